@@ -28,7 +28,10 @@ inline QString machineLoad() {
     QFile f(QStringLiteral("/proc/loadavg"));
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("unknown");
-    return QString::fromLatin1(f.readAll()).split(QLatin1Char(' ')).mid(0, 3).join(QLatin1Char(' '));
+    return QString::fromLatin1(f.readAll())
+        .split(QLatin1Char(' '))
+        .mid(0, 3)
+        .join(QLatin1Char(' '));
 }
 
 [[noreturn]] inline void fail(const char* program, const QString& what) {
@@ -39,8 +42,7 @@ inline QString machineLoad() {
 // Hands Google Benchmark the command-line arguments that `own` does not take: `own` sees each
 // argument and returns true for an option of the program's own. False when an argument is
 // unknown to both (Google Benchmark has said which).
-template <typename Own>
-bool initialize(int argc, char** argv, Own own) {
+template <typename Own> bool initialize(int argc, char** argv, Own own) {
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (i == 0 || !own(QString::fromLocal8Bit(argv[i])))
@@ -82,8 +84,7 @@ inline std::optional<db::ConnectionSettings> benchServer() {
     return serverSettings;
 }
 
-template <typename Run>
-void onScratchPostgres(const char* program, bool keep, Run run) {
+template <typename Run> void onScratchPostgres(const char* program, bool keep, Run run) {
     const std::optional<db::ConnectionSettings> found = benchServer();
     if (!found)
         return;
@@ -91,7 +92,9 @@ void onScratchPostgres(const char* program, bool keep, Run run) {
     db::Connection server;
     if (!server.open(serverSettings))
         fail(program, server.lastError());
-    const QString name = QStringLiteral("mv_%1_%2").arg(QLatin1String(program)).arg(QCoreApplication::applicationPid());
+    const QString name = QStringLiteral("mv_%1_%2")
+                             .arg(QLatin1String(program))
+                             .arg(QCoreApplication::applicationPid());
     db::createPostgresDatabase(server, name);
     try {
         db::ConnectionSettings s = serverSettings;
@@ -114,7 +117,8 @@ void onScratchPostgres(const char* program, bool keep, Run run) {
 // table and its columns, each row gives `columns` values; what is left is written on flush.
 class Rows {
 public:
-    Rows(db::Connection& conn, QString head, int columns) : conn_(conn), head_(std::move(head)), columns_(columns) {}
+    Rows(db::Connection& conn, QString head, int columns)
+        : conn_(conn), head_(std::move(head)), columns_(columns) {}
     ~Rows() { flush(); }
     Rows(const Rows&) = delete;
     Rows& operator=(const Rows&) = delete;
@@ -126,7 +130,8 @@ public:
     void flush() {
         if (values_.isEmpty())
             return;
-        const QString one = QStringLiteral("(") + QStringLiteral("?, ").repeated(columns_ - 1) + QStringLiteral("?)");
+        const QString one = QStringLiteral("(") + QStringLiteral("?, ").repeated(columns_ - 1) +
+                            QStringLiteral("?)");
         QStringList all;
         for (qsizetype i = 0; i < values_.size() / columns_; ++i)
             all << one;

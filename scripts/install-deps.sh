@@ -3,11 +3,11 @@
 # Debian 12. Runs apt-get only for packages that are missing, so a prepared machine pays nothing.
 set -euo pipefail
 
-# Building: the compiler, LLVM's linker, CMake and Ninja, Qt's headers and tools, and the libraries the
+# Building: the compiler, LLVM's linker, clang-format (the layout check), CMake and Ninja, Qt's headers and tools, and the libraries the
 # program links (SQLite's and PostgreSQL's own interfaces for the online backup and the raw reads,
 # libsodium for the passwords).
 BUILD=(
-  build-essential cmake ninja-build pkg-config lld
+  build-essential cmake ninja-build pkg-config lld clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libpq-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -29,6 +29,8 @@ case "${1:-}" in
 esac
 
 bash "$root/scripts/install-deps.sh"
+# Every C++ file laid out as .clang-format says, checked before anything is built.
+bash "$root/scripts/format-check.sh"
 kind="clean"
 if [ -d "$folder" ]; then kind="incremental, $(basename "$folder")/ was there"; fi
 jobs="${MEDIVANE_JOBS:-$(nproc)}"

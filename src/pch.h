@@ -29,7 +29,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <QWidget>
 #endif

@@ -1,8 +1,8 @@
 #include "ProgramWindows.h"
 
 #include "account_reports/Registration.h"
-#include "bill_fixed/Registration.h"
 #include "admissions/Registration.h"
+#include "bill_fixed/Registration.h"
 #include "bill_grid/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "inventory_master/Registration.h"
@@ -33,7 +33,8 @@ void registerProgramWindows() {
     frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
     frame::RegisterWindow(QStringLiteral("frm_BackUpDB"), [] { return new frm_BackUpDB; });
     frame::RegisterWindow(QStringLiteral("frm_RestoreDB"), [] { return new frm_RestoreDB; });
-    frame::RegisterWindow(QStringLiteral("frmTableRelationShipScript"), [] { return new frmTableRelationShipScript; });
+    frame::RegisterWindow(QStringLiteral("frmTableRelationShipScript"),
+                          [] { return new frmTableRelationShipScript; });
     ledger::registerWindows();
     setup::registerWindows();
     parties::registerWindows();

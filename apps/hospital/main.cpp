@@ -1,3 +1,4 @@
+#include "shell/Main.h"
 #include "ProgramWindows.h"
 #include "frame/ProgramEnd.h"
 #include "inventory_master/StockTotals.h"
@@ -5,7 +6,6 @@
 #include "platform/login/LoginManager.h"
 #include "platform/ui/FocusStyle.h"
 #include "platform/ui/ProgramStyle.h"
-#include "shell/Main.h"
 
 #include <QApplication>
 

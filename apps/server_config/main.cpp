@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Zerv_Server_Config"));
     QApplication::setApplicationVersion(QStringLiteral(MEDIVANE_VERSION));
     server_config::frm_ServerConfig wizard;
-    QObject::connect(&wizard, &QDialog::finished, &app,
-                     [](int result) { QCoreApplication::exit(result == QDialog::Accepted ? 0 : 1); });
+    QObject::connect(&wizard, &QDialog::finished, &app, [](int result) {
+        QCoreApplication::exit(result == QDialog::Accepted ? 0 : 1);
+    });
     wizard.show();
     return app.exec();
 }

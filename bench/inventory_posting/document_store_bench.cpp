@@ -7,13 +7,14 @@
 // times the save's read of its lines' stock on its own.
 //
 //   bench_document_store [--movements=N] [Google Benchmark flags]
-//   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres" bench_document_store
+//   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres"
+//   bench_document_store
 
 #include "BenchSupport.h"
 #include "frame/Settings.h"
+#include "inventory_master/mod_Inv.h"
 #include "inventory_posting/Cls_Sales.h"
 #include "inventory_posting/DocumentStore.h"
-#include "inventory_master/mod_Inv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
@@ -30,7 +31,9 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString& what) { bench::fail("bench_document_store", what); }
+[[noreturn]] void fail(const QString& what) {
+    bench::fail("bench_document_store", what);
+}
 
 constexpr int kProducts = 2000;
 constexpr int kSession = 1;
@@ -50,27 +53,41 @@ Shop build(db::Connection& conn, int movements) {
     std::mt19937 rng(20240815);
     Shop s{&conn};
     db::Transaction t(conn);
-    conn.execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, CurrentSession) "
+    conn.execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, "
+                                "SessionTo, CurrentSession) "
                                 "VALUES (?, '2024', ?, ?, 1)"),
                  {kSession, QDate(2024, 1, 1), QDate(2024, 12, 31)});
-    conn.execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
-                 {kDay, kSession});
+    conn.execute(
+        QStringLiteral(
+            "INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
+        {kDay, kSession});
     for (const auto& [account, parent] : {std::pair<qint64, qint64>{kSalesAccount, 410000},
-                                          {kCustomerAccount, 120000}, {kBranchCash, 110000}})
-        conn.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                    "ParentAccount, AccountLevel) VALUES (?, ?, 'ASSESTS', 'Detail', ?, 3)"),
-                     {account, QStringLiteral("Account %1").arg(account), parent});
+                                          {kCustomerAccount, 120000},
+                                          {kBranchCash, 110000}})
+        conn.execute(
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                "ParentAccount, AccountLevel) VALUES (?, ?, 'ASSESTS', 'Detail', ?, 3)"),
+            {account, QStringLiteral("Account %1").arg(account), parent});
     s.unit = conn.insertReturningId(
-        QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, CashAccount) VALUES (?, ?)"),
+        QStringLiteral(
+            "INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, CashAccount) VALUES (?, ?)"),
         {QStringLiteral("City Branch"), kBranchCash}, QStringLiteral("BusinessUnitID"));
     s.customer = conn.insertReturningId(
-        QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) VALUES (?, 3, 2, ?)"),
+        QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) "
+                       "VALUES (?, 3, 2, ?)"),
         {QStringLiteral("Customer"), kCustomerAccount}, QStringLiteral("PartyID"));
     {
-        bench::Rows products(conn, QStringLiteral("INSERT INTO gen_ProductsInfo (ProductID, ProductCode, ProductTitle, "
-                                                  "UnitPrice, SalePrice)"), 5);
-        bench::Rows openings(conn, QStringLiteral("INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, "
-                                                  "StockOut)"), 5);
+        bench::Rows products(
+            conn,
+            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductID, ProductCode, ProductTitle, "
+                           "UnitPrice, SalePrice)"),
+            5);
+        bench::Rows openings(
+            conn,
+            QStringLiteral("INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, "
+                           "StockOut)"),
+            5);
         for (int p = 1; p <= kProducts; ++p) {
             products.add({p, p, QStringLiteral("Product %1").arg(p), 10.0, 12.5});
             // Enough for every save the benchmark makes.
@@ -78,13 +95,18 @@ Shop build(db::Connection& conn, int movements) {
         }
     }
     std::uniform_int_distribution<int> quantity(1, 20), day(0, 226), product(1, kProducts);
-    bench::Rows stock(conn, QStringLiteral("INSERT INTO data_StockInfo (StockDate, SessionID, DailyBalancesID, ProductID, "
-                                           "StockIn, StockOut, UnitCost, InAmount, OutAmount, VoucherID, Type)"), 11);
+    bench::Rows stock(
+        conn,
+        QStringLiteral(
+            "INSERT INTO data_StockInfo (StockDate, SessionID, DailyBalancesID, ProductID, "
+            "StockIn, StockOut, UnitCost, InAmount, OutAmount, VoucherID, Type)"),
+        11);
     for (int i = 0; i < movements; ++i) {
         const bool in = i % 3 == 0;
         const double q = quantity(rng);
-        stock.add({QDate(2024, 1, 1).addDays(day(rng)), kSession, 0, product(rng), in ? q : 0.0, in ? 0.0 : q, 10.0,
-                   in ? q * 10 : 0.0, in ? 0.0 : q * 10, 900000 + i, in ? QStringLiteral("PURCHASE") : QStringLiteral("SALES")});
+        stock.add({QDate(2024, 1, 1).addDays(day(rng)), kSession, 0, product(rng), in ? q : 0.0,
+                   in ? 0.0 : q, 10.0, in ? q * 10 : 0.0, in ? 0.0 : q * 10, 900000 + i,
+                   in ? QStringLiteral("PURCHASE") : QStringLiteral("SALES")});
     }
     stock.flush();
     t.commit();
@@ -92,12 +114,10 @@ Shop build(db::Connection& conn, int movements) {
 }
 
 // Marks a line held to the stock in hand, where the store has such lines.
-template <typename Line>
-auto holdToStock(Line& l, int) -> decltype(l.stockHeld = true, void()) {
+template <typename Line> auto holdToStock(Line& l, int) -> decltype(l.stockHeld = true, void()) {
     l.stockHeld = true;
 }
-template <typename Line>
-void holdToStock(Line&, long) {}
+template <typename Line> void holdToStock(Line&, long) {}
 
 // The invoice of the `n`th save: 10 products in a row from a place that moves on with each save,
 // 2 units each at 12.5, half of it paid in cash.
@@ -110,7 +130,8 @@ inventory_posting::InventoryDocument invoice(const Shop& s, int n) {
     d.partyId = s.customer;
     d.remarks = QStringLiteral("Counter");
     for (int i = 0; i < 10; ++i) {
-        inventory_posting::InventoryLine l{.productId = (n * 10 + i) % kProducts + 1, .quantity = 2, .unitRate = 12.5};
+        inventory_posting::InventoryLine l{
+            .productId = (n * 10 + i) % kProducts + 1, .quantity = 2, .unitRate = 12.5};
         holdToStock(l, 0);
         d.lines << l;
     }
@@ -136,9 +157,10 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
     QElapsedTimer timer;
     timer.start();
     const Shop s = build(conn, movements);
-    std::printf("%s: %d products and %d movements built in %.1f s\n", engine.c_str(), kProducts, movements,
-                timer.elapsed() / 1000.0);
-    conn.execute(conn.engine() == db::Engine::PostgreSQL ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
+    std::printf("%s: %d products and %d movements built in %.1f s\n", engine.c_str(), kProducts,
+                movements, timer.elapsed() / 1000.0);
+    conn.execute(conn.engine() == db::Engine::PostgreSQL ? QStringLiteral("VACUUM ANALYZE")
+                                                         : QStringLiteral("ANALYZE"));
     conn.clearPreparedStatements();
     db::gConnection = &conn;
     gCurrentSessionID = kSession;
@@ -149,8 +171,9 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
     save(s, n++); // the statements prepared once
     const qint64 before = conn.statementCount();
     save(s, n++);
-    std::printf("%s: a 10-line sales invoice saved in %lld statements, load average %s\n", engine.c_str(),
-                static_cast<long long>(conn.statementCount() - before), qPrintable(bench::machineLoad()));
+    std::printf("%s: a 10-line sales invoice saved in %lld statements, load average %s\n",
+                engine.c_str(), static_cast<long long>(conn.statementCount() - before),
+                qPrintable(bench::machineLoad()));
     benchmark::RegisterBenchmark((engine + "/a 10-line sales invoice saved and committed").c_str(),
                                  [&s, &n](benchmark::State& state) {
                                      for (auto _ : state)
@@ -161,16 +184,18 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
         ->MinTime(0.5)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
-    // What the save reads of the stock under its locks, alone: ten products' stock in one statement.
+    // What the save reads of the stock under its locks, alone: ten products' stock in one
+    // statement.
     QList<qint64> ten;
     for (qint64 p = 1; p <= 10; ++p)
         ten << p;
-    benchmark::RegisterBenchmark((engine + "/the stock of 10 products read in one statement").c_str(),
-                                 [&conn, ten](benchmark::State& state) {
-                                     for (auto _ : state)
-                                         benchmark::DoNotOptimize(
-                                             inventory_master::GetSessionStockQtys(conn, kSession, ten).size());
-                                 })
+    benchmark::RegisterBenchmark(
+        (engine + "/the stock of 10 products read in one statement").c_str(),
+        [&conn, ten](benchmark::State& state) {
+            for (auto _ : state)
+                benchmark::DoNotOptimize(
+                    inventory_master::GetSessionStockQtys(conn, kSession, ten).size());
+        })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MinTime(0.5)

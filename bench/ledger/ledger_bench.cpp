@@ -11,7 +11,8 @@
 // figures summed from the lines first. The machine's load is printed beside the figures.
 //
 //   bench_ledger [--scale=F] [--keep] [Google Benchmark flags]
-//   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres" bench_ledger
+//   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres"
+//   bench_ledger
 //
 // --scale shrinks the ledger (0.01 gives 1,000 vouchers) for a quick look; --keep leaves the
 // ledgers behind for a closer look (SQLite: ledger_bench.db in the current folder; PostgreSQL:
@@ -23,8 +24,8 @@
 #include "ledger/AccountBalances.h"
 #include "ledger/LedgerCheck.h"
 #include "ledger/LedgerSql.h"
-#include "ledger/MonthlyBalances.h"
 #include "ledger/Lookups.h"
+#include "ledger/MonthlyBalances.h"
 #include "ledger/Posting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -45,10 +46,10 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <ctime>
-#include <functional>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <random>
@@ -74,7 +75,9 @@ struct Ledger {
     std::vector<qint64> detailAccounts;
 };
 
-[[noreturn]] void fail(const QString& what) { bench::fail("bench_ledger", what); }
+[[noreturn]] void fail(const QString& what) {
+    bench::fail("bench_ledger", what);
+}
 
 // --- building the ledger ---------------------------------------------------------------------
 
@@ -135,11 +138,12 @@ double money(std::mt19937& rng, double high) {
 // accounts each (1,932 Detail accounts, about 2,000 accounts in all).
 std::vector<qint64> buildChart(db::Connection& conn) {
     std::vector<qint64> detail;
-    BulkInsert accounts(conn,
-                        QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
-                                       "AccountNature, ParentAccount, AccountLevel, ReadOnly, "
-                                       "Discontinue, ThroughSystemOnly)"),
-                        9, 200);
+    BulkInsert accounts(
+        conn,
+        QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
+                       "AccountNature, ParentAccount, AccountLevel, ReadOnly, "
+                       "Discontinue, ThroughSystemOnly)"),
+        9, 200);
     db::RecordSet roots = conn.query(
         QStringLiteral("SELECT AccountNo, AccountType FROM Accounts WHERE ParentAccount = 0"));
     for (roots.moveFirst(); !roots.eof(); roots.moveNext()) {
@@ -171,8 +175,8 @@ void addOpenings(db::Connection& conn, int session, const std::vector<qint64>& a
                     5, 500);
     for (qint64 account : accounts) {
         const double opening = rng() % 3 == 0 ? 0.0 : money(rng, 200000) - 100000;
-        rows.add({session, account, opening, opening > 0 ? opening : 0.0,
-                  opening < 0 ? opening : 0.0});
+        rows.add(
+            {session, account, opening, opening > 0 ? opening : 0.0, opening < 0 ? opening : 0.0});
     }
 }
 
@@ -245,9 +249,9 @@ void holdAutovacuum(db::Connection& conn) {
     if (conn.engine() != db::Engine::PostgreSQL)
         return;
     // The queue of the totals is left to autovacuum: it is written and emptied by every posting.
-    db::RecordSet tables = conn.query(QStringLiteral(
-        "SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
-        "AND tablename NOT IN ('ledgertotalsqueue', 'ledgertotalsleft')"));
+    db::RecordSet tables = conn.query(
+        QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
+                       "AND tablename NOT IN ('ledgertotalsqueue', 'ledgertotalsleft')"));
     for (tables.moveFirst(); !tables.eof(); tables.moveNext())
         conn.execute(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)")
                          .arg(tables.text(QStringLiteral("tablename"))));
@@ -278,9 +282,10 @@ bool setStatistics(db::Connection& conn, bool on) {
         else if (conn.engine() == db::Engine::SQLite)
             conn.execute(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"));
         else
-            conn.execute(QStringLiteral("DELETE FROM pg_statistic WHERE starelid IN (SELECT c.oid FROM pg_class c "
-                                        "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                        "WHERE n.nspname = current_schema())"));
+            conn.execute(QStringLiteral(
+                "DELETE FROM pg_statistic WHERE starelid IN (SELECT c.oid FROM pg_class c "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "WHERE n.nspname = current_schema())"));
     } catch (const db::DbError& e) {
         std::printf("  the statistics cannot be taken away: %s\n", qPrintable(e.message()));
         return false;
@@ -295,21 +300,24 @@ void setTotalsTriggers(db::Connection& conn, bool on) {
     if (conn.engine() == db::Engine::PostgreSQL) {
         for (const char* table : {"Voucher", "VoucherDetails"})
             conn.execute(QStringLiteral("ALTER TABLE %1 %2 TRIGGER USER")
-                             .arg(QLatin1String(table), on ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE")));
+                             .arg(QLatin1String(table),
+                                  on ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE")));
         return;
     }
     QFile f(db::SchemaLoader::defaultDatabaseDir() + QStringLiteral("/schema/03_ledger.sql"));
     if (!f.open(QIODevice::ReadOnly))
         fail(QStringLiteral("cannot read the ledger's schema file"));
-    const QString script = db::SchemaLoader::forEngine(QString::fromUtf8(f.readAll()), db::Engine::SQLite);
+    const QString script =
+        db::SchemaLoader::forEngine(QString::fromUtf8(f.readAll()), db::Engine::SQLite);
     for (const QString& statement : db::SchemaLoader::splitStatements(script)) {
         if (!statement.startsWith(QLatin1String("CREATE TRIGGER")))
             continue;
         const QString name = statement.section(QLatin1Char(' '), 2, 2);
-        const bool exists = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
-                                                       "AND name = ?"),
-                                        {name})
-                                .toInt() > 0;
+        const bool exists =
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                                       "AND name = ?"),
+                        {name})
+                .toInt() > 0;
         if (on && !exists)
             conn.execute(db::SchemaLoader::mapTypeWords(statement, db::Engine::SQLite));
         else if (!on && exists)
@@ -329,7 +337,8 @@ void checkTotals(db::Connection& conn) {
     const QStringList findings = ledger::CheckMonthlyBalances(conn);
     if (!findings.isEmpty())
         fail(QStringLiteral("the monthly totals differ from the lines: %1").arg(findings.first()));
-    std::printf("  the monthly totals agree with the lines (checked in %.2f s)\n", timer.elapsed() / 1000.0);
+    std::printf("  the monthly totals agree with the lines (checked in %.2f s)\n",
+                timer.elapsed() / 1000.0);
 }
 
 int addSession(db::Connection& conn, const QString& title, const QDate& from, const QDate& to,
@@ -353,7 +362,8 @@ Ledger buildOneSession(db::Connection& conn, const Size& size) {
     setTotalsTriggers(conn, false);
     {
         db::Transaction t(conn);
-        l.session = addSession(conn, QStringLiteral("2023 - 2025"), l.sessionFrom, l.sessionTo, true);
+        l.session =
+            addSession(conn, QStringLiteral("2023 - 2025"), l.sessionFrom, l.sessionTo, true);
         l.detailAccounts = buildChart(conn);
         addOpenings(conn, l.session, l.detailAccounts, rng);
         addVouchers(conn, l.session, l.sessionFrom, size, l.detailAccounts, rng);
@@ -398,11 +408,11 @@ Ledger splitIntoTwoSessions(db::Connection& conn, Ledger l) {
     settle(conn);
     // The vouchers moved to the second session took their totals along through the triggers.
     checkTotals(conn);
-    std::printf("%s: split into two sessions, %d vouchers in the current one\n",
-                qPrintable(db::engineName(conn.engine())),
-                conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE SessionID = ?"),
-                            {l.session})
-                    .toInt());
+    std::printf(
+        "%s: split into two sessions, %d vouchers in the current one\n",
+        qPrintable(db::engineName(conn.engine())),
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE SessionID = ?"), {l.session})
+            .toInt());
     return l;
 }
 
@@ -454,7 +464,8 @@ QString firstVoucherSql(const char* dateCondition) {
 
 TrialBounds trialBounds(db::Connection& conn, int session, const QDate& from, const QDate& to) {
     db::RecordSet rs = conn.query(
-        QStringLiteral("SELECT %1 AS Lo, %2 AS A, %3 AS B, (SELECT MAX(VoucherID) FROM Voucher) AS Top")
+        QStringLiteral(
+            "SELECT %1 AS Lo, %2 AS A, %3 AS B, (SELECT MAX(VoucherID) FROM Voucher) AS Top")
             .arg(firstVoucherSql(""), firstVoucherSql(" AND VoucherDate >= ?"),
                  firstVoucherSql(" AND VoucherDate > ?")),
         {session, session, session, session, from, session, session, to});
@@ -470,9 +481,8 @@ TrialBounds trialBounds(db::Connection& conn, int session, const QDate& from, co
 
 // The part a voucher id puts a line in (0 before `from`, 1 within, else 2) and the part its
 // voucher really belongs to; parameters lo, a, a, b and session, to, from.
-const char* kPartById =
-    "(CASE WHEN %1.VoucherID >= ? AND %1.VoucherID < ? THEN 0 "
-    "WHEN %1.VoucherID >= ? AND %1.VoucherID < ? THEN 1 ELSE 2 END)";
+const char* kPartById = "(CASE WHEN %1.VoucherID >= ? AND %1.VoucherID < ? THEN 0 "
+                        "WHEN %1.VoucherID >= ? AND %1.VoucherID < ? THEN 1 ELSE 2 END)";
 const char* kPartByVoucher =
     "(CASE WHEN v.SessionID <> ? OR v.VoucherDate > ? THEN 2 WHEN v.VoucherDate < ? THEN 0 "
     "ELSE 1 END)";
@@ -488,10 +498,10 @@ db::RecordSet trialBalanceFromLines(db::Connection& conn, int session, const QDa
     const QString partById = QString::fromLatin1(kPartById).arg(QStringLiteral("v"));
     const QString partByVoucher = QString::fromLatin1(kPartByVoucher);
 
-    db::RecordSet misplaced = conn.query(
-        QStringLiteral("SELECT v.VoucherID FROM Voucher v WHERE %1 <> %2")
-            .arg(partById, partByVoucher),
-        byId + byVoucher);
+    db::RecordSet misplaced =
+        conn.query(QStringLiteral("SELECT v.VoucherID FROM Voucher v WHERE %1 <> %2")
+                       .arg(partById, partByVoucher),
+                   byId + byVoucher);
     gLastCorrections = misplaced.recordCount();
     if (misplaced.recordCount() > kMostCorrections)
         return trialBalancePlain(conn, session, from, to);
@@ -500,13 +510,14 @@ db::RecordSet trialBalanceFromLines(db::Connection& conn, int session, const QDa
     const QString debit = ledger::sideAmountSql(QStringLiteral("d"), QStringLiteral("Dr"));
     const QString credit = ledger::sideAmountSql(QStringLiteral("d"), QStringLiteral("Cr"));
     QVariantList params;
-    QString parts = QStringLiteral(
-                        "SELECT d.AccountNo, "
-                        "SUM(CASE WHEN d.VoucherID >= ? AND d.VoucherID < ? THEN %1 END) AS BeforeFrom, "
-                        "SUM(CASE WHEN d.VoucherID >= ? AND d.VoucherID < ? THEN %2 END) AS Debit, "
-                        "SUM(CASE WHEN d.VoucherID >= ? AND d.VoucherID < ? THEN %3 END) AS Credit "
-                        "FROM VoucherDetails d GROUP BY d.AccountNo")
-                        .arg(signedAmount, debit, credit);
+    QString parts =
+        QStringLiteral(
+            "SELECT d.AccountNo, "
+            "SUM(CASE WHEN d.VoucherID >= ? AND d.VoucherID < ? THEN %1 END) AS BeforeFrom, "
+            "SUM(CASE WHEN d.VoucherID >= ? AND d.VoucherID < ? THEN %2 END) AS Debit, "
+            "SUM(CASE WHEN d.VoucherID >= ? AND d.VoucherID < ? THEN %3 END) AS Credit "
+            "FROM VoucherDetails d GROUP BY d.AccountNo")
+            .arg(signedAmount, debit, credit);
     // No condition on the voucher id outside the sums: SQLite would read the lines through the
     // voucher index and sort them all, and PostgreSQL would misjudge how many it groups.
     params << t.lo << t.a << t.a << t.b << t.a << t.b;
@@ -549,23 +560,31 @@ db::RecordSet trialBalanceFromLines(db::Connection& conn, int session, const QDa
 // above 0 the period's debits and credits are of that unit only.
 db::RecordSet trialBalancePlain(db::Connection& conn, int session, const QDate& from,
                                 const QDate& to, qint64 unit) {
-    const QString ofUnit = unit > 0 ? QStringLiteral(" AND v.BusinessUnitID = %1").arg(unit) : QString();
+    const QString ofUnit =
+        unit > 0 ? QStringLiteral(" AND v.BusinessUnitID = %1").arg(unit) : QString();
     return conn.query(
         QString::fromLatin1(kTrialBalanceRows)
             .arg(QStringLiteral(
                      "SELECT d.AccountNo, "
                      "SUM(CASE WHEN v.VoucherDate < ? AND d.DrOrCr = 'Dr' THEN d.Amount "
-                     "WHEN v.VoucherDate < ? AND d.DrOrCr = 'Cr' THEN -d.Amount ELSE 0 END) AS BeforeFrom, "
-                     "SUM(CASE WHEN v.VoucherDate >= ?%1 AND d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) AS Debit, "
-                     "SUM(CASE WHEN v.VoucherDate >= ?%1 AND d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) AS Credit "
+                     "WHEN v.VoucherDate < ? AND d.DrOrCr = 'Cr' THEN -d.Amount ELSE 0 END) AS "
+                     "BeforeFrom, "
+                     "SUM(CASE WHEN v.VoucherDate >= ?%1 AND d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 "
+                     "END) AS Debit, "
+                     "SUM(CASE WHEN v.VoucherDate >= ?%1 AND d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 "
+                     "END) AS Credit "
                      "FROM Voucher v INNER JOIN VoucherDetails d ON d.VoucherID = v.VoucherID "
                      "WHERE v.SessionID = ? AND v.VoucherDate <= ? GROUP BY d.AccountNo")
                      .arg(ofUnit)),
         {from, from, from, from, session, to, session});
 }
 
-QDate trialFrom(const Ledger& l) { return l.sessionFrom.addMonths(3); }
-QDate trialTo(const Ledger& l) { return l.sessionTo.addMonths(-1); }
+QDate trialFrom(const Ledger& l) {
+    return l.sessionFrom.addMonths(3);
+}
+QDate trialTo(const Ledger& l) {
+    return l.sessionTo.addMonths(-1);
+}
 
 // The trial balance of the ledger's own shape: through the maintained totals.
 db::RecordSet trialBalance(db::Connection& conn, int session, const QDate& from, const QDate& to,
@@ -603,9 +622,11 @@ void checkTheReportsTrialBalance(const Ledger& l) {
         fail(QStringLiteral("the report's trial balance has %1 rows, the ledger's %2")
                  .arg(report.recordCount())
                  .arg(tb.recordCount()));
-    for (tb.moveFirst(), report.moveFirst(); !tb.eof() && !report.eof(); tb.moveNext(), report.moveNext())
+    for (tb.moveFirst(), report.moveFirst(); !tb.eof() && !report.eof();
+         tb.moveNext(), report.moveNext())
         for (const char* column : {"AccountNo", "OpeningBalance", "VouchersDebit", "VoucherCredit"})
-            if (std::fabs(tb.number(QLatin1String(column)) - report.number(QLatin1String(column))) > 0.00005)
+            if (std::fabs(tb.number(QLatin1String(column)) - report.number(QLatin1String(column))) >
+                0.00005)
                 fail(QStringLiteral("the report's trial balance differs in account %1, %2")
                          .arg(tb.text(QStringLiteral("AccountNo")), QLatin1String(column)));
 }
@@ -614,10 +635,11 @@ void checkTheReportsTrialBalance(const Ledger& l) {
 // session on the account, each joined to its voucher.
 double balanceFromLines(db::Connection& conn, qint64 account, const QDate& before, int session) {
     const QVariant v = conn.scalar(
-        QStringLiteral("SELECT sb.OpeningBal + COALESCE((SELECT SUM(%1) FROM VoucherDetails d "
-                       "INNER JOIN Voucher v ON v.VoucherID = d.VoucherID WHERE d.AccountNo = sb.AccountNo "
-                       "AND v.SessionID = sb.SessionID AND v.VoucherDate < ?), 0) "
-                       "FROM SessionBalances sb WHERE sb.SessionID = ? AND sb.AccountNo = ?")
+        QStringLiteral(
+            "SELECT sb.OpeningBal + COALESCE((SELECT SUM(%1) FROM VoucherDetails d "
+            "INNER JOIN Voucher v ON v.VoucherID = d.VoucherID WHERE d.AccountNo = sb.AccountNo "
+            "AND v.SessionID = sb.SessionID AND v.VoucherDate < ?), 0) "
+            "FROM SessionBalances sb WHERE sb.SessionID = ? AND sb.AccountNo = ?")
             .arg(ledger::signedAmountSql(QStringLiteral("d"))),
         {before, session, account});
     return v.toDouble();
@@ -636,15 +658,17 @@ void checkTrialBalance(const Ledger& l, const QDate& from, const QDate& to, qint
     for (db::RecordSet rs : references) {
         fromLines.clear();
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            fromLines[rs.integer(QStringLiteral("AccountNo"))] = {rs.number(QStringLiteral("Opening")),
-                                                                  rs.number(QStringLiteral("Debit")),
-                                                                  rs.number(QStringLiteral("Credit"))};
+            fromLines[rs.integer(QStringLiteral("AccountNo"))] = {
+                rs.number(QStringLiteral("Opening")), rs.number(QStringLiteral("Debit")),
+                rs.number(QStringLiteral("Credit"))};
         int compared = 0;
         for (tb.moveFirst(); !tb.eof(); tb.moveNext()) {
             const auto it = fromLines.find(tb.integer(QStringLiteral("AccountNo")));
-            const std::array<double, 3> want = it == fromLines.end() ? std::array<double, 3>{} : it->second;
+            const std::array<double, 3> want =
+                it == fromLines.end() ? std::array<double, 3>{} : it->second;
             compared += it != fromLines.end();
-            const double got[] = {tb.number(QStringLiteral("OpeningBalance")), tb.number(QStringLiteral("VouchersDebit")),
+            const double got[] = {tb.number(QStringLiteral("OpeningBalance")),
+                                  tb.number(QStringLiteral("VouchersDebit")),
                                   tb.number(QStringLiteral("VoucherCredit"))};
             for (int i = 0; i < 3; ++i)
                 if (std::fabs(got[i] - want[i]) > 0.005)
@@ -654,7 +678,9 @@ void checkTrialBalance(const Ledger& l, const QDate& from, const QDate& to, qint
                              .arg(want[i], 0, 'f', 4));
         }
         if (compared != static_cast<int>(fromLines.size()) || compared == 0)
-            fail(QStringLiteral("the trial balances differ in rows: %1 and %2").arg(compared).arg(fromLines.size()));
+            fail(QStringLiteral("the trial balances differ in rows: %1 and %2")
+                     .arg(compared)
+                     .arg(fromLines.size()));
     }
     if (unit != 0) {
         std::printf("  trial balance %s to %s of unit %lld: %d accounts agree with the lines\n",
@@ -669,11 +695,13 @@ void checkTrialBalance(const Ledger& l, const QDate& from, const QDate& to, qint
         debit += tb.number(QStringLiteral("VouchersDebit"));
         credit += tb.number(QStringLiteral("VoucherCredit"));
         if (tb.integer(QStringLiteral("AccountNo")) == kCashAccount)
-            cashClosing = tb.number(QStringLiteral("OpeningBalance")) + tb.number(QStringLiteral("VouchersDebit")) -
+            cashClosing = tb.number(QStringLiteral("OpeningBalance")) +
+                          tb.number(QStringLiteral("VouchersDebit")) -
                           tb.number(QStringLiteral("VoucherCredit"));
     }
     const double cash =
-        ledger::GetAccountBalance(*l.conn, kCashAccount, to.addDays(1), l.session, false).value_or(0);
+        ledger::GetAccountBalance(*l.conn, kCashAccount, to.addDays(1), l.session, false)
+            .value_or(0);
     const double cashFromLines = balanceFromLines(*l.conn, kCashAccount, to.addDays(1), l.session);
     if (std::fabs(debit - credit) > 0.01 || std::fabs(cash - cashClosing) > 0.01 ||
         std::fabs(cash - cashFromLines) > 0.01)
@@ -684,7 +712,8 @@ void checkTrialBalance(const Ledger& l, const QDate& from, const QDate& to, qint
                  .arg(cash, 0, 'f', 2)
                  .arg(cashClosing, 0, 'f', 2)
                  .arg(cashFromLines, 0, 'f', 2));
-    std::printf("  trial balance %s to %s: %d accounts, debits %.2f = credits %.2f, %d vouchers corrected\n",
+    std::printf("  trial balance %s to %s: %d accounts, debits %.2f = credits %.2f, %d vouchers "
+                "corrected\n",
                 qPrintable(from.toString(Qt::ISODate)), qPrintable(to.toString(Qt::ISODate)),
                 tb.recordCount(), debit, credit, gLastCorrections);
 }
@@ -710,7 +739,8 @@ int nextSerial(db::Connection& conn, const QString& prefix, int session) {
 
 // The steps of a posting, in the order it takes them, with the time each took (milliseconds).
 enum PostingStep { Serial, Header, Lines, Check, Commit, kPostingSteps };
-const char* const kPostingStepNames[kPostingSteps] = {"serial", "header", "lines", "check", "commit"};
+const char* const kPostingStepNames[kPostingSteps] = {"serial", "header", "lines", "check",
+                                                      "commit"};
 using StepTimes = std::array<double, kPostingSteps>;
 
 // One 10-line voucher of `prefix` in its own transaction, through the path every posting takes:
@@ -720,7 +750,8 @@ using StepTimes = std::array<double, kPostingSteps>;
 // With `foldEach`, the totals are folded at its commit whatever the queue holds, as they were
 // before they were folded in batches.
 void postVoucher(db::Connection& conn, const Ledger& ledger, std::mt19937& rng,
-                 const QString& prefix = QStringLiteral("JV-"), StepTimes* steps = nullptr, bool foldEach = false) {
+                 const QString& prefix = QStringLiteral("JV-"), StepTimes* steps = nullptr,
+                 bool foldEach = false) {
     QElapsedTimer timer;
     timer.start();
     const auto step = [&](PostingStep done) {
@@ -744,8 +775,9 @@ void postVoucher(db::Connection& conn, const Ledger& ledger, std::mt19937& rng,
     for (int l = 0; l < 10; ++l) {
         const double amount = l < 9 ? money(rng, 10000) * (l % 2 ? 1 : -1) : -net;
         net += amount;
-        const qint64 account =
-            l == 0 && cash ? kCashAccount : ledger.detailAccounts[rng() % ledger.detailAccounts.size()];
+        const qint64 account = l == 0 && cash
+                                   ? kCashAccount
+                                   : ledger.detailAccounts[rng() % ledger.detailAccounts.size()];
         lines.append({account, amount, QStringLiteral("Benchmark line"), 0});
     }
     ledger::AddVoucherDetails(conn, voucher, lines);
@@ -785,8 +817,8 @@ double medianMs(int runs, const std::function<void()>& read) {
 // Posting with the totals beside the same posting without them, in turns of `each` postings, so
 // that both see the same load: the medians of the times, of this program's CPU time and of each
 // step of a posting, and their ratios.
-std::vector<std::pair<std::string, double>> postingWithAndWithoutTotals(const Ledger& ledger, const std::string& prefix,
-                                                                        int rounds, int each) {
+std::vector<std::pair<std::string, double>>
+postingWithAndWithoutTotals(const Ledger& ledger, const std::string& prefix, int rounds, int each) {
     std::vector<double> wall[2];
     std::vector<double> cpu[2];
     std::vector<double> steps[2][kPostingSteps];
@@ -811,16 +843,20 @@ std::vector<std::pair<std::string, double>> postingWithAndWithoutTotals(const Le
     rebuildTotals(*ledger.conn); // takes the postings without the totals in
     const double with = median(wall[1]);
     const double without = median(wall[0]);
-    std::printf("  post 10-line voucher: %.3f ms with the totals, %.3f ms without, ratio %.2f; this program's CPU "
+    std::printf("  post 10-line voucher: %.3f ms with the totals, %.3f ms without, ratio %.2f; "
+                "this program's CPU "
                 "%.3f and %.3f ms, ratio %.2f (medians of %d in turns; load %s)\n",
-                with, without, with / without, median(cpu[1]), median(cpu[0]), median(cpu[1]) / median(cpu[0]),
-                static_cast<int>(wall[1].size()), qPrintable(machineLoad()));
+                with, without, with / without, median(cpu[1]), median(cpu[0]),
+                median(cpu[1]) / median(cpu[0]), static_cast<int>(wall[1].size()),
+                qPrintable(machineLoad()));
     QStringList parts;
     for (int s = 0; s < kPostingSteps; ++s)
-        parts << QStringLiteral("%1 %2 / %3").arg(QLatin1String(kPostingStepNames[s]))
+        parts << QStringLiteral("%1 %2 / %3")
+                     .arg(QLatin1String(kPostingStepNames[s]))
                      .arg(median(steps[1][s]), 0, 'f', 3)
                      .arg(median(steps[0][s]), 0, 'f', 3);
-    std::printf("    its steps with / without the totals (ms, medians): %s\n", qPrintable(parts.join(QStringLiteral(", "))));
+    std::printf("    its steps with / without the totals (ms, medians): %s\n",
+                qPrintable(parts.join(QStringLiteral(", "))));
     return {{prefix + "post 10-line voucher with the totals (ms)", with},
             {prefix + "post 10-line voucher without the totals (ms)", without},
             {prefix + "posting with the totals / without (ratio)", with / without}};
@@ -842,7 +878,8 @@ double walPagesPerPosting(const Ledger& ledger, int postings, bool foldEach, std
     for (int i = 0; i < postings; ++i)
         postVoucher(conn, ledger, rng, QStringLiteral("JV-"), nullptr, foldEach);
     // busy, the frames in the log, the frames checkpointed
-    const qint64 frames = conn.query(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).integer(QStringLiteral("log"));
+    const qint64 frames =
+        conn.query(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).integer(QStringLiteral("log"));
     conn.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
     return static_cast<double>(frames) / postings;
 }
@@ -859,13 +896,17 @@ std::vector<ledger::TotalsFoldBounds> foldBoundsMeasured() {
 }
 
 std::string boundName(const ledger::TotalsFoldBounds& b) {
-    return QStringLiteral("batches of %1 lines or %2 commits").arg(b.queuedLines).arg(b.afterCommits).toStdString();
+    return QStringLiteral("batches of %1 lines or %2 commits")
+        .arg(b.queuedLines)
+        .arg(b.afterCommits)
+        .toStdString();
 }
 
 // SQLite: the pages a 10-line posting writes to the log with the totals folded in batches of each
 // bound (runs of three batches), folded at every commit, and without the totals, in turns, three
 // rounds; the medians.
-std::vector<std::pair<std::string, double>> walPagesWithAndWithoutTotals(const Ledger& ledger, const std::string& prefix) {
+std::vector<std::pair<std::string, double>>
+walPagesWithAndWithoutTotals(const Ledger& ledger, const std::string& prefix) {
     if (ledger.conn->engine() != db::Engine::SQLite)
         return {};
     const ledger::TotalsFoldBounds own = ledger::CurrentTotalsFoldBounds();
@@ -889,7 +930,8 @@ std::vector<std::pair<std::string, double>> walPagesWithAndWithoutTotals(const L
     }
     rebuildTotals(*ledger.conn); // takes the postings without the totals in
     const double e = median(everyCommit), w = median(without);
-    std::printf("  write-ahead log pages per 10-line posting: %.1f without the totals, %.1f with them folded at every "
+    std::printf("  write-ahead log pages per 10-line posting: %.1f without the totals, %.1f with "
+                "them folded at every "
                 "commit (ratio %.2f; medians of 3 runs of 300; load %s)\n",
                 w, e, e / w, qPrintable(machineLoad()));
     std::vector<std::pair<std::string, double>> out = {
@@ -897,10 +939,12 @@ std::vector<std::pair<std::string, double>> walPagesWithAndWithoutTotals(const L
         {prefix + "WAL pages per 10-line posting, totals folded at every commit", e}};
     for (size_t i = 0; i < bounds.size(); ++i) {
         const double b = median(batched[i]);
-        std::printf("    folded in %s: %.1f, ratio %.2f to none (medians of 3 runs of %d)\n", boundName(bounds[i]).c_str(),
-                    b, b / w, postingsOf(bounds[i]));
+        std::printf("    folded in %s: %.1f, ratio %.2f to none (medians of 3 runs of %d)\n",
+                    boundName(bounds[i]).c_str(), b, b / w, postingsOf(bounds[i]));
         out.push_back({prefix + "WAL pages per 10-line posting, " + boundName(bounds[i]), b});
-        out.push_back({prefix + "WAL pages per posting, " + boundName(bounds[i]) + " / without the totals (ratio)", b / w});
+        out.push_back({prefix + "WAL pages per posting, " + boundName(bounds[i]) +
+                           " / without the totals (ratio)",
+                       b / w});
     }
     return out;
 }
@@ -909,16 +953,19 @@ std::vector<std::pair<std::string, double>> walPagesWithAndWithoutTotals(const L
 // totals empty and with it holding as many lines as it may before a fold of each bound (the
 // postings of the commits before one; on PostgreSQL, which folds at every commit, left queued by
 // holding the fold's lock on another connection), in turns; the medians and their ratios.
-std::vector<std::pair<std::string, double>> readsWithTheQueueAtItsBound(const Ledger& ledger, const std::string& prefix) {
+std::vector<std::pair<std::string, double>> readsWithTheQueueAtItsBound(const Ledger& ledger,
+                                                                        const std::string& prefix) {
     db::Connection& conn = *ledger.conn;
     const bool pg = conn.engine() == db::Engine::PostgreSQL;
     const ledger::TotalsFoldBounds own = ledger::CurrentTotalsFoldBounds();
-    const QDate before = QDate(ledger.sessionTo.year(), ledger.sessionTo.month(), 1).addMonths(-2).addDays(15);
+    const QDate before =
+        QDate(ledger.sessionTo.year(), ledger.sessionTo.month(), 1).addMonths(-2).addDays(15);
     std::vector<std::pair<std::string, double>> out;
     for (const ledger::TotalsFoldBounds& bound : foldBoundsMeasured()) {
         ledger::SetTotalsFoldBounds(bound);
         std::mt19937 rng(13);
-        // Before a fold the queue holds at most its lines and those of one commit fewer than the bound.
+        // Before a fold the queue holds at most its lines and those of one commit fewer than the
+        // bound.
         const int postings = std::min(bound.afterCommits - 1, bound.queuedLines / 10);
         std::vector<double> tb[2], balance[2];
         qint64 queuedLines = 0;
@@ -935,22 +982,28 @@ std::vector<std::pair<std::string, double>> readsWithTheQueueAtItsBound(const Le
                 for (int i = 0; full && i < postings; ++i)
                     postVoucher(conn, ledger, rng);
                 if (full)
-                    queuedLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM vw_LedgerTotalsPending "
-                                                             "WHERE Debit <> 0 OR Credit <> 0"))
-                                      .toLongLong();
-                tb[full].push_back(medianMs(15, [&] { benchmark::DoNotOptimize(trialBalance(ledger).recordCount()); }));
+                    queuedLines =
+                        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM vw_LedgerTotalsPending "
+                                                   "WHERE Debit <> 0 OR Credit <> 0"))
+                            .toLongLong();
+                tb[full].push_back(medianMs(
+                    15, [&] { benchmark::DoNotOptimize(trialBalance(ledger).recordCount()); }));
                 balance[full].push_back(medianMs(51, [&] {
-                    benchmark::DoNotOptimize(ledger::GetAccountBalance(conn, kCashAccount, before, ledger.session, false));
+                    benchmark::DoNotOptimize(ledger::GetAccountBalance(conn, kCashAccount, before,
+                                                                       ledger.session, false));
                 }));
                 if (pg && full)
                     lock.scalar(QStringLiteral("SELECT pg_advisory_unlock(7311120)"));
             }
         const double tbEmpty = median(tb[0]), tbFull = median(tb[1]);
         const double balEmpty = median(balance[0]), balFull = median(balance[1]);
-        std::printf("  with %lld lines queued (%s): trial balance %.2f ms against %.2f ms with none queued, ratio "
-                    "%.2f; balance before a date %.4f ms against %.4f ms, ratio %.2f (medians of 3 rounds; load %s)\n",
-                    static_cast<long long>(queuedLines), boundName(bound).c_str(), tbFull, tbEmpty, tbFull / tbEmpty,
-                    balFull, balEmpty, balFull / balEmpty, qPrintable(machineLoad()));
+        std::printf("  with %lld lines queued (%s): trial balance %.2f ms against %.2f ms with "
+                    "none queued, ratio "
+                    "%.2f; balance before a date %.4f ms against %.4f ms, ratio %.2f (medians of 3 "
+                    "rounds; load %s)\n",
+                    static_cast<long long>(queuedLines), boundName(bound).c_str(), tbFull, tbEmpty,
+                    tbFull / tbEmpty, balFull, balEmpty, balFull / balEmpty,
+                    qPrintable(machineLoad()));
         const std::string name = prefix + "with the queue at its bound, " + boundName(bound) + ": ";
         out.push_back({name + "trial balance (ms)", tbFull});
         out.push_back({name + "trial balance / empty queue (ratio)", tbFull / tbEmpty});
@@ -988,7 +1041,8 @@ public:
         QStringList parts;
         for (const auto& [count, what] : byCount)
             if (count * 100 >= total)
-                parts << QStringLiteral("%1 %2%").arg(what).arg(count * 100.0 / std::max(1, total), 0, 'f', 0);
+                parts << QStringLiteral("%1 %2%").arg(what).arg(count * 100.0 / std::max(1, total),
+                                                                0, 'f', 0);
         return parts.join(QStringLiteral(", "));
     }
 
@@ -1000,8 +1054,10 @@ private:
         QStringList list;
         for (qint64 pid : pids)
             list << QString::number(pid);
-        const QString sql = QStringLiteral("SELECT state, wait_event_type, wait_event FROM pg_stat_activity "
-                                           "WHERE pid IN (%1)").arg(list.join(QStringLiteral(", ")));
+        const QString sql =
+            QStringLiteral("SELECT state, wait_event_type, wait_event FROM pg_stat_activity "
+                           "WHERE pid IN (%1)")
+                .arg(list.join(QStringLiteral(", ")));
         while (!stop_) {
             db::RecordSet rs = c.query(sql);
             for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
@@ -1028,7 +1084,8 @@ private:
 
 // Vouchers a second that workstations post at once, one per prefix, each `each` vouchers on its
 // own connection; on PostgreSQL with what their server processes waited for.
-double postingRate(const Ledger& ledger, const QStringList& prefixes, int each, QString* waits = nullptr) {
+double postingRate(const Ledger& ledger, const QStringList& prefixes, int each,
+                   QString* waits = nullptr) {
     std::vector<StepTimes> stepSums(static_cast<size_t>(prefixes.size()), StepTimes{});
     std::atomic<int> failures{0};
     std::atomic<int> ready{0};
@@ -1042,14 +1099,16 @@ double postingRate(const Ledger& ledger, const QStringList& prefixes, int each, 
             if (open) {
                 c.setCommandTimeout(120);
                 if (c.engine() == db::Engine::PostgreSQL)
-                    pids[static_cast<size_t>(w)] = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+                    pids[static_cast<size_t>(w)] =
+                        c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
             }
             std::mt19937 rng(100 + w);
             const auto post = [&](StepTimes* times) {
                 try {
                     postVoucher(c, ledger, rng, prefixes.at(w), times);
                 } catch (const std::exception& e) {
-                    std::fprintf(stderr, "bench_ledger: a workstation's posting failed: %s\n", e.what());
+                    std::fprintf(stderr, "bench_ledger: a workstation's posting failed: %s\n",
+                                 e.what());
                     ++failures;
                 }
             };
@@ -1100,16 +1159,21 @@ double postingRate(const Ledger& ledger, const QStringList& prefixes, int each, 
                 held += t[s];
         }
         const double n = static_cast<double>(prefixes.size()) * each;
-        *waits = (sampler ? QStringLiteral("the server processes: ") + sampler->summary() + QStringLiteral("; ")
-                          : QString()) +
-                 QStringLiteral("a posting %1 ms, of which %2 ms taking the serial (with the wait for its lock) "
-                                "and %3 ms holding it (the commit %4 ms of them)")
-                     .arg(whole / n, 0, 'f', 2)
-                     .arg(waited / n, 0, 'f', 2)
-                     .arg(held / n, 0, 'f', 2)
-                     .arg(std::accumulate(stepSums.begin(), stepSums.end(), 0.0,
-                                          [](double sum, const StepTimes& t) { return sum + t[Commit]; }) / n,
-                          0, 'f', 2);
+        *waits =
+            (sampler ? QStringLiteral("the server processes: ") + sampler->summary() +
+                           QStringLiteral("; ")
+                     : QString()) +
+            QStringLiteral(
+                "a posting %1 ms, of which %2 ms taking the serial (with the wait for its lock) "
+                "and %3 ms holding it (the commit %4 ms of them)")
+                .arg(whole / n, 0, 'f', 2)
+                .arg(waited / n, 0, 'f', 2)
+                .arg(held / n, 0, 'f', 2)
+                .arg(std::accumulate(
+                         stepSums.begin(), stepSums.end(), 0.0,
+                         [](double sum, const StepTimes& t) { return sum + t[Commit]; }) /
+                         n,
+                     0, 'f', 2);
     }
     if (failures > 0)
         fail(QStringLiteral("%1 postings of the workstations failed").arg(failures.load()));
@@ -1119,30 +1183,35 @@ double postingRate(const Ledger& ledger, const QStringList& prefixes, int each, 
 // One, two and four workstations posting vouchers of their own kinds at once, and four posting
 // one kind, in turns, three rounds: the medians of each and their ratios to one workstation; on
 // PostgreSQL what the four waited for.
-std::vector<std::pair<std::string, double>> workstationRates(const Ledger& ledger, const std::string& prefix,
-                                                             int each) {
-    const QStringList four = {QStringLiteral("JV-"), QStringLiteral("CP-"), QStringLiteral("BP-"), QStringLiteral("BR-")};
+std::vector<std::pair<std::string, double>> workstationRates(const Ledger& ledger,
+                                                             const std::string& prefix, int each) {
+    const QStringList four = {QStringLiteral("JV-"), QStringLiteral("CP-"), QStringLiteral("BP-"),
+                              QStringLiteral("BR-")};
     const std::vector<std::pair<std::string, QStringList>> loads = {
         {"1 workstation", {QStringLiteral("JV-")}},
         {"2 workstations, two voucher kinds", four.mid(0, 2)},
         {"4 workstations, four voucher kinds", four},
         {"4 workstations, one voucher kind",
-         {QStringLiteral("JV-"), QStringLiteral("JV-"), QStringLiteral("JV-"), QStringLiteral("JV-")}},
+         {QStringLiteral("JV-"), QStringLiteral("JV-"), QStringLiteral("JV-"),
+          QStringLiteral("JV-")}},
     };
     std::vector<std::vector<double>> rates(loads.size());
     std::vector<QString> waits(loads.size());
     for (int round = 0; round < 3; ++round)
         for (size_t i = 0; i < loads.size(); ++i)
-            rates[i].push_back(postingRate(ledger, loads[i].second, each, round == 2 ? &waits[i] : nullptr));
+            rates[i].push_back(
+                postingRate(ledger, loads[i].second, each, round == 2 ? &waits[i] : nullptr));
     std::vector<std::pair<std::string, double>> out;
     const double one = median(rates[0]);
     for (size_t i = 0; i < loads.size(); ++i) {
         const double rate = median(rates[i]);
         out.emplace_back(prefix + "posting rate, " + loads[i].first + " (vouchers/s)", rate);
         if (i > 0)
-            out.emplace_back(prefix + "posting rate, " + loads[i].first + " / 1 workstation (ratio)", rate / one);
-        std::printf("  %s: %.0f vouchers/s, %.2fx one (median of 3; load %s)\n", loads[i].first.c_str(), rate,
-                    rate / one, qPrintable(machineLoad()));
+            out.emplace_back(prefix + "posting rate, " + loads[i].first +
+                                 " / 1 workstation (ratio)",
+                             rate / one);
+        std::printf("  %s: %.0f vouchers/s, %.2fx one (median of 3; load %s)\n",
+                    loads[i].first.c_str(), rate, rate / one, qPrintable(machineLoad()));
         if (!waits[i].isEmpty())
             std::printf("    %s\n", qPrintable(waits[i]));
     }
@@ -1167,17 +1236,18 @@ void registerReads(const Ledger& ledger, const std::string& prefix) {
         QDate date;
     } dates[] = {{"GetAccountBalance of the cash account before a month's first day", month},
                  {"GetAccountBalance of the cash account before mid-month", month.addDays(15)},
-                 {"GetAccountBalance of the cash account before a month's last day", month.addMonths(1).addDays(-1)}};
+                 {"GetAccountBalance of the cash account before a month's last day",
+                  month.addMonths(1).addDays(-1)}};
     reg("GetAccountBalance of the cash account", 50, [ledger](benchmark::State& state) {
         for (auto _ : state)
-            benchmark::DoNotOptimize(
-                ledger::GetAccountBalance(*ledger.conn, kCashAccount, ledger.sessionTo, ledger.session, true));
+            benchmark::DoNotOptimize(ledger::GetAccountBalance(
+                *ledger.conn, kCashAccount, ledger.sessionTo, ledger.session, true));
     });
     for (const auto& d : dates)
         reg(d.name, 50, [ledger, date = d.date](benchmark::State& state) {
             for (auto _ : state)
-                benchmark::DoNotOptimize(
-                    ledger::GetAccountBalance(*ledger.conn, kCashAccount, date, ledger.session, false));
+                benchmark::DoNotOptimize(ledger::GetAccountBalance(*ledger.conn, kCashAccount, date,
+                                                                   ledger.session, false));
         });
     const QDate from = trialFrom(ledger);
     const QDate to = trialTo(ledger);
@@ -1190,7 +1260,8 @@ void registerReads(const Ledger& ledger, const std::string& prefix) {
         {"trial balance", from, to, 0},
         {"trial balance of one business unit", from, to, 2},
         {"trial balance, mid-month to mid-month", from.addDays(12), to.addDays(-14), 0},
-        {"trial balance of one business unit, mid-month to mid-month", from.addDays(12), to.addDays(-14), 2},
+        {"trial balance of one business unit, mid-month to mid-month", from.addDays(12),
+         to.addDays(-14), 2},
         {"trial balance of the whole session", ledger.sessionFrom, ledger.sessionTo, 0},
     };
     for (const auto& t : trials)
@@ -1206,16 +1277,20 @@ void registerReads(const Ledger& ledger, const std::string& prefix) {
 }
 
 // The trial balance as the report window reads it beside ledger::TrialBalance, in turns.
-std::vector<std::pair<std::string, double>> reportBesideTheLedger(const Ledger& ledger, const std::string& prefix) {
+std::vector<std::pair<std::string, double>> reportBesideTheLedger(const Ledger& ledger,
+                                                                  const std::string& prefix) {
     std::vector<double> report;
     std::vector<double> own;
     for (int round = 0; round < 10; ++round) {
-        report.push_back(medianMs(3, [&] { benchmark::DoNotOptimize(trialBalanceOfTheReport(ledger).recordCount()); }));
-        own.push_back(medianMs(3, [&] { benchmark::DoNotOptimize(trialBalance(ledger).recordCount()); }));
+        report.push_back(medianMs(
+            3, [&] { benchmark::DoNotOptimize(trialBalanceOfTheReport(ledger).recordCount()); }));
+        own.push_back(
+            medianMs(3, [&] { benchmark::DoNotOptimize(trialBalance(ledger).recordCount()); }));
     }
     const double r = median(report);
     const double o = median(own);
-    std::printf("  trial balance: %.2f ms as the report window reads it, %.2f ms through ledger::TrialBalance, "
+    std::printf("  trial balance: %.2f ms as the report window reads it, %.2f ms through "
+                "ledger::TrialBalance, "
                 "ratio %.2f (load %s)\n",
                 r, o, r / o, qPrintable(machineLoad()));
     return {{prefix + "trial balance as the report window reads it (ms)", r},
@@ -1248,42 +1323,54 @@ VacuumState vacuumState(db::Connection& conn) {
 // after it, without a manual VACUUM, beside the same reads of freshly vacuumed totals; on
 // PostgreSQL with the totals tables' own autovacuum settings (as the server wizard leaves them),
 // and again once autovacuum has been at them.
-std::vector<std::pair<std::string, double>> readsAfterADayOfPostings(const Ledger& ledger, const std::string& prefix) {
+std::vector<std::pair<std::string, double>> readsAfterADayOfPostings(const Ledger& ledger,
+                                                                     const std::string& prefix) {
     db::Connection& conn = *ledger.conn;
     const bool pg = conn.engine() == db::Engine::PostgreSQL;
     const QDate from = trialFrom(ledger);
     const QDate to = trialTo(ledger);
     const auto reads = [&] {
-        const double whole = medianMs(15, [&] { benchmark::DoNotOptimize(trialBalance(ledger).recordCount()); });
+        const double whole =
+            medianMs(15, [&] { benchmark::DoNotOptimize(trialBalance(ledger).recordCount()); });
         const double mid = medianMs(15, [&] {
             benchmark::DoNotOptimize(
-                trialBalance(conn, ledger.session, from.addDays(12), to.addDays(-14)).recordCount());
+                trialBalance(conn, ledger.session, from.addDays(12), to.addDays(-14))
+                    .recordCount());
         });
         return std::pair<double, double>(whole, mid);
     };
     if (pg) {
-        for (const char* t : {"DailyAccountBalances", "MonthlyBalances", "SessionTotals", "LedgerTotalsQueue"})
-            conn.execute(QStringLiteral("ALTER TABLE %1 RESET (autovacuum_enabled)").arg(QLatin1String(t)));
-        conn.execute(QStringLiteral("VACUUM (ANALYZE) DailyAccountBalances, MonthlyBalances, SessionTotals"));
+        for (const char* t :
+             {"DailyAccountBalances", "MonthlyBalances", "SessionTotals", "LedgerTotalsQueue"})
+            conn.execute(
+                QStringLiteral("ALTER TABLE %1 RESET (autovacuum_enabled)").arg(QLatin1String(t)));
+        conn.execute(QStringLiteral(
+            "VACUUM (ANALYZE) DailyAccountBalances, MonthlyBalances, SessionTotals"));
     }
     const auto vacuumed = reads();
     const VacuumState before = vacuumState(conn);
     QElapsedTimer timer;
     timer.start();
-    postingRate(ledger, {QStringLiteral("JV-"), QStringLiteral("CP-"), QStringLiteral("BP-"), QStringLiteral("BR-")},
+    postingRate(ledger,
+                {QStringLiteral("JV-"), QStringLiteral("CP-"), QStringLiteral("BP-"),
+                 QStringLiteral("BR-")},
                 500);
     const double postedIn = timer.elapsed() / 1000.0;
     const VacuumState after = vacuumState(conn);
     const auto right = reads();
-    std::printf("  a day of postings (2,000 vouchers from 4 workstations in %.1f s): trial balance %.2f ms and "
-                "mid-month %.2f ms right after, %.2f and %.2f ms vacuumed, ratios %.2f and %.2f; %lld dead rows "
+    std::printf("  a day of postings (2,000 vouchers from 4 workstations in %.1f s): trial balance "
+                "%.2f ms and "
+                "mid-month %.2f ms right after, %.2f and %.2f ms vacuumed, ratios %.2f and %.2f; "
+                "%lld dead rows "
                 "beside %lld, autovacuum ran %lld times meanwhile (load %s)\n",
-                postedIn, right.first, right.second, vacuumed.first, vacuumed.second, right.first / vacuumed.first,
-                right.second / vacuumed.second, static_cast<long long>(after.deadRows),
-                static_cast<long long>(after.liveRows), static_cast<long long>(after.autovacuums - before.autovacuums),
+                postedIn, right.first, right.second, vacuumed.first, vacuumed.second,
+                right.first / vacuumed.first, right.second / vacuumed.second,
+                static_cast<long long>(after.deadRows), static_cast<long long>(after.liveRows),
+                static_cast<long long>(after.autovacuums - before.autovacuums),
                 qPrintable(machineLoad()));
     std::vector<std::pair<std::string, double>> out = {
-        {prefix + "trial balance right after a day of postings / vacuumed (ratio)", right.first / vacuumed.first},
+        {prefix + "trial balance right after a day of postings / vacuumed (ratio)",
+         right.first / vacuumed.first},
         {prefix + "mid-month trial balance right after a day of postings / vacuumed (ratio)",
          right.second / vacuumed.second}};
     if (!pg)
@@ -1295,11 +1382,14 @@ std::vector<std::pair<std::string, double>> readsAfterADayOfPostings(const Ledge
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const VacuumState later = vacuumState(conn);
     const auto settled = reads();
-    std::printf("  after autovacuum's visit (%.0f s later): %.2f and %.2f ms, ratios %.2f and %.2f; %lld dead rows "
+    std::printf("  after autovacuum's visit (%.0f s later): %.2f and %.2f ms, ratios %.2f and "
+                "%.2f; %lld dead rows "
                 "(load %s)\n",
-                waited.elapsed() / 1000.0, settled.first, settled.second, settled.first / vacuumed.first,
-                settled.second / vacuumed.second, static_cast<long long>(later.deadRows), qPrintable(machineLoad()));
-    out.push_back({prefix + "trial balance after autovacuum's visit / vacuumed (ratio)", settled.first / vacuumed.first});
+                waited.elapsed() / 1000.0, settled.first, settled.second,
+                settled.first / vacuumed.first, settled.second / vacuumed.second,
+                static_cast<long long>(later.deadRows), qPrintable(machineLoad()));
+    out.push_back({prefix + "trial balance after autovacuum's visit / vacuumed (ratio)",
+                   settled.first / vacuumed.first});
     out.push_back({prefix + "mid-month trial balance after autovacuum's visit / vacuumed (ratio)",
                    settled.second / vacuumed.second});
     return out;
@@ -1318,10 +1408,13 @@ void registerWrites(const Ledger& ledger, const std::string& prefix) {
         for (auto _ : state)
             benchmark::DoNotOptimize(ledger::GetNextCPVNo(*ledger.conn, ledger.session));
     });
-    reg("rebuild of the totals", 1, [ledger](benchmark::State& state) {
-        for (auto _ : state)
-            rebuildTotals(*ledger.conn);
-    }, 3);
+    reg(
+        "rebuild of the totals", 1,
+        [ledger](benchmark::State& state) {
+            for (auto _ : state)
+                rebuildTotals(*ledger.conn);
+        },
+        3);
 }
 
 void runRegistered(Reporter& reporter) {
@@ -1331,12 +1424,15 @@ void runRegistered(Reporter& reporter) {
 
 // The parts of a run (--only=reads,posting,workstations,day); every part when none is named.
 QStringList gParts;
-bool part(const char* name) { return gParts.isEmpty() || gParts.contains(QLatin1String(name)); }
+bool part(const char* name) {
+    return gParts.isEmpty() || gParts.contains(QLatin1String(name));
+}
 bool gOneLayout = false; // --one-layout: the ledger in one session only
 
 void runLayout(Reporter& reporter, const Ledger& ledger, const QString& layout, int postingsEach) {
     const std::string prefix =
-        (db::engineName(ledger.conn->engine()) + QLatin1Char('/') + layout + QLatin1Char('/')).toStdString();
+        (db::engineName(ledger.conn->engine()) + QLatin1Char('/') + layout + QLatin1Char('/'))
+            .toStdString();
     if (part("reads")) {
         checkTrialBalance(ledger, trialFrom(ledger), trialTo(ledger));
         checkTrialBalance(ledger, ledger.sessionFrom, ledger.sessionTo);
@@ -1436,14 +1532,16 @@ int main(int argc, char** argv) {
         QTemporaryDir dir;
         db::ConnectionSettings s;
         s.engine = db::Engine::SQLite;
-        s.database = keep ? QStringLiteral("ledger_bench.db") : dir.filePath(QStringLiteral("ledger.db"));
+        s.database =
+            keep ? QStringLiteral("ledger_bench.db") : dir.filePath(QStringLiteral("ledger.db"));
         db::Connection conn;
         if (!conn.open(s))
             fail(conn.lastError());
         runEngine(reporter, conn, size);
     }
 
-    bench::onScratchPostgres("bench_ledger", keep, [&](db::Connection& conn) { runEngine(reporter, conn, size); });
+    bench::onScratchPostgres("bench_ledger", keep,
+                             [&](db::Connection& conn) { runEngine(reporter, conn, size); });
 
     std::printf("\nMedians (ms):\n");
     for (const auto& [name, ms] : reporter.medians)

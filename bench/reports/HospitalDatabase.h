@@ -46,9 +46,9 @@ struct Hospital {
     // A month in the middle of the current session.
     QDate monthFrom{2025, 3, 1};
     QDate monthTo{2025, 3, 31};
-    qint64 busyProduct = 1;   // the product of most lines
-    qint64 busyAccount = 0;   // the cash account, the busiest of the ledger
-    qint64 busyParty = 0;     // the customer of most invoices
+    qint64 busyProduct = 1; // the product of most lines
+    qint64 busyAccount = 0; // the cash account, the busiest of the ledger
+    qint64 busyParty = 0;   // the customer of most invoices
     qint64 businessUnit = 1;
 };
 

@@ -5,7 +5,8 @@
 //
 //   bench_reports [--scale=F] [--database=FILE] [--pg-database=NAME] [--only=TEXT] [--repeat=N]
 //                 [--engine=sqlite|postgresql]
-//   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres" bench_reports
+//   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres"
+//   bench_reports
 //
 // A report is timed as its window runs it: the window made from the window registry and shown
 // (offscreen), its style and period chosen, then what Show hands the viewer built and read: its
@@ -17,7 +18,8 @@
 // load. A statement slower than 100 ms has its plan printed under it.
 //
 // SQLite runs every report twice: without statistics (as a file that was never analysed) and
-// with those the program takes when it opens such a file (ANALYZE). PostgreSQL runs them after VACUUM ANALYZE, as its autovacuum keeps a live server.
+// with those the program takes when it opens such a file (ANALYZE). PostgreSQL runs them after
+// VACUUM ANALYZE, as its autovacuum keeps a live server.
 //
 // --scale shrinks every count of the database (0.02 for a quick look). --database keeps the
 // SQLite database in that file, and a file that holds a hospital of this benchmark already is
@@ -59,7 +61,9 @@
 
 namespace {
 
-[[noreturn]] void benchFailed(const QString& what) { bench::fail("bench_reports", what); }
+[[noreturn]] void benchFailed(const QString& what) {
+    bench::fail("bench_reports", what);
+}
 
 struct Options {
     double scale = 1.0;
@@ -74,8 +78,8 @@ Options gOptions;
 // Messages are printed, never waited for; a critical one ends the run.
 class PrintedMessages : public ui::MessageService {
 public:
-    ui::MessageAnswer show(ui::MessageIcon icon, const QString& text, const QString& title, bool question,
-                           QWidget*, ui::MessageAnswer defaultAnswer) override {
+    ui::MessageAnswer show(ui::MessageIcon icon, const QString& text, const QString& title,
+                           bool question, QWidget*, ui::MessageAnswer defaultAnswer) override {
         std::printf("    message: %s %s\n", qPrintable(title), qPrintable(text));
         if (icon == ui::MessageIcon::Critical)
             benchFailed(QStringLiteral("a critical message: ") + text);
@@ -83,7 +87,9 @@ public:
     }
 };
 
-double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+double msSince(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -122,7 +128,8 @@ QString literal(const QVariant& v) {
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     default:
-        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+               QLatin1Char('\'');
     }
 }
 
@@ -149,7 +156,9 @@ QStringList planOf(db::Connection& c, const db::Statement& s) {
         std::map<qint64, int> depth;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             const qint64 id = rs.integer(QStringLiteral("id"));
-            const int d = depth.count(rs.integer(QStringLiteral("parent"))) ? depth[rs.integer(QStringLiteral("parent"))] + 1 : 0;
+            const int d = depth.count(rs.integer(QStringLiteral("parent")))
+                              ? depth[rs.integer(QStringLiteral("parent"))] + 1
+                              : 0;
             depth[id] = d;
             lines << QString(d * 2, QLatin1Char(' ')) + rs.text(QStringLiteral("detail"));
         }
@@ -166,12 +175,15 @@ void printPlan(db::Connection& c, const db::Statement& s) {
     for (qsizetype i = 0; i < lines.size() && i < 120; ++i)
         std::printf("        | %s\n", qPrintable(lines[i]));
     if (lines.size() > 120)
-        std::printf("        | ... (%lld lines more)\n", static_cast<long long>(lines.size() - 120));
+        std::printf("        | ... (%lld lines more)\n",
+                    static_cast<long long>(lines.size() - 120));
 }
 
-void printFigure(const QString& engine, const QString& phase, const QString& what, double ms, qint64 rows) {
-    std::printf("%-10s %-13s %-78s %10.1f ms %8lld rows  load %s\n", qPrintable(engine), qPrintable(phase),
-                qPrintable(what), ms, static_cast<long long>(rows), qPrintable(bench::machineLoad()));
+void printFigure(const QString& engine, const QString& phase, const QString& what, double ms,
+                 qint64 rows) {
+    std::printf("%-10s %-13s %-78s %10.1f ms %8lld rows  load %s\n", qPrintable(engine),
+                qPrintable(phase), qPrintable(what), ms, static_cast<long long>(rows),
+                qPrintable(bench::machineLoad()));
     std::fflush(stdout);
 }
 
@@ -203,7 +215,7 @@ void chooseRequired(frame::ReportWindow& w, const bench::Hospital& h) {
         if (!f.requiredStyles.isEmpty() && !f.requiredStyles.contains(w.style()))
             continue;
         const QString name = f.name.toLower();
-        const qint64 key = name.contains(QLatin1String("account")) ? h.busyAccount
+        const qint64 key = name.contains(QLatin1String("account"))   ? h.busyAccount
                            : name.contains(QLatin1String("product")) ? h.busyProduct
                            : name.contains(QLatin1String("party"))   ? h.busyParty
                                                                      : 0;
@@ -250,18 +262,21 @@ qint64 runReport(db::Connection& c, const frame::ReportWindow& w) {
 QStringList reportNames() {
     QStringList names;
     for (const QString& name : frame::RegisteredWindows())
-        if (frame::FindReport(name) && (gOptions.only.isEmpty() || name.contains(gOptions.only, Qt::CaseInsensitive)))
+        if (frame::FindReport(name) &&
+            (gOptions.only.isEmpty() || name.contains(gOptions.only, Qt::CaseInsensitive)))
             names << name;
     names.sort();
     return names;
 }
 
-void measureReports(db::Connection& c, const bench::Hospital& h, const QString& engine, const QString& phase) {
+void measureReports(db::Connection& c, const bench::Hospital& h, const QString& engine,
+                    const QString& phase) {
     struct Period {
         const char* name;
         QDate from, to;
     };
-    const Period periods[] = {{"a month", h.monthFrom, h.monthTo}, {"the session", h.sessionFrom, h.workingDate}};
+    const Period periods[] = {{"a month", h.monthFrom, h.monthTo},
+                              {"the session", h.sessionFrom, h.workingDate}};
     for (const QString& name : reportNames()) {
         std::unique_ptr<QWidget> widget(frame::CreateRegisteredWindow(name));
         auto* w = qobject_cast<frame::ReportWindow*>(widget.get());
@@ -279,9 +294,11 @@ void measureReports(db::Connection& c, const bench::Hospital& h, const QString& 
                     w->dtp_From->setValue(p.from);
                     w->dtp_To->setValue(p.to);
                 }
-                const QString what = QStringLiteral("%1 / %2 / %3")
-                                         .arg(name, w->Cbo_Style ? w->Cbo_Style->itemText(style) : QStringLiteral("-"),
-                                              QLatin1String(p.name));
+                const QString what =
+                    QStringLiteral("%1 / %2 / %3")
+                        .arg(name,
+                             w->Cbo_Style ? w->Cbo_Style->itemText(style) : QStringLiteral("-"),
+                             QLatin1String(p.name));
                 qint64 rows = 0;
                 double ms = 0;
                 try {
@@ -310,11 +327,14 @@ void measureReports(db::Connection& c, const bench::Hospital& h, const QString& 
 }
 
 // The look-ups a document window makes for each line, on the busy product.
-void measureLookups(db::Connection& c, const bench::Hospital& h, const QString& engine, const QString& phase) {
+void measureLookups(db::Connection& c, const bench::Hospital& h, const QString& engine,
+                    const QString& phase) {
     const int session = static_cast<int>(h.session);
     const qint64 p = h.busyProduct;
     const qint64 movements =
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE ProductID = ? AND SessionID = ?"), {p, session})
+        c.scalar(QStringLiteral(
+                     "SELECT COUNT(*) FROM data_StockInfo WHERE ProductID = ? AND SessionID = ?"),
+                 {p, session})
             .toLongLong();
     const std::pair<const char*, std::function<void()>> lookups[] = {
         {"GetAverageSaleRate", [&] { inventory_master::GetAverageSaleRate(c, session, p); }},
@@ -334,7 +354,8 @@ void measureLookups(db::Connection& c, const bench::Hospital& h, const QString& 
             lookup();
             runs.push_back(msSince(t));
         }
-        const QString what = QStringLiteral("look-up / %1 (%2 movements)").arg(QLatin1String(name)).arg(movements);
+        const QString what =
+            QStringLiteral("look-up / %1 (%2 movements)").arg(QLatin1String(name)).arg(movements);
         printFigure(engine, phase, what, median(runs), 1);
         gFigures.push_back({engine, phase, what, median(runs), 1});
     }
@@ -342,7 +363,8 @@ void measureLookups(db::Connection& c, const bench::Hospital& h, const QString& 
 
 // The 10-line invoice save: the median of twenty in one session, and the first save of a new
 // session (a new connection) beside its tenth, three sessions over.
-void measureSaves(db::Connection& c, const bench::Hospital& h, const QString& engine, const QString& phase) {
+void measureSaves(db::Connection& c, const bench::Hospital& h, const QString& engine,
+                  const QString& phase) {
     std::vector<double> runs;
     for (int i = 0; i < 20; ++i) {
         QElapsedTimer t;
@@ -350,8 +372,10 @@ void measureSaves(db::Connection& c, const bench::Hospital& h, const QString& en
         bench::SaveTenLineInvoice(c, h, 2 + i);
         runs.push_back(msSince(t));
     }
-    printFigure(engine, phase, QStringLiteral("the 10-line invoice save, median of 20"), median(runs), 10);
-    gFigures.push_back({engine, phase, QStringLiteral("the 10-line invoice save, median of 20"), median(runs), 10});
+    printFigure(engine, phase, QStringLiteral("the 10-line invoice save, median of 20"),
+                median(runs), 10);
+    gFigures.push_back({engine, phase, QStringLiteral("the 10-line invoice save, median of 20"),
+                        median(runs), 10});
     std::vector<double> firsts, tenths;
     for (int s = 0; s < 3; ++s) {
         db::Connection fresh;
@@ -369,17 +393,25 @@ void measureSaves(db::Connection& c, const bench::Hospital& h, const QString& en
         tenths.push_back(session.back());
         db::gConnection = &c;
     }
-    printFigure(engine, phase, QStringLiteral("the first 10-line invoice save of a session"), median(firsts), 10);
-    printFigure(engine, phase, QStringLiteral("the tenth 10-line invoice save of a session"), median(tenths), 10);
-    gFigures.push_back({engine, phase, QStringLiteral("the first 10-line invoice save of a session"), median(firsts), 10});
-    gFigures.push_back({engine, phase, QStringLiteral("the tenth 10-line invoice save of a session"), median(tenths), 10});
+    printFigure(engine, phase, QStringLiteral("the first 10-line invoice save of a session"),
+                median(firsts), 10);
+    printFigure(engine, phase, QStringLiteral("the tenth 10-line invoice save of a session"),
+                median(tenths), 10);
+    gFigures.push_back({engine, phase,
+                        QStringLiteral("the first 10-line invoice save of a session"),
+                        median(firsts), 10});
+    gFigures.push_back({engine, phase,
+                        QStringLiteral("the tenth 10-line invoice save of a session"),
+                        median(tenths), 10});
 }
 
 // Without statistics: none at all, as a file that was never analysed. With them: as the program
 // takes them for such a file when it opens it (db::analyseIfNeverAnalysed).
 void setSqliteStatistics(db::Connection& c, bool on) {
     for (const char* t : {"sqlite_stat1", "sqlite_stat4"})
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = ?"), {QLatin1String(t)}).toInt() > 0)
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = ?"),
+                     {QLatin1String(t)})
+                .toInt() > 0)
             c.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
     if (on)
         db::analyseIfNeverAnalysed(c);
@@ -388,9 +420,13 @@ void setSqliteStatistics(db::Connection& c, bool on) {
 
 void printCounts(db::Connection& c, const QString& engine) {
     std::printf("%s:", qPrintable(engine));
-    for (const char* t : {"VoucherDetails", "Voucher", "gen_PatientsInfo", "data_ReceiptsInfo", "gen_ProductsInfo",
-                          "data_SalesInfo", "data_SalesDetail", "data_StockInfo", "gen_PartiesInfo", "Accounts"})
-        std::printf(" %s %lld,", t, static_cast<long long>(c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toLongLong()));
+    for (const char* t :
+         {"VoucherDetails", "Voucher", "gen_PatientsInfo", "data_ReceiptsInfo", "gen_ProductsInfo",
+          "data_SalesInfo", "data_SalesDetail", "data_StockInfo", "gen_PartiesInfo", "Accounts"})
+        std::printf(" %s %lld,", t,
+                    static_cast<long long>(
+                        c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t)))
+                            .toLongLong()));
     std::printf("\n");
 }
 
@@ -401,10 +437,12 @@ void runEngine(db::Connection& c, bool fresh) {
         db::SchemaLoader::load(c, db::SchemaLoader::defaultDatabaseDir());
         QElapsedTimer t;
         t.start();
-        h = bench::BuildHospital(c, bench::HospitalSize().scaled(gOptions.scale), [&](const QString& what) {
-            std::printf("%s: %s (load %s)\n", qPrintable(engine), qPrintable(what), qPrintable(bench::machineLoad()));
-            std::fflush(stdout);
-        });
+        h = bench::BuildHospital(
+            c, bench::HospitalSize().scaled(gOptions.scale), [&](const QString& what) {
+                std::printf("%s: %s (load %s)\n", qPrintable(engine), qPrintable(what),
+                            qPrintable(bench::machineLoad()));
+                std::fflush(stdout);
+            });
         std::printf("%s: the hospital built in %.1f s\n", qPrintable(engine), t.elapsed() / 1000.0);
         if (!ledger::CheckMonthlyBalances(c).isEmpty())
             benchFailed(QStringLiteral("the ledger's totals differ from its lines"));
@@ -438,7 +476,8 @@ void openOrFail(db::Connection& c, const db::ConnectionSettings& s) {
 
 void onSqlite() {
     if (gOptions.database.isEmpty()) {
-        bench::onScratchSqlite("bench_reports", QStringLiteral("hospital.db"), [](db::Connection& c) { runEngine(c, true); });
+        bench::onScratchSqlite("bench_reports", QStringLiteral("hospital.db"),
+                               [](db::Connection& c) { runEngine(c, true); });
         return;
     }
     db::ConnectionSettings s;
@@ -458,7 +497,8 @@ void onSqlite() {
 
 void onPostgres() {
     if (gOptions.pgDatabase.isEmpty()) {
-        bench::onScratchPostgres("bench_reports", false, [](db::Connection& c) { runEngine(c, true); });
+        bench::onScratchPostgres("bench_reports", false,
+                                 [](db::Connection& c) { runEngine(c, true); });
         return;
     }
     const std::optional<db::ConnectionSettings> server = bench::benchServer();
@@ -469,7 +509,10 @@ void onPostgres() {
     db::ConnectionSettings s = *server;
     s.database = gOptions.pgDatabase;
     db::Connection c;
-    if (admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {gOptions.pgDatabase}).toInt() > 0) {
+    if (admin
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"),
+                    {gOptions.pgDatabase})
+            .toInt() > 0) {
         openOrFail(c, s);
         if (bench::HoldsHospital(c)) {
             runEngine(c, false);
@@ -523,10 +566,12 @@ int main(int argc, char** argv) {
 
     std::printf("\nThe slowest figures:\n");
     std::vector<Figure> slow = gFigures;
-    std::sort(slow.begin(), slow.end(), [](const Figure& a, const Figure& b) { return a.ms > b.ms; });
+    std::sort(slow.begin(), slow.end(),
+              [](const Figure& a, const Figure& b) { return a.ms > b.ms; });
     for (size_t i = 0; i < slow.size() && i < 25; ++i)
-        std::printf("  %-10s %-13s %-78s %10.1f ms %8lld rows\n", qPrintable(slow[i].engine), qPrintable(slow[i].phase),
-                    qPrintable(slow[i].what), slow[i].ms, static_cast<long long>(slow[i].rows));
+        std::printf("  %-10s %-13s %-78s %10.1f ms %8lld rows\n", qPrintable(slow[i].engine),
+                    qPrintable(slow[i].phase), qPrintable(slow[i].what), slow[i].ms,
+                    static_cast<long long>(slow[i].rows));
     std::printf("\nLoad average at the end: %s\n", qPrintable(bench::machineLoad()));
     ui::setMessageService(nullptr);
     benchmark::Shutdown();

@@ -1,12 +1,13 @@
 // The patient search list over 200,000 patients, on SQLite and (when a server is named) on
 // PostgreSQL: what opening the list costs until its first rows are painted on the screen (the
-// query of the patients' search list, its first rows by name, shown), what reading the whole list costs
-// (every row read, folded and sorted), once before the engine has statistics and once after
+// query of the patients' search list, its first rows by name, shown), what reading the whole list
+// costs (every row read, folded and sorted), once before the engine has statistics and once after
 // ANALYZE, and what each key typed into its search box costs until the list shows the rows that
 // match, painted. The machine's load is printed beside the figures.
 //
 //   bench_searchlist [--patients=N] [Google Benchmark flags]
-//   HOSPITAL_BENCH_PG="host=<socket folder or host> port=<port> user=<role> dbname=<database>" bench_searchlist
+//   HOSPITAL_BENCH_PG="host=<socket folder or host> port=<port> user=<role> dbname=<database>"
+//   bench_searchlist
 //
 // Each iteration of "type a key" is one key of a cycle that types a name and a phone fragment and
 // takes them back again with Backspace; the counter max_key_ms is the slowest key seen.
@@ -36,7 +37,9 @@ namespace {
 
 searchlist::SearchListConfig gConfig;
 
-[[noreturn]] void fail(const QString& what) { bench::fail("bench_searchlist", what); }
+[[noreturn]] void fail(const QString& what) {
+    bench::fail("bench_searchlist", what);
+}
 
 using bench::machineLoad;
 
@@ -52,8 +55,9 @@ void addPatients(db::Connection& conn, int count) {
                                 "Township",   "Wapda Town"};
     std::mt19937 random(20250615);
     constexpr int kRowsPerStatement = 250;
-    const QString head = QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, PhoneNo, "
-                                        "Address, Type) VALUES ");
+    const QString head =
+        QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, PhoneNo, "
+                       "Address, Type) VALUES ");
     db::Transaction t(conn);
     QStringList rows;
     QVariantList values;
@@ -75,7 +79,9 @@ void addPatients(db::Connection& conn, int count) {
         rows << QStringLiteral("(?, ?, ?, ?, ?, 0)");
         values << 100 + i << name << QString::number(1 + random() % 90)
                << (phone.isEmpty() ? QVariant() : QVariant(phone))
-               << QStringLiteral("House %1, %2").arg(1 + random() % 500).arg(places[random() % places.size()]);
+               << QStringLiteral("House %1, %2")
+                      .arg(1 + random() % 500)
+                      .arg(places[random() % places.size()]);
         if (rows.size() == kRowsPerStatement)
             flush();
     }
@@ -100,7 +106,9 @@ searchlist::SearchListConfig patientListConfig() {
 constexpr int kLongestWaitMs = 10 * 60 * 1000;
 
 // Lets events run until the window is shown: false after kLongestWaitMs.
-bool waitUntilShown(QWidget& window) { return QTest::qWaitForWindowExposed(&window, kLongestWaitMs); }
+bool waitUntilShown(QWidget& window) {
+    return QTest::qWaitForWindowExposed(&window, kLongestWaitMs);
+}
 
 // Lets events run until the rest of the list is read and in the window, woken by the reader's
 // hand-over rather than polling on Qt's default time-out: false after kLongestWaitMs.
@@ -224,13 +232,15 @@ void typeWhileReading(benchmark::State& state) {
 
 void runPhase(const QString& prefix, bool withKeys) {
     std::printf("%s: load average %s\n", qPrintable(prefix), qPrintable(machineLoad()));
-    benchmark::RegisterBenchmark(qPrintable(prefix + QStringLiteral("/open the patient list, shown")), openAndShow)
+    benchmark::RegisterBenchmark(
+        qPrintable(prefix + QStringLiteral("/open the patient list, shown")), openAndShow)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(3)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark(qPrintable(prefix + QStringLiteral("/read the whole list")), readWholeList)
+    benchmark::RegisterBenchmark(qPrintable(prefix + QStringLiteral("/read the whole list")),
+                                 readWholeList)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(3)
@@ -241,8 +251,9 @@ void runPhase(const QString& prefix, bool withKeys) {
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(280);
-        benchmark::RegisterBenchmark(qPrintable(prefix + QStringLiteral("/type a key while the rest is read")),
-                                     typeWhileReading)
+        benchmark::RegisterBenchmark(
+            qPrintable(prefix + QStringLiteral("/type a key while the rest is read")),
+            typeWhileReading)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(10);
@@ -258,7 +269,8 @@ void runEngine(db::Connection& conn, int patients) {
     timer.start();
     addPatients(conn, patients);
     const QString engine = db::engineName(conn.engine());
-    std::printf("%s: %d patients added in %.1f s\n", qPrintable(engine), patients, timer.elapsed() / 1000.0);
+    std::printf("%s: %d patients added in %.1f s\n", qPrintable(engine), patients,
+                timer.elapsed() / 1000.0);
     db::gConnection = &conn;
     gConfig = patientListConfig();
     if (gConfig.sql.isEmpty())
@@ -289,7 +301,8 @@ int main(int argc, char** argv) {
 
     bench::onScratchSqlite("bench_searchlist", QStringLiteral("searchlist.db"),
                            [&](db::Connection& conn) { runEngine(conn, patients); });
-    bench::onScratchPostgres("bench_searchlist", false, [&](db::Connection& conn) { runEngine(conn, patients); });
+    bench::onScratchPostgres("bench_searchlist", false,
+                             [&](db::Connection& conn) { runEngine(conn, patients); });
     std::printf("load average at the end: %s\n", qPrintable(machineLoad()));
     benchmark::Shutdown();
     return 0;

@@ -10,10 +10,13 @@
 
 namespace account_reports {
 
-db::RecordSet AccountBalances(const BalanceListOptions& options) { return ledger::TrialBalance(db::current(), options); }
+db::RecordSet AccountBalances(const BalanceListOptions& options) {
+    return ledger::TrialBalance(db::current(), options);
+}
 
-db::RecordSet JoinedRows(const QList<db::RecordSet>& lists,
-                         const std::function<bool(const db::RecordSet& a, const db::RecordSet& b)>& before) {
+db::RecordSet
+JoinedRows(const QList<db::RecordSet>& lists,
+           const std::function<bool(const db::RecordSet& a, const db::RecordSet& b)>& before) {
     QStringList names;
     for (const db::RecordSet& list : lists)
         if (list.fieldCount() > 0) {

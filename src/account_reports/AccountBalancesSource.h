@@ -29,8 +29,9 @@ db::RecordSet AccountBalances(const BalanceListOptions& options);
 
 // The rows of several lists of the same columns one after the other, in the order `before`
 // gives (a stable sort; none: as they come).
-db::RecordSet JoinedRows(const QList<db::RecordSet>& lists,
-                         const std::function<bool(const db::RecordSet& a, const db::RecordSet& b)>& before = {});
+db::RecordSet
+JoinedRows(const QList<db::RecordSet>& lists,
+           const std::function<bool(const db::RecordSet& a, const db::RecordSet& b)>& before = {});
 
 // The period the frame's filters give: the session chosen (0: none), the unit chosen (0: every
 // unit), From and To.

@@ -11,11 +11,17 @@
 
 namespace account_reports {
 
-Filter SessionFilter() { return {.kind = Filter::Session, .caption = QStringLiteral("Session :")}; }
+Filter SessionFilter() {
+    return {.kind = Filter::Session, .caption = QStringLiteral("Session :")};
+}
 
-Filter BusinessUnitFilter() { return {.kind = Filter::BusinessUnit, .caption = QStringLiteral("B-Unit :")}; }
+Filter BusinessUnitFilter() {
+    return {.kind = Filter::BusinessUnit, .caption = QStringLiteral("B-Unit :")};
+}
 
-Filter DecimalsFilter(const QString& caption) { return {.kind = Filter::Decimals, .caption = caption}; }
+Filter DecimalsFilter(const QString& caption) {
+    return {.kind = Filter::Decimals, .caption = caption};
+}
 
 Filter AccountFilter(const QString& required, const frame::LookupSource& source, bool searchList) {
     ui::CodePairRules rules;
@@ -44,7 +50,8 @@ Filter AccountFilter(const QString& required, const frame::LookupSource& source,
     return f;
 }
 
-double AccountOpening(db::Connection& connection, qint64 accountNo, const QDate& from, int sessionId) {
+double AccountOpening(db::Connection& connection, qint64 accountNo, const QDate& from,
+                      int sessionId) {
     if (sessionId <= 0)
         return ledger::GetAccountBalanceOverAll(connection, accountNo, from);
     // At the current session's start the stored opening alone (no date: nothing before it).
@@ -53,7 +60,8 @@ double AccountOpening(db::Connection& connection, qint64 accountNo, const QDate&
 }
 
 double AccountOpening(const frame::ReportWindow& window, qint64 accountNo) {
-    const int session = static_cast<int>(window.chosenKey(QStringLiteral("dbc_Session")).value_or(0));
+    const int session =
+        static_cast<int>(window.chosenKey(QStringLiteral("dbc_Session")).value_or(0));
     return AccountOpening(db::current(), accountNo, window.fromDate(), session);
 }
 

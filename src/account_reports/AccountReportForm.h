@@ -36,7 +36,8 @@ namespace account_reports {
 inline const QString kWithOpening = QStringLiteral("Chk_WithOpening");
 inline const QStringList kProfitLossTypes = {QStringLiteral("REVENUES"), QStringLiteral("EXPENSES"),
                                              QStringLiteral("ADJUST")};
-inline const QStringList kParentLast = {QStringLiteral("ParentAccount"), QStringLiteral("ParentAccountTitle"),
+inline const QStringList kParentLast = {QStringLiteral("ParentAccount"),
+                                        QStringLiteral("ParentAccountTitle"),
                                         QStringLiteral("AccountType")};
 
 using Filter = frame::ReportSpec::Filter;
@@ -76,7 +77,8 @@ inline const QString kAccountBox = QStringLiteral("txt_AccountNo");
 //   opening plus every line before `from` (the later sessions' openings carry the earlier
 //   balances forward, so adding them would count them twice).
 // 0 when the account has none of these.
-double AccountOpening(db::Connection& connection, qint64 accountNo, const QDate& from, int sessionId);
+double AccountOpening(db::Connection& connection, qint64 accountNo, const QDate& from,
+                      int sessionId);
 // The same for the session and From date a window's filters show.
 double AccountOpening(const frame::ReportWindow& window, qint64 accountNo);
 

@@ -5,8 +5,9 @@
 namespace account_reports {
 
 db::Statement AccountLedgerSource(const frame::ReportWindow& w) {
-    db::Statement s(QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, 0 AS Opening, "
-                                   "Debit, Credit, DrOrCr, Remarks FROM VW_Vouchers WHERE 0 = 0"));
+    db::Statement s(QStringLiteral(
+        "SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, 0 AS Opening, "
+        "Debit, Credit, DrOrCr, Remarks FROM VW_Vouchers WHERE 0 = 0"));
     // Show refuses without an account; a statement built anyway lists nothing.
     s.add(QStringLiteral(" AND AccountNo = ?"), {w.chosenKey(kAccountCombo).value_or(0)});
     AddPeriodConditions(s, w);
@@ -16,22 +17,34 @@ db::Statement AccountLedgerSource(const frame::ReportWindow& w) {
 }
 
 frame::ReportSpec AccountLedgerReport() {
-    return {
-        .name = "frm_rpt_AccountLedgerReport", .caption = " Account Ledger Report", .heading = "Account Ledger Report",
-        .title = "Account Ledger Report", .layout = "AccountLedgerA", .statement = AccountLedgerSource,
-        .inDateOrder = true,
-        .fromCaption = kFromCaption, .toCaption = kToCaption, .singleDateLabel = " As on Date :",
-        .filters = {SessionFilter(), BusinessUnitFilter(),
-                    AccountFilter(QStringLiteral("Pleases Select A Valid Account Title To View its Transactions.")),
-                    {.kind = Filter::Dates}, DecimalsFilter()},
-        .criteria = {{.filter = kAccountCombo, .label = "Account Title : ", .withKey = true}},
-        // The balance the ledger opens with, taken before its lines are read.
-        .parameters = {Parameter::CompanyName, Parameter::LetterHeadFooter,
-                       Parameter([](const frame::ReportWindow& w) {
-                           return QVariant(AccountOpening(w, w.chosenKey(kAccountCombo).value_or(0)));
-                       }),
-                       Parameter::Criteria, Parameter::Decimals},
-        .focus = kAccountCombo, .focusEveryActivation = true, .zoom = 120, .refuseEmpty = false};
+    return {.name = "frm_rpt_AccountLedgerReport",
+            .caption = " Account Ledger Report",
+            .heading = "Account Ledger Report",
+            .title = "Account Ledger Report",
+            .layout = "AccountLedgerA",
+            .statement = AccountLedgerSource,
+            .inDateOrder = true,
+            .fromCaption = kFromCaption,
+            .toCaption = kToCaption,
+            .singleDateLabel = " As on Date :",
+            .filters = {SessionFilter(),
+                        BusinessUnitFilter(),
+                        AccountFilter(QStringLiteral(
+                            "Pleases Select A Valid Account Title To View its Transactions.")),
+                        {.kind = Filter::Dates},
+                        DecimalsFilter()},
+            .criteria = {{.filter = kAccountCombo, .label = "Account Title : ", .withKey = true}},
+            // The balance the ledger opens with, taken before its lines are read.
+            .parameters = {Parameter::CompanyName, Parameter::LetterHeadFooter,
+                           Parameter([](const frame::ReportWindow& w) {
+                               return QVariant(
+                                   AccountOpening(w, w.chosenKey(kAccountCombo).value_or(0)));
+                           }),
+                           Parameter::Criteria, Parameter::Decimals},
+            .focus = kAccountCombo,
+            .focusEveryActivation = true,
+            .zoom = 120,
+            .refuseEmpty = false};
 }
 
 } // namespace account_reports

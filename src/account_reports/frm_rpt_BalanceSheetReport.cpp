@@ -45,7 +45,9 @@ BalanceListOptions branch(const frame::ReportWindow& w, const QStringList& types
     return o;
 }
 
-QVariant unitOrNull(qint64 unit) { return unit > 0 ? QVariant(unit) : QVariant(); }
+QVariant unitOrNull(qint64 unit) {
+    return unit > 0 ? QVariant(unit) : QVariant();
+}
 
 } // namespace
 
@@ -68,9 +70,11 @@ db::RecordSet BalanceSheetProfitLossRows(const frame::ReportWindow& w) {
         double credit = 0;
     };
     std::vector<Row> rows;
-    std::map<std::tuple<qint64, qint64, QString>, size_t> at; // account, unit (-1: none), unit's title
+    std::map<std::tuple<qint64, qint64, QString>, size_t>
+        at; // account, unit (-1: none), unit's title
     const auto add = [&](const Row& r) {
-        const auto key = std::make_tuple(r.accountNo.toLongLong(), r.unit.isNull() ? qint64(-1) : r.unit.toLongLong(),
+        const auto key = std::make_tuple(r.accountNo.toLongLong(),
+                                         r.unit.isNull() ? qint64(-1) : r.unit.toLongLong(),
                                          r.unitTitle.toString());
         const auto found = at.find(key);
         if (found == at.end()) {
@@ -82,49 +86,59 @@ db::RecordSet BalanceSheetProfitLossRows(const frame::ReportWindow& w) {
         rows[found->second].credit += r.credit;
     };
     for (db::RecordSet o = AccountBalances(opening); !o.eof(); o.moveNext())
-        add({o.value(QStringLiteral("AccountNo")), o.value(QStringLiteral("AccountTitle")), openingUnit, openingTitle,
-             o.value(QStringLiteral("AccountType")), o.number(QStringLiteral("OpeningBalance")), 0});
+        add({o.value(QStringLiteral("AccountNo")), o.value(QStringLiteral("AccountTitle")),
+             openingUnit, openingTitle, o.value(QStringLiteral("AccountType")),
+             o.number(QStringLiteral("OpeningBalance")), 0});
     // The period's movements under their unit, read from each unit's totals.
-    QHash<qint64, std::pair<QVariant, QVariant>> accounts; // title, type of the profit and loss accounts
-    db::Statement chart(QStringLiteral("SELECT AccountNo, AccountTitle, AccountType FROM Accounts WHERE 0 = 0"));
+    QHash<qint64, std::pair<QVariant, QVariant>>
+        accounts; // title, type of the profit and loss accounts
+    db::Statement chart(
+        QStringLiteral("SELECT AccountNo, AccountTitle, AccountType FROM Accounts WHERE 0 = 0"));
     QVariantList types;
     for (const QString& t : kProfitLossTypes)
         types << t;
     chart.addIn(QStringLiteral("AccountType"), types);
     for (db::RecordSet a = db::current().query(chart); !a.eof(); a.moveNext())
-        accounts.insert(a.integer(QStringLiteral("AccountNo")),
-                        {a.value(QStringLiteral("AccountTitle")), a.value(QStringLiteral("AccountType"))});
+        accounts.insert(
+            a.integer(QStringLiteral("AccountNo")),
+            {a.value(QStringLiteral("AccountTitle")), a.value(QStringLiteral("AccountType"))});
     QHash<qint64, QVariant> unitTitles;
     for (db::RecordSet u = db::current().query(
              QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo"));
          !u.eof(); u.moveNext())
-        unitTitles.insert(u.integer(QStringLiteral("BusinessUnitID")), u.value(QStringLiteral("BusinessUnitTitle")));
+        unitTitles.insert(u.integer(QStringLiteral("BusinessUnitID")),
+                          u.value(QStringLiteral("BusinessUnitTitle")));
     for (const ledger::UnitMovement& m : ledger::MovementsByUnit(db::current(), PeriodOf(w))) {
         const auto account = accounts.constFind(m.accountNo);
         if (account == accounts.cend())
             continue;
-        add({m.accountNo, account->first, unitOrNull(m.businessUnitId), unitTitles.value(m.businessUnitId),
-             account->second, m.debit / 10000.0, m.credit / 10000.0});
+        add({m.accountNo, account->first, unitOrNull(m.businessUnitId),
+             unitTitles.value(m.businessUnitId), account->second, m.debit / 10000.0,
+             m.credit / 10000.0});
     }
     // By unit (none first), type (descending) and account.
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        const qint64 ua = a.unit.isNull() ? std::numeric_limits<qint64>::min() : a.unit.toLongLong();
-        const qint64 ub = b.unit.isNull() ? std::numeric_limits<qint64>::min() : b.unit.toLongLong();
+        const qint64 ua =
+            a.unit.isNull() ? std::numeric_limits<qint64>::min() : a.unit.toLongLong();
+        const qint64 ub =
+            b.unit.isNull() ? std::numeric_limits<qint64>::min() : b.unit.toLongLong();
         if (ua != ub)
             return ua < ub;
-        const int type = a.accountType.toString().compare(b.accountType.toString(), Qt::CaseInsensitive);
+        const int type =
+            a.accountType.toString().compare(b.accountType.toString(), Qt::CaseInsensitive);
         if (type != 0)
             return type > 0;
         return a.accountNo.toLongLong() < b.accountNo.toLongLong();
     });
     QVector<QVariant> cells;
     for (const Row& r : rows)
-        cells << r.accountNo << r.accountTitle << db::roundHalfEven(r.debit, 4) << db::roundHalfEven(r.credit, 4)
-              << r.unit << r.unitTitle << r.accountType;
-    return db::RecordSet::fromRows({QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"), QStringLiteral("Debit"),
-                                    QStringLiteral("Credit"), QStringLiteral("BusinessUnitID"),
-                                    QStringLiteral("BusinessUnitTitle"), QStringLiteral("AccountType")},
-                                   std::move(cells));
+        cells << r.accountNo << r.accountTitle << db::roundHalfEven(r.debit, 4)
+              << db::roundHalfEven(r.credit, 4) << r.unit << r.unitTitle << r.accountType;
+    return db::RecordSet::fromRows(
+        {QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"), QStringLiteral("Debit"),
+         QStringLiteral("Credit"), QStringLiteral("BusinessUnitID"),
+         QStringLiteral("BusinessUnitTitle"), QStringLiteral("AccountType")},
+        std::move(cells));
 }
 
 db::RecordSet BalanceSheetAssetsRows(const frame::ReportWindow& w) {
@@ -132,7 +146,8 @@ db::RecordSet BalanceSheetAssetsRows(const frame::ReportWindow& w) {
 }
 
 db::RecordSet BalanceSheetLiabilitiesRows(const frame::ReportWindow& w) {
-    return AccountBalances(sheet(w, {QStringLiteral("LIABILITIES"), QStringLiteral("EQUITY"), QStringLiteral("CAPITAL")}));
+    return AccountBalances(sheet(
+        w, {QStringLiteral("LIABILITIES"), QStringLiteral("EQUITY"), QStringLiteral("CAPITAL")}));
 }
 
 db::RecordSet CurrentResultRow(const frame::ReportWindow& w) {
@@ -147,12 +162,14 @@ db::RecordSet CurrentResultRow(const frame::ReportWindow& w) {
         debit += r.number(QStringLiteral("VouchersDebit"));
     }
     return db::RecordSet::fromRows(
-        {QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"), QStringLiteral("OpeningBalance"),
-         QStringLiteral("VoucherCredit"), QStringLiteral("VouchersDebit"), QStringLiteral("ParentAccount"),
+        {QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"),
+         QStringLiteral("OpeningBalance"), QStringLiteral("VoucherCredit"),
+         QStringLiteral("VouchersDebit"), QStringLiteral("ParentAccount"),
          QStringLiteral("ParentAccountTitle"), QStringLiteral("AccountType")},
-        {kResultAccount, kResultTitle, w.isChecked(kWithOpening) ? db::roundHalfEven(opening, 4) : 0.0,
-         db::roundHalfEven(credit, 4), db::roundHalfEven(debit, 4), qint64(gEquityAccount), kResultTitle,
-         QStringLiteral("LIABILITIES")});
+        {kResultAccount, kResultTitle,
+         w.isChecked(kWithOpening) ? db::roundHalfEven(opening, 4) : 0.0,
+         db::roundHalfEven(credit, 4), db::roundHalfEven(debit, 4), qint64(gEquityAccount),
+         kResultTitle, QStringLiteral("LIABILITIES")});
 }
 
 db::RecordSet BalanceSheetWithResultRows(const frame::ReportWindow& w) {
@@ -164,17 +181,18 @@ db::RecordSet BalanceSheetWithResultRows(const frame::ReportWindow& w) {
         const QString type = r.text(QStringLiteral("AccountType"));
         return type.compare(QStringLiteral("ASSESTS"), Qt::CaseInsensitive) == 0       ? 1
                : type.compare(QStringLiteral("LIABILITIES"), Qt::CaseInsensitive) == 0 ? 2
-                                                                                         : 3;
+                                                                                       : 3;
     };
-    return JoinedRows({AccountBalances(branch(w, {QStringLiteral("ASSESTS")})),
-                       AccountBalances(branch(w, {QStringLiteral("LIABILITIES")})),
-                       AccountBalances(branch(w, {QStringLiteral("EQUITY"), QStringLiteral("CAPITAL")})),
-                       CurrentResultRow(w)},
-                      [&](const db::RecordSet& a, const db::RecordSet& b) {
-                          if (part(a) != part(b))
-                              return part(a) < part(b);
-                          return a.integer(QStringLiteral("AccountNo")) < b.integer(QStringLiteral("AccountNo"));
-                      });
+    return JoinedRows(
+        {AccountBalances(branch(w, {QStringLiteral("ASSESTS")})),
+         AccountBalances(branch(w, {QStringLiteral("LIABILITIES")})),
+         AccountBalances(branch(w, {QStringLiteral("EQUITY"), QStringLiteral("CAPITAL")})),
+         CurrentResultRow(w)},
+        [&](const db::RecordSet& a, const db::RecordSet& b) {
+            if (part(a) != part(b))
+                return part(a) < part(b);
+            return a.integer(QStringLiteral("AccountNo")) < b.integer(QStringLiteral("AccountNo"));
+        });
 }
 
 frame::ReportSpec BalanceSheetReport() {
@@ -183,32 +201,51 @@ frame::ReportSpec BalanceSheetReport() {
     unit.start = Filter::WorkstationUnit;
     using Sub = frame::ReportSpec::Style::Subreport;
     return {
-        .name = "frm_rpt_BalanceSheetReport", .caption = " BALANCE SHEET REPORT", .heading = "Balance Sheet Report",
+        .name = "frm_rpt_BalanceSheetReport",
+        .caption = " BALANCE SHEET REPORT",
+        .heading = "Balance Sheet Report",
         .title = "Balance Sheet",
-        .styles = {{.caption = "Style A", .layout = "BalanceSheetA",
-                    .parameters = {Parameter::CompanyName, Parameter::Criteria, Parameter::LetterHeadFooter,
-                                   Parameter::Decimals},
-                    .subreports = {Sub{.name = "rpt_ProfitLoss.rpt", .parameters = decimals, .rows = BalanceSheetProfitLossRows},
-                                   Sub{.name = "rpt_Assests.rpt", .parameters = decimals, .rows = BalanceSheetAssetsRows},
-                                   Sub{.name = "rpt_Liabilities.rpt", .parameters = decimals,
+        .styles = {{.caption = "Style A",
+                    .layout = "BalanceSheetA",
+                    .parameters = {Parameter::CompanyName, Parameter::Criteria,
+                                   Parameter::LetterHeadFooter, Parameter::Decimals},
+                    .subreports = {Sub{.name = "rpt_ProfitLoss.rpt",
+                                       .parameters = decimals,
+                                       .rows = BalanceSheetProfitLossRows},
+                                   Sub{.name = "rpt_Assests.rpt",
+                                       .parameters = decimals,
+                                       .rows = BalanceSheetAssetsRows},
+                                   Sub{.name = "rpt_Liabilities.rpt",
+                                       .parameters = decimals,
                                        .rows = BalanceSheetLiabilitiesRows}},
                     .zoom = 1},
-                   {.caption = "Style F", .layout = "BalanceSheetF",
-                    .parameters = {Parameter::CompanyName, Parameter::Criteria, Parameter::LetterHeadFooter}}},
+                   {.caption = "Style F",
+                    .layout = "BalanceSheetF",
+                    .parameters = {Parameter::CompanyName, Parameter::Criteria,
+                                   Parameter::LetterHeadFooter}}},
         .rows =
             [](const frame::ReportWindow& w) {
-                return w.style() == 0 ? db::current().query(QStringLiteral("SELECT * From Accounts"))
-                                      : BalanceSheetWithResultRows(w);
+                return w.style() == 0
+                           ? db::current().query(QStringLiteral("SELECT * From Accounts"))
+                           : BalanceSheetWithResultRows(w);
             },
-        .fromCaption = kFromCaption, .toCaption = kToCaption, .singleDateLabel = "Dated: ",
-        .filters = {SessionFilter(), unit, {.kind = Filter::Dates}, DecimalsFilter(),
+        .fromCaption = kFromCaption,
+        .toCaption = kToCaption,
+        .singleDateLabel = "Dated: ",
+        .filters = {SessionFilter(),
+                    unit,
+                    {.kind = Filter::Dates},
+                    DecimalsFilter(),
                     {.kind = Filter::Style, .caption = "Style :"},
-                    {.kind = Filter::Check, .name = kWithOpening, .text = "Include Opening Balance"}},
+                    {.kind = Filter::Check,
+                     .name = kWithOpening,
+                     .text = "Include Opening Balance"}},
         .criteria = {{.filter = "dbc_Session", .label = "Session : "},
                      {.filter = "dbc_BusinessUnit", .label = "Business Unit : "}},
         .zoom = 100,
         // The setting names the style; "Style A" when it names neither.
-        .defaultStyleOf = [] { return gDefaultBalanceSheetReportStyle == QStringLiteral("Style F") ? 1 : 0; }};
+        .defaultStyleOf =
+            [] { return gDefaultBalanceSheetReportStyle == QStringLiteral("Style F") ? 1 : 0; }};
 }
 
 } // namespace account_reports

@@ -44,32 +44,38 @@ db::Statement VouchersSummarySource(const frame::ReportWindow& w) {
     QString kinds;
     for (qsizetype i = 0; i < kSummaryKinds.size(); ++i) {
         const SummaryKind& k = kSummaryKinds[i];
-        kinds += QStringLiteral("%1SELECT %2 AS Seq, %3 AS Number, '%4' AS Title, '%5' AS Prefix, %6 AS OnCredit, "
-                                "%7 AS Lines")
-                     .arg(i > 0 ? QStringLiteral(" UNION ALL ") : QString())
-                     .arg(i)
-                     .arg(k.number)
-                     .arg(QString::fromLatin1(k.title), QString::fromLatin1(k.prefix))
-                     .arg(k.credit ? 1 : 0)
-                     .arg(static_cast<int>(k.lines));
+        kinds +=
+            QStringLiteral(
+                "%1SELECT %2 AS Seq, %3 AS Number, '%4' AS Title, '%5' AS Prefix, %6 AS OnCredit, "
+                "%7 AS Lines")
+                .arg(i > 0 ? QStringLiteral(" UNION ALL ") : QString())
+                .arg(i)
+                .arg(k.number)
+                .arg(QString::fromLatin1(k.title), QString::fromLatin1(k.prefix))
+                .arg(k.credit ? 1 : 0)
+                .arg(static_cast<int>(k.lines));
     }
     // The period's lines read once, summed by the start of their voucher's number (compared as
     // LIKE compares it, without regard to case), by entry and by whether they are on the sales
     // account; then each kind takes the sums of its lines. Every value from the filters is bound.
-    db::Statement s(QStringLiteral("SELECT k.Number AS AccountNo, k.Title AS AccountTitle, 0 AS Opening, "
-                                   "CASE WHEN k.OnCredit = 1 THEN SUM(g.Credit) ELSE 0 END AS Credit, "
-                                   "CASE WHEN k.OnCredit = 1 THEN 0 ELSE SUM(g.Debit) END AS Debit FROM (") +
-                    kinds +
-                    QStringLiteral(") k LEFT OUTER JOIN (SELECT l.Prefix, l.ReadOnly, l.OnSales, SUM(l.Debit) AS Debit, "
-                                   "SUM(l.Credit) AS Credit FROM (SELECT UPPER(SUBSTR(VoucherNo, 1, 3)) AS Prefix, "
-                                   "ReadOnly, CASE WHEN AccountNo = ? THEN 1 ELSE 0 END AS OnSales, Debit, Credit "
-                                   "FROM VW_Vouchers WHERE (0 = 0)"),
-                    {static_cast<qint64>(gSalesAccount)});
+    db::Statement s(
+        QStringLiteral("SELECT k.Number AS AccountNo, k.Title AS AccountTitle, 0 AS Opening, "
+                       "CASE WHEN k.OnCredit = 1 THEN SUM(g.Credit) ELSE 0 END AS Credit, "
+                       "CASE WHEN k.OnCredit = 1 THEN 0 ELSE SUM(g.Debit) END AS Debit FROM (") +
+            kinds +
+            QStringLiteral(
+                ") k LEFT OUTER JOIN (SELECT l.Prefix, l.ReadOnly, l.OnSales, SUM(l.Debit) AS "
+                "Debit, "
+                "SUM(l.Credit) AS Credit FROM (SELECT UPPER(SUBSTR(VoucherNo, 1, 3)) AS Prefix, "
+                "ReadOnly, CASE WHEN AccountNo = ? THEN 1 ELSE 0 END AS OnSales, Debit, Credit "
+                "FROM VW_Vouchers WHERE (0 = 0)"),
+        {static_cast<qint64>(gSalesAccount)});
     AddPeriodConditions(s, w);
-    s.add(QStringLiteral(
-        ") l GROUP BY l.Prefix, l.ReadOnly, l.OnSales) g ON g.Prefix = k.Prefix AND (k.Lines = %1 OR (k.Lines = %2 "
-        "AND g.OnSales = 1) OR (k.Lines = %3 AND g.ReadOnly = 0) OR (k.Lines = %4 AND g.ReadOnly = 1)) "
-        "GROUP BY k.Seq, k.Number, k.Title, k.OnCredit ORDER BY k.Seq")
+    s.add(QStringLiteral(") l GROUP BY l.Prefix, l.ReadOnly, l.OnSales) g ON g.Prefix = k.Prefix "
+                         "AND (k.Lines = %1 OR (k.Lines = %2 "
+                         "AND g.OnSales = 1) OR (k.Lines = %3 AND g.ReadOnly = 0) OR (k.Lines = %4 "
+                         "AND g.ReadOnly = 1)) "
+                         "GROUP BY k.Seq, k.Number, k.Title, k.OnCredit ORDER BY k.Seq")
               .arg(static_cast<int>(SummaryKind::Every))
               .arg(static_cast<int>(SummaryKind::SalesAccount))
               .arg(static_cast<int>(SummaryKind::Typed))

@@ -58,26 +58,26 @@ frame::ReportSpec DailyTransactionsReport() {
 }
 
 frame::ReportSpec CashInHandLedgerReport() {
-    return {
-        .name = "frm_rpt_AccountLedgerOverAllReport",
-        .caption = "  Cash In Hand Account Ledger Report",
-        .heading = "Cash In Hand Account Ledger Report",
-        .title = "Cash In Hand Ledger",
-        .layout = "CashInHandLedger",
-        .statement = CashInHandLedgerSource,
-        .inDateOrder = true,
-        .fromDaysBack = 0,
-        .fromCaption = kFromCaption,
-        .toCaption = kToCaption,
-        .filters = {SessionFilter(),
-                    BusinessUnitFilter(),
-                    {.kind = Filter::Dates},
-                    DecimalsFilter("Decimal")},
-        // The period printed as two dates; the report names neither session nor unit.
-        .parameters = {Parameter::CompanyName, PeriodFromField(), PeriodToField(), Parameter::LetterHeadFooter, Parameter(booksOpeningCash),
-                       Parameter::Decimals},
-        .zoom = 100,
-        .refuseEmpty = false};
+    return {.name = "frm_rpt_AccountLedgerOverAllReport",
+            .caption = "  Cash In Hand Account Ledger Report",
+            .heading = "Cash In Hand Account Ledger Report",
+            .title = "Cash In Hand Ledger",
+            .layout = "CashInHandLedger",
+            .statement = CashInHandLedgerSource,
+            .inDateOrder = true,
+            .fromDaysBack = 0,
+            .fromCaption = kFromCaption,
+            .toCaption = kToCaption,
+            .filters = {SessionFilter(),
+                        BusinessUnitFilter(),
+                        {.kind = Filter::Dates},
+                        DecimalsFilter("Decimal")},
+            // The period printed as two dates; the report names neither session nor unit.
+            .parameters = {Parameter::CompanyName, PeriodFromField(), PeriodToField(),
+                           Parameter::LetterHeadFooter, Parameter(booksOpeningCash),
+                           Parameter::Decimals},
+            .zoom = 100,
+            .refuseEmpty = false};
 }
 
 } // namespace account_reports

@@ -10,7 +10,6 @@ namespace {
 using Listed = BalanceListOptions::Listed;
 using Order = BalanceListOptions::Order;
 
-
 // The revenue, expense and adjust accounts of the filters, by type (descending) and number.
 BalanceListOptions profitLoss(const frame::ReportWindow& w) {
     BalanceListOptions o;
@@ -33,7 +32,9 @@ db::RecordSet ProfitLossNonZeroRows(const frame::ReportWindow& w) {
     return AccountBalances(o);
 }
 
-db::RecordSet ProfitLossAllAccountsRows(const frame::ReportWindow& w) { return AccountBalances(profitLoss(w)); }
+db::RecordSet ProfitLossAllAccountsRows(const frame::ReportWindow& w) {
+    return AccountBalances(profitLoss(w));
+}
 
 db::RecordSet ProfitLossWithBalanceSheetRows(const frame::ReportWindow& w) {
     const BalanceListOptions accounts = profitLoss(w);
@@ -47,44 +48,56 @@ db::RecordSet ProfitLossWithBalanceSheetRows(const frame::ReportWindow& w) {
     return JoinedRows({AccountBalances(accounts), AccountBalances(balanceSheet)},
                       [](const db::RecordSet& a, const db::RecordSet& b) {
                           const int type = a.text(QStringLiteral("AccountType"))
-                                               .compare(b.text(QStringLiteral("AccountType")), Qt::CaseInsensitive);
+                                               .compare(b.text(QStringLiteral("AccountType")),
+                                                        Qt::CaseInsensitive);
                           if (type != 0)
                               return type > 0;
-                          return a.integer(QStringLiteral("AccountNo")) < b.integer(QStringLiteral("AccountNo"));
+                          return a.integer(QStringLiteral("AccountNo")) <
+                                 b.integer(QStringLiteral("AccountNo"));
                       });
 }
 
 frame::ReportSpec ProfitLossReport() {
-    const QList<Parameter> three = {Parameter::CompanyName, Parameter::Criteria, Parameter::LetterHeadFooter};
+    const QList<Parameter> three = {Parameter::CompanyName, Parameter::Criteria,
+                                    Parameter::LetterHeadFooter};
     Filter unit = BusinessUnitFilter();
     unit.start = Filter::WorkstationUnit;
-    return {
-        .name = "frm_rpt_ProfitLossReport", .caption = "Profit And Loss Report", .heading = "Profit And Loss Report",
-        .title = "Profit And Loss Report",
-        .styles = {{.caption = "Style A", .layout = "ProfitLossA",
-                    .parameters = {Parameter::CompanyName, Parameter::Criteria, Parameter::LetterHeadFooter,
-                                   Parameter::Decimals}},
-                   {.caption = "Style B", .layout = "ProfitLossB", .parameters = three},
-                   {.caption = "Style C", .layout = "ProfitLossB", .parameters = three}},
-        .defaultStyle = 1,
-        .rows =
-            [](const frame::ReportWindow& w) {
-                switch (w.style()) {
-                case 0:
-                    return ProfitLossNonZeroRows(w);
-                case 2:
-                    return ProfitLossWithBalanceSheetRows(w);
-                default:
-                    return ProfitLossAllAccountsRows(w);
-                }
-            },
-        .fromCaption = kFromCaption, .toCaption = kToCaption, .singleDateLabel = "Dated: ",
-        .filters = {SessionFilter(), unit, DecimalsFilter(), {.kind = Filter::Style, .caption = "Style :"},
-                    {.kind = Filter::Dates},
-                    {.kind = Filter::Check, .name = kWithOpening, .text = "Include Opening Balance"}},
-        .criteria = {{.filter = "dbc_Session", .label = "Session : "},
-                     {.filter = "dbc_BusinessUnit", .label = "Business Unit : "}},
-        .zoom = 100};
+    return {.name = "frm_rpt_ProfitLossReport",
+            .caption = "Profit And Loss Report",
+            .heading = "Profit And Loss Report",
+            .title = "Profit And Loss Report",
+            .styles = {{.caption = "Style A",
+                        .layout = "ProfitLossA",
+                        .parameters = {Parameter::CompanyName, Parameter::Criteria,
+                                       Parameter::LetterHeadFooter, Parameter::Decimals}},
+                       {.caption = "Style B", .layout = "ProfitLossB", .parameters = three},
+                       {.caption = "Style C", .layout = "ProfitLossB", .parameters = three}},
+            .defaultStyle = 1,
+            .rows =
+                [](const frame::ReportWindow& w) {
+                    switch (w.style()) {
+                    case 0:
+                        return ProfitLossNonZeroRows(w);
+                    case 2:
+                        return ProfitLossWithBalanceSheetRows(w);
+                    default:
+                        return ProfitLossAllAccountsRows(w);
+                    }
+                },
+            .fromCaption = kFromCaption,
+            .toCaption = kToCaption,
+            .singleDateLabel = "Dated: ",
+            .filters = {SessionFilter(),
+                        unit,
+                        DecimalsFilter(),
+                        {.kind = Filter::Style, .caption = "Style :"},
+                        {.kind = Filter::Dates},
+                        {.kind = Filter::Check,
+                         .name = kWithOpening,
+                         .text = "Include Opening Balance"}},
+            .criteria = {{.filter = "dbc_Session", .label = "Session : "},
+                         {.filter = "dbc_BusinessUnit", .label = "Business Unit : "}},
+            .zoom = 100};
 }
 
 } // namespace account_reports

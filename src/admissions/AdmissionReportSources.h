@@ -11,14 +11,14 @@ namespace admissions {
 // The filters of the admission report window, passed to every record-source builder. Only the
 // status, the style and the dates are always given; a filter left empty adds no condition.
 struct AdmissionReportFilter {
-    int status = 0; // 0 "Admitted", 1 "Discharged"
-    int style = 3;  // the report style, 0 to 9
-    QDate from;     // null: no period
-    QDate to;       // null: the from day alone
+    int status = 0;                // 0 "Admitted", 1 "Discharged"
+    int style = 3;                 // the report style, 0 to 9
+    QDate from;                    // null: no period
+    QDate to;                      // null: the from day alone
     std::optional<qint64> doctor;  // PartyID of the doctor on whose account
     std::optional<qint64> admitBy; // PartyID of the admitting doctor
     std::optional<qint64> shift;
-    std::optional<qint64> roomGroup;  // GID of a room group
+    std::optional<qint64> roomGroup; // GID of a room group
     std::optional<qint64> room;
     std::optional<qint64> panelGroup; // GID of a panel group
     std::optional<qint64> panelCompany;

@@ -22,16 +22,18 @@ double GetPatientBalance(qint64 patientID, int amountKind, int statusFilter,
     const double recovery = c.scalar(recoveryOf.sql, recoveryOf.params, 0.0).toDouble();
 
     // Only documents not settled in cash at the counter count, each with its whole net amount.
-    const QString medicines = QStringLiteral(
-        "SELECT COALESCE(SUM(GrossAmount), 0) - COALESCE(SUM(SpecialDiscount), 0) "
-        "FROM data_SalesInfo WHERE SalesID > 0 AND Type = ? AND CustomerName = ? "
-        "AND COALESCE(GrossAmount, 0) - COALESCE(SpecialDiscount, 0) - COALESCE(CashReceived, 0) <> 0");
+    const QString medicines =
+        QStringLiteral("SELECT COALESCE(SUM(GrossAmount), 0) - COALESCE(SUM(SpecialDiscount), 0) "
+                       "FROM data_SalesInfo WHERE SalesID > 0 AND Type = ? AND CustomerName = ? "
+                       "AND COALESCE(GrossAmount, 0) - COALESCE(SpecialDiscount, 0) - "
+                       "COALESCE(CashReceived, 0) <> 0");
     const double net = c.scalar(medicines, {QStringLiteral("SALES"), patientText}, 0.0).toDouble();
-    const double netReturn = c.scalar(medicines, {QStringLiteral("SRETURN"), patientText}, 0.0).toDouble();
+    const double netReturn =
+        c.scalar(medicines, {QStringLiteral("SRETURN"), patientText}, 0.0).toDouble();
 
-    const QString status =
-        statusFilter == 0 ? QStringLiteral("Type = 'ADMIT' AND DischargeDate IS NULL")
-                          : QStringLiteral("Type = 'DISCHARGE'");
+    const QString status = statusFilter == 0
+                               ? QStringLiteral("Type = 'ADMIT' AND DischargeDate IS NULL")
+                               : QStringLiteral("Type = 'DISCHARGE'");
     const int rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM vw_PatientsCurrentStatus "
                                              "WHERE PatientID = ? AND %1")
                                   .arg(status),

@@ -10,8 +10,10 @@ namespace admissions {
 
 void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_RoomInfo"), [] { return new frm_RoomInfo(); });
-    frame::RegisterWindow(QStringLiteral("frm_PatientsAdmitInfo"), [] { return new frm_PatientsAdmitInfo(); });
-    frame::RegisterWindow(QStringLiteral("frm_PatientsAdmitInfoB"), [] { return new frm_PatientsAdmitInfoB(); });
+    frame::RegisterWindow(QStringLiteral("frm_PatientsAdmitInfo"),
+                          [] { return new frm_PatientsAdmitInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_PatientsAdmitInfoB"),
+                          [] { return new frm_PatientsAdmitInfoB(); });
     frame::RegisterReport(AdmissionReport());
 }
 

@@ -25,7 +25,8 @@ DocumentForm::Options StayDocument::stayOptions(StayRow row, const QString& menu
     o.tableName = QStringLiteral("data_PatientAdmitInfo");
     o.keyColumn = QStringLiteral("AdmitID");
     o.menuKey = menuKey;
-    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"), QStringLiteral("Accounts")};
+    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
+                       QStringLiteral("Accounts")};
     o.searchWhenEmpty = false;
     o.retryOnDuplicate = false;
     o.print.styleStart = bill ? 1 : 0;
@@ -39,7 +40,8 @@ DocumentForm::Options StayDocument::stayOptions(StayRow row, const QString& menu
     d.dateWithTime = true;
     d.sessionFixed = true;
     d.readOnlyColumn = QStringLiteral("ReadOnly");
-    d.kindCondition = bill ? QStringLiteral("Type = 'DISCHARGE'") : QStringLiteral("Type = 'ADMIT'");
+    d.kindCondition =
+        bill ? QStringLiteral("Type = 'DISCHARGE'") : QStringLiteral("Type = 'ADMIT'");
     if (bill) {
         d.remarksPrefix = QStringLiteral("Hopital Services V.No. ");
         d.dateLimit = DocumentForm::DateUpToDailyDate;
@@ -51,25 +53,47 @@ DocumentForm::Options StayDocument::stayOptions(StayRow row, const QString& menu
 StayDocument::StayDocument(Options options, StayRow row, QWidget* parent)
     : DocumentForm(std::move(options), parent), row_(row) {}
 
-void StayDocument::declareStayFields(const patients::PatientBlock::Options& patient, StayFields stay,
-                                     const std::function<void()>& load) {
+void StayDocument::declareStayFields(const patients::PatientBlock::Options& patient,
+                                     StayFields stay, const std::function<void()>& load) {
     using frame::FieldKind;
     using frame::Input;
     using frame::Lookup;
     using frame::Role;
-    declare({{.input = Input::Lookup, .name = "dbc_Shift", .into = &dbc_Shift, .column = "ShiftID",
-              .save = FieldKind::LookupOrZero, .kept = true, .lookup = {.entry = Lookup::Shifts}}});
+    declare({{.input = Input::Lookup,
+              .name = "dbc_Shift",
+              .into = &dbc_Shift,
+              .column = "ShiftID",
+              .save = FieldKind::LookupOrZero,
+              .kept = true,
+              .lookup = {.entry = Lookup::Shifts}}});
     patient_ = new patients::PatientBlock(this, *this, patient);
     if (stay.patientNumberLength > 0)
         txt_PatientID->setMaxLength(stay.patientNumberLength);
-    declare({{.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
-              .role = Role::ShowOnly, .lookup = {.entry = Lookup::Parties}},
-             {.input = Input::Lookup, .name = "dbc_Room", .into = &dbc_Room, .column = "RoomID",
-              .role = Role::ShowOnly, .lookup = {.entry = Lookup::Rooms}},
-             {.input = Input::List, .name = "Cbo_RoomType", .into = &Cbo_RoomType, .column = "RoomType",
-              .save = FieldKind::Text, .role = Role::ShowOnly, .kept = stay.roomTypeKept,
+    declare({{.input = Input::Lookup,
+              .name = "dbc_Accountof",
+              .into = &dbc_Accountof,
+              .column = "PartyID",
+              .role = Role::ShowOnly,
+              .lookup = {.entry = Lookup::Parties}},
+             {.input = Input::Lookup,
+              .name = "dbc_Room",
+              .into = &dbc_Room,
+              .column = "RoomID",
+              .role = Role::ShowOnly,
+              .lookup = {.entry = Lookup::Rooms}},
+             {.input = Input::List,
+              .name = "Cbo_RoomType",
+              .into = &Cbo_RoomType,
+              .column = "RoomType",
+              .save = FieldKind::Text,
+              .role = Role::ShowOnly,
+              .kept = stay.roomTypeKept,
               .items = {"A/C", "Non A/c", "Heater", "Non Heater"}},
-             {.name = "txt_Remarks", .into = &txt_Remarks, .length = 150, .column = "Remarks", .save = stay.remarks}});
+             {.name = "txt_Remarks",
+              .into = &txt_Remarks,
+              .length = 150,
+              .column = "Remarks",
+              .save = stay.remarks}});
     setKeptOnClear({dbc_Session});
     Cmd_Load = ui::make<QPushButton>(this, "Cmd_Load", QStringLiteral("Load"));
     connect(Cmd_Load, &QPushButton::clicked, this, load);
@@ -96,7 +120,8 @@ void StayDocument::showAmountsWhole(const QList<QLineEdit*>& boxes) {
         ui::ShowsWhole(box, QStringLiteral("9999999.99"));
 }
 
-void StayDocument::makeReceiptLists(frame::DetailListSpec receipts, frame::DetailListSpec expenses) {
+void StayDocument::makeReceiptLists(frame::DetailListSpec receipts,
+                                    frame::DetailListSpec expenses) {
     SSTab1 = ui::make<QTabWidget>(this, "SSTab1");
     GridGRec = detailList(std::move(receipts));
     GridExp = detailList(std::move(expenses));
@@ -121,51 +146,63 @@ void StayDocument::SumReceiptGrids() {
 bool StayDocument::patientLoadable(bool admitted) {
     const qint64 patient = ui::leadingWhole(txt_PatientID->text());
     if (patient <= 0)
-        return frame::refuseSave(QStringLiteral("Please Select A Valid Patient ID..."), txt_PatientID);
+        return frame::refuseSave(QStringLiteral("Please Select A Valid Patient ID..."),
+                                 txt_PatientID);
     if (!dbc_Patient->hasChoice())
-        return frame::refuseSave(QStringLiteral("Please Select A Valid Patient Name..."), dbc_Patient);
+        return frame::refuseSave(QStringLiteral("Please Select A Valid Patient Name..."),
+                                 dbc_Patient);
     if (!admitted)
         return true;
     qint64 rows = 0, open = 0;
     if (!guarded(QStringLiteral("reading the patient's stays"), [&] {
             db::Connection& c = db::current();
-            rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ?"), {patient}, 0)
-                       .toLongLong();
-            open = c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ? AND "
-                                           "DischargeDate IS NULL"),
+            rows = c.scalar(QStringLiteral(
+                                "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ?"),
                             {patient}, 0)
                        .toLongLong();
+            open =
+                c.scalar(QStringLiteral(
+                             "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ? AND "
+                             "DischargeDate IS NULL"),
+                         {patient}, 0)
+                    .toLongLong();
         }))
         return false;
     if (rows == 0)
-        return frame::refuseSave(kNoAdmission, txt_PatientID, kStayRefusalTitle, ui::MessageIcon::Critical);
+        return frame::refuseSave(kNoAdmission, txt_PatientID, kStayRefusalTitle,
+                                 ui::MessageIcon::Critical);
     if (open == 0)
-        return frame::refuseSave(kDischarged, nullptr, kStayRefusalTitle, ui::MessageIcon::Critical);
+        return frame::refuseSave(kDischarged, nullptr, kStayRefusalTitle,
+                                 ui::MessageIcon::Critical);
     return true;
 }
 
 frame::Check StayDocument::discountCheck(ui::AmountBox* discount, const ui::AmountBox* charges) {
-    return {discount->value() <= charges->value(), QStringLiteral("Discount Can't Be Greater Than Total Charges..."),
-            discount, QString()};
+    return {discount->value() <= charges->value(),
+            QStringLiteral("Discount Can't Be Greater Than Total Charges..."), discount, QString()};
 }
 
-db::RecordSet StayDocument::stayReceipts(db::Connection& c, qint64 patient, const QStringList& types, QDate from,
-                                         QDate to, std::optional<qint64> otherBills) {
+db::RecordSet StayDocument::stayReceipts(db::Connection& c, qint64 patient,
+                                         const QStringList& types, QDate from, QDate to,
+                                         std::optional<qint64> otherBills) {
     QStringList marks;
     QVariantList params{patient};
     for (const QString& type : types) {
         marks << QStringLiteral("?");
         params << type;
     }
-    db::Statement s(QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.TotalAmount, r.ReceiptTypeID, "
-                                   "t.ReceiptTypeTitle, r.Remarks FROM data_ReceiptsInfo r "
-                                   "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
-                                   "WHERE r.PatientID = ? AND r.Type IN (%1)")
-                        .arg(marks.join(QStringLiteral(", "))),
-                    params);
+    db::Statement s(
+        QStringLiteral(
+            "SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.TotalAmount, r.ReceiptTypeID, "
+            "t.ReceiptTypeTitle, r.Remarks FROM data_ReceiptsInfo r "
+            "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
+            "WHERE r.PatientID = ? AND r.Type IN (%1)")
+            .arg(marks.join(QStringLiteral(", "))),
+        params);
     if (otherBills)
-        s.add(QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM data_PatientReceiptsDetail l WHERE l.ReceiptID = "
-                             "r.ReceiptID AND l.AdmitID <> ?)"),
+        s.add(QStringLiteral(
+                  " AND NOT EXISTS (SELECT 1 FROM data_PatientReceiptsDetail l WHERE l.ReceiptID = "
+                  "r.ReceiptID AND l.AdmitID <> ?)"),
               {*otherBills});
     s.addWholeDays(QStringLiteral("r.ReceiptDate"), from, to);
     s.add(QStringLiteral(" ORDER BY r.ReceiptDate, r.ReceiptID"));
@@ -173,9 +210,11 @@ db::RecordSet StayDocument::stayReceipts(db::Connection& c, qint64 patient, cons
 }
 
 bool StayDocument::admittedAgain(db::Connection& c, qint64 key) {
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo a INNER JOIN data_PatientAdmitInfo b "
-                                   "ON b.PatientID = a.PatientID WHERE a.AdmitID = ? AND b.Type = 'ADMIT' "
-                                   "AND b.DischargeDate IS NULL"),
+    return c.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM data_PatientAdmitInfo a INNER JOIN "
+                        "data_PatientAdmitInfo b "
+                        "ON b.PatientID = a.PatientID WHERE a.AdmitID = ? AND b.Type = 'ADMIT' "
+                        "AND b.DischargeDate IS NULL"),
                     {key}, 0)
                .toLongLong() > 0;
 }
@@ -189,8 +228,9 @@ void StayDocument::enableFields(bool entering) {
 
 db::Statement StayDocument::baseStatement() const {
     // No current session: the documents of every session.
-    db::Statement s(QStringLiteral("SELECT * FROM data_PatientAdmitInfo WHERE Type = ?"),
-                    {row_ == StayRow::Discharge ? QStringLiteral("DISCHARGE") : QStringLiteral("ADMIT")});
+    db::Statement s(
+        QStringLiteral("SELECT * FROM data_PatientAdmitInfo WHERE Type = ?"),
+        {row_ == StayRow::Discharge ? QStringLiteral("DISCHARGE") : QStringLiteral("ADMIT")});
     if (dbc_Session->hasChoice())
         s.add(QStringLiteral(" AND SessionID = ?"), {sessionId()});
     return s;
@@ -209,7 +249,8 @@ QString StayDocument::deleteRefusal(db::Connection& c, qint64 key) const {
 
 bool StayDocument::refuseDelete(qint64 key) {
     QString why;
-    if (!guarded(QStringLiteral("reading the document"), [&] { why = deleteRefusal(db::current(), key); }))
+    if (!guarded(QStringLiteral("reading the document"),
+                 [&] { why = deleteRefusal(db::current(), key); }))
         return true;
     if (why.isEmpty())
         return false;
@@ -222,12 +263,18 @@ void StayDocument::beforeDelete(db::Connection& c, qint64 key) {
         throw db::SaveRefused(why);
 }
 
-// ---- the totals of a stay's charges --------------------------------------------------------------
+// ---- the totals of a stay's charges
+// --------------------------------------------------------------
 
-frame::FieldSpec StayTotals::amountField(const char* name, ui::AmountBox** into, int length, const char* column,
-                                         bool typed) {
-    return {.input = frame::Input::Amount, .name = name, .into = into, .length = length, .column = column,
-            .save = frame::FieldKind::Number, .role = typed ? frame::Role::Entered : frame::Role::Computed,
+frame::FieldSpec StayTotals::amountField(const char* name, ui::AmountBox** into, int length,
+                                         const char* column, bool typed) {
+    return {.input = frame::Input::Amount,
+            .name = name,
+            .into = into,
+            .length = length,
+            .column = column,
+            .save = frame::FieldKind::Number,
+            .role = typed ? frame::Role::Entered : frame::Role::Computed,
             .decimals = -1};
 }
 
@@ -244,8 +291,10 @@ QList<frame::FieldSpec> StayTotals::stayTotalFields(int length) {
 QList<frame::Formula> StayTotals::stayFormulas() {
     using frame::amount;
     return {{.box = "txt_TotalCharges", .is = frame::linesTotal(QStringLiteral("Amount"))},
-            {.box = "txt_TotalAmount", .is = (amount("txt_TotalCharges") - amount("txt_Discount")).rounded(2)},
-            {.box = "txt_RemainingBalance", .is = (amount("txt_TotalAmount") - amount("txt_Advance")).rounded(2)}};
+            {.box = "txt_TotalAmount",
+             .is = (amount("txt_TotalCharges") - amount("txt_Discount")).rounded(2)},
+            {.box = "txt_RemainingBalance",
+             .is = (amount("txt_TotalAmount") - amount("txt_Advance")).rounded(2)}};
 }
 
 } // namespace admissions

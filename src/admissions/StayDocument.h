@@ -22,7 +22,8 @@ namespace admissions {
 // Load's refusals of a patient without a stay on record, or without one still open, under their
 // title; the discharge bills refuse a save so too.
 inline const QString kStayRefusalTitle = QStringLiteral("Repetation Discouraged");
-inline const QString kNoAdmission = QStringLiteral("This Patient currently has no admission record.");
+inline const QString kNoAdmission =
+    QStringLiteral("This Patient currently has no admission record.");
 inline const QString kDischarged = QStringLiteral("This Patient has already been discharged.");
 
 // The row of data_PatientAdmitInfo a stay document stands on: a discharge bill's own
@@ -101,8 +102,9 @@ protected:
     // day `to`, both whole, oldest first, each with its type's title. With `otherBills`, those a
     // bill other than `otherBills` (0: any bill) already counts are left out, so that no receipt
     // is counted twice.
-    static db::RecordSet stayReceipts(db::Connection& c, qint64 patient, const QStringList& types, QDate from,
-                                      QDate to, std::optional<qint64> otherBills = std::nullopt);
+    static db::RecordSet stayReceipts(db::Connection& c, qint64 patient, const QStringList& types,
+                                      QDate from, QDate to,
+                                      std::optional<qint64> otherBills = std::nullopt);
     // Whether the patient of the bill `key` has an open stay: admitted again since, so that
     // reopening the billed stay would leave two stays holding two rooms.
     static bool admittedAgain(db::Connection& c, qint64 key);
@@ -116,8 +118,8 @@ protected:
 
     // Why the document `key` may not be deleted (its stay would be opened twice, a document made
     // from it is posted); empty when it may. Asked before the question, its answer shown under
-    // `deleteRefusalTitle`, and again inside the delete's transaction: another workstation may have admitted
-    // or posted meanwhile.
+    // `deleteRefusalTitle`, and again inside the delete's transaction: another workstation may have
+    // admitted or posted meanwhile.
     virtual QString deleteRefusal(db::Connection& c, qint64 key) const;
     bool refuseDelete(qint64 key) override;
     void beforeDelete(db::Connection& c, qint64 key) override;
@@ -144,8 +146,8 @@ struct StayTotals {
     // An amount of the stay as stored (a plain number, `length` characters): typed (the
     // discount, the advance) or computed, only shown and kept disabled; `column` the one it
     // shows, if any.
-    static frame::FieldSpec amountField(const char* name, ui::AmountBox** into, int length, const char* column = "",
-                                        bool typed = false);
+    static frame::FieldSpec amountField(const char* name, ui::AmountBox** into, int length,
+                                        const char* column = "", bool typed = false);
     // The seven boxes declared: the discount and the advance received typed and stored, the
     // net amount stored, the others computed.
     QList<frame::FieldSpec> stayTotalFields(int length);

@@ -77,8 +77,8 @@ frm_PatientsAdmitInfo::frm_PatientsAdmitInfo(QWidget* parent)
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
 }
 
-frm_PatientsAdmitInfo::frm_PatientsAdmitInfo(const DocumentForm::Options& options, const Shape& shape,
-                                             QWidget* parent)
+frm_PatientsAdmitInfo::frm_PatientsAdmitInfo(const DocumentForm::Options& options,
+                                             const Shape& shape, QWidget* parent)
     : DocumentForm(options, parent), shape_(shape) {
     declareFields();
     describeWindow();
@@ -105,44 +105,86 @@ void frm_PatientsAdmitInfo::declareFields() {
     // Every field stands where the description puts it, under the shape's caption.
     const frame::Place placed{.elsewhere = true};
     // A new admission starts with the shift of the one shown.
-    declare({{.input = Input::Lookup, .name = "dbc_Shift", .into = &dbc_Shift, .column = "ShiftID",
-              .caption = label("dbc_Shift", "Shift :"), .cell = placed, .save = FieldKind::LookupOrZero, .kept = true,
+    declare({{.input = Input::Lookup,
+              .name = "dbc_Shift",
+              .into = &dbc_Shift,
+              .column = "ShiftID",
+              .caption = label("dbc_Shift", "Shift :"),
+              .cell = placed,
+              .save = FieldKind::LookupOrZero,
+              .kept = true,
               .lookup = {.entry = Lookup::Shifts}}});
     // The patient: typed and registered with New Entry, or a registered one by number only.
     const bool typed = shape_.patientTyped;
     patient_ = new patients::PatientBlock(
-        this, *this, {.registers = typed, .byName = typed, .editable = typed, .ageAsNumber = !typed});
+        this, *this,
+        {.registers = typed, .byName = typed, .editable = typed, .ageAsNumber = !typed});
 
     // F1, or Enter with nothing chosen: the search lists.
     const auto doctor = [this, placed](const char* name, ui::DataCombo** into, const char* column,
                                        const char* caption) {
-        return FieldSpec{.input = Input::Lookup, .name = name, .into = into, .column = column,
-                         .caption = label(name, caption), .cell = placed, .lookup = {.entry = shape_.doctors}};
+        return FieldSpec{.input = Input::Lookup,
+                         .name = name,
+                         .into = into,
+                         .column = column,
+                         .caption = label(name, caption),
+                         .cell = placed,
+                         .lookup = {.entry = shape_.doctors}};
     };
-    QList<FieldSpec> stay{
-        doctor("dbc_Accountof", &dbc_Accountof, "PartyID", "Doctor Name :"),
-        doctor("dbc_AdmitBy", &dbc_AdmitBy, "AdmitBy", "Admitted By :"),
-        {.input = Input::Lookup, .name = "dbc_Room", .into = &dbc_Room, .column = "RoomID",
-         .caption = label("dbc_Room", "Room No # :"), .cell = placed, .lookup = {.entry = Lookup::Rooms}},
-        {.input = Input::List, .name = "Cbo_RoomType", .into = &Cbo_RoomType, .column = "RoomType",
-         .caption = label("Cbo_RoomType", "Room Type :"), .cell = placed, .save = FieldKind::Text,
-         .kept = shape_.roomTypeKept, .items = {"A/C", "Non A/c", "Heater", "Non Heater"}}};
+    QList<FieldSpec> stay{doctor("dbc_Accountof", &dbc_Accountof, "PartyID", "Doctor Name :"),
+                          doctor("dbc_AdmitBy", &dbc_AdmitBy, "AdmitBy", "Admitted By :"),
+                          {.input = Input::Lookup,
+                           .name = "dbc_Room",
+                           .into = &dbc_Room,
+                           .column = "RoomID",
+                           .caption = label("dbc_Room", "Room No # :"),
+                           .cell = placed,
+                           .lookup = {.entry = Lookup::Rooms}},
+                          {.input = Input::List,
+                           .name = "Cbo_RoomType",
+                           .into = &Cbo_RoomType,
+                           .column = "RoomType",
+                           .caption = label("Cbo_RoomType", "Room Type :"),
+                           .cell = placed,
+                           .save = FieldKind::Text,
+                           .kept = shape_.roomTypeKept,
+                           .items = {"A/C", "Non A/c", "Heater", "Non Heater"}}};
     if (shape_.payer)
-        stay << FieldSpec{.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany,
-                          .column = "PanelCompanyID", .caption = label("dbc_PanelCompany", "Panel Company :"),
-                          .cell = placed, .save = FieldKind::LookupOrZero, .kept = true,
+        stay << FieldSpec{.input = Input::Lookup,
+                          .name = "dbc_PanelCompany",
+                          .into = &dbc_PanelCompany,
+                          .column = "PanelCompanyID",
+                          .caption = label("dbc_PanelCompany", "Panel Company :"),
+                          .cell = placed,
+                          .save = FieldKind::LookupOrZero,
+                          .kept = true,
                           .lookup = {.entry = Lookup::PanelCompanies}};
-    stay << FieldSpec{.input = Input::Lookup, .name = "dbc_Package", .into = &dbc_Package, .column = "PackageID",
-                      .caption = label("dbc_Package", "Package"), .cell = placed, .kept = shape_.packageKept,
+    stay << FieldSpec{.input = Input::Lookup,
+                      .name = "dbc_Package",
+                      .into = &dbc_Package,
+                      .column = "PackageID",
+                      .caption = label("dbc_Package", "Package"),
+                      .cell = placed,
+                      .kept = shape_.packageKept,
                       .lookup = {.entry = Lookup::Packages}};
     if (shape_.payer)
-        stay << FieldSpec{.input = Input::Lookup, .name = "dbc_Charges", .column = "ChargesID",
-                          .caption = label("dbc_Charges", "Operative Procedure"), .cell = placed,
+        stay << FieldSpec{.input = Input::Lookup,
+                          .name = "dbc_Charges",
+                          .column = "ChargesID",
+                          .caption = label("dbc_Charges", "Operative Procedure"),
+                          .cell = placed,
                           .lookup = {.entry = Lookup::Charges}};
     // Enter in the remarks never starts a new line: on to the first fee.
-    stay << FieldSpec{.input = Input::Remarks, .name = "txt_Remarks", .into = &txt_Remarks, .length = 150,
-                      .column = "Remarks", .caption = label("txt_Remarks", "Remarks :"), .cell = placed,
-                      .enterTo = "txt_PackageFee", .save = FieldKind::JoinedText, .lines = 2};
+    stay << FieldSpec{.input = Input::Remarks,
+                      .name = "txt_Remarks",
+                      .into = &txt_Remarks,
+                      .length = 150,
+                      .column = "Remarks",
+                      .caption = label("txt_Remarks", "Remarks :"),
+                      .cell = placed,
+                      .enterTo = "txt_PackageFee",
+                      .save = FieldKind::JoinedText,
+                      .lines = 2};
     declare(stay);
 
     // The fees, written in the shape's column order: any decimals typed, each figure as it stands;
@@ -155,13 +197,24 @@ void frm_PatientsAdmitInfo::declareFields() {
     for (const QString& column : written)
         for (const Fee& fee : shape_.fees)
             if (column == QLatin1String(fee.column))
-                fees << FieldSpec{.input = Input::Amount, .name = fee.name, .length = 8, .column = column,
-                                  .caption = QString::fromLatin1(fee.caption), .cell = placed,
-                                  .save = FieldKind::Number, .cleared = QString::fromLatin1(fee.cleared),
+                fees << FieldSpec{.input = Input::Amount,
+                                  .name = fee.name,
+                                  .length = 8,
+                                  .column = column,
+                                  .caption = QString::fromLatin1(fee.caption),
+                                  .cell = placed,
+                                  .save = FieldKind::Number,
+                                  .cleared = QString::fromLatin1(fee.cleared),
                                   .decimals = -1};
     if (shape_.payer)
-        fees << FieldSpec{.input = Input::Amount, .name = "txt_Balance", .into = &txt_Balance, .length = 8,
-                          .caption = "Balance", .cell = placed, .role = Role::Computed, .cleared = "0",
+        fees << FieldSpec{.input = Input::Amount,
+                          .name = "txt_Balance",
+                          .into = &txt_Balance,
+                          .length = 8,
+                          .caption = "Balance",
+                          .cell = placed,
+                          .role = Role::Computed,
+                          .cleared = "0",
                           .decimals = -1};
     declare(fees);
     for (const Fee& fee : shape_.fees) {
@@ -185,7 +238,8 @@ void frm_PatientsAdmitInfo::declareFields() {
         connect(dbc_PanelCompany, &ui::DataCombo::choiceChanged, this,
                 [this] { rateInputChanged(!dbc_PanelCompany->hasChoice()); });
     }
-    connect(dbc_Room, &ui::DataCombo::choiceChanged, this, [this] { rateInputChanged(!dbc_Room->hasChoice()); });
+    connect(dbc_Room, &ui::DataCombo::choiceChanged, this,
+            [this] { rateInputChanged(!dbc_Room->hasChoice()); });
 }
 
 void frm_PatientsAdmitInfo::describeWindow() {
@@ -204,8 +258,9 @@ void frm_PatientsAdmitInfo::describeWindow() {
                             .address = label("txt_Address", "Address :")});
     const frame::Row admitBy{cell("dbc_AdmitBy")};
     const frame::Row accountOf{cell("dbc_Accountof")};
-    left << (shape_.accountOfFirst ? accountOf : admitBy) << (shape_.accountOfFirst ? admitBy : accountOf)
-         << frame::Row{cell("dbc_Room")} << frame::Row{cell("Cbo_RoomType")};
+    left << (shape_.accountOfFirst ? accountOf : admitBy)
+         << (shape_.accountOfFirst ? admitBy : accountOf) << frame::Row{cell("dbc_Room")}
+         << frame::Row{cell("Cbo_RoomType")};
     if (shape_.payer)
         left << frame::Row{cell("dbc_PanelCompany")};
     left << frame::Row{cell("dbc_Package")};
@@ -226,15 +281,15 @@ void frm_PatientsAdmitInfo::describeWindow() {
             column << frame::Row{boxes[i]};
         feeColumns << Cell::group(column);
     }
-    describe({.rows = {{cell("dbc_Shift"), {label("dtp_Date", "Entry Date And Time :"), Slot::Date}},
-                       {{label("txt_VNo", "Ent&ry No : #"), Slot::Number},
-                        {label("dbc_Session", "Session :"), Slot::Session}},
-                       {Cell::group(left).span(2), Cell::group({feeColumns}).span(2)}},
-              .tabAfter = {{cmd_Close, {Cbo_PrintStyle, chk_AutoPrint, dbc_Session}}},
-              .focus = {.afterNew = findChild<QWidget*>(QLatin1String(shape_.firstOnNew)),
-                        .afterEdit = findChild<QWidget*>(QLatin1String(shape_.firstOnEdit))}});
+    describe(
+        {.rows = {{cell("dbc_Shift"), {label("dtp_Date", "Entry Date And Time :"), Slot::Date}},
+                  {{label("txt_VNo", "Ent&ry No : #"), Slot::Number},
+                   {label("dbc_Session", "Session :"), Slot::Session}},
+                  {Cell::group(left).span(2), Cell::group({feeColumns}).span(2)}},
+         .tabAfter = {{cmd_Close, {Cbo_PrintStyle, chk_AutoPrint, dbc_Session}}},
+         .focus = {.afterNew = findChild<QWidget*>(QLatin1String(shape_.firstOnNew)),
+                   .afterEdit = findChild<QWidget*>(QLatin1String(shape_.firstOnEdit))}});
 }
-
 
 // ---- look-up lists -----------------------------------------------------------------------------
 
@@ -245,8 +300,8 @@ void frm_PatientsAdmitInfo::fillCombos() {
         Cbo_RoomType->setCurrentIndex(0);
 }
 
-
-// ---- the record shown, the fields ----------------------------------------------------------------
+// ---- the record shown, the fields
+// ----------------------------------------------------------------
 
 void frm_PatientsAdmitInfo::clearRecord() {
     // The admission fee box always starts with the admission fee of the settings.
@@ -260,7 +315,9 @@ void frm_PatientsAdmitInfo::showRecord(const db::RecordSet& record) {
         Cbo_RoomType->setCurrentIndex(0);
 }
 
-void frm_PatientsAdmitInfo::startNew() { txt_Remarks->setPlainText(defaultRemarks()); }
+void frm_PatientsAdmitInfo::startNew() {
+    txt_Remarks->setPlainText(defaultRemarks());
+}
 
 // ---- room rate ---------------------------------------------------------------------------------
 
@@ -283,18 +340,19 @@ void frm_PatientsAdmitInfo::rateInputChanged(bool emptied) {
 
 QList<frame::Check> frm_PatientsAdmitInfo::saveChecks() {
     using frame::Check;
-    const Check admitBy{dbc_AdmitBy->hasChoice(), QStringLiteral("Admitted By ( Doctor Name ) is missing..."),
-                                   dbc_AdmitBy};
+    const Check admitBy{dbc_AdmitBy->hasChoice(),
+                        QStringLiteral("Admitted By ( Doctor Name ) is missing..."), dbc_AdmitBy};
     const Check accountOf{dbc_Accountof->hasChoice(),
-                                     QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof};
+                          QStringLiteral("On Account of ( Doctor Name ) is missing..."),
+                          dbc_Accountof};
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
     checks += patient_->checks();
-    checks += QList<Check>{
-        shape_.accountOfFirst ? accountOf : admitBy,
-        shape_.accountOfFirst ? admitBy : accountOf,
-        {dbc_Room->hasChoice(), QStringLiteral("Room No is missing..."), dbc_Room},
-        {txt_RoomCharges->value() > 0, QStringLiteral("Invalid or Missing Room Charges..."),
-         txt_RoomCharges}};
+    checks +=
+        QList<Check>{shape_.accountOfFirst ? accountOf : admitBy,
+                     shape_.accountOfFirst ? admitBy : accountOf,
+                     {dbc_Room->hasChoice(), QStringLiteral("Room No is missing..."), dbc_Room},
+                     {txt_RoomCharges->value() > 0,
+                      QStringLiteral("Invalid or Missing Room Charges..."), txt_RoomCharges}};
     checks += feeChecks();
     // An update always names a registered patient; a new admission unless the patient is new.
     checks << patient_->registeredCheck()
@@ -310,10 +368,12 @@ bool frm_PatientsAdmitInfo::refuseHeldRoomOrPatient(db::Connection& c, bool inTr
         db::lockNumberSeries(c, kAdmitTable, QStringLiteral("OPEN"), 0);
     const qint64 except = FormMode() == ModeEdit ? currentKey() : 0;
     const auto held = [&](const QString& column, qint64 value) {
-        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE DischargeDate IS NULL "
-                                       "AND %1 = ? AND AdmitID <> ?")
-                            .arg(column),
-                        {value, except}, 0)
+        return c.scalar(
+                    QStringLiteral(
+                        "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE DischargeDate IS NULL "
+                        "AND %1 = ? AND AdmitID <> ?")
+                        .arg(column),
+                    {value, except}, 0)
                    .toLongLong() > 0;
     };
     const auto refuse = [&](const QString& text, bool information, QWidget* focus) {
@@ -331,7 +391,8 @@ bool frm_PatientsAdmitInfo::refuseHeldRoomOrPatient(db::Connection& c, bool inTr
         return refuse(QStringLiteral("This Room No Already RESERVED"), true, dbc_Room);
     // A patient registered by this save holds no admission yet.
     if (!patient_->registering() && held(QStringLiteral("PatientID"), patient_->number()))
-        return refuse(QStringLiteral("This Patient Admission Already Exist..."), false, txt_PatientID);
+        return refuse(QStringLiteral("This Patient Admission Already Exist..."), false,
+                      txt_PatientID);
     return false;
 }
 
@@ -348,11 +409,17 @@ bool frm_PatientsAdmitInfo::refuseDelete(qint64 key) {
         ui::msgCritical(text, QString(), this);
         return true;
     };
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail WHERE AdmitID = ?"), {key}, 0)
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail WHERE AdmitID = ?"),
+                 {key}, 0)
             .toLongLong() > 0)
-        return refuse(QStringLiteral("This Patient Admission Entry is used in Hospital Services Vouchers..."));
-    if (!c.scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key}).isNull())
-        return refuse(QStringLiteral("This Patient Admission Entry is used in Hospital Bill Vouchers..."));
+        return refuse(QStringLiteral(
+            "This Patient Admission Entry is used in Hospital Services Vouchers..."));
+    if (!c.scalar(
+              QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+              {key})
+             .isNull())
+        return refuse(
+            QStringLiteral("This Patient Admission Entry is used in Hospital Bill Vouchers..."));
     return false;
 }
 
@@ -364,30 +431,38 @@ void frm_PatientsAdmitInfo::beforeDelete(db::Connection& c, qint64 key) {
 
 std::optional<report::PrintJob> frm_PatientsAdmitInfo::printJob() {
     report::PrintJob job;
-    job.sql = QStringLiteral(
-        "SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, p.PatientName, p.Age, p.Gender, "
-        "p.NICNo, p.PhoneNo, p.Address, d.PartyTitle, %1 AS RoomTitle, a.Remarks, a.PackageFee, a.SurgeonFee, "
-        "a.AssistantSurgeonFee, a.AnesthesiaFee, a.OTCharges, a.RoomCharges, a.AdmissionFee, a.Visits, "
-        "%2, pc.PanelCompanyName "
-        "FROM data_PatientAdmitInfo a "
-        "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = a.PatientID "
-        "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID "
-        "LEFT OUTER JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "
-        "LEFT OUTER JOIN PanelCompany pc ON pc.PanelCompanyID = a.PanelCompanyID "
-        "WHERE a.AdmitID = ?")
-                  .arg(slipRoom(), slipFee());
+    job.sql =
+        QStringLiteral("SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, "
+                       "p.PatientName, p.Age, p.Gender, "
+                       "p.NICNo, p.PhoneNo, p.Address, d.PartyTitle, %1 AS RoomTitle, a.Remarks, "
+                       "a.PackageFee, a.SurgeonFee, "
+                       "a.AssistantSurgeonFee, a.AnesthesiaFee, a.OTCharges, a.RoomCharges, "
+                       "a.AdmissionFee, a.Visits, "
+                       "%2, pc.PanelCompanyName "
+                       "FROM data_PatientAdmitInfo a "
+                       "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = a.PatientID "
+                       "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID "
+                       "LEFT OUTER JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "
+                       "LEFT OUTER JOIN PanelCompany pc ON pc.PanelCompanyID = a.PanelCompanyID "
+                       "WHERE a.AdmitID = ?")
+            .arg(slipRoom(), slipFee());
     job.params = {currentKey()};
     // One slip, whichever print style is chosen.
-    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("AdmitVoucher")); };
+    job.layout = [] {
+        return report::ReportLibrary::instance().open(QStringLiteral("AdmitVoucher"));
+    };
     job.title = QStringLiteral("Patient Admit Voucher");
-    job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
+    job.parameters = {gCompanyName,
+                      QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
                       gLetterHeadFooter};
     job.refuseEmpty = false;
     job.zoomPercent = 100;
     return job;
 }
 
-QString frm_PatientsAdmitInfo::slipRoom() const { return QStringLiteral("r.RoomTitle"); }
+QString frm_PatientsAdmitInfo::slipRoom() const {
+    return QStringLiteral("r.RoomTitle");
+}
 
 QString frm_PatientsAdmitInfo::slipFee() const {
     return QStringLiteral("a.AdvanceRec, 'Advance Received :' AS AdvanceCaption");

@@ -55,23 +55,24 @@ protected:
     // What the two admission windows build differently.
     struct Shape {
         QHash<QString, QString> labels; // a control's caption where it is not this window's
-        QList<Fee> fees;                 // the fee panel, in its order (the tab order)
-        int feeRows = 0;                 // boxes per column of the panel; 0: one column
-        QStringList feeColumnsWritten;   // the fee columns in the order written; empty: the panel's
-        bool payer = true;               // the panel company, operative procedure and balance
+        QList<Fee> fees;                // the fee panel, in its order (the tab order)
+        int feeRows = 0;                // boxes per column of the panel; 0: one column
+        QStringList feeColumnsWritten;  // the fee columns in the order written; empty: the panel's
+        bool payer = true;              // the panel company, operative procedure and balance
         // The patient typed too, registered with New Entry or rewritten when changed; otherwise a
         // registered patient chosen by number, shown only.
         bool patientTyped = true;
         // The parties both doctor lists offer, and their search list.
         frame::Lookup doctors = frame::Lookup::Doctors;
-        bool accountOfFirst = false;     // the doctor before the admitting doctor (tabs, checks)
+        bool accountOfFirst = false; // the doctor before the admitting doctor (tabs, checks)
         // What New carries over from the admission shown besides the shift and the panel company.
         bool roomTypeKept = true;
         bool packageKept = false;
         const char* firstOnNew = "Chk_NewEntry"; // the focus after New and Edit
         const char* firstOnEdit = "dbc_Patient";
     };
-    frm_PatientsAdmitInfo(const DocumentForm::Options& options, const Shape& shape, QWidget* parent);
+    frm_PatientsAdmitInfo(const DocumentForm::Options& options, const Shape& shape,
+                          QWidget* parent);
     static DocumentForm::Options admissionOptions();
     // The box that holds a fee column (nullptr when the window has none).
     ui::AmountBox* feeBox(const QString& column) const;

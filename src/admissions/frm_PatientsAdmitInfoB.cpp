@@ -1,7 +1,7 @@
 #include "admissions/frm_PatientsAdmitInfoB.h"
 
-#include "frame/SharedLookups.h"
 #include "frame/SaveChecks.h"
+#include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
 #include "platform/db/Dialect.h"
 #include "platform/ui/DataCombo.h"
@@ -124,8 +124,9 @@ frm_PatientsAdmitInfoB::frm_PatientsAdmitInfoB(QWidget* parent)
     connect(Cbo_RoomType, &QComboBox::activated, this, typeChosen);
     // The surgeon's share of the package: what the anaesthesia and the theatre leave of it.
     using frame::amount;
-    setFormulas({{.box = "txt_SurgeonFee",
-                  .is = amount("txt_PackageFee") - amount("txt_AnesthesiaFee") - amount("txt_OTCharges")}});
+    setFormulas(
+        {{.box = "txt_SurgeonFee",
+          .is = amount("txt_PackageFee") - amount("txt_AnesthesiaFee") - amount("txt_OTCharges")}});
 }
 
 double frm_PatientsAdmitInfoB::roomRate() const {
@@ -141,7 +142,8 @@ QList<frame::Check> frm_PatientsAdmitInfoB::feeChecks() {
 
 QString frm_PatientsAdmitInfoB::slipRoom() const {
     // A missing room type never blanks the room, nor leaves a " * " behind it.
-    return db::Dialect::joinedText({QStringLiteral("r.RoomTitle"), QStringLiteral("a.RoomType")}, QStringLiteral(" * "));
+    return db::Dialect::joinedText({QStringLiteral("r.RoomTitle"), QStringLiteral("a.RoomType")},
+                                   QStringLiteral(" * "));
 }
 
 QString frm_PatientsAdmitInfoB::slipFee() const {

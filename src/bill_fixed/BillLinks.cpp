@@ -9,19 +9,23 @@ QString LinkType(LinkGrid grid) {
     return grid == LinkGrid::Receipts ? QStringLiteral("REC") : QStringLiteral("EXP");
 }
 
-void InsertBillLinks(db::Connection& c, qint64 admitId, const QList<qint64>& receiptIds, LinkGrid grid) {
+void InsertBillLinks(db::Connection& c, qint64 admitId, const QList<qint64>& receiptIds,
+                     LinkGrid grid) {
     const QString type = LinkType(grid);
     for (const qint64 receiptId : receiptIds)
-        c.execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) VALUES (?, ?, ?)"),
+        c.execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
+                                 "Type) VALUES (?, ?, ?)"),
                   {admitId, receiptId, type});
 }
 
 void DeleteBillLinks(db::Connection& c, qint64 admitId) {
-    c.execute(QStringLiteral("DELETE FROM data_PatientReceiptsDetail WHERE AdmitID = ?"), {admitId});
+    c.execute(QStringLiteral("DELETE FROM data_PatientReceiptsDetail WHERE AdmitID = ?"),
+              {admitId});
 }
 
 void DeleteDocumentLinks(db::Connection& c, qint64 receiptId) {
-    c.execute(QStringLiteral("DELETE FROM data_PatientReceiptsDetail WHERE ReceiptID = ?"), {receiptId});
+    c.execute(QStringLiteral("DELETE FROM data_PatientReceiptsDetail WHERE ReceiptID = ?"),
+              {receiptId});
 }
 
 db::RecordSet ReadBillLinks(db::Connection& c, qint64 admitId, LinkGrid grid) {
@@ -29,37 +33,56 @@ db::RecordSet ReadBillLinks(db::Connection& c, qint64 admitId, LinkGrid grid) {
     return c.query(s.sql, s.params);
 }
 
-frame::DetailListSpec BillLinkList(const char* name, LinkGrid grid, QLineEdit* total, BillLinkWidths w) {
+frame::DetailListSpec BillLinkList(const char* name, LinkGrid grid, QLineEdit* total,
+                                   BillLinkWidths w) {
     using frame::LineKind;
-    return {.name = name,
-            .columns = {{.name = "ReceiptID", .caption = "DetailID", .align = 4, .kind = LineKind::Key},
-                        {.name = "ReceiptDate", .caption = "Date", .width = w.date, .align = 4, .kind = LineKind::Date},
-                        {.name = "ReceiptVNo", .caption = "Rec #", .width = w.number, .align = 4, .kind = LineKind::Key},
-                        {.name = "TotalAmount", .caption = "Amount", .width = w.amount, .align = 4,
-                         .kind = LineKind::Amount, .decimals = 4, .plain = true},
-                        {.name = "ReceiptTypeTitle", .caption = "Type", .width = w.type},
-                        {.name = "Remarks", .caption = "Remarks", .width = w.remarks}},
-            .statement = [grid](qint64 key) { return BillLinksStatement(key, grid); },
-            .total = total,
-            .totalColumn = QStringLiteral("TotalAmount"),
-            .newestInView = 15};
+    return {
+        .name = name,
+        .columns = {{.name = "ReceiptID", .caption = "DetailID", .align = 4, .kind = LineKind::Key},
+                    {.name = "ReceiptDate",
+                     .caption = "Date",
+                     .width = w.date,
+                     .align = 4,
+                     .kind = LineKind::Date},
+                    {.name = "ReceiptVNo",
+                     .caption = "Rec #",
+                     .width = w.number,
+                     .align = 4,
+                     .kind = LineKind::Key},
+                    {.name = "TotalAmount",
+                     .caption = "Amount",
+                     .width = w.amount,
+                     .align = 4,
+                     .kind = LineKind::Amount,
+                     .decimals = 4,
+                     .plain = true},
+                    {.name = "ReceiptTypeTitle", .caption = "Type", .width = w.type},
+                    {.name = "Remarks", .caption = "Remarks", .width = w.remarks}},
+        .statement = [grid](qint64 key) { return BillLinksStatement(key, grid); },
+        .total = total,
+        .totalColumn = QStringLiteral("TotalAmount"),
+        .newestInView = 15};
 }
 
 void AppendLinkRow(frame::DetailList* list, const QVariantList& row) {
     frame::Line line = list->lineModel()->blank();
-    const char* const columns[] = {"ReceiptID", "ReceiptDate", "ReceiptVNo", "TotalAmount", "ReceiptTypeTitle", "Remarks"};
+    const char* const columns[] = {"ReceiptID",   "ReceiptDate",      "ReceiptVNo",
+                                   "TotalAmount", "ReceiptTypeTitle", "Remarks"};
     for (int col = 0; col < 6; ++col)
         line.set(QLatin1String(columns[col]), row.value(col));
     list->append(line);
 }
 
 db::Statement BillLinksStatement(qint64 admitId, LinkGrid grid) {
-    return db::Statement(QStringLiteral("SELECT l.ReceiptID, r.ReceiptDate, r.ReceiptVNo, r.TotalAmount, t.ReceiptTypeTitle, "
-                                  "r.Remarks FROM data_PatientReceiptsDetail l "
-                                  "LEFT JOIN data_ReceiptsInfo r ON r.ReceiptID = l.ReceiptID "
-                                  "LEFT JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
-                                  "WHERE l.AdmitID = ? AND l.Type = ? ORDER BY CASE WHEN r.ReceiptDate IS NULL THEN 1 ELSE 0 END, r.ReceiptDate, l.ReceiptID"),
-                         {admitId, LinkType(grid)});
+    return db::Statement(
+        QStringLiteral(
+            "SELECT l.ReceiptID, r.ReceiptDate, r.ReceiptVNo, r.TotalAmount, t.ReceiptTypeTitle, "
+            "r.Remarks FROM data_PatientReceiptsDetail l "
+            "LEFT JOIN data_ReceiptsInfo r ON r.ReceiptID = l.ReceiptID "
+            "LEFT JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
+            "WHERE l.AdmitID = ? AND l.Type = ? ORDER BY CASE WHEN r.ReceiptDate IS NULL THEN 1 "
+            "ELSE 0 END, r.ReceiptDate, l.ReceiptID"),
+        {admitId, LinkType(grid)});
 }
 
 } // namespace bill_fixed

@@ -23,7 +23,8 @@ enum class LinkGrid { Receipts, Expenses };
 QString LinkType(LinkGrid grid);
 
 // One link per grid row, in the rows' order: the bill's key, the document's ReceiptID.
-void InsertBillLinks(db::Connection& c, qint64 admitId, const QList<qint64>& receiptIds, LinkGrid grid);
+void InsertBillLinks(db::Connection& c, qint64 admitId, const QList<qint64>& receiptIds,
+                     LinkGrid grid);
 // Every link of a bill (its update writes them again; its delete drops them).
 void DeleteBillLinks(db::Connection& c, qint64 admitId);
 // Every link of a document, to whichever bills (the document is being deleted).
@@ -46,7 +47,8 @@ struct BillLinkWidths {
     int type = 0;
     int remarks = 0;
 };
-frame::DetailListSpec BillLinkList(const char* name, LinkGrid grid, QLineEdit* total, BillLinkWidths widths);
+frame::DetailListSpec BillLinkList(const char* name, LinkGrid grid, QLineEdit* total,
+                                   BillLinkWidths widths);
 // Appends a row to such a list: the document's key, date, number, amount, type and remarks.
 void AppendLinkRow(frame::DetailList* list, const QVariantList& row);
 

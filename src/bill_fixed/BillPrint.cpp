@@ -43,14 +43,18 @@ const EstimateLine kEstimateLines[] = {
 } // namespace
 
 QStringList BillPrintFormulas(const QDate& admitDate) {
-    return {gCompanyName, QStringLiteral("Date: ") + QLocale::c().toString(admitDate, QStringLiteral("dd-MMM-yyyy")),
+    return {gCompanyName,
+            QStringLiteral("Date: ") +
+                QLocale::c().toString(admitDate, QStringLiteral("dd-MMM-yyyy")),
             gLetterHeadFooter};
 }
 
 db::RecordSet HospitalBillSource(db::Connection& c, qint64 admitId, bool summary) {
     QString sql = QStringLiteral(
-        "SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, p.PatientName, p.Age, p.Gender, "
-        "p.NICNo, p.PhoneNo, p.Address, d.PartyTitle, r.RoomTitle || ' * ' || a.RoomType AS RoomTitle, "
+        "SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, p.PatientName, "
+        "p.Age, p.Gender, "
+        "p.NICNo, p.PhoneNo, p.Address, d.PartyTitle, r.RoomTitle || ' * ' || a.RoomType AS "
+        "RoomTitle, "
         "t.ChargesTitle, l.ReceiptNo, l.Amount, a.Discount, a.TotalAmount, a.Remarks, "
         // The fixed-field save stores no advance: its receipts are the advance printed.
         "COALESCE(NULLIF(a.AdvanceRec, 0), a.TotalReceipts) AS Advance, "
@@ -58,7 +62,8 @@ db::RecordSet HospitalBillSource(db::Connection& c, qint64 admitId, bool summary
         // expenses grid (the bill's links to expense receipts) and the balance.
         "CAST(? AS VARCHAR(40)) AS TotalAmountCaption, CAST(? AS VARCHAR(40)) AS AdvanceCaption, "
         "COALESCE((SELECT SUM(r.TotalAmount) FROM data_PatientReceiptsDetail x "
-        "INNER JOIN data_ReceiptsInfo r ON r.ReceiptID = x.ReceiptID WHERE x.AdmitID = a.AdmitID AND x.Type = ?), 0) "
+        "INNER JOIN data_ReceiptsInfo r ON r.ReceiptID = x.ReceiptID WHERE x.AdmitID = a.AdmitID "
+        "AND x.Type = ?), 0) "
         "AS TotalExpenses, a.Balance "
         "FROM data_PatientAdmitInfo a "
         "LEFT JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "
@@ -70,18 +75,19 @@ db::RecordSet HospitalBillSource(db::Connection& c, qint64 admitId, bool summary
     if (summary)
         sql += QStringLiteral(" AND l.Amount <> 0");
     return c.query(sql + QStringLiteral(" ORDER BY l.ChargesDetailID"),
-                   {QStringLiteral("Net Bill Amount"), QStringLiteral("Total Receipts"), LinkType(LinkGrid::Expenses),
-                    admitId});
+                   {QStringLiteral("Net Bill Amount"), QStringLiteral("Total Receipts"),
+                    LinkType(LinkGrid::Expenses), admitId});
 }
 
 db::RecordSet BillEstimateSource(const BillValues& v, const BillEstimateTexts& t) {
-    const QStringList names{QStringLiteral("AdmitID"),  QStringLiteral("AdmitVNo"),     QStringLiteral("AdmitDate"),
-                            QStringLiteral("DischargeDate"), QStringLiteral("PtID"),    QStringLiteral("PtName"),
-                            QStringLiteral("Age"),      QStringLiteral("Gender"),       QStringLiteral("NICNo"),
-                            QStringLiteral("CellNo"),   QStringLiteral("Address"),      QStringLiteral("DrName"),
-                            QStringLiteral("Room"),     QStringLiteral("CTitle"),       QStringLiteral("RNo"),
-                            QStringLiteral("Amount"),   QStringLiteral("Disc"),         QStringLiteral("TotalCharges"),
-                            QStringLiteral("Remarks"),  QStringLiteral("Adv")};
+    const QStringList names{
+        QStringLiteral("AdmitID"),       QStringLiteral("AdmitVNo"), QStringLiteral("AdmitDate"),
+        QStringLiteral("DischargeDate"), QStringLiteral("PtID"),     QStringLiteral("PtName"),
+        QStringLiteral("Age"),           QStringLiteral("Gender"),   QStringLiteral("NICNo"),
+        QStringLiteral("CellNo"),        QStringLiteral("Address"),  QStringLiteral("DrName"),
+        QStringLiteral("Room"),          QStringLiteral("CTitle"),   QStringLiteral("RNo"),
+        QStringLiteral("Amount"),        QStringLiteral("Disc"),     QStringLiteral("TotalCharges"),
+        QStringLiteral("Remarks"),       QStringLiteral("Adv")};
     const QLocale workstation = QLocale::system();
     QString admitted = workstation.toString(v.admitDate.date(), QLocale::ShortFormat);
     if (v.admitDate.time() != QTime(0, 0))
@@ -91,10 +97,11 @@ db::RecordSet BillEstimateSource(const BillValues& v, const BillEstimateTexts& t
         const double amount = v.fee(kEstimateLines[line].fee);
         if (line > 0 && !(amount > 0))
             continue;
-        cells << line + 1 << ui::leadingWhole(t.number) << admitted << QVariant() << ui::leadingWhole(v.patientText)
-              << v.patientName << t.age << t.gender << t.nicNo << t.phone << t.address << v.doctorName << t.room
-              << QString::fromLatin1(kEstimateLines[line].title) << QStringLiteral("-----") << amount << v.discount
-              << v.totalCharges << v.remarks << v.totalReceipts;
+        cells << line + 1 << ui::leadingWhole(t.number) << admitted << QVariant()
+              << ui::leadingWhole(v.patientText) << v.patientName << t.age << t.gender << t.nicNo
+              << t.phone << t.address << v.doctorName << t.room
+              << QString::fromLatin1(kEstimateLines[line].title) << QStringLiteral("-----")
+              << amount << v.discount << v.totalCharges << v.remarks << v.totalReceipts;
     }
     return db::RecordSet::fromRows(names, cells);
 }

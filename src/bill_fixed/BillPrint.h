@@ -29,8 +29,8 @@ QStringList BillPrintFormulas(const QDate& admitDate);
 // none. `summary` ("Summary Bill") leaves out the lines of amount 0, and so a bill without lines.
 // Column 20 (`Advance`) is the advance received, or the bill's receipts when none is stored. After
 // the twenty, read by name, what the window shows besides, under its captions: TotalAmountCaption
-// ("Net Bill Amount") and AdvanceCaption ("Total Receipts") for columns 18 and 20, TotalExpenses (the
-// refunds the bill counts) and Balance (the remaining dues).
+// ("Net Bill Amount") and AdvanceCaption ("Total Receipts") for columns 18 and 20, TotalExpenses
+// (the refunds the bill counts) and Balance (the remaining dues).
 db::RecordSet HospitalBillSource(db::Connection& c, qint64 admitId, bool summary);
 
 // What the estimate takes from the window beside the bill's values: the texts as shown.

@@ -27,14 +27,19 @@ const QString kBillSeries = QStringLiteral("DISCHARGE");
 
 // A fee as it is stored and posted: to the 4 decimals of an amount, so that a fee that rounds
 // to nothing gets no line.
-double storedFee(const BillValues& v, Fee f) { return db::roundHalfEven(v.fee(f), 4); }
+double storedFee(const BillValues& v, Fee f) {
+    return db::roundHalfEven(v.fee(f), 4);
+}
 
 // The stay's rows are found by the patient and the admission's date and time to the second, as a
 // bound half-open range: a stored fraction of a second never hides the stay.
-QString stayCondition() { return QStringLiteral("PatientID = ? AND AdmitDate >= ? AND AdmitDate < ?"); }
+QString stayCondition() {
+    return QStringLiteral("PatientID = ? AND AdmitDate >= ? AND AdmitDate < ?");
+}
 QVariantList stayParams(const BillValues& v) {
-    const QDateTime from(v.admitDate.date(), QTime(v.admitDate.time().hour(), v.admitDate.time().minute(),
-                                                   v.admitDate.time().second()));
+    const QDateTime from(
+        v.admitDate.date(),
+        QTime(v.admitDate.time().hour(), v.admitDate.time().minute(), v.admitDate.time().second()));
     return {v.patientId, from, from.addSecs(1)};
 }
 
@@ -42,7 +47,9 @@ QVariantList stayParams(const BillValues& v) {
 // date and time, for an update the admission the bill was saved for. Otherwise the bill would be
 // saved with its stay left open (Load never pressed) or closing nothing.
 void refuseMissingStay(db::Connection& c, const BillValues& v, bool stillOpen) {
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'ADMIT' AND ") + stayCondition();
+    QString sql =
+        QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'ADMIT' AND ") +
+        stayCondition();
     if (stillOpen)
         sql += QStringLiteral(" AND DischargeDate IS NULL");
     if (c.scalar(sql, stayParams(v), 0).toLongLong() != 1)
@@ -53,19 +60,22 @@ void refuseMissingStay(db::Connection& c, const BillValues& v, bool stillOpen) {
 void closeStay(db::Connection& c, const BillValues& v) {
     QVariantList params{v.dischargeDate};
     params += stayParams(v);
-    c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ? WHERE ") + stayCondition(), params);
+    c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ? WHERE ") +
+                  stayCondition(),
+              params);
 }
 
 // The bill row's columns after the numbering ones, with their values, in the row's order.
 QList<QPair<QString, QVariant>> billColumns(const BillValues& v) {
-    QList<QPair<QString, QVariant>> columns{{QStringLiteral("AdmitDate"), v.admitDate},
-                                            {QStringLiteral("DischargeDate"), v.dischargeDate},
-                                            {QStringLiteral("ShiftID"), v.shiftId > 0 ? v.shiftId : 0},
-                                            {QStringLiteral("PatientID"), v.patientId},
-                                            {QStringLiteral("PartyID"), v.doctorId},
-                                            {QStringLiteral("RoomID"), v.roomId},
-                                            {QStringLiteral("RoomType"), v.roomType},
-                                            {QStringLiteral("Remarks"), frame::cleanText(v.remarks)}};
+    QList<QPair<QString, QVariant>> columns{
+        {QStringLiteral("AdmitDate"), v.admitDate},
+        {QStringLiteral("DischargeDate"), v.dischargeDate},
+        {QStringLiteral("ShiftID"), v.shiftId > 0 ? v.shiftId : 0},
+        {QStringLiteral("PatientID"), v.patientId},
+        {QStringLiteral("PartyID"), v.doctorId},
+        {QStringLiteral("RoomID"), v.roomId},
+        {QStringLiteral("RoomType"), v.roomType},
+        {QStringLiteral("Remarks"), frame::cleanText(v.remarks)}};
     for (const FeeSpec& f : BillFees())
         columns.append({QLatin1String(f.column), storedFee(v, f.fee)});
     columns.append({QStringLiteral("TotalReceipts"), v.totalReceipts});
@@ -86,7 +96,9 @@ struct PostedFee {
 // The lines the bill's voucher must hold, every account checked first: a line that cannot land
 // on its account refuses the whole save, so the voucher never disagrees with the bill.
 QList<PostedFee> postedFees(db::Connection& c, const BillValues& v) {
-    const auto refuse = [](const QString& what) { throw db::SaveRefused(kPostingAccountMissing + what); };
+    const auto refuse = [](const QString& what) {
+        throw db::SaveRefused(kPostingAccountMissing + what);
+    };
     const qint64 debitAccount = std::llround(gHospitalBillDebitAccount);
     const QString party = v.partyText();
     QList<PostedFee> posted;
@@ -100,12 +112,15 @@ QList<PostedFee> postedFees(db::Connection& c, const BillValues& v) {
         if (f.doctorCredit) {
             credit = ledger::GetPartyAccountNo(c, v.doctorId).toLongLong();
             if (!ledger::IsDetailAccount(c, credit))
-                refuse(v.doctorName.trimmed().isEmpty() ? QStringLiteral("Surgeon / Consultant") : v.doctorName);
+                refuse(v.doctorName.trimmed().isEmpty() ? QStringLiteral("Surgeon / Consultant")
+                                                        : v.doctorName);
         } else {
             credit = ledger::GetChargesAccountNo(c, f.chargesId);
             if (!ledger::IsDetailAccount(c, credit)) {
                 const QString title =
-                    c.scalar(QStringLiteral("SELECT ChargesTitle FROM gen_ChargesInfo WHERE ChargesID = ?"), {f.chargesId})
+                    c.scalar(QStringLiteral(
+                                 "SELECT ChargesTitle FROM gen_ChargesInfo WHERE ChargesID = ?"),
+                             {f.chargesId})
                         .toString()
                         .trimmed();
                 refuse(title.isEmpty() ? QStringLiteral("Charge Type %1").arg(f.chargesId) : title);
@@ -128,17 +143,22 @@ void writeVoucherLines(db::Connection& c, qint64 voucherId, const QList<PostedFe
 // The posting of one bill in `businessUnitId`.
 void postBill(db::Connection& c, qint64 admitId, const BillValues& v, qint64 businessUnitId) {
     const db::RecordSet bill = c.query(
-        QStringLiteral("SELECT AccountVoucherID, AdmitVNo FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {admitId});
+        QStringLiteral(
+            "SELECT AccountVoucherID, AdmitVNo FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+        {admitId});
     if (bill.isEmpty())
         return;
     const QList<PostedFee> posted = postedFees(c, v);
     const QDate date = v.dischargeDate.date();
     const QVariant session = db::nullIfZero(v.sessionId);
     const QVariant unit = db::nullIfZero(businessUnitId);
-    qint64 voucherId = bill.isNull(QStringLiteral("AccountVoucherID")) ? 0 : bill.integer(QStringLiteral("AccountVoucherID"));
+    qint64 voucherId = bill.isNull(QStringLiteral("AccountVoucherID"))
+                           ? 0
+                           : bill.integer(QStringLiteral("AccountVoucherID"));
     if (voucherId > 0) {
         const int rewritten =
-            c.execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ?, BusinessUnitID = ?, Remarks = ?, "
+            c.execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ?, "
+                                     "BusinessUnitID = ?, Remarks = ?, "
                                      "ReadOnly = 1 WHERE VoucherID = ?"),
                       {date, session, unit, kBillVoucherRemarks, voucherId});
         // Its lines go either way; a voucher that is gone gets a new header below, so no line is
@@ -149,13 +169,16 @@ void postBill(db::Connection& c, qint64 admitId, const BillValues& v, qint64 bus
     }
     if (voucherId <= 0)
         voucherId = c.insertReturningId(
-            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, Remarks, ReadOnly) "
+            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
+                           "BusinessUnitID, Remarks, ReadOnly) "
                            "VALUES (?, ?, ?, ?, ?, 1)"),
-            {date, QStringLiteral("HS-%1").arg(bill.integer(QStringLiteral("AdmitVNo"))), session, unit, kBillVoucherRemarks},
+            {date, QStringLiteral("HS-%1").arg(bill.integer(QStringLiteral("AdmitVNo"))), session,
+             unit, kBillVoucherRemarks},
             QStringLiteral("VoucherID"));
     writeVoucherLines(c, voucherId, posted);
-    c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET AccountVoucherID = ? WHERE AdmitID = ?"),
-              {voucherId, admitId});
+    c.execute(
+        QStringLiteral("UPDATE data_PatientAdmitInfo SET AccountVoucherID = ? WHERE AdmitID = ?"),
+        {voucherId, admitId});
     ledger::CheckPostedVouchers(c, {voucherId});
 }
 
@@ -167,18 +190,24 @@ BillSaveResult refused(const db::SaveRefused& e) {
 
 } // namespace
 
-void RefuseMissingStay(db::Connection& c, const BillValues& v, bool stillOpen) { refuseMissingStay(c, v, stillOpen); }
+void RefuseMissingStay(db::Connection& c, const BillValues& v, bool stillOpen) {
+    refuseMissingStay(c, v, stillOpen);
+}
 
-void CloseStay(db::Connection& c, const BillValues& v) { closeStay(c, v); }
+void CloseStay(db::Connection& c, const BillValues& v) {
+    closeStay(c, v);
+}
 
 void ReopenStay(db::Connection& c, const BillValues& v) {
-    c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = NULL WHERE ") + stayCondition(),
+    c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = NULL WHERE ") +
+                  stayCondition(),
               stayParams(v));
 }
 
 void DeleteBillReopeningStay(db::Connection& c, qint64 admitId) {
-    const db::RecordSet bill =
-        c.query(QStringLiteral("SELECT PatientID, AdmitDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {admitId});
+    const db::RecordSet bill = c.query(
+        QStringLiteral("SELECT PatientID, AdmitDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+        {admitId});
     if (bill.isEmpty())
         return;
     c.execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {admitId});
@@ -194,32 +223,44 @@ const QList<FeeSpec>& BillFees() {
         {Fee::Surgeon, "txt_SurgeonFee", "SurgeonFee", 2, "-----", 1, "Surgeon Fee of ", true},
         {Fee::AssistantSurgeon, "txt_AssistantSurgeonFee", "AssistantSurgeonFee", 3, "-----", 1,
          "Assistant Surgeon Fee of ", false},
-        {Fee::Anesthesia, "txt_AnesthesiaFee", "AnesthesiaFee", 4, "-----", 1, "Anesthesia Fee of ", false},
+        {Fee::Anesthesia, "txt_AnesthesiaFee", "AnesthesiaFee", 4, "-----", 1, "Anesthesia Fee of ",
+         false},
         {Fee::OTCharges, "txt_OTCharges", "OTCharges", 5, "-----", 1, "O.T Charges of ", false},
         {Fee::Visits, "txt_Visits", "Visits", 6, "-----", 1, "Visits Charges of ", true},
-        {Fee::RoomCharges, "txt_RoomCharges", "RoomCharges", 7, "-----", 1, "Room Charges of ", false},
-        {Fee::AdmissionFee, "txt_AdmissionFee", "AdmissionFee", 8, "-----", 1, "Admission Fee of ", false},
+        {Fee::RoomCharges, "txt_RoomCharges", "RoomCharges", 7, "-----", 1, "Room Charges of ",
+         false},
+        {Fee::AdmissionFee, "txt_AdmissionFee", "AdmissionFee", 8, "-----", 1, "Admission Fee of ",
+         false},
         {Fee::Recovery, "txt_Recovery", "Recovery", 9, "-----", 1, "Recovery Charges of ", false},
         {Fee::ECG, "txt_ECG", "ECG", 10, "-----", 1, nullptr, false},
         {Fee::Ligasure, "txt_Ligasure", "Sugar", 11, "-----", 1, nullptr, false},
         {Fee::AcHeater, "txt_AcHeater", "Others", 12, "-----", 1, "Other Charges of ", false},
         {Fee::Refill, "txt_Refill", "Labs", 13, "-----", 1, "Lab Charges of ", false},
-        {Fee::ServiceCharges, "txt_ServiceCharges", "XRays", 14, "-----", 1, "Service Charges of ", false},
-        {Fee::Medicine, "txt_MedicineCharges", "Pharmacy", 15, "-----Medicine Charges-----", 1, nullptr, false},
-        {Fee::PharmacyRet, "txt_PharmacyRet", "PharmacyRet", 15, "-----Medicine Returned-----", -1, nullptr, false},
+        {Fee::ServiceCharges, "txt_ServiceCharges", "XRays", 14, "-----", 1, "Service Charges of ",
+         false},
+        {Fee::Medicine, "txt_MedicineCharges", "Pharmacy", 15, "-----Medicine Charges-----", 1,
+         nullptr, false},
+        {Fee::PharmacyRet, "txt_PharmacyRet", "PharmacyRet", 15, "-----Medicine Returned-----", -1,
+         nullptr, false},
         {Fee::OtherConsultant, "txt_OtherConsultant", "OtherConsultant", 16, "-----", 1,
          "Others Consultant Charges of ", false},
-        {Fee::BTProcedure, "txt_BTProcedure", "BTProcedure", 17, "-----", 1, "BT/Procedure Charges of ", false},
-        {Fee::HService1, "txt_HService1", "HService1", 18, "-----", 1, "1H Service Charges of ", false},
-        {Fee::HService2, "txt_HService2", "HService2", 19, "-----", 1, "2H Service Charges of ", false},
-        {Fee::HService3, "txt_HService3", "HService3", 20, "-----", 1, "3H Service Charges of ", false},
-        {Fee::HService4, "txt_HService4", "HService4", 21, "-----", 1, "4H Service Charges of ", false},
+        {Fee::BTProcedure, "txt_BTProcedure", "BTProcedure", 17, "-----", 1,
+         "BT/Procedure Charges of ", false},
+        {Fee::HService1, "txt_HService1", "HService1", 18, "-----", 1, "1H Service Charges of ",
+         false},
+        {Fee::HService2, "txt_HService2", "HService2", 19, "-----", 1, "2H Service Charges of ",
+         false},
+        {Fee::HService3, "txt_HService3", "HService3", 20, "-----", 1, "3H Service Charges of ",
+         false},
+        {Fee::HService4, "txt_HService4", "HService4", 21, "-----", 1, "4H Service Charges of ",
+         false},
     };
     return fees;
 }
 
 QString BillValues::partyText() const {
-    return patientText + QLatin1Char('-') + patientName + QStringLiteral(" (") + doctorName + QLatin1Char(')');
+    return patientText + QLatin1Char('-') + patientName + QStringLiteral(" (") + doctorName +
+           QLatin1Char(')');
 }
 
 void ReadFeeBoxes(const std::function<double(const char* box)>& valueOf, BillValues& v) {
@@ -229,11 +270,13 @@ void ReadFeeBoxes(const std::function<double(const char* box)>& valueOf, BillVal
 
 BillValues StoredBillValues(db::Connection& c, qint64 admitId) {
     BillValues v;
-    const db::RecordSet row = c.query(
-        QStringLiteral("SELECT a.*, p.PatientName AS BillPatientName, d.PartyTitle AS BillDoctorName "
-                       "FROM data_PatientAdmitInfo a LEFT JOIN gen_PatientsInfo p ON p.PatientID = a.PatientID "
-                       "LEFT JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID WHERE a.AdmitID = ?"),
-        {admitId});
+    const db::RecordSet row =
+        c.query(QStringLiteral(
+                    "SELECT a.*, p.PatientName AS BillPatientName, d.PartyTitle AS BillDoctorName "
+                    "FROM data_PatientAdmitInfo a LEFT JOIN gen_PatientsInfo p ON p.PatientID = "
+                    "a.PatientID "
+                    "LEFT JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID WHERE a.AdmitID = ?"),
+                {admitId});
     if (row.isEmpty())
         return v;
     v.admitDate = row.value(QStringLiteral("AdmitDate")).toDateTime();
@@ -256,11 +299,16 @@ BillValues StoredBillValues(db::Connection& c, qint64 admitId) {
     v.discount = row.number(QStringLiteral("Discount"));
     v.totalAmount = row.number(QStringLiteral("TotalAmount"));
     v.shownNumber = row.integer(QStringLiteral("AdmitVNo"));
-    for (db::RecordSet l = c.query(QStringLiteral("SELECT ReceiptID, Type FROM data_PatientReceiptsDetail WHERE AdmitID = ?"),
-                                   {admitId});
+    for (db::RecordSet l = c.query(
+             QStringLiteral(
+                 "SELECT ReceiptID, Type FROM data_PatientReceiptsDetail WHERE AdmitID = ?"),
+             {admitId});
          !l.eof(); l.moveNext())
-        (l.value(QStringLiteral("Type")).toString().compare(QStringLiteral("EXP"), Qt::CaseInsensitive) == 0 ? v.expenses
-                                                                                                          : v.receipts)
+        (l.value(QStringLiteral("Type"))
+                     .toString()
+                     .compare(QStringLiteral("EXP"), Qt::CaseInsensitive) == 0
+             ? v.expenses
+             : v.receipts)
             << l.integer(QStringLiteral("ReceiptID"));
     return v;
 }
@@ -270,9 +318,11 @@ void WriteBillDetails(db::Connection& c, qint64 admitId, const BillValues& v) {
         const double amount = storedFee(v, f.fee);
         if (f.chargesId <= 0 || amount <= 0)
             continue;
-        c.execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
-                                 "VALUES (?, ?, ?, ?)"),
-                  {admitId, f.chargesId, QLatin1String(f.lineText), amount * f.lineSign});
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
+                "VALUES (?, ?, ?, ?)"),
+            {admitId, f.chargesId, QLatin1String(f.lineText), amount * f.lineSign});
     }
     InsertBillLinks(c, admitId, v.receipts, LinkGrid::Receipts);
     InsertBillLinks(c, admitId, v.expenses, LinkGrid::Expenses);
@@ -283,27 +333,30 @@ qint64 WriteNewBill(db::Connection& c, const BillValues& v) {
     // session's bill numbers, then the highest + 1.
     db::lockNumberSeries(c, kBillSeriesTable, kBillSeries, v.sessionId);
     refuseMissingStay(c, v, true);
-    const qint64 number =
-        c.scalar(QStringLiteral("SELECT MAX(AdmitVNo) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE' AND SessionID = ?"),
-                 {v.sessionId}, 0)
-            .toLongLong() +
-        1;
+    const qint64 number = c.scalar(QStringLiteral("SELECT MAX(AdmitVNo) FROM data_PatientAdmitInfo "
+                                                  "WHERE Type = 'DISCHARGE' AND SessionID = ?"),
+                                   {v.sessionId}, 0)
+                              .toLongLong() +
+                          1;
     BillValues stored = v;
     // Remarks left as New proposed them name the number stored.
     if (v.shownNumber != number &&
-        frame::cleanText(v.remarks) == frame::cleanText(kBillRemarksPrefix + QString::number(v.shownNumber)))
+        frame::cleanText(v.remarks) ==
+            frame::cleanText(kBillRemarksPrefix + QString::number(v.shownNumber)))
         stored.remarks = kBillRemarksPrefix + QString::number(number);
-    QStringList names{QStringLiteral("AdmitVNo"), QStringLiteral("SessionID"), QStringLiteral("LoginID"),
-                      QStringLiteral("Type")};
-    QVariantList params{number, v.sessionId, login::LoginManager::instance().UserCode(), kBillSeries};
+    QStringList names{QStringLiteral("AdmitVNo"), QStringLiteral("SessionID"),
+                      QStringLiteral("LoginID"), QStringLiteral("Type")};
+    QVariantList params{number, v.sessionId, login::LoginManager::instance().UserCode(),
+                        kBillSeries};
     for (const auto& [column, value] : billColumns(stored)) {
         names << column;
         params << value;
     }
-    const qint64 key = c.insertReturningId(QStringLiteral("INSERT INTO data_PatientAdmitInfo (%1) VALUES (%2)")
-                                               .arg(names.join(QStringLiteral(", ")),
-                                                    QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                                           params, QStringLiteral("AdmitID"));
+    const qint64 key = c.insertReturningId(
+        QStringLiteral("INSERT INTO data_PatientAdmitInfo (%1) VALUES (%2)")
+            .arg(names.join(QStringLiteral(", ")),
+                 QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+        params, QStringLiteral("AdmitID"));
     WriteBillDetails(c, key, stored);
     PostBillToLedger(c, key, stored);
     closeStay(c, stored);
@@ -314,13 +367,15 @@ void WriteBillUpdate(db::Connection& c, qint64 admitId, const BillValues& v) {
     // The window showed the lock as it was when the bill was shown; another workstation may have
     // deleted or locked the bill since.
     const db::RecordSet stored = c.query(
-        QStringLiteral("SELECT ReadOnly, DischargeDate, PatientID, AdmitDate FROM data_PatientAdmitInfo "
-                       "WHERE AdmitID = ? AND Type = 'DISCHARGE'"),
+        QStringLiteral(
+            "SELECT ReadOnly, DischargeDate, PatientID, AdmitDate FROM data_PatientAdmitInfo "
+            "WHERE AdmitID = ? AND Type = 'DISCHARGE'"),
         {admitId});
     if (stored.isEmpty())
         throw db::SaveRefused(QStringLiteral("This Record No Longer Exists."));
     if (stored.flag(QStringLiteral("ReadOnly")) ||
-        (!gModifyBackDateVouchers && stored.value(QStringLiteral("DischargeDate")).toDate() != gDailyDate))
+        (!gModifyBackDateVouchers &&
+         stored.value(QStringLiteral("DischargeDate")).toDate() != gDailyDate))
         throw db::SaveRefused(QStringLiteral("This Record is Locked, So it Can't Be Changed..."));
     // A bill stays on the stay it was saved for: never moved to another patient, nor to a later
     // admission of its patient (whose stay it would close while the patient is in).
@@ -328,7 +383,8 @@ void WriteBillUpdate(db::Connection& c, qint64 admitId, const BillValues& v) {
         return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
     };
     if (stored.integer(QStringLiteral("PatientID")) != v.patientId ||
-        toSecond(db::toDateTime(stored.value(QStringLiteral("AdmitDate")))) != toSecond(v.admitDate))
+        toSecond(db::toDateTime(stored.value(QStringLiteral("AdmitDate")))) !=
+            toSecond(v.admitDate))
         throw db::SaveRefused(kBillStayChanged);
     refuseMissingStay(c, v, false);
     QStringList sets;
@@ -338,7 +394,8 @@ void WriteBillUpdate(db::Connection& c, qint64 admitId, const BillValues& v) {
         params << value;
     }
     params << admitId;
-    c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET %1 WHERE AdmitID = ? AND Type = 'DISCHARGE'")
+    c.execute(QStringLiteral(
+                  "UPDATE data_PatientAdmitInfo SET %1 WHERE AdmitID = ? AND Type = 'DISCHARGE'")
                   .arg(sets.join(QStringLiteral(", "))),
               params);
     c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE AdmitID = ?"), {admitId});
@@ -353,8 +410,10 @@ BillSaveResult SaveNewBill(db::Connection& c, const BillValues& v) {
         db::Transaction t(c, db::Transaction::Save);
         BillSaveResult r;
         r.admitId = WriteNewBill(c, v);
-        r.billNo = c.scalar(QStringLiteral("SELECT AdmitVNo FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {r.admitId})
-                       .toLongLong();
+        r.billNo =
+            c.scalar(QStringLiteral("SELECT AdmitVNo FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                     {r.admitId})
+                .toLongLong();
         t.commit();
         r.saved = true;
         return r;
@@ -369,7 +428,8 @@ BillSaveResult UpdateBill(db::Connection& c, qint64 admitId, const BillValues& v
         BillSaveResult r;
         WriteBillUpdate(c, admitId, v);
         const QVariant number =
-            c.scalar(QStringLiteral("SELECT AdmitVNo FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {admitId});
+            c.scalar(QStringLiteral("SELECT AdmitVNo FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                     {admitId});
         t.commit();
         r.saved = true;
         r.admitId = admitId;
@@ -391,21 +451,25 @@ void AddBillVoucherLines(db::Connection& c, qint64 voucherId, const BillValues& 
 RepostResult RepostAllBills(db::Connection& c) {
     RepostResult result;
     // The grid bill never posts: its bills have no voucher and get none here.
-    db::RecordSet bills = c.query(QStringLiteral(
-        "SELECT AdmitID, AdmitVNo, AccountVoucherID FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE' "
-        "AND AccountVoucherID IS NOT NULL ORDER BY AdmitID"));
+    db::RecordSet bills =
+        c.query(QStringLiteral("SELECT AdmitID, AdmitVNo, AccountVoucherID FROM "
+                               "data_PatientAdmitInfo WHERE Type = 'DISCHARGE' "
+                               "AND AccountVoucherID IS NOT NULL ORDER BY AdmitID"));
     for (db::RecordSet& b = bills; !b.eof(); b.moveNext()) {
         const qint64 admitId = b.integer(QStringLiteral("AdmitID"));
         try {
             db::Transaction t(c, db::Transaction::Save);
-            const QVariant unit = c.scalar(QStringLiteral("SELECT BusinessUnitID FROM Voucher WHERE VoucherID = ?"),
-                                           {b.integer(QStringLiteral("AccountVoucherID"))});
+            const QVariant unit =
+                c.scalar(QStringLiteral("SELECT BusinessUnitID FROM Voucher WHERE VoucherID = ?"),
+                         {b.integer(QStringLiteral("AccountVoucherID"))});
             postBill(c, admitId, StoredBillValues(c, admitId),
                      unit.isValid() && !unit.isNull() ? unit.toLongLong() : gMyBusinessUnitID);
             t.commit();
             ++result.reposted;
         } catch (const db::SaveRefused& e) {
-            result.message = QStringLiteral("Bill No. %1: %2").arg(b.integer(QStringLiteral("AdmitVNo"))).arg(e.message());
+            result.message = QStringLiteral("Bill No. %1: %2")
+                                 .arg(b.integer(QStringLiteral("AdmitVNo")))
+                                 .arg(e.message());
             return result;
         }
     }

@@ -24,9 +24,28 @@ namespace bill_fixed {
 
 // The fee boxes of the bill, in the order of the bill row's columns.
 enum class Fee {
-    Package, Surgeon, AssistantSurgeon, Anesthesia, OTCharges, Visits, RoomCharges, AdmissionFee, Recovery,
-    ECG, Ligasure, AcHeater, Refill, ServiceCharges, Medicine, PharmacyRet, OtherConsultant, BTProcedure,
-    HService1, HService2, HService3, HService4
+    Package,
+    Surgeon,
+    AssistantSurgeon,
+    Anesthesia,
+    OTCharges,
+    Visits,
+    RoomCharges,
+    AdmissionFee,
+    Recovery,
+    ECG,
+    Ligasure,
+    AcHeater,
+    Refill,
+    ServiceCharges,
+    Medicine,
+    PharmacyRet,
+    OtherConsultant,
+    BTProcedure,
+    HService1,
+    HService2,
+    HService3,
+    HService4
 };
 inline constexpr int kFeeCount = 22;
 
@@ -59,7 +78,7 @@ struct BillValues {
     QString remarks;     // as typed: the save removes its line breaks
     QString patientText; // the patient number as shown, for the voucher lines' remarks
     QString patientName;
-    QString doctorName;  // also what a refusal names for the doctor's account
+    QString doctorName; // also what a refusal names for the doctor's account
     std::array<double, kFeeCount> fees{};
     double totalReceipts = 0;
     double balance = 0;
@@ -86,14 +105,16 @@ void ReadFeeBoxes(const std::function<double(const char* box)>& valueOf, BillVal
 BillValues StoredBillValues(db::Connection& c, qint64 admitId);
 
 inline const QString kBillRemarksPrefix = QStringLiteral("Hopital Services V.No. ");
-inline const QString kStayNotFound =
-    QStringLiteral("The Admission Of This Bill Was Not Found. Please Load The Patient's Stay Again.");
+inline const QString kStayNotFound = QStringLiteral(
+    "The Admission Of This Bill Was Not Found. Please Load The Patient's Stay Again.");
 // An update that names another stay than the bill's own (another patient, or another admission
 // of its patient).
-inline const QString kBillStayChanged =
-    QStringLiteral("This Bill Belongs To Another Admission. Its Patient And Admission Can't Be Changed...");
-inline const QString kPostingAccountMissing = QStringLiteral("Posting Account Is Not Defined For: ");
-inline const QString kBillsReposted = QStringLiteral("All Bills Accounts Vouchers has been updated...");
+inline const QString kBillStayChanged = QStringLiteral(
+    "This Bill Belongs To Another Admission. Its Patient And Admission Can't Be Changed...");
+inline const QString kPostingAccountMissing =
+    QStringLiteral("Posting Account Is Not Defined For: ");
+inline const QString kBillsReposted =
+    QStringLiteral("All Bills Accounts Vouchers has been updated...");
 
 // The stay of a bill, by the patient (patientId) and the admission's date and time to the
 // second (admitDate), for both bill windows, inside the caller's transaction. The stay must be

@@ -6,7 +6,8 @@
 namespace bill_fixed {
 
 void registerWindows() {
-    frame::RegisterWindow(QStringLiteral("frm_HospitalServicesB"), [] { return new frm_HospitalServicesB(); });
+    frame::RegisterWindow(QStringLiteral("frm_HospitalServicesB"),
+                          [] { return new frm_HospitalServicesB(); });
 }
 
 } // namespace bill_fixed

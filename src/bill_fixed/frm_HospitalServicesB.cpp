@@ -30,7 +30,8 @@
 
 namespace {
 
-const QString kBillReadmitted = QStringLiteral("This Patient is Admitted Again. Bill Can't be Deleted...");
+const QString kBillReadmitted =
+    QStringLiteral("This Patient is Admitted Again. Bill Can't be Deleted...");
 
 // Where a fee box takes its value from on Load.
 enum class FromStay { Column, DayRate, WholeDayRate, MedicineBill, MedicineReturned };
@@ -63,7 +64,8 @@ constexpr BillFeeBox kBillFeeBoxes[] = {
     {Fee::ServiceCharges, "Service Charges", FromStay::DayRate, "XRays", false},
     {Fee::Medicine, "Medicine Charges", FromStay::MedicineBill, "", false},
     {Fee::PharmacyRet, "Medicine Returned (-)", FromStay::MedicineReturned, "", false},
-    {Fee::OtherConsultant, "Others Const. Visit Charges", FromStay::WholeDayRate, "OtherConsultant", false},
+    {Fee::OtherConsultant, "Others Const. Visit Charges", FromStay::WholeDayRate, "OtherConsultant",
+     false},
     {Fee::BTProcedure, "B.T/ Other Procedures", FromStay::Column, "BTProcedure", false},
     {Fee::HService1, "Hospital Services 01", FromStay::Column, "HService1", false},
     {Fee::HService2, "Hospital Services 02", FromStay::Column, "HService2", false},
@@ -76,10 +78,13 @@ const bill_fixed::FeeSpec& billFeeSpec(Fee fee) {
             return spec;
     Q_UNREACHABLE();
 }
-QString billFeeBoxName(const BillFeeBox& b) { return QString::fromLatin1(billFeeSpec(b.fee).box); }
+QString billFeeBoxName(const BillFeeBox& b) {
+    return QString::fromLatin1(billFeeSpec(b.fee).box);
+}
 
 DocumentForm::Options billOptions() {
-    auto o = admissions::StayDocument::stayOptions(admissions::StayRow::Discharge, QStringLiteral("mnuHospitalService"));
+    auto o = admissions::StayDocument::stayOptions(admissions::StayRow::Discharge,
+                                                   QStringLiteral("mnuHospitalService"));
     // Save and Update are one button, which follows the right to add.
     o.updateNeedsAddNew = true;
     // Nothing to search for: the button stands disabled.
@@ -129,11 +134,19 @@ void frm_HospitalServicesB::declareFields() {
     });
     // Each fee box, then the totals: amounts as they are typed, stored as numbers.
     const auto amount = [](const char* name, const QString& column, const QString& caption) {
-        return frame::FieldSpec{.input = Input::Amount, .name = name, .length = 12, .column = column,
-                                .caption = caption, .save = FieldKind::Number, .decimals = -1};
+        return frame::FieldSpec{.input = Input::Amount,
+                                .name = name,
+                                .length = 12,
+                                .column = column,
+                                .caption = caption,
+                                .save = FieldKind::Number,
+                                .decimals = -1};
     };
-    QList<frame::FieldSpec> fields{{.input = Input::DateTime, .name = "dtp_DischargeDate", .into = &dtp_DischargeDate,
-                                    .column = "DischargeDate", .save = FieldKind::DateTime}};
+    QList<frame::FieldSpec> fields{{.input = Input::DateTime,
+                                    .name = "dtp_DischargeDate",
+                                    .into = &dtp_DischargeDate,
+                                    .column = "DischargeDate",
+                                    .save = FieldKind::DateTime}};
     for (const BillFeeBox& fee : kBillFeeBoxes)
         fields << amount(billFeeSpec(fee.fee).box, QString::fromLatin1(billFeeSpec(fee.fee).column),
                          QString::fromLatin1(fee.caption));
@@ -150,7 +163,8 @@ void frm_HospitalServicesB::declareFields() {
                   {"txt_NetExpenses", &txt_NetExpenses, "", "Total Expenses"},
                   {"txt_Balance", &txt_Balance, "Balance", "Balance"}};
     for (const auto& t : totals) {
-        frame::FieldSpec spec = amount(t.name, QString::fromLatin1(t.column), QString::fromLatin1(t.caption));
+        frame::FieldSpec spec =
+            amount(t.name, QString::fromLatin1(t.column), QString::fromLatin1(t.caption));
         spec.into = t.into;
         fields << spec;
     }
@@ -166,33 +180,41 @@ void frm_HospitalServicesB::declareFields() {
     showAmountsWhole(amounts);
     // Total Charges is every fee but the package's (loaded, saved and shown, but in no total),
     // the medicine returned taken off; any fee typed (the package's too) recomputes it and what
-    // follows from it, the discount typed only what follows. The window's own fills recompute nothing.
+    // follows from it, the discount typed only what follows. The window's own fills recompute
+    // nothing.
     frame::Figure charges = 0.0;
     QStringList fees;
     for (const BillFeeBox& fee : kBillFeeBoxes) {
         const char* box = billFeeSpec(fee.fee).box;
         fees << QString::fromLatin1(box);
         if (fee.fee != Fee::Package)
-            charges = fee.fee == Fee::PharmacyRet ? charges - frame::amount(box) : charges + frame::amount(box);
+            charges = fee.fee == Fee::PharmacyRet ? charges - frame::amount(box)
+                                                  : charges + frame::amount(box);
     }
-    setFormulas({{.box = "txt_TotalCharges", .is = charges.rounded(2), .when = fees},
-                 {.box = "txt_TotalAmount", .is = (frame::amount("txt_TotalCharges") - frame::amount("txt_Discount")).rounded(2)},
-                 {.box = "txt_Balance",
-                  .is = (frame::amount("txt_TotalCharges") - frame::amount("txt_TotalReceipts") - frame::amount("txt_Discount") +
-                         frame::amount("txt_NetExpenses"))
-                            .rounded(2)}});
-    for (QDateTimeEdit* picker : {static_cast<QDateTimeEdit*>(dtp_Date), static_cast<QDateTimeEdit*>(dtp_DischargeDate)})
+    setFormulas(
+        {{.box = "txt_TotalCharges", .is = charges.rounded(2), .when = fees},
+         {.box = "txt_TotalAmount",
+          .is = (frame::amount("txt_TotalCharges") - frame::amount("txt_Discount")).rounded(2)},
+         {.box = "txt_Balance",
+          .is = (frame::amount("txt_TotalCharges") - frame::amount("txt_TotalReceipts") -
+                 frame::amount("txt_Discount") + frame::amount("txt_NetExpenses"))
+                    .rounded(2)}});
+    for (QDateTimeEdit* picker :
+         {static_cast<QDateTimeEdit*>(dtp_Date), static_cast<QDateTimeEdit*>(dtp_DischargeDate)})
         picker->setDisplayFormat(QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
-    Cmd_PrintEst = ui::make<QPushButton>(this, "Cmd_PrintEst", QStringLiteral("Estimate B&ill Print"));
+    Cmd_PrintEst =
+        ui::make<QPushButton>(this, "Cmd_PrintEst", QStringLiteral("Estimate B&ill Print"));
     connect(Cmd_PrintEst, &QPushButton::clicked, this, &frm_HospitalServicesB::PrintBillEstimate);
     lbl_PtBalance = ui::make<QLabel>(this, "lbl_PtBalance");
     lbl_PtBalance1 = ui::make<QLabel>(this, "lbl_PtBalance1");
     lbl_PtBalance2 = ui::make<QLabel>(this, "lbl_PtBalance2");
     using bill_fixed::LinkGrid;
-    makeReceiptLists(bill_fixed::BillLinkList("GridGRec", LinkGrid::Receipts, txt_TotalReceipts,
-                                              {.date = 1500, .number = 1600, .amount = 1700, .type = 3000, .remarks = 6300}),
-                     bill_fixed::BillLinkList("GridExp", LinkGrid::Expenses, txt_NetExpenses,
-                                              {.date = 1500, .number = 1600, .amount = 1700, .remarks = 9300}));
+    makeReceiptLists(
+        bill_fixed::BillLinkList(
+            "GridGRec", LinkGrid::Receipts, txt_TotalReceipts,
+            {.date = 1500, .number = 1600, .amount = 1700, .type = 3000, .remarks = 6300}),
+        bill_fixed::BillLinkList("GridExp", LinkGrid::Expenses, txt_NetExpenses,
+                                 {.date = 1500, .number = 1600, .amount = 1700, .remarks = 9300}));
 }
 
 void frm_HospitalServicesB::describeWindow() {
@@ -202,7 +224,8 @@ void frm_HospitalServicesB::describeWindow() {
     // beside the name, the patient's details on one row, the stay's doctor and room, the remarks.
     QList<frame::Row> header{
         {{"Session :", Slot::Session},
-         Cell::group({{{"Shift :", dbc_Shift}, {Cmd_PrintEst}, {Slot::PrintStyle}, {Slot::AutoPrint}}})},
+         Cell::group(
+             {{{"Shift :", dbc_Shift}, {Cmd_PrintEst}, {Slot::PrintStyle}, {Slot::AutoPrint}}})},
         {{"Admission Date And Time :", Slot::Date},
          {"Discharge Date And Time :", dtp_DischargeDate},
          {"V.No :", Slot::Number}}};
@@ -212,7 +235,9 @@ void frm_HospitalServicesB::describeWindow() {
                                .nic = QStringLiteral("N.I.C. No # :"),
                                .phone = QStringLiteral("Phone :"),
                                .address = QStringLiteral("Address :")});
-    header.append({{"Doctor Name : ", dbc_Accountof}, {"Room No. # :", dbc_Room}, {"Room Type :", Cbo_RoomType}});
+    header.append({{"Doctor Name : ", dbc_Accountof},
+                   {"Room No. # :", dbc_Room},
+                   {"Room Type :", Cbo_RoomType}});
     header.append({Cell("Remrarks :", txt_Remarks).enterTo(txt_PackageFee)});
 
     // The fee boxes in three columns (the left one first) on the first page; the totals beside
@@ -222,18 +247,19 @@ void frm_HospitalServicesB::describeWindow() {
     for (int i = 0; i < count; ++i)
         columns[i * 3 / count].append({cell(billFeeSpec(kBillFeeBoxes[i].fee).box)});
     QList<frame::Row> totals;
-    for (const char* total : {"txt_TotalCharges", "txt_Discount", "txt_TotalAmount", "txt_TotalReceipts",
-                              "txt_NetExpenses", "txt_Balance"})
+    for (const char* total : {"txt_TotalCharges", "txt_Discount", "txt_TotalAmount",
+                              "txt_TotalReceipts", "txt_NetExpenses", "txt_Balance"})
         totals.append({cell(total)});
     for (QLabel* l : {lbl_PtBalance, lbl_PtBalance1, lbl_PtBalance2})
         totals.append({Cell(l).span(2)});
-    const Cell tabs = stayTabs(Cell::page(QStringLiteral("Services Bill"),
-                                          {{Cell::group(columns[0]), Cell::group(columns[1]), Cell::group(columns[2])}})
-                                   .named("Frame4"),
-                               {.receipts = QStringLiteral("Income Receipts"),
-                                .expenses = QStringLiteral("Expense &Receipts"),
-                                .receiptsName = "Frame5",
-                                .expensesName = "Frame1"});
+    const Cell tabs = stayTabs(
+        Cell::page(QStringLiteral("Services Bill"),
+                   {{Cell::group(columns[0]), Cell::group(columns[1]), Cell::group(columns[2])}})
+            .named("Frame4"),
+        {.receipts = QStringLiteral("Income Receipts"),
+         .expenses = QStringLiteral("Expense &Receipts"),
+         .receiptsName = "Frame5",
+         .expensesName = "Frame1"});
     describe({.heading = QStringLiteral("Patients Hospital Services Bill"),
               .rows = {{Cell::group(header)}, {tabs, Cell::group(totals)}},
               // The print controls, although they stand at the top, after the totals; the
@@ -244,7 +270,8 @@ void frm_HospitalServicesB::describeWindow() {
                         .afterEdit = [this]() -> QWidget* { return txt_PackageFee; }}});
 }
 
-// ---- records -------------------------------------------------------------------------------------
+// ---- records
+// -------------------------------------------------------------------------------------
 
 void frm_HospitalServicesB::showRecord(const db::RecordSet& record) {
     StayDocument::showRecord(record);
@@ -267,9 +294,9 @@ void frm_HospitalServicesB::clearRecord() {
 void frm_HospitalServicesB::enableFields(bool entering) {
     StayDocument::enableFields(entering);
     // Load fills the doctor, the room and its type from the stay; the totals are computed.
-    for (QWidget* w : std::initializer_list<QWidget*>{dbc_Accountof, dbc_Room, Cbo_RoomType, txt_TotalCharges,
-                                                      txt_TotalAmount, txt_TotalReceipts, txt_NetExpenses,
-                                                      txt_Balance})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             dbc_Accountof, dbc_Room, Cbo_RoomType, txt_TotalCharges, txt_TotalAmount,
+             txt_TotalReceipts, txt_NetExpenses, txt_Balance})
         w->setEnabled(false);
     // The estimate prints what the boxes hold in every mode, for a user who may print.
     Cmd_PrintEst->setEnabled(may(RightPrint));
@@ -285,14 +312,16 @@ void frm_HospitalServicesB::startEdit() {
     showMedicineBalance();
 }
 
-// ---- patient and receipts ------------------------------------------------------------------------
+// ---- patient and receipts
+// ------------------------------------------------------------------------
 
 void frm_HospitalServicesB::showMedicineBalance() {
     const qint64 patient = ui::leadingWhole(txt_PatientID->text());
     // A bill shown: the figures of the patient's bills; one entered: those of the open stay.
     const int status = FormMode() == ModeBrowse ? 1 : 0;
     const auto figure = [&](int kind) {
-        return QString::number(qint64(GetPatientBalance(patient, kind, status, gPharmacyReceiptIDs)));
+        return QString::number(
+            qint64(GetPatientBalance(patient, kind, status, gPharmacyReceiptIDs)));
     };
     guarded(QStringLiteral("reading the patient's medicine account"), [&] {
         lbl_PtBalance->setText(QStringLiteral("Total Medicine Bill = ") + figure(1));
@@ -301,11 +330,15 @@ void frm_HospitalServicesB::showMedicineBalance() {
     });
 }
 
-// ---- totals --------------------------------------------------------------------------------------
+// ---- totals
+// --------------------------------------------------------------------------------------
 
-void frm_HospitalServicesB::CalculateBillTotals() { formulas().recomputeAll(); }
+void frm_HospitalServicesB::CalculateBillTotals() {
+    formulas().recomputeAll();
+}
 
-// ---- Load ----------------------------------------------------------------------------------------
+// ---- Load
+// ----------------------------------------------------------------------------------------
 
 void frm_HospitalServicesB::Load() {
     if (FormMode() != ModeNew)
@@ -323,8 +356,9 @@ void frm_HospitalServicesB::LoadStayFees() {
     db::Connection& c = db::current();
     const qint64 patient = ui::leadingWhole(txt_PatientID->text());
     const db::RecordSet stay =
-        c.query(QStringLiteral("SELECT * FROM vw_PatientsCurrentStatus WHERE PatientID = ? AND Type = 'ADMIT' "
-                               "ORDER BY AdmitID DESC"),
+        c.query(QStringLiteral(
+                    "SELECT * FROM vw_PatientsCurrentStatus WHERE PatientID = ? AND Type = 'ADMIT' "
+                    "ORDER BY AdmitID DESC"),
                 {patient});
     if (stay.isEmpty()) {
         dtp_Date->setDateTime(ui::DateTimeBox::now());
@@ -337,11 +371,13 @@ void frm_HospitalServicesB::LoadStayFees() {
                 feeBox(billFeeBoxName(fee))->setValue(0);
     } else {
         const QVariant admitted = stay.value(QStringLiteral("AdmitDate"));
-        dtp_Date->setDateTime(admitted.isNull() ? ui::DateTimeBox::now() : db::toDateTime(admitted));
+        dtp_Date->setDateTime(admitted.isNull() ? ui::DateTimeBox::now()
+                                                : db::toDateTime(admitted));
         dbc_Accountof->setBoundText(stay.text(QStringLiteral("PartyID")));
         dbc_Room->setBoundText(stay.text(QStringLiteral("RoomID")));
         // The room type is the stay's too; the box is never typed while a bill is entered.
-        if (const int type = Cbo_RoomType->findText(stay.text(QStringLiteral("RoomType"))); type >= 0)
+        if (const int type = Cbo_RoomType->findText(stay.text(QStringLiteral("RoomType")));
+            type >= 0)
             Cbo_RoomType->setCurrentIndex(type);
         const QVariant days = stay.value(QStringLiteral("TotalDays"));
         for (const BillFeeBox& fee : kBillFeeBoxes) {
@@ -353,7 +389,8 @@ void frm_HospitalServicesB::LoadStayFees() {
                 break;
             case FromStay::DayRate:
             case FromStay::WholeDayRate:
-                box->setValue(bill_fixed::DayRateCharge(days, stay.value(column), fee.from == FromStay::WholeDayRate));
+                box->setValue(bill_fixed::DayRateCharge(days, stay.value(column),
+                                                        fee.from == FromStay::WholeDayRate));
                 break;
             case FromStay::MedicineBill:
                 box->setValue(GetPatientBalance(patient, 1, 0, gPharmacyReceiptIDs));
@@ -374,24 +411,27 @@ void frm_HospitalServicesB::LoadStayFees() {
 void frm_HospitalServicesB::loadStayReceipts(frame::DetailList* list, const QStringList& types) {
     // A receipt another bill already counts is not counted twice; the bill being edited may
     // take its own again.
-    list->showRows(stayReceipts(db::current(), ui::leadingWhole(txt_PatientID->text()), types, dtp_Date->date(),
-                                dtp_DischargeDate->date(), FormMode() == ModeEdit ? currentKey() : qint64(0)),
+    list->showRows(stayReceipts(db::current(), ui::leadingWhole(txt_PatientID->text()), types,
+                                dtp_Date->date(), dtp_DischargeDate->date(),
+                                FormMode() == ModeEdit ? currentKey() : qint64(0)),
                    false);
 }
 
-// ---- checks --------------------------------------------------------------------------------------
+// ---- checks
+// --------------------------------------------------------------------------------------
 
 QList<frame::Check> frm_HospitalServicesB::saveChecks() {
     using frame::Check;
     QList<Check> checks{Check::Session, Check::DateLimit, Check::SessionStart, Check::Number};
     checks << bill_fixed::StayChoiceChecks(dbc_Patient, dbc_Accountof, dbc_Room)
            << discountCheck(txt_Discount, txt_TotalCharges)
-           << bill_fixed::AdmissionChecks(ui::leadingWhole(txt_PatientID->text()), FormMode() == ModeNew,
-                                          txt_PatientID, nullptr);
+           << bill_fixed::AdmissionChecks(ui::leadingWhole(txt_PatientID->text()),
+                                          FormMode() == ModeNew, txt_PatientID, nullptr);
     return checks;
 }
 
-// ---- save ----------------------------------------------------------------------------------------
+// ---- save
+// ----------------------------------------------------------------------------------------
 
 bill_fixed::BillValues frm_HospitalServicesB::billValues() const {
     bill_fixed::BillValues v;
@@ -407,7 +447,8 @@ bill_fixed::BillValues frm_HospitalServicesB::billValues() const {
     v.patientText = txt_PatientID->text();
     v.patientName = dbc_Patient->currentText();
     v.doctorName = dbc_Accountof->currentText();
-    bill_fixed::ReadFeeBoxes([this](const char* box) { return field<ui::AmountBox>(box)->value(); }, v);
+    bill_fixed::ReadFeeBoxes([this](const char* box) { return field<ui::AmountBox>(box)->value(); },
+                             v);
     v.totalCharges = txt_TotalCharges->value();
     v.discount = txt_Discount->value();
     v.totalAmount = txt_TotalAmount->value();
@@ -420,21 +461,25 @@ bill_fixed::BillValues frm_HospitalServicesB::billValues() const {
     return v;
 }
 
-qint64 frm_HospitalServicesB::insertRecord(db::Connection& c) { return bill_fixed::WriteNewBill(c, billValues()); }
+qint64 frm_HospitalServicesB::insertRecord(db::Connection& c) {
+    return bill_fixed::WriteNewBill(c, billValues());
+}
 
 void frm_HospitalServicesB::updateRecord(db::Connection& c, qint64 key) {
     bill_fixed::WriteBillUpdate(c, key, billValues());
 }
 
-// ---- delete --------------------------------------------------------------------------------------
+// ---- delete
+// --------------------------------------------------------------------------------------
 
 QString frm_HospitalServicesB::deleteRefusal(db::Connection& c, qint64 key) const {
     return admittedAgain(c, key) ? kBillReadmitted : QString();
 }
 
 void frm_HospitalServicesB::deleteRecord(db::Connection& c, qint64 key) {
-    const QVariant voucher =
-        c.scalar(QStringLiteral("SELECT AccountVoucherID FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
+    const QVariant voucher = c.scalar(
+        QStringLiteral("SELECT AccountVoucherID FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+        {key});
     if (!voucher.isNull())
         ledger::DeleteVoucher(c, voucher.toLongLong(), true);
     c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE AdmitID = ?"), {key});
@@ -442,13 +487,16 @@ void frm_HospitalServicesB::deleteRecord(db::Connection& c, qint64 key) {
     bill_fixed::DeleteBillReopeningStay(c, key);
 }
 
-// ---- printing ------------------------------------------------------------------------------------
+// ---- printing
+// ------------------------------------------------------------------------------------
 
 std::optional<report::PrintJob> frm_HospitalServicesB::printJob() {
     if (!estimating_ && currentKey() <= 0)
         return std::nullopt;
     report::PrintJob job;
-    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill")); };
+    job.layout = [] {
+        return report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill"));
+    };
     for (const QString& formula : bill_fixed::BillPrintFormulas(dtp_Date->date()))
         job.parameters << formula;
     job.zoomPercent = 120;
@@ -459,7 +507,8 @@ std::optional<report::PrintJob> frm_HospitalServicesB::printJob() {
         job.rows = EstimateRecordSource();
     } else {
         job.title = bill_fixed::kHospitalBillTitle;
-        job.rows = bill_fixed::HospitalBillSource(db::current(), currentKey(), Cbo_PrintStyle->currentIndex() == 1);
+        job.rows = bill_fixed::HospitalBillSource(db::current(), currentKey(),
+                                                  Cbo_PrintStyle->currentIndex() == 1);
     }
     return job;
 }

@@ -10,10 +10,12 @@
 
 namespace bill_grid {
 
-NewestLinesInView::NewestLinesInView(frame::LineGrid* grid, int most) : QObject(grid), grid_(grid), most_(most) {
+NewestLinesInView::NewestLinesInView(frame::LineGrid* grid, int most)
+    : QObject(grid), grid_(grid), most_(most) {
     connect(grid->model(), &QAbstractItemModel::rowsInserted, this, &NewestLinesInView::place);
     connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] { scrolled_ = false; });
-    connect(grid->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { scrolled_ = true; });
+    connect(grid->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this] { scrolled_ = true; });
     viewport_ = grid->viewport();
     viewport_->installEventFilter(this);
 }

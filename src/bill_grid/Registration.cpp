@@ -8,7 +8,8 @@
 namespace bill_grid {
 
 void registerWindows() {
-    frame::RegisterWindow(QStringLiteral("frm_HospitalServices"), [] { return new frm_HospitalServices(); });
+    frame::RegisterWindow(QStringLiteral("frm_HospitalServices"),
+                          [] { return new frm_HospitalServices(); });
     frame::RegisterReport(ChargesReport());
 }
 

@@ -11,12 +11,12 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/LoginManager.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
-#include "platform/login/LoginManager.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
@@ -24,9 +24,9 @@
 #include "services/StayCharges.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -43,10 +43,11 @@ services::SlotPlan gridBillSlots() {
 }
 
 DocumentForm::Options gridBillOptions() {
-    auto o = admissions::StayDocument::stayOptions(admissions::StayRow::Discharge, QStringLiteral("mnuHospitalService"));
+    auto o = admissions::StayDocument::stayOptions(admissions::StayRow::Discharge,
+                                                   QStringLiteral("mnuHospitalService"));
     // Search is offered while bills are listed, and looks for nothing.
-    o.print.styles = {QStringLiteral("Hospital A"), QStringLiteral("Hospital B"), QStringLiteral("Panel A"),
-                      QStringLiteral("Panel B")};
+    o.print.styles = {QStringLiteral("Hospital A"), QStringLiteral("Hospital B"),
+                      QStringLiteral("Panel A"), QStringLiteral("Panel B")};
     DataForm::Options::Document& d = o.document;
     // The charge lines, typed over in the grid: the amounts as typed (no key filter, a text below
     // 0 turns into "0") and the remarks. A line whose charge type is gone still shows, with an
@@ -54,15 +55,33 @@ DocumentForm::Options gridBillOptions() {
     using frame::LineKind;
     d.lineTable = QStringLiteral("data_PatientChargesDetail");
     d.lineOrder = QStringLiteral("d.ChargesID, d.ChargesDetailID");
-    d.lines = {{.name = "ChargesID", .caption = "#", .width = 840, .align = 4, .kind = LineKind::Key},
-               {.name = "ChargesTitle", .caption = "Fees / Charges", .width = 3375,
-                .shows = {.entry = frame::Lookup::Charges, .key = "ChargesID"}},
-               {.name = "Amount", .caption = "Amount", .width = 1425, .align = 7, .kind = LineKind::Amount,
-                .decimals = 4, .plain = true, .editable = true, .maxLength = 8, .anyText = true},
-               {.name = "ReceiptNo", .caption = "Receipt # / Remarks", .width = 14000, .editable = true,
-                .maxLength = 150},
-               {.name = "AmountP", .caption = "Panel", .align = 4, .kind = LineKind::Amount, .decimals = 4,
-                .plain = true}};
+    d.lines = {
+        {.name = "ChargesID", .caption = "#", .width = 840, .align = 4, .kind = LineKind::Key},
+        {.name = "ChargesTitle",
+         .caption = "Fees / Charges",
+         .width = 3375,
+         .shows = {.entry = frame::Lookup::Charges, .key = "ChargesID"}},
+        {.name = "Amount",
+         .caption = "Amount",
+         .width = 1425,
+         .align = 7,
+         .kind = LineKind::Amount,
+         .decimals = 4,
+         .plain = true,
+         .editable = true,
+         .maxLength = 8,
+         .anyText = true},
+        {.name = "ReceiptNo",
+         .caption = "Receipt # / Remarks",
+         .width = 14000,
+         .editable = true,
+         .maxLength = 150},
+        {.name = "AmountP",
+         .caption = "Panel",
+         .align = 4,
+         .kind = LineKind::Amount,
+         .decimals = 4,
+         .plain = true}};
     // The grid scrolls by the window's own rule (below), with rows of one line's height so that a
     // laptop's screen shows a good many of them.
     DataForm::Options::Document::LineGrid& g = d.lineGrid;
@@ -93,12 +112,15 @@ void frm_HospitalServices::declareFields() {
     using frame::Lookup;
     using frame::Role;
     // The patient is chosen for a new bill only: an edited bill stays on its patient and stay.
-    declareStayFields({.newEntryBox = false, .byName = true, .pick = patients::PatientBlock::Pick::AtNew},
-                      {.roomTypeKept = true, .remarks = FieldKind::Text}, [this] { Load(); });
+    declareStayFields(
+        {.newEntryBox = false, .byName = true, .pick = patients::PatientBlock::Pick::AtNew},
+        {.roomTypeKept = true, .remarks = FieldKind::Text}, [this] { Load(); });
     // F1, or Enter on a blank number: the patients with an open admission.
-    search::ConnectSearchList(txt_PatientID, {.entry = Lookup::AdmittedPatients}, frame::ListKind::Titles, true, [this] {
-        guarded(QStringLiteral("reading the patient"), [this] { patient_->take(patient_->number()); });
-    });
+    search::ConnectSearchList(txt_PatientID, {.entry = Lookup::AdmittedPatients},
+                              frame::ListKind::Titles, true, [this] {
+                                  guarded(QStringLiteral("reading the patient"),
+                                          [this] { patient_->take(patient_->number()); });
+                              });
     // A patient chosen by name starts the bill's grids over; a number typed leaves them.
     connect(dbc_Patient, &ui::DataCombo::choiceChanged, this, [this] {
         if (FormMode() == ModeBrowse)
@@ -107,31 +129,55 @@ void frm_HospitalServices::declareFields() {
         if (active == dbc_Patient || dbc_Patient->isAncestorOf(active))
             cutGrids();
     });
-    declare({{.input = Input::DateTime, .name = "dtp_DischargeDate", .into = &dtp_DischargeDate,
+    declare({{.input = Input::DateTime,
+              .name = "dtp_DischargeDate",
+              .into = &dtp_DischargeDate,
               .column = "DischargeDate"},
-             {.input = Input::List, .name = "Cbo_Status", .into = &Cbo_Status, .column = "Status",
-              .save = FieldKind::Text, .kept = true, .items = {"Finalized", "Pending"}},
-             {.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany, .column = "PanelCompanyID",
-              .save = FieldKind::LookupOrZero, .lookup = {.entry = Lookup::PanelCompanies, .listed = false}},
-             {.input = Input::Lookup, .name = "dbc_Package", .into = &dbc_Package, .column = "PackageID",
-              .role = Role::ShowOnly, .lookup = {.entry = Lookup::Packages}},
+             {.input = Input::List,
+              .name = "Cbo_Status",
+              .into = &Cbo_Status,
+              .column = "Status",
+              .save = FieldKind::Text,
+              .kept = true,
+              .items = {"Finalized", "Pending"}},
+             {.input = Input::Lookup,
+              .name = "dbc_PanelCompany",
+              .into = &dbc_PanelCompany,
+              .column = "PanelCompanyID",
+              .save = FieldKind::LookupOrZero,
+              .lookup = {.entry = Lookup::PanelCompanies, .listed = false}},
+             {.input = Input::Lookup,
+              .name = "dbc_Package",
+              .into = &dbc_Package,
+              .column = "PackageID",
+              .role = Role::ShowOnly,
+              .lookup = {.entry = Lookup::Packages}},
              // The operative procedure lists the charge types, so a stored one shows its title.
-             {.input = Input::Lookup, .name = "dbc_Charges", .into = &dbc_Charges, .column = "ChargesID",
-              .role = Role::ShowOnly, .lookup = {.entry = Lookup::Charges}},
+             {.input = Input::Lookup,
+              .name = "dbc_Charges",
+              .into = &dbc_Charges,
+              .column = "ChargesID",
+              .role = Role::ShowOnly,
+              .lookup = {.entry = Lookup::Charges}},
              // The balance received at discharge is typed and stored, the panel's total computed.
              amountField("txt_BalanceRec", &txt_BalanceRec, 15, "BalanceRec", true),
              amountField("txt_TotalChargesP", &txt_TotalChargesP, 15)});
     declare(stayTotalFields(15));
-    showAmountsWhole({txt_TotalCharges, txt_TotalChargesP, txt_Discount, txt_TotalAmount, txt_Advance,
-                      txt_RemainingBalance, txt_BalanceRec, txt_NetGRAmount, txt_NetExpenses});
+    showAmountsWhole({txt_TotalCharges, txt_TotalChargesP, txt_Discount, txt_TotalAmount,
+                      txt_Advance, txt_RemainingBalance, txt_BalanceRec, txt_NetGRAmount,
+                      txt_NetExpenses});
     using bill_fixed::LinkGrid;
-    makeReceiptLists(bill_fixed::BillLinkList("GridGRec", LinkGrid::Receipts, txt_NetGRAmount,
-                                              {.date = 1250, .number = 1080, .amount = 1000, .type = 3200, .remarks = 12800}),
-                     bill_fixed::BillLinkList("GridExp", LinkGrid::Expenses, txt_NetExpenses,
-                                              {.date = 1250, .number = 1150, .amount = 1100, .remarks = 15500}));
+    makeReceiptLists(
+        bill_fixed::BillLinkList(
+            "GridGRec", LinkGrid::Receipts, txt_NetGRAmount,
+            {.date = 1250, .number = 1080, .amount = 1000, .type = 3200, .remarks = 12800}),
+        bill_fixed::BillLinkList("GridExp", LinkGrid::Expenses, txt_NetExpenses,
+                                 {.date = 1250, .number = 1150, .amount = 1100, .remarks = 15500}));
     // The charges and the panel's amounts of the lines, and what follows from them; typing the
     // discount or the advance recomputes from the charges total as it stands.
-    setFormulas(stayFormulas() << frame::Formula{.box = "txt_TotalChargesP", .is = frame::linesTotal(QStringLiteral("AmountP"))});
+    setFormulas(
+        stayFormulas() << frame::Formula{.box = "txt_TotalChargesP",
+                                         .is = frame::linesTotal(QStringLiteral("AmountP"))});
 }
 
 void frm_HospitalServices::describeWindow() {
@@ -142,10 +188,11 @@ void frm_HospitalServices::describeWindow() {
     // screen with room for the charge lines under it: the bill's
     // number, dates and status, the patient with Load beside the name and the details on one
     // row, the stay's doctor, room and package, the remarks.
-    QList<frame::Row> main{{{"Session", Slot::Session}, {"Bill No", Slot::Number}, {"Shift", dbc_Shift}},
-                           {{"Admission Date", Slot::Date},
-                            {"Discharge Date", dtp_DischargeDate},
-                            {"Bill Status", Cbo_Status}}};
+    QList<frame::Row> main{
+        {{"Session", Slot::Session}, {"Bill No", Slot::Number}, {"Shift", dbc_Shift}},
+        {{"Admission Date", Slot::Date},
+         {"Discharge Date", dtp_DischargeDate},
+         {"Bill Status", Cbo_Status}}};
     main += billPatientRows({.number = QStringLiteral("MR #"),
                              .name = QStringLiteral("Patient Name"),
                              .gender = QStringLiteral("Gender"),
@@ -155,39 +202,47 @@ void frm_HospitalServices::describeWindow() {
                              .address = QStringLiteral("Address")});
     main += QList<frame::Row>{
         {{"Doctor", dbc_Accountof}, {"Room", dbc_Room}, {"Room Type", Cbo_RoomType}},
-        {{"Operative Procedure", dbc_Charges}, {"Panel Company", dbc_PanelCompany}, {"Package", dbc_Package}},
+        {{"Operative Procedure", dbc_Charges},
+         {"Panel Company", dbc_PanelCompany},
+         {"Package", dbc_Package}},
         {Cell("Remrarks :", txt_Remarks)}};
     // The totals in a column beside the pages, in view whichever page is shown, in the order
     // they are worked out; the print style and Auto Print under them.
     QList<frame::Row> totals;
-    for (const Cell& total : {Cell("Total Charges", txt_TotalCharges), Cell("Total Panel", txt_TotalChargesP),
-                              Cell("Discount", txt_Discount), Cell("Total Bill Amount", txt_TotalAmount),
-                              Cell("Advance", txt_Advance), Cell("Remaining Dues", txt_RemainingBalance),
-                              Cell("Balance Received", txt_BalanceRec), Cell("Total Receipts", txt_NetGRAmount),
-                              Cell("Total Expenses", txt_NetExpenses)})
+    for (const Cell& total :
+         {Cell("Total Charges", txt_TotalCharges), Cell("Total Panel", txt_TotalChargesP),
+          Cell("Discount", txt_Discount), Cell("Total Bill Amount", txt_TotalAmount),
+          Cell("Advance", txt_Advance), Cell("Remaining Dues", txt_RemainingBalance),
+          Cell("Balance Received", txt_BalanceRec), Cell("Total Receipts", txt_NetGRAmount),
+          Cell("Total Expenses", txt_NetExpenses)})
         totals.append({total});
     totals.append({Cell(Slot::PrintStyle), Cell(Slot::AutoPrint)});
     // The pages span several columns against the totals' one, so that the charge grid takes the
     // width over and the totals keep to the width their figures need.
-    Cell tabs = stayTabs(Cell::page(QStringLiteral("Fees / Charges"), {{Cell(Slot::Lines)}}),
-                         {.receipts = QStringLiteral("Receipts"), .expenses = QStringLiteral("Expenses")});
+    Cell tabs =
+        stayTabs(Cell::page(QStringLiteral("Fees / Charges"), {{Cell(Slot::Lines)}}),
+                 {.receipts = QStringLiteral("Receipts"), .expenses = QStringLiteral("Expenses")});
     tabs.span(4);
     // The charge grid asks for the width of its columns, so that the window takes a wide screen's
     // width for them (as far as the main window has room).
     GridChrg->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
     describe({.heading = QStringLiteral("Hospital Services Bill"),
-              .rows = {{Cell::group(main).named("Fra_Main").tight()}, {tabs, Cell::group(totals).named("Frame2").tight()}},
+              .rows = {{Cell::group(main).named("Fra_Main").tight()},
+                       {tabs, Cell::group(totals).named("Frame2").tight()}},
               .hidden = {Slot::LineEntry},
               .focus = {.afterNew = [this]() -> QWidget* { return txt_PatientID; },
                         .afterEdit = [this]() -> QWidget* { return GridChrg; }}});
 }
 
-// ---- records -------------------------------------------------------------------------------------
+// ---- records
+// -------------------------------------------------------------------------------------
 
 db::Statement frm_HospitalServices::baseStatement() const {
     db::Statement s(QStringLiteral(
-        "SELECT AdmitID, AdmitVNo, AdmitDate, SessionID, ShiftID, PatientID, RoomID, PartyID, AdmitBy, Remarks, "
-        "ReadOnly, LoginID, EntryDateTime, HostName, Type, DischargeDate, TotalCharges, Discount, TotalAmount, "
+        "SELECT AdmitID, AdmitVNo, AdmitDate, SessionID, ShiftID, PatientID, RoomID, PartyID, "
+        "AdmitBy, Remarks, "
+        "ReadOnly, LoginID, EntryDateTime, HostName, Type, DischargeDate, TotalCharges, Discount, "
+        "TotalAmount, "
         "AdvanceRec, BalanceRec, RoomType, PanelCompanyID, PackageID, ChargesID, Status "
         "FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'"));
     // The bills of the session that was current when the window first listed them; with none
@@ -245,21 +300,28 @@ void frm_HospitalServices::showRecord(const db::RecordSet& record) {
 
 void frm_HospitalServices::completeLine(frame::Line& line) {
     // Remarks are stored on one line.
-    line.set(QStringLiteral("ReceiptNo"), line.text(QStringLiteral("ReceiptNo")).remove(QStringLiteral("\r\n")));
+    line.set(QStringLiteral("ReceiptNo"),
+             line.text(QStringLiteral("ReceiptNo")).remove(QStringLiteral("\r\n")));
 }
 
-void frm_HospitalServices::AddChargeRow(const QVariant& chargesId, const QVariant& title, const QVariant& amount,
-                                        const QVariant& receiptNo, const QVariant& amountP) {
-    addLine(lines()->blank({{"ChargesID", chargesId}, {"ChargesTitle", title}, {"Amount", amount},
-                            {"ReceiptNo", receiptNo}, {"AmountP", amountP}}));
+void frm_HospitalServices::AddChargeRow(const QVariant& chargesId, const QVariant& title,
+                                        const QVariant& amount, const QVariant& receiptNo,
+                                        const QVariant& amountP) {
+    addLine(lines()->blank({{"ChargesID", chargesId},
+                            {"ChargesTitle", title},
+                            {"Amount", amount},
+                            {"ReceiptNo", receiptNo},
+                            {"AmountP", amountP}}));
 }
 
-void frm_HospitalServices::AddReceiptRow(const QVariant& receiptId, const QString& date, const QVariant& receiptVNo,
-                                         const QVariant& amount, const QVariant& typeTitle, const QVariant& remarks) {
+void frm_HospitalServices::AddReceiptRow(const QVariant& receiptId, const QString& date,
+                                         const QVariant& receiptVNo, const QVariant& amount,
+                                         const QVariant& typeTitle, const QVariant& remarks) {
     bill_fixed::AppendLinkRow(GridGRec, {receiptId, date, receiptVNo, amount, typeTitle, remarks});
 }
 
-// ---- modes ---------------------------------------------------------------------------------------
+// ---- modes
+// ---------------------------------------------------------------------------------------
 
 void frm_HospitalServices::startNew() {
     // A new bill starts on the working date; Load brings in the stay's own admission moment.
@@ -271,13 +333,15 @@ void frm_HospitalServices::startEdit() {
     backToFirstPage_ = true;
 }
 
-// ---- totals --------------------------------------------------------------------------------------
+// ---- totals
+// --------------------------------------------------------------------------------------
 
 void frm_HospitalServices::CalculateBillTotals() {
     formulas().recomputeAll();
 }
 
-// ---- save, update and delete ---------------------------------------------------------------------
+// ---- save, update and delete
+// ---------------------------------------------------------------------
 
 bill_fixed::BillValues frm_HospitalServices::stayValues() const {
     bill_fixed::BillValues v;
@@ -292,28 +356,21 @@ QList<frame::Check> frm_HospitalServices::saveChecks() {
     QList<Check> checks{Check::Session, Check::DateLimit, Check::SessionStart, Check::Number};
     // The lines refused on the first page, where they stand.
     checks << bill_fixed::StayChoiceChecks(dbc_Patient, dbc_Accountof, dbc_Room) << Check::Lines
-           << bill_fixed::AdmissionChecks(patient_->number(), FormMode() == ModeNew, txt_PatientID, dbc_Room);
+           << bill_fixed::AdmissionChecks(patient_->number(), FormMode() == ModeNew, txt_PatientID,
+                                          dbc_Room);
     return checks;
 }
 
 QVariantList frm_HospitalServices::billValues() const {
     // The columns both the insert and the update write, in their order.
-    return {dtp_Date->dateTime(),
-            dtp_DischargeDate->dateTime(),
-            storedValue(dbc_Shift),
-            patient_->number(),
-            dbc_Accountof->boundId(),
-            admitBy_,
-            dbc_Room->boundId(),
-            Cbo_RoomType->currentText(),
-            Cbo_Status->currentText(),
-            storedValue(dbc_PanelCompany),
-            storedValue(dbc_Package),
-            storedValue(dbc_Charges),
-            txt_TotalCharges->value(),
-            txt_Discount->value(),
-            txt_TotalAmount->value(),
-            txt_Advance->value(),
+    return {dtp_Date->dateTime(),      dtp_DischargeDate->dateTime(),
+            storedValue(dbc_Shift),    patient_->number(),
+            dbc_Accountof->boundId(),  admitBy_,
+            dbc_Room->boundId(),       Cbo_RoomType->currentText(),
+            Cbo_Status->currentText(), storedValue(dbc_PanelCompany),
+            storedValue(dbc_Package),  storedValue(dbc_Charges),
+            txt_TotalCharges->value(), txt_Discount->value(),
+            txt_TotalAmount->value(),  txt_Advance->value(),
             txt_BalanceRec->value()};
 }
 
@@ -322,21 +379,27 @@ qint64 frm_HospitalServices::insertRecord(db::Connection& c) {
     values << QString(txt_Remarks->text()).remove(QStringLiteral("\r\n")) << number() << sessionId()
            << login::LoginManager::instance().UserCode();
     return c.insertReturningId(
-        QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitDate, DischargeDate, ShiftID, PatientID, PartyID, "
-                       "AdmitBy, RoomID, RoomType, Status, PanelCompanyID, PackageID, ChargesID, TotalCharges, "
-                       "Discount, TotalAmount, AdvanceRec, BalanceRec, Remarks, AdmitVNo, SessionID, LoginID, Type) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'DISCHARGE')"),
+        QStringLiteral(
+            "INSERT INTO data_PatientAdmitInfo (AdmitDate, DischargeDate, ShiftID, PatientID, "
+            "PartyID, "
+            "AdmitBy, RoomID, RoomType, Status, PanelCompanyID, PackageID, ChargesID, "
+            "TotalCharges, "
+            "Discount, TotalAmount, AdvanceRec, BalanceRec, Remarks, AdmitVNo, SessionID, LoginID, "
+            "Type) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'DISCHARGE')"),
         values, QStringLiteral("AdmitID"));
 }
 
 void frm_HospitalServices::updateRecord(db::Connection& c, qint64 key) {
     QVariantList values = billValues();
     values << txt_Remarks->text() << key;
-    c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET AdmitDate = ?, DischargeDate = ?, ShiftID = ?, "
-                             "PatientID = ?, PartyID = ?, AdmitBy = ?, RoomID = ?, RoomType = ?, Status = ?, "
-                             "PanelCompanyID = ?, PackageID = ?, ChargesID = ?, TotalCharges = ?, Discount = ?, "
-                             "TotalAmount = ?, AdvanceRec = ?, BalanceRec = ?, Remarks = ? WHERE AdmitID = ?"),
-              values);
+    c.execute(
+        QStringLiteral(
+            "UPDATE data_PatientAdmitInfo SET AdmitDate = ?, DischargeDate = ?, ShiftID = ?, "
+            "PatientID = ?, PartyID = ?, AdmitBy = ?, RoomID = ?, RoomType = ?, Status = ?, "
+            "PanelCompanyID = ?, PackageID = ?, ChargesID = ?, TotalCharges = ?, Discount = ?, "
+            "TotalAmount = ?, AdvanceRec = ?, BalanceRec = ?, Remarks = ? WHERE AdmitID = ?"),
+        values);
 }
 
 void frm_HospitalServices::deleteLines(db::Connection& c, qint64 key) {
@@ -347,8 +410,10 @@ void frm_HospitalServices::deleteLines(db::Connection& c, qint64 key) {
 void frm_HospitalServices::insertLines(db::Connection& c, qint64 key) {
     // Every line, zero amounts included, then the links of the receipts and expenses listed.
     DocumentForm::insertLines(c, key);
-    bill_fixed::InsertBillLinks(c, key, GridGRec->keys(QStringLiteral("ReceiptID")), bill_fixed::LinkGrid::Receipts);
-    bill_fixed::InsertBillLinks(c, key, GridExp->keys(QStringLiteral("ReceiptID")), bill_fixed::LinkGrid::Expenses);
+    bill_fixed::InsertBillLinks(c, key, GridGRec->keys(QStringLiteral("ReceiptID")),
+                                bill_fixed::LinkGrid::Receipts);
+    bill_fixed::InsertBillLinks(c, key, GridExp->keys(QStringLiteral("ReceiptID")),
+                                bill_fixed::LinkGrid::Expenses);
 }
 
 void frm_HospitalServices::afterWrite(db::Connection& c, qint64 key, bool adding) {
@@ -367,7 +432,8 @@ void frm_HospitalServices::afterWrite(db::Connection& c, qint64 key, bool adding
 void frm_HospitalServices::AddIndoorPanelBill(db::Connection& c) {
     // Only a panel company of group 2 is billed indoors.
     if (!dbc_PanelCompany->hasChoice() ||
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM PanelCompany WHERE GID = 2 AND PanelCompanyID = ?"),
+        c.scalar(QStringLiteral(
+                     "SELECT COUNT(*) FROM PanelCompany WHERE GID = 2 AND PanelCompanyID = ?"),
                  {dbc_PanelCompany->boundId()}, 0)
                 .toLongLong() == 0)
         return;
@@ -375,30 +441,49 @@ void frm_HospitalServices::AddIndoorPanelBill(db::Connection& c) {
     LockDocumentNumbers(c, QStringLiteral("data_Panelinfo"), QStringLiteral("PANEL"), sessionId());
     const qint64 panelNo = nextPanelNumber(c);
     const QDateTime discharged = dtp_DischargeDate->dateTime();
-    c.execute(QStringLiteral("INSERT INTO data_Panelinfo (PanelDate, DischargeDate, CHQDate, SubmitDate, PanelVNo, "
-                             "BillNo, CHQNo, EmpName, RoomType, Remarks, SessionID, ShiftID, PatientID, RoomID, "
-                             "AdmitBy, PartyID, PackageID, PanelCompanyID, OPD, TotalBill, Advance, NetBill, LoginID) "
-                             "VALUES (?, ?, ?, ?, ?, ?, '', '.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
-              {dtp_Date->dateTime(), discharged, discharged.date(), discharged.date(), panelNo, number(),
-               Cbo_RoomType->currentText(), txt_Remarks->text(), sessionId(),
-               storedValue(dbc_Shift), patient_->number(), dbc_Room->boundId(), admitBy_,
-               dbc_Accountof->boundId(), storedValue(dbc_Package), dbc_PanelCompany->boundId(),
-               txt_TotalAmount->value(), txt_Advance->value(),
-               txt_RemainingBalance->value(), login::LoginManager::instance().UserCode()});
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO data_Panelinfo (PanelDate, DischargeDate, CHQDate, SubmitDate, PanelVNo, "
+            "BillNo, CHQNo, EmpName, RoomType, Remarks, SessionID, ShiftID, PatientID, RoomID, "
+            "AdmitBy, PartyID, PackageID, PanelCompanyID, OPD, TotalBill, Advance, NetBill, "
+            "LoginID) "
+            "VALUES (?, ?, ?, ?, ?, ?, '', '.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
+        {dtp_Date->dateTime(),
+         discharged,
+         discharged.date(),
+         discharged.date(),
+         panelNo,
+         number(),
+         Cbo_RoomType->currentText(),
+         txt_Remarks->text(),
+         sessionId(),
+         storedValue(dbc_Shift),
+         patient_->number(),
+         dbc_Room->boundId(),
+         admitBy_,
+         dbc_Accountof->boundId(),
+         storedValue(dbc_Package),
+         dbc_PanelCompany->boundId(),
+         txt_TotalAmount->value(),
+         txt_Advance->value(),
+         txt_RemainingBalance->value(),
+         login::LoginManager::instance().UserCode()});
 }
 
 void frm_HospitalServices::UpdateIndoorPanelBill(db::Connection& c) {
     // Only the row this bill raised: its session, number and patient, indoors. Rows of other
     // sessions, or typed in the panel windows with the same bill number, stay as they are.
-    c.execute(QStringLiteral("UPDATE data_Panelinfo SET PanelDate = ?, DischargeDate = ?, ShiftID = ?, PatientID = ?, "
-                             "PartyID = ?, AdmitBy = ?, RoomID = ?, RoomType = ?, PanelCompanyID = ?, PackageID = ?, "
+    c.execute(QStringLiteral("UPDATE data_Panelinfo SET PanelDate = ?, DischargeDate = ?, ShiftID "
+                             "= ?, PatientID = ?, "
+                             "PartyID = ?, AdmitBy = ?, RoomID = ?, RoomType = ?, PanelCompanyID = "
+                             "?, PackageID = ?, "
                              "TotalBill = ?, NetBill = ?, Advance = ?, Remarks = ? "
                              "WHERE SessionID = ? AND BillNo = ? AND PatientID = ? AND OPD = 1"),
               {dtp_Date->dateTime(), dtp_DischargeDate->dateTime(), storedValue(dbc_Shift),
-               patient_->number(), dbc_Accountof->boundId(), admitBy_, dbc_Room->boundId(), Cbo_RoomType->currentText(),
-               storedValue(dbc_PanelCompany), storedValue(dbc_Package),
-               txt_TotalAmount->value(), txt_RemainingBalance->value(),
-               txt_Advance->value(), txt_Remarks->text(), sessionId(), number(), patient_->number()});
+               patient_->number(), dbc_Accountof->boundId(), admitBy_, dbc_Room->boundId(),
+               Cbo_RoomType->currentText(), storedValue(dbc_PanelCompany), storedValue(dbc_Package),
+               txt_TotalAmount->value(), txt_RemainingBalance->value(), txt_Advance->value(),
+               txt_Remarks->text(), sessionId(), number(), patient_->number()});
 }
 
 QString frm_HospitalServices::deleteRefusal(db::Connection& c, qint64 key) const {
@@ -409,31 +494,38 @@ QString frm_HospitalServices::deleteRefusal(db::Connection& c, qint64 key) const
     if (admittedAgain(c, key))
         return QStringLiteral("This Patient Has Been Admitted Again. The Bill Can't Be Deleted.");
     // A panel bill already posted keeps the bill it was raised from.
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_Panelinfo WHERE SessionID = ? AND BillNo = ? AND "
-                                "PatientID = ? AND OPD = 1 AND (COALESCE(AccountVoucherID, 0) <> 0 OR "
-                                "COALESCE(BRID, 0) <> 0)"),
+    if (c.scalar(QStringLiteral(
+                     "SELECT COUNT(*) FROM data_Panelinfo WHERE SessionID = ? AND BillNo = ? AND "
+                     "PatientID = ? AND OPD = 1 AND (COALESCE(AccountVoucherID, 0) <> 0 OR "
+                     "COALESCE(BRID, 0) <> 0)"),
                  {bill.value(QStringLiteral("SessionID")), bill.value(QStringLiteral("AdmitVNo")),
                   bill.value(QStringLiteral("PatientID"))},
                  0)
             .toLongLong() > 0)
-        return QStringLiteral("The Panel Bill Of This Bill Is Posted. Delete It In The Panel Bill Window First.");
+        return QStringLiteral(
+            "The Panel Bill Of This Bill Is Posted. Delete It In The Panel Bill Window First.");
     return {};
 }
 
 void frm_HospitalServices::deleteRecord(db::Connection& c, qint64 key) {
     const db::RecordSet bill = c.query(
-        QStringLiteral("SELECT SessionID, AdmitVNo, PatientID FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
+        QStringLiteral(
+            "SELECT SessionID, AdmitVNo, PatientID FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+        {key});
     if (bill.isEmpty())
         return;
     bill_fixed::DeleteBillReopeningStay(c, key);
     // The raised panel row goes with its bill while nothing is posted from it.
-    c.execute(QStringLiteral("DELETE FROM data_Panelinfo WHERE SessionID = ? AND BillNo = ? AND PatientID = ? AND "
-                             "OPD = 1 AND COALESCE(AccountVoucherID, 0) = 0 AND COALESCE(BRID, 0) = 0"),
-              {bill.value(QStringLiteral("SessionID")), bill.value(QStringLiteral("AdmitVNo")),
-               bill.value(QStringLiteral("PatientID"))});
+    c.execute(
+        QStringLiteral(
+            "DELETE FROM data_Panelinfo WHERE SessionID = ? AND BillNo = ? AND PatientID = ? AND "
+            "OPD = 1 AND COALESCE(AccountVoucherID, 0) = 0 AND COALESCE(BRID, 0) = 0"),
+        {bill.value(QStringLiteral("SessionID")), bill.value(QStringLiteral("AdmitVNo")),
+         bill.value(QStringLiteral("PatientID"))});
 }
 
-// ---- Load ----------------------------------------------------------------------------------------
+// ---- Load
+// ----------------------------------------------------------------------------------------
 
 void frm_HospitalServices::Load() {
     if (FormMode() == ModeBrowse)
@@ -458,11 +550,13 @@ void frm_HospitalServices::LoadStayCharges() {
 void frm_HospitalServices::loadStay(db::Connection& c) {
     const qint64 patient = patient_->number();
     // The newest open admission: the one the checks found, never a closed later one.
-    const db::RecordSet stay = c.query(
-        QStringLiteral("SELECT AdmitDate, RoomID, PartyID, AdmitBy, RoomType, PanelCompanyID, PackageID, RoomCharges "
-                       "FROM data_PatientAdmitInfo WHERE PatientID = ? AND Type = 'ADMIT' AND DischargeDate IS NULL "
-                       "ORDER BY AdmitID DESC"),
-        {patient});
+    const db::RecordSet stay =
+        c.query(QStringLiteral("SELECT AdmitDate, RoomID, PartyID, AdmitBy, RoomType, "
+                               "PanelCompanyID, PackageID, RoomCharges "
+                               "FROM data_PatientAdmitInfo WHERE PatientID = ? AND Type = 'ADMIT' "
+                               "AND DischargeDate IS NULL "
+                               "ORDER BY AdmitID DESC"),
+                {patient});
     const auto choose = [&stay](ui::DataCombo* combo, const char* column) {
         const QVariant v = stay.isEmpty() ? QVariant() : stay.value(QString::fromLatin1(column));
         if (v.isNull())
@@ -479,7 +573,8 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
             dtp_Date->setDateTime(stay.dateTime(QStringLiteral("AdmitDate")));
         admitBy_ = stay.value(QStringLiteral("AdmitBy")).toLongLong();
         const QVariant roomType = stay.value(QStringLiteral("RoomType"));
-        Cbo_RoomType->setCurrentText(roomType.isNull() ? QStringLiteral("A/C") : roomType.toString());
+        Cbo_RoomType->setCurrentText(roomType.isNull() ? QStringLiteral("A/C")
+                                                       : roomType.toString());
         roomRate = stay.number(QStringLiteral("RoomCharges"));
     }
     choose(dbc_Accountof, "PartyID");
@@ -494,7 +589,8 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
     const services::PricedStay priced{.patient = patient,
                                       .admitted = dtp_Date->dateTime(),
                                       .until = dtp_DischargeDate->dateTime(),
-                                      .package = dbc_Package->hasChoice() ? dbc_Package->boundId() : 0,
+                                      .package =
+                                          dbc_Package->hasChoice() ? dbc_Package->boundId() : 0,
                                       .roomRate = roomRate};
     for (const services::ChargeLine& line : services::StayChargeLines(priced, gridBillSlots()))
         AddChargeRow(line.chargesId, line.title, line.amount, line.remark, QVariant());
@@ -505,16 +601,16 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
     for (const bool expenses : {false, true}) {
         frame::DetailList* list = expenses ? GridExp : GridGRec;
         list->clear();
-        db::RecordSet rows =
-            stayReceipts(c, patient, {expenses ? QStringLiteral("EXP") : QStringLiteral("REC")}, from, to);
+        db::RecordSet rows = stayReceipts(
+            c, patient, {expenses ? QStringLiteral("EXP") : QStringLiteral("REC")}, from, to);
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
             list->append(list->lineModel()->fromRow(rows));
             if (expenses)
                 continue;
             anyReceipt = true;
             const qint64 type = rows.integer(QStringLiteral("ReceiptTypeID"));
-            if (std::find(std::begin(kGridBillAdvanceTypes), std::end(kGridBillAdvanceTypes), type) !=
-                std::end(kGridBillAdvanceTypes))
+            if (std::find(std::begin(kGridBillAdvanceTypes), std::end(kGridBillAdvanceTypes),
+                          type) != std::end(kGridBillAdvanceTypes))
                 advance += rows.number(QStringLiteral("TotalAmount"));
         }
     }
@@ -523,7 +619,8 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
         txt_Advance->setValue(advance);
 }
 
-// ---- printing ------------------------------------------------------------------------------------
+// ---- printing
+// ------------------------------------------------------------------------------------
 
 std::optional<report::PrintJob> frm_HospitalServices::printJob() {
     if (currentKey() <= 0)
@@ -535,29 +632,36 @@ std::optional<report::PrintJob> frm_HospitalServices::printJob() {
     const QString amount = panel ? QStringLiteral("AmountP") : QStringLiteral("Amount");
     report::PrintJob job;
     // A patient without an address gives no address line at all, the company's name included.
-    job.sql = QStringLiteral("SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, p.PatientName, "
-                             "p.Age, p.Gender, p.NICNo, p.PhoneNo, "
-                             "p.Address || ' # [' || CAST(? AS VARCHAR(200)) || ']' AS Address, d.PartyTitle, "
-                             "r.RoomTitle, g.ChargesTitle, l.ReceiptNo, l.%1, a.Discount, a.TotalAmount, a.Remarks, "
-                             // Every amount under the window's caption, the remaining dues as it
-                             // shows them and the balance received at discharge.
-                             "a.AdvanceRec AS Advance, a.BalanceRec, CAST(? AS VARCHAR(40)) AS TotalAmountCaption, "
-                             "COALESCE(a.TotalAmount, 0) - COALESCE(a.AdvanceRec, 0) AS RemainingDues "
-                             "FROM data_PatientAdmitInfo a "
-                             "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID "
-                             "LEFT OUTER JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "
-                             "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = a.PatientID "
-                             "LEFT OUTER JOIN data_PatientChargesDetail l ON l.AdmitID = a.AdmitID "
-                             "LEFT OUTER JOIN gen_ChargesInfo g ON g.ChargesID = l.ChargesID "
-                             "WHERE (a.AdmitID = ?)")
-                  .arg(amount);
+    job.sql =
+        QStringLiteral(
+            "SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, "
+            "p.PatientName, "
+            "p.Age, p.Gender, p.NICNo, p.PhoneNo, "
+            "p.Address || ' # [' || CAST(? AS VARCHAR(200)) || ']' AS Address, d.PartyTitle, "
+            "r.RoomTitle, g.ChargesTitle, l.ReceiptNo, l.%1, a.Discount, a.TotalAmount, a.Remarks, "
+            // Every amount under the window's caption, the remaining dues as it
+            // shows them and the balance received at discharge.
+            "a.AdvanceRec AS Advance, a.BalanceRec, CAST(? AS VARCHAR(40)) AS TotalAmountCaption, "
+            "COALESCE(a.TotalAmount, 0) - COALESCE(a.AdvanceRec, 0) AS RemainingDues "
+            "FROM data_PatientAdmitInfo a "
+            "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID "
+            "LEFT OUTER JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "
+            "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = a.PatientID "
+            "LEFT OUTER JOIN data_PatientChargesDetail l ON l.AdmitID = a.AdmitID "
+            "LEFT OUTER JOIN gen_ChargesInfo g ON g.ChargesID = l.ChargesID "
+            "WHERE (a.AdmitID = ?)")
+            .arg(amount);
     if (style == 1 || style == 3)
         job.sql += QStringLiteral(" AND l.%1 > 0").arg(amount);
     job.sql += QStringLiteral(" ORDER BY l.ChargesID, l.ChargesDetailID");
-    job.params = {dbc_PanelCompany->currentText(), QStringLiteral("Total Bill Amount"), currentKey()};
-    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill")); };
+    job.params = {dbc_PanelCompany->currentText(), QStringLiteral("Total Bill Amount"),
+                  currentKey()};
+    job.layout = [] {
+        return report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill"));
+    };
     job.title = QStringLiteral("Hospital Services Bill");
-    job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
+    job.parameters = {gCompanyName,
+                      QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
                       gLetterHeadFooter};
     job.zoomPercent = 120;
     job.refuseEmpty = false;

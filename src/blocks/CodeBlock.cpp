@@ -64,15 +64,17 @@ CodeBlock::CodeBlock(DataForm* window, Options options)
         moveOn();
     });
     if (!options_.namesOnly && frame::lookupList(options_.rows))
-        search::ConnectSearchList(combo_, [rows = options_.rows] { search::ShowSearchList(rows); }, false, [this] {
-            if (!combo_->hasChoice())
-                return;
-            {
-                const QScopedValueRollback<bool> picking(picking_, true);
-                showFigure();
-            }
-            moveOn();
-        });
+        search::ConnectSearchList(
+            combo_, [rows = options_.rows] { search::ShowSearchList(rows); }, false,
+            [this] {
+                if (!combo_->hasChoice())
+                    return;
+                {
+                    const QScopedValueRollback<bool> picking(picking_, true);
+                    showFigure();
+                }
+                moveOn();
+            });
     if (!options_.column.isEmpty())
         window->addGroup(this);
 }
@@ -81,14 +83,20 @@ void CodeBlock::guarded(const std::function<void()>& work) const {
     window_->guarded(QStringLiteral("looking up the code"), work);
 }
 
-bool CodeBlock::chosen() const { return combo_->hasChoice(); }
+bool CodeBlock::chosen() const {
+    return combo_->hasChoice();
+}
 
-qint64 CodeBlock::key() const { return combo_->hasChoice() ? combo_->boundId() : 0; }
+qint64 CodeBlock::key() const {
+    return combo_->hasChoice() ? combo_->boundId() : 0;
+}
 
 QString CodeBlock::keyOfCode(const QString& code) const {
     if (code.trimmed().isEmpty())
         return {};
-    const QString key = options_.table.rules.keyOfCode ? options_.table.rules.keyOfCode(code.trimmed()) : code.trimmed();
+    const QString key = options_.table.rules.keyOfCode
+                            ? options_.table.rules.keyOfCode(code.trimmed())
+                            : code.trimmed();
     return key == QLatin1String("0") ? QString() : key;
 }
 
@@ -136,26 +144,29 @@ void CodeBlock::show(qint64 key) {
         const CodeTable& t = options_.table;
         combo_->setBoundText(QString::number(key));
         db::Connection& c = db::current();
-        const db::RecordSet row =
-            c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.title, t.table, t.key), {key});
+        const db::RecordSet row = c.query(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.title, t.table, t.key), {key});
         if (row.isEmpty())
             return;
         // A row the combo no longer lists shows its title without a choice.
         if (!combo_->hasChoice())
             combo_->setEditText(row.text(t.title));
-        const QString code = t.rules.codeOfChoice && combo_->hasChoice() ? t.rules.codeOfChoice(combo_)
-                                                                         : QString::number(key);
+        const QString code = t.rules.codeOfChoice && combo_->hasChoice()
+                                 ? t.rules.codeOfChoice(combo_)
+                                 : QString::number(key);
         if (box_->text() != code && (combo_->hasChoice() || !t.rules.codeOfChoice))
             box_->setText(code);
     });
 }
 
-// ---- layout, entries and the check ---------------------------------------------------------------
+// ---- layout, entries and the check
+// ---------------------------------------------------------------
 
 frame::Cell CodeBlock::codeCell(const QString& caption) const {
     frame::Cell cell = caption.isEmpty() ? frame::Cell(box_) : frame::Cell(caption, box_);
     return cell.enterTo([this]() -> QWidget* {
-        return combo_->hasChoice() || options_.namesOnly ? options_.next.control() : static_cast<QWidget*>(combo_);
+        return combo_->hasChoice() || options_.namesOnly ? options_.next.control()
+                                                         : static_cast<QWidget*>(combo_);
     });
 }
 
@@ -163,7 +174,9 @@ frame::Cell CodeBlock::comboCell(const QString& caption) const {
     return caption.isEmpty() ? frame::Cell(combo_) : frame::Cell(caption, combo_);
 }
 
-frame::Cell CodeBlock::captionCell() const { return frame::Cell(caption_); }
+frame::Cell CodeBlock::captionCell() const {
+    return frame::Cell(caption_);
+}
 
 QList<frame::LineEntry> CodeBlock::entries(const QString& keyColumn, const QString& titleColumn,
                                            const QString& codeColumn) const {
@@ -193,12 +206,15 @@ frame::Check CodeBlock::check() const {
     };
     QWidget* focus = options_.namesOnly || options_.anyKnown ? static_cast<QWidget*>(box_) : combo_;
     // A code of a row out of the list gets the message of that case.
-    const bool outOfList = !options_.discontinued.isEmpty() && !combo_->hasChoice() && knownCode(box_->text());
-    return frame::Check(passes, outOfList ? options_.discontinued : options_.missing, focus, options_.title)
+    const bool outOfList =
+        !options_.discontinued.isEmpty() && !combo_->hasChoice() && knownCode(box_->text());
+    return frame::Check(passes, outOfList ? options_.discontinued : options_.missing, focus,
+                        options_.title)
         .icon(options_.icon);
 }
 
-// ---- a header block's steps -------------------------------------------------------------------------
+// ---- a header block's steps
+// -------------------------------------------------------------------------
 
 void CodeBlock::show(const db::RecordSet& record) {
     if (!record.hasField(options_.column) || record.isNull(options_.column)) {
@@ -226,12 +242,14 @@ void CodeBlock::enable(bool entering, bool adding) {
     combo_->setEnabled(open && !options_.namesOnly);
 }
 
-// ---- the kinds ----------------------------------------------------------------------------------------
+// ---- the kinds
+// ----------------------------------------------------------------------------------------
 
 CodeBlock::Options OfKind(CodeBlock::Options o, CodeKind kind) {
     if (o.rows.entry == frame::Lookup::None && o.rows.statement.isEmpty())
         o.rows.entry = kind.entry;
-    kind.table.rules.rewritesTypedCode = kind.table.rules.rewritesTypedCode || o.table.rules.rewritesTypedCode;
+    kind.table.rules.rewritesTypedCode =
+        kind.table.rules.rewritesTypedCode || o.table.rules.rewritesTypedCode;
     o.table = std::move(kind.table);
     if (!o.figure)
         o.figure = std::move(kind.figure);
@@ -243,7 +261,8 @@ namespace {
 // An account's balance in the current session over all its dates, as a plain number ("0" for none).
 QString sessionBalance(db::Connection& c, qint64 account) {
     return ledger::PlainAmount(
-        ledger::GetAccountBalance(c, account, gDailyDate, static_cast<int>(gCurrentSessionID), true).value_or(0));
+        ledger::GetAccountBalance(c, account, gDailyDate, static_cast<int>(gCurrentSessionID), true)
+            .value_or(0));
 }
 
 } // namespace
@@ -251,28 +270,36 @@ QString sessionBalance(db::Connection& c, qint64 account) {
 CodeBlock::Options Accounts(CodeBlock::Options o) {
     // The lists offer what the combo does: headings or detail accounts, under the parent the
     // rows are narrowed to.
-    const frame::Lookup entry = o.rows.entry == frame::Lookup::None ? frame::Lookup::DetailAccounts : o.rows.entry;
+    const frame::Lookup entry =
+        o.rows.entry == frame::Lookup::None ? frame::Lookup::DetailAccounts : o.rows.entry;
     QVariantList parents;
     for (const frame::LookupNarrowing& n : std::as_const(o.rows.where))
-        if (n.column.compare(QLatin1String("ParentAccount"), Qt::CaseInsensitive) == 0 && !n.differs)
+        if (n.column.compare(QLatin1String("ParentAccount"), Qt::CaseInsensitive) == 0 &&
+            !n.differs)
             parents << n.value.toLongLong();
     if (!parents.isEmpty())
-        o.rows.listWhere << frame::LookupNarrowing{.column = QStringLiteral("ParentAccount"), .anyOf = parents};
+        o.rows.listWhere << frame::LookupNarrowing{.column = QStringLiteral("ParentAccount"),
+                                                   .anyOf = parents};
     // The number is the key: a typed number chooses its account when one has it.
     ui::CodePairRules rules;
-    rules.keyOfCode = [](const QString& code) { return ledger::GetAccountNoText(db::current(), ui::leadingWhole(code)); };
-    return OfKind(std::move(o),
-                  {.entry = entry,
-                   .table = {.table = QStringLiteral("Accounts"),
-                             .key = QStringLiteral("AccountNo"),
-                             .title = QStringLiteral("AccountTitle"),
-                             .rules = rules,
-                             .known = [](db::Connection& c, const QString& code) { return ledger::AccountExists(c, code) > 0; }},
-                   .figure = sessionBalance});
+    rules.keyOfCode = [](const QString& code) {
+        return ledger::GetAccountNoText(db::current(), ui::leadingWhole(code));
+    };
+    return OfKind(std::move(o), {.entry = entry,
+                                 .table = {.table = QStringLiteral("Accounts"),
+                                           .key = QStringLiteral("AccountNo"),
+                                           .title = QStringLiteral("AccountTitle"),
+                                           .rules = rules,
+                                           .known =
+                                               [](db::Connection& c, const QString& code) {
+                                                   return ledger::AccountExists(c, code) > 0;
+                                               }},
+                                 .figure = sessionBalance});
 }
 
 CodeBlock::Options ChartRoots(CodeBlock::Options o) {
-    o.rows = {.entry = frame::Lookup::GeneralAccounts, .where = {{QStringLiteral("ParentAccount"), 0}}};
+    o.rows = {.entry = frame::Lookup::GeneralAccounts,
+              .where = {{QStringLiteral("ParentAccount"), 0}}};
     o.start = frame::LookupField::Start::FirstRow;
     o.pick = CodeBlock::Pick::AtNew;
     return Accounts(std::move(o));
@@ -280,37 +307,40 @@ CodeBlock::Options ChartRoots(CodeBlock::Options o) {
 
 CodeBlock::Options Parties(CodeBlock::Options o) {
     const bool rewrites = o.table.rules.rewritesTypedCode;
-    return OfKind(std::move(o),
-                  {.entry = frame::Lookup::Parties,
-                   .table = {.table = QStringLiteral("gen_PartiesInfo"),
-                             .key = QStringLiteral("PartyID"),
-                             .title = QStringLiteral("PartyTitle"),
-                             .rules = PartyCodeRules(rewrites),
-                             .known = [](db::Connection&, const QString& code) { return GetPartyIDByCode(code) > 0; }},
-                   // A party's code is its ledger account's number: the balance of that account.
-                   .figure = [](db::Connection& c,
-                                qint64 party) { return sessionBalance(c, ui::leadingWhole(GetPartyCodeByID(party))); }});
+    return OfKind(
+        std::move(o),
+        {.entry = frame::Lookup::Parties,
+         .table = {.table = QStringLiteral("gen_PartiesInfo"),
+                   .key = QStringLiteral("PartyID"),
+                   .title = QStringLiteral("PartyTitle"),
+                   .rules = PartyCodeRules(rewrites),
+                   .known = [](db::Connection&,
+                               const QString& code) { return GetPartyIDByCode(code) > 0; }},
+         // A party's code is its ledger account's number: the balance of that account.
+         .figure = [](db::Connection& c, qint64 party) {
+             return sessionBalance(c, ui::leadingWhole(GetPartyCodeByID(party)));
+         }});
 }
 
 CodeBlock::Options Products(CodeBlock::Options o) {
-    return OfKind(std::move(o), {.entry = frame::Lookup::Products,
-                                 .table = {.table = QStringLiteral("gen_ProductsInfo"),
-                                           .key = QStringLiteral("ProductID"),
-                                           .title = QStringLiteral("ProductTitle"),
-                                           .rules = ProductCodeRules(),
-                                           .known =
-                                               [](db::Connection&, const QString& code) {
-                                                   bool ok = false;
-                                                   const int n = code.toInt(&ok);
-                                                   return ok && GetProductIDByCode(n) > 0;
-                                               }},
-                                 // The stock in hand over the whole current session.
-                                 .figure =
-                                     [](db::Connection& c, qint64 product) {
-                                         const std::optional<double> stock = inventory_master::GetOpeningStockQty(
-                                             c, static_cast<int>(gCurrentSessionID), product, gDailyDate, true);
-                                         return stock ? ui::plainNumber(*stock) : QString();
-                                     }});
+    return OfKind(std::move(o),
+                  {.entry = frame::Lookup::Products,
+                   .table = {.table = QStringLiteral("gen_ProductsInfo"),
+                             .key = QStringLiteral("ProductID"),
+                             .title = QStringLiteral("ProductTitle"),
+                             .rules = ProductCodeRules(),
+                             .known =
+                                 [](db::Connection&, const QString& code) {
+                                     bool ok = false;
+                                     const int n = code.toInt(&ok);
+                                     return ok && GetProductIDByCode(n) > 0;
+                                 }},
+                   // The stock in hand over the whole current session.
+                   .figure = [](db::Connection& c, qint64 product) {
+                       const std::optional<double> stock = inventory_master::GetOpeningStockQty(
+                           c, static_cast<int>(gCurrentSessionID), product, gDailyDate, true);
+                       return stock ? ui::plainNumber(*stock) : QString();
+                   }});
 }
 
 } // namespace blocks

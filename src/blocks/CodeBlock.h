@@ -122,7 +122,10 @@ public:
     void clear() override;
     void enable(bool entering, bool adding) override;
     void startNew(db::Connection& c) override { Q_UNUSED(c); }
-    void write(db::Connection& c, bool adding) override { Q_UNUSED(c); Q_UNUSED(adding); }
+    void write(db::Connection& c, bool adding) override {
+        Q_UNUSED(c);
+        Q_UNUSED(adding);
+    }
 
 private:
     void chosenChanged();

@@ -49,7 +49,8 @@ public:
             const auto* data = qobject_cast<const ui::DataCombo*>(list);
             if (data && frame::LookupField::of(data))
                 continue;
-            lists_.push_back(Kept{list, list->currentText(), list->currentIndex(), QSignalBlocker(list)});
+            lists_.push_back(
+                Kept{list, list->currentText(), list->currentIndex(), QSignalBlocker(list)});
         }
     }
     ~OwnListsKept() {
@@ -81,7 +82,8 @@ private:
 } // namespace
 
 QList<DataForm::Prerequisite> DataForm::PatientDocumentPrerequisites() {
-    return {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
+    return {QStringLiteral("SessionInfo"),
+            QStringLiteral("DailyBalances"),
             {QStringLiteral("gen_PartiesInfo"),
              QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
 }
@@ -97,8 +99,10 @@ DataForm::Prerequisite::Prerequisite(const QString& table) : table(table) {
         {QStringLiteral("dailybalances"),
          QStringLiteral("No Accounting Date is Strarted. Please First Strart A New Date.")},
         {QStringLiteral("gen_businessunitsinfo"),
-         QStringLiteral("No Business Unit is Defined. Please First Make At least one Business Unit.")},
-        {QStringLiteral("gen_storeinfo"), QStringLiteral("No Store is Defined. Please First Make At least one Store.")},
+         QStringLiteral(
+             "No Business Unit is Defined. Please First Make At least one Business Unit.")},
+        {QStringLiteral("gen_storeinfo"),
+         QStringLiteral("No Store is Defined. Please First Make At least one Store.")},
         {QStringLiteral("gen_partiesinfo"),
          QStringLiteral("No Party is Defined. Please First Make At least One Party.")},
         {QStringLiteral("accounts"),
@@ -135,17 +139,20 @@ DataForm::Options DataForm::Options::forDocument() {
 }
 
 void DataForm::Options::cancelAsDocument() {
-    cancelQuestion = {QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"),
-                      ui::MessageIcon::Question, ui::MessageAnswer::No};
+    cancelQuestion = {QStringLiteral("Cancel the Current Voucher???"),
+                      QStringLiteral("Voucher Cancellation"), ui::MessageIcon::Question,
+                      ui::MessageAnswer::No};
     cancelShowsNewest = false;
 }
 
-DataForm::DataForm(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
+DataForm::DataForm(Options options, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)) {
     setAttribute(Qt::WA_DeleteOnClose);
     nav_.tableName = options_.tableName;
     nav_.keyColumn = options_.keyColumn;
-    rights_ = options_.menuKey.isEmpty() ? frame::kEveryRight
-                                         : GetFormRights(options_.menuKey, login::LoginManager::instance().UserCode());
+    rights_ = options_.menuKey.isEmpty()
+                  ? frame::kEveryRight
+                  : GetFormRights(options_.menuKey, login::LoginManager::instance().UserCode());
     const auto word = [this](const char* w) { return rights_.contains(QLatin1String(w)); };
     rightFlags_ = (word("ADD NEW") ? RightAddNew : 0) | (word("EDIT") ? RightEdit : 0) |
                   (word("DELETE") ? RightDelete : 0) | (word("PRINT") ? RightPrint : 0);
@@ -191,7 +198,8 @@ void DataForm::createButtons() {
         if (!b.made)
             continue;
         *b.member = formcycle::makeButton(this, b.name, QString::fromLatin1(b.caption));
-        connect(*b.member, &QPushButton::clicked, this, [this, action = b.action] { (this->*action)(); });
+        connect(*b.member, &QPushButton::clicked, this,
+                [this, action = b.action] { (this->*action)(); });
     }
     stb_Message = ui::make<QStatusBar>(this, "stb_Message");
     stb_Message->setSizeGripEnabled(false);
@@ -228,8 +236,8 @@ frame::SlotParts DataForm::layerSlot(frame::Slot slot) {
     switch (slot) {
     case frame::Slot::Buttons: {
         QList<QWidget*> stops;
-        for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last, cmd_New, cmd_Edit, cmd_Delete, cmd_Search,
-                               cmd_Print, cmd_Close})
+        for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last, cmd_New, cmd_Edit,
+                               cmd_Delete, cmd_Search, cmd_Print, cmd_Close})
             if (b)
                 stops << b;
         return {buttonRow(), QString(), nullptr, stops};
@@ -321,7 +329,9 @@ void DataForm::applyEnterRules(const QList<frame::FormBuilder::EnterRule>& rules
     }
 }
 
-void DataForm::setFields(const QList<frame::Field>& fields) { fields_.append(fields); }
+void DataForm::setFields(const QList<frame::Field>& fields) {
+    fields_.append(fields);
+}
 
 void DataForm::declare(const QList<frame::FieldSpec>& fields) {
     const QList<frame::Field> declared = declared_.declare(this, fields);
@@ -364,7 +374,8 @@ QWidget* DataForm::firstEntryField() const {
 }
 
 void DataForm::focusOn(const frame::FocusTarget& target, QWidget* fallback) {
-    for (QWidget* w : {target.control(), fallback, static_cast<QWidget*>(cmd_New), static_cast<QWidget*>(cmd_Close)}) {
+    for (QWidget* w : {target.control(), fallback, static_cast<QWidget*>(cmd_New),
+                       static_cast<QWidget*>(cmd_Close)}) {
         if (canTakeFocus(w)) {
             w->setFocus(Qt::OtherFocusReason);
             return;
@@ -376,9 +387,12 @@ db::Statement DataForm::baseStatement() const {
     return db::Statement(QStringLiteral("SELECT * FROM ") + options_.tableName);
 }
 
-std::optional<report::PrintJob> DataForm::printJob() { return std::nullopt; }
+std::optional<report::PrintJob> DataForm::printJob() {
+    return std::nullopt;
+}
 
-DataForm::Options::Document::LineGrid DataForm::Options::Document::LineGrid::lastLinesInView(const LastLines& rules) {
+DataForm::Options::Document::LineGrid
+DataForm::Options::Document::LineGrid::lastLinesInView(const LastLines& rules) {
     LineGrid g;
     g.rules = true;
     g.eachLine = rules.eachLine;
@@ -414,7 +428,8 @@ void DataForm::fillAllCombos(bool first) {
 
 void DataForm::restartPrintStyle() {
     if (printStyleRestartsAtFill() && Cbo_PrintStyle && Cbo_PrintStyle->count() > 0)
-        Cbo_PrintStyle->setCurrentIndex(qBound(0, options_.print.styleStart, Cbo_PrintStyle->count() - 1));
+        Cbo_PrintStyle->setCurrentIndex(
+            qBound(0, options_.print.styleStart, Cbo_PrintStyle->count() - 1));
 }
 
 void DataForm::fillAllCombosKeeping() {
@@ -428,10 +443,14 @@ void DataForm::firstActivation() {
     guarded(QStringLiteral("loading the records"), [this] {
         for (const Prerequisite& p : options_.prerequisites) {
             const int count =
-                db::current().scalar(QStringLiteral("Select Count(*) As RecCount From %1").arg(p.table), {}, 0).toInt();
+                db::current()
+                    .scalar(QStringLiteral("Select Count(*) As RecCount From %1").arg(p.table), {},
+                            0)
+                    .toInt();
             if (count == 0) {
                 ui::msgInformation(p.message);
-                QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
                 return;
             }
         }
@@ -441,7 +460,8 @@ void DataForm::firstActivation() {
         if (Cbo_PrintStyle) {
             Cbo_PrintStyle->clear();
             Cbo_PrintStyle->addItems(options_.print.styles);
-            Cbo_PrintStyle->setCurrentIndex(qBound(-1, options_.print.styleStart, int(Cbo_PrintStyle->count()) - 1));
+            Cbo_PrintStyle->setCurrentIndex(
+                qBound(-1, options_.print.styleStart, int(Cbo_PrintStyle->count()) - 1));
         }
         if (chk_AutoPrint)
             chk_AutoPrint->setChecked(options_.print.autoPrintDefault);
@@ -533,8 +553,9 @@ void DataForm::SetButtonState(int mode) {
     mode_ = mode;
     const bool browse = mode == ModeBrowse;
     const bool any = anyRecord();
-    cmd_New->setText(browse ? QStringLiteral("&New")
-                            : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
+    cmd_New->setText(browse
+                         ? QStringLiteral("&New")
+                         : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
     // An entry started can be stored: Update needs only the right to edit, unless the window
     // keeps New's browse state for Update too. A window without new records has no New.
     const bool asWhileBrowsing = browse || (mode == ModeEdit && options_.updateNeedsAddNew);
@@ -547,7 +568,8 @@ void DataForm::SetButtonState(int mode) {
         if (b)
             b->setEnabled(browse && any);
     if (cmd_Search)
-        cmd_Search->setEnabled(options_.searchEnabled && browse && (any || options_.searchWhenEmpty));
+        cmd_Search->setEnabled(options_.searchEnabled && browse &&
+                               (any || options_.searchWhenEmpty));
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
@@ -586,7 +608,8 @@ void DataForm::SetFieldState(int state) {
 QVariant DataForm::storedValue(const QWidget* field) const {
     const frame::Field* f = fields_.fieldOf(field);
     if (!f)
-        throw std::logic_error("no field " + field->objectName().toStdString() + " in the field table");
+        throw std::logic_error("no field " + field->objectName().toStdString() +
+                               " in the field table");
     return frame::FieldTable::value(*f);
 }
 
@@ -689,7 +712,8 @@ void DataForm::New() {
 
 void DataForm::Edit() {
     if (nav_.recordSet.isEmpty()) {
-        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), options_.noRecordTitle);
+        ui::msgInformation(QStringLiteral("Please Select The Proper Record."),
+                           options_.noRecordTitle);
         return;
     }
     // The right and the record's lock are asked again here: a button state is no proof of them.
@@ -711,7 +735,8 @@ void DataForm::Edit() {
 }
 
 qint64 DataForm::nextCode(db::Connection& c, const frame::Field& f) const {
-    const QVariant max = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(f.column, options_.tableName));
+    const QVariant max =
+        c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(f.column, options_.tableName));
     return max.isNull() ? 1 : max.toLongLong() + 1;
 }
 
@@ -737,18 +762,21 @@ void DataForm::writeMissingCodes(db::Connection& c, qint64 key) {
     for (const frame::Field& f : fields_.fields()) {
         if (!f.code)
             continue;
-        const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(f.column, options_.tableName,
-                                                                                     options_.keyColumn);
+        const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                   .arg(f.column, options_.tableName, options_.keyColumn);
         if (c.scalar(select, {key}).toLongLong() > 0)
             continue;
         const qint64 next = nextCode(c, f);
-        c.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(options_.tableName, f.column, options_.keyColumn),
+        c.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                      .arg(options_.tableName, f.column, options_.keyColumn),
                   {next, key});
         frame::FieldTable::setValue(f, next);
     }
 }
 
-QList<frame::Check> DataForm::saveChecks() { return layerChecks(); }
+QList<frame::Check> DataForm::saveChecks() {
+    return layerChecks();
+}
 
 bool DataForm::runNamedCheck(frame::Check::Named named) {
     switch (named) {
@@ -776,12 +804,15 @@ qint64 DataForm::insertRecord(db::Connection& c) {
 }
 
 void DataForm::updateRecord(db::Connection& c, qint64 key) {
-    const db::Statement s = fields_.updateStatement(options_.tableName, options_.keyColumn, key, options_.audit, c);
+    const db::Statement s =
+        fields_.updateStatement(options_.tableName, options_.keyColumn, key, options_.audit, c);
     c.execute(s.sql, s.params);
 }
 
 void DataForm::deleteRecord(db::Connection& c, qint64 key) {
-    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(options_.tableName, options_.keyColumn), {key});
+    c.execute(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(options_.tableName, options_.keyColumn),
+        {key});
 }
 
 void DataForm::prepareWrite(db::Connection& c, bool adding) {
@@ -811,7 +842,8 @@ void DataForm::layerDeleteAt(db::Connection& c, qint64 key) {
 }
 
 bool DataForm::stillExists(db::Connection& c, qint64 key) {
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(options_.tableName, options_.keyColumn),
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                        .arg(options_.tableName, options_.keyColumn),
                     {key}, 0)
                .toInt() > 0;
 }
@@ -822,14 +854,18 @@ namespace {
 // whose outcome the server could not be asked.
 QString lostSaveMessage(db::CommitOutcome outcome, bool deleting) {
     if (outcome == db::CommitOutcome::Unknown)
-        return deleting ? QStringLiteral("The Connection To The Server Was Lost And Could Not Be Restored: "
-                                         "Whether The Record Was Deleted Is Not Known.")
-                        : QStringLiteral("The Connection To The Server Was Lost And Could Not Be Restored: "
-                                         "Whether The Record Was Saved Is Not Known. Save Again Once The "
-                                         "Server Is Back: A Record Saved Is Not Saved Twice.");
-    return deleting ? QStringLiteral("The Connection To The Server Was Lost: The Record Was Not Deleted.")
-                    : QStringLiteral("The Connection To The Server Was Lost: The Record Was Not Saved. "
-                                     "Please Save Again.");
+        return deleting ? QStringLiteral(
+                              "The Connection To The Server Was Lost And Could Not Be Restored: "
+                              "Whether The Record Was Deleted Is Not Known.")
+                        : QStringLiteral(
+                              "The Connection To The Server Was Lost And Could Not Be Restored: "
+                              "Whether The Record Was Saved Is Not Known. Save Again Once The "
+                              "Server Is Back: A Record Saved Is Not Saved Twice.");
+    return deleting
+               ? QStringLiteral(
+                     "The Connection To The Server Was Lost: The Record Was Not Deleted.")
+               : QStringLiteral("The Connection To The Server Was Lost: The Record Was Not Saved. "
+                                "Please Save Again.");
 }
 
 } // namespace
@@ -852,85 +888,93 @@ void DataForm::save() {
         return;
     if (!adding && options_.updateNeedsAddNew && !may(RightAddNew))
         return;
-    guarded(adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), [&] {
-        qint64 key = 0;
-        // Saved already, its COMMIT's answer lost with the server: shown, never saved twice.
-        bool landed = lostSaveLanded(&key);
-        if (!landed && !passChecks(saveChecks()))
-            return;
-        const frame::Field* repeated = nullptr;
-        const auto write = [&] {
-            std::optional<formcycle::MainWindowBusy> busy;
-            if (options_.disablesMainWindow && (adding || options_.updateDisablesMainWindow))
-                busy.emplace();
-            db::Connection& c = db::current();
-            db::Transaction tx(c, db::Transaction::Save);
-            if (!adding && !stillExists(c, nav_.currentKey))
-                return false;
-            // Two workstations saving one title, or taking the next code, at the same moment:
-            // the second waits here until the first has committed, then sees what it stored.
-            if (fields_.hasUniqueOrCode())
-                frame::LockUniqueValuesAndCodes(c, options_.tableName);
-            repeated = fields_.firstRepeated(c, options_.tableName, options_.keyColumn, adding ? 0 : nav_.currentKey);
-            if (repeated)
-                return false;
-            key = layerWrite(c, adding);
-            tx.commit();
-            landed = tx.foundCommitted();
-            return true;
-        };
-        const auto attempt = [&] {
+    guarded(
+        adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), [&] {
+            qint64 key = 0;
+            // Saved already, its COMMIT's answer lost with the server: shown, never saved twice.
+            bool landed = lostSaveLanded(&key);
+            if (!landed && !passChecks(saveChecks()))
+                return;
+            const frame::Field* repeated = nullptr;
+            const auto write = [&] {
+                std::optional<formcycle::MainWindowBusy> busy;
+                if (options_.disablesMainWindow && (adding || options_.updateDisablesMainWindow))
+                    busy.emplace();
+                db::Connection& c = db::current();
+                db::Transaction tx(c, db::Transaction::Save);
+                if (!adding && !stillExists(c, nav_.currentKey))
+                    return false;
+                // Two workstations saving one title, or taking the next code, at the same moment:
+                // the second waits here until the first has committed, then sees what it stored.
+                if (fields_.hasUniqueOrCode())
+                    frame::LockUniqueValuesAndCodes(c, options_.tableName);
+                repeated = fields_.firstRepeated(c, options_.tableName, options_.keyColumn,
+                                                 adding ? 0 : nav_.currentKey);
+                if (repeated)
+                    return false;
+                key = layerWrite(c, adding);
+                tx.commit();
+                landed = tx.foundCommitted();
+                return true;
+            };
+            const auto attempt = [&] {
+                try {
+                    return write();
+                } catch (const db::DbError& e) {
+                    // The guard rolled back; a number another workstation stored meanwhile is taken
+                    // again.
+                    if (!adding || !options_.retryOnDuplicate || !e.isUniqueViolation())
+                        throw;
+                    return write();
+                }
+            };
+            bool written = landed;
             try {
-                return write();
-            } catch (const db::DbError& e) {
-                // The guard rolled back; a number another workstation stored meanwhile is taken again.
-                if (!adding || !options_.retryOnDuplicate || !e.isUniqueViolation())
-                    throw;
-                return write();
+                if (!landed)
+                    written = attempt();
+            } catch (const db::CommitLost& lost) {
+                // The entry stays for another try; one whose outcome is not known is asked after
+                // first.
+                if (lost.outcome() == db::CommitOutcome::Unknown)
+                    lostSave_ = LostSave{lost.commit(), key};
+                throw db::SaveRefused(lostSaveMessage(lost.outcome(), false));
             }
-        };
-        bool written = landed;
-        try {
-            if (!landed)
-                written = attempt();
-        } catch (const db::CommitLost& lost) {
-            // The entry stays for another try; one whose outcome is not known is asked after first.
-            if (lost.outcome() == db::CommitOutcome::Unknown)
-                lostSave_ = LostSave{lost.commit(), key};
-            throw db::SaveRefused(lostSaveMessage(lost.outcome(), false));
-        }
-        if (repeated) {
-            // Refused after the transaction ended, so no other workstation waits on the message.
-            frame::FieldTable::refuseRepeated(*repeated, options_.duplicateTitle);
-            return;
-        }
-        if (!written) {
-            // Another workstation deleted the record meanwhile: nothing is written.
-            ui::msgInformation(QStringLiteral("This Record No Longer Exists."));
-            browseNewest();
-            return;
-        }
-        tablesWritten();
-        // The record just written, by its key: never another workstation's newer one. Saved as a
-        // kind the window does not list, its nearest record of the list.
-        navigateTo(key, true);
-        SetButtonState(ModeBrowse);
-        SetFieldState(FieldsBrowse);
-        if (options_.reloadCombosAfterSave)
-            fillAllCombos(false);
-        ShowRecord();
-        layerBrowsing();
-        layerSaved(adding);
-        saved(adding);
-        if (landed)
-            ui::msgInformation(QStringLiteral("The Connection To The Server Was Lost, But The Record Was Saved."));
-        focusOn(adding ? layout_.focus.afterSave
-                       : (layout_.focus.afterUpdate ? layout_.focus.afterUpdate : layout_.focus.afterSave));
-        // Printing right after a save needs the right to print (or shows the report instead).
-        if (chk_AutoPrint && chk_AutoPrint->isChecked() && (adding || options_.print.afterUpdate) &&
-            (may(RightPrint) || !autoPrintNeedsRight()))
-            runPrint();
-    });
+            if (repeated) {
+                // Refused after the transaction ended, so no other workstation waits on the
+                // message.
+                frame::FieldTable::refuseRepeated(*repeated, options_.duplicateTitle);
+                return;
+            }
+            if (!written) {
+                // Another workstation deleted the record meanwhile: nothing is written.
+                ui::msgInformation(QStringLiteral("This Record No Longer Exists."));
+                browseNewest();
+                return;
+            }
+            tablesWritten();
+            // The record just written, by its key: never another workstation's newer one. Saved as
+            // a kind the window does not list, its nearest record of the list.
+            navigateTo(key, true);
+            SetButtonState(ModeBrowse);
+            SetFieldState(FieldsBrowse);
+            if (options_.reloadCombosAfterSave)
+                fillAllCombos(false);
+            ShowRecord();
+            layerBrowsing();
+            layerSaved(adding);
+            saved(adding);
+            if (landed)
+                ui::msgInformation(QStringLiteral(
+                    "The Connection To The Server Was Lost, But The Record Was Saved."));
+            focusOn(adding ? layout_.focus.afterSave
+                           : (layout_.focus.afterUpdate ? layout_.focus.afterUpdate
+                                                        : layout_.focus.afterSave));
+            // Printing right after a save needs the right to print (or shows the report instead).
+            if (chk_AutoPrint && chk_AutoPrint->isChecked() &&
+                (adding || options_.print.afterUpdate) &&
+                (may(RightPrint) || !autoPrintNeedsRight()))
+                runPrint();
+        });
 }
 
 // ---- Print ------------------------------------------------------------------------------------
@@ -967,8 +1011,8 @@ void DataForm::runPrint() {
     if (chk_AutoPrint)
         chk_AutoPrint->setEnabled(autoPrintOpen());
     // Printed at once: the focus the disabled button passed on comes back.
-    if (away_ == Away::None && opener && QApplication::focusWidget() != opener && canTakeFocus(opener) &&
-        isActiveChild())
+    if (away_ == Away::None && opener && QApplication::focusWidget() != opener &&
+        canTakeFocus(opener) && isActiveChild())
         opener->setFocus(Qt::OtherFocusReason);
 }
 
@@ -978,12 +1022,15 @@ void DataForm::openOwnWindow(QWidget* opener, const std::function<void()>& open)
     lastFocus_ = opener;
     away_ = Away::Child;
     open();
-    // Nothing opened over this window (printed at once, nothing to show): nothing to come back from.
+    // Nothing opened over this window (printed at once, nothing to show): nothing to come back
+    // from.
     if (isActiveWindow() && isActiveChild())
         away_ = Away::None;
 }
 
-bool DataForm::isActiveChild() const { return ui::isActiveChild(this); }
+bool DataForm::isActiveChild() const {
+    return ui::isActiveChild(this);
+}
 
 bool DataForm::autoPrintOpen() const {
     if (mode_ != ModeBrowse)
@@ -1000,7 +1047,8 @@ bool DataForm::printEnabled() const {
 
 void DataForm::Delete() {
     if (nav_.recordSet.isEmpty()) {
-        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), options_.noRecordTitle);
+        ui::msgInformation(QStringLiteral("Please Select The Proper Record."),
+                           options_.noRecordTitle);
         return;
     }
     if (!may(RightDelete) || layerRecordLocked())
@@ -1008,10 +1056,12 @@ void DataForm::Delete() {
     const qint64 key = nav_.currentKey;
     guarded(QStringLiteral("deleting the record"), [&] {
         if (options_.fixedRecords && options_.fixedRecords->is(key)) {
-            ui::msgCritical(options_.fixedRecords->message, QStringLiteral("Delete Confirmation"), this);
+            ui::msgCritical(options_.fixedRecords->message, QStringLiteral("Delete Confirmation"),
+                            this);
             return;
         }
-        if (options_.checkReferences && CheckReferences(options_.tableName, options_.keyColumn, key))
+        if (options_.checkReferences &&
+            CheckReferences(options_.tableName, options_.keyColumn, key))
             return;
         for (const Options::UsedIn& u : options_.usedIn)
             if (refuseWhenUsed(u.table, u.column, key, u.message))
@@ -1052,11 +1102,13 @@ void DataForm::Delete() {
         ShowRecord();
         layerBrowsing();
         if (landed)
-            ui::msgInformation(QStringLiteral("The Connection To The Server Was Lost, But The Record Was Deleted."));
+            ui::msgInformation(QStringLiteral(
+                "The Connection To The Server Was Lost, But The Record Was Deleted."));
     });
 }
 
-bool DataForm::refuseWhenUsed(const QString& table, const QString& column, qint64 key, const QString& message) {
+bool DataForm::refuseWhenUsed(const QString& table, const QString& column, qint64 key,
+                              const QString& message) {
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column);
     if (db::current().scalar(sql, {key}, 0).toInt() == 0)
         return false;
@@ -1094,7 +1146,8 @@ void DataForm::Close() {
 }
 
 void DataForm::closeEvent(QCloseEvent* event) {
-    if (formcycle::refuseCloseWhileEntering(event, mode_ != ModeBrowse, this, options_.openEntryTitle))
+    if (formcycle::refuseCloseWhileEntering(event, mode_ != ModeBrowse, this,
+                                            options_.openEntryTitle))
         return;
     QWidget::closeEvent(event);
 }

@@ -5,8 +5,8 @@
 #include "frame/FieldTable.h"
 #include "frame/FormLayout.h"
 #include "frame/Formulas.h"
-#include "frame/LookupCatalogue.h"
 #include "frame/LineModel.h"
+#include "frame/LookupCatalogue.h"
 #include "frame/Navigation.h"
 #include "frame/SaveChecks.h"
 #include "platform/db/Transaction.h"
@@ -113,7 +113,8 @@ public:
     // closes the window when it holds none ("No Region is Defined. Please First Make At least
     // One Region."). A table alone takes the system's message for it ("SessionInfo" ...).
     struct Prerequisite {
-        Prerequisite(const QString& table, const QString& message) : table(table), message(message) {}
+        Prerequisite(const QString& table, const QString& message)
+            : table(table), message(message) {}
         Prerequisite(const QString& table); // NOLINT: a table name stands for its standard message
         Prerequisite(const char* table) : Prerequisite(QString::fromLatin1(table)) {} // NOLINT
         QString table;
@@ -219,7 +220,7 @@ public:
             int styleAfterClear = -1; // chosen again by every clear; -1: left as it is
             bool autoPrint = false;   // the Auto Print box
             bool autoPrintDefault = false;
-            bool afterUpdate = true;  // Auto Print also prints after an update
+            bool afterUpdate = true; // Auto Print also prints after an update
             // Auto Print can be changed only while a record is shown (else whenever browsing).
             bool autoPrintNeedsRecord = false;
         } print;
@@ -232,12 +233,14 @@ public:
             struct ListColumn {
                 ListColumn(QString column, QString caption, int width = 0, int align = 1,
                            frame::FieldKind kind = frame::FieldKind::Text)
-                    : column(std::move(column)), caption(std::move(caption)), width(width), align(align), kind(kind) {}
+                    : column(std::move(column)), caption(std::move(caption)), width(width),
+                      align(align), kind(kind) {}
                 QString column;
                 QString caption;
                 int width = 0;
                 int align = 1;
-                frame::FieldKind kind = frame::FieldKind::Text; // Date: dd-MMM-yyyy; Number: no trailing zeros
+                frame::FieldKind kind =
+                    frame::FieldKind::Text; // Date: dd-MMM-yyyy; Number: no trailing zeros
             };
             // The list grid: its columns, its order (default: the key), and its name (objectName).
             QList<ListColumn> list;
@@ -272,15 +275,15 @@ public:
 
         // A document window's numbering, dates, locks, posting and lines.
         struct Document {
-            QString numberColumn;  // the header's number column
-            QString numberPrefix;  // "CP-": stored before the number, kept in txt_Code
+            QString numberColumn; // the header's number column
+            QString numberPrefix; // "CP-": stored before the number, kept in txt_Code
             // The number series the documents draw from within the table and the session, for
             // the numbering lock: the document kind ("SALES") where one table holds several
             // series; empty: numberPrefix (the voucher windows: "CP-"), or the whole table.
             QString numberSeries;
             QString remarksPrefix; // "CP.V.No. "
             QString sessionColumn = QStringLiteral("SessionID");
-            QString dateColumn;    // the header's date column
+            QString dateColumn; // the header's date column
             // The business unit box (dbc_BusinessUnit) writes this column; empty: no box.
             QString businessUnitColumn;
             // How the unit is stored: NULL without a choice (Lookup), or 0 (LookupOrZero).
@@ -356,10 +359,10 @@ public:
             // the row's width to its fields; side by side by default.
             bool entryButtonsStacked = false;
             struct LineGrid {
-                bool rules = false;  // the rules below replace browseRows and entryRows
-                FirstRow browse;     // the grid placed for browsing (loaded, saved, cancelled)
-                FirstRow entry;      // the grid placed for entering (New, Edit)
-                FirstRow added;      // after a line is added, and after one is taken back
+                bool rules = false; // the rules below replace browseRows and entryRows
+                FirstRow browse;    // the grid placed for browsing (loaded, saved, cancelled)
+                FirstRow entry;     // the grid placed for entering (New, Edit)
+                FirstRow added;     // after a line is added, and after one is taken back
                 // Each line appended, typed or read, applies the rule of the mode (browse or
                 // entry); placing the grid then scrolls nothing and `added` plays no part.
                 bool eachLine = false;
@@ -415,9 +418,9 @@ protected:
     // the fields come after those declared or listed before.
     void declare(const QList<frame::FieldSpec>& fields);
     // A declared field's control (or any control of the window by its name), as the type the
-    // window uses it as; a name or type the window has not is a fault of its code (std::logic_error).
-    template <typename T = QWidget>
-    T* field(const char* name) const {
+    // window uses it as; a name or type the window has not is a fault of its code
+    // (std::logic_error).
+    template <typename T = QWidget> T* field(const char* name) const {
         T* w = qobject_cast<T*>(namedControl(name));
         if (!w)
             throw std::logic_error(std::string("no control ") + name + " of that type");
@@ -430,7 +433,9 @@ protected:
     // them among rows of its own.
     QList<frame::Row> declaredRows() const { return declared_.rows(); }
     // The declared fields that feed a document's line columns (FieldSpec::line).
-    QList<std::pair<QWidget*, frame::FeedsLine>> declaredLineFeeds() const { return declared_.lineFeeds(); }
+    QList<std::pair<QWidget*, frame::FeedsLine>> declaredLineFeeds() const {
+        return declared_.lineFeeds();
+    }
     // The window's derived totals over its boxes and lines, recomputed as their inputs change.
     void setFormulas(QList<frame::Formula> formulas);
     const frame::FormulaSet& formulas() const { return formulas_; }
@@ -451,7 +456,8 @@ protected:
     // A look-up combo filled from its source (an entry of the look-up catalogue): at the first
     // activation with its starting choice, then again, its choice kept while still listed, on
     // every later activation, after a parent's change and where the options fill the lists
-    // again. The answer configures it: `lookUp(dbc_Sector, {.entry = Lookup::Sectors}).follows(dbc_Area, "AreaID")`.
+    // again. The answer configures it: `lookUp(dbc_Sector, {.entry =
+    // Lookup::Sectors}).follows(dbc_Area, "AreaID")`.
     frame::LookupField& lookUp(ui::DataCombo* combo, frame::LookupSource source);
     // The window's entry area, given once in its constructor: the pattern builds the window's
     // layout, tab order, Enter rules and captions from it.
@@ -481,9 +487,14 @@ protected:
     // first), and last, after the record, its lines and its posting (a log entry). A refusal
     // throws db::SaveRefused: the transaction is rolled back, its message shown, and the window
     // keeps its mode and entries.
-    virtual void beforeWrite(db::Connection& c, bool adding) { Q_UNUSED(c); Q_UNUSED(adding); }
+    virtual void beforeWrite(db::Connection& c, bool adding) {
+        Q_UNUSED(c);
+        Q_UNUSED(adding);
+    }
     virtual void afterWrite(db::Connection& c, qint64 key, bool adding) {
-        Q_UNUSED(c); Q_UNUSED(key); Q_UNUSED(adding);
+        Q_UNUSED(c);
+        Q_UNUSED(key);
+        Q_UNUSED(adding);
     }
     // After a save's transaction, the record written shown (a notice of what the save did).
     virtual void saved(bool adding) { Q_UNUSED(adding); }
@@ -493,7 +504,10 @@ protected:
     virtual void updateRecord(db::Connection& c, qint64 key);
     virtual void deleteRecord(db::Connection& c, qint64 key);
     // Inside the delete's transaction, before anything is removed (a log entry, a refusal thrown).
-    virtual void beforeDelete(db::Connection& c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
+    virtual void beforeDelete(db::Connection& c, qint64 key) {
+        Q_UNUSED(c);
+        Q_UNUSED(key);
+    }
     // The window's own refusals of New (before anything is cleared), of Edit (before its
     // question) and of Delete (after the delete guard, before the question): true after the
     // message.
@@ -502,10 +516,14 @@ protected:
     // a step of its own (a half-entered line cleared), and nothing is asked.
     virtual bool closeHandled() { return false; }
     virtual bool refuseEdit() { return false; }
-    virtual bool refuseDelete(qint64 key) { Q_UNUSED(key); return false; }
+    virtual bool refuseDelete(qint64 key) {
+        Q_UNUSED(key);
+        return false;
+    }
     // One delete refusal: when a row of `table` holds `key` in `column` (names of the window's
     // own, never typed text), `message` is shown (critical, "Delete Confirmation") and it is true.
-    bool refuseWhenUsed(const QString& table, const QString& column, qint64 key, const QString& message);
+    bool refuseWhenUsed(const QString& table, const QString& column, qint64 key,
+                        const QString& message);
     // What Print prints, for a window that prints; nullopt prints nothing.
     virtual std::optional<report::PrintJob> printJob();
     // Print stays enabled in every mode (with the PRINT right), not only while a record is shown.
@@ -578,7 +596,10 @@ private:
     virtual QString layerFrameName() const { return QStringLiteral("Frame1"); }
     virtual QList<frame::Check> layerChecks() const { return {frame::Check::RequiredFields}; }
     // A named check the layer owns (the documents' session, dates, number and lines).
-    virtual bool layerCheck(frame::Check::Named named) { Q_UNUSED(named); return true; }
+    virtual bool layerCheck(frame::Check::Named named) {
+        Q_UNUSED(named);
+        return true;
+    }
     virtual void layerButtons(int mode) { Q_UNUSED(mode); }
     virtual void layerFields(int state) { Q_UNUSED(state); }
     virtual void layerShow(const db::RecordSet& record) { showRecord(record); }

@@ -5,11 +5,12 @@
 #include "platform/db/SchemaLoader.h"
 #include "platform/ui/MessageBox.h"
 
-QString ReferencesMessage(db::Connection& c, const QString& tableName, const QString& keyColumn, qint64 keyValue) {
-    db::RecordSet rules = c.query(
-        QStringLiteral("SELECT * FROM TableRelationships WHERE UPPER(TableName) = ? AND "
-                       "UPPER(PrimaryKey) = ? ORDER BY ID"),
-        {tableName.toUpper(), keyColumn.toUpper()});
+QString ReferencesMessage(db::Connection& c, const QString& tableName, const QString& keyColumn,
+                          qint64 keyValue) {
+    db::RecordSet rules =
+        c.query(QStringLiteral("SELECT * FROM TableRelationships WHERE UPPER(TableName) = ? AND "
+                               "UPPER(PrimaryKey) = ? ORDER BY ID"),
+                {tableName.toUpper(), keyColumn.toUpper()});
     QString message;
     for (rules.moveFirst(); !rules.eof(); rules.moveNext()) {
         const QString table = rules.text(QStringLiteral("ForeignTableName")).trimmed();
@@ -21,10 +22,10 @@ QString ReferencesMessage(db::Connection& c, const QString& tableName, const QSt
                                              "(%1.%2).")
                                   .arg(table, column),
                               QString());
-        const int count =
-            c.scalar(QStringLiteral("SELECT COUNT(*) AS Counter FROM %1 WHERE %2 = ?").arg(table, column),
-                     {keyValue}, 0)
-                .toInt();
+        const int count = c.scalar(QStringLiteral("SELECT COUNT(*) AS Counter FROM %1 WHERE %2 = ?")
+                                       .arg(table, column),
+                                   {keyValue}, 0)
+                              .toInt();
         if (count > 0) {
             message += QStringLiteral("\r\n") + rules.text(QStringLiteral("ErrorMessage"));
         }

@@ -15,4 +15,5 @@ bool CheckReferences(const QString& tableName, const QString& keyColumn, qint64 
 
 // The same check without a message box, on `c`: the message CheckReferences shows, empty when
 // nothing refers to the record (for a check repeated inside a delete's transaction).
-QString ReferencesMessage(db::Connection& c, const QString& tableName, const QString& keyColumn, qint64 keyValue);
+QString ReferencesMessage(db::Connection& c, const QString& tableName, const QString& keyColumn,
+                          qint64 keyValue);

@@ -13,7 +13,8 @@ DetailList::DetailList(QWidget* parent, DetailListSpec spec)
     : LineGrid(new LineModel(spec.columns), parent), spec_(std::move(spec)) {
     setObjectName(QString::fromLatin1(spec_.name));
     // The captions a little taller than a row, their words wrapped.
-    horizontalHeader()->setDefaultAlignment(horizontalHeader()->defaultAlignment() | Qt::Alignment(Qt::TextWordWrap));
+    horizontalHeader()->setDefaultAlignment(horizontalHeader()->defaultAlignment() |
+                                            Qt::Alignment(Qt::TextWordWrap));
     horizontalHeader()->setFixedHeight(qRound(horizontalHeader()->sizeHint().height() * 1.3));
 }
 

@@ -1,9 +1,9 @@
 #include "frame/DocumentForm.h"
 
 #include "frame/FormCycle.h"
+#include "frame/SaveChecks.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
-#include "frame/SaveChecks.h"
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Rounding.h"
@@ -19,11 +19,11 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,7 +40,6 @@ const QString kSavingValidation = QStringLiteral("Saving Validation");
 const QString kDateMissing = QStringLiteral("Date Missing");
 const QString kLinesChangedMeanwhile =
     QStringLiteral("This Record was changed at another workstation. Please Cancel and Edit again.");
-
 
 // How an entry field holds its column's value: a look-up combo gives its key to a key column and
 // its title as shown to a text column, a plain list its text.
@@ -61,7 +60,8 @@ frame::FieldKind entryKind(frame::LineKind kind, const QWidget* field) {
     case frame::LineKind::Text:
         break;
     }
-    return qobject_cast<const QComboBox*>(field) && !dataCombo ? frame::FieldKind::Text : frame::FieldKind::CleanText;
+    return qobject_cast<const QComboBox*>(field) && !dataCombo ? frame::FieldKind::Text
+                                                               : frame::FieldKind::CleanText;
 }
 
 // Enter in the last field of the line-entry row that takes input adds the line, as Add does
@@ -78,9 +78,11 @@ protected:
         if (watched != field_ || event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() != Qt::NoModifier)
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            key->modifiers() != Qt::NoModifier)
             return false;
-        if (const auto* combo = qobject_cast<const ui::DataCombo*>(field_); combo && !combo->hasChoice())
+        if (const auto* combo = qobject_cast<const ui::DataCombo*>(field_);
+            combo && !combo->hasChoice())
             return false;
         if (!last_())
             return false;
@@ -101,7 +103,8 @@ QString postingRefusal(const QString& message, const DocumentPosting& posting) {
 
 } // namespace
 
-void LockDocumentNumbers(db::Connection& c, const QString& table, const QString& series, qint64 sessionId) {
+void LockDocumentNumbers(db::Connection& c, const QString& table, const QString& series,
+                         qint64 sessionId) {
     db::lockNumberSeries(c, table, series, sessionId);
 }
 
@@ -128,7 +131,8 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
     else
         dtp_Date = ui::make<ui::DateBox>(this, "dtp_Date");
     if (!d.dateColumn.isEmpty())
-        setFields({{d.dateColumn, dtp_Date, d.dateWithTime ? frame::FieldKind::DateTime : frame::FieldKind::Date}});
+        setFields({{d.dateColumn, dtp_Date,
+                    d.dateWithTime ? frame::FieldKind::DateTime : frame::FieldKind::Date}});
     if (!d.businessUnitColumn.isEmpty()) {
         dbc_BusinessUnit = ui::make<ui::DataCombo>(this, "dbc_BusinessUnit");
         lookUp(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle})
@@ -151,17 +155,20 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
         }
         if (g.captionPercent != 100)
             Grid->horizontalHeader()->setFixedHeight(
-                std::max(1, int(std::lround(Grid->horizontalHeader()->sizeHint().height() * g.captionPercent / 100.0))));
+                std::max(1, int(std::lround(Grid->horizontalHeader()->sizeHint().height() *
+                                            g.captionPercent / 100.0))));
         if (g.captionWraps)
-            Grid->horizontalHeader()->setDefaultAlignment(Grid->horizontalHeader()->defaultAlignment() |
-                                                          Qt::Alignment(Qt::TextWordWrap));
+            Grid->horizontalHeader()->setDefaultAlignment(
+                Grid->horizontalHeader()->defaultAlignment() | Qt::Alignment(Qt::TextWordWrap));
         connect(cmd_AddEntry, &QPushButton::clicked, this, &DocumentForm::AddEntry);
         connect(cmd_ClearEntry, &QPushButton::clicked, this, &DocumentForm::ClearEntry);
-        connect(Grid, g.takenBackOnClick ? &frame::LineGrid::cellClicked : &frame::LineGrid::cellDoubleClicked, this,
-                [this](int line, int) {
-            if (FormMode() != ModeBrowse)
-                lineChosen(line);
-        });
+        connect(Grid,
+                g.takenBackOnClick ? &frame::LineGrid::cellClicked
+                                   : &frame::LineGrid::cellDoubleClicked,
+                this, [this](int line, int) {
+                    if (FormMode() != ModeBrowse)
+                        lineChosen(line);
+                });
         makeCellEditor();
     }
     connect(cmd_GO, &QPushButton::clicked, this, &DocumentForm::Go);
@@ -174,8 +181,11 @@ void DocumentForm::makeCellEditor() {
         const frame::LineColumn& col = lineColumns_[c];
         if (!col.editable)
             continue;
-        const bool number = col.kind == frame::LineKind::Amount || col.kind == frame::LineKind::Quantity;
-        typed.push_back({.column = c, .maxLength = col.maxLength, .number = number && !col.anyText,
+        const bool number =
+            col.kind == frame::LineKind::Amount || col.kind == frame::LineKind::Quantity;
+        typed.push_back({.column = c,
+                         .maxLength = col.maxLength,
+                         .number = number && !col.anyText,
                          .align = frame::alignmentOf(col.align)});
     }
     txt_Grid = new ui::CellEditor(Grid, typed);
@@ -229,9 +239,11 @@ void DocumentForm::layerComplete(frame::Layout& layout) {
     // the header, each on a row of its own.
     QList<frame::Row> top;
     // A line-entry row may hold the date (lines that each carry a day of their own).
-    for (frame::Slot s : {frame::Slot::Number, frame::Slot::Session, frame::Slot::Date, frame::Slot::BusinessUnit})
-        if (!frame::FormBuilder::places(layout.rows, s) && !frame::FormBuilder::places({layout.lineEntry}, s) &&
-            !layout.hides(s) && layerSlot(s).widget)
+    for (frame::Slot s :
+         {frame::Slot::Number, frame::Slot::Session, frame::Slot::Date, frame::Slot::BusinessUnit})
+        if (!frame::FormBuilder::places(layout.rows, s) &&
+            !frame::FormBuilder::places({layout.lineEntry}, s) && !layout.hides(s) &&
+            layerSlot(s).widget)
             top << frame::Row{frame::Cell(s)};
     layout.rows = top + layout.rows;
 }
@@ -295,8 +307,9 @@ QWidget* DocumentForm::lineEntryRow(QList<QWidget*>& stops) {
     builder.build(fields, {cells});
     auto* buttons = new QVBoxLayout();
     buttons->addStretch(1);
-    QBoxLayout* pair = options().document.entryButtonsStacked ? static_cast<QBoxLayout*>(new QVBoxLayout())
-                                                              : static_cast<QBoxLayout*>(new QHBoxLayout());
+    QBoxLayout* pair = options().document.entryButtonsStacked
+                           ? static_cast<QBoxLayout*>(new QVBoxLayout())
+                           : static_cast<QBoxLayout*>(new QHBoxLayout());
     pair->addWidget(cmd_AddEntry);
     pair->addWidget(cmd_ClearEntry);
     buttons->addLayout(pair);
@@ -307,7 +320,8 @@ QWidget* DocumentForm::lineEntryRow(QList<QWidget*>& stops) {
     for (qsizetype i = 0; i < order.size(); ++i) {
         const QList<QWidget*> after = order.mid(i + 1);
         new AddLineOnEnter(
-            order[i], [after] { return std::none_of(after.begin(), after.end(), canTakeFocus); }, [this] { AddEntry(); });
+            order[i], [after] { return std::none_of(after.begin(), after.end(), canTakeFocus); },
+            [this] { AddEntry(); });
     }
     stops = order;
     stops << cmd_AddEntry << cmd_ClearEntry;
@@ -317,19 +331,24 @@ QWidget* DocumentForm::lineEntryRow(QList<QWidget*>& stops) {
 void DocumentForm::setLineEntries(QList<frame::LineEntry> entries) {
     entries_ = std::move(entries);
     for (const auto& [field, feeds] : declaredLineFeeds())
-        entries_ << frame::LineEntry{
-            .column = feeds.column, .field = field, .kept = feeds.kept, .marksBusy = feeds.marksBusy};
+        entries_ << frame::LineEntry{.column = feeds.column,
+                                     .field = field,
+                                     .kept = feeds.kept,
+                                     .marksBusy = feeds.marksBusy};
     rebuildEntry();
 }
 
-void DocumentForm::setLineTotals(QList<frame::LineTotal> totals) { totals_ = std::move(totals); }
+void DocumentForm::setLineTotals(QList<frame::LineTotal> totals) {
+    totals_ = std::move(totals);
+}
 
 void DocumentForm::rebuildEntry() {
     QList<frame::Field> entry;
     for (const frame::LineEntry& e : std::as_const(entries_)) {
         const int c = lines_ ? lines_->column(e.column) : -1;
         if (c < 0)
-            throw std::out_of_range("The document's lines have no column " + e.column.toStdString());
+            throw std::out_of_range("The document's lines have no column " +
+                                    e.column.toStdString());
         entry.push_back({e.column, e.field, entryKind(lineColumns_[c].kind, e.field)});
     }
     entry_ = frame::FieldTable(entry);
@@ -338,8 +357,10 @@ void DocumentForm::rebuildEntry() {
 report::PrintJob DocumentForm::describedPrint(const frame::PrintDescription& print) const {
     if (print.styles.isEmpty())
         throw std::invalid_argument("A described print needs a style");
-    const int chosen = print.styles.size() > 1 && Cbo_PrintStyle ? Cbo_PrintStyle->currentIndex() : 0;
-    const frame::StyledPrint& style = print.styles[std::clamp<int>(chosen, 0, int(print.styles.size()) - 1)];
+    const int chosen =
+        print.styles.size() > 1 && Cbo_PrintStyle ? Cbo_PrintStyle->currentIndex() : 0;
+    const frame::StyledPrint& style =
+        print.styles[std::clamp<int>(chosen, 0, int(print.styles.size()) - 1)];
     report::PrintJob job;
     job.sql = style.sql;
     job.params = style.params;
@@ -359,9 +380,13 @@ qint64 DocumentForm::number() const {
     return ui::leadingWhole(txt_VNo->text());
 }
 
-QString DocumentForm::defaultRemarks() const { return document().remarksPrefix + txt_VNo->text().trimmed(); }
+QString DocumentForm::defaultRemarks() const {
+    return document().remarksPrefix + txt_VNo->text().trimmed();
+}
 
-qint64 DocumentForm::sessionId() const { return dbc_Session->boundId(); }
+qint64 DocumentForm::sessionId() const {
+    return dbc_Session->boundId();
+}
 
 DocumentPosting* DocumentForm::posting() {
     if (!posting_)
@@ -373,7 +398,8 @@ DocumentPosting* DocumentForm::posting() {
 
 db::Statement DocumentForm::kindRestricted(const QString& select, qint64 sessionId) const {
     const QString& T = options().tableName;
-    db::Statement s(select + QStringLiteral(" WHERE %1.%2 = ?").arg(T, document().sessionColumn), {sessionId});
+    db::Statement s(select + QStringLiteral(" WHERE %1.%2 = ?").arg(T, document().sessionColumn),
+                    {sessionId});
     if (!document().kindCondition.isEmpty())
         s.add(QStringLiteral(" AND (%1)").arg(document().kindCondition));
     return s;
@@ -387,7 +413,8 @@ db::Statement DocumentForm::baseStatement() const {
 }
 
 qint64 DocumentForm::nextNumber(db::Connection& c, qint64 sessionId) {
-    const QString select = QStringLiteral("SELECT MAX(%1) FROM %2").arg(document().numberColumn, options().tableName);
+    const QString select =
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(document().numberColumn, options().tableName);
     // With no session chosen, the highest number of the kind over every session.
     db::Statement s = sessionId > 0 ? kindRestricted(select, sessionId) : db::Statement(select);
     if (sessionId <= 0 && !document().kindCondition.isEmpty())
@@ -398,7 +425,8 @@ qint64 DocumentForm::nextNumber(db::Connection& c, qint64 sessionId) {
 
 qint64 DocumentForm::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
     db::Statement s = kindRestricted(
-        QStringLiteral("SELECT %1 FROM %2").arg(options().keyColumn, options().tableName), sessionId);
+        QStringLiteral("SELECT %1 FROM %2").arg(options().keyColumn, options().tableName),
+        sessionId);
     const QString& prefix = document().numberPrefix;
     s.add(QStringLiteral(" AND %1 = ?").arg(document().numberColumn),
           {prefix.isEmpty() ? QVariant(number) : QVariant(prefix + QString::number(number))});
@@ -411,9 +439,10 @@ std::optional<qint64> DocumentForm::browsedChoice(std::optional<qint32> chosen) 
     std::optional<qint64> shown;
     guarded(QStringLiteral("finding the document"), [&] {
         const db::Statement base = baseStatement();
-        const QString sql =
-            QStringLiteral("SELECT COUNT(*) FROM (%1) Browsed WHERE %2 = ?").arg(base.sql, options().keyColumn);
-        if (db::current().scalar(sql, base.params + QVariantList{qint64(*chosen)}, 0).toLongLong() > 0)
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM (%1) Browsed WHERE %2 = ?")
+                                .arg(base.sql, options().keyColumn);
+        if (db::current().scalar(sql, base.params + QVariantList{qint64(*chosen)}, 0).toLongLong() >
+            0)
             shown = *chosen;
         else
             ui::msgInformation(QStringLiteral("Sorry.. Voucher No Not Found..."));
@@ -431,8 +460,9 @@ bool DocumentForm::linesAsRead(const QStringList& columns) const {
         for (const frame::Line& line : lines) {
             QStringList values;
             for (const QString& name : columns) {
-                const auto column = std::find_if(lineColumns_.cbegin(), lineColumns_.cend(),
-                                                 [&](const frame::LineColumn& c) { return c.name == name; });
+                const auto column =
+                    std::find_if(lineColumns_.cbegin(), lineColumns_.cend(),
+                                 [&](const frame::LineColumn& c) { return c.name == name; });
                 values << (column != lineColumns_.cend() && column->kind == frame::LineKind::Amount
                                ? QString::number(db::roundHalfEven(line.number(name), 4), 'f', 4)
                                : line.text(name));
@@ -450,11 +480,13 @@ bool DocumentForm::linesAsRead(const QStringList& columns) const {
 
 qint64 DocumentForm::insertRecord(db::Connection& c) {
     const Options::Document& d = document();
-    const QVariant stored = d.numberPrefix.isEmpty() ? QVariant(number())
-                                                     : QVariant(d.numberPrefix + QString::number(number()));
+    const QVariant stored = d.numberPrefix.isEmpty()
+                                ? QVariant(number())
+                                : QVariant(d.numberPrefix + QString::number(number()));
     QList<frame::ColumnValue> extra{{d.numberColumn, stored}, {d.sessionColumn, sessionId()}};
     extra += d.fixedValues;
-    const db::Statement s = fieldTable().insertStatement(options().tableName, options().audit, c, extra);
+    const db::Statement s =
+        fieldTable().insertStatement(options().tableName, options().audit, c, extra);
     return c.insertReturningId(s.sql, s.params, options().keyColumn);
 }
 
@@ -481,11 +513,13 @@ db::Statement DocumentForm::linesStatement(qint64 key) const {
     for (const QString& name : storedLineColumns())
         columns << QStringLiteral("d.") + name;
     const QString joins = shownColumnJoins(columns);
-    db::Statement s(QStringLiteral("SELECT %1 FROM %2 d%3 WHERE d.%4 = ?")
-                        .arg(columns.join(QStringLiteral(", ")), d.lineTable, joins, lineKeyColumn()),
-                    {key});
+    db::Statement s(
+        QStringLiteral("SELECT %1 FROM %2 d%3 WHERE d.%4 = ?")
+            .arg(columns.join(QStringLiteral(", ")), d.lineTable, joins, lineKeyColumn()),
+        {key});
     if (!d.lineCondition.sql.isEmpty())
-        s.add(QStringLiteral(" AND (") + d.lineCondition.sql + QLatin1Char(')'), d.lineCondition.params);
+        s.add(QStringLiteral(" AND (") + d.lineCondition.sql + QLatin1Char(')'),
+              d.lineCondition.params);
     if (!d.lineOrder.isEmpty())
         s.add(QStringLiteral(" ORDER BY ") + d.lineOrder);
     return s;
@@ -500,12 +534,14 @@ QString DocumentForm::shownColumnJoins(QStringList& columns) const {
         const frame::LookupTable t = frame::lookupTable(shows.entry);
         const QString alias = QStringLiteral("j%1").arg(c);
         // A title of a row that is gone reads as an empty text (and sorts first on every engine).
-        columns << (shows.column.isEmpty()
-                        ? QStringLiteral("COALESCE(%1.%2, '') AS %3").arg(alias, t.text, lineColumns_[c].name)
-                        : QStringLiteral("%1.%2 AS %3").arg(alias, shows.column, lineColumns_[c].name));
+        columns
+            << (shows.column.isEmpty()
+                    ? QStringLiteral("COALESCE(%1.%2, '') AS %3")
+                          .arg(alias, t.text, lineColumns_[c].name)
+                    : QStringLiteral("%1.%2 AS %3").arg(alias, shows.column, lineColumns_[c].name));
         joins += QStringLiteral(" %1 JOIN %2 %3 ON %3.%4 = d.%5")
-                     .arg(shows.required ? QStringLiteral("INNER") : QStringLiteral("LEFT OUTER"), t.table, alias,
-                          t.key, shows.key);
+                     .arg(shows.required ? QStringLiteral("INNER") : QStringLiteral("LEFT OUTER"),
+                          t.table, alias, t.key, shows.key);
     }
     return joins;
 }
@@ -514,22 +550,28 @@ db::Statement DocumentForm::linePrintStatement(const frame::LinePrint& print) co
     // The header as h beside each line as d, with its session's and business unit's titles.
     const Options::Document& d = document();
     QStringList columns{QStringLiteral("s.SessionTitle")};
-    QString joins = QStringLiteral(" INNER JOIN %1 h ON h.%2 = d.%3 LEFT OUTER JOIN SessionInfo s ON s.SessionID = h.%4")
-                        .arg(options().tableName, options().keyColumn, lineKeyColumn(), d.sessionColumn);
+    QString joins =
+        QStringLiteral(
+            " INNER JOIN %1 h ON h.%2 = d.%3 LEFT OUTER JOIN SessionInfo s ON s.SessionID = h.%4")
+            .arg(options().tableName, options().keyColumn, lineKeyColumn(), d.sessionColumn);
     if (!d.businessUnitColumn.isEmpty()) {
         columns << QStringLiteral("b.BusinessUnitTitle");
-        joins += QStringLiteral(" LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = h.") + d.businessUnitColumn;
+        joins +=
+            QStringLiteral(" LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = h.") +
+            d.businessUnitColumn;
     }
     for (const QString& column : {d.dateColumn, d.numberColumn})
         if (!column.isEmpty())
             columns << QStringLiteral("h.") + column;
     columns << print.header << print.lines;
     joins += shownColumnJoins(columns);
-    db::Statement s(QStringLiteral("SELECT %1 FROM %2 d%3 WHERE d.%4 = ?")
-                        .arg(columns.join(QStringLiteral(", ")), d.lineTable, joins, lineKeyColumn()),
-                    print.values + QVariantList{currentKey()});
+    db::Statement s(
+        QStringLiteral("SELECT %1 FROM %2 d%3 WHERE d.%4 = ?")
+            .arg(columns.join(QStringLiteral(", ")), d.lineTable, joins, lineKeyColumn()),
+        print.values + QVariantList{currentKey()});
     if (!print.everyRow && !d.lineCondition.sql.isEmpty())
-        s.add(QStringLiteral(" AND (") + d.lineCondition.sql + QLatin1Char(')'), d.lineCondition.params);
+        s.add(QStringLiteral(" AND (") + d.lineCondition.sql + QLatin1Char(')'),
+              d.lineCondition.params);
     const QString order = print.order.isEmpty() ? d.lineOrder : print.order;
     if (!order.isEmpty())
         s.add(QStringLiteral(" ORDER BY ") + order);
@@ -569,9 +611,10 @@ void DocumentForm::insertLines(db::Connection& c, qint64 key) {
     const QString& id = document().lineIdColumn;
     const QStringList stored = storedLineColumns();
     const QStringList columns = QStringList{lineKeyColumn()} + stored;
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(document().lineTable, columns.join(QStringLiteral(", ")),
-                                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(document().lineTable, columns.join(QStringLiteral(", ")),
+                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     for (int r = 0; r < lines_->count(); ++r) {
         const frame::Line line = lines_->line(r);
         QVariantList values{key};
@@ -601,15 +644,17 @@ void DocumentForm::deleteLines(db::Connection& c, qint64 key) {
         return;
     const QString& id = document().lineIdColumn;
     if (id.isEmpty() || FormMode() != ModeEdit) {
-        c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(document().lineTable, lineKeyColumn()), {key});
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                      .arg(document().lineTable, lineKeyColumn()),
+                  {key});
         return;
     }
     // An update: exactly the lines read. One already gone was deleted, or the document's lines
     // rewritten, at another workstation since: nothing is written.
     for (qint64 line : std::as_const(readLineKeys_)) {
-        const int n = c.execute(
-            QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(document().lineTable, id, lineKeyColumn()),
-            {line, key});
+        const int n = c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+                                    .arg(document().lineTable, id, lineKeyColumn()),
+                                {line, key});
         if (n == 0)
             throw db::SaveRefused(kLinesChangedMeanwhile, QString(), true);
     }
@@ -696,7 +741,8 @@ void DocumentForm::layerShow(const db::RecordSet& record) {
             continue;
         const db::Statement s = list->spec().statement(currentKey());
         const QLineEdit* total = list->spec().total;
-        list->showRows(db::current().query(s.sql, s.params), !total || !fieldTable().fieldOf(total));
+        list->showRows(db::current().query(s.sql, s.params),
+                       !total || !fieldTable().fieldOf(total));
     }
 
     if (FormMode() != ModeBrowse)
@@ -709,8 +755,9 @@ void DocumentForm::layerShow(const db::RecordSet& record) {
 void DocumentForm::refuseLocked(db::Connection& c, qint64 key) const {
     // The buttons showed the lock as it was when the document was shown; another workstation
     // may have locked it since.
-    const db::RecordSet stored = c.query(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(options().tableName, options().keyColumn), {key});
+    const db::RecordSet stored = c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                             .arg(options().tableName, options().keyColumn),
+                                         {key});
     if (lockedRecord(stored))
         throw db::SaveRefused(QStringLiteral("This Record is Locked, So it Can't Be Changed..."));
 }
@@ -723,26 +770,31 @@ bool DocumentForm::lockedRecord(const db::RecordSet& record) const {
     const Options::Document& d = document();
     const QString& lockDate = d.lockDateColumn.isEmpty() ? d.dateColumn : d.lockDateColumn;
     const bool otherDay = !lockDate.isEmpty() && record.date(lockDate) != gDailyDate;
-    if (!d.readOnlyColumn.isEmpty() && record.flag(d.readOnlyColumn) && (!readOnlyLocksBackDatesOnly() || otherDay))
+    if (!d.readOnlyColumn.isEmpty() && record.flag(d.readOnlyColumn) &&
+        (!readOnlyLocksBackDatesOnly() || otherDay))
         return true;
     return d.backDateLock && !gModifyBackDateVouchers && otherDay;
 }
 
-bool DocumentForm::layerRecordLocked() const { return lockedRecord(navigation().recordSet); }
+bool DocumentForm::layerRecordLocked() const {
+    return lockedRecord(navigation().recordSet);
+}
 
 void DocumentForm::layerStartNew() {
     dbc_Session->setBoundText(QString::number(gCurrentSessionID));
     txt_Code->setText(document().numberPrefix);
     // A proposal: the save takes the number again inside its transaction. Without a session
     // chosen (the working session not among the current ones) it runs over every session.
-    txt_VNo->setText(QString::number(nextNumber(db::current(), dbc_Session->hasChoice() ? sessionId() : 0)));
+    txt_VNo->setText(
+        QString::number(nextNumber(db::current(), dbc_Session->hasChoice() ? sessionId() : 0)));
     if (document().dateWithTime)
         dtp_Date->setDateTime(ui::DateTimeBox::now());
     else
         dtp_Date->setDate(document().newOnToday ? QDate::currentDate() : gDailyDate);
     if (remarksBox_) {
         proposedRemarks_ = defaultRemarks();
-        frame::FieldTable::setValue(frame::Field(QString(), remarksBox_, frame::FieldKind::Text), proposedRemarks_);
+        frame::FieldTable::setValue(frame::Field(QString(), remarksBox_, frame::FieldKind::Text),
+                                    proposedRemarks_);
     }
     if (!lineRemarksColumn_.isEmpty()) {
         linesProposed_ = defaultRemarks();
@@ -826,41 +878,51 @@ bool DocumentForm::layerCheck(frame::Check::Named named) {
     switch (named) {
     case frame::Check::Session:
         return dbc_Session->hasChoice() ||
-               frame::refuseSave(QStringLiteral("Please Select The Session"), dbc_Session, savingTitle);
+               frame::refuseSave(QStringLiteral("Please Select The Session"), dbc_Session,
+                                 savingTitle);
     case frame::Check::DateLimit:
         if (document().dateLimit == DateUpToSessionEnd && date > gSessionTo)
-            return frame::refuseSave(QStringLiteral("Entry Date Can't Greater then Current Session End Date..."),
-                                     dtp_Date, dateTitle);
+            return frame::refuseSave(
+                QStringLiteral("Entry Date Can't Greater then Current Session End Date..."),
+                dtp_Date, dateTitle);
         if (document().dateLimit == DateUpToDailyDate && date > gDailyDate)
-            return frame::refuseSave(QStringLiteral("Entry Date Can't Greater then Current Date..."), dtp_Date,
-                                     dateTitle);
+            return frame::refuseSave(
+                QStringLiteral("Entry Date Can't Greater then Current Date..."), dtp_Date,
+                dateTitle);
         return true;
     case frame::Check::SessionStart:
         return date >= gSessionFrom ||
-               frame::refuseSave(QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), dtp_Date,
-                                 dateTitle);
+               frame::refuseSave(
+                   QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
+                   dtp_Date, dateTitle);
     case frame::Check::Number:
         return number() > 0 ||
                frame::refuseSave(QStringLiteral("Invalid or Missing V.No."), txt_VNo, savingTitle);
     case frame::Check::BusinessUnit:
         return !dbc_BusinessUnit || dbc_BusinessUnit->hasChoice() ||
-               frame::refuseSave(QStringLiteral("Please Select The Business Unit"), dbc_BusinessUnit, savingTitle);
+               frame::refuseSave(QStringLiteral("Please Select The Business Unit"),
+                                 dbc_BusinessUnit, savingTitle);
     case frame::Check::Lines:
         return !lines_ || lines_->count() > 0 ||
-               frame::refuseSave(QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), firstLineField(),
-                                 kSavingValidation);
+               frame::refuseSave(QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."),
+                                 firstLineField(), kSavingValidation);
     case frame::Check::LinesBalance: {
         const Options::Document::Balance& b = document().balance;
         const frame::LineFilter credit = [&b](const frame::Line& line) { return !b.debit(line); };
-        return !lines_ || !b.debit || lines_->storedSum(b.column, b.debit) == lines_->storedSum(b.column, credit) ||
-               frame::refuseSave(QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."),
-                                 firstLineField(), kSavingValidation);
+        return !lines_ || !b.debit ||
+               lines_->storedSum(b.column, b.debit) == lines_->storedSum(b.column, credit) ||
+               frame::refuseSave(
+                   QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."),
+                   firstLineField(), kSavingValidation);
     }
     case frame::Check::AmountsUnchanged:
-        // Only an update by a user the rule binds; a taken-back line left out changes the amounts too.
-        return FormMode() != ModeEdit || !amountsReserved() || linesAsRead(document().amountColumns) ||
-               frame::refuseSave(QStringLiteral("You are not allowed to change the Amounts of this Voucher..."),
-                                 firstLineField());
+        // Only an update by a user the rule binds; a taken-back line left out changes the amounts
+        // too.
+        return FormMode() != ModeEdit || !amountsReserved() ||
+               linesAsRead(document().amountColumns) ||
+               frame::refuseSave(
+                   QStringLiteral("You are not allowed to change the Amounts of this Voucher..."),
+                   firstLineField());
     default:
         return true;
     }
@@ -878,7 +940,8 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
         if (remarksBox_) {
             // The remarks New proposed named the number shown then.
             const frame::Field remarks(QString(), remarksBox_, frame::FieldKind::CleanText);
-            if (frame::FieldTable::value(remarks).toString() == frame::cleanText(proposedRemarks_)) {
+            if (frame::FieldTable::value(remarks).toString() ==
+                frame::cleanText(proposedRemarks_)) {
                 proposedRemarks_ = defaultRemarks();
                 frame::FieldTable::setValue(remarks, proposedRemarks_);
             }
@@ -895,11 +958,14 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
     if (DocumentPosting* p = posting()) {
         if (adding && !p->AddVoucher(c, key))
             throw db::SaveRefused(postingRefusal(
-                QStringLiteral("Error Found Posting %1 Account Voucher Transaction....").arg(document().postingAddKind), *p));
+                QStringLiteral("Error Found Posting %1 Account Voucher Transaction....")
+                    .arg(document().postingAddKind),
+                *p));
         if (!adding && !p->UpdateVoucher(c, key))
-            throw db::SaveRefused(postingRefusal(QStringLiteral("Error Found Updating %1 Account Voucher Transaction....")
-                                                     .arg(document().postingUpdateKind),
-                                                 *p));
+            throw db::SaveRefused(postingRefusal(
+                QStringLiteral("Error Found Updating %1 Account Voucher Transaction....")
+                    .arg(document().postingUpdateKind),
+                *p));
     }
     afterWrite(c, key, adding);
     return key;
@@ -909,8 +975,10 @@ void DocumentForm::layerDeleteAt(db::Connection& c, qint64 key) {
     refuseLocked(c, key);
     beforeDelete(c, key);
     if (DocumentPosting* p = posting(); p && !p->DeleteVoucher(c, key))
-        throw db::SaveRefused(postingRefusal(
-            QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(document().postingDeleteKind), *p));
+        throw db::SaveRefused(
+            postingRefusal(QStringLiteral("Can't Delte %1 Related Account Voucher...")
+                               .arg(document().postingDeleteKind),
+                           *p));
     deleteLines(c, key);
     deleteRecord(c, key);
 }

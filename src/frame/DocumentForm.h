@@ -82,7 +82,8 @@ struct LineTotal {
 // the header table the number is stored in, `series` the series within it: every kind of
 // document drawing numbers from one series names the same series, so they share one lock (the
 // voucher windows name their prefix, as the voucher serial procedures do). db::lockNumberSeries.
-void LockDocumentNumbers(db::Connection& c, const QString& table, const QString& series, qint64 sessionId);
+void LockDocumentNumbers(db::Connection& c, const QString& table, const QString& series,
+                         qint64 sessionId);
 
 // The pattern of every document window: a header (number with Go, session, date, the window's
 // fields), in documents with lines a line-entry row and the line grid over a line model, the
@@ -200,8 +201,12 @@ protected:
     // key when the lines have a key column, else 0): the rows the document keeps beside each line
     // (an inventory document's stock row). They go in deleteLines, which a window that writes
     // them extends before the lines are deleted.
-    virtual void writeLineRows(db::Connection& c, qint64 key, const frame::Line& line, qint64 lineKey) {
-        Q_UNUSED(c); Q_UNUSED(key); Q_UNUSED(line); Q_UNUSED(lineKey);
+    virtual void writeLineRows(db::Connection& c, qint64 key, const frame::Line& line,
+                               qint64 lineKey) {
+        Q_UNUSED(c);
+        Q_UNUSED(key);
+        Q_UNUSED(line);
+        Q_UNUSED(lineKey);
     }
     virtual std::unique_ptr<DocumentPosting> createPosting() { return nullptr; }
     // The line entry: its checks, in the window's order (the checks of a save, `frame::Check`,
@@ -212,7 +217,10 @@ protected:
     // it there (and its key into it); false keeps it out.
     virtual QList<frame::Check> lineChecks() { return {}; }
     virtual void completeLine(frame::Line& line) { Q_UNUSED(line); }
-    virtual bool acceptLine(frame::Line& line) { Q_UNUSED(line); return true; }
+    virtual bool acceptLine(frame::Line& line) {
+        Q_UNUSED(line);
+        return true;
+    }
     // After the pattern has written the line totals: the totals of the window's own (a gross
     // amount from the total and an expense).
     virtual void recomputeTotals() {}

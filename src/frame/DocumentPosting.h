@@ -23,7 +23,9 @@ public:
 // The refusal of a posting whose configured account is not set: the posting's `text` ("Sales
 // Account is missing in Configuration...") and, on a line of its own, where that account is set.
 inline QString ConfiguredAccountMissing(const QString& text) {
-    return text + QStringLiteral("\nSet It In Utilities > Application Configuration > Accounts Configuration.");
+    return text +
+           QStringLiteral(
+               "\nSet It In Utilities > Application Configuration > Accounts Configuration.");
 }
 
 // The posting of one kind of document: it writes, rewrites and removes the ledger vouchers a

@@ -56,7 +56,8 @@ QLineEdit* numberBox(QWidget* window, const FieldSpec& s, int decimals) {
     ui::NumericKeyFilter(box, decimals);
     // A whole number takes no point either.
     if (decimals == 0)
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+        box->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
     return box;
 }
 
@@ -76,7 +77,8 @@ QWidget* DeclaredFields::make(QWidget* window, const FieldSpec& s) const {
     }
     case Input::Remarks: {
         const int lines = s.lines > 0 ? s.lines : 2;
-        return ui::makeRemarks(window, s.name, length, window->fontMetrics().lineSpacing() * lines + 12);
+        return ui::makeRemarks(window, s.name, length,
+                               window->fontMetrics().lineSpacing() * lines + 12);
     }
     case Input::Whole:
         return numberBox(window, s, 0);
@@ -125,7 +127,8 @@ QList<Field> DeclaredFields::declare(QWidget* window, const QList<FieldSpec>& sp
     std::map<int, int> lastRow;
     std::map<int, int> previousRow;
     for (const Declared& d : std::as_const(declared_)) {
-        lastRow[d.spec.cell.group] = std::max(lastRow.count(d.spec.cell.group) ? lastRow[d.spec.cell.group] : -1, d.row);
+        lastRow[d.spec.cell.group] =
+            std::max(lastRow.count(d.spec.cell.group) ? lastRow[d.spec.cell.group] : -1, d.row);
         previousRow[d.spec.cell.group] = d.row;
     }
     for (const FieldSpec& s : specs) {
@@ -134,7 +137,9 @@ QList<Field> DeclaredFields::declare(QWidget* window, const QList<FieldSpec>& sp
             throw std::logic_error(std::string("the handle of ") + s.name + " is of another type");
         const int g = s.cell.group;
         const int last = lastRow.count(g) ? lastRow[g] : -1;
-        d.row = s.cell.row >= 0 ? s.cell.row : (s.cell.beside && previousRow.count(g) ? previousRow[g] : last + 1);
+        d.row = s.cell.row >= 0
+                    ? s.cell.row
+                    : (s.cell.beside && previousRow.count(g) ? previousRow[g] : last + 1);
         if (!s.cell.elsewhere) {
             lastRow[g] = std::max(last, d.row);
             previousRow[g] = d.row;
@@ -144,9 +149,11 @@ QList<Field> DeclaredFields::declare(QWidget* window, const QList<FieldSpec>& sp
             if (s.start != LookupField::Start::Default)
                 lookup.startWith(s.start);
             if (s.follows.parent) {
-                auto* parent = qobject_cast<ui::DataCombo*>(widget(QLatin1String(s.follows.parent)));
+                auto* parent =
+                    qobject_cast<ui::DataCombo*>(widget(QLatin1String(s.follows.parent)));
                 if (!parent)
-                    throw std::logic_error(std::string("no look-up ") + s.follows.parent + " to follow");
+                    throw std::logic_error(std::string("no look-up ") + s.follows.parent +
+                                           " to follow");
                 lookup.follows(parent, s.follows.column, s.follows.clearedRefills);
             }
             connectLookupList(combo, s.lookup);
@@ -179,7 +186,8 @@ Cell DeclaredFields::cellOf(const Declared& d, bool alone) const {
     const FieldSpec& s = d.spec;
     // A check box carries its own text: alone on its row it stands in the field column.
     const QString caption = s.input == Input::Check ? QString() : s.caption;
-    Cell c = !caption.isEmpty() || (alone && s.input == Input::Check) ? Cell(caption, d.widget) : Cell(d.widget);
+    Cell c = !caption.isEmpty() || (alone && s.input == Input::Check) ? Cell(caption, d.widget)
+                                                                      : Cell(d.widget);
     if (s.label)
         c.named(s.label);
     if (s.cell.above)

@@ -9,8 +9,8 @@
 #include <QStringList>
 
 #include <functional>
-#include <utility>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -42,8 +42,10 @@ enum class Role {
     Entered,  // shown, cleared, entered, checked and written
     Locked,   // shown and written back as shown, never entered (a flag only delivered data sets)
     ShowOnly, // shown and cleared, never entered or written (a value the database keeps itself)
-    Code,     // a numeric code: shown, never entered, the table's highest + 1 on New, taken again by the insert
-    Parent,   // a master window's parent filter combo: chooses what is listed, written with a new record
+    Code,   // a numeric code: shown, never entered, the table's highest + 1 on New, taken again by
+            // the insert
+    Parent, // a master window's parent filter combo: chooses what is listed, written with a new
+            // record
     // A figure the window works out (a total): shown, never entered or written; without a column
     // too, the pattern keeps it disabled and clears it with the record.
     Computed,
@@ -53,13 +55,15 @@ enum class Role {
 // row of its own after the rows before it, its caption to its left. Every member has its
 // initializer, so a place names only what it sets: {.beside = true}, {.row = 1, .group = 1}.
 struct Place {
-    int row = -1;         // the row within its group; -1: the row after the last one of the group
-    bool beside = false;  // on the row of the field declared just before it in its group
-    int group = 0;        // the column of groups it stands in: 0, or 1 for a second column beside it
-    int span = 1;         // the columns it takes
-    bool above = false;   // its caption over it instead of to its left
-    bool strip = false;   // with the strip fields beside it, side by side in the field column (check boxes)
-    bool elsewhere = false; // the window places it itself (in rows of its own, through cell()), or not at all
+    int row = -1;        // the row within its group; -1: the row after the last one of the group
+    bool beside = false; // on the row of the field declared just before it in its group
+    int group = 0;       // the column of groups it stands in: 0, or 1 for a second column beside it
+    int span = 1;        // the columns it takes
+    bool above = false;  // its caption over it instead of to its left
+    bool strip =
+        false; // with the strip fields beside it, side by side in the field column (check boxes)
+    bool elsewhere =
+        false; // the window places it itself (in rows of its own, through cell()), or not at all
 };
 
 // The parent a look-up follows: the declared combo by name, the column its key narrows by.
@@ -109,15 +113,17 @@ struct FieldSpec {
     Input input = Input::Line;
     const char* name = "";
     Into into{};
-    int length = 0;        // the characters a text box takes; 0: no limit of its own
-    QString column{};      // the column it shows and writes; empty: a control of the window's own
-    QString caption{};     // the caption beside it (a check box: its own text)
-    const char* label = nullptr; // the caption label's object name, where the window or a test reads it
+    int length = 0;    // the characters a text box takes; 0: no limit of its own
+    QString column{};  // the column it shows and writes; empty: a control of the window's own
+    QString caption{}; // the caption beside it (a check box: its own text)
+    const char* label =
+        nullptr; // the caption label's object name, where the window or a test reads it
     Place cell{};
-    const char* enterTo = nullptr; // Enter in it goes to this control (by name) instead of the next stop
-    bool saveOnEnter = false;      // the final field: Enter goes to New (Save, Update)
-    QString required{};    // the refusal when it is empty (a combo: without a choice)
-    QString unique{};      // the refusal when another record holds its value
+    const char* enterTo =
+        nullptr;              // Enter in it goes to this control (by name) instead of the next stop
+    bool saveOnEnter = false; // the final field: Enter goes to New (Save, Update)
+    QString required{};       // the refusal when it is empty (a combo: without a choice)
+    QString unique{};         // the refusal when another record holds its value
     QString title = QStringLiteral("Save Validation"); // the title of the `required` refusal
     std::optional<FieldKind> save{}; // how it is stored; by default the input's own (text cleaned)
     Role role = Role::Entered;
@@ -128,7 +134,7 @@ struct FieldSpec {
     // Lookup: a stored key the list no longer offers (a discontinued account) shows as none and
     // is written back as stored while the combo still shows none.
     bool keepsUnlisted = false;
-    Follows follows{}; // Lookup: F1 (or Enter without a choice) opens its source's search list
+    Follows follows{};     // Lookup: F1 (or Enter without a choice) opens its source's search list
     QStringList items{};   // List: its entries
     bool editable = false; // List: text may be typed (a name box)
     int lines = 0;         // Memo, Remarks: the lines it shows; 0: its own height

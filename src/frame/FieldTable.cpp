@@ -4,8 +4,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/RecordSet.h"
-#include "platform/db/Transaction.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
@@ -91,7 +91,9 @@ QVariant boundValue(const ui::DataCombo* combo) {
 constexpr const char* kUnlistedProperty = "medivaneUnlistedKey";
 
 // Written by the insert (codes too) or by the update (never a code).
-bool written(const Field& f, bool insert) { return !f.showOnly && (insert || !f.code); }
+bool written(const Field& f, bool insert) {
+    return !f.showOnly && (insert || !f.code);
+}
 
 } // namespace
 
@@ -127,7 +129,8 @@ QVariant FieldTable::value(const Field& f) {
         const double v = amount->value();
         switch (f.kind) {
         case FieldKind::Number:
-            return v == std::floor(v) && std::fabs(v) < 9.0e15 ? QVariant(static_cast<qint64>(v)) : QVariant(v);
+            return v == std::floor(v) && std::fabs(v) < 9.0e15 ? QVariant(static_cast<qint64>(v))
+                                                               : QVariant(v);
         case FieldKind::OptionalNumber:
             return v == 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(v);
         case FieldKind::Amount:
@@ -147,7 +150,8 @@ QVariant FieldTable::value(const Field& f) {
         return joinedText(widgetText(f.widget));
     case FieldKind::OptionalNumber: {
         const QString t = widgetText(f.widget);
-        const QVariant n = ui::leadingNumberHasFraction(t) ? QVariant(ui::leadingNumber(t)) : QVariant(ui::leadingWhole(t));
+        const QVariant n = ui::leadingNumberHasFraction(t) ? QVariant(ui::leadingNumber(t))
+                                                           : QVariant(ui::leadingWhole(t));
         return n.toDouble() == 0 ? QVariant(QMetaType(QMetaType::LongLong)) : n;
     }
     case FieldKind::Number:
@@ -161,7 +165,8 @@ QVariant FieldTable::value(const Field& f) {
     }
     case FieldKind::Date:
         if (const auto* nullable = qobject_cast<const ui::NullableDateBox*>(f.widget))
-            return nullable->isEmpty() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(nullable->date());
+            return nullable->isEmpty() ? QVariant(QMetaType(QMetaType::QDate))
+                                       : QVariant(nullable->date());
         return qobject_cast<const QDateTimeEdit*>(f.widget)->date();
     case FieldKind::DateTime:
         return qobject_cast<const QDateTimeEdit*>(f.widget)->dateTime();
@@ -210,11 +215,12 @@ void FieldTable::setValue(const Field& f, const QVariant& v) {
         if (auto* nullable = qobject_cast<ui::NullableDateBox*>(f.widget))
             nullable->setValue(db::toDate(v));
         else
-            qobject_cast<QDateTimeEdit*>(f.widget)->setDate(v.isNull() ? QDate::currentDate() : db::toDate(v));
+            qobject_cast<QDateTimeEdit*>(f.widget)->setDate(v.isNull() ? QDate::currentDate()
+                                                                       : db::toDate(v));
         return;
     case FieldKind::DateTime:
-        qobject_cast<QDateTimeEdit*>(f.widget)->setDateTime(v.isNull() ? QDateTime::currentDateTime()
-                                                                        : db::toDateTime(v));
+        qobject_cast<QDateTimeEdit*>(f.widget)->setDateTime(
+            v.isNull() ? QDateTime::currentDateTime() : db::toDateTime(v));
         return;
     case FieldKind::Flag:
         qobject_cast<QCheckBox*>(f.widget)->setChecked(!v.isNull() && v.toLongLong() == 1);
@@ -225,13 +231,15 @@ void FieldTable::setValue(const Field& f, const QVariant& v) {
         if (v.isNull())
             combo->clearChoice();
         else
-            combo->setBoundText(v.metaType().id() == QMetaType::QString ? v.toString() : numberText(v));
+            combo->setBoundText(v.metaType().id() == QMetaType::QString ? v.toString()
+                                                                        : numberText(v));
         return;
     }
     case FieldKind::ListIndex: {
         auto* list = qobject_cast<QComboBox*>(f.widget);
         const qint64 i = v.isNull() ? 0 : v.toLongLong();
-        list->setCurrentIndex(i >= 0 && i < list->count() ? static_cast<int>(i) : (list->count() > 0 ? 0 : -1));
+        list->setCurrentIndex(i >= 0 && i < list->count() ? static_cast<int>(i)
+                                                          : (list->count() > 0 ? 0 : -1));
         return;
     }
     }
@@ -267,7 +275,8 @@ void FieldTable::show(const db::RecordSet& record) const {
         setValue(f, v);
         if (f.keepsUnlisted) {
             auto* combo = qobject_cast<ui::DataCombo*>(f.widget);
-            combo->setProperty(kUnlistedProperty, !v.isNull() && !combo->hasChoice() ? v : QVariant());
+            combo->setProperty(kUnlistedProperty,
+                               !v.isNull() && !combo->hasChoice() ? v : QVariant());
         }
     }
 }
@@ -293,7 +302,8 @@ void FieldTable::clear(const QList<QWidget*>& kept) const {
             setValue(f, QVariant());
             break;
         default:
-            if (auto* amount = qobject_cast<ui::AmountBox*>(f.widget); amount && f.cleared.isEmpty())
+            if (auto* amount = qobject_cast<ui::AmountBox*>(f.widget);
+                amount && f.cleared.isEmpty())
                 amount->clearValue();
             else
                 setWidgetText(f.widget, f.cleared);
@@ -322,13 +332,14 @@ bool FieldTable::checkRequired() const {
         // A number too large for the ledger is refused before anything is written.
         const auto* amount = qobject_cast<const ui::AmountBox*>(f.widget);
         if (amount && f.entry() && !amount->withinLimit())
-            return refuseSave(db::AmountTooLarge(f.caption.isEmpty() ? f.column : f.caption), f.widget, f.title);
+            return refuseSave(db::AmountTooLarge(f.caption.isEmpty() ? f.column : f.caption),
+                              f.widget, f.title);
     }
     return true;
 }
 
-bool FieldTable::checkUnique(db::Connection& c, const QString& table, const QString& keyColumn, qint64 exceptKey,
-                             const QString& title) const {
+bool FieldTable::checkUnique(db::Connection& c, const QString& table, const QString& keyColumn,
+                             qint64 exceptKey, const QString& title) const {
     const Field* repeated = firstRepeated(c, table, keyColumn, exceptKey);
     if (!repeated)
         return true;
@@ -336,8 +347,8 @@ bool FieldTable::checkUnique(db::Connection& c, const QString& table, const QStr
     return false;
 }
 
-const Field* FieldTable::firstRepeated(db::Connection& c, const QString& table, const QString& keyColumn,
-                                       qint64 exceptKey) const {
+const Field* FieldTable::firstRepeated(db::Connection& c, const QString& table,
+                                       const QString& keyColumn, qint64 exceptKey) const {
     for (const Field& f : fields_) {
         if (f.unique.isEmpty())
             continue;
@@ -345,7 +356,8 @@ const Field* FieldTable::firstRepeated(db::Connection& c, const QString& table, 
         if (exceptKey > 0)
             q.add(keyColumn + QStringLiteral(" <> ? AND "), {exceptKey});
         // A multi-line title's line breaks only lay it out: "A<break>B" repeats "AB".
-        const QVariant v = f.kind == FieldKind::TrimmedText ? QVariant(cleanText(widgetText(f.widget))) : value(f);
+        const QVariant v =
+            f.kind == FieldKind::TrimmedText ? QVariant(cleanText(widgetText(f.widget))) : value(f);
         q.add(f.column + QStringLiteral(" = ?"), {v});
         if (c.scalar(q.sql, q.params, 0).toInt() > 0)
             return &f;
@@ -358,11 +370,13 @@ void FieldTable::refuseRepeated(const Field& f, const QString& title) {
 }
 
 bool FieldTable::hasUniqueOrCode() const {
-    return std::any_of(fields_.begin(), fields_.end(), [](const Field& f) { return f.code || !f.unique.isEmpty(); });
+    return std::any_of(fields_.begin(), fields_.end(),
+                       [](const Field& f) { return f.code || !f.unique.isEmpty(); });
 }
 
 db::Statement FieldTable::insertStatement(const QString& table, const AuditColumns& audit,
-                                          const db::Connection& c, const QList<ColumnValue>& extra) const {
+                                          const db::Connection& c,
+                                          const QList<ColumnValue>& extra) const {
     QStringList columns;
     QStringList marks;
     db::Statement s;
@@ -388,8 +402,9 @@ db::Statement FieldTable::insertStatement(const QString& table, const AuditColum
     return s;
 }
 
-db::Statement FieldTable::updateStatement(const QString& table, const QString& keyColumn, qint64 key,
-                                          const AuditColumns& audit, const db::Connection& c,
+db::Statement FieldTable::updateStatement(const QString& table, const QString& keyColumn,
+                                          qint64 key, const AuditColumns& audit,
+                                          const db::Connection& c,
                                           const QList<ColumnValue>& extra) const {
     QStringList sets;
     db::Statement s;
@@ -407,7 +422,8 @@ db::Statement FieldTable::updateStatement(const QString& table, const QString& k
         sets << a.column + QStringLiteral(" = ") + a.expression;
         s.params += a.values;
     }
-    s.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), keyColumn);
+    s.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                .arg(table, sets.join(QStringLiteral(", ")), keyColumn);
     s.params << key;
     return s;
 }

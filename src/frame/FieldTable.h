@@ -18,29 +18,30 @@ namespace frame {
 
 // How a field's widget holds its column's value.
 enum class FieldKind {
-    Text,      // a text box (or a plain list's text), stored as typed
-    CleanText, // the same, trimmed and with every line break removed
+    Text,        // a text box (or a plain list's text), stored as typed
+    CleanText,   // the same, trimmed and with every line break removed
     TrimmedText, // the same, trimmed, its line breaks kept; a unique one is compared without them
-    JoinedText, // the same, trimmed, every line break becoming one blank (addresses, remarks)
-    Number,    // a numeric box, stored as a number (0 when empty)
+    JoinedText,  // the same, trimmed, every line break becoming one blank (addresses, remarks)
+    Number,      // a numeric box, stored as a number (0 when empty)
     OptionalNumber, // a numeric box, stored as a number; NULL when empty or 0 (an optional account)
-    Amount,    // a numeric box of money, shown with 2 decimals (4 when stored so)
-    Date,      // a date box; a nullable one stores NULL when empty
-    DateTime,  // a date-and-time box
-    Flag,      // a check box, stored 1 / 0
-    Lookup,    // a look-up combo, stored as its bound value, NULL without a choice
-    LookupOrZero, // the same, stored as 0 without a choice (an optional shift or panel company)
-    ListIndex, // a fixed list, stored as the position chosen (0 when none)
+    Amount,         // a numeric box of money, shown with 2 decimals (4 when stored so)
+    Date,           // a date box; a nullable one stores NULL when empty
+    DateTime,       // a date-and-time box
+    Flag,           // a check box, stored 1 / 0
+    Lookup,         // a look-up combo, stored as its bound value, NULL without a choice
+    LookupOrZero,   // the same, stored as 0 without a choice (an optional shift or panel company)
+    ListIndex,      // a fixed list, stored as the position chosen (0 when none)
 };
 
 // One entry field of a data window: the column it shows and writes, its widget and kind, and the
 // refusals of the save check. Listed once, the field is shown, cleared, enabled, checked and
-// written by the window's pattern. A window declares its fields (frame::FieldSpec, FieldDeclaration.h),
-// which makes these; a field listed by hand names what sets it apart through its makers
-// (locked, shown, code, parentOf), never through flags.
+// written by the window's pattern. A window declares its fields (frame::FieldSpec,
+// FieldDeclaration.h), which makes these; a field listed by hand names what sets it apart through
+// its makers (locked, shown, code, parentOf), never through flags.
 struct Field {
-    Field(QString column, QWidget* widget, FieldKind kind = FieldKind::CleanText, QString required = {},
-          QString unique = {}, QString title = QStringLiteral("Save Validation"))
+    Field(QString column, QWidget* widget, FieldKind kind = FieldKind::CleanText,
+          QString required = {}, QString unique = {},
+          QString title = QStringLiteral("Save Validation"))
         : column(std::move(column)), widget(widget), kind(kind), required(std::move(required)),
           unique(std::move(unique)), title(std::move(title)) {}
 
@@ -68,7 +69,8 @@ struct Field {
     // The parent filter combo of a master window (see `parent`), as a look-up.
     static Field parentOf(QString column, QWidget* combo, QString required = {},
                           QString title = QStringLiteral("Save Validation")) {
-        Field f(std::move(column), combo, FieldKind::Lookup, std::move(required), {}, std::move(title));
+        Field f(std::move(column), combo, FieldKind::Lookup, std::move(required), {},
+                std::move(title));
         f.parent = true;
         return f;
     }
@@ -155,8 +157,8 @@ public:
     bool checkRequired() const;
     // The first unique field whose value another record of `table` holds (every record but
     // `exceptKey` when it is above 0): its message under `title`, the focus; false.
-    bool checkUnique(db::Connection& c, const QString& table, const QString& keyColumn, qint64 exceptKey,
-                     const QString& title) const;
+    bool checkUnique(db::Connection& c, const QString& table, const QString& keyColumn,
+                     qint64 exceptKey, const QString& title) const;
     // The first unique field whose value another record holds, without a message; nullptr when
     // none does.
     const Field* firstRepeated(db::Connection& c, const QString& table, const QString& keyColumn,
@@ -175,7 +177,8 @@ public:
 
     // INSERT INTO table (written columns, `extra`, audit columns) VALUES (...), the codes
     // included.
-    db::Statement insertStatement(const QString& table, const AuditColumns& audit, const db::Connection& c,
+    db::Statement insertStatement(const QString& table, const AuditColumns& audit,
+                                  const db::Connection& c,
                                   const QList<ColumnValue>& extra = {}) const;
     // UPDATE table SET written columns, `extra`, audit columns WHERE key = ?.
     db::Statement updateStatement(const QString& table, const QString& keyColumn, qint64 key,

@@ -13,7 +13,9 @@
 
 namespace formcycle {
 
-db::Connection& conn() { return db::current(); }
+db::Connection& conn() {
+    return db::current();
+}
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
     auto* b = ui::make<QPushButton>(parent, name, caption);
@@ -31,7 +33,9 @@ MainWindowBusy::~MainWindowBusy() {
         w_->setEnabled(true);
 }
 
-QString cleanText(const QString& text) { return frame::cleanText(text); }
+QString cleanText(const QString& text) {
+    return frame::cleanText(text);
+}
 
 void reportError(const QString& action, const std::exception& e) {
     if (const auto* refused = dynamic_cast<const db::SaveRefused*>(&e)) {
@@ -51,7 +55,8 @@ void reportError(const QString& action, const std::exception& e) {
         w->setEnabled(true);
 }
 
-bool refuseCloseWhileEntering(QCloseEvent* event, bool entering, QWidget* window, const QString& title) {
+bool refuseCloseWhileEntering(QCloseEvent* event, bool entering, QWidget* window,
+                              const QString& title) {
     if (!entering)
         return false;
     // In front, on the field being typed, before it speaks (the main window brings a child back

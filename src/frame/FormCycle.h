@@ -45,6 +45,7 @@ void reportError(const QString& action, const std::exception& e);
 // the front with the focus back on the field being typed, so the user sees which window holds
 // the entry, then says "Current Entry Must be Save or Cancel ? " (titled `title`) and ignores
 // the close. False, and nothing done, when no entry is under way.
-bool refuseCloseWhileEntering(QCloseEvent* event, bool entering, QWidget* window, const QString& title);
+bool refuseCloseWhileEntering(QCloseEvent* event, bool entering, QWidget* window,
+                              const QString& title);
 
 } // namespace formcycle

@@ -10,8 +10,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QTabBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -25,7 +25,8 @@ FocusTarget::FocusTarget(QWidget* control) {
 
 Cell::Cell(QWidget* field) : widget_(field) {}
 
-Cell::Cell(const QString& caption, QWidget* field) : widget_(field), caption_(caption), captioned_(true) {}
+Cell::Cell(const QString& caption, QWidget* field)
+    : widget_(field), caption_(caption), captioned_(true) {}
 
 Cell::Cell(QLabel* caption, QWidget* field) : widget_(field), label_(caption), captioned_(true) {}
 
@@ -127,7 +128,9 @@ bool FormBuilder::captionLeft(const Cell& c) const {
     return false;
 }
 
-int FormBuilder::width(const Cell& c) const { return c.span_ + (captionLeft(c) ? 1 : 0); }
+int FormBuilder::width(const Cell& c) const {
+    return c.span_ + (captionLeft(c) ? 1 : 0);
+}
 
 void FormBuilder::addStops(QWidget* w) {
     if (w && !order_.contains(w))
@@ -208,7 +211,8 @@ void FormBuilder::build(QGridLayout* grid, const QList<Row>& rows) {
     int gridRow = 0;
     for (const Row& row : rows) {
         const bool twoLines = std::any_of(row.begin(), row.end(), [](const Cell& c) {
-            return c.above_ && c.captioned_ && c.kind_ != Cell::Kind::Caption && c.kind_ != Cell::Kind::Space;
+            return c.above_ && c.captioned_ && c.kind_ != Cell::Kind::Caption &&
+                   c.kind_ != Cell::Kind::Space;
         });
         const int fieldRow = twoLines ? gridRow + 1 : gridRow;
         int col = 0;
@@ -307,12 +311,15 @@ void FormBuilder::build(QGridLayout* grid, const QList<Row>& rows) {
                 if (c.tight_)
                     ++tight_;
                 if (tight_ > 0) {
-                    // Only the rows close up: the fields of a row keep the style's room between them.
+                    // Only the rows close up: the fields of a row keep the style's room between
+                    // them.
                     QStyle* style = window_->style();
-                    int across = style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, window_);
+                    int across =
+                        style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, window_);
                     if (across < 0)
-                        across = style->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType,
-                                                      Qt::Horizontal, nullptr, window_);
+                        across =
+                            style->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType,
+                                                 Qt::Horizontal, nullptr, window_);
                     inner->setHorizontalSpacing(std::max(across, 0));
                     inner->setVerticalSpacing(1);
                 }
@@ -329,7 +336,8 @@ void FormBuilder::build(QGridLayout* grid, const QList<Row>& rows) {
         gridRow += twoLines ? 2 : 1;
     }
     // A space takes the room over where there is one; otherwise the columns of fields do.
-    const bool spaced = std::any_of(spaceColumn.begin(), spaceColumn.end(), [](int n) { return n > 0; });
+    const bool spaced =
+        std::any_of(spaceColumn.begin(), spaceColumn.end(), [](int n) { return n > 0; });
     for (int k = 0; k < columns; ++k)
         grid->setColumnStretch(k, spaced ? (spaceColumn[k] > 0 ? 1 : 0)
                                          : (fieldColumn[k] > 0 && captionColumn[k] == 0 ? 1 : 0));
@@ -348,7 +356,8 @@ bool FormBuilder::places(const QList<Row>& rows, frame::Slot slot) {
     return false;
 }
 
-QList<QWidget*> withTabExceptions(QList<QWidget*> order, const QList<Layout::TabAfter>& exceptions) {
+QList<QWidget*> withTabExceptions(QList<QWidget*> order,
+                                  const QList<Layout::TabAfter>& exceptions) {
     for (const Layout::TabAfter& e : exceptions) {
         for (QWidget* w : e.controls)
             order.removeAll(w);

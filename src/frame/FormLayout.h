@@ -16,7 +16,18 @@ namespace frame {
 // What a data window's pattern owns and a window's description places by name: the number box
 // with Go, the session, the date, the business unit, the print style list and Auto Print, the
 // button row, a document's line-entry row and line grid, a master window's list.
-enum class Slot { Number, Session, Date, BusinessUnit, PrintStyle, AutoPrint, Buttons, LineEntry, Lines, List };
+enum class Slot {
+    Number,
+    Session,
+    Date,
+    BusinessUnit,
+    PrintStyle,
+    AutoPrint,
+    Buttons,
+    LineEntry,
+    Lines,
+    List
+};
 
 // Where the focus goes: a control, or one chosen at the moment (a box ticked or not decides).
 // Empty: the pattern's default.
@@ -25,8 +36,8 @@ public:
     FocusTarget() = default;
     FocusTarget(QWidget* control); // NOLINT: a control stands for itself
     template <typename F>
-        requires std::is_invocable_r_v<QWidget*, F>
-    FocusTarget(F choose) : choose_(std::move(choose)) {} // NOLINT: a rule stands for its choice
+    requires std::is_invocable_r_v<QWidget*, F> FocusTarget(F choose)
+        : choose_(std::move(choose)) {} // NOLINT: a rule stands for its choice
     QWidget* control() const { return choose_ ? choose_() : nullptr; }
     explicit operator bool() const { return static_cast<bool>(choose_); }
 
@@ -123,7 +134,7 @@ struct Focus {
 // to the tab order, and where the focus goes after each step. The pattern builds the Qt layout
 // from it and puts each slot the description leaves out in its usual place.
 struct Layout {
-    QString heading{};   // lbl_Caption over the entry area; empty: none
+    QString heading{}; // lbl_Caption over the entry area; empty: none
     QList<Row> rows{};
     // A document's line-entry row (the LineEntry slot): its cells in tab order, each caption over
     // its field ({"Acc. No.", txt_AccountNo}, {lbl_Balance} ...), Add and Clear after them.

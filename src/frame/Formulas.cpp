@@ -20,9 +20,12 @@ const QString kLinesTrigger = QStringLiteral("\x01lines");
 
 Figure::Figure(double number) : value_([number](const FigureSource&) { return number; }) {}
 
-Figure Figure::combined(const Figure& a, const Figure& b, std::function<double(double, double)> op) {
+Figure Figure::combined(const Figure& a, const Figure& b,
+                        std::function<double(double, double)> op) {
     Figure f;
-    f.value_ = [a, b, op = std::move(op)](const FigureSource& s) { return op(a.value(s), b.value(s)); };
+    f.value_ = [a, b, op = std::move(op)](const FigureSource& s) {
+        return op(a.value(s), b.value(s));
+    };
     f.boxes_ = a.boxes_;
     for (const QString& box : b.boxes_)
         if (!f.boxes_.contains(box))
@@ -45,7 +48,9 @@ Figure operator*(const Figure& a, const Figure& b) {
 
 Figure Figure::rounded(int decimals) const {
     Figure f = *this;
-    f.value_ = [inner = *this, decimals](const FigureSource& s) { return db::roundHalfEven(inner.value(s), decimals); };
+    f.value_ = [inner = *this, decimals](const FigureSource& s) {
+        return db::roundHalfEven(inner.value(s), decimals);
+    };
     return f;
 }
 
@@ -67,7 +72,9 @@ Figure amount(const char* box) {
 
 Figure linesTotal(const QString& column, LineFilter which) {
     Figure f;
-    f.value_ = [column, which](const FigureSource& s) { return s.lines() ? s.lines()->total(column, which) : 0.0; };
+    f.value_ = [column, which](const FigureSource& s) {
+        return s.lines() ? s.lines()->total(column, which) : 0.0;
+    };
     f.lines_ = true;
     return f;
 }
@@ -100,7 +107,9 @@ void FormulaSet::set(QWidget* window, QList<Formula> formulas, std::function<boo
             QObject::connect(box, &QLineEdit::textEdited, window, [this, name] { typed(name); });
 }
 
-QWidget* FormulaSet::find(const QString& name) const { return window_ ? window_->findChild<QWidget*>(name) : nullptr; }
+QWidget* FormulaSet::find(const QString& name) const {
+    return window_ ? window_->findChild<QWidget*>(name) : nullptr;
+}
 
 QStringList FormulaSet::triggers(const Formula& f) const {
     if (!f.when.isEmpty())

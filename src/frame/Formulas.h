@@ -52,7 +52,8 @@ private:
     friend Figure amount(const char* box);
     friend Figure linesTotal(const QString& column, LineFilter which);
     friend Figure linesCount();
-    static Figure combined(const Figure& a, const Figure& b, std::function<double(double, double)> op);
+    static Figure combined(const Figure& a, const Figure& b,
+                           std::function<double(double, double)> op);
 
     std::function<double(const FigureSource&)> value_;
     QStringList boxes_;
@@ -72,7 +73,8 @@ Figure linesCount();
 // change (added, taken back, or read with the document shown). The formulas are listed in the
 // order they compute. Every member has its initializer, so a formula names only what it sets:
 //
-//     {.box = "txt_GrossAmount", .is = (amount("txt_TotalAmount") + amount("txt_Expense")).rounded(2)}
+//     {.box = "txt_GrossAmount", .is = (amount("txt_TotalAmount") +
+//     amount("txt_Expense")).rounded(2)}
 //     {.box = "txt_CashPaid", .upTo = amount("txt_NetAmount")}      // typed, never above the net
 struct Formula {
     const char* box = "";

@@ -43,8 +43,9 @@ void GridToolWindow::describe(ToolLayout layout) {
     for (QPushButton* b : std::as_const(layout.buttons))
         order << b;
     if (Grid) {
-        QWidget* after = layout.gridAfter ? layout.gridAfter
-                                          : (layout.buttons.isEmpty() ? nullptr : layout.buttons.first());
+        QWidget* after = layout.gridAfter
+                             ? layout.gridAfter
+                             : (layout.buttons.isEmpty() ? nullptr : layout.buttons.first());
         const qsizetype at = order.indexOf(after);
         order.insert(at < 0 ? order.size() : at + 1, Grid);
     }

@@ -56,7 +56,8 @@ Qt::Alignment alignmentOf(int code) {
     }
 }
 
-// ---- a line --------------------------------------------------------------------------------------
+// ---- a line
+// --------------------------------------------------------------------------------------
 
 qsizetype Line::index(const QString& column) const {
     for (qsizetype i = 0; i < names_.size(); ++i)
@@ -65,13 +66,21 @@ qsizetype Line::index(const QString& column) const {
     throw std::out_of_range("The document's lines have no column " + column.toStdString());
 }
 
-QVariant Line::value(const QString& column) const { return values_.value(index(column)); }
+QVariant Line::value(const QString& column) const {
+    return values_.value(index(column));
+}
 
-void Line::set(const QString& column, const QVariant& value) { values_[index(column)] = value; }
+void Line::set(const QString& column, const QVariant& value) {
+    values_[index(column)] = value;
+}
 
-double Line::number(const QString& column) const { return numberOf(value(column)); }
+double Line::number(const QString& column) const {
+    return numberOf(value(column));
+}
 
-qint64 Line::key(const QString& column) const { return value(column).toLongLong(); }
+qint64 Line::key(const QString& column) const {
+    return value(column).toLongLong();
+}
 
 QString Line::text(const QString& column) const {
     const QVariant v = value(column);
@@ -138,7 +147,9 @@ QVariant LineModel::cell(int line, int column) const {
     return rows_[line].value(column);
 }
 
-QVariant LineModel::value(int line, const QString& column) const { return cell(line, columnOf(column)); }
+QVariant LineModel::value(int line, const QString& column) const {
+    return cell(line, columnOf(column));
+}
 
 void LineModel::setValue(int line, const QString& column, const QVariant& value) {
     const int c = columnOf(column);
@@ -236,7 +247,8 @@ QString LineModel::cellText(int column, const QVariant& v) const {
             if (!isNumber)
                 return v.toString();
         }
-        QString t = QLocale::c().toString(db::roundHalfEven(v.toDouble(), decimalsOf(c)), 'f', decimalsOf(c));
+        QString t = QLocale::c().toString(db::roundHalfEven(v.toDouble(), decimalsOf(c)), 'f',
+                                          decimalsOf(c));
         if (c.plain && t.contains(QLatin1Char('.'))) {
             while (t.endsWith(QLatin1Char('0')))
                 t.chop(1);
@@ -254,7 +266,8 @@ QString LineModel::cellText(int column, const QVariant& v) const {
         // A moment read back comes as the engine gives it (a text on one, a date and time on the
         // other); one entered as the window wrote it. Either shows in the program's format.
         const QDateTime t = db::toDateTime(v);
-        return t.isValid() ? QLocale::c().toString(t, QStringLiteral("dd-MMM-yyyy hh:mm:ss")) : v.toString();
+        return t.isValid() ? QLocale::c().toString(t, QStringLiteral("dd-MMM-yyyy hh:mm:ss"))
+                           : v.toString();
     }
     case LineKind::Text:
         break;
@@ -262,7 +275,9 @@ QString LineModel::cellText(int column, const QVariant& v) const {
     return v.toString();
 }
 
-int LineModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int LineModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
 
 int LineModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
@@ -285,7 +300,8 @@ QVariant LineModel::data(const QModelIndex& index, int role) const {
 }
 
 bool LineModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole || index.row() >= count() || index.column() >= columns_.size())
+    if (!index.isValid() || role != Qt::EditRole || index.row() >= count() ||
+        index.column() >= columns_.size())
         return false;
     rows_[index.row()][index.column()] = value;
     Q_EMIT dataChanged(index, index);
@@ -311,7 +327,8 @@ Qt::ItemFlags LineModel::flags(const QModelIndex& index) const {
 
 // ---- delegates ----------------------------------------------------------------------------------
 
-QWidget* NumberDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+QWidget* NumberDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                      const QModelIndex&) const {
     auto* box = new QLineEdit(parent);
     box->setProperty("numeric", true);
     box->setAlignment(Qt::AlignRight);
@@ -320,19 +337,23 @@ QWidget* NumberDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
 
 void NumberDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     const QVariant v = index.data(Qt::EditRole);
-    static_cast<QLineEdit*>(editor)->setText(v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15));
+    static_cast<QLineEdit*>(editor)->setText(v.isNull() ? QString()
+                                                        : QString::number(v.toDouble(), 'g', 15));
 }
 
-void NumberDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void NumberDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                  const QModelIndex& index) const {
     const QString text = static_cast<QLineEdit*>(editor)->text().trimmed();
     bool ok = false;
     const double v = text.toDouble(&ok);
     model->setData(index, ok ? QVariant(v) : QVariant(), Qt::EditRole);
 }
 
-LookupDelegate::LookupDelegate(const LineModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+LookupDelegate::LookupDelegate(const LineModel* model, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model) {}
 
-QWidget* LookupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+QWidget* LookupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                      const QModelIndex& index) const {
     auto* combo = new ui::DataCombo(parent);
     const LineModel::LookupList list = model_->lookupList(index.column());
     combo->setRowSource(list.rows, list.listField, list.boundColumn);
@@ -344,9 +365,11 @@ void LookupDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
     combo->setBoundText(keyText(index.data(Qt::EditRole)));
 }
 
-void LookupDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void LookupDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                  const QModelIndex& index) const {
     auto* combo = static_cast<ui::DataCombo*>(editor);
-    model->setData(index, combo->hasChoice() ? QVariant(combo->boundId()) : QVariant(), Qt::EditRole);
+    model->setData(index, combo->hasChoice() ? QVariant(combo->boundId()) : QVariant(),
+                   Qt::EditRole);
 }
 
 // ---- grid ---------------------------------------------------------------------------------------
@@ -376,8 +399,9 @@ LineGrid::LineGrid(LineModel* model, QWidget* parent) : QTableView(parent), mode
     }
     if (stretched_ >= 0)
         horizontalHeader()->setStretchLastSection(false);
-    connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { Q_EMIT cellDoubleClicked(index.row(), index.column()); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        Q_EMIT cellDoubleClicked(index.row(), index.column());
+    });
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { Q_EMIT cellClicked(index.row(), index.column()); });
     // One step of the scroll bar is one line, so the first visible row is the scroll position.
@@ -386,7 +410,9 @@ LineGrid::LineGrid(LineModel* model, QWidget* parent) : QTableView(parent), mode
     connect(model, &QAbstractItemModel::modelReset, this, [this] { wantedFirst_ = 0; });
 }
 
-int LineGrid::firstVisibleRow() const { return verticalScrollBar()->value() + 1; }
+int LineGrid::firstVisibleRow() const {
+    return verticalScrollBar()->value() + 1;
+}
 
 void LineGrid::setFirstVisibleRow(int row) {
     wantedFirst_ = std::max(1, row);
@@ -431,6 +457,8 @@ void LineGrid::fitStretchedColumn() {
     setColumnWidth(stretched_, std::max(least, viewport()->width() - others));
 }
 
-QString LineGrid::textMatrix(int row, int col) const { return model_->cellText(col, model_->cell(row - 1, col)); }
+QString LineGrid::textMatrix(int row, int col) const {
+    return model_->cellText(col, model_->cell(row - 1, col));
+}
 
 } // namespace frame

@@ -48,9 +48,9 @@ struct LineColumn {
     int width = 0;     // in twips; 0 hides the column
     int align = 1;     // 1 left, 4 centred, 7 right
     LineKind kind = LineKind::Text;
-    int decimals = -1;     // -1: the kind's own (amounts 2, quantities 0)
-    bool plain = false;    // a number shown without trailing zeros ("1.5", "2"), up to its decimals
-    bool stored = true;    // read from and written to the line table
+    int decimals = -1;  // -1: the kind's own (amounts 2, quantities 0)
+    bool plain = false; // a number shown without trailing zeros ("1.5", "2"), up to its decimals
+    bool stored = true; // read from and written to the line table
     // Typed over in the grid itself: a document window's in-grid editor opens on it while
     // entering, with at most `maxLength` characters; a number column takes digits and one point
     // only, or with `anyText` any text (read by its leading number, as a box is).
@@ -84,7 +84,8 @@ public:
 
 private:
     friend class LineModel;
-    Line(QStringList names, QVariantList values) : names_(std::move(names)), values_(std::move(values)) {}
+    Line(QStringList names, QVariantList values)
+        : names_(std::move(names)), values_(std::move(values)) {}
     qsizetype index(const QString& column) const;
 
     QStringList names_;
@@ -172,9 +173,11 @@ class NumberDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
 };
 
 // Edits a look-up cell with a combo of the column's look-up list; the key is stored.
@@ -182,9 +185,11 @@ class LookupDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     LookupDelegate(const LineModel* model, QObject* parent);
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
 
 private:
     const LineModel* model_;
@@ -229,7 +234,7 @@ private:
     LineModel* model_;
     int wantedFirst_ = 0; // the row setFirstVisibleRow asked for; 0: none
     int extraHeight_ = 0;
-    int stretched_ = -1;  // the column that takes the room over; -1: the last
+    int stretched_ = -1; // the column that takes the room over; -1: the last
     bool fitting_ = false;
 };
 

@@ -30,37 +30,42 @@ constexpr const char* kFieldProperty = "medivaneLookupField";
 constexpr qint64 kNoPatientID = 1;
 
 LookupRows entry(Lookup which) {
-    const auto rows = [](const char* statement, const char* key, const char* text, const char* order,
-                         bool firstChosen = false, QVariantList values = {}) {
-        return LookupRows{QString::fromLatin1(statement), QString::fromLatin1(key), QString::fromLatin1(text),
-                          std::move(values), QString::fromLatin1(order), firstChosen};
+    const auto rows = [](const char* statement, const char* key, const char* text,
+                         const char* order, bool firstChosen = false, QVariantList values = {}) {
+        return LookupRows{QString::fromLatin1(statement), QString::fromLatin1(key),
+                          QString::fromLatin1(text),      std::move(values),
+                          QString::fromLatin1(order),     firstChosen};
     };
     const auto groups = [&rows](int type) {
-        return rows("SELECT GID, GName FROM Groups WHERE Type = ?", "GID", "GName", " ORDER BY GID", false, {type});
+        return rows("SELECT GID, GName FROM Groups WHERE Type = ?", "GID", "GName", " ORDER BY GID",
+                    false, {type});
     };
     switch (which) {
     case Lookup::None:
         break;
     case Lookup::CurrentSessions:
-        return rows("SELECT SessionID, SessionTitle FROM SessionInfo WHERE CurrentSession = 1", "SessionID",
-                    "SessionTitle", " ORDER BY SessionID DESC", true);
+        return rows("SELECT SessionID, SessionTitle FROM SessionInfo WHERE CurrentSession = 1",
+                    "SessionID", "SessionTitle", " ORDER BY SessionID DESC", true);
     case Lookup::Sessions:
-        return rows("SELECT SessionID, SessionTitle FROM SessionInfo WHERE 0 = 0", "SessionID", "SessionTitle",
-                    " ORDER BY SessionID DESC", true);
+        return rows("SELECT SessionID, SessionTitle FROM SessionInfo WHERE 0 = 0", "SessionID",
+                    "SessionTitle", " ORDER BY SessionID DESC", true);
     case Lookup::BusinessUnits:
-        return rows("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo WHERE Discontinue = 0",
+        return rows("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo WHERE "
+                    "Discontinue = 0",
                     "BusinessUnitID", "BusinessUnitTitle", " ORDER BY BusinessUnitID");
     case Lookup::BusinessUnitsByTitle:
-        return rows("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo WHERE Discontinue = 0",
+        return rows("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo WHERE "
+                    "Discontinue = 0",
                     "BusinessUnitID", "BusinessUnitTitle", " ORDER BY BusinessUnitTitle");
     case Lookup::Shifts:
-        return rows("SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE Discontinue = 0", "ShiftID", "ShiftTitle",
-                    " ORDER BY ShiftID", true);
+        return rows("SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE Discontinue = 0",
+                    "ShiftID", "ShiftTitle", " ORDER BY ShiftID", true);
     case Lookup::PanelGroups:
         return groups(1);
     case Lookup::PanelCompanies:
-        return rows("SELECT PanelCompanyID, PanelCompanyName FROM PanelCompany WHERE Discontinue = 0",
-                    "PanelCompanyID", "PanelCompanyName", " ORDER BY PanelCompanyName", true);
+        return rows(
+            "SELECT PanelCompanyID, PanelCompanyName FROM PanelCompany WHERE Discontinue = 0",
+            "PanelCompanyID", "PanelCompanyName", " ORDER BY PanelCompanyName", true);
     case Lookup::RoomGroups:
         return groups(2);
     case Lookup::FilmSizes:
@@ -68,128 +73,149 @@ LookupRows entry(Lookup which) {
     case Lookup::PanelLetters:
         return groups(4);
     case Lookup::Rooms:
-        return rows("SELECT RoomID, RoomTitle FROM gen_RoomInfo WHERE Discontinue = 0", "RoomID", "RoomTitle",
-                    " ORDER BY RoomTitle");
+        return rows("SELECT RoomID, RoomTitle FROM gen_RoomInfo WHERE Discontinue = 0", "RoomID",
+                    "RoomTitle", " ORDER BY RoomTitle");
     case Lookup::VacantRooms:
         // An open admission without a room must not hide every room (NOT IN over a NULL).
-        return rows("SELECT RoomID, RoomTitle FROM gen_RoomInfo WHERE Discontinue = 0 AND RoomID NOT IN "
-                    "(SELECT RoomID FROM data_PatientAdmitInfo WHERE DischargeDate IS NULL AND RoomID IS NOT NULL)",
-                    "RoomID", "RoomTitle", " ORDER BY RoomTitle");
+        return rows(
+            "SELECT RoomID, RoomTitle FROM gen_RoomInfo WHERE Discontinue = 0 AND RoomID NOT IN "
+            "(SELECT RoomID FROM data_PatientAdmitInfo WHERE DischargeDate IS NULL AND RoomID IS "
+            "NOT NULL)",
+            "RoomID", "RoomTitle", " ORDER BY RoomTitle");
     case Lookup::OccupiedRooms:
         return rows("SELECT RoomID, RoomTitle FROM gen_RoomInfo WHERE RoomID IN "
                     "(SELECT RoomID FROM data_PatientAdmitInfo WHERE DischargeDate IS NULL)",
                     "RoomID", "RoomTitle", " ORDER BY RoomTitle");
     case Lookup::Packages:
-        return rows("SELECT PackageID, PackageName FROM Packages WHERE Discontinue = 0", "PackageID", "PackageName",
-                    " ORDER BY PackageName", true);
+        return rows("SELECT PackageID, PackageName FROM Packages WHERE Discontinue = 0",
+                    "PackageID", "PackageName", " ORDER BY PackageName", true);
     case Lookup::Charges:
-        return rows("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0", "ChargesID",
-                    "ChargesTitle", " ORDER BY ChargesTitle");
+        return rows("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0",
+                    "ChargesID", "ChargesTitle", " ORDER BY ChargesTitle");
     case Lookup::FreeCharges:
-        return rows("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0 AND ChargesID > 30",
+        return rows("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0 AND "
+                    "ChargesID > 30",
                     "ChargesID", "ChargesTitle", " ORDER BY ChargesTitle");
     case Lookup::Products:
-        return rows("SELECT ProductID, ProductTitle FROM gen_ProductsInfo WHERE Discontinue = 0", "ProductID",
-                    "ProductTitle", " ORDER BY ProductTitle");
+        return rows("SELECT ProductID, ProductTitle FROM gen_ProductsInfo WHERE Discontinue = 0",
+                    "ProductID", "ProductTitle", " ORDER BY ProductTitle");
     case Lookup::AllProducts:
-        return rows("SELECT ProductID, ProductTitle FROM gen_ProductsInfo", "ProductID", "ProductTitle",
-                    " ORDER BY ProductTitle");
+        return rows("SELECT ProductID, ProductTitle FROM gen_ProductsInfo", "ProductID",
+                    "ProductTitle", " ORDER BY ProductTitle");
     case Lookup::Patients:
-        return rows("SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo WHERE PatientID <> ?", "PatientID",
-                    "PatientName", " ORDER BY PatientName", false, {kNoPatientID});
+        return rows(
+            "SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo WHERE PatientID <> ?",
+            "PatientID", "PatientName", " ORDER BY PatientName", false, {kNoPatientID});
     case Lookup::Parties:
     case Lookup::Doctors:
-        return rows("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0", "PartyID", "PartyTitle",
-                    " ORDER BY PartyTitle");
+        return rows("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0",
+                    "PartyID", "PartyTitle", " ORDER BY PartyTitle");
     case Lookup::ReceiptDoctors:
         return rows("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0 "
                     "AND SectorID IN (SELECT SectorID FROM gen_SectorInfo WHERE ShowInReceipt = 1)",
                     "PartyID", "PartyTitle", " ORDER BY PartyTitle");
     case Lookup::ReceiptDoctorsByPlace:
-        return rows("SELECT PartyID, PartyTitle FROM vw_PartiesInfo WHERE Discontinue = 0 AND ShowInReceipt = 1",
+        return rows("SELECT PartyID, PartyTitle FROM vw_PartiesInfo WHERE Discontinue = 0 AND "
+                    "ShowInReceipt = 1",
                     "PartyID", "PartyTitle", " ORDER BY PartyTitle");
     case Lookup::ReceiptTypes:
-        return rows("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE Discontinue = 0",
+        return rows("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE "
+                    "Discontinue = 0",
                     "ReceiptTypeID", "ReceiptTypeTitle", " ORDER BY ReceiptTypeTitle");
     case Lookup::IncomeReceiptTypes:
-        return rows("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE Discontinue = 0 "
+        return rows("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE "
+                    "Discontinue = 0 "
                     "AND RDType IN (0, 1)",
                     "ReceiptTypeID", "ReceiptTypeTitle", " ORDER BY ReceiptTypeTitle");
     case Lookup::ExpenseReceiptTypes:
-        return rows("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE Discontinue = 0 "
+        return rows("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE "
+                    "Discontinue = 0 "
                     "AND RDType IN (0, 2)",
                     "ReceiptTypeID", "ReceiptTypeTitle", " ORDER BY ReceiptTypeTitle");
     case Lookup::Employees:
-        return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0", "EmployeeID",
-                    "EmployeeName", " ORDER BY EmployeeName");
+        return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0",
+                    "EmployeeID", "EmployeeName", " ORDER BY EmployeeName");
     case Lookup::EmployeesByCode:
-        return rows("SELECT EmployeeID, CAST(EmployeeCode AS VARCHAR(20)) || ' - ' || EmployeeName AS EmployeeName "
+        return rows("SELECT EmployeeID, CAST(EmployeeCode AS VARCHAR(20)) || ' - ' || EmployeeName "
+                    "AS EmployeeName "
                     "FROM Employees WHERE 0 = 0",
                     "EmployeeID", "EmployeeName", " ORDER BY 2");
     case Lookup::XRayOperators:
-        return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0 AND Salesman = 1",
-                    "EmployeeID", "EmployeeName", " ORDER BY EmployeeName");
+        return rows(
+            "SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0 AND Salesman = 1",
+            "EmployeeID", "EmployeeName", " ORDER BY EmployeeName");
     case Lookup::Technicians:
-        return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0 AND IsTech = 1", "EmployeeID",
-                    "EmployeeName", " ORDER BY EmployeeName", true);
+        return rows(
+            "SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0 AND IsTech = 1",
+            "EmployeeID", "EmployeeName", " ORDER BY EmployeeName", true);
     case Lookup::StaffGroups:
-        return rows("SELECT StaffGroupId, StaffGroupTitle FROM gen_StaffGroups WHERE Discontinue = 0", "StaffGroupId",
-                    "StaffGroupTitle", " ORDER BY StaffGroupTitle", true);
+        return rows(
+            "SELECT StaffGroupId, StaffGroupTitle FROM gen_StaffGroups WHERE Discontinue = 0",
+            "StaffGroupId", "StaffGroupTitle", " ORDER BY StaffGroupTitle", true);
     case Lookup::LeaveTypes:
-        return rows("SELECT LeaveTypeID, LeaveType FROM gen_LeaveTypesInfo WHERE Discontinue = 0", "LeaveTypeID",
-                    "LeaveType", " ORDER BY LeaveType");
+        return rows("SELECT LeaveTypeID, LeaveType FROM gen_LeaveTypesInfo WHERE Discontinue = 0",
+                    "LeaveTypeID", "LeaveType", " ORDER BY LeaveType");
     case Lookup::Regions:
-        return rows("SELECT RegionID, RegionTitle FROM gen_RegionInfo WHERE Discontinue = 0", "RegionID",
-                    "RegionTitle", " ORDER BY RegionTitle", true);
+        return rows("SELECT RegionID, RegionTitle FROM gen_RegionInfo WHERE Discontinue = 0",
+                    "RegionID", "RegionTitle", " ORDER BY RegionTitle", true);
     case Lookup::Areas:
-        return rows("SELECT AreaID, AreaTitle FROM gen_AreaInfo WHERE Discontinue = 0", "AreaID", "AreaTitle",
-                    " ORDER BY AreaTitle", true);
+        return rows("SELECT AreaID, AreaTitle FROM gen_AreaInfo WHERE Discontinue = 0", "AreaID",
+                    "AreaTitle", " ORDER BY AreaTitle", true);
     case Lookup::Sectors:
-        return rows("SELECT SectorID, SectorTitle FROM gen_SectorInfo WHERE Discontinue = 0", "SectorID",
-                    "SectorTitle", " ORDER BY SectorTitle", true);
+        return rows("SELECT SectorID, SectorTitle FROM gen_SectorInfo WHERE Discontinue = 0",
+                    "SectorID", "SectorTitle", " ORDER BY SectorTitle", true);
     case Lookup::PartyTypes:
-        return rows("SELECT PartyTypeID, PartyTypeTitle FROM gen_PartyTypesInfo WHERE Discontinue = 0", "PartyTypeID",
-                    "PartyTypeTitle", " ORDER BY PartyTypeTitle", true);
+        return rows(
+            "SELECT PartyTypeID, PartyTypeTitle FROM gen_PartyTypesInfo WHERE Discontinue = 0",
+            "PartyTypeID", "PartyTypeTitle", " ORDER BY PartyTypeTitle", true);
     case Lookup::DetailAccounts:
-        return rows("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'Detail'",
+        return rows("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND "
+                    "AccountNature = 'Detail'",
                     "AccountNo", "AccountTitle", " ORDER BY AccountTitle");
     case Lookup::BankAccounts:
-        return rows("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'Detail' "
+        return rows("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND "
+                    "AccountNature = 'Detail' "
                     "AND ParentAccount = ?",
-                    "AccountNo", "AccountTitle", " ORDER BY AccountTitle", false, {static_cast<qint64>(gBanksAccount)});
+                    "AccountNo", "AccountTitle", " ORDER BY AccountTitle", false,
+                    {static_cast<qint64>(gBanksAccount)});
     case Lookup::GeneralAccounts:
-        return rows("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'General'",
+        return rows("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND "
+                    "AccountNature = 'General'",
                     "AccountNo", "AccountTitle", " ORDER BY AccountTitle");
     case Lookup::TestCategories:
-        return rows("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo WHERE Discontinue = 0",
+        return rows("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo WHERE "
+                    "Discontinue = 0",
                     "TestCategoryID", "TestCategoryTitle", " ORDER BY TestCategoryTitle", true);
     case Lookup::AllTestCategories:
-        return rows("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo WHERE 0 = 0", "TestCategoryID",
-                    "TestCategoryTitle", " ORDER BY TestCategoryTitle");
+        return rows(
+            "SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo WHERE 0 = 0",
+            "TestCategoryID", "TestCategoryTitle", " ORDER BY TestCategoryTitle");
     case Lookup::LabTests:
-        return rows("SELECT TestID, TestTitle FROM gen_TestsInfo WHERE Discontinue = 0", "TestID", "TestTitle",
-                    " ORDER BY TestTitle");
+        return rows("SELECT TestID, TestTitle FROM gen_TestsInfo WHERE Discontinue = 0", "TestID",
+                    "TestTitle", " ORDER BY TestTitle");
     case Lookup::RatedTestCategories:
-        return rows("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo WHERE TestRate <> 0",
+        return rows("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo WHERE "
+                    "TestRate <> 0",
                     "TestCategoryID", "TestCategoryTitle", " ORDER BY TestCategoryTitle");
     case Lookup::RatedTests:
-        return rows("SELECT TestID, TestTitle, TestRate FROM gen_TestsInfo WHERE TestRate <> 0", "TestID", "TestTitle",
-                    " ORDER BY TestTitle");
+        return rows("SELECT TestID, TestTitle, TestRate FROM gen_TestsInfo WHERE TestRate <> 0",
+                    "TestID", "TestTitle", " ORDER BY TestTitle");
     case Lookup::ProductGroups:
-        return rows("SELECT GroupID, GroupTitle FROM gen_GroupInfo WHERE Discontinue = 0", "GroupID", "GroupTitle",
-                    " ORDER BY GroupTitle", true);
+        return rows("SELECT GroupID, GroupTitle FROM gen_GroupInfo WHERE Discontinue = 0",
+                    "GroupID", "GroupTitle", " ORDER BY GroupTitle", true);
     case Lookup::UnitCategories:
-        return rows("SELECT UnitCategoryId, UnitCategory FROM gen_UnitCategoriesInfo WHERE Discontinue = 0",
-                    "UnitCategoryId", "UnitCategory", " ORDER BY UnitCategory", true);
+        return rows(
+            "SELECT UnitCategoryId, UnitCategory FROM gen_UnitCategoriesInfo WHERE Discontinue = 0",
+            "UnitCategoryId", "UnitCategory", " ORDER BY UnitCategory", true);
     case Lookup::BrandCompanies:
-        return rows("SELECT CompanyID, CompanyTitle FROM gen_CompanyInfo WHERE Discontinue = 0", "CompanyID",
-                    "CompanyTitle", " ORDER BY CompanyTitle", true);
+        return rows("SELECT CompanyID, CompanyTitle FROM gen_CompanyInfo WHERE Discontinue = 0",
+                    "CompanyID", "CompanyTitle", " ORDER BY CompanyTitle", true);
     case Lookup::ProductCategories:
-        return rows("SELECT CategoryID, CategoryTitle FROM gen_CategoryInfo WHERE Discontinue = 0", "CategoryID",
-                    "CategoryTitle", " ORDER BY CategoryTitle", true);
+        return rows("SELECT CategoryID, CategoryTitle FROM gen_CategoryInfo WHERE Discontinue = 0",
+                    "CategoryID", "CategoryTitle", " ORDER BY CategoryTitle", true);
     case Lookup::Units:
-        return rows("SELECT UnitId, UnitTitle FROM gen_Units WHERE 0 = 0", "UnitId", "UnitTitle", " ORDER BY UnitTitle",
-                    true);
+        return rows("SELECT UnitId, UnitTitle FROM gen_Units WHERE 0 = 0", "UnitId", "UnitTitle",
+                    " ORDER BY UnitTitle", true);
     case Lookup::AdmittedPatients:
         break;
     }
@@ -213,15 +239,17 @@ std::optional<LookupList> listOf(Lookup which, ListKind kind) {
     };
     const auto accounts = [&](const char* nature, bool banks) {
         const bool byNo = kind == ListKind::Codes;
-        LookupList l = list(byNo ? "SELECT AccountNo, AccountTitle, AccountType FROM Accounts WHERE Discontinue = 0"
-                                 : "SELECT AccountTitle, AccountNo, AccountType FROM Accounts WHERE Discontinue = 0",
-                            byNo ? QList<ListColumn>{{"AccountNo", "Account No", 2000},
-                                                     {"AccountTitle", "Account Title", 9200},
-                                                     {"AccountType", "Account Type", 2500}}
-                                 : QList<ListColumn>{{"AccountTitle", "Account Title", 9200},
-                                                     {"AccountNo", "Account No", 2000},
-                                                     {"AccountType", "Account Type", 2500}},
-                            "AccountNo", byNo ? "AccountNo" : "AccountTitle", "Account No Search List ...");
+        LookupList l = list(
+            byNo
+                ? "SELECT AccountNo, AccountTitle, AccountType FROM Accounts WHERE Discontinue = 0"
+                : "SELECT AccountTitle, AccountNo, AccountType FROM Accounts WHERE Discontinue = 0",
+            byNo ? QList<ListColumn>{{"AccountNo", "Account No", 2000},
+                                     {"AccountTitle", "Account Title", 9200},
+                                     {"AccountType", "Account Type", 2500}}
+                 : QList<ListColumn>{{"AccountTitle", "Account Title", 9200},
+                                     {"AccountNo", "Account No", 2000},
+                                     {"AccountType", "Account Type", 2500}},
+            "AccountNo", byNo ? "AccountNo" : "AccountTitle", "Account No Search List ...");
         l.statement.add(QStringLiteral(" AND AccountNature = '%1'").arg(QLatin1String(nature)));
         if (banks) {
             l.statement.add(QStringLiteral(" AND ReadOnly = 0"));
@@ -236,16 +264,19 @@ std::optional<LookupList> listOf(Lookup which, ListKind kind) {
         const bool byCode = kind == ListKind::Codes;
         const QString select = byCode ? QStringLiteral("SELECT PartyCode, PartyID, PartyTitle")
                                       : QStringLiteral("SELECT PartyTitle, PartyID, PartyCode");
-        LookupList l = list("", {}, byCode ? "PartyCode" : "PartyID", byCode ? "PartyCode" : "PartyTitle",
-                            "Parties Search List ...");
-        l.statement = db::Statement(select + QStringLiteral(
-            ", COALESCE(MobilePhone, '') || ', ' || COALESCE(HomePhone, '') AS Cell_No, SectorTitle "
-            "FROM vw_PartiesInfo WHERE Discontinue = 0"));
+        LookupList l = list("", {}, byCode ? "PartyCode" : "PartyID",
+                            byCode ? "PartyCode" : "PartyTitle", "Parties Search List ...");
+        l.statement =
+            db::Statement(select + QStringLiteral(", COALESCE(MobilePhone, '') || ', ' || "
+                                                  "COALESCE(HomePhone, '') AS Cell_No, SectorTitle "
+                                                  "FROM vw_PartiesInfo WHERE Discontinue = 0"));
         const ListColumn code{"PartyCode", "Party Code", 2000};
         const ListColumn id{"PartyID", "ID", 0};
         const ListColumn title{"PartyTitle", "Party Title", 7000};
-        l.columns = byCode ? QList<ListColumn>{code, id, title} : QList<ListColumn>{title, id, code};
-        l.columns << ListColumn{"Cell_No", "Cell No", 4500} << ListColumn{"SectorTitle", "Sector", 0};
+        l.columns =
+            byCode ? QList<ListColumn>{code, id, title} : QList<ListColumn>{title, id, code};
+        l.columns << ListColumn{"Cell_No", "Cell No", 4500}
+                  << ListColumn{"SectorTitle", "Sector", 0};
         QVariantList kinds;
         for (int k : showIn)
             kinds << k;
@@ -257,35 +288,41 @@ std::optional<LookupList> listOf(Lookup which, ListKind kind) {
     };
     // The receipt types of one kind (1 income, 2 expenses) and of both (0).
     const auto receiptTypes = [&](int rdType) {
-        return list("SELECT ReceiptTypeTitle, ReceiptTypeID FROM gen_ReceiptTypesInfo WHERE Discontinue = 0 "
+        return list("SELECT ReceiptTypeTitle, ReceiptTypeID FROM gen_ReceiptTypesInfo WHERE "
+                    "Discontinue = 0 "
                     "AND RDType IN (?, ?)",
-                    {{"ReceiptTypeTitle", "Receipt Type", 10500}, {"ReceiptTypeID", "ID", 0}}, "ReceiptTypeID",
-                    "ReceiptTypeTitle", "Receipt Type Titles Search List ...", {0, rdType});
+                    {{"ReceiptTypeTitle", "Receipt Type", 10500}, {"ReceiptTypeID", "ID", 0}},
+                    "ReceiptTypeID", "ReceiptTypeTitle", "Receipt Type Titles Search List ...",
+                    {0, rdType});
     };
     const auto charges = [&](std::optional<int> above) {
-        LookupList l = list("SELECT ChargesTitle, ChargesID, Remarks, DefaultRate FROM gen_ChargesInfo "
-                            "WHERE Discontinue = 0",
-                            {{"ChargesTitle", "Charges Title", 6700},
-                             {"ChargesID", "ID", 0},
-                             {"Remarks", "Remarks", 5500},
-                             {"DefaultRate", "Rate", 1800}},
-                            "ChargesID", "ChargesTitle", "Services Charges Title Search List ...");
+        LookupList l =
+            list("SELECT ChargesTitle, ChargesID, Remarks, DefaultRate FROM gen_ChargesInfo "
+                 "WHERE Discontinue = 0",
+                 {{"ChargesTitle", "Charges Title", 6700},
+                  {"ChargesID", "ID", 0},
+                  {"Remarks", "Remarks", 5500},
+                  {"DefaultRate", "Rate", 1800}},
+                 "ChargesID", "ChargesTitle", "Services Charges Title Search List ...");
         if (above)
             l.statement.add(QStringLiteral(" AND ChargesID > ?"), {*above});
         return l;
     };
     const auto employees = [&](bool ofThisUnit) {
-        LookupList l = list("SELECT COALESCE(EmployeeName, '') || ' - ' || COALESCE(FatherName, '') AS EmployeeName, "
-                            "EmployeeID, EmployeeCode, "
-                            "COALESCE(MobilePhone, '') || ', ' || COALESCE(HomePhone, '') AS Cell_No "
-                            "FROM Employees WHERE Discontinue = 0",
-                            {{"EmployeeName", "Employee Name - Father Name", 8000},
-                             {"EmployeeID", "ID", 0},
-                             {"EmployeeCode", "Code", 2000},
-                             {"Cell_No", "Cell No", 3000}},
-                            "EmployeeID", "EmployeeName", "Employee Names Search List ...");
+        LookupList l =
+            list("SELECT COALESCE(EmployeeName, '') || ' - ' || COALESCE(FatherName, '') AS "
+                 "EmployeeName, "
+                 "EmployeeID, EmployeeCode, "
+                 "COALESCE(MobilePhone, '') || ', ' || COALESCE(HomePhone, '') AS Cell_No "
+                 "FROM Employees WHERE Discontinue = 0",
+                 {{"EmployeeName", "Employee Name - Father Name", 8000},
+                  {"EmployeeID", "ID", 0},
+                  {"EmployeeCode", "Code", 2000},
+                  {"Cell_No", "Cell No", 3000}},
+                 "EmployeeID", "EmployeeName", "Employee Names Search List ...");
         if (ofThisUnit && gMyBusinessUnitID != 0)
-            l.statement.add(QStringLiteral(" AND BusinessUnitID = ?"), {static_cast<qint64>(gMyBusinessUnitID)});
+            l.statement.add(QStringLiteral(" AND BusinessUnitID = ?"),
+                            {static_cast<qint64>(gMyBusinessUnitID)});
         return l;
     };
     const auto products = [&] {
@@ -296,7 +333,8 @@ std::optional<LookupList> listOf(Lookup which, ListKind kind) {
         const ListColumn sale{"S_Rate", "Sale Rate", 1200};
         const ListColumn purchase{"P_Rate", "Purchase Rate", 1200};
         const ListColumn category{"CategoryTitle", "Category", 3000};
-        return list("SELECT ProductCode AS P_Code, ProductID, ProductTitle, SalePrice AS S_Rate, UnitPrice AS P_Rate, "
+        return list("SELECT ProductCode AS P_Code, ProductID, ProductTitle, SalePrice AS S_Rate, "
+                    "UnitPrice AS P_Rate, "
                     "CategoryTitle FROM vw_ProductsInfo WHERE Discontinue = 0",
                     byCode ? QList<ListColumn>{code, id, title, sale, purchase, category}
                            : QList<ListColumn>{title, id, sale, purchase, code, category},
@@ -337,10 +375,13 @@ std::optional<LookupList> listOf(Lookup which, ListKind kind) {
         return charges(30); // above the fixed slots, as the combo's rows
     case Lookup::Rooms: {
         // An open admission without a room must not hide every room (NOT IN over a NULL).
-        return list("SELECT RoomTitle, RoomID, DefaultRate, Remarks FROM gen_RoomInfo WHERE Discontinue = 0 "
+        return list("SELECT RoomTitle, RoomID, DefaultRate, Remarks FROM gen_RoomInfo WHERE "
+                    "Discontinue = 0 "
                     "AND RoomID NOT IN (SELECT RoomID FROM data_PatientAdmitInfo "
                     "WHERE DischargeDate IS NULL AND RoomID IS NOT NULL)",
-                    {{"RoomTitle", "Room Title", 4500}, {"RoomID", "ID", 0}, {"DefaultRate", "Rate", 1700},
+                    {{"RoomTitle", "Room Title", 4500},
+                     {"RoomID", "ID", 0},
+                     {"DefaultRate", "Rate", 1700},
                      {"Remarks", "Remarks", 7500}},
                     "RoomID", "RoomTitle", "Non Reserved Room Titles Search List ...");
     }
@@ -348,8 +389,12 @@ std::optional<LookupList> listOf(Lookup which, ListKind kind) {
         LookupList l = list("SELECT PatientName, PatientID, Age, PhoneNo, Address, "
                             "COALESCE(PatientName, '') || ' ' || COALESCE(PhoneNo, '') || ' ' || "
                             "COALESCE(Address, '') AS Searcher FROM gen_PatientsInfo WHERE 0 = 0",
-                            {{"PatientName", "Patient Name", 5000}, {"PatientID", "MR #", 900}, {"Age", "Age", 500},
-                             {"PhoneNo", "Phone No", 2500}, {"Address", "Address", 5000}, {"Searcher", "Searcher", 0}},
+                            {{"PatientName", "Patient Name", 5000},
+                             {"PatientID", "MR #", 900},
+                             {"Age", "Age", 500},
+                             {"PhoneNo", "Phone No", 2500},
+                             {"Address", "Address", 5000},
+                             {"Searcher", "Searcher", 0}},
                             "PatientID", "Searcher", "Patients Name Search List ...");
         l.sortField = QStringLiteral("PatientName");
         l.fontSize = 11;
@@ -357,43 +402,61 @@ std::optional<LookupList> listOf(Lookup which, ListKind kind) {
         return l;
     }
     case Lookup::AdmittedPatients: {
-        LookupList l = list(
-            "SELECT gen_RoomInfo.RoomTitle, gen_PatientsInfo.PatientID, gen_PatientsInfo.PatientName, "
-            "gen_PatientsInfo.Age, gen_PatientsInfo.PhoneNo, gen_PatientsInfo.Address, "
-            "COALESCE(gen_RoomInfo.RoomTitle, '') || ' ' || COALESCE(gen_PatientsInfo.PatientName, '') AS Searcher "
-            "FROM gen_PatientsInfo "
-            "INNER JOIN data_PatientAdmitInfo ON data_PatientAdmitInfo.PatientID = gen_PatientsInfo.PatientID "
-            "INNER JOIN gen_RoomInfo ON gen_RoomInfo.RoomID = data_PatientAdmitInfo.RoomID "
-            "WHERE (data_PatientAdmitInfo.DischargeDate IS NULL)",
-            {{"RoomTitle", "Room", 3000}, {"PatientID", "MR #", 1200}, {"PatientName", "Patient Name", 3800},
-             {"Age", "Age", 500}, {"PhoneNo", "Phone No", 2200}, {"Address", "Address", 3000},
-             {"Searcher", "Searcher", 0}},
-            "PatientID", "Searcher", "Admitted Patients Search List ...");
+        LookupList l =
+            list("SELECT gen_RoomInfo.RoomTitle, gen_PatientsInfo.PatientID, "
+                 "gen_PatientsInfo.PatientName, "
+                 "gen_PatientsInfo.Age, gen_PatientsInfo.PhoneNo, gen_PatientsInfo.Address, "
+                 "COALESCE(gen_RoomInfo.RoomTitle, '') || ' ' || "
+                 "COALESCE(gen_PatientsInfo.PatientName, '') AS Searcher "
+                 "FROM gen_PatientsInfo "
+                 "INNER JOIN data_PatientAdmitInfo ON data_PatientAdmitInfo.PatientID = "
+                 "gen_PatientsInfo.PatientID "
+                 "INNER JOIN gen_RoomInfo ON gen_RoomInfo.RoomID = data_PatientAdmitInfo.RoomID "
+                 "WHERE (data_PatientAdmitInfo.DischargeDate IS NULL)",
+                 {{"RoomTitle", "Room", 3000},
+                  {"PatientID", "MR #", 1200},
+                  {"PatientName", "Patient Name", 3800},
+                  {"Age", "Age", 500},
+                  {"PhoneNo", "Phone No", 2200},
+                  {"Address", "Address", 3000},
+                  {"Searcher", "Searcher", 0}},
+                 "PatientID", "Searcher", "Admitted Patients Search List ...");
         l.sortField = QStringLiteral("RoomTitle");
         l.fontSize = 14;
         l.blankEnter = true;
         return l;
     }
     case Lookup::TestCategories:
-        return list("SELECT TestCategoryTitle, TestCategoryID, Remarks, TestRate FROM gen_TestCategoryInfo "
-                    "WHERE Discontinue = 0 AND TestRate <> 0",
-                    {{"TestCategoryTitle", "Test Category", 5000}, {"TestCategoryID", "ID", 0},
-                     {"Remarks", "Remarks", 5000}, {"TestRate", "Rate", 2000}},
-                    "TestCategoryID", "TestCategoryTitle", "Test Categories Search List ...");
+        return list(
+            "SELECT TestCategoryTitle, TestCategoryID, Remarks, TestRate FROM gen_TestCategoryInfo "
+            "WHERE Discontinue = 0 AND TestRate <> 0",
+            {{"TestCategoryTitle", "Test Category", 5000},
+             {"TestCategoryID", "ID", 0},
+             {"Remarks", "Remarks", 5000},
+             {"TestRate", "Rate", 2000}},
+            "TestCategoryID", "TestCategoryTitle", "Test Categories Search List ...");
     case Lookup::LabTests:
         return list("SELECT TestTitle, TestID, NormalValue, InUnits, TestRate FROM gen_TestsInfo "
                     "WHERE Discontinue = 0 AND TestRate <> 0",
-                    {{"TestTitle", "Test Title", 4000}, {"TestID", "ID", 0}, {"NormalValue", "Normal Value", 5000},
-                     {"InUnits", "Units", 2000}, {"TestRate", "Rate", 2000}},
+                    {{"TestTitle", "Test Title", 4000},
+                     {"TestID", "ID", 0},
+                     {"NormalValue", "Normal Value", 5000},
+                     {"InUnits", "Units", 2000},
+                     {"TestRate", "Rate", 2000}},
                     "TestID", "TestTitle", "Lab Tests Search List ...");
     case Lookup::PanelCompanies:
-        return list("SELECT PanelCompanyName, Remarks, PanelCompanyID FROM PanelCompany WHERE Discontinue = 0",
-                    {{"PanelCompanyName", "Panel Company", 6800}, {"Remarks", "Remarks", 6800},
+        return list("SELECT PanelCompanyName, Remarks, PanelCompanyID FROM PanelCompany WHERE "
+                    "Discontinue = 0",
+                    {{"PanelCompanyName", "Panel Company", 6800},
+                     {"Remarks", "Remarks", 6800},
                      {"PanelCompanyID", "ID", 0}},
                     "PanelCompanyID", "PanelCompanyName", "Panel Companies Search List ...");
     case Lookup::Packages:
-        return list("SELECT PackageName, Remarks, PackageCode, PackageID FROM Packages WHERE Discontinue = 0",
-                    {{"PackageName", "Package Name", 11000}, {"Remarks", "Remarks", 0}, {"PackageCode", "Code", 2000},
+        return list("SELECT PackageName, Remarks, PackageCode, PackageID FROM Packages WHERE "
+                    "Discontinue = 0",
+                    {{"PackageName", "Package Name", 11000},
+                     {"Remarks", "Remarks", 0},
+                     {"PackageCode", "Code", 2000},
                      {"PackageID", "ID", 0}},
                     "PackageID", "PackageName", "Packages Search List ...");
     default:
@@ -407,7 +470,8 @@ LookupTable lookupTable(Lookup which) {
     // The entry's own statement names its table: "SELECT ... FROM <table> WHERE ...".
     const LookupRows rows = entry(which);
     const qsizetype from = rows.statement.indexOf(QLatin1String(" FROM "), 0, Qt::CaseInsensitive);
-    const QString table = from < 0 ? QString() : rows.statement.mid(from + 6).section(QLatin1Char(' '), 0, 0);
+    const QString table =
+        from < 0 ? QString() : rows.statement.mid(from + 6).section(QLatin1Char(' '), 0, 0);
     return {table, rows.key, rows.text};
 }
 
@@ -415,7 +479,8 @@ std::optional<LookupList> lookupList(const LookupSource& source, ListKind kind,
                                      const QList<LookupNarrowing>& narrowing) {
     if (!source.listed)
         return std::nullopt;
-    std::optional<LookupList> list = listOf(source.entry == Lookup::None ? source.listOf : source.entry, kind);
+    std::optional<LookupList> list =
+        listOf(source.entry == Lookup::None ? source.listOf : source.entry, kind);
     if (!list)
         return std::nullopt;
     narrow(list->statement, source.listWhere);
@@ -428,7 +493,8 @@ namespace {
 void narrow(db::Statement& s, const QList<LookupNarrowing>& narrowing) {
     for (const LookupNarrowing& n : narrowing) {
         if (n.anyOf.isEmpty()) {
-            s.add(QStringLiteral(" AND ") + n.column + (n.differs ? QStringLiteral(" <> ?") : QStringLiteral(" = ?")),
+            s.add(QStringLiteral(" AND ") + n.column +
+                      (n.differs ? QStringLiteral(" <> ?") : QStringLiteral(" = ?")),
                   {n.value});
             continue;
         }
@@ -563,15 +629,17 @@ QHash<QString, std::weak_ptr<LookupModel>>& lookupModels() {
 QString modelKey(const db::Statement& s) {
     QString key = s.sql;
     for (const QVariant& v : s.params)
-        key += QLatin1Char('\x1f') + QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString();
+        key += QLatin1Char('\x1f') + QString::fromLatin1(v.typeName()) + QLatin1Char(':') +
+               v.toString();
     return key;
 }
 
 } // namespace
 
 LookupModel::LookupModel(db::Statement statement) : statement_(std::move(statement)) {
-    static const QRegularExpression named(QStringLiteral("\\b(?:FROM|JOIN)\\s+([A-Za-z_][A-Za-z0-9_]*)"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression named(
+        QStringLiteral("\\b(?:FROM|JOIN)\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
     for (auto it = named.globalMatch(statement_.sql); it.hasNext();) {
         const QString table = it.next().captured(1).toLower();
         if (!tables_.contains(table))
@@ -591,7 +659,9 @@ std::shared_ptr<LookupModel> LookupModel::of(const db::Statement& statement) {
     return model;
 }
 
-bool LookupModel::stale() const { return !rows_ || stale_ || round_ != gLookupRound; }
+bool LookupModel::stale() const {
+    return !rows_ || stale_ || round_ != gLookupRound;
+}
 
 const db::RecordSet& LookupModel::rows(db::Connection& c) {
     if (stale()) {
@@ -603,7 +673,9 @@ const db::RecordSet& LookupModel::rows(db::Connection& c) {
     return *rows_;
 }
 
-void LookupModel::beginRound() { ++gLookupRound; }
+void LookupModel::beginRound() {
+    ++gLookupRound;
+}
 
 void LookupModel::tablesWritten(const QStringList& tables) {
     QStringList written;
@@ -642,10 +714,12 @@ LookupField* LookupField::bind(ui::DataCombo* combo, LookupSource source) {
 }
 
 LookupField* LookupField::of(const ui::DataCombo* combo) {
-    return combo ? qobject_cast<LookupField*>(combo->property(kFieldProperty).value<QObject*>()) : nullptr;
+    return combo ? qobject_cast<LookupField*>(combo->property(kFieldProperty).value<QObject*>())
+                 : nullptr;
 }
 
-LookupField& LookupField::follows(ui::DataCombo* parent, const QString& column, bool clearedRefills) {
+LookupField& LookupField::follows(ui::DataCombo* parent, const QString& column,
+                                  bool clearedRefills) {
     parents_.push_back({parent, column, clearedRefills});
     const Parent p = parents_.last();
     connect(parent, &ui::DataCombo::choiceChanged, this, [this, p] { parentChanged(p); });
@@ -767,8 +841,9 @@ QList<LookupField*> LookupField::fieldsOf(const QWidget* window) {
     for (ui::DataCombo* combo : window->findChildren<ui::DataCombo*>())
         if (LookupField* f = of(combo))
             fields.push_back(f);
-    std::stable_sort(fields.begin(), fields.end(),
-                     [](const LookupField* a, const LookupField* b) { return a->depth() < b->depth(); });
+    std::stable_sort(fields.begin(), fields.end(), [](const LookupField* a, const LookupField* b) {
+        return a->depth() < b->depth();
+    });
     return fields;
 }
 
@@ -792,7 +867,8 @@ void LookupField::refillOnReturn(QWidget* window, std::function<void()> refill) 
     new ReturnWatch(window, std::move(refill));
 }
 
-// ---- check lists ----------------------------------------------------------------------------------
+// ---- check lists
+// ----------------------------------------------------------------------------------
 
 CheckListField::CheckListField(QListWidget* list, LookupSource source, Text text)
     : QObject(list), list_(list), source_(std::move(source)), text_(std::move(text)) {
@@ -809,7 +885,9 @@ CheckListField* CheckListField::bind(QListWidget* list, LookupSource source, Tex
 }
 
 CheckListField* CheckListField::of(const QListWidget* list) {
-    return list ? qobject_cast<CheckListField*>(list->property(kCheckListProperty).value<QObject*>()) : nullptr;
+    return list
+               ? qobject_cast<CheckListField*>(list->property(kCheckListProperty).value<QObject*>())
+               : nullptr;
 }
 
 QList<CheckListField*> CheckListField::fieldsOf(const QWidget* window) {

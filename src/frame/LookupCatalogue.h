@@ -32,63 +32,68 @@ namespace frame {
 // and search fields, caption; a code box's list by code too). A window's look-up combo names its
 // entry; a report filter names it in its source; the combo, a line's cell and F1 follow from it.
 enum class Lookup {
-    None, // the source's own statement
+    None,                 // the source's own statement
     CurrentSessions,      // current sessions, newest first; the newest chosen
     Sessions,             // every session, newest first; the newest chosen
     BusinessUnits,        // business units in use, by key
     BusinessUnitsByTitle, // the same, by title
     Shifts,               // counter shifts in use, in their order; the first chosen
     PanelGroups,          // panel groups (Groups of type 1), by key
-    PanelCompanies,       // panel companies in use, by name (narrowed by their group: "GID"); the first chosen
-    RoomGroups,           // room groups (Groups of type 2), by key
-    FilmSizes,            // X-ray film sizes (Groups of type 3), by key
-    PanelLetters,         // panel bill letters (Groups of type 4), by key
-    Rooms,                // rooms in use, by title (narrowed by their group: "GID")
-    VacantRooms,          // rooms in use that no open admission holds
-    OccupiedRooms,        // rooms an open admission holds
-    Packages,             // treatment packages in use, by name; the first chosen
-    Charges,              // charges (operative procedures) in use, by title
-    FreeCharges,          // the charge types in use above the fixed slots (free service items), by title
-    Products,             // products in use, by title
-    AllProducts,          // every product, discontinued ones included, by title
-    Patients,             // every patient but the stored "no patient" row, by name
-    Parties,              // every party in use, by title; F1: every party
-    Doctors,              // the same parties; F1: the parties of both sides (the doctors)
-    ReceiptDoctors,       // the parties of the sectors shown in receipts, by title
+    PanelCompanies, // panel companies in use, by name (narrowed by their group: "GID"); the first
+                    // chosen
+    RoomGroups,     // room groups (Groups of type 2), by key
+    FilmSizes,      // X-ray film sizes (Groups of type 3), by key
+    PanelLetters,   // panel bill letters (Groups of type 4), by key
+    Rooms,          // rooms in use, by title (narrowed by their group: "GID")
+    VacantRooms,    // rooms in use that no open admission holds
+    OccupiedRooms,  // rooms an open admission holds
+    Packages,       // treatment packages in use, by name; the first chosen
+    Charges,        // charges (operative procedures) in use, by title
+    FreeCharges,    // the charge types in use above the fixed slots (free service items), by title
+    Products,       // products in use, by title
+    AllProducts,    // every product, discontinued ones included, by title
+    Patients,       // every patient but the stored "no patient" row, by name
+    Parties,        // every party in use, by title; F1: every party
+    Doctors,        // the same parties; F1: the parties of both sides (the doctors)
+    ReceiptDoctors, // the parties of the sectors shown in receipts, by title
     // The same parties through the parties' view, by title, narrowed by the place of the party
     // ("RegionID", "AreaID", "SectorID"): the receipt reports' doctor lists.
     ReceiptDoctorsByPlace,
-    ReceiptTypes,         // receipt types in use, by title
-    IncomeReceiptTypes,   // the receipt types of income (both and income), by title
-    ExpenseReceiptTypes,  // the receipt types of expenses (both and expense), by title
-    Employees,            // employees in use, by name
+    ReceiptTypes,        // receipt types in use, by title
+    IncomeReceiptTypes,  // the receipt types of income (both and income), by title
+    ExpenseReceiptTypes, // the receipt types of expenses (both and expense), by title
+    Employees,           // employees in use, by name
     // every employee, discontinued ones too, shown as the code, " - " and the name and ordered
     // by that text (narrowed by their staff group: "StaffGroupID")
     EmployeesByCode,
-    XRayOperators,        // the employees marked as X-ray operators, by name
-    Technicians,          // the employees in use marked as technicians (litho operators), by name; the first chosen
-    StaffGroups,          // staff groups in use, by title; the first chosen
-    LeaveTypes,           // leave (attendance) types in use, by name
-    Regions,              // regions in use, by title; the first chosen
-    Areas,                // areas in use, by title (narrowed by their region: "RegionID"); the first chosen
-    Sectors,              // sectors in use, by title (narrowed by their area: "AreaID"); the first chosen
-    PartyTypes,           // party types in use, by title; the first chosen
-    DetailAccounts,       // Detail accounts in use, by title, bound to the account number
+    XRayOperators, // the employees marked as X-ray operators, by name
+    Technicians, // the employees in use marked as technicians (litho operators), by name; the first
+                 // chosen
+    StaffGroups, // staff groups in use, by title; the first chosen
+    LeaveTypes,  // leave (attendance) types in use, by name
+    Regions,     // regions in use, by title; the first chosen
+    Areas,       // areas in use, by title (narrowed by their region: "RegionID"); the first chosen
+    Sectors,     // sectors in use, by title (narrowed by their area: "AreaID"); the first chosen
+    PartyTypes,  // party types in use, by title; the first chosen
+    DetailAccounts, // Detail accounts in use, by title, bound to the account number
     // the Detail accounts right under the banks' heading (gBanksAccount); F1 leaves out the
     // read-only ones
     BankAccounts,
-    GeneralAccounts,      // General accounts in use (headings), by title
-    TestCategories,       // lab test categories in use, by title; the first chosen
-    AllTestCategories,    // every lab test category, discontinued ones too, by title
-    LabTests,             // lab tests in use, by title (narrowed by their category: "TestCategoryID")
-    RatedTestCategories,  // every lab test category with a rate of its own (booked as a group), by title
-    RatedTests,           // every lab test with a rate of its own (booked alone), by title, with its rate
-    ProductGroups,        // product groups in use, by title; the first chosen
-    UnitCategories,       // unit categories in use, by title; the first chosen
-    BrandCompanies,       // product brand companies in use, by title; the first chosen
-    ProductCategories,    // product categories in use, by title (narrowed by their group: "GroupID"); the first chosen
-    Units,                // every unit of measure, discontinued ones too, by title; the first chosen
-    AdmittedPatients,     // no combo: the F1 list of a number box, the patients of open admissions by room
+    GeneralAccounts,   // General accounts in use (headings), by title
+    TestCategories,    // lab test categories in use, by title; the first chosen
+    AllTestCategories, // every lab test category, discontinued ones too, by title
+    LabTests,          // lab tests in use, by title (narrowed by their category: "TestCategoryID")
+    RatedTestCategories, // every lab test category with a rate of its own (booked as a group), by
+                         // title
+    RatedTests,     // every lab test with a rate of its own (booked alone), by title, with its rate
+    ProductGroups,  // product groups in use, by title; the first chosen
+    UnitCategories, // unit categories in use, by title; the first chosen
+    BrandCompanies, // product brand companies in use, by title; the first chosen
+    ProductCategories, // product categories in use, by title (narrowed by their group: "GroupID");
+                       // the first chosen
+    Units,             // every unit of measure, discontinued ones too, by title; the first chosen
+    AdmittedPatients,  // no combo: the F1 list of a number box, the patients of open admissions by
+                       // room
 };
 
 // A fixed narrowing of a source's rows: " AND column = ?" (with `differs`, " AND column <> ?";
@@ -102,7 +107,9 @@ struct LookupNarrowing {
 };
 
 // A party list's narrowing to the parties of a side: the purchase side, the sales side or both.
-inline LookupNarrowing partiesOfEverySide() { return {.column = QStringLiteral("ShowIn"), .anyOf = {0, 1, 2}}; }
+inline LookupNarrowing partiesOfEverySide() {
+    return {.column = QStringLiteral("ShowIn"), .anyOf = {0, 1, 2}};
+}
 
 // The search list F1 narrows by the choice of another look-up of the same window (found by its
 // name), " AND column = ?" while it has one.
@@ -183,7 +190,8 @@ std::optional<LookupList> lookupList(const LookupSource& source, ListKind kind =
                                      const QList<LookupNarrowing>& narrowing = {});
 // The statement of a source, narrowed by its fixed narrowing and then by `narrowing` (a parent's
 // key), ordered.
-db::Statement lookupStatement(const LookupSource& source, const QList<LookupNarrowing>& narrowing = {});
+db::Statement lookupStatement(const LookupSource& source,
+                              const QList<LookupNarrowing>& narrowing = {});
 
 // The rows of one look-up list (a catalogue entry with its narrowing, or a statement of a window's
 // own) as this workstation read them, one model shared by every combo and check list that shows

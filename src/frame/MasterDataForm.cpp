@@ -18,7 +18,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-MasterDataForm::MasterDataForm(const Options& options, QWidget* parent) : DataForm(options, parent) {
+MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
+    : DataForm(options, parent) {
     const Options::Master& m = this->options().master;
     grd_List = new ui::FlexGrid(this);
     grd_List->setObjectName(m.gridName);
@@ -30,7 +31,8 @@ MasterDataForm::MasterDataForm(const Options& options, QWidget* parent) : DataFo
     for (const ListColumn& c : m.list)
         grid << c.caption << c.width << c.align;
     ui::SetGridColumns(grd_List, grid);
-    grd_List->horizontalHeader()->setMinimumHeight(qRound(grd_List->horizontalHeader()->sizeHint().height() * 1.2));
+    grd_List->horizontalHeader()->setMinimumHeight(
+        qRound(grd_List->horizontalHeader()->sizeHint().height() * 1.2));
 }
 
 frame::SlotParts MasterDataForm::layerSlot(frame::Slot slot) {
@@ -63,7 +65,9 @@ QList<QWidget*> MasterDataForm::layerArrange(QWidget* entry, const QList<frame::
     return tail;
 }
 
-QWidget* MasterDataForm::listControl() const { return grd_List; }
+QWidget* MasterDataForm::listControl() const {
+    return grd_List;
+}
 
 void MasterDataForm::setParentFilter(ui::DataCombo* combo) {
     parentFilter_ = combo;
@@ -82,7 +86,8 @@ db::Statement MasterDataForm::baseStatement() const {
         // No parent chosen binds NULL, which no record's parent equals.
         s.add((GetWhereClause(s.sql, where) ? QStringLiteral(" And ") : QStringLiteral(" WHERE ")) +
                   options().master.parentColumn + QStringLiteral(" = ?"),
-              {parentFilter_->hasChoice() ? QVariant(parentFilter_->boundId()) : QVariant(QMetaType(QMetaType::LongLong))});
+              {parentFilter_->hasChoice() ? QVariant(parentFilter_->boundId())
+                                          : QVariant(QMetaType(QMetaType::LongLong))});
     }
     return s;
 }
@@ -94,7 +99,9 @@ db::Statement MasterDataForm::listStatement() const {
     const db::Statement base = baseStatement();
     return db::Statement(QStringLiteral("SELECT %1 FROM (%2) ListBase ORDER BY %3")
                              .arg(columns.join(QStringLiteral(", ")), base.sql,
-                                  options().master.listOrder.isEmpty() ? options().keyColumn : options().master.listOrder),
+                                  options().master.listOrder.isEmpty()
+                                      ? options().keyColumn
+                                      : options().master.listOrder),
                          base.params);
 }
 
@@ -111,7 +118,9 @@ void MasterDataForm::layerBrowsing() {
     selectCurrentListRow();
 }
 
-void MasterDataForm::layerRecordShown() { selectCurrentListRow(); }
+void MasterDataForm::layerRecordShown() {
+    selectCurrentListRow();
+}
 
 void MasterDataForm::layerOpened() {
     if (options().master.landOnLastListRow)
@@ -132,11 +141,14 @@ void MasterDataForm::layerSaved(bool adding) {
         selectListRow(grd_List->rows() - 1);
     const Options::Master::Scroll& rule = m.saveScroll;
     const int row = grd_List->row();
-    if ((adding || m.landAfterUpdate) && rule.beyond > 0 && row >= 1 && row - grd_List->topRow() > rule.beyond)
+    if ((adding || m.landAfterUpdate) && rule.beyond > 0 && row >= 1 &&
+        row - grd_List->topRow() > rule.beyond)
         grd_List->setTopRow(row - rule.back);
 }
 
-QWidget* MasterDataForm::layerCancelFocus() const { return parentFilter_; }
+QWidget* MasterDataForm::layerCancelFocus() const {
+    return parentFilter_;
+}
 
 void MasterDataForm::fillList() {
     const QSignalBlocker block(grd_List);
@@ -153,7 +165,8 @@ void MasterDataForm::fillList() {
             else if (options().master.list[c].kind == frame::FieldKind::Date)
                 text = ui::formatDate(db::toDate(v));
             else if (options().master.list[c].kind == frame::FieldKind::Number)
-                text = QString::number(v.toDouble(), 'g', 15); // "1.5" on both engines, never "1.5000"
+                text =
+                    QString::number(v.toDouble(), 'g', 15); // "1.5" on both engines, never "1.5000"
             else
                 text = v.toString();
             grd_List->setTextMatrix(r, c, text);

@@ -18,12 +18,15 @@ struct Target {
 
 void open(NavigationState& s, const Target& t, bool quiet = false) {
     const QString K = s.keyColumn;
-    db::Statement q(QStringLiteral("WITH NavBase AS (") + s.base.sql + QStringLiteral(") "), s.base.params);
-    q.add(QStringLiteral("SELECT r.*, a.NavCount, a.NavLowest, a.NavHighest, %1 AS NavFound, ").arg(t.found),
+    db::Statement q(QStringLiteral("WITH NavBase AS (") + s.base.sql + QStringLiteral(") "),
+                    s.base.params);
+    q.add(QStringLiteral("SELECT r.*, a.NavCount, a.NavLowest, a.NavHighest, %1 AS NavFound, ")
+              .arg(t.found),
           t.foundValues);
-    q.add(QStringLiteral("(SELECT COUNT(*) FROM NavBase p WHERE p.%1 <= r.%1) AS NavPosition "
-                         "FROM (SELECT COUNT(*) AS NavCount, MIN(%1) AS NavLowest, MAX(%1) AS NavHighest "
-                         "FROM NavBase) a LEFT JOIN NavBase r ON r.%1 = %2")
+    q.add(QStringLiteral(
+              "(SELECT COUNT(*) FROM NavBase p WHERE p.%1 <= r.%1) AS NavPosition "
+              "FROM (SELECT COUNT(*) AS NavCount, MIN(%1) AS NavLowest, MAX(%1) AS NavHighest "
+              "FROM NavBase) a LEFT JOIN NavBase r ON r.%1 = %2")
               .arg(K, t.key),
           t.keyValues);
     db::RecordSet rs = db::current().query(q);
@@ -108,7 +111,9 @@ void NavigateRecords(NavigationState& s, Move move) {
     }
 }
 
-void NavigateToKey(NavigationState& s, qint64 key, bool quiet) { open(s, keyOrNearest(s.keyColumn, key), quiet); }
+void NavigateToKey(NavigationState& s, qint64 key, bool quiet) {
+    open(s, keyOrNearest(s.keyColumn, key), quiet);
+}
 
 Move MoveAfterDelete(qint64 deletedKey, qint64 lowestKey, qint64 highestKey) {
     if (deletedKey > lowestKey)

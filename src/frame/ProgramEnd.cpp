@@ -20,10 +20,16 @@ void EndProgram() {
         QCoreApplication::exit(0);
 }
 
-bool ProgramEnded() { return gEnded; }
+bool ProgramEnded() {
+    return gEnded;
+}
 
-void SetProgramEndHandler(std::function<void()> handler) { endHandler() = std::move(handler); }
+void SetProgramEndHandler(std::function<void()> handler) {
+    endHandler() = std::move(handler);
+}
 
-void ResetProgramEnded() { gEnded = false; }
+void ResetProgramEnded() {
+    gEnded = false;
+}
 
 } // namespace frame

@@ -12,14 +12,14 @@
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
-#include "platform/ui/Make.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QComboBox>
+#include <QDate>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -158,7 +158,8 @@ ui::DataCombo* ReportFilterForm::addLookupCombo(const QString& name, const QStri
     return combo;
 }
 
-void ReportFilterForm::addDatePickers(bool mayBeEmpty, const QString& fromCaption, const QString& toCaption) {
+void ReportFilterForm::addDatePickers(bool mayBeEmpty, const QString& fromCaption,
+                                      const QString& toCaption) {
     datesMayBeEmpty_ = mayBeEmpty;
     dtp_From = ui::make<ui::NullableDateBox>(fra_Filters, "dtp_From");
     dtp_To = ui::make<ui::NullableDateBox>(fra_Filters, "dtp_To");
@@ -192,13 +193,17 @@ void ReportFilterForm::takesNoTypedKeys(QComboBox* list) {
     list->installEventFilter(this);
 }
 
-void ReportFilterForm::FillCombo() { frame::LookupField::fillAll(this); }
+void ReportFilterForm::FillCombo() {
+    frame::LookupField::fillAll(this);
+}
 
 bool ReportFilterForm::eventFilter(QObject* watched, QEvent* event) {
-    if (((watched == Cbo_Style && Cbo_Style) || pickedOnly_.contains(watched)) && event->type() == QEvent::KeyPress) {
+    if (((watched == Cbo_Style && Cbo_Style) || pickedOnly_.contains(watched)) &&
+        event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+        if (!text.isEmpty() && text.at(0).isPrint() &&
+            !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
             return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -206,7 +211,9 @@ bool ReportFilterForm::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- dates ----------------------------------------------------------------------------------
 
-bool ReportFilterForm::isEmpty(const ui::NullableDateBox* picker) const { return !picker || picker->isEmpty(); }
+bool ReportFilterForm::isEmpty(const ui::NullableDateBox* picker) const {
+    return !picker || picker->isEmpty();
+}
 
 QDate ReportFilterForm::fromDate() const {
     if (piece_)
@@ -245,8 +252,12 @@ void ReportFilterForm::clearDate(ui::NullableDateBox* picker) {
         picker->setEmpty();
 }
 
-QDate ReportFilterForm::defaultFromDate() const { return gSessionFrom; }
-QDate ReportFilterForm::openingToDate() const { return gDailyDate; }
+QDate ReportFilterForm::defaultFromDate() const {
+    return gSessionFrom;
+}
+QDate ReportFilterForm::openingToDate() const {
+    return gDailyDate;
+}
 
 void ReportFilterForm::setDefaultDates(const QDate& from, const QDate& to) {
     if (!dtp_From)
@@ -330,7 +341,8 @@ QString ReportFilterForm::CriteriaText() const {
     return text;
 }
 
-void ReportFilterForm::addKeyClause(Statement& s, const QString& column, const ui::DataCombo* combo) {
+void ReportFilterForm::addKeyClause(Statement& s, const QString& column,
+                                    const ui::DataCombo* combo) {
     if (combo && combo->hasChoice())
         s.add(QStringLiteral(" And (") + column + QStringLiteral(" = ?)"), {combo->boundId()});
 }
@@ -355,7 +367,9 @@ ReportFilterForm::Statement ReportFilterForm::BuildStatement() const {
 
 // ---- Show -----------------------------------------------------------------------------------
 
-void ReportFilterForm::setStatus(const QString& text) { frame::setStatusPanel(text); }
+void ReportFilterForm::setStatus(const QString& text) {
+    frame::setStatusPanel(text);
+}
 
 void ReportFilterForm::ShowReport() {
     if (showing_)
@@ -434,7 +448,8 @@ void ReportFilterForm::resizeEvent(QResizeEvent* event) {
 
 void ReportFilterForm::closeEvent(QCloseEvent* event) {
     CRViewer->SetReportSource(report::ReportObject());
-    frame::setStatusPanel(QLocale(QLocale::English, QLocale::UnitedKingdom)
-                              .toString(QDate::currentDate(), QStringLiteral("dddd, dd MMMM, yyyy")));
+    frame::setStatusPanel(
+        QLocale(QLocale::English, QLocale::UnitedKingdom)
+            .toString(QDate::currentDate(), QStringLiteral("dddd, dd MMMM, yyyy")));
     QWidget::closeEvent(event);
 }

@@ -101,10 +101,12 @@ protected:
     ui::DataCombo* addLookupCombo(const QString& name, const QString& caption,
                                   const QString& codeBox = QString(), ui::CodePairRules rules = {});
     // The From and To pickers; `mayBeEmpty` lets the user empty them.
-    void addDatePickers(bool mayBeEmpty = false, const QString& fromCaption = QStringLiteral("From"),
+    void addDatePickers(bool mayBeEmpty = false,
+                        const QString& fromCaption = QStringLiteral("From"),
                         const QString& toCaption = QStringLiteral("To"));
     QComboBox* addDecimalList(const QString& caption = QStringLiteral("Decimals"));
-    QComboBox* addStyleList(const QStringList& styles, const QString& caption = QStringLiteral("Style"));
+    QComboBox* addStyleList(const QStringList& styles,
+                            const QString& caption = QStringLiteral("Style"));
     // Any other control of the window, with its caption; the caption's label.
     QLabel* addFilter(const QString& caption, QWidget* control);
 

@@ -7,17 +7,17 @@
 #include "platform/report/ReportLibrary.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/FormHelpers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <algorithm>
 
@@ -77,7 +77,8 @@ const ReportSpec* FindReport(const QString& name) {
     return it == reports().constEnd() ? nullptr : &it.value();
 }
 
-ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilterForm(parent), spec_(spec) {
+ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent)
+    : ReportFilterForm(parent), spec_(spec) {
     setObjectName(spec_.name);
     setWindowTitle(spec_.caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -113,12 +114,16 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
     for (int i = 0; i < spec_.filters.size(); ++i) {
         const Filter& f = spec_.filters[i];
         if (f.kind == Filter::List && !f.itemStyles.isEmpty())
-            connect(static_cast<QComboBox*>(controls_[i]), &QComboBox::activated, this, [this, i] { itemChosen(i); });
+            connect(static_cast<QComboBox*>(controls_[i]), &QComboBox::activated, this,
+                    [this, i] { itemChosen(i); });
         if (f.kind != Filter::Lookup)
             continue;
         // Filled with no choice; a parent's choice clears it and narrows its rows.
-        LookupField& field = *LookupField::bind(static_cast<ui::DataCombo*>(controls_[i]), f.source);
-        field.startWith(f.start == Filter::FirstRow ? LookupField::Start::FirstRow : LookupField::Start::Nothing)
+        LookupField& field =
+            *LookupField::bind(static_cast<ui::DataCombo*>(controls_[i]), f.source);
+        field
+            .startWith(f.start == Filter::FirstRow ? LookupField::Start::FirstRow
+                                                   : LookupField::Start::Nothing)
             .clearsOnParentChange();
         if (f.keepsListWhenEmpty)
             field.keepsListWhenEmpty();
@@ -144,13 +149,15 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
 QWidget* ReportWindow::makeControl(const Filter& f) {
     switch (f.kind) {
     case Filter::Session: {
-        ui::DataCombo* sessions = addSessionCombo(f.caption.isEmpty() ? QStringLiteral("Session") : f.caption);
+        ui::DataCombo* sessions =
+            addSessionCombo(f.caption.isEmpty() ? QStringLiteral("Session") : f.caption);
         if (f.start == Filter::Unchosen)
             LookupField::of(sessions)->startWith(LookupField::Start::Nothing);
         return sessions;
     }
     case Filter::BusinessUnit:
-        return addBusinessUnitCombo(f.caption.isEmpty() ? QStringLiteral("Business Unit") : f.caption);
+        return addBusinessUnitCombo(f.caption.isEmpty() ? QStringLiteral("Business Unit")
+                                                        : f.caption);
     case Filter::Decimals:
         return f.caption.isEmpty() ? addDecimalList() : addDecimalList(f.caption);
     case Filter::Dates:
@@ -298,7 +305,9 @@ bool ReportWindow::isChecked(const QString& filter) const {
     return check && check->isChecked();
 }
 
-int ReportWindow::style() const { return Cbo_Style ? qMax(0, Cbo_Style->currentIndex()) : 0; }
+int ReportWindow::style() const {
+    return Cbo_Style ? qMax(0, Cbo_Style->currentIndex()) : 0;
+}
 
 void ReportWindow::addChosenKey(Statement& s, const QString& filter, const QString& clause) const {
     if (const std::optional<qint64> key = chosenKey(filter))
@@ -345,7 +354,8 @@ void ReportWindow::FillCombo() {
             static_cast<QComboBox*>(controls_[i])->setCurrentIndex(f.item);
         else if (f.kind == Filter::Check)
             static_cast<QCheckBox*>(controls_[i])->setChecked(f.ticked);
-        else if (f.kind == Filter::BusinessUnit && f.start == Filter::WorkstationUnit && dbc_BusinessUnit)
+        else if (f.kind == Filter::BusinessUnit && f.start == Filter::WorkstationUnit &&
+                 dbc_BusinessUnit)
             dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID));
     }
 }
@@ -365,7 +375,8 @@ void ReportWindow::styleChosen() {
     const ReportSpec::Style* s = currentStyle();
     if (!s || s->period == ReportSpec::Style::Period::Kept || !dtp_From)
         return;
-    dtp_From->setDate(s->period == ReportSpec::Style::Period::FromDailyDate ? gDailyDate : gSessionFrom);
+    dtp_From->setDate(s->period == ReportSpec::Style::Period::FromDailyDate ? gDailyDate
+                                                                            : gSessionFrom);
     if (dtp_To)
         dtp_To->setDate(gDailyDate);
 }
@@ -382,7 +393,9 @@ QDate ReportWindow::defaultFromDate() const {
     return spec_.fromDaysBack >= 0 ? gDailyDate.addDays(-spec_.fromDaysBack) : gSessionFrom;
 }
 
-QDate ReportWindow::openingToDate() const { return gDailyDate.addDays(spec_.toDaysAhead); }
+QDate ReportWindow::openingToDate() const {
+    return gDailyDate.addDays(spec_.toDaysAhead);
+}
 
 QDate ReportWindow::openingFromDate() const {
     if (spec_.opensOnWorkingDate)
@@ -409,7 +422,8 @@ void ReportWindow::addClauses(Statement& s) const {
             continue;
         if (f.kind == Filter::Number)
             addNumberClause(s, f.column, static_cast<const QLineEdit*>(controls_[i]));
-        else if (f.kind == Filter::Session || f.kind == Filter::BusinessUnit || f.kind == Filter::Lookup)
+        else if (f.kind == Filter::Session || f.kind == Filter::BusinessUnit ||
+                 f.kind == Filter::Lookup)
             addKeyClause(s, f.column, static_cast<const ui::DataCombo*>(controls_[i]));
     }
 }
@@ -432,7 +446,8 @@ QStringList ReportWindow::criteriaParts() const {
         if (i < 0 || !isSet(i))
             continue;
         QString part = c.label;
-        if (const auto* combo = qobject_cast<const ui::DataCombo*>(controls_[i]); combo && c.withKey)
+        if (const auto* combo = qobject_cast<const ui::DataCombo*>(controls_[i]);
+            combo && c.withKey)
             part += combo->BoundText() + QStringLiteral(" - ");
         parts << part + shownText(c.filter) + c.suffix;
     }
@@ -499,7 +514,8 @@ QVector<report::PrintJob::Subreport> ReportWindow::subreports() const {
             continue;
         }
         const db::Statement statement = sub.statement(*this);
-        out.push_back({sub.name, statement.sql, statement.params, fieldValues(sub.parameters), std::nullopt});
+        out.push_back(
+            {sub.name, statement.sql, statement.params, fieldValues(sub.parameters), std::nullopt});
     }
     return out;
 }

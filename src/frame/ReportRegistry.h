@@ -70,13 +70,13 @@ struct ReportSpec {
         // entry counts as chosen only when picked from the drop-down, not when typed text
         // happens to match it; shownText gives the text either way.
         bool editable = false;
-        QString text{};     // Check, Option: its text
+        QString text{};      // Check, Option: its text
         bool ticked = false; // Check: ticked at the first activation
         // The refusal of Show while the filter is not set (Dates: while From is empty); empty:
         // optional.
         QString required{};
         QList<int> requiredStyles{}; // the styles in which it is required; empty: every style
-        int width = 0;      // the control's least width; 0: as the frame gives it
+        int width = 0;               // the control's least width; 0: as the frame gives it
         // Lookup: text typed that names no row stays in the box (it is read as typed, it chooses
         // nothing).
         bool keepsTypedText = false;
@@ -229,7 +229,8 @@ struct ReportSpec {
     std::function<int(const ReportWindow&)> zoomOf{};
 };
 
-// Registers a report window made from its data, under the description's name, with the window registry.
+// Registers a report window made from its data, under the description's name, with the window
+// registry.
 void RegisterReport(const ReportSpec& spec);
 // The description of a registered report; nullptr when there is none.
 const ReportSpec* FindReport(const QString& name);
@@ -297,7 +298,9 @@ protected:
     std::optional<int> bottomMargin() const override { return spec_.bottomMargin; }
     QDate defaultFromDate() const override;
     QDate openingFromDate() const override;
-    int defaultStyle() const override { return spec_.defaultStyleOf ? spec_.defaultStyleOf() : spec_.defaultStyle; }
+    int defaultStyle() const override {
+        return spec_.defaultStyleOf ? spec_.defaultStyleOf() : spec_.defaultStyle;
+    }
     int defaultDecimals() const override { return spec_.decimals; }
     bool fromPastWorkingDateMovesTo() const override { return spec_.fromPastWorkingDateMovesTo; }
 
@@ -311,7 +314,7 @@ private:
     const ReportSpec::Style* currentStyle() const;
 
     ReportSpec spec_;
-    QList<QWidget*> controls_; // one per filter; nullptr for the Dates and Style places
+    QList<QWidget*> controls_;        // one per filter; nullptr for the Dates and Style places
     QButtonGroup* options_ = nullptr; // the option buttons listed last together
 };
 

@@ -30,7 +30,8 @@ void bringForward(QWidget* box) {
         if (!stack || stack->indexOf(w) < 0)
             continue;
         // A tab widget's own stack follows its tabs.
-        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()); tabs && tabs->indexOf(w) >= 0)
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
+            tabs && tabs->indexOf(w) >= 0)
             tabs->setCurrentWidget(w);
         else
             stack->setCurrentWidget(w);
@@ -39,7 +40,8 @@ void bringForward(QWidget* box) {
 
 } // namespace
 
-bool refuseSave(const QString& message, QWidget* focus, const QString& title, ui::MessageIcon icon) {
+bool refuseSave(const QString& message, QWidget* focus, const QString& title,
+                ui::MessageIcon icon) {
     switch (icon) {
     case ui::MessageIcon::Critical:
         ui::msgCritical(message, title);

@@ -29,19 +29,29 @@ public:
     // lines (Options::document.balance); AmountsUnchanged: an edit under the amount-change rule
     // left the lines' amounts as they were read (Options::document.amountColumns).
     enum Named {
-        Session, SessionStart, DateLimit, Number, RequiredFields, UniqueValues, Lines, BusinessUnit,
-        LinesBalance, AmountsUnchanged
+        Session,
+        SessionStart,
+        DateLimit,
+        Number,
+        RequiredFields,
+        UniqueValues,
+        Lines,
+        BusinessUnit,
+        LinesBalance,
+        AmountsUnchanged
     };
 
     Check(Named named) : named_(named), isNamed_(true) {} // NOLINT: a named check in its place
     template <typename B>
-        requires std::same_as<B, bool>
-    Check(B ok, QString message, QWidget* focus = nullptr, QString title = QString())
-        : condition_([ok] { return ok; }), message_(std::move(message)), focus_(focus), title_(std::move(title)) {}
+    requires std::same_as<B, bool> Check(B ok, QString message, QWidget* focus = nullptr,
+                                         QString title = QString())
+        : condition_([ok] { return ok; }), message_(std::move(message)), focus_(focus),
+          title_(std::move(title)) {}
     template <typename F>
-        requires(std::invocable<F> && !std::same_as<std::decay_t<F>, bool>)
-    Check(F ok, QString message, QWidget* focus = nullptr, QString title = QString())
-        : condition_(std::move(ok)), message_(std::move(message)), focus_(focus), title_(std::move(title)) {}
+    requires(std::invocable<F> && !std::same_as<std::decay_t<F>, bool>)
+        Check(F ok, QString message, QWidget* focus = nullptr, QString title = QString())
+        : condition_(std::move(ok)), message_(std::move(message)), focus_(focus),
+          title_(std::move(title)) {}
     // A step of the window's own: false (after its own message or question) ends the save.
     static Check step(std::function<bool()> run);
 

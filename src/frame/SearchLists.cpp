@@ -14,7 +14,8 @@ namespace {
 
 // Runs a launcher for the box the user is in: its list starts with what was typed there, on the
 // entry the box suggested for it.
-void showFromBox(const QString& typed, const std::function<void()>& launcher, const QString& suggested = QString()) {
+void showFromBox(const QString& typed, const std::function<void()>& launcher,
+                 const QString& suggested = QString()) {
     searchListControl().setStartText(typed.trimmed());
     searchListControl().setStartChoice(suggested);
     launcher();
@@ -46,7 +47,8 @@ QString typedText(const ui::DataCombo* combo) {
 // Consumes F1 (and Enter while the text is blank, when asked) in a code box.
 class CodeBoxSearch : public QObject {
 public:
-    CodeBoxSearch(QLineEdit* box, std::function<void()> launcher, bool enterWhenBlank, std::function<void()> afterList)
+    CodeBoxSearch(QLineEdit* box, std::function<void()> launcher, bool enterWhenBlank,
+                  std::function<void()> afterList)
         : QObject(box), box_(box), launcher_(std::move(launcher)), enterWhenBlank_(enterWhenBlank),
           afterList_(std::move(afterList)) {
         box->installEventFilter(this);
@@ -74,7 +76,9 @@ private:
     std::function<void()> afterList_;
 };
 
-QString selectedText() { return KeyText(searchListControl().SelectedValue()); }
+QString selectedText() {
+    return KeyText(searchListControl().SelectedValue());
+}
 
 // The look-up named `name` in the window of `from`: the nearest one among the widgets around it.
 const ui::DataCombo* lookupNear(const QWidget* from, const QString& name) {
@@ -118,7 +122,8 @@ void showList(const LookupList& l) {
     list.ShowList();
 }
 
-bool showLookupList(const LookupSource& source, ListKind kind, const QList<LookupNarrowing>& narrowing) {
+bool showLookupList(const LookupSource& source, ListKind kind,
+                    const QList<LookupNarrowing>& narrowing) {
     const std::optional<LookupList> list = lookupList(source, kind, narrowing);
     if (!list)
         return false;
@@ -180,23 +185,25 @@ void connectSearchList(QLineEdit* box, std::function<void()> launcher, bool ente
     new CodeBoxSearch(box, std::move(launcher), enterWhenBlank, std::move(afterList));
 }
 
-bool connectLookupList(ui::DataCombo* combo, const LookupSource& source, std::function<void()> afterList) {
+bool connectLookupList(ui::DataCombo* combo, const LookupSource& source,
+                       std::function<void()> afterList) {
     const std::optional<LookupList> list = lookupList(source);
     if (!list)
         return false;
     connectSearchList(
-        combo, [combo, source] { showLookupList(source, ListKind::Titles, followed(combo, source)); },
+        combo,
+        [combo, source] { showLookupList(source, ListKind::Titles, followed(combo, source)); },
         list->blankEnter, std::move(afterList));
     return true;
 }
 
-bool connectLookupList(QLineEdit* box, const LookupSource& source, ListKind kind, bool enterWhenBlank,
-                       std::function<void()> afterList) {
+bool connectLookupList(QLineEdit* box, const LookupSource& source, ListKind kind,
+                       bool enterWhenBlank, std::function<void()> afterList) {
     if (!lookupList(source, kind))
         return false;
     connectSearchList(
-        box, [box, source, kind] { showLookupList(source, kind, followed(box, source)); }, enterWhenBlank,
-        std::move(afterList));
+        box, [box, source, kind] { showLookupList(source, kind, followed(box, source)); },
+        enterWhenBlank, std::move(afterList));
     return true;
 }
 

@@ -40,8 +40,8 @@ bool takeListChoice(QLineEdit* box);
 // text is blank), runs `launcher` and writes the choice into the combo; then `afterList` runs.
 // The list starts with the text typed in the combo as its search text (none when the combo
 // shows its chosen entry), its rows already filtered.
-void connectSearchList(ui::DataCombo* combo, std::function<void()> launcher, bool blankEnter = false,
-                       std::function<void()> afterList = {});
+void connectSearchList(ui::DataCombo* combo, std::function<void()> launcher,
+                       bool blankEnter = false, std::function<void()> afterList = {});
 // F1 in a code box (with `enterWhenBlank`, Enter while its text is blank too) runs `launcher`
 // and writes the choice into the box; then `afterList` runs. The list starts with the box's text
 // as its search text: connect a code box to the list that searches the code it holds.
@@ -51,7 +51,8 @@ void connectSearchList(QLineEdit* box, std::function<void()> launcher, bool ente
 // The same for the search list of `source`: each time it opens, narrowed by the choice of the
 // look-up its `listFollows` names (in the combo's window); Enter opens it while the text is blank
 // where the list says so. Nothing when the source has no list; true when connected.
-bool connectLookupList(ui::DataCombo* combo, const LookupSource& source, std::function<void()> afterList = {});
+bool connectLookupList(ui::DataCombo* combo, const LookupSource& source,
+                       std::function<void()> afterList = {});
 // A code box: the source's list by code, or (`ListKind::Titles`) its list by title (a number box
 // that opens the patients by name).
 bool connectLookupList(QLineEdit* box, const LookupSource& source, ListKind kind = ListKind::Codes,

@@ -46,28 +46,45 @@ const char* const kDefaultLetterHeadFooter = "";
 
 // Conversions of a non-NULL column to its global's type. Whole numbers are rounded with halves
 // to the even number.
-void take(double& g, const QVariant& v) { g = v.toDouble(); }
+void take(double& g, const QVariant& v) {
+    g = v.toDouble();
+}
 void take(bool& g, const QVariant& v) {
     if (v.metaType().id() == QMetaType::Bool)
         g = v.toBool();
     else
         g = v.toDouble() != 0.0;
 }
-void take(int& g, const QVariant& v) { g = static_cast<int>(db::roundWhole(v.toDouble())); }
-void take(qint64& g, const QVariant& v) { g = static_cast<qint64>(db::roundWhole(v.toDouble())); }
-void take(QString& g, const QVariant& v) { g = v.toString(); }
-void take(QDate& g, const QVariant& v) { g = db::toDate(v); }
+void take(int& g, const QVariant& v) {
+    g = static_cast<int>(db::roundWhole(v.toDouble()));
+}
+void take(qint64& g, const QVariant& v) {
+    g = static_cast<qint64>(db::roundWhole(v.toDouble()));
+}
+void take(QString& g, const QVariant& v) {
+    g = v.toString();
+}
+void take(QDate& g, const QVariant& v) {
+    g = db::toDate(v);
+}
 // The receipt type list: whole numbers separated by commas; anything else gives no key at all,
 // so the text can never reach a statement.
-void take(QList<qint64>& g, const QVariant& v) { g = ParseIdList(v.toString()); }
+void take(QList<qint64>& g, const QVariant& v) {
+    g = ParseIdList(v.toString());
+}
 
 // A NULL column of the settings row is an emptied setting: a text becomes the empty text (an
 // empty receipt type list: no receipt type), an account number, key, flag or number its default,
 // so the emptied value holds at once and does not depend on what an earlier load left behind.
-template <typename T>
-T emptiedValue(const T& noRow) { return noRow; }
-QString emptiedValue(const QString&) { return QString(); }
-QList<qint64> emptiedValue(const QList<qint64>&) { return {}; }
+template <typename T> T emptiedValue(const T& noRow) {
+    return noRow;
+}
+QString emptiedValue(const QString&) {
+    return QString();
+}
+QList<qint64> emptiedValue(const QList<qint64>&) {
+    return {};
+}
 
 template <typename T>
 void takeOrEmptied(T& g, const db::RecordSet& rs, const char* column, const T& noRow) {
@@ -78,8 +95,7 @@ void takeOrEmptied(T& g, const db::RecordSet& rs, const char* column, const T& n
         take(g, v);
 }
 
-template <typename T>
-void takeUnlessNull(T& g, const db::RecordSet& rs, const char* column) {
+template <typename T> void takeUnlessNull(T& g, const db::RecordSet& rs, const char* column) {
     const QVariant v = rs.value(QLatin1String(column));
     if (!v.isNull())
         take(g, v);
@@ -88,8 +104,7 @@ void takeUnlessNull(T& g, const db::RecordSet& rs, const char* column) {
 // A workstation option holding a whole number; `missing` when it is absent or not a number.
 int option(const char* name, int missing) {
     bool ok = false;
-    const int value =
-        registry::GetSetting(QLatin1String(name)).toString().trimmed().toInt(&ok);
+    const int value = registry::GetSetting(QLatin1String(name)).toString().trimmed().toInt(&ok);
     return ok ? value : missing;
 }
 
@@ -107,7 +122,7 @@ void load(db::Connection& c, Snapshot& s) {
             MEDIVANE_APPCONFIG_SETTINGS(MEDIVANE_SETTING_DEFAULT)
 #undef MEDIVANE_SETTING_DEFAULT
         } else {
-#define MEDIVANE_SETTING_COLUMN(type, name, column, noRow)                                       \
+#define MEDIVANE_SETTING_COLUMN(type, name, column, noRow)                                         \
     takeOrEmptied<type>(s.name, rs, column, noRow);
             MEDIVANE_APPCONFIG_SETTINGS(MEDIVANE_SETTING_COLUMN)
 #undef MEDIVANE_SETTING_COLUMN
@@ -176,10 +191,10 @@ void load(db::Connection& c, Snapshot& s) {
     // 8. The workstation's business unit, each missing value standing in for by the
     //    system-wide one.
     {
-        const db::RecordSet rs = c.query(
-            QStringLiteral("SELECT CashPartyID, CashPartyAccount, CashAccount "
-                           "FROM gen_BusinessUnitsInfo WHERE BusinessUnitID = ?"),
-            {s.gMyBusinessUnitID});
+        const db::RecordSet rs =
+            c.query(QStringLiteral("SELECT CashPartyID, CashPartyAccount, CashAccount "
+                                   "FROM gen_BusinessUnitsInfo WHERE BusinessUnitID = ?"),
+                    {s.gMyBusinessUnitID});
         s.gMyCashPartyID = s.gCashPartyID;
         s.gMyCashPartyAccount = s.gCashPartyAccountNo;
         s.gMyCashAccount = s.gCashAccount;

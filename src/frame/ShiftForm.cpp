@@ -1,12 +1,12 @@
 #include "frame/ShiftForm.h"
 #include "frame/SearchLists.h"
 
+#include "frame/FormCycle.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
-#include "frame/FormCycle.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -20,14 +20,16 @@ ShiftForm::Design::Design() {
     noMatch.clear();
 }
 
-ShiftForm::ShiftForm(Design design, QWidget* parent) : UtilityDialog(design, parent), shift_(std::move(design)) {
+ShiftForm::ShiftForm(Design design, QWidget* parent)
+    : UtilityDialog(design, parent), shift_(std::move(design)) {
     const Design& d = shift_;
     // Made in the tab order.
     dbc_Parent = ui::make<ui::DataCombo>(this, d.parent.name);
     frame::LookupField::bind(dbc_Parent, d.parent.rows);
     addRow(d.parent.caption, dbc_Parent, d.parent.label);
     dbc_Child = ui::make<ui::DataCombo>(this, d.child.name);
-    frame::LookupField& child = frame::LookupField::bind(dbc_Child, d.child.rows)->follows(dbc_Parent, d.childFollows);
+    frame::LookupField& child =
+        frame::LookupField::bind(dbc_Child, d.child.rows)->follows(dbc_Parent, d.childFollows);
     if (d.childClearedByParent)
         child.clearsOnParentChange();
     addRow(d.child.caption, dbc_Child, d.child.label);
@@ -43,7 +45,9 @@ ShiftForm::ShiftForm(Design design, QWidget* parent) : UtilityDialog(design, par
 
     // The code box and the record's combo feed each other; only a record listed is chosen by code.
     ui::CodePairRules rules;
-    rules.codeOfChoice = [this](const ui::DataCombo* combo) { return shift_.codeOfKey(combo->boundId()); };
+    rules.codeOfChoice = [this](const ui::DataCombo* combo) {
+        return shift_.codeOfKey(combo->boundId());
+    };
     rules.keyOfCode = [this](const QString& code) {
         const qint64 id = shift_.keyOfCode(code);
         return id > 0 ? QString::number(id) : QString();
@@ -79,10 +83,12 @@ bool ShiftForm::childBelongs() {
 }
 
 QList<UtilityDialog::Check> ShiftForm::checks() {
-    return {{[this] { return !dbc_Parent->hasChoice(); }, shift_.parent.refusal, ui::MessageIcon::Critical, dbc_Parent},
+    return {{[this] { return !dbc_Parent->hasChoice(); }, shift_.parent.refusal,
+             ui::MessageIcon::Critical, dbc_Parent},
             {[this] { return !dbc_Child->hasChoice() || !childBelongs(); }, shift_.child.refusal,
              ui::MessageIcon::Critical, dbc_Child},
-            {[this] { return !dbc_Record->hasChoice(); }, shift_.record.refusal, ui::MessageIcon::Critical, dbc_Record}};
+            {[this] { return !dbc_Record->hasChoice(); }, shift_.record.refusal,
+             ui::MessageIcon::Critical, dbc_Record}};
 }
 
 qint64 ShiftForm::apply(db::Connection& connection) {
@@ -93,7 +99,9 @@ qint64 ShiftForm::apply(db::Connection& connection) {
 QString ShiftForm::result() const {
     const QString crlf = QStringLiteral("\r\n");
     const QString code = QString::number(ui::leadingNumber(txt_PCode->text()), 'g', 15);
-    return shift_.shiftedOpening + crlf + QStringLiteral(" ") + crlf + shift_.shiftedOf + QStringLiteral(" [ ") + code +
-           QStringLiteral("  -  ") + dbc_Record->currentText().trimmed() + QStringLiteral(" ] ") + QStringLiteral("  ") +
-           crlf + QStringLiteral("  ") + crlf + QStringLiteral(" Have Been Successfully Shifted...");
+    return shift_.shiftedOpening + crlf + QStringLiteral(" ") + crlf + shift_.shiftedOf +
+           QStringLiteral(" [ ") + code + QStringLiteral("  -  ") +
+           dbc_Record->currentText().trimmed() + QStringLiteral(" ] ") + QStringLiteral("  ") +
+           crlf + QStringLiteral("  ") + crlf +
+           QStringLiteral(" Have Been Successfully Shifted...");
 }

@@ -21,11 +21,11 @@ class ShiftForm : public UtilityDialog {
     Q_OBJECT
 public:
     struct Pick {
-        const char* label = "";    // the caption label's object name
+        const char* label = ""; // the caption label's object name
         QString caption;
-        const char* name = "";     // the combo's object name
+        const char* name = ""; // the combo's object name
         frame::LookupSource rows;
-        QString refusal;           // Transfer without a choice in it
+        QString refusal; // Transfer without a choice in it
     };
     // The dialog's names, texts, gates and size (the menu key is the one whose right to edit the
     // Transfer button follows), and the shift's own.
@@ -33,14 +33,14 @@ public:
         Design();
         Pick parent;
         Pick child;
-        QString childFollows;      // the child rows' column of the parent's key
+        QString childFollows; // the child rows' column of the parent's key
         // Every change of the parent empties the child's choice.
         bool childClearedByParent = false;
         // When set, a child chosen that does not belong to the parent chosen (a list read before
         // another workstation moved it) is refused with the child's refusal: its table and key.
         QString childTable;
         QString childKey;
-        Pick record;               // the record to move; its code box is txt_PCode
+        Pick record; // the record to move; its code box is txt_PCode
         const char* codeLabel = "";
         // The record's key for a typed code (0: none), and the code of a record.
         std::function<qint64(const QString& code)> keyOfCode;

@@ -22,7 +22,8 @@
 
 UtilityDialog::Gate::Gate(const char* table) : Gate(QString::fromLatin1(table)) {}
 
-UtilityDialog::Gate::Gate(const QString& table) : table(table), message(DataForm::Prerequisite(table).message) {}
+UtilityDialog::Gate::Gate(const QString& table)
+    : table(table), message(DataForm::Prerequisite(table).message) {}
 
 UtilityDialog::Gate UtilityDialog::Gate::when(std::function<bool()> holds, const QString& message) {
     Gate g(QString(), message);
@@ -30,7 +31,8 @@ UtilityDialog::Gate UtilityDialog::Gate::when(std::function<bool()> holds, const
     return g;
 }
 
-UtilityDialog::UtilityDialog(Design design, QWidget* parent) : QWidget(parent), design_(std::move(design)) {
+UtilityDialog::UtilityDialog(Design design, QWidget* parent)
+    : QWidget(parent), design_(std::move(design)) {
     const Design& d = design_;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QLatin1String(d.windowName));
@@ -57,8 +59,9 @@ UtilityDialog::UtilityDialog(Design design, QWidget* parent) : QWidget(parent), 
     connect(cmd_Transfer, &QPushButton::clicked, this, &UtilityDialog::Transfer);
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
     // The run rewrites records: it follows the menu item's right to edit.
-    mayRun_ = d.menuKey.isEmpty() ||
-              GetFormRights(d.menuKey, login::LoginManager::instance().UserCode()).contains(QLatin1String("EDIT"));
+    mayRun_ =
+        d.menuKey.isEmpty() || GetFormRights(d.menuKey, login::LoginManager::instance().UserCode())
+                                   .contains(QLatin1String("EDIT"));
     cmd_Transfer->setEnabled(mayRun_);
     frame::setDesktopBackground(this, d.background);
     frame::runOnEveryActivation(this, [this] { activated(); });
@@ -76,7 +79,9 @@ void UtilityDialog::addRow(const QString& caption, QLayout* fields, const char* 
     rows_->addRow(ui::make<QLabel>(this, labelName, caption), fields);
 }
 
-void UtilityDialog::addRow(QWidget* control) { rows_->addRow(control); }
+void UtilityDialog::addRow(QWidget* control) {
+    rows_->addRow(control);
+}
 
 ui::DataCombo* UtilityDialog::addSessionRow(frame::Lookup sessions) {
     auto* combo = ui::make<ui::DataCombo>(this, "dbc_Session");
@@ -92,14 +97,20 @@ void UtilityDialog::setInputOrder(const QList<QWidget*>& inputs) {
         setTabOrder(chain.at(i), chain.at(i + 1));
 }
 
-void UtilityDialog::insertRow(int row, QWidget* control) { rows_->insertRow(row, control); }
+void UtilityDialog::insertRow(int row, QWidget* control) {
+    rows_->insertRow(row, control);
+}
 
 bool UtilityDialog::gatesPass() {
     for (const Gate& g : std::as_const(design_.prerequisites)) {
-        const bool open = g.holds ? g.holds()
-                                  : db::current()
-                                            .scalar(QStringLiteral("Select Count(*) As RecCount From %1").arg(g.table), {}, 0)
-                                            .toLongLong() > 0;
+        const bool open =
+            g.holds
+                ? g.holds()
+                : db::current()
+                          .scalar(
+                              QStringLiteral("Select Count(*) As RecCount From %1").arg(g.table),
+                              {}, 0)
+                          .toLongLong() > 0;
         if (!open) {
             ui::msgInformation(g.message);
             return false;
@@ -110,7 +121,8 @@ bool UtilityDialog::gatesPass() {
 
 void UtilityDialog::closeLater() {
     closing_ = true;
-    QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
 }
 
 void UtilityDialog::activated() {
@@ -165,7 +177,8 @@ void UtilityDialog::Transfer() {
         return;
     }
     if (!ui::msgQuestion(question(), QString(), this, ui::MessageIcon::Question,
-                         design_.questionDefaultsNo ? ui::MessageAnswer::No : ui::MessageAnswer::Yes))
+                         design_.questionDefaultsNo ? ui::MessageAnswer::No
+                                                    : ui::MessageAnswer::Yes))
         return;
     // Committed before the user hears of it: no transaction waits on a message.
     setBusy(true);

@@ -41,7 +41,7 @@ public:
     // What the dialog needs to open: a table that holds a row (its standard message when none is
     // given), or a condition that must hold.
     struct Gate {
-        Gate(const char* table); // NOLINT: a table name stands for its standard message
+        Gate(const char* table);    // NOLINT: a table name stands for its standard message
         Gate(const QString& table); // NOLINT
         Gate(const QString& table, const QString& message) : table(table), message(message) {}
         static Gate when(std::function<bool()> holds, const QString& message);
@@ -72,7 +72,8 @@ public:
         QString action;
         // Said in place of the result when the statements matched no row; the run is rolled back
         // and the window stays open. Empty: the result is said whatever matched.
-        QString noMatch = QStringLiteral("No transaction matches the given criteria; nothing was changed.");
+        QString noMatch =
+            QStringLiteral("No transaction matches the given criteria; nothing was changed.");
         bool closesAfterRun = true;
         // The question's default answer is No.
         bool questionDefaultsNo = false;

@@ -58,12 +58,17 @@ void runOnEveryActivation(QWidget* window, std::function<void()> activated) {
     new EveryActivation(window, std::move(activated));
 }
 
-MainWindowPort* mainWindowPort() { return gPort; }
-void setMainWindowPort(MainWindowPort* port) { gPort = port; }
+MainWindowPort* mainWindowPort() {
+    return gPort;
+}
+void setMainWindowPort(MainWindowPort* port) {
+    gPort = port;
+}
 
 QString windowRights(const QString& windowName) {
     const QString key = gPort ? gPort->rightsKeyOf(windowName) : QString();
-    return key.isEmpty() ? kEveryRight : GetFormRights(key, login::LoginManager::instance().UserCode());
+    return key.isEmpty() ? kEveryRight
+                         : GetFormRights(key, login::LoginManager::instance().UserCode());
 }
 
 bool windowMayPrint(const QString& windowName) {

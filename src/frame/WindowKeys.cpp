@@ -13,13 +13,16 @@ namespace frame {
 
 namespace {
 
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
 
 // Enter in one field goes to a chosen control (the last field of a window to its Save button),
 // or to the one a rule picks at the key press; a target that cannot take the focus keeps it.
 class EnterTarget : public QObject {
 public:
-    EnterTarget(QWidget* field, std::function<QWidget*()> target) : QObject(field), target_(std::move(target)) {
+    EnterTarget(QWidget* field, std::function<QWidget*()> target)
+        : QObject(field), target_(std::move(target)) {
         field->installEventFilter(this);
     }
 
@@ -44,7 +47,8 @@ private:
 // One window's rules: the Enter of its fields, its default button and its other keys.
 class KeyRules : public QObject {
 public:
-    KeyRules(QWidget* window, Keys keys) : QObject(window), window_(window), keys_(std::move(keys)) {
+    KeyRules(QWidget* window, Keys keys)
+        : QObject(window), window_(window), keys_(std::move(keys)) {
         QList<QWidget*> watched;
         const auto watch = [&watched](QWidget* w) {
             if (w && !watched.contains(w))
@@ -115,7 +119,8 @@ protected:
                 return true;
             }
         }
-        if (!keys_.defaultButton || widget->window() != window_->window() || !window_->isAncestorOf(widget))
+        if (!keys_.defaultButton || widget->window() != window_->window() ||
+            !window_->isAncestorOf(widget))
             return false;
         if (auto* focused = qobject_cast<QPushButton*>(widget)) {
             focused->click();
@@ -147,6 +152,8 @@ void applyKeys(QWidget* window, const Keys& keys) {
         new KeyRules(window, keys);
 }
 
-void enterGoesTo(QWidget* field, std::function<QWidget*()> target) { new EnterTarget(field, std::move(target)); }
+void enterGoesTo(QWidget* field, std::function<QWidget*()> target) {
+    new EnterTarget(field, std::move(target));
+}
 
 } // namespace frame

@@ -16,13 +16,17 @@ void RegisterWindow(const QString& windowName, WindowFactory factory) {
     factories().insert(windowName, std::move(factory));
 }
 
-void UnregisterWindow(const QString& windowName) { factories().remove(windowName); }
+void UnregisterWindow(const QString& windowName) {
+    factories().remove(windowName);
+}
 
 bool IsWindowRegistered(const QString& windowName) {
     return factories().contains(windowName);
 }
 
-QStringList RegisteredWindows() { return factories().keys(); }
+QStringList RegisteredWindows() {
+    return factories().keys();
+}
 
 QWidget* CreateRegisteredWindow(const QString& windowName) {
     const auto it = factories().constFind(windowName);

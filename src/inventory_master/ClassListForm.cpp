@@ -51,13 +51,16 @@ db::Statement ClassListForm::underParent(const QString& select) const {
     if (design_.parentColumn.isEmpty() || !parent)
         return s;
     if (parent->hasChoice())
-        return s.add(QStringLiteral(" AND ") + design_.parentColumn + QStringLiteral(" = ?"), {parent->boundId()});
+        return s.add(QStringLiteral(" AND ") + design_.parentColumn + QStringLiteral(" = ?"),
+                     {parent->boundId()});
     if (parent->count() == 0)
         return s.add(QStringLiteral(" AND 1 = 0"));
     return s;
 }
 
-db::Statement ClassListForm::baseStatement() const { return underParent(design_.records); }
+db::Statement ClassListForm::baseStatement() const {
+    return underParent(design_.records);
+}
 
 db::Statement ClassListForm::listStatement() const {
     return underParent(design_.listed).add(QStringLiteral(" ORDER BY ") + design_.listOrder);
@@ -67,8 +70,8 @@ QList<frame::Check> ClassListForm::saveChecks() {
     QList<frame::Check> checks;
     if (!design_.codeRefusal.isEmpty()) {
         auto* code = field<QLineEdit>("txt_Code");
-        checks << frame::Check([code] { return ui::leadingWhole(code->text()) > 0; }, design_.codeRefusal, code,
-                               QStringLiteral("Save Validation"));
+        checks << frame::Check([code] { return ui::leadingWhole(code->text()) > 0; },
+                               design_.codeRefusal, code, QStringLiteral("Save Validation"));
     }
     checks << frame::Check::RequiredFields;
     return checks;

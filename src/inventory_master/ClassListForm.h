@@ -21,13 +21,13 @@ public:
         QString message;
     };
     struct Design {
-        const char* windowName = "";    // the class name, also the object name
+        const char* windowName = ""; // the class name, also the object name
         QString table;
         QString keyColumn;
-        QString menuKey;                // the rights the write buttons follow; empty: every user's
-        QString caption;                // the title bar
-        QString heading;                // lbl_Caption
-        QString background;             // the main window's picture behind the window
+        QString menuKey;    // the rights the write buttons follow; empty: every user's
+        QString caption;    // the title bar
+        QString heading;    // lbl_Caption
+        QString background; // the main window's picture behind the window
         QList<Prerequisite> prerequisites;
         // The fields, in the order they are checked (their rows by `cell`); a field placed
         // `elsewhere` is kept without being shown.

@@ -22,9 +22,11 @@ const char* const kStockRowsCounted =
 // The document lines as the rate figures count them: a line under its document's session, one of
 // a document that is gone, without a session or without a product nowhere.
 const char* const kRateLinesCounted =
-    "SELECT h.SessionID, d.ProductID, 1 AS LineRows, CASE WHEN d.UnitRate IS NULL THEN 0 ELSE 1 END AS Rates, "
+    "SELECT h.SessionID, d.ProductID, 1 AS LineRows, CASE WHEN d.UnitRate IS NULL THEN 0 ELSE 1 "
+    "END AS Rates, "
     "CAST(round(COALESCE(d.UnitRate, 0) * 10000) AS BIGINT) AS RateSum FROM data_SalesDetail d "
-    "INNER JOIN data_SalesInfo h ON h.SalesID = d.SalesID WHERE h.SessionID IS NOT NULL AND d.ProductID IS NOT NULL";
+    "INNER JOIN data_SalesInfo h ON h.SalesID = d.SalesID WHERE h.SessionID IS NOT NULL AND "
+    "d.ProductID IS NOT NULL";
 
 } // namespace
 
@@ -77,49 +79,58 @@ void RebuildStockDayTotals(db::Connection& connection) {
 
 QStringList CheckProductRateTotals(db::Connection& connection) {
     db::RecordSet differences = connection.query(
-        QStringLiteral("SELECT SessionID, ProductID, SUM(LineRows) AS RowLines, SUM(Rates) AS RowRates, "
-                       "SUM(RateSum) AS RowSum, SUM(KeptLines) AS KeptLines, SUM(KeptRates) AS KeptRates, "
-                       "SUM(KeptSum) AS KeptSum FROM (SELECT SessionID, ProductID, LineRows, Rates, RateSum, "
-                       "0 AS KeptLines, 0 AS KeptRates, 0 AS KeptSum FROM (%1) r UNION ALL SELECT SessionID, "
-                       "ProductID, 0, 0, 0, LineRows, Rates, RateSum FROM ProductRateTotals) Figures "
-                       "GROUP BY SessionID, ProductID HAVING SUM(LineRows) <> SUM(KeptLines) OR SUM(Rates) <> "
-                       "SUM(KeptRates) OR SUM(RateSum) <> SUM(KeptSum) ORDER BY SessionID, ProductID")
+        QStringLiteral(
+            "SELECT SessionID, ProductID, SUM(LineRows) AS RowLines, SUM(Rates) AS RowRates, "
+            "SUM(RateSum) AS RowSum, SUM(KeptLines) AS KeptLines, SUM(KeptRates) AS KeptRates, "
+            "SUM(KeptSum) AS KeptSum FROM (SELECT SessionID, ProductID, LineRows, Rates, RateSum, "
+            "0 AS KeptLines, 0 AS KeptRates, 0 AS KeptSum FROM (%1) r UNION ALL SELECT SessionID, "
+            "ProductID, 0, 0, 0, LineRows, Rates, RateSum FROM ProductRateTotals) Figures "
+            "GROUP BY SessionID, ProductID HAVING SUM(LineRows) <> SUM(KeptLines) OR SUM(Rates) <> "
+            "SUM(KeptRates) OR SUM(RateSum) <> SUM(KeptSum) ORDER BY SessionID, ProductID")
             .arg(QLatin1String(kRateLinesCounted)));
     QStringList findings;
     for (differences.moveFirst(); !differences.eof(); differences.moveNext())
-        findings << QStringLiteral("Rate figures of product %1 in session %2: %3 lines, %4 with a rate summing to "
-                                   "%5 stored, the document lines give %6, %7 and %8")
-                        .arg(differences.integer(QStringLiteral("ProductID")))
-                        .arg(differences.integer(QStringLiteral("SessionID")))
-                        .arg(differences.integer(QStringLiteral("KeptLines")))
-                        .arg(differences.integer(QStringLiteral("KeptRates")))
-                        .arg(ledger::TenThousandthsText(differences.integer(QStringLiteral("KeptSum"))))
-                        .arg(differences.integer(QStringLiteral("RowLines")))
-                        .arg(differences.integer(QStringLiteral("RowRates")))
-                        .arg(ledger::TenThousandthsText(differences.integer(QStringLiteral("RowSum"))));
+        findings
+            << QStringLiteral(
+                   "Rate figures of product %1 in session %2: %3 lines, %4 with a rate summing to "
+                   "%5 stored, the document lines give %6, %7 and %8")
+                   .arg(differences.integer(QStringLiteral("ProductID")))
+                   .arg(differences.integer(QStringLiteral("SessionID")))
+                   .arg(differences.integer(QStringLiteral("KeptLines")))
+                   .arg(differences.integer(QStringLiteral("KeptRates")))
+                   .arg(ledger::TenThousandthsText(differences.integer(QStringLiteral("KeptSum"))))
+                   .arg(differences.integer(QStringLiteral("RowLines")))
+                   .arg(differences.integer(QStringLiteral("RowRates")))
+                   .arg(ledger::TenThousandthsText(differences.integer(QStringLiteral("RowSum"))));
     return findings;
 }
 
 void RebuildProductRateTotals(db::Connection& connection) {
     connection.execute(QStringLiteral("DELETE FROM ProductRateTotals"));
-    connection.execute(QStringLiteral("INSERT INTO ProductRateTotals (SessionID, ProductID, LineRows, Rates, RateSum) "
-                                      "SELECT SessionID, ProductID, SUM(LineRows), SUM(Rates), SUM(RateSum) FROM (%1) r "
-                                      "GROUP BY SessionID, ProductID")
-                           .arg(QLatin1String(kRateLinesCounted)));
+    connection.execute(
+        QStringLiteral(
+            "INSERT INTO ProductRateTotals (SessionID, ProductID, LineRows, Rates, RateSum) "
+            "SELECT SessionID, ProductID, SUM(LineRows), SUM(Rates), SUM(RateSum) FROM (%1) r "
+            "GROUP BY SessionID, ProductID")
+            .arg(QLatin1String(kRateLinesCounted)));
 }
 
 QStringList CheckRestoredStockTotals(db::Connection& connection) {
     QStringList repairs;
     if (const QStringList differences = CheckStockDayTotals(connection); !differences.isEmpty()) {
         RebuildStockDayTotals(connection);
-        repairs << QStringLiteral("The stock totals of the restored database did not agree with its stock rows "
-                                  "(%1 of them differed): they were rebuilt from the rows.")
-                       .arg(differences.size());
+        repairs
+            << QStringLiteral(
+                   "The stock totals of the restored database did not agree with its stock rows "
+                   "(%1 of them differed): they were rebuilt from the rows.")
+                   .arg(differences.size());
     }
-    if (const QStringList differences = CheckProductRateTotals(connection); !differences.isEmpty()) {
+    if (const QStringList differences = CheckProductRateTotals(connection);
+        !differences.isEmpty()) {
         RebuildProductRateTotals(connection);
-        repairs << QStringLiteral("The product rate figures of the restored database did not agree with its "
-                                  "document lines (%1 of them differed): they were rebuilt from the lines.")
+        repairs << QStringLiteral(
+                       "The product rate figures of the restored database did not agree with its "
+                       "document lines (%1 of them differed): they were rebuilt from the lines.")
                        .arg(differences.size());
     }
     return repairs;

@@ -13,29 +13,57 @@ ClassListForm::Design categoryDesign() {
     d.caption = QStringLiteral(" Category Information          ");
     d.heading = QStringLiteral("Category Information");
     d.background = QStringLiteral("formGraphicsLarge2");
-    d.prerequisites = {{QStringLiteral("gen_GroupInfo"),
-                        QStringLiteral("No Product Group is Defined. Please First Make At least One Product Group.")}};
+    d.prerequisites = {
+        {QStringLiteral("gen_GroupInfo"),
+         QStringLiteral(
+             "No Product Group is Defined. Please First Make At least One Product Group.")}};
     // Checked as the title, the group, the code; laid out as the group, the code, the title. The
     // first group in use by title is chosen; a new category takes the group chosen. The code runs
     // over the whole table; the flag is kept unseen.
-    d.fields = {{.name = "txt_Title", .length = 50, .column = "CategoryTitle", .caption = "Category Title :",
-                 .cell = {.row = 2}, .required = " Please Enter The Category Title ",
+    d.fields = {{.name = "txt_Title",
+                 .length = 50,
+                 .column = "CategoryTitle",
+                 .caption = "Category Title :",
+                 .cell = {.row = 2},
+                 .required = " Please Enter The Category Title ",
                  .unique = "Category Name or Title Already Exists"},
-                {.input = Input::Lookup, .name = "dbc_Group", .column = "GroupID", .caption = "Group :",
-                 .cell = {.row = 0}, .required = "Please Select a Valid Product Group", .title = "Repetation Discouraged",
-                 .role = Role::Parent, .lookup = {.entry = frame::Lookup::ProductGroups}},
-                {.input = Input::Whole, .name = "txt_Code", .column = "CategoryCode", .caption = "Category Code :",
-                 .cell = {.row = 1}, .required = " Please Enter The Valid CategoryCode No. ", .role = Role::Code},
-                {.input = Input::Check, .name = "chk_Discontinoue", .column = "Discontinue", .caption = "Discontinue",
-                 .cell = {.elsewhere = true}, .role = Role::Locked},
-                {.input = Input::Remarks, .name = "txt_Remarks", .length = 100, .column = "Remarks",
-                 .caption = "Remarks :", .cell = {.row = 3}, .lines = 3}};
-    d.records = QStringLiteral("SELECT CategoryID, CategoryCode, CategoryTitle, Remarks, Discontinue, GroupID "
-                               "FROM gen_CategoryInfo WHERE 0 = 0");
+                {.input = Input::Lookup,
+                 .name = "dbc_Group",
+                 .column = "GroupID",
+                 .caption = "Group :",
+                 .cell = {.row = 0},
+                 .required = "Please Select a Valid Product Group",
+                 .title = "Repetation Discouraged",
+                 .role = Role::Parent,
+                 .lookup = {.entry = frame::Lookup::ProductGroups}},
+                {.input = Input::Whole,
+                 .name = "txt_Code",
+                 .column = "CategoryCode",
+                 .caption = "Category Code :",
+                 .cell = {.row = 1},
+                 .required = " Please Enter The Valid CategoryCode No. ",
+                 .role = Role::Code},
+                {.input = Input::Check,
+                 .name = "chk_Discontinoue",
+                 .column = "Discontinue",
+                 .caption = "Discontinue",
+                 .cell = {.elsewhere = true},
+                 .role = Role::Locked},
+                {.input = Input::Remarks,
+                 .name = "txt_Remarks",
+                 .length = 100,
+                 .column = "Remarks",
+                 .caption = "Remarks :",
+                 .cell = {.row = 3},
+                 .lines = 3}};
+    d.records = QStringLiteral(
+        "SELECT CategoryID, CategoryCode, CategoryTitle, Remarks, Discontinue, GroupID "
+        "FROM gen_CategoryInfo WHERE 0 = 0");
     // Every category with its group's title, where the group exists.
-    d.listed = QStringLiteral("SELECT gen_CategoryInfo.CategoryID, gen_CategoryInfo.CategoryTitle, "
-                              "gen_CategoryInfo.GroupID, gen_GroupInfo.GroupTitle FROM gen_CategoryInfo "
-                              "LEFT JOIN gen_GroupInfo ON gen_GroupInfo.GroupID = gen_CategoryInfo.GroupID WHERE 0 = 0");
+    d.listed = QStringLiteral(
+        "SELECT gen_CategoryInfo.CategoryID, gen_CategoryInfo.CategoryTitle, "
+        "gen_CategoryInfo.GroupID, gen_GroupInfo.GroupTitle FROM gen_CategoryInfo "
+        "LEFT JOIN gen_GroupInfo ON gen_GroupInfo.GroupID = gen_CategoryInfo.GroupID WHERE 0 = 0");
     d.listOrder = QStringLiteral("gen_GroupInfo.GroupTitle, gen_CategoryInfo.CategoryTitle");
     d.parentColumn = QStringLiteral("gen_CategoryInfo.GroupID");
     d.list = {{QStringLiteral("CategoryID"), QStringLiteral("Category ID ")},

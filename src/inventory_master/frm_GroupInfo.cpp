@@ -15,16 +15,32 @@ ClassListForm::Design groupDesign() {
     d.background = QStringLiteral("formGraphicsLarge2");
     // A new group tests its title; an update its code, then its title. The flag is kept unseen:
     // a new group is not discontinued, an update writes the stored flag back.
-    d.fields = {{.input = Input::Whole, .name = "txt_Code", .column = "GroupCode", .caption = "Group Code :",
+    d.fields = {{.input = Input::Whole,
+                 .name = "txt_Code",
+                 .column = "GroupCode",
+                 .caption = "Group Code :",
                  .role = Role::Code},
-                {.input = Input::Check, .name = "chk_Discontinoue", .column = "Discontinue", .caption = "Discontinue",
-                 .cell = {.elsewhere = true}, .role = Role::Locked},
-                {.name = "txt_Title", .length = 50, .column = "GroupTitle", .caption = "Group Title :",
-                 .required = " Please Enter The Group Title ", .unique = "Group Name or Title Already Exists"},
-                {.input = Input::Remarks, .name = "txt_Remarks", .length = 100, .column = "Remarks",
-                 .caption = "Remarks :", .lines = 3}};
+                {.input = Input::Check,
+                 .name = "chk_Discontinoue",
+                 .column = "Discontinue",
+                 .caption = "Discontinue",
+                 .cell = {.elsewhere = true},
+                 .role = Role::Locked},
+                {.name = "txt_Title",
+                 .length = 50,
+                 .column = "GroupTitle",
+                 .caption = "Group Title :",
+                 .required = " Please Enter The Group Title ",
+                 .unique = "Group Name or Title Already Exists"},
+                {.input = Input::Remarks,
+                 .name = "txt_Remarks",
+                 .length = 100,
+                 .column = "Remarks",
+                 .caption = "Remarks :",
+                 .lines = 3}};
     d.codeRefusal = QStringLiteral(" Please Enter The Group Code ");
-    d.records = QStringLiteral("SELECT GroupID, GroupCode, GroupTitle, Remarks, Discontinue FROM gen_GroupInfo WHERE 0 = 0");
+    d.records = QStringLiteral("SELECT GroupID, GroupCode, GroupTitle, Remarks, Discontinue FROM "
+                               "gen_GroupInfo WHERE 0 = 0");
     d.listed = QStringLiteral("SELECT GroupID, GroupTitle, Remarks FROM gen_GroupInfo WHERE 0 = 0");
     d.listOrder = QStringLiteral("GroupTitle");
     d.list = {{QStringLiteral("GroupID"), QStringLiteral("Group ID ")},

@@ -26,8 +26,10 @@ MasterDataForm::Options productOptions() {
     o.searchButton = true;
     o.prerequisites = {
         {QStringLiteral("gen_CategoryInfo"),
-         QStringLiteral("No Product Category is Defined. Please First Make At least One Product Category.")},
-        {QStringLiteral("gen_Units"), QStringLiteral("No Product Unit is Defined. Please First Make At least One Unit.")}};
+         QStringLiteral(
+             "No Product Category is Defined. Please First Make At least One Product Category.")},
+        {QStringLiteral("gen_Units"),
+         QStringLiteral("No Product Unit is Defined. Please First Make At least One Unit.")}};
     // A confirmed Cancel starts over from the first brand company, with what other workstations
     // stored meanwhile.
     o.cancelReloadsCombos = true;
@@ -46,7 +48,8 @@ MasterDataForm::Options productOptions() {
 
 } // namespace
 
-frm_Product::frm_Product(QWidget* parent) : MasterDataForm(productOptions(), parent), search_(this) {
+frm_Product::frm_Product(QWidget* parent)
+    : MasterDataForm(productOptions(), parent), search_(this) {
     setObjectName(QStringLiteral("frm_Product"));
     setWindowTitle(QStringLiteral("* Products Information *"));
     using frame::Input;
@@ -55,35 +58,96 @@ frm_Product::frm_Product(QWidget* parent) : MasterDataForm(productOptions(), par
     // Checked as declared: the brand company, the group, the category, the unit, the code, the
     // title; laid out by their rows. The four combos keep their choices at New; the flag is kept
     // unseen and written back as shown (a product in the browse set is always in use).
-    declare({{.input = Input::Lookup, .name = "dbc_Company", .into = &dbc_Company, .column = "CompanyID",
-              .caption = "Company Name :", .cell = {.row = 0}, .required = " Please Select The Company Title ",
-              .kept = true, .lookup = {.entry = Lookup::BrandCompanies}},
-             {.input = Input::Lookup, .name = "dbc_Group", .into = &dbc_Group, .column = "GroupID",
-              .caption = "Group :", .cell = {.row = 1}, .required = " Please Select The Group Title ", .kept = true,
+    declare({{.input = Input::Lookup,
+              .name = "dbc_Company",
+              .into = &dbc_Company,
+              .column = "CompanyID",
+              .caption = "Company Name :",
+              .cell = {.row = 0},
+              .required = " Please Select The Company Title ",
+              .kept = true,
+              .lookup = {.entry = Lookup::BrandCompanies}},
+             {.input = Input::Lookup,
+              .name = "dbc_Group",
+              .into = &dbc_Group,
+              .column = "GroupID",
+              .caption = "Group :",
+              .cell = {.row = 1},
+              .required = " Please Select The Group Title ",
+              .kept = true,
               .lookup = {.entry = Lookup::ProductGroups}},
-             {.input = Input::Lookup, .name = "dbc_Category", .into = &dbc_Category, .column = "CategoryID",
-              .caption = "Category :", .cell = {.row = 2}, .required = " Please Select The Category ", .kept = true,
+             {.input = Input::Lookup,
+              .name = "dbc_Category",
+              .into = &dbc_Category,
+              .column = "CategoryID",
+              .caption = "Category :",
+              .cell = {.row = 2},
+              .required = " Please Select The Category ",
+              .kept = true,
               .lookup = {.entry = Lookup::ProductCategories},
               .follows = {.parent = "dbc_Group", .column = QStringLiteral("GroupID")}},
-             {.input = Input::Lookup, .name = "dbc_Unit", .into = &dbc_Unit, .column = "UnitID", .caption = "In Units :",
-              .cell = {.row = 5}, .required = " Please Select The Unit Title ", .kept = true,
+             {.input = Input::Lookup,
+              .name = "dbc_Unit",
+              .into = &dbc_Unit,
+              .column = "UnitID",
+              .caption = "In Units :",
+              .cell = {.row = 5},
+              .required = " Please Select The Unit Title ",
+              .kept = true,
               .lookup = {.entry = Lookup::Units}},
-             {.input = Input::Whole, .name = "txt_Code", .into = &txt_Code, .length = 8, .column = "ProductCode",
-              .caption = "Product Code :", .cell = {.row = 3}, .required = " Please Enter The Product Code ",
+             {.input = Input::Whole,
+              .name = "txt_Code",
+              .into = &txt_Code,
+              .length = 8,
+              .column = "ProductCode",
+              .caption = "Product Code :",
+              .cell = {.row = 3},
+              .required = " Please Enter The Product Code ",
               .role = Role::Code},
-             {.input = Input::Memo, .name = "txt_Title", .into = &txt_Title, .length = 100, .column = "ProductTitle",
-              .caption = "Product Title :", .cell = {.row = 4}, .enterTo = "dbc_Unit",
-              .required = " Please Enter The Product Title ", .unique = "Product Title Already Exists", .lines = 2},
-             {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
-              .cell = {.elsewhere = true}, .role = Role::Locked},
-             {.input = Input::Number, .name = "txt_UnitPrice", .length = 9, .column = "UnitPrice",
-              .caption = "Puchase Price :", .cell = {.row = 6}},
-             {.input = Input::Number, .name = "txt_SPrice", .length = 9, .column = "SalePrice", .caption = "Sale Price :",
+             {.input = Input::Memo,
+              .name = "txt_Title",
+              .into = &txt_Title,
+              .length = 100,
+              .column = "ProductTitle",
+              .caption = "Product Title :",
+              .cell = {.row = 4},
+              .enterTo = "dbc_Unit",
+              .required = " Please Enter The Product Title ",
+              .unique = "Product Title Already Exists",
+              .lines = 2},
+             {.input = Input::Check,
+              .name = "chk_discontinue",
+              .column = "Discontinue",
+              .caption = "Discontinue",
+              .cell = {.elsewhere = true},
+              .role = Role::Locked},
+             {.input = Input::Number,
+              .name = "txt_UnitPrice",
+              .length = 9,
+              .column = "UnitPrice",
+              .caption = "Puchase Price :",
+              .cell = {.row = 6}},
+             {.input = Input::Number,
+              .name = "txt_SPrice",
+              .length = 9,
+              .column = "SalePrice",
+              .caption = "Sale Price :",
               .cell = {.row = 7}},
-             {.input = Input::Number, .name = "txt_ReOrder", .length = 9, .column = "ReOrder",
-              .caption = "Reorder Level :", .cell = {.row = 8}},
-             {.input = Input::Remarks, .name = "txt_Remarks", .into = &txt_Remarks, .length = 100, .column = "Remarks",
-              .caption = "Remarks :", .cell = {.row = 9}, .saveOnEnter = true, .lines = 3}});
+             {.input = Input::Number,
+              .name = "txt_ReOrder",
+              .length = 9,
+              .column = "ReOrder",
+              .caption = "Reorder Level :",
+              .cell = {.row = 8}},
+             {.input = Input::Remarks,
+              .name = "txt_Remarks",
+              .into = &txt_Remarks,
+              .length = 100,
+              .column = "Remarks",
+              .caption = "Remarks :",
+              .cell = {.row = 9},
+              .saveOnEnter = true,
+              .lines = 3}});
     describe({.heading = QStringLiteral("Products Information"),
               .focus = {.afterEdit = txt_Title, .afterCancel = dbc_Category}});
     field("chk_discontinue")->hide();
@@ -106,10 +170,13 @@ db::Statement frm_Product::ofCompany(const QString& select) const {
     return s;
 }
 
-db::Statement frm_Product::baseStatement() const { return ofCompany(QStringLiteral("SELECT * FROM gen_ProductsInfo")); }
+db::Statement frm_Product::baseStatement() const {
+    return ofCompany(QStringLiteral("SELECT * FROM gen_ProductsInfo"));
+}
 
 db::Statement frm_Product::listStatement() const {
-    return ofCompany(QStringLiteral("SELECT ProductID, ProductCode, ProductTitle FROM gen_ProductsInfo"))
+    return ofCompany(
+               QStringLiteral("SELECT ProductID, ProductCode, ProductTitle FROM gen_ProductsInfo"))
         .add(QStringLiteral(" ORDER BY ProductCode"));
 }
 
@@ -124,13 +191,18 @@ QList<frame::Check> frm_Product::saveChecks() {
     const bool adding = FormMode() == ModeNew;
     const qint64 key = currentKey();
     return {frame::Check::RequiredFields,
-            frame::Check([this, adding, key] {
-                return adding || db::current()
-                                         .scalar(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo "
-                                                                "WHERE ProductCode = ? AND ProductID <> ?"),
-                                                 {ui::leadingWhole(txt_Code->text()), key}, 0)
-                                         .toInt() == 0;
-            }, QStringLiteral("Product Code Already Exists"), nullptr, QStringLiteral("Repetation Discouraged")),
+            frame::Check(
+                [this, adding, key] {
+                    return adding ||
+                           db::current()
+                                   .scalar(
+                                       QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo "
+                                                      "WHERE ProductCode = ? AND ProductID <> ?"),
+                                       {ui::leadingWhole(txt_Code->text()), key}, 0)
+                                   .toInt() == 0;
+                },
+                QStringLiteral("Product Code Already Exists"), nullptr,
+                QStringLiteral("Repetation Discouraged")),
             frame::Check::UniqueValues};
 }
 
@@ -141,15 +213,17 @@ void frm_Product::updateRecord(db::Connection& c, qint64 key) {
     remarks.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     remarks.replace(QLatin1Char('\r'), QLatin1Char(' '));
     remarks.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    c.execute(QStringLiteral("UPDATE gen_ProductsInfo SET Remarks = ? WHERE ProductID = ?"), {remarks.trimmed(), key});
+    c.execute(QStringLiteral("UPDATE gen_ProductsInfo SET Remarks = ? WHERE ProductID = ?"),
+              {remarks.trimmed(), key});
 }
 
 void frm_Product::afterWrite(db::Connection& c, qint64 key, bool adding) {
     if (!adding)
         return;
     // The new product's opening row in the current session; later sessions seed their own.
-    c.execute(QStringLiteral("INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, StockOut) "
-                             "VALUES (?, ?, 0, 0, 0)"),
+    c.execute(QStringLiteral(
+                  "INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, StockOut) "
+                  "VALUES (?, ?, 0, 0, 0)"),
               {gCurrentSessionID, key});
 }
 
@@ -161,13 +235,17 @@ const QString kUsedInVouchers = QStringLiteral("This Product is Used in System V
 
 bool frm_Product::refuseDelete(qint64 key) {
     db::Connection& c = db::current();
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE ProductID = ? AND OpeningBal <> 0"), {key}, 0)
+    if (c.scalar(QStringLiteral(
+                     "SELECT COUNT(*) FROM StockBalances WHERE ProductID = ? AND OpeningBal <> 0"),
+                 {key}, 0)
             .toInt() > 0) {
-        ui::msgCritical(QStringLiteral("This Product Stock  ") + QStringLiteral("(") + txt_Code->text() +
-                            QStringLiteral(" - ") + txt_Title->toPlainText().trimmed() + QStringLiteral(")") +
-                            QStringLiteral("  Have Some Opening Stock. First Delete its Opening Stock from Stock "
-                                           "Opening Balances Form and Then Try Again Later..... "),
-                        QStringLiteral("Delete Confirmation"), this);
+        ui::msgCritical(
+            QStringLiteral("This Product Stock  ") + QStringLiteral("(") + txt_Code->text() +
+                QStringLiteral(" - ") + txt_Title->toPlainText().trimmed() + QStringLiteral(")") +
+                QStringLiteral(
+                    "  Have Some Opening Stock. First Delete its Opening Stock from Stock "
+                    "Opening Balances Form and Then Try Again Later..... "),
+            QStringLiteral("Delete Confirmation"), this);
         return true;
     }
     return refuseWhenUsed(QStringLiteral("data_SalesDetail"), QStringLiteral("ProductID"), key,
@@ -178,14 +256,18 @@ void frm_Product::deleteRecord(db::Connection& c, qint64 key) {
     // Asked again under the product's lock, which a save of lines naming it holds until it ends:
     // a line saved meanwhile is found here, and a save still to come finds the product gone.
     db::lockRows(c, QStringLiteral("gen_ProductsInfo"), {key});
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE ProductID = ?"), {key}, 0).toInt() > 0)
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE ProductID = ?"), {key},
+                 0)
+            .toInt() > 0)
         throw db::SaveRefused(kUsedInVouchers, QStringLiteral("Delete Confirmation"), false);
     // Every session's opening row goes with the product.
     c.execute(QStringLiteral("DELETE FROM StockBalances WHERE ProductID = ?"), {key});
     MasterDataForm::deleteRecord(c, key);
 }
 
-void frm_Product::openSearch() { search_.open<search::frm_SearchWindowProducts>(0); }
+void frm_Product::openSearch() {
+    search_.open<search::frm_SearchWindowProducts>(0);
+}
 
 std::optional<qint64> frm_Product::takeSearchAnswer() {
     // The search window has chosen the product's brand company already, which is browsed now.

@@ -20,15 +20,22 @@ ShiftForm::Design productShiftDesign() {
         {QStringLiteral("gen_ProductsInfo"),
          QStringLiteral("No Products is  Defined. Please First Make At least One Product.")}};
     // Every group and category, discontinued ones too, are targets; nothing is chosen at first.
-    d.parent = {.label = "Label1", .caption = QStringLiteral("Group :"), .name = "dbc_Group",
-                .rows = {.statement = QStringLiteral("SELECT GroupID, GroupTitle FROM gen_GroupInfo WHERE 0 = 0"),
-                         .key = QStringLiteral("GroupID"), .text = QStringLiteral("GroupTitle"),
+    d.parent = {.label = "Label1",
+                .caption = QStringLiteral("Group :"),
+                .name = "dbc_Group",
+                .rows = {.statement = QStringLiteral(
+                             "SELECT GroupID, GroupTitle FROM gen_GroupInfo WHERE 0 = 0"),
+                         .key = QStringLiteral("GroupID"),
+                         .text = QStringLiteral("GroupTitle"),
                          .order = QStringLiteral(" ORDER BY GroupTitle")},
                 .refusal = QStringLiteral("Pleases Select a Valid Group Title...")};
-    d.child = {.label = "Label6", .caption = QStringLiteral("Category :"), .name = "dbc_Category",
-               .rows = {.statement =
-                            QStringLiteral("SELECT CategoryID, CategoryTitle FROM gen_CategoryInfo WHERE 0 = 0"),
-                        .key = QStringLiteral("CategoryID"), .text = QStringLiteral("CategoryTitle"),
+    d.child = {.label = "Label6",
+               .caption = QStringLiteral("Category :"),
+               .name = "dbc_Category",
+               .rows = {.statement = QStringLiteral(
+                            "SELECT CategoryID, CategoryTitle FROM gen_CategoryInfo WHERE 0 = 0"),
+                        .key = QStringLiteral("CategoryID"),
+                        .text = QStringLiteral("CategoryTitle"),
                         .order = QStringLiteral(" ORDER BY CategoryTitle")},
                .refusal = QStringLiteral("Pleases Select a Valid Category Title...")};
     d.childFollows = QStringLiteral("GroupID");
@@ -36,9 +43,11 @@ ShiftForm::Design productShiftDesign() {
     // A category read before it stood under another group is refused, not written.
     d.childTable = QStringLiteral("gen_CategoryInfo");
     d.childKey = QStringLiteral("CategoryID");
-    d.record = {.caption = QStringLiteral("Product :"), .name = "dbc_Product",
+    d.record = {.caption = QStringLiteral("Product :"),
+                .name = "dbc_Product",
                 .rows = {.entry = frame::Lookup::Products},
-                .refusal = QStringLiteral("Pleases Select A Valid Product To Shifts Its Group And Category.")};
+                .refusal = QStringLiteral(
+                    "Pleases Select A Valid Product To Shifts Its Group And Category.")};
     d.codeLabel = "Label2";
     // The typed number, rounded to a whole code; a discontinued product's code chooses nothing,
     // as the list holds only products in use. The box then shows the stored code.
@@ -47,12 +56,15 @@ ShiftForm::Design productShiftDesign() {
     };
     d.codeOfKey = [](qint64 key) { return GetProductCodeByID(key); };
     d.rewritesTypedCode = true;
-    d.question = QStringLiteral("Are You Sure..... You Want to Change The All Transaction Of Given Product in "
-                                "Selected Group And Category...");
+    d.question = QStringLiteral(
+        "Are You Sure..... You Want to Change The All Transaction Of Given Product in "
+        "Selected Group And Category...");
     d.action = QStringLiteral("shifting the product");
     d.shift = [](db::Connection& c, qint64 product, qint64 group, qint64 category) {
-        c.execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ?, CategoryID = ? WHERE ProductID = ?"),
-                  {group, category, product});
+        c.execute(
+            QStringLiteral(
+                "UPDATE gen_ProductsInfo SET GroupID = ?, CategoryID = ? WHERE ProductID = ?"),
+            {group, category, product});
     };
     d.shiftedOpening = QStringLiteral(" All The Products Transactions In Given Criteria.....");
     d.shiftedOf = QStringLiteral(" Of  Product  ");
@@ -62,4 +74,5 @@ ShiftForm::Design productShiftDesign() {
 
 } // namespace
 
-frm_ProductGroupChange::frm_ProductGroupChange(QWidget* parent) : ShiftForm(productShiftDesign(), parent) {}
+frm_ProductGroupChange::frm_ProductGroupChange(QWidget* parent)
+    : ShiftForm(productShiftDesign(), parent) {}

@@ -16,27 +16,51 @@ ClassListForm::Design storeDesign() {
     d.prerequisites = {QStringLiteral("gen_BusinessUnitsInfo")};
     // The first business unit in use by title is chosen; a new store takes the unit chosen and
     // keeps it. A store's name is unique over every unit; its flag is kept unseen.
-    d.fields = {{.input = Input::Lookup, .name = "dbc_BusinessUnit", .column = "BusinessUnitID",
-                 .caption = "Business Unit :", .label = "lbl_TerminalName", .required = "Please Select The Business Unit",
-                 .title = "Repetation Discouraged", .role = Role::Parent,
-                 .lookup = {.entry = frame::Lookup::BusinessUnitsByTitle}, .start = frame::LookupField::Start::FirstRow},
-                {.name = "txt_Title", .length = 50, .column = "StoreName", .caption = "Store Title :",
-                 .label = "lbl_TerminalCode", .required = " Please Enter The Store Title ",
+    d.fields = {{.input = Input::Lookup,
+                 .name = "dbc_BusinessUnit",
+                 .column = "BusinessUnitID",
+                 .caption = "Business Unit :",
+                 .label = "lbl_TerminalName",
+                 .required = "Please Select The Business Unit",
+                 .title = "Repetation Discouraged",
+                 .role = Role::Parent,
+                 .lookup = {.entry = frame::Lookup::BusinessUnitsByTitle},
+                 .start = frame::LookupField::Start::FirstRow},
+                {.name = "txt_Title",
+                 .length = 50,
+                 .column = "StoreName",
+                 .caption = "Store Title :",
+                 .label = "lbl_TerminalCode",
+                 .required = " Please Enter The Store Title ",
                  .unique = "Store Name or Title Already Exists"},
-                {.input = Input::Remarks, .name = "txt_Remarks", .length = 100, .column = "Remarks",
-                 .caption = "Remarks :", .label = "Label1", .lines = 3},
-                {.input = Input::Check, .name = "chk_Discontinoue", .column = "Discontinue", .caption = "Discontinue",
-                 .cell = {.elsewhere = true}, .role = Role::Locked}};
+                {.input = Input::Remarks,
+                 .name = "txt_Remarks",
+                 .length = 100,
+                 .column = "Remarks",
+                 .caption = "Remarks :",
+                 .label = "Label1",
+                 .lines = 3},
+                {.input = Input::Check,
+                 .name = "chk_Discontinoue",
+                 .column = "Discontinue",
+                 .caption = "Discontinue",
+                 .cell = {.elsewhere = true},
+                 .role = Role::Locked}};
     // Browsed: the stores of the unit chosen whose unit exists; listed: every store of it.
-    d.records = QStringLiteral(
-        "SELECT gen_StoreInfo.StoreID, gen_StoreInfo.StoreName, gen_StoreInfo.Remarks, gen_StoreInfo.Discontinue, "
-        "gen_StoreInfo.BusinessUnitID, gen_BusinessUnitsInfo.BusinessUnitTitle FROM gen_BusinessUnitsInfo "
-        "INNER JOIN gen_StoreInfo ON gen_BusinessUnitsInfo.BusinessUnitID = gen_StoreInfo.BusinessUnitID WHERE 0 = 0");
+    d.records = QStringLiteral("SELECT gen_StoreInfo.StoreID, gen_StoreInfo.StoreName, "
+                               "gen_StoreInfo.Remarks, gen_StoreInfo.Discontinue, "
+                               "gen_StoreInfo.BusinessUnitID, "
+                               "gen_BusinessUnitsInfo.BusinessUnitTitle FROM gen_BusinessUnitsInfo "
+                               "INNER JOIN gen_StoreInfo ON gen_BusinessUnitsInfo.BusinessUnitID = "
+                               "gen_StoreInfo.BusinessUnitID WHERE 0 = 0");
     d.listed = QStringLiteral(
         "SELECT gen_StoreInfo.StoreID, gen_StoreInfo.StoreName, gen_StoreInfo.BusinessUnitID, "
-        "gen_BusinessUnitsInfo.BusinessUnitTitle, gen_StoreInfo.Remarks FROM gen_StoreInfo LEFT JOIN "
-        "gen_BusinessUnitsInfo ON gen_BusinessUnitsInfo.BusinessUnitID = gen_StoreInfo.BusinessUnitID WHERE 0 = 0");
-    d.listOrder = QStringLiteral("gen_BusinessUnitsInfo.BusinessUnitTitle, gen_StoreInfo.StoreName");
+        "gen_BusinessUnitsInfo.BusinessUnitTitle, gen_StoreInfo.Remarks FROM gen_StoreInfo LEFT "
+        "JOIN "
+        "gen_BusinessUnitsInfo ON gen_BusinessUnitsInfo.BusinessUnitID = "
+        "gen_StoreInfo.BusinessUnitID WHERE 0 = 0");
+    d.listOrder =
+        QStringLiteral("gen_BusinessUnitsInfo.BusinessUnitTitle, gen_StoreInfo.StoreName");
     d.parentColumn = QStringLiteral("gen_StoreInfo.BusinessUnitID");
     d.list = {{QStringLiteral("StoreID"), QStringLiteral("SID ")},
               {QStringLiteral("StoreName"), QStringLiteral("Store Name "), 1500},

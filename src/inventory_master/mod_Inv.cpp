@@ -18,22 +18,27 @@ bool isStockType(const QString& stockType) {
 
 // A sum of stored amounts (4 decimals each) as the exact sum: SQLite adds them as binary
 // fractions, PostgreSQL as decimals, and both then give the same figure.
-double storedAmount(const QVariant& sum) { return db::roundHalfEven(sum.toDouble(), 4); }
+double storedAmount(const QVariant& sum) {
+    return db::roundHalfEven(sum.toDouble(), 4);
+}
 
 // The stock look-up of quantity or value for the products the condition `products` names (its
 // values after the others): `opening` is the StockBalances column, `in` and `out` the columns of
 // the two directions, `before` a day the movements must come before (none: every one of the
 // session). One row per product of the view: its opening part (empty without an opening row) and
 // its movement part from the day totals of the session; an empty part counts as 0.
-db::RecordSet stockParts(db::Connection& connection, int sessionID, const QDate& before, const char* opening,
-                         const char* in, const char* out, const db::Statement& products) {
-    db::Statement s(QStringLiteral("SELECT p.ProductID, "
-                                   "(SELECT SUM(sb.%1) FROM StockBalances sb "
-                                   "WHERE sb.SessionID = ? AND sb.ProductID = p.ProductID) AS Opening, "
-                                   "(SELECT COALESCE(SUM(t.%2), 0) - COALESCE(SUM(t.%3), 0) FROM vw_StockDayTotals t "
-                                   "WHERE t.SessionID = ? AND t.ProductID = p.ProductID")
-                        .arg(QLatin1String(opening), QLatin1String(in), QLatin1String(out)),
-                    {sessionID, sessionID});
+db::RecordSet stockParts(db::Connection& connection, int sessionID, const QDate& before,
+                         const char* opening, const char* in, const char* out,
+                         const db::Statement& products) {
+    db::Statement s(
+        QStringLiteral(
+            "SELECT p.ProductID, "
+            "(SELECT SUM(sb.%1) FROM StockBalances sb "
+            "WHERE sb.SessionID = ? AND sb.ProductID = p.ProductID) AS Opening, "
+            "(SELECT COALESCE(SUM(t.%2), 0) - COALESCE(SUM(t.%3), 0) FROM vw_StockDayTotals t "
+            "WHERE t.SessionID = ? AND t.ProductID = p.ProductID")
+            .arg(QLatin1String(opening), QLatin1String(in), QLatin1String(out)),
+        {sessionID, sessionID});
     if (before.isValid())
         s.add(QStringLiteral(" AND t.StockDate < ?"), {before});
     s.add(QStringLiteral(") AS Movement FROM vw_ProductsInfo p WHERE 0 = 0"));
@@ -50,8 +55,9 @@ double stockOfParts(const db::RecordSet& parts) {
 std::optional<double> openingStock(db::Connection& connection, int sessionID, qint64 productID,
                                    const QDate& stockDate, bool wholeSession, const char* opening,
                                    const char* in, const char* out) {
-    const db::RecordSet stock = stockParts(connection, sessionID, wholeSession ? QDate() : stockDate, opening, in,
-                                           out, db::Statement(QStringLiteral(" AND p.ProductID = ?"), {productID}));
+    const db::RecordSet stock =
+        stockParts(connection, sessionID, wholeSession ? QDate() : stockDate, opening, in, out,
+                   db::Statement(QStringLiteral(" AND p.ProductID = ?"), {productID}));
     if (!stock.isEmpty())
         return stockOfParts(stock);
 
@@ -81,9 +87,10 @@ void AddStockEntry(db::Connection& connection, const QDate& stockDate, int sessi
                    qint64 dailyBalancesID, qint64 productID, bool isStockIn, double quantity,
                    double unitCost, double amount, qint64 documentID, const QString& stockType) {
     connection.execute(
-        QStringLiteral("INSERT INTO data_StockInfo (StockDate, SessionID, DailyBalancesID, ProductID, "
-                       "StockIn, StockOut, UnitCost, InAmount, OutAmount, VoucherID, Type) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO data_StockInfo (StockDate, SessionID, DailyBalancesID, ProductID, "
+            "StockIn, StockOut, UnitCost, InAmount, OutAmount, VoucherID, Type) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {stockDate, sessionID, dailyBalancesID, productID, isStockIn ? quantity : 0.0,
          isStockIn ? 0.0 : quantity, unitCost, isStockIn ? amount : 0.0, isStockIn ? 0.0 : amount,
          documentID, stockType});
@@ -106,8 +113,8 @@ QHash<qint64, double> GetSessionStockQtys(db::Connection& connection, int sessio
         ids << id;
     db::Statement products;
     products.addIn(QStringLiteral("p.ProductID"), ids);
-    for (db::RecordSet parts =
-             stockParts(connection, sessionID, QDate(), "OpeningBal", "StockIn", "StockOut", products);
+    for (db::RecordSet parts = stockParts(connection, sessionID, QDate(), "OpeningBal", "StockIn",
+                                          "StockOut", products);
          !parts.eof(); parts.moveNext())
         stock.insert(parts.integer(QStringLiteral("ProductID")), stockOfParts(parts));
     return stock;
@@ -127,14 +134,15 @@ std::optional<double> GetAverageSaleRate(db::Connection& connection, int session
     // from the maintained figures of the session's lines (vw_ProductRateTotals), a row or two
     // however many lines the product has.
     db::RecordSet parts = connection.query(
-        QStringLiteral("SELECT o.OpeningRows, o.OpeningQty, o.OpeningAmount, "
-                       "l.LineRows, l.RateSum, l.Rates FROM "
-                       "(SELECT COUNT(*) AS OpeningRows, SUM(OpeningBal) AS OpeningQty, "
-                       "SUM(StockAmount) AS OpeningAmount FROM StockBalances "
-                       "WHERE SessionID = ? AND ProductID = ?) o CROSS JOIN "
-                       "(SELECT COALESCE(SUM(LineRows), 0) AS LineRows, SUM(RateSum) / 10000.0 AS RateSum, "
-                       "COALESCE(SUM(Rates), 0) AS Rates FROM vw_ProductRateTotals "
-                       "WHERE SessionID = ? AND ProductID = ?) l"),
+        QStringLiteral(
+            "SELECT o.OpeningRows, o.OpeningQty, o.OpeningAmount, "
+            "l.LineRows, l.RateSum, l.Rates FROM "
+            "(SELECT COUNT(*) AS OpeningRows, SUM(OpeningBal) AS OpeningQty, "
+            "SUM(StockAmount) AS OpeningAmount FROM StockBalances "
+            "WHERE SessionID = ? AND ProductID = ?) o CROSS JOIN "
+            "(SELECT COALESCE(SUM(LineRows), 0) AS LineRows, SUM(RateSum) / 10000.0 AS RateSum, "
+            "COALESCE(SUM(Rates), 0) AS Rates FROM vw_ProductRateTotals "
+            "WHERE SessionID = ? AND ProductID = ?) l"),
         {sessionID, productID, sessionID, productID});
     const bool hasOpening = parts.integer(QStringLiteral("OpeningRows")) > 0;
     const bool hasLines = parts.integer(QStringLiteral("LineRows")) > 0;
@@ -143,11 +151,13 @@ std::optional<double> GetAverageSaleRate(db::Connection& connection, int session
         std::optional<double> openingRate;
         const double openingQty = storedAmount(parts.value(QStringLiteral("OpeningQty")));
         if (openingQty > 0 && !parts.isNull(QStringLiteral("OpeningAmount")))
-            openingRate = db::roundAmount(storedAmount(parts.value(QStringLiteral("OpeningAmount"))) / openingQty);
+            openingRate = db::roundAmount(
+                storedAmount(parts.value(QStringLiteral("OpeningAmount"))) / openingQty);
         std::optional<double> lineRate;
         const qint64 rates = parts.integer(QStringLiteral("Rates"));
         if (rates > 0)
-            lineRate = storedAmount(parts.value(QStringLiteral("RateSum"))) / static_cast<double>(rates);
+            lineRate =
+                storedAmount(parts.value(QStringLiteral("RateSum"))) / static_cast<double>(rates);
         if (openingRate && lineRate)
             return (*openingRate + *lineRate) / 2;
         return openingRate.value_or(lineRate.value_or(0.0));
@@ -167,8 +177,9 @@ std::optional<double> GetAverageSaleRate(db::Connection& connection, int session
 qint64 GetSalesIDByVoucherNo(db::Connection& connection, qint64 salesVNo, int sessionID,
                              const QString& stockType) {
     const QVariant id = connection.scalar(
-        QStringLiteral("SELECT SalesID FROM data_SalesInfo "
-                       "WHERE SalesVNo = ? AND SessionID = ? AND Type = ? ORDER BY SalesID LIMIT 1"),
+        QStringLiteral(
+            "SELECT SalesID FROM data_SalesInfo "
+            "WHERE SalesVNo = ? AND SessionID = ? AND Type = ? ORDER BY SalesID LIMIT 1"),
         {salesVNo, sessionID, stockType});
     return id.isNull() ? 0 : id.toLongLong();
 }

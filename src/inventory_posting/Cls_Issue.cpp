@@ -20,9 +20,10 @@ struct StockLines {
 };
 
 // One kind of stock voucher.
-inventory_posting::DocumentVoucherKind stockKind(const char* prefix, const char* autoText, double* firstTested,
-                                                 const char* firstName, double* secondTested,
-                                                 const char* secondName, StockLines lines) {
+inventory_posting::DocumentVoucherKind stockKind(const char* prefix, const char* autoText,
+                                                 double* firstTested, const char* firstName,
+                                                 double* secondTested, const char* secondName,
+                                                 StockLines lines) {
     const QString fixed = QString::fromLatin1(autoText);
     const QString voucherPrefix = QString::fromLatin1(prefix);
     return {
@@ -33,19 +34,24 @@ inventory_posting::DocumentVoucherKind stockKind(const char* prefix, const char*
         .repostedHeaderRemarks = [fixed](const PostingDocument& d) { return d.remarksOr(fixed); },
         .lineRemarks =
             [voucherPrefix](const PostingDocument& d) {
-                return d.remarksOr(d.onDate(QStringLiteral(" Auto ") + voucherPrefix + QString::number(d.salesVNo)));
+                return d.remarksOr(d.onDate(QStringLiteral(" Auto ") + voucherPrefix +
+                                            QString::number(d.salesVNo)));
             },
         .cashText = {},
         .before =
             [=](const PostingDocument&, bool) {
-                return AccountConfigured(*firstTested, firstName) && AccountConfigured(*secondTested, secondName);
+                return AccountConfigured(*firstTested, firstName) &&
+                       AccountConfigured(*secondTested, secondName);
             },
         .lines =
-            [lines](db::Connection& c, const PostingDocument& d, qint64 voucher, const QString& remarks, bool) {
+            [lines](db::Connection& c, const PostingDocument& d, qint64 voucher,
+                    const QString& remarks, bool) {
                 if (d.grossAmount > 0) {
                     const double first = lines.firstCredited ? d.grossAmount : -d.grossAmount;
-                    ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(*lines.firstSetting), first, remarks, 0);
-                    ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(*lines.secondSetting), -first, remarks, 0);
+                    ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(*lines.firstSetting),
+                                             first, remarks, 0);
+                    ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(*lines.secondSetting),
+                                             -first, remarks, 0);
                 }
                 return true;
             },
@@ -55,16 +61,16 @@ inventory_posting::DocumentVoucherKind stockKind(const char* prefix, const char*
 // The purchase account credited, the stock out account debited.
 const inventory_posting::DocumentVoucherKind& issueKind() {
     static const inventory_posting::DocumentVoucherKind kind =
-        stockKind("SO-", "Auto S.Issue Voucher", &gPurchaseAccount, "Purchase", &gStockOutAccount, "Stock Out",
-                  {&gPurchaseAccount, true, &gStockOutAccount});
+        stockKind("SO-", "Auto S.Issue Voucher", &gPurchaseAccount, "Purchase", &gStockOutAccount,
+                  "Stock Out", {&gPurchaseAccount, true, &gStockOutAccount});
     return kind;
 }
 
 // The stock in account debited, the stock out account credited.
 const inventory_posting::DocumentVoucherKind& receiveKind() {
     static const inventory_posting::DocumentVoucherKind kind =
-        stockKind("SI-", "Auto S.Receive Voucher", &gStockOutAccount, "Stock Out", &gStockInAccount, "Stock In",
-                  {&gStockInAccount, false, &gStockOutAccount});
+        stockKind("SI-", "Auto S.Receive Voucher", &gStockOutAccount, "Stock Out", &gStockInAccount,
+                  "Stock In", {&gStockInAccount, false, &gStockOutAccount});
     return kind;
 }
 
@@ -93,11 +99,13 @@ bool Cls_Issue::Add_ReceiveAccountVoucher(db::Connection& c, qint64 pVoucherID) 
 }
 
 bool Cls_Issue::Update_ReceiveAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, receiveKind()); });
+    return refusing(
+        [&] { return inventory_posting::RepostDocument(c, pVoucherID, receiveKind()); });
 }
 
 bool Cls_Issue::AddVoucher(db::Connection& c, qint64 documentId) {
-    return isReceive(c, documentId) ? Add_ReceiveAccountVoucher(c, documentId) : Add_IssueAccountVoucher(c, documentId);
+    return isReceive(c, documentId) ? Add_ReceiveAccountVoucher(c, documentId)
+                                    : Add_IssueAccountVoucher(c, documentId);
 }
 
 bool Cls_Issue::UpdateVoucher(db::Connection& c, qint64 documentId) {

@@ -16,9 +16,10 @@
 //
 // Both accounts of the kind are tested before anything is written (ISSUE: "Purchase Account is
 // missing in Configuration...", then "Stock Out Account ..."; RECEIVE: the stock out account,
-// then "Stock In Account ..."): the first missing is the refusal (refusal(), with where the account is set), never a box inside the save, and the call
-// returns false. The calls run inside the caller's transaction and keep nothing between calls;
-// an id without a document writes nothing and returns true.
+// then "Stock In Account ..."): the first missing is the refusal (refusal(), with where the account
+// is set), never a box inside the save, and the call returns false. The calls run inside the
+// caller's transaction and keep nothing between calls; an id without a document writes nothing and
+// returns true.
 class Cls_Issue : public DocumentPosting {
 public:
     bool Add_IssueAccountVoucher(db::Connection& c, qint64 pVoucherID);

@@ -15,15 +15,16 @@ const QString kPReturnAuto = QStringLiteral("Auto PReturn Voucher");
 
 // The return voucher's lines; false after the message of the first account missing, each
 // tested just before its line.
-bool writePReturnLines(db::Connection& c, const PostingDocument& d, qint64 voucher, const QString& remarks,
-                       bool) {
-    return WriteAccountLine(c, voucher, gPurchaseRAccount, "Purchase Return", d.totalAmount, LineSide::Credit,
-                            remarks) &&
-           WriteAccountLine(c, voucher, gPurchaseRExpenseAccount, "Purchase Return Expense", d.expense,
+bool writePReturnLines(db::Connection& c, const PostingDocument& d, qint64 voucher,
+                       const QString& remarks, bool) {
+    return WriteAccountLine(c, voucher, gPurchaseRAccount, "Purchase Return", d.totalAmount,
                             LineSide::Credit, remarks) &&
-           WriteAccountLine(c, voucher, gPurchaseRDiscountAccount, "Purchase Return Discount", d.specialDiscount,
-                            LineSide::Debit, remarks) &&
-           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount, LineSide::Debit, remarks);
+           WriteAccountLine(c, voucher, gPurchaseRExpenseAccount, "Purchase Return Expense",
+                            d.expense, LineSide::Credit, remarks) &&
+           WriteAccountLine(c, voucher, gPurchaseRDiscountAccount, "Purchase Return Discount",
+                            d.specialDiscount, LineSide::Debit, remarks) &&
+           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount, LineSide::Debit,
+                          remarks);
 }
 
 const inventory_posting::DocumentVoucherKind& pReturnKind() {
@@ -32,7 +33,8 @@ const inventory_posting::DocumentVoucherKind& pReturnKind() {
         .cashPrefix = QStringLiteral("CR-"),
         .cashReceived = true,
         .headerRemarks = [](const PostingDocument& d) { return d.remarksOr(kPReturnAuto); },
-        .repostedHeaderRemarks = [](const PostingDocument&) { return QStringLiteral("Auto P.Return Voucher"); },
+        .repostedHeaderRemarks =
+            [](const PostingDocument&) { return QStringLiteral("Auto P.Return Voucher"); },
         .lineRemarks = [](const PostingDocument& d) { return d.remarksOr(kPReturnAuto); },
         .cashText = kPReturnAuto,
         .before = {},
@@ -45,11 +47,13 @@ const inventory_posting::DocumentVoucherKind& pReturnKind() {
 
 bool Cls_PReturn::Add_PReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     // The re-posting posts an unposted document as new and re-posts a posted one in place.
-    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, pReturnKind()); });
+    return refusing(
+        [&] { return inventory_posting::RepostDocument(c, pVoucherID, pReturnKind()); });
 }
 
 bool Cls_PReturn::Update_PReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, pReturnKind()); });
+    return refusing(
+        [&] { return inventory_posting::RepostDocument(c, pVoucherID, pReturnKind()); });
 }
 
 bool Cls_PReturn::Delete_PReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {

@@ -24,9 +24,10 @@
 // An account a line needs that is not configured ("Purchase Return Account is missing in
 // Configuration...", then the purchase return expense and purchase return discount accounts,
 // each tested just before its line) or a supplier without an account number ("Party Account is
-// missing in Parties Information...") is the refusal (refusal(), with where the account is set), never a box inside the save, and the call returns false at
-// once; the caller rolls back. A voucher the ledger's check refuses throws db::SaveRefused, a
-// database error db::DbError. An id without a document writes nothing and returns true.
+// missing in Parties Information...") is the refusal (refusal(), with where the account is set),
+// never a box inside the save, and the call returns false at once; the caller rolls back. A voucher
+// the ledger's check refuses throws db::SaveRefused, a database error db::DbError. An id without a
+// document writes nothing and returns true.
 class Cls_PReturn : public DocumentPosting {
 public:
     // Writes the document's vouchers and links them. A document already posted is re-posted

@@ -15,14 +15,16 @@ const QString kPurchaseAuto = QStringLiteral("Auto Purchase Voucher");
 
 // The purchase voucher's lines; false after the message of the first account missing, each
 // tested just before its line.
-bool writePurchaseLines(db::Connection& c, const PostingDocument& d, qint64 voucher, const QString& remarks,
-                        bool) {
-    return WriteAccountLine(c, voucher, gPurchaseAccount, "Purchase", d.totalAmount, LineSide::Debit, remarks) &&
-           WriteAccountLine(c, voucher, gPurchaseExpenseAccount, "Purchase Expense", d.expense, LineSide::Debit,
-                            remarks) &&
-           WriteAccountLine(c, voucher, gPurchaseDiscountAccount, "Purchase Discount", d.specialDiscount,
-                            LineSide::Credit, remarks) &&
-           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount, LineSide::Credit, remarks);
+bool writePurchaseLines(db::Connection& c, const PostingDocument& d, qint64 voucher,
+                        const QString& remarks, bool) {
+    return WriteAccountLine(c, voucher, gPurchaseAccount, "Purchase", d.totalAmount,
+                            LineSide::Debit, remarks) &&
+           WriteAccountLine(c, voucher, gPurchaseExpenseAccount, "Purchase Expense", d.expense,
+                            LineSide::Debit, remarks) &&
+           WriteAccountLine(c, voucher, gPurchaseDiscountAccount, "Purchase Discount",
+                            d.specialDiscount, LineSide::Credit, remarks) &&
+           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount,
+                          LineSide::Credit, remarks);
 }
 
 const inventory_posting::DocumentVoucherKind& purchaseKind() {
@@ -47,7 +49,8 @@ bool Cls_Purchase::Add_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucher
 }
 
 bool Cls_Purchase::Update_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, purchaseKind()); });
+    return refusing(
+        [&] { return inventory_posting::RepostDocument(c, pVoucherID, purchaseKind()); });
 }
 
 bool Cls_Purchase::Delete_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucherID) {

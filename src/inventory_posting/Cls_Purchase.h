@@ -22,9 +22,10 @@
 // An account a line needs that is not configured ("Purchase Account is missing in
 // Configuration...", then the purchase expense and purchase discount accounts, each tested just
 // before its line) or a supplier without an account number ("Party Account is missing in Parties
-// Information...") is the refusal (refusal(), with where the account is set), never a box inside the save, and the call returns false at once; the caller
-// rolls back. A voucher the ledger's check refuses throws db::SaveRefused, a database error
-// db::DbError. An id without a document writes nothing and returns true.
+// Information...") is the refusal (refusal(), with where the account is set), never a box inside
+// the save, and the call returns false at once; the caller rolls back. A voucher the ledger's check
+// refuses throws db::SaveRefused, a database error db::DbError. An id without a document writes
+// nothing and returns true.
 class Cls_Purchase : public DocumentPosting {
 public:
     bool Add_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucherID);

@@ -18,32 +18,38 @@ const QString kSReturnAuto = QStringLiteral("Auto S.Return Voucher");
 const QString kSReturnLineAuto = QStringLiteral("'Auto SReturn Voucher'");
 const QString kSReturnCash = QStringLiteral("Auto SReturn Voucher");
 
-QString sReturnHeaderRemarks(const PostingDocument& d) { return d.remarksOr(kSReturnAuto); }
+QString sReturnHeaderRemarks(const PostingDocument& d) {
+    return d.remarksOr(kSReturnAuto);
+}
 
 // The return voucher's lines; false after the message of the first account missing. The sales
 // return account is tested here only in the first posting: a re-posting tests it before
 // anything, under its own message.
-bool writeSReturnLines(db::Connection& c, const PostingDocument& d, qint64 voucher, const QString& remarks,
-                       bool adding) {
-    if (!WriteAccountLine(c, voucher, gSalesRAccount, "Sales Return Return", d.totalAmount, LineSide::Debit, remarks,
-                          adding))
+bool writeSReturnLines(db::Connection& c, const PostingDocument& d, qint64 voucher,
+                       const QString& remarks, bool adding) {
+    if (!WriteAccountLine(c, voucher, gSalesRAccount, "Sales Return Return", d.totalAmount,
+                          LineSide::Debit, remarks, adding))
         return false;
     if (gAutoPostCGSVoucher) {
-        if (!AccountConfigured(gPurchaseAccount, "Purchase") || !AccountConfigured(gCGSAccount, "CGS"))
+        if (!AccountConfigured(gPurchaseAccount, "Purchase") ||
+            !AccountConfigured(gCGSAccount, "CGS"))
             return false;
         // The goods come back into stock at their cost, the way a sale took them out; lines
         // without a cost bring them back at the return's total.
         const double cost = ledger::GetCostOfSales(c, d.salesId);
         const double amount = cost > 0 ? cost : d.totalAmount;
         const QString costRemarks = sReturnHeaderRemarks(d);
-        ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(gPurchaseAccount), -amount, costRemarks, 0);
-        ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(gCGSAccount), amount, costRemarks, 0);
+        ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(gPurchaseAccount), -amount,
+                                 costRemarks, 0);
+        ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(gCGSAccount), amount, costRemarks,
+                                 0);
     }
-    return WriteAccountLine(c, voucher, gSalesRExpenseAccount, "Sales Return Expense", d.expense, LineSide::Debit,
-                            remarks) &&
-           WriteAccountLine(c, voucher, gSalesRDiscountAccount, "Sales Return Discount", d.specialDiscount,
-                            LineSide::Credit, remarks) &&
-           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount, LineSide::Credit, remarks);
+    return WriteAccountLine(c, voucher, gSalesRExpenseAccount, "Sales Return Expense", d.expense,
+                            LineSide::Debit, remarks) &&
+           WriteAccountLine(c, voucher, gSalesRDiscountAccount, "Sales Return Discount",
+                            d.specialDiscount, LineSide::Credit, remarks) &&
+           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount,
+                          LineSide::Credit, remarks);
 }
 
 const inventory_posting::DocumentVoucherKind& sReturnKind() {
@@ -56,9 +62,10 @@ const inventory_posting::DocumentVoucherKind& sReturnKind() {
         .lineRemarks = [](const PostingDocument& d) { return d.remarksOr(kSReturnLineAuto); },
         .cashText = kSReturnCash,
         // A re-posting requires the sales return account whatever the total.
-        .before = [](const PostingDocument&, bool adding) {
-            return adding || AccountConfigured(gSalesRAccount, "Sales Return");
-        },
+        .before =
+            [](const PostingDocument&, bool adding) {
+                return adding || AccountConfigured(gSalesRAccount, "Sales Return");
+            },
         .lines = writeSReturnLines,
     };
     return kind;
@@ -68,11 +75,13 @@ const inventory_posting::DocumentVoucherKind& sReturnKind() {
 
 bool Cls_SReturn::Add_SReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     // The re-posting posts an unposted document as new and re-posts a posted one in place.
-    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, sReturnKind()); });
+    return refusing(
+        [&] { return inventory_posting::RepostDocument(c, pVoucherID, sReturnKind()); });
 }
 
 bool Cls_SReturn::Update_SReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, sReturnKind()); });
+    return refusing(
+        [&] { return inventory_posting::RepostDocument(c, pVoucherID, sReturnKind()); });
 }
 
 bool Cls_SReturn::Delete_SReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {

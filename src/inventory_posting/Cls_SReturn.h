@@ -23,15 +23,15 @@
 // has none; the cash payment voucher's header reads "Auto SReturn Voucher On dd-MMM-yyyy".
 //
 // The calls run inside the caller's transaction and open none, and keep nothing between calls.
-// A configured account a line needs that is not set is the refusal (refusal(), with where the account is set), never a box inside the save,, the first only,
-// in the order of the lines ("Sales Return Return Account is missing in Configuration..." for
-// the sales return account at the first posting, then the purchase, CGS, sales return expense
-// and sales return discount accounts), as is a party without an account number ("Party Account
-// is missing in Parties Information..."); the call then returns false at once and the caller
-// rolls back what was written. A re-posting requires the sales return account before it changes
-// anything, whatever the total ("Sales Return Account is missing in Configuration..."). A
-// voucher the ledger's check refuses throws db::SaveRefused, a database error db::DbError. An
-// id without a document writes nothing and returns true.
+// A configured account a line needs that is not set is the refusal (refusal(), with where the
+// account is set), never a box inside the save,, the first only, in the order of the lines ("Sales
+// Return Return Account is missing in Configuration..." for the sales return account at the first
+// posting, then the purchase, CGS, sales return expense and sales return discount accounts), as is
+// a party without an account number ("Party Account is missing in Parties Information..."); the
+// call then returns false at once and the caller rolls back what was written. A re-posting requires
+// the sales return account before it changes anything, whatever the total ("Sales Return Account is
+// missing in Configuration..."). A voucher the ledger's check refuses throws db::SaveRefused, a
+// database error db::DbError. An id without a document writes nothing and returns true.
 class Cls_SReturn : public DocumentPosting {
 public:
     // Writes the document's vouchers and links them. A document already posted is re-posted

@@ -18,12 +18,14 @@ const QString kSalesAuto = QStringLiteral("Auto Sales Voucher");
 
 // The sales voucher's lines; false after the message of the first account missing. The sales
 // account is tested here only in the first posting: a re-posting tests it before anything.
-bool writeSalesLines(db::Connection& c, const PostingDocument& d, qint64 voucher, const QString& remarks,
-                     bool adding) {
-    if (!WriteAccountLine(c, voucher, gSalesAccount, "Sales", d.totalAmount, LineSide::Credit, remarks, adding))
+bool writeSalesLines(db::Connection& c, const PostingDocument& d, qint64 voucher,
+                     const QString& remarks, bool adding) {
+    if (!WriteAccountLine(c, voucher, gSalesAccount, "Sales", d.totalAmount, LineSide::Credit,
+                          remarks, adding))
         return false;
     if (gAutoPostCGSVoucher) {
-        if (!AccountConfigured(gPurchaseAccount, "Purchase") || !AccountConfigured(gCGSAccount, "CGS"))
+        if (!AccountConfigured(gPurchaseAccount, "Purchase") ||
+            !AccountConfigured(gCGSAccount, "CGS"))
             return false;
         const qint64 purchase = ConfiguredAccount(gPurchaseAccount);
         const qint64 cgs = ConfiguredAccount(gCGSAccount);
@@ -33,11 +35,12 @@ bool writeSalesLines(db::Connection& c, const PostingDocument& d, qint64 voucher
             ledger::AddVoucherDetail(c, voucher, cgs, -d.totalAmount, remarks, 0);
         }
     }
-    return WriteAccountLine(c, voucher, gSalesExpenseAccount, "Sales Expense", d.expense, LineSide::Credit,
-                            remarks) &&
-           WriteAccountLine(c, voucher, gSalesDiscountAccount, "Sales Discount", d.specialDiscount, LineSide::Debit,
-                            remarks) &&
-           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount, LineSide::Debit, remarks);
+    return WriteAccountLine(c, voucher, gSalesExpenseAccount, "Sales Expense", d.expense,
+                            LineSide::Credit, remarks) &&
+           WriteAccountLine(c, voucher, gSalesDiscountAccount, "Sales Discount", d.specialDiscount,
+                            LineSide::Debit, remarks) &&
+           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount, LineSide::Debit,
+                          remarks);
 }
 
 const inventory_posting::DocumentVoucherKind& salesKind() {
@@ -50,7 +53,8 @@ const inventory_posting::DocumentVoucherKind& salesKind() {
         .lineRemarks = [](const PostingDocument& d) { return d.remarksOr(kSalesAuto); },
         .cashText = kSalesAuto,
         // A re-posting requires the sales account whatever the total.
-        .before = [](const PostingDocument&, bool adding) { return adding || AccountConfigured(gSalesAccount, "Sales"); },
+        .before = [](const PostingDocument&,
+                     bool adding) { return adding || AccountConfigured(gSalesAccount, "Sales"); },
         .lines = writeSalesLines,
     };
     return kind;

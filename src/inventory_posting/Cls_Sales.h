@@ -23,12 +23,12 @@
 //
 // The calls run inside the caller's transaction and open none; each reads the document afresh
 // and the class keeps nothing between calls. A configured account that a line needs and that is
-// not set is the refusal (refusal(), with where the account is set; never a box inside the save) ("Sales Account is missing in Configuration...", the
-// purchase, CGS, sales expense and sales discount accounts likewise, in that order), as is a
-// party without an account number ("Party Account is missing in Parties Information..."); the
-// call then returns false at once and the caller rolls back what was written. A voucher the
-// ledger's check refuses throws db::SaveRefused, a database error db::DbError. An id without a
-// document writes nothing and returns true.
+// not set is the refusal (refusal(), with where the account is set; never a box inside the save)
+// ("Sales Account is missing in Configuration...", the purchase, CGS, sales expense and sales
+// discount accounts likewise, in that order), as is a party without an account number ("Party
+// Account is missing in Parties Information..."); the call then returns false at once and the
+// caller rolls back what was written. A voucher the ledger's check refuses throws db::SaveRefused,
+// a database error db::DbError. An id without a document writes nothing and returns true.
 class Cls_Sales : public DocumentPosting {
 public:
     // Writes the document's vouchers and links them.

@@ -24,20 +24,25 @@
 
 namespace inventory_posting {
 
-PatientBox::PatientBox(QLineEdit* id, QLineEdit* name, QLabel* balance, std::function<QWidget*()> next,
-                       bool keptWithoutId)
+PatientBox::PatientBox(QLineEdit* id, QLineEdit* name, QLabel* balance,
+                       std::function<QWidget*()> next, bool keptWithoutId)
     : QObject(id), id_(id), name_(name), balance_(balance), keptWithoutId_(keptWithoutId) {
     connect(id_, &QLineEdit::textChanged, this, [this] { follow(); });
-    search::ConnectSearchList(id_, {.entry = frame::Lookup::AdmittedPatients}, frame::ListKind::Titles, true, [next] {
-        QWidget* to = next ? next() : nullptr;
-        if (to && to->isEnabled())
-            to->setFocus();
-    });
+    search::ConnectSearchList(id_, {.entry = frame::Lookup::AdmittedPatients},
+                              frame::ListKind::Titles, true, [next] {
+                                  QWidget* to = next ? next() : nullptr;
+                                  if (to && to->isEnabled())
+                                      to->setFocus();
+                              });
 }
 
-qint64 PatientBox::patientId() const { return ui::leadingWhole(id_->text()); }
+qint64 PatientBox::patientId() const {
+    return ui::leadingWhole(id_->text());
+}
 
-QString PatientBox::storedId() const { return QString::number(patientId()); }
+QString PatientBox::storedId() const {
+    return QString::number(patientId());
+}
 
 void PatientBox::setBalanceWithoutPatient(const QString& text) {
     noPatientBalance_ = text;
@@ -52,8 +57,9 @@ void PatientBox::follow() {
     try {
         name_->setText(id > 0 ? GetPatientName(id) : QString());
         if (balance_)
-            balance_->setText(id > 0 ? ui::plainNumber(GetPatientBalance(id, 0, 0, gPharmacyReceiptIDs))
-                                     : noPatientBalance_);
+            balance_->setText(
+                id > 0 ? ui::plainNumber(GetPatientBalance(id, 0, 0, gPharmacyReceiptIDs))
+                       : noPatientBalance_);
     } catch (const std::exception&) {
         name_->clear();
         if (balance_)
@@ -63,11 +69,12 @@ void PatientBox::follow() {
 
 db::RecordSet PackageLines(db::Connection& c, qint64 packageId) {
     // Outer, so that a product no longer on file still brings its line (empty, worth 0).
-    return c.query(QStringLiteral("SELECT p.ProductID, p.ProductCode, p.ProductTitle, d.Qty AS Quantity, "
-                                  "p.SalePrice AS UnitRate FROM PackagesDetail d "
-                                  "LEFT OUTER JOIN gen_ProductsInfo p ON p.ProductID = d.ProductID "
-                                  "WHERE d.PackageID = ? ORDER BY d.PackageDetailID"),
-                   {packageId});
+    return c.query(
+        QStringLiteral("SELECT p.ProductID, p.ProductCode, p.ProductTitle, d.Qty AS Quantity, "
+                       "p.SalePrice AS UnitRate FROM PackagesDetail d "
+                       "LEFT OUTER JOIN gen_ProductsInfo p ON p.ProductID = d.ProductID "
+                       "WHERE d.PackageID = ? ORDER BY d.PackageDetailID"),
+        {packageId});
 }
 
 namespace {
@@ -76,10 +83,11 @@ namespace {
 // a package without products changes nothing; `fill` replaces the lines with its rows.
 class PackageFill : public QObject, public ScreenOnlyGroup {
 public:
-    PackageFill(DataForm* window, ui::DataCombo* packages, std::function<void(const db::RecordSet&)> fill,
-                bool whileBrowsing)
-        : QObject(window), window_(window), packages_(packages), button_(new QPushButton(QStringLiteral("&?"), window)),
-          fill_(std::move(fill)), whileBrowsing_(whileBrowsing) {
+    PackageFill(DataForm* window, ui::DataCombo* packages,
+                std::function<void(const db::RecordSet&)> fill, bool whileBrowsing)
+        : QObject(window), window_(window), packages_(packages),
+          button_(new QPushButton(QStringLiteral("&?"), window)), fill_(std::move(fill)),
+          whileBrowsing_(whileBrowsing) {
         button_->setObjectName(QStringLiteral("cmd_Package"));
         button_->setEnabled(false);
         connect(button_, &QPushButton::clicked, this, [this] { Fill(); });
@@ -122,10 +130,12 @@ private:
 // place of those shown and says how many came.
 class PendingImport : public QObject, public ScreenOnlyGroup {
 public:
-    PendingImport(DataForm* window, std::function<qint64()> session, std::function<int(db::Connection&, qint64)> fill)
+    PendingImport(DataForm* window, std::function<qint64()> session,
+                  std::function<int(db::Connection&, qint64)> fill)
         : QObject(window), window_(window), box_(new QLineEdit(window)),
           // Alt+? is the package button's beside it: this one takes no Alt key.
-          button_(new QPushButton(QStringLiteral("?"), window)), session_(std::move(session)), fill_(std::move(fill)) {
+          button_(new QPushButton(QStringLiteral("?"), window)), session_(std::move(session)),
+          fill_(std::move(fill)) {
         box_->setObjectName(QStringLiteral("txt_PVNo"));
         box_->setAlignment(Qt::AlignCenter);
         ui::NumericKeyFilter(box_);
@@ -161,8 +171,9 @@ private:
             const qint64 pending =
                 typed != std::floor(typed)
                     ? 0
-                    : c.scalar(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE Type = 'PENDING' AND "
-                                              "SalesVNo = ? AND SessionID = ? ORDER BY SalesID"),
+                    : c.scalar(QStringLiteral(
+                                   "SELECT SalesID FROM data_SalesInfo WHERE Type = 'PENDING' AND "
+                                   "SalesVNo = ? AND SessionID = ? ORDER BY SalesID"),
                                {qint64(typed), session_()}, 0)
                           .toLongLong();
             if (fill_(c, pending) > 0)
@@ -203,7 +214,9 @@ QString ChangeDue::changeText(const QString& cash, const QString& net) {
     return changeText(ui::leadingNumber(cash), ui::leadingNumber(net));
 }
 
-void ChangeDue::clear() { box_->clearValue(); }
+void ChangeDue::clear() {
+    box_->clearValue();
+}
 
 void ChangeDue::enable(bool entering, bool adding) {
     Q_UNUSED(entering);
@@ -211,11 +224,17 @@ void ChangeDue::enable(bool entering, bool adding) {
     box_->setEnabled(true);
 }
 
-CounterFields::CounterFields(InventoryDocumentForm& window, DocumentFill& fill) : w_(window), fill_(fill) {}
+CounterFields::CounterFields(InventoryDocumentForm& window, DocumentFill& fill)
+    : w_(window), fill_(fill) {}
 
 void CounterFields::addPatient(bool balance, bool keptWithoutId, const QString& withoutPatient) {
-    w_.declare({{.input = frame::Input::Number, .name = "txt_PID", .into = &w_.txt_PID, .column = "CustomerName",
-                 .caption = "ID.#", .cell = {.elsewhere = true}, .enterTo = "txt_ProductCode",
+    w_.declare({{.input = frame::Input::Number,
+                 .name = "txt_PID",
+                 .into = &w_.txt_PID,
+                 .column = "CustomerName",
+                 .caption = "ID.#",
+                 .cell = {.elsewhere = true},
+                 .enterTo = "txt_ProductCode",
                  .save = frame::FieldKind::Text}});
     w_.txt_PID->setAlignment(Qt::AlignCenter);
     ui::ShowsWhole(w_.txt_PID, QStringLiteral("9999999"));
@@ -223,28 +242,37 @@ void CounterFields::addPatient(bool balance, bool keptWithoutId, const QString& 
         w_.lbl_PtBalance = new QLabel(QStringLiteral("Balance"), &w_);
         w_.lbl_PtBalance->setObjectName(QStringLiteral("lbl_PtBalance"));
     }
-    patient_ = new PatientBox(w_.txt_PID, w_.txt_CustomerName, w_.lbl_PtBalance,
-                              [w = &w_] { return w->txt_ProductCode; }, keptWithoutId);
+    patient_ = new PatientBox(
+        w_.txt_PID, w_.txt_CustomerName, w_.lbl_PtBalance, [w = &w_] { return w->txt_ProductCode; },
+        keptWithoutId);
     if (!withoutPatient.isEmpty())
         patient_->setBalanceWithoutPatient(withoutPatient);
 }
 
 void CounterFields::addPackages(bool whileBrowsing) {
-    w_.declare({{.input = frame::Input::Lookup, .name = "dbc_Package", .into = &w_.dbc_Package, .column = "PackageID",
-                 .caption = "Package Name", .cell = {.elsewhere = true}, .save = frame::FieldKind::Lookup,
+    w_.declare({{.input = frame::Input::Lookup,
+                 .name = "dbc_Package",
+                 .into = &w_.dbc_Package,
+                 .column = "PackageID",
+                 .caption = "Package Name",
+                 .cell = {.elsewhere = true},
+                 .save = frame::FieldKind::Lookup,
                  .lookup = {.entry = frame::Lookup::Packages, .listed = false},
                  .start = frame::LookupField::Start::FirstRow}});
-    w_.cmd_Package = (new PackageFill(&w_, w_.dbc_Package,
-                                      [fill = &fill_](const db::RecordSet& rows) { fill->fillFromPackage(rows); },
-                                      whileBrowsing))
-                         ->button();
+    w_.cmd_Package =
+        (new PackageFill(
+             &w_, w_.dbc_Package,
+             [fill = &fill_](const db::RecordSet& rows) { fill->fillFromPackage(rows); },
+             whileBrowsing))
+            ->button();
 }
 
 void CounterFields::addPendingImport() {
-    auto* pending = new PendingImport(&w_, [w = &w_] { return w->sessionId(); },
-                                      [fill = &fill_](db::Connection& c, qint64 salesId) {
-                                          return fill->fillFromPending(c, salesId);
-                                      });
+    auto* pending = new PendingImport(
+        &w_, [w = &w_] { return w->sessionId(); },
+        [fill = &fill_](db::Connection& c, qint64 salesId) {
+            return fill->fillFromPending(c, salesId);
+        });
     w_.txt_PVNo = pending->box();
     w_.Cmd_Pending = pending->button();
 }

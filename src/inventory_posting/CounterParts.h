@@ -70,7 +70,10 @@ public:
     void show(const db::RecordSet& record) override { Q_UNUSED(record); }
     void clear() override {}
     void startNew(db::Connection& c) override { Q_UNUSED(c); }
-    void write(db::Connection& c, bool adding) override { Q_UNUSED(c); Q_UNUSED(adding); }
+    void write(db::Connection& c, bool adding) override {
+        Q_UNUSED(c);
+        Q_UNUSED(adding);
+    }
 };
 
 // "Cash Rec. by Customer" and the change due in lbl_Balance: the cash the customer hands over
@@ -109,7 +112,8 @@ public:
 
     // The patient's id box "ID.#" (PatientBox), stored as the document's CustomerName; with
     // `balance` his medicine balance beside it (lbl_PtBalance), `withoutPatient` shown for no id.
-    void addPatient(bool balance, bool keptWithoutId = false, const QString& withoutPatient = QString());
+    void addPatient(bool balance, bool keptWithoutId = false,
+                    const QString& withoutPatient = QString());
     // The package list (dbc_Package, stored as PackageID) with its button filling the lines;
     // `whileBrowsing`: a document only shown takes them too, on the screen alone.
     void addPackages(bool whileBrowsing = false);

@@ -38,9 +38,11 @@ void DocumentFill::FillFromDocument() {
         db::RecordSet from =
             typed != std::floor(typed)
                 ? db::RecordSet()
-                : c.query(QStringLiteral("SELECT SalesID, SessionID, BusinessUnitID, PartyID, CustomerName, Expense, "
-                                         "GrossAmount, SpecialDiscount, CashReceived FROM data_SalesInfo "
-                                         "WHERE SalesVNo = ? AND Type = ? AND SessionID = ? ORDER BY SalesID"),
+                : c.query(QStringLiteral(
+                              "SELECT SalesID, SessionID, BusinessUnitID, PartyID, CustomerName, "
+                              "Expense, "
+                              "GrossAmount, SpecialDiscount, CashReceived FROM data_SalesInfo "
+                              "WHERE SalesVNo = ? AND Type = ? AND SessionID = ? ORDER BY SalesID"),
                           {qint64(typed), kind_.fillsFrom, w_.sessionId()});
         if (from.isEmpty()) {
             refuse(QStringLiteral("Sorry.. Voucher No Not Found..."));
@@ -58,10 +60,12 @@ void DocumentFill::FillFromDocument() {
         }
         w_.party()->show(from.integer(QStringLiteral("PartyID")));
         // With the patient's id box the customer is the id, his name and balance following it.
-        (w_.txt_PID ? w_.txt_PID : w_.txt_CustomerName)->setText(from.text(QStringLiteral("CustomerName")));
-        for (const auto& [box, column] : {std::pair{"txt_Expense", "Expense"}, std::pair{"txt_GrossAmount", "GrossAmount"},
-                                          std::pair{"txt_SpecicalDisc", "SpecialDiscount"},
-                                          std::pair{"txt_CashPaid", "CashReceived"}}) {
+        (w_.txt_PID ? w_.txt_PID : w_.txt_CustomerName)
+            ->setText(from.text(QStringLiteral("CustomerName")));
+        for (const auto& [box, column] :
+             {std::pair{"txt_Expense", "Expense"}, std::pair{"txt_GrossAmount", "GrossAmount"},
+              std::pair{"txt_SpecicalDisc", "SpecialDiscount"},
+              std::pair{"txt_CashPaid", "CashReceived"}}) {
             auto* amount = w_.field<ui::AmountBox>(box);
             if (from.isNull(QLatin1String(column)))
                 amount->clearValue();
@@ -77,23 +81,26 @@ void DocumentFill::FillFromDocument() {
 
 int DocumentFill::fillLinesFrom(db::Connection& c, qint64 salesId) {
     const db::RecordSet rows = c.query(
-        QStringLiteral("SELECT d.ProductID, g.ProductCode, g.ProductTitle, d.Remarks, d.Quantity, d.UnitRate "
-                       "FROM data_SalesDetail d INNER JOIN gen_ProductsInfo g ON g.ProductID = d.ProductID "
-                       "WHERE d.SalesID = ? ORDER BY d.SalesDetailID"),
+        QStringLiteral(
+            "SELECT d.ProductID, g.ProductCode, g.ProductTitle, d.Remarks, d.Quantity, d.UnitRate "
+            "FROM data_SalesDetail d INNER JOIN gen_ProductsInfo g ON g.ProductID = d.ProductID "
+            "WHERE d.SalesID = ? ORDER BY d.SalesDetailID"),
         {salesId});
     w_.lines()->clear();
     const QString rate = kind_.rateBoxes.value(0).column;
     const bool remarked = kind_.hasRemarks();
     db::RecordSet row = rows;
     for (row.moveFirst(); !row.eof(); row.moveNext()) {
-        frame::Line line = w_.lines()->blank({{"ProductID", row.integer(QStringLiteral("ProductID"))},
-                                           {"ProductCode", row.text(QStringLiteral("ProductCode"))},
-                                           {"ProductTitle", row.text(QStringLiteral("ProductTitle"))},
-                                           {"Quantity", row.number(QStringLiteral("Quantity"))}});
+        frame::Line line =
+            w_.lines()->blank({{"ProductID", row.integer(QStringLiteral("ProductID"))},
+                               {"ProductCode", row.text(QStringLiteral("ProductCode"))},
+                               {"ProductTitle", row.text(QStringLiteral("ProductTitle"))},
+                               {"Quantity", row.number(QStringLiteral("Quantity"))}});
         if (remarked)
             line.set(QStringLiteral("Remarks"), row.text(QStringLiteral("Remarks")));
         line.set(rate, row.number(QStringLiteral("UnitRate")));
-        line.set(QStringLiteral("Amount"), row.number(QStringLiteral("Quantity")) * row.number(QStringLiteral("UnitRate")));
+        line.set(QStringLiteral("Amount"),
+                 row.number(QStringLiteral("Quantity")) * row.number(QStringLiteral("UnitRate")));
         w_.addLine(line);
     }
     return int(w_.lines()->count());

@@ -24,7 +24,9 @@ namespace {
 
 using StoreColumns = QList<std::pair<QString, QVariant>>;
 
-QString kindOf(const InventoryDocument& d) { return d.type.trimmed().toUpper(); }
+QString kindOf(const InventoryDocument& d) {
+    return d.type.trimmed().toUpper();
+}
 
 // How the store writes a kind of document: the one description of each kind's rules.
 struct StoreRules {
@@ -58,14 +60,19 @@ const StoreRules* findRules(const QString& type, bool netCashSale) {
         std::optional<StoreRules> counterSale{};
     };
     static const QList<Kind> kKinds{
-        {QStringLiteral("SALES"), {}, StoreRules{.counter = true, .noPatient = 1, .idNamesPatient = true}},
+        {QStringLiteral("SALES"),
+         {},
+         StoreRules{.counter = true, .noPatient = 1, .idNamesPatient = true}},
         {QStringLiteral("PENDING"), {.stock = Stock::None, .counter = true, .noPatient = 2}},
         {QStringLiteral("PURCHASE"), {.stock = Stock::In, .setsPrices = true}},
         {QStringLiteral("PRETURN"), {.keepsNumber = true}},
         {QStringLiteral("SRETURN"), {.stock = Stock::In, .keepsNumber = true, .noPatient = 1}},
-        {QStringLiteral("ISSUE"), {.storeDocument = true, .storeName = QStringLiteral("Net Stock Issue")}},
+        {QStringLiteral("ISSUE"),
+         {.storeDocument = true, .storeName = QStringLiteral("Net Stock Issue")}},
         {QStringLiteral("RECEIVE"),
-         {.stock = Stock::In, .storeDocument = true, .storeName = QStringLiteral("Net Stock Receive")}}};
+         {.stock = Stock::In,
+          .storeDocument = true,
+          .storeName = QStringLiteral("Net Stock Receive")}}};
     for (const Kind& k : kKinds)
         if (type == k.type)
             return netCashSale && k.counterSale ? &*k.counterSale : &k.rules;
@@ -81,7 +88,8 @@ const StoreRules& rulesOf(const InventoryDocument& d) {
 QVariant customerNameOf(const InventoryDocument& d, const StoreRules& r) {
     if (r.storeDocument)
         return r.storeName;
-    const bool blank = d.customerName.trimmed().isEmpty() || (r.idNamesPatient && d.patientId.toLongLong() <= 0);
+    const bool blank =
+        d.customerName.trimmed().isEmpty() || (r.idNamesPatient && d.patientId.toLongLong() <= 0);
     if (r.noPatient > 0)
         return blank ? QString::number(r.noPatient) : d.patientId;
     return blank ? QVariant() : QVariant(d.customerName);
@@ -100,13 +108,17 @@ QVariant remarksOf(const InventoryDocument& d, const StoreRules& r) {
 
 // Settled when the net amount is the cash, to the stored 4 decimals.
 int paidOf(const InventoryDocument& d) {
-    return db::roundHalfEven(d.grossAmount - d.specialDiscount, 4) == db::roundHalfEven(d.cashReceived, 4) ? 1 : 0;
+    return db::roundHalfEven(d.grossAmount - d.specialDiscount, 4) ==
+                   db::roundHalfEven(d.cashReceived, 4)
+               ? 1
+               : 0;
 }
 
 // The header columns of the document's kind; `adding` with those only an insert writes.
 StoreColumns headerColumns(const InventoryDocument& d, bool adding) {
     const StoreRules& r = rulesOf(d);
-    StoreColumns cols{{QStringLiteral("SalesDate"), d.date.isValid() ? QVariant(d.date) : QVariant()}};
+    StoreColumns cols{
+        {QStringLiteral("SalesDate"), d.date.isValid() ? QVariant(d.date) : QVariant()}};
     if (adding || !r.keepsNumber)
         cols.append({QStringLiteral("SalesVNo"), d.salesVNo});
     cols.append({QStringLiteral("SessionID"), db::nullIfZero(d.sessionId)});
@@ -127,7 +139,8 @@ StoreColumns headerColumns(const InventoryDocument& d, bool adding) {
     }
     if (adding)
         cols.append({QStringLiteral("Type"), kindOf(d)});
-    cols.append({{QStringLiteral("CustomerName"), customerNameOf(d, r)}, {QStringLiteral("Remarks"), remarksOf(d, r)}});
+    cols.append({{QStringLiteral("CustomerName"), customerNameOf(d, r)},
+                 {QStringLiteral("Remarks"), remarksOf(d, r)}});
     if (!r.storeDocument) {
         if (adding)
             cols.append({QStringLiteral("EntryLoginID"), d.entryLoginId});
@@ -163,21 +176,25 @@ void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) 
                           {QStringLiteral("UnitRate"), l.unitRate}};
         // A line without a remark stores an empty one, never NULL.
         if (!r.storeDocument)
-            cols.append({QStringLiteral("Remarks"), l.remarks.isNull() ? QString(QLatin1String("")) : l.remarks.trimmed()});
+            cols.append({QStringLiteral("Remarks"),
+                         l.remarks.isNull() ? QString(QLatin1String("")) : l.remarks.trimmed()});
         if (purchase)
             cols.append({{QStringLiteral("Weight"), 1},
-                         {QStringLiteral("ExpiryDate"), l.expiryDate.isValid() ? QVariant(l.expiryDate) : QVariant()}});
+                         {QStringLiteral("ExpiryDate"),
+                          l.expiryDate.isValid() ? QVariant(l.expiryDate) : QVariant()}});
         QVariantList values;
         const QString sql = insertSql(QStringLiteral("data_SalesDetail"), cols, values);
         c.execute(sql, values);
         if (purchase)
-            c.execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = ?, SalePrice = ? WHERE ProductID = ?"),
-                      {l.unitRate, l.salePrice, l.productId});
+            c.execute(
+                QStringLiteral(
+                    "UPDATE gen_ProductsInfo SET UnitPrice = ?, SalePrice = ? WHERE ProductID = ?"),
+                {l.unitRate, l.salePrice, l.productId});
         if (r.stock != StoreRules::Stock::None)
-            inventory_master::AddStockEntry(c, d.date, static_cast<int>(d.sessionId), workingDay, l.productId,
-                                            r.stock == StoreRules::Stock::In, l.quantity, l.unitRate,
-                                            l.amount.value_or(db::roundAmount(l.quantity * l.unitRate)), salesId,
-                                            type);
+            inventory_master::AddStockEntry(
+                c, d.date, static_cast<int>(d.sessionId), workingDay, l.productId,
+                r.stock == StoreRules::Stock::In, l.quantity, l.unitRate,
+                l.amount.value_or(db::roundAmount(l.quantity * l.unitRate)), salesId, type);
     }
 }
 
@@ -231,7 +248,8 @@ struct StoredKind {
     int sessionId = 0;
 };
 // The stored document read with the locks of `products` taken as it is read.
-std::optional<StoredKind> storedKind(db::Connection& c, qint64 salesId, const QList<qint64>& products = {}) {
+std::optional<StoredKind> storedKind(db::Connection& c, qint64 salesId,
+                                     const QList<qint64>& products = {}) {
     db::Statement read(QStringLiteral("SELECT Type, SessionID"));
     const db::Statement locks = db::rowLocksValue(c, kProducts, products);
     if (!locks.sql.isEmpty())
@@ -240,13 +258,15 @@ std::optional<StoredKind> storedKind(db::Connection& c, qint64 salesId, const QL
     const db::RecordSet rs = c.query(read);
     if (rs.isEmpty())
         return std::nullopt;
-    return StoredKind{rs.text(QStringLiteral("Type")).trimmed().toUpper(),
-                      rs.isNull(QStringLiteral("SessionID")) ? 0 : int(rs.integer(QStringLiteral("SessionID")))};
+    return StoredKind{
+        rs.text(QStringLiteral("Type")).trimmed().toUpper(),
+        rs.isNull(QStringLiteral("SessionID")) ? 0 : int(rs.integer(QStringLiteral("SessionID")))};
 }
 
 DocumentPosting& postingOf(DocumentPosting* posting, const QString& type) {
     if (!posting)
-        throw std::invalid_argument("an inventory document of kind " + type.toStdString() + " needs its posting");
+        throw std::invalid_argument("an inventory document of kind " + type.toStdString() +
+                                    " needs its posting");
     return *posting;
 }
 
@@ -255,11 +275,14 @@ DocumentPosting& postingOf(DocumentPosting* posting, const QString& type) {
 namespace {
 
 // The next number of the series, its lock taken with the locks of `products` after it.
-qint64 nextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type, const QList<qint64>& products) {
+qint64 nextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type,
+                    const QList<qint64>& products) {
     const QString series = type.trimmed().toUpper();
-    db::lockNumberSeries(c, QStringLiteral("data_SalesInfo"), series, sessionId, kProducts, products);
+    db::lockNumberSeries(c, QStringLiteral("data_SalesInfo"), series, sessionId, kProducts,
+                         products);
     const QVariant highest = c.scalar(
-        QStringLiteral("SELECT MAX(SalesVNo) AS MxVNo FROM data_SalesInfo WHERE SessionID = ? AND Type = ?"),
+        QStringLiteral(
+            "SELECT MAX(SalesVNo) AS MxVNo FROM data_SalesInfo WHERE SessionID = ? AND Type = ?"),
         {sessionId, series});
     return highest.isNull() ? 1 : highest.toLongLong() + 1;
 }
@@ -275,7 +298,8 @@ qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentP
     const bool posts = rulesOf(document).stock != StoreRules::Stock::None;
     document.salesVNo = nextSalesVNo(c, document.sessionId, type, productsOf(document));
     QVariantList values;
-    const QString sql = insertSql(QStringLiteral("data_SalesInfo"), headerColumns(document, true), values);
+    const QString sql =
+        insertSql(QStringLiteral("data_SalesInfo"), headerColumns(document, true), values);
     const qint64 salesId = c.insertReturningId(sql, values, QStringLiteral("SalesID"));
     insertLines(c, salesId, document);
     checkLines(c, document);
@@ -300,7 +324,8 @@ bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocume
         values << value;
     }
     values << salesId;
-    c.execute(QStringLiteral("UPDATE data_SalesInfo SET %1 WHERE SalesID = ?").arg(sets.join(QStringLiteral(", "))),
+    c.execute(QStringLiteral("UPDATE data_SalesInfo SET %1 WHERE SalesID = ?")
+                  .arg(sets.join(QStringLiteral(", "))),
               values);
     if (posts)
         inventory_master::DeleteStockEntries(c, salesId, stored->sessionId, stored->type);

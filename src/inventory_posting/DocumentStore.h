@@ -26,8 +26,8 @@ struct InventoryLine {
     qint64 productId = 0;
     double quantity = 0;
     double unitRate = 0;
-    QString remarks{}; // stored trimmed; stock voucher lines store none
-    QDate expiryDate{}; // purchase lines
+    QString remarks{};    // stored trimmed; stock voucher lines store none
+    QDate expiryDate{};   // purchase lines
     double salePrice = 0; // purchase lines: the product's sale price from now on
     // The line's amount as the window holds it (a line filled from another document keeps its
     // unrounded quantity times rate), which its stock row records; none: the quantity times the
@@ -51,9 +51,9 @@ struct InventoryDocument {
     bool netCashSale = false; // a "SALES" document of the net cash sale counter
     qint64 salesVNo = 0;      // given by the save; an update stores it as shown
     QDate date{};
-    qint64 sessionId = 0;      // 0 for none (stored as NULL), as the ids below
+    qint64 sessionId = 0; // 0 for none (stored as NULL), as the ids below
     qint64 businessUnitId = 0;
-    qint64 packageId = 0;      // net cash sale and pending sale
+    qint64 packageId = 0; // net cash sale and pending sale
     qint64 partyId = 0;
     double totalAmount = 0;
     double expense = 0;
@@ -77,7 +77,8 @@ struct InventoryDocument {
 qint64 GetNextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type);
 
 // The refusal of a line whose product no longer exists (%1 the line's title).
-inline const QString kProductGone = QStringLiteral("The Product [ %1 ] No Longer Exists, So This Entry Can't Be Saved...");
+inline const QString kProductGone =
+    QStringLiteral("The Product [ %1 ] No Longer Exists, So This Entry Can't Be Saved...");
 
 // Saves a new document: the number taken (GetNextSalesVNo, set into `document`) with the locks of
 // the lines' products (db::lockRows on gen_ProductsInfo, in the same statement), the header

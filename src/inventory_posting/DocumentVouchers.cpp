@@ -18,7 +18,8 @@ QString accountVoucherNo(const DocumentVoucherKind& kind, const PostingDocument&
 
 // The cash voucher's two lines: the party and the cash account of the document's unit.
 ledger::CashVoucherLines cashVoucherLines(db::Connection& c, const DocumentVoucherKind& kind,
-                                          const PostingDocument& d, qint64 party, const QString& remarks) {
+                                          const PostingDocument& d, qint64 party,
+                                          const QString& remarks) {
     return [&c, &kind, &d, party, remarks](qint64 voucher, bool made) {
         // A voucher made for a negative amount keeps its header alone.
         if (made && d.cashReceived <= 0)
@@ -26,14 +27,16 @@ ledger::CashVoucherLines cashVoucherLines(db::Connection& c, const DocumentVouch
         const double toParty = kind.cashReceived ? d.cashReceived : -d.cashReceived;
         ledger::AddVoucherDetail(c, voucher, party, toParty, remarks, 0);
         ledger::AddVoucherDetail(
-            c, voucher, ledger::GetBusinessUnitCashAccount(c, d.businessUnit, ConfiguredAccount(gCashAccount)),
+            c, voucher,
+            ledger::GetBusinessUnitCashAccount(c, d.businessUnit, ConfiguredAccount(gCashAccount)),
             -toParty, remarks, 0);
     };
 }
 
 // The cash voucher's series is held before any voucher of the document is written, in the
 // ledger's order of locks.
-void lockCashSeries(db::Connection& c, const DocumentVoucherKind& kind, const PostingDocument& d, bool cash) {
+void lockCashSeries(db::Connection& c, const DocumentVoucherKind& kind, const PostingDocument& d,
+                    bool cash) {
     if (cash && !kind.cashPrefix.isEmpty())
         ledger::LockVoucherSeries(c, d.numberingSession(), {kind.cashPrefix});
 }
@@ -49,7 +52,8 @@ bool PostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& 
     const bool cash = !kind.cashPrefix.isEmpty() && d->cashReceived > 0;
     lockCashSeries(c, kind, *d, cash);
     const QString remarks = kind.lineRemarks(*d);
-    const qint64 voucher = ledger::InsertSystemVoucher(c, accountVoucherNo(kind, *d), d->header(kind.headerRemarks(*d)));
+    const qint64 voucher = ledger::InsertSystemVoucher(c, accountVoucherNo(kind, *d),
+                                                       d->header(kind.headerRemarks(*d)));
     if (!kind.lines(c, *d, voucher, remarks, true))
         return false;
     QList<qint64> written{voucher};
@@ -59,7 +63,8 @@ bool PostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& 
         const qint64 party = PartyAccountOrSay(c, d->partyId);
         if (party == 0)
             return false;
-        cashVoucher = ledger::MakeCashVoucher(c, kind.cashPrefix, d->numberingSession(), d->header(d->onDate(kind.cashText)),
+        cashVoucher = ledger::MakeCashVoucher(c, kind.cashPrefix, d->numberingSession(),
+                                              d->header(d->onDate(kind.cashText)),
                                               cashVoucherLines(c, kind, *d, party, remarks));
         written << cashVoucher;
     }
@@ -92,9 +97,9 @@ bool RepostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind
         qint64 party = 0;
         if (cash && (party = PartyAccountOrSay(c, d->partyId)) == 0)
             return false;
-        cashVoucher = ledger::SettleCashVoucher(c, d->cashVoucherId, cash, kind.cashPrefix, d->numberingSession(),
-                                                d->header(d->onDate(kind.cashText)),
-                                                cashVoucherLines(c, kind, *d, party, remarks));
+        cashVoucher = ledger::SettleCashVoucher(
+            c, d->cashVoucherId, cash, kind.cashPrefix, d->numberingSession(),
+            d->header(d->onDate(kind.cashText)), cashVoucherLines(c, kind, *d, party, remarks));
         if (cashVoucher != 0)
             written << cashVoucher;
     }

@@ -36,7 +36,8 @@ struct DocumentVoucherKind {
     // message. None when empty.
     std::function<bool(const PostingDocument&, bool adding)> before;
     // Writes the account voucher's lines; false after the message of a missing account.
-    std::function<bool(db::Connection&, const PostingDocument&, qint64 voucher, const QString& remarks, bool adding)>
+    std::function<bool(db::Connection&, const PostingDocument&, qint64 voucher,
+                       const QString& remarks, bool adding)>
         lines;
 };
 

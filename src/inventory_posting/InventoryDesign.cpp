@@ -11,8 +11,9 @@ namespace inventory_posting {
 frame::Row InventoryDesign::placeCells() {
     using frame::Cell;
     using frame::Slot;
-    return {Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
-            Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above()};
+    return {Cell("Session", Slot::Session).above(),
+            Cell("Business Unit", Slot::BusinessUnit).above(), Cell("Date :", Slot::Date).above(),
+            Cell("V.N&o :", Slot::Number).above()};
 }
 
 frame::Cell InventoryDesign::header(const HeaderCells& c) const {
@@ -28,18 +29,24 @@ void InventoryDesign::declare(const InventoryParts& parts) const {
     parts.totals.declareInvoiceTotals();
 }
 
-qint64 InventoryDesign::cashPartyId() const { return gMyCashPartyID; }
-
-bool InventoryDesign::checksStock() const { return gCheckStockQtyInSales; }
-
-bool InventoryDesign::acceptsShortStock(const QString& product, QWidget* window) const {
-    return ui::msgQuestion(kind_.messages.shortStock.arg(product), QString(), window, ui::MessageIcon::Critical,
-                           ui::MessageAnswer::Yes);
+qint64 InventoryDesign::cashPartyId() const {
+    return gMyCashPartyID;
 }
 
-QList<frame::Check> InventoryDesign::saveChecks(const QList<frame::Check>& party, const QList<frame::Check>& amounts,
-                                                QDate date, QWidget* dateBox, bool dateFixed) const {
-    QList<frame::Check> checks = QList<frame::Check>{frame::Check::Session, frame::Check::BusinessUnit} + party;
+bool InventoryDesign::checksStock() const {
+    return gCheckStockQtyInSales;
+}
+
+bool InventoryDesign::acceptsShortStock(const QString& product, QWidget* window) const {
+    return ui::msgQuestion(kind_.messages.shortStock.arg(product), QString(), window,
+                           ui::MessageIcon::Critical, ui::MessageAnswer::Yes);
+}
+
+QList<frame::Check> InventoryDesign::saveChecks(const QList<frame::Check>& party,
+                                                const QList<frame::Check>& amounts, QDate date,
+                                                QWidget* dateBox, bool dateFixed) const {
+    QList<frame::Check> checks =
+        QList<frame::Check>{frame::Check::Session, frame::Check::BusinessUnit} + party;
     // A date fixed to the working date has no upper bound to check.
     if (!dateFixed)
         checks << frame::Check::DateLimit;

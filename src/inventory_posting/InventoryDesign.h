@@ -36,11 +36,11 @@ struct HeaderCells {
     frame::Cell figure;
     frame::Cell customer;
     frame::Cell remarks;
-    QWidget* remarksBox = nullptr;         // the remarks box, for a caption of the kind's own
+    QWidget* remarksBox = nullptr;           // the remarks box, for a caption of the kind's own
     std::optional<frame::Cell> fillNumber{}; // the number to fill from
-    frame::Row patient{};                  // the patient's id and his balance
-    frame::Row package{};                  // the package list and its button
-    frame::Row pending{};                  // the pending invoice's number and its button
+    frame::Row patient{};                    // the patient's id and his balance
+    frame::Row package{};                    // the package list and its button
+    frame::Row pending{};                    // the pending invoice's number and its button
 };
 
 // The shared design of the inventory document windows: a kind's data and the hooks where kinds
@@ -108,7 +108,8 @@ public:
     // Whether a chosen product proposes the kind's own rate (`proposedRate`, no value leaving the
     // box empty) rather than the prices of the rate boxes.
     virtual bool proposesOwnRate() const { return false; }
-    virtual std::optional<double> proposedRate(qint64 sessionId, qint64 productId, bool byCode) const {
+    virtual std::optional<double> proposedRate(qint64 sessionId, qint64 productId,
+                                               bool byCode) const {
         return std::nullopt;
     }
     // Whether the line's amount may be typed, setting the rate (amount / quantity, 2 decimals).
@@ -122,8 +123,9 @@ public:
     // ---- the save ----
     // The ordered save checks from the party's check (none without a party) and the amounts'
     // checks, the date bounded unless the kind fixes it (`dateFixed`).
-    virtual QList<frame::Check> saveChecks(const QList<frame::Check>& party, const QList<frame::Check>& amounts,
-                                           QDate date, QWidget* dateBox, bool dateFixed) const;
+    virtual QList<frame::Check> saveChecks(const QList<frame::Check>& party,
+                                           const QList<frame::Check>& amounts, QDate date,
+                                           QWidget* dateBox, bool dateFixed) const;
     // The document the store takes, as the kind completes it.
     virtual void complete(InventoryDocument& document) const {}
 

@@ -45,13 +45,19 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryDesign& design
     o.keyColumn = QStringLiteral("SalesID");
     o.menuKey = kind.menuKey;
     o.prerequisites = {
-        {QStringLiteral("SessionInfo"), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
-        {QStringLiteral("DailyBalances"), QStringLiteral("No Accounting Date is Strarted. Please First Strart A New Date.")},
+        {QStringLiteral("SessionInfo"),
+         QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
+        {QStringLiteral("DailyBalances"),
+         QStringLiteral("No Accounting Date is Strarted. Please First Strart A New Date.")},
         {QStringLiteral("gen_BusinessUnitsInfo"),
-         QStringLiteral("No Business Unit is Defined. Please First Make At least one Business Unit.")},
-        {QStringLiteral("gen_StoreInfo"), QStringLiteral("No Store is Defined. Please First Make At least one Store.")},
-        {QStringLiteral("gen_PartiesInfo"), QStringLiteral("No Party is Defined. Please First Make At least One Party.")},
-        {QStringLiteral("Employees"), QStringLiteral("No Salesman is Defined. Please First Make At least One Salesman.")},
+         QStringLiteral(
+             "No Business Unit is Defined. Please First Make At least one Business Unit.")},
+        {QStringLiteral("gen_StoreInfo"),
+         QStringLiteral("No Store is Defined. Please First Make At least one Store.")},
+        {QStringLiteral("gen_PartiesInfo"),
+         QStringLiteral("No Party is Defined. Please First Make At least One Party.")},
+        {QStringLiteral("Employees"),
+         QStringLiteral("No Salesman is Defined. Please First Make At least One Salesman.")},
         {QStringLiteral("gen_ProductsInfo"),
          QStringLiteral("No Product is Defined. Please First Make At least One Product.")}};
     // Save needs ADD NEW, Update EDIT alone: a user who may edit stores his edit.
@@ -62,7 +68,9 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryDesign& design
     // A kind whose own layouts print the last for a style none of them names (the purchase
     // invoice's two, under a setting the purchase return's four share) starts at the last, so
     // it prints as that text would; every other kind starts with the first of its styles.
-    o.print.styleStart = style >= 0 ? style : kind.printLayouts.isEmpty() ? 0 : int(styles.size()) - 1;
+    o.print.styleStart = style >= 0                    ? style
+                         : kind.printLayouts.isEmpty() ? 0
+                                                       : int(styles.size()) - 1;
     o.print.autoPrintDefault = kind.autoPrint && kind.autoPrint();
     o.print.afterUpdate = false;
     Options::Document& d = o.document;
@@ -83,16 +91,21 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryDesign& design
     d.lineOrder = QStringLiteral("d.SalesDetailID");
     d.lineGrid.captionPercent = 150;
     d.lineGrid.captionWraps = true;
-    d.lines = QList<frame::LineColumn>{{.name = "SalesDetailID", .kind = frame::LineKind::Key, .stored = false}} +
-              kind.columns;
+    d.lines =
+        QList<frame::LineColumn>{
+            {.name = "SalesDetailID", .kind = frame::LineKind::Key, .stored = false}} +
+        kind.columns;
     design.adjust(o);
     return o;
 }
 
-InventoryDocumentForm::InventoryDocumentForm(std::unique_ptr<const InventoryDesign> design, QWidget* parent)
+InventoryDocumentForm::InventoryDocumentForm(std::unique_ptr<const InventoryDesign> design,
+                                             QWidget* parent)
     : DocumentForm(optionsOf(*design), parent), design_(std::move(design)), kind_(design_->kind()),
-      header_(std::make_unique<InventoryHeader>(*this)), line_(std::make_unique<ProductLineEntry>(*this)),
-      totals_(std::make_unique<InventoryTotals>(*this)), fill_(std::make_unique<DocumentFill>(*this)),
+      header_(std::make_unique<InventoryHeader>(*this)),
+      line_(std::make_unique<ProductLineEntry>(*this)),
+      totals_(std::make_unique<InventoryTotals>(*this)),
+      fill_(std::make_unique<DocumentFill>(*this)),
       counter_(std::make_unique<CounterFields>(*this, *fill_)) {
     setObjectName(kind_.windowName);
     setWindowTitle(kind_.caption);
@@ -113,7 +126,9 @@ QList<QLineEdit*> InventoryDocumentForm::rateBoxes() const {
     return {boxes.cbegin(), boxes.cend()};
 }
 
-blocks::CodeBlock* InventoryDocumentForm::party() const { return header_->party(); }
+blocks::CodeBlock* InventoryDocumentForm::party() const {
+    return header_->party();
+}
 
 void InventoryDocumentForm::declareFields() {
     design_->declare({*header_, *line_, *totals_, *counter_});
@@ -137,8 +152,9 @@ void InventoryDocumentForm::describeWindow() {
     using Place = InventoryDesign::PrintPlace;
     const Place place = design_->printPlace();
     QList<frame::Layout::TabAfter> printOrder{
-        {cmd_Search, place == Place::AutoPrintWithTotals ? QList<QWidget*>{Cbo_PrintStyle}
-                                                         : QList<QWidget*>{chk_AutoPrint, Cbo_PrintStyle}}};
+        {cmd_Search, place == Place::AutoPrintWithTotals
+                         ? QList<QWidget*>{Cbo_PrintStyle}
+                         : QList<QWidget*>{chk_AutoPrint, Cbo_PrintStyle}}};
     if (place != Place::BeforePrint)
         printOrder << frame::Layout::TabAfter{cmd_Print, {Cbo_PrintStyle}};
     describe({.heading = kind_.heading,
@@ -180,7 +196,8 @@ void InventoryDocumentForm::placeLineGrid(bool browsing) {
         return;
     int spacing = style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, this);
     if (spacing < 0)
-        spacing = style()->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType, Qt::Vertical, nullptr, this);
+        spacing = style()->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType,
+                                         Qt::Vertical, nullptr, this);
     Grid->setExtraHeight(browsing ? entry->sizeHint().height() + std::max(spacing, 0) : 0);
 }
 
@@ -193,8 +210,10 @@ db::Statement InventoryDocumentForm::baseStatement() const {
 }
 
 qint64 InventoryDocumentForm::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
-    db::Statement s(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE SalesVNo = ? AND Type = ? AND SessionID = ?"),
-                    {number, kind_.type, sessionId});
+    db::Statement s(
+        QStringLiteral(
+            "SELECT SalesID FROM data_SalesInfo WHERE SalesVNo = ? AND Type = ? AND SessionID = ?"),
+        {number, kind_.type, sessionId});
     addPartyCondition(s, *design_);
     s.add(QStringLiteral(" ORDER BY SalesID"));
     return c.scalar(s.sql, s.params, 0).toLongLong();
@@ -202,23 +221,35 @@ qint64 InventoryDocumentForm::findNumber(db::Connection& c, qint64 sessionId, qi
 
 // ---- the line entry -----------------------------------------------------------------------------
 
-QList<frame::Check> InventoryDocumentForm::lineChecks() { return line_->checks(); }
+QList<frame::Check> InventoryDocumentForm::lineChecks() {
+    return line_->checks();
+}
 
-void InventoryDocumentForm::completeLine(frame::Line& line) { line_->completeLine(line); }
+void InventoryDocumentForm::completeLine(frame::Line& line) {
+    line_->completeLine(line);
+}
 
-void InventoryDocumentForm::lineChosen(int line) { line_->takeBack(line); }
+void InventoryDocumentForm::lineChosen(int line) {
+    line_->takeBack(line);
+}
 
-double InventoryDocumentForm::GetAvailableStock(qint64 productId) const { return line_->GetAvailableStock(productId); }
+double InventoryDocumentForm::GetAvailableStock(qint64 productId) const {
+    return line_->GetAvailableStock(productId);
+}
 
-// ---- filling from another document ---------------------------------------------------------------
+// ---- filling from another document
+// ---------------------------------------------------------------
 
-void InventoryDocumentForm::FillFromDocument() { fill_->FillFromDocument(); }
+void InventoryDocumentForm::FillFromDocument() {
+    fill_->FillFromDocument();
+}
 
 // ---- the record cycle ---------------------------------------------------------------------------
 
 QList<frame::Check> InventoryDocumentForm::saveChecks() {
-    return design_->saveChecks(party() ? QList<frame::Check>{party()->check()} : QList<frame::Check>{}, amountChecks(),
-                               dtp_Date->date(), dtp_Date, options().document.dateFixed);
+    return design_->saveChecks(
+        party() ? QList<frame::Check>{party()->check()} : QList<frame::Check>{}, amountChecks(),
+        dtp_Date->date(), dtp_Date, options().document.dateFixed);
 }
 
 QList<frame::Check> InventoryDocumentForm::amountChecks() {
@@ -233,13 +264,15 @@ QList<frame::Check> InventoryDocumentForm::amountChecks() {
     const auto* gross = field<ui::AmountBox>("txt_GrossAmount");
     const auto inCents = [](double v) { return db::roundHalfEven(v, 2) == v; };
     const QString& title = kind_.messages.savingTitle;
-    return {frame::Check{inCents(expense->value()), QStringLiteral("Expense Can't Have More Than 2 Decimals..."),
+    return {frame::Check{inCents(expense->value()),
+                         QStringLiteral("Expense Can't Have More Than 2 Decimals..."),
                          field("txt_Expense"), title},
-            frame::Check{inCents(discount->value()), QStringLiteral("Discount Can't Have More Than 2 Decimals..."),
+            frame::Check{inCents(discount->value()),
+                         QStringLiteral("Discount Can't Have More Than 2 Decimals..."),
                          field("txt_SpecicalDisc"), title},
             frame::Check{discount->value() <= gross->value(),
-                         QStringLiteral("Discount Can't Be Greater Than Gross Amount..."), field("txt_SpecicalDisc"),
-                         title}};
+                         QStringLiteral("Discount Can't Be Greater Than Gross Amount..."),
+                         field("txt_SpecicalDisc"), title}};
 }
 
 bool InventoryDocumentForm::refuseNew() {
@@ -292,10 +325,13 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
     d.salesVNo = number();
     d.date = dtp_Date->date();
     d.sessionId = sessionId();
-    d.businessUnitId = dbc_BusinessUnit && dbc_BusinessUnit->hasChoice() ? dbc_BusinessUnit->boundId() : 0;
+    d.businessUnitId =
+        dbc_BusinessUnit && dbc_BusinessUnit->hasChoice() ? dbc_BusinessUnit->boundId() : 0;
     // The header as its declared fields hold it, by column; the total is only shown.
     const QVariantMap f = fieldValues();
-    const auto amount = [&f](const char* column) { return f.value(QLatin1String(column)).toDouble(); };
+    const auto amount = [&f](const char* column) {
+        return f.value(QLatin1String(column)).toDouble();
+    };
     d.totalAmount = field<ui::AmountBox>("txt_TotalAmount")->value();
     d.expense = amount("Expense");
     d.grossAmount = amount("GrossAmount");
@@ -310,23 +346,28 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
         d.customerName = txt_CustomerName->text();
     // A held line refused at the save was checked when it was added: entered again, the line
     // check looks at the stock as it is now (and asks, where the kind asks).
-    d.shortStock += QStringLiteral("\nIts Stock Was Taken Meanwhile. Please Enter This Line Again.");
+    d.shortStock +=
+        QStringLiteral("\nIts Stock Was Taken Meanwhile. Please Enter This Line Again.");
     // The title a line shows, which the save's refusals name.
     const int titleColumn = Grid->lineModel()->column(QStringLiteral("ProductTitle"));
-    const auto shownTitle = [&](int line) { return titleColumn < 0 ? QString() : Grid->textMatrix(line + 1, titleColumn); };
+    const auto shownTitle = [&](int line) {
+        return titleColumn < 0 ? QString() : Grid->textMatrix(line + 1, titleColumn);
+    };
     if (counter_->patient())
         d.patientId = counter_->patient()->storedId();
     d.entryLoginId = login::LoginManager::instance().UserCode();
     const bool remarked = kind_.hasRemarks();
     // A second rate box is the product's sale price from now on.
-    const QString saleColumn = kind_.rateBoxes.size() > 1 ? kind_.rateBoxes.at(1).column : QString();
+    const QString saleColumn =
+        kind_.rateBoxes.size() > 1 ? kind_.rateBoxes.at(1).column : QString();
     for (int i = 0; i < lines()->count(); ++i) {
         const frame::Line& l = lines()->line(i);
         d.lines << InventoryLine{.productId = l.key("ProductID"),
                                  .quantity = l.number("Quantity"),
                                  .unitRate = l.number(kind_.rateBoxes.value(0).column),
                                  .remarks = remarked ? l.text("Remarks") : QString(),
-                                 .expiryDate = dtp_Expiry ? l.value("ExpiryDate").toDate() : QDate(),
+                                 .expiryDate =
+                                     dtp_Expiry ? l.value("ExpiryDate").toDate() : QDate(),
                                  .salePrice = saleColumn.isEmpty() ? 0 : l.number(saleColumn),
                                  .amount = l.number("Amount"),
                                  .title = shownTitle(i),
@@ -367,7 +408,9 @@ void InventoryDocumentForm::deleteRecord(db::Connection& c, qint64 key) {
 
 // ---- search -------------------------------------------------------------------------------------
 
-void InventoryDocumentForm::openSearch() { search_.open<search::frm_SearchWindowSystem>(kind_.searchKind); }
+void InventoryDocumentForm::openSearch() {
+    search_.open<search::frm_SearchWindowSystem>(kind_.searchKind);
+}
 
 std::optional<qint64> InventoryDocumentForm::takeSearchAnswer() {
     // The search lists documents this window does not show (a sale of the cash party): those
@@ -379,13 +422,15 @@ std::optional<qint64> InventoryDocumentForm::takeSearchAnswer() {
 
 std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
     return InventoryPrintJob(
-        *design_, {.salesId = currentKey(),
-                   .partyId = party() ? party()->key() : 0,
-                   .firstStyle = Cbo_PrintStyle->currentText() == Cbo_PrintStyle->itemText(0),
-                   .style = Cbo_PrintStyle->currentText(),
-                   .customerShown = txt_CustomerName ? txt_CustomerName->text() : QString(),
-                   .unit = dbc_BusinessUnit ? std::optional<QString>(dbc_BusinessUnit->currentText()) : std::nullopt,
-                   .date = dtp_Date->date()});
+        *design_,
+        {.salesId = currentKey(),
+         .partyId = party() ? party()->key() : 0,
+         .firstStyle = Cbo_PrintStyle->currentText() == Cbo_PrintStyle->itemText(0),
+         .style = Cbo_PrintStyle->currentText(),
+         .customerShown = txt_CustomerName ? txt_CustomerName->text() : QString(),
+         .unit = dbc_BusinessUnit ? std::optional<QString>(dbc_BusinessUnit->currentText())
+                                  : std::nullopt,
+         .date = dtp_Date->date()});
 }
 
 } // namespace inventory_posting

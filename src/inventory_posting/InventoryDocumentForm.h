@@ -24,7 +24,7 @@ class CodeBlock;
 namespace ui {
 class DataCombo;
 class DateBox;
-}
+} // namespace ui
 
 namespace inventory_posting {
 
@@ -91,7 +91,9 @@ protected:
     InventoryDocument heldDocument() const;
 
     db::Statement baseStatement() const override;
-    bool readOnlyLocksBackDatesOnly() const override { return design_->readOnlyLocksBackDatesOnly(); }
+    bool readOnlyLocksBackDatesOnly() const override {
+        return design_->readOnlyLocksBackDatesOnly();
+    }
     qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) override;
     QList<frame::Check> saveChecks() override;
     QList<frame::Check> lineChecks() override;
@@ -108,8 +110,14 @@ protected:
     void updateRecord(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;
     // The store writes and removes the lines with their stock rows.
-    void insertLines(db::Connection& c, qint64 key) override { Q_UNUSED(c); Q_UNUSED(key); }
-    void deleteLines(db::Connection& c, qint64 key) override { Q_UNUSED(c); Q_UNUSED(key); }
+    void insertLines(db::Connection& c, qint64 key) override {
+        Q_UNUSED(c);
+        Q_UNUSED(key);
+    }
+    void deleteLines(db::Connection& c, qint64 key) override {
+        Q_UNUSED(c);
+        Q_UNUSED(key);
+    }
     std::optional<report::PrintJob> printJob() override;
     void openSearch() override;
     std::optional<qint64> takeSearchAnswer() override;

@@ -26,7 +26,8 @@ QList<frame::LookupNarrowing> partyNarrowing(const InventoryDesign& design) {
     case Parties::Own:
         break;
     }
-    return {{QStringLiteral("ShowIn"), leftOut, true}, {QStringLiteral("PartyID"), design.cashPartyId(), true}};
+    return {{QStringLiteral("ShowIn"), leftOut, true},
+            {QStringLiteral("PartyID"), design.cashPartyId(), true}};
 }
 
 // The search lists' narrowing to the parties of these sides (ShowIn); none: every party.
@@ -45,7 +46,8 @@ QList<frame::LookupNarrowing> partySides(const QList<int>& sides) {
 void addPartyCondition(db::Statement& s, const InventoryDesign& design) {
     if (design.parties() == Parties::WithCashParty)
         return;
-    s.add(design.parties() == Parties::CashPartyOnly ? QStringLiteral(" AND PartyID = ?") : QStringLiteral(" AND PartyID <> ?"),
+    s.add(design.parties() == Parties::CashPartyOnly ? QStringLiteral(" AND PartyID = ?")
+                                                     : QStringLiteral(" AND PartyID <> ?"),
           {design.cashPartyId()});
 }
 
@@ -58,14 +60,23 @@ void InventoryHeader::declare(bool withParty) {
     const frame::Place elsewhere{.elsewhere = true};
     if (withParty)
         declareParty();
-    w_.declare({{.name = "txt_Remarks", .into = &w_.txt_Remarks, .length = 100, .column = "Remarks", .caption = "Remarks",
-                 .cell = elsewhere, .save = FieldKind::Text}});
+    w_.declare({{.name = "txt_Remarks",
+                 .into = &w_.txt_Remarks,
+                 .length = 100,
+                 .column = "Remarks",
+                 .caption = "Remarks",
+                 .cell = elsewhere,
+                 .save = FieldKind::Text}});
     w_.proposeRemarksIn(w_.txt_Remarks);
     // The number to fill from stays through a clear unless the kind empties it (clearRecord);
     // New empties it.
     if (!kind_.fillsFrom.isEmpty())
-        w_.declare({{.input = design_.fillNumberDigitsOnly() ? Input::Number : Input::Line, .name = "txt_SVNo",
-                     .into = &w_.txt_SVNo, .length = 10, .cell = elsewhere, .kept = true}});
+        w_.declare({{.input = design_.fillNumberDigitsOnly() ? Input::Number : Input::Line,
+                     .name = "txt_SVNo",
+                     .into = &w_.txt_SVNo,
+                     .length = 10,
+                     .cell = elsewhere,
+                     .kept = true}});
 }
 
 void InventoryHeader::declareParty() {
@@ -74,41 +85,53 @@ void InventoryHeader::declareParty() {
     // With the patient's id box the name is his, looked up, and the id is what is stored.
     using Customer = InventoryDesign::Customer;
     if (design_.customer() != Customer::Typed)
-        w_.declare({{.name = "txt_CustomerName", .into = &w_.txt_CustomerName, .length = 100,
-                     .caption = kind_.customerCaption, .cell = elsewhere,
-                     .role = design_.customer() == Customer::PatientOrTyped ? frame::Role::Entered
-                                                                           : frame::Role::Computed}});
+        w_.declare(
+            {{.name = "txt_CustomerName",
+              .into = &w_.txt_CustomerName,
+              .length = 100,
+              .caption = kind_.customerCaption,
+              .cell = elsewhere,
+              .role = design_.customer() == Customer::PatientOrTyped ? frame::Role::Entered
+                                                                     : frame::Role::Computed}});
     else
-        w_.declare({{.name = "txt_CustomerName", .into = &w_.txt_CustomerName, .length = 100, .column = "CustomerName",
-                     .caption = kind_.customerCaption, .cell = elsewhere, .save = FieldKind::Text}});
+        w_.declare({{.name = "txt_CustomerName",
+                     .into = &w_.txt_CustomerName,
+                     .length = 100,
+                     .column = "CustomerName",
+                     .caption = kind_.customerCaption,
+                     .cell = elsewhere,
+                     .save = FieldKind::Text}});
     // The customer by code, list or F1; the balance of a party picked in the combo.
     using Figure = InventoryDesign::PartyFigure;
     party_ = new blocks::CodeBlock(
-        &w_, blocks::Parties({.box = "txt_PartyCode",
-                               .combo = "dbc_Party",
-                               // The counter's lbl_Balance is the change due, not the party's balance.
-                               .caption = design_.partyFigure() == Figure::None ? nullptr : "lbl_Balance",
-                               .captionText = QStringLiteral("Balance"),
-                               .codeLength = 6,
-                               .rows = {.entry = frame::Lookup::Parties,
-                                        .where = partyNarrowing(design_),
-                                        .listWhere = partySides(kind_.partySearchKinds)},
-                               .start = frame::LookupField::Start::FirstRow,
-                               // No balance: a figure of nothing.
-                               .figure = design_.partyFigure() == Figure::Blank
-                                             ? [](db::Connection&, qint64) { return QString(); }
-                                             : std::function<QString(db::Connection&, qint64)>(),
-                               .figureWhenPicked = true,
-                               // On to the field after the party: the customer's name where
-                               // it follows, else the remarks.
-                               .next = [w = &w_, toName = design_.customerAfterParty()]() -> QWidget* {
-                                   return toName ? static_cast<QWidget*>(w->txt_CustomerName) : w->txt_Remarks;
-                               },
-                               .column = QStringLiteral("PartyID"),
-                               .pick = design_.parties() == Parties::CashPartyOnly ? blocks::CodeBlock::Pick::Never
-                                                                : blocks::CodeBlock::Pick::Entering,
-                               .missing = kind_.messages.partyMissing,
-                               .title = kind_.messages.savingTitle}));
+        &w_,
+        blocks::Parties({.box = "txt_PartyCode",
+                         .combo = "dbc_Party",
+                         // The counter's lbl_Balance is the change due, not the party's balance.
+                         .caption = design_.partyFigure() == Figure::None ? nullptr : "lbl_Balance",
+                         .captionText = QStringLiteral("Balance"),
+                         .codeLength = 6,
+                         .rows = {.entry = frame::Lookup::Parties,
+                                  .where = partyNarrowing(design_),
+                                  .listWhere = partySides(kind_.partySearchKinds)},
+                         .start = frame::LookupField::Start::FirstRow,
+                         // No balance: a figure of nothing.
+                         .figure = design_.partyFigure() == Figure::Blank
+                                       ? [](db::Connection&, qint64) { return QString(); }
+                                       : std::function<QString(db::Connection&, qint64)>(),
+                         .figureWhenPicked = true,
+                         // On to the field after the party: the customer's name where
+                         // it follows, else the remarks.
+                         .next = [w = &w_, toName = design_.customerAfterParty()]() -> QWidget* {
+                             return toName ? static_cast<QWidget*>(w->txt_CustomerName)
+                                           : w->txt_Remarks;
+                         },
+                         .column = QStringLiteral("PartyID"),
+                         .pick = design_.parties() == Parties::CashPartyOnly
+                                     ? blocks::CodeBlock::Pick::Never
+                                     : blocks::CodeBlock::Pick::Entering,
+                         .missing = kind_.messages.partyMissing,
+                         .title = kind_.messages.savingTitle}));
     w_.txt_PartyCode = party_->box();
     w_.dbc_Party = party_->combo();
     w_.lbl_Balance = party_->caption();
@@ -119,7 +142,8 @@ frame::Cell InventoryHeader::cell() {
     const auto above = [this](const char* name) { return w_.cell(name).above(); };
     const auto absent = [] { return Cell::space(); };
     HeaderCells cells{.code = party_ ? party_->codeCell(QStringLiteral("Code")).above() : absent(),
-                      .party = party_ ? party_->comboCell(QStringLiteral("Party Name")).above() : absent(),
+                      .party = party_ ? party_->comboCell(QStringLiteral("Party Name")).above()
+                                      : absent(),
                       .figure = party_ ? party_->captionCell() : absent(),
                       .customer = w_.txt_CustomerName ? above("txt_CustomerName") : absent(),
                       .remarks = above("txt_Remarks"),

@@ -26,17 +26,19 @@ struct RateBox {
 
 // The titles and texts of the kind's refusals and questions.
 struct KindMessages {
-    QString savingTitle = QStringLiteral("Saving Validation");  // the header's refusals
+    QString savingTitle = QStringLiteral("Saving Validation");   // the header's refusals
     QString missingTitle = QStringLiteral("Missing Informtion"); // a line without a rate
     QString partyMissing = QStringLiteral("Please Select The Party...");
     QString productMissing = QStringLiteral(" Product Title is Missing");
     // Asked when a line takes more than the stock in hand; %1 the product's title.
-    QString shortStock = QStringLiteral(
-        "There is InSufficent Stock Qty For This Product [ %1 ] \r\n Do You Want To Stock Out This Product in "
-        "Negative Stock...");
+    QString shortStock = QStringLiteral("There is InSufficent Stock Qty For This Product [ %1 ] "
+                                        "\r\n Do You Want To Stock Out This Product in "
+                                        "Negative Stock...");
     // The posting refusals; %1 the kind's posting name.
-    QString postingFailed = QStringLiteral("Error Found Posting %1 Account Voucher Transaction....");
-    QString updateFailed = QStringLiteral("Error Found Updating %1 Account Voucher Transaction....");
+    QString postingFailed =
+        QStringLiteral("Error Found Posting %1 Account Voucher Transaction....");
+    QString updateFailed =
+        QStringLiteral("Error Found Updating %1 Account Voucher Transaction....");
     QString deleteFailed = QStringLiteral("Can't Delte %1 Related Account Voucher...");
 };
 
@@ -72,7 +74,8 @@ struct InventoryKind {
     // gross and the cash.
     QString customerCaption = QStringLiteral("Customer Name");
     QString detailRemarksCaption = QStringLiteral("Remarks");
-    QString detailRemarksSample = QStringLiteral("Paid in cash."); // a line remark the box shows whole
+    QString detailRemarksSample =
+        QStringLiteral("Paid in cash.");               // a line remark the box shows whole
     QString rateSample = QStringLiteral("9999999.99"); // a rate the rate boxes show whole
     QString itemsCaption = QStringLiteral("Net of Items.");
     QString totalCaption = QStringLiteral("Total Amount");

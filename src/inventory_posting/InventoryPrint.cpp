@@ -25,7 +25,8 @@ QString EntryTimeText(const QDateTime& at) {
         return {};
     // Month, day and year, then the hour of a 12-hour clock with the minutes and AM or PM.
     const QLocale c = QLocale::c();
-    return c.toString(at.date(), QStringLiteral("MMM d yyyy ")) + c.toString(at.time(), QStringLiteral("h:mmAP"));
+    return c.toString(at.date(), QStringLiteral("MMM d yyyy ")) +
+           c.toString(at.time(), QStringLiteral("h:mmAP"));
 }
 
 report::PrintJob InventoryPrintJob(const InventoryDesign& design, const PrintedDocument& d) {
@@ -39,9 +40,12 @@ report::PrintJob InventoryPrintJob(const InventoryDesign& design, const PrintedD
             "SELECT s.SessionTitle, b.BusinessUnitTitle, p.PartyCode, "
             // A document without a party (the stock vouchers) prints its own name.
             "CASE WHEN h.PartyID IS NULL THEN %1 "
-            "WHEN h.PartyID = ? THEN COALESCE(h.CustomerName, p.PartyTitle) ELSE p.PartyTitle END AS PartyTitle, "
-            "e.EmployeeName, h.EntryDateTime, h.SalesVNo, h.SalesDate, h.BillDate, h.SalesVNo AS BILLNO, h.Remarks, "
-            "h.TotalAmount, h.Expense, h.GrossAmount, h.CashReceived, h.SpecialDiscount, g.ProductCode, "
+            "WHEN h.PartyID = ? THEN COALESCE(h.CustomerName, p.PartyTitle) ELSE p.PartyTitle END "
+            "AS PartyTitle, "
+            "e.EmployeeName, h.EntryDateTime, h.SalesVNo, h.SalesDate, h.BillDate, h.SalesVNo AS "
+            "BILLNO, h.Remarks, "
+            "h.TotalAmount, h.Expense, h.GrossAmount, h.CashReceived, h.SpecialDiscount, "
+            "g.ProductCode, "
             "g.ProductTitle, u.UnitTitle, d.Quantity, d.UnitRate, d.Remarks AS DetailRemarks "
             "FROM data_SalesInfo h "
             "LEFT OUTER JOIN SessionInfo s ON s.SessionID = h.SessionID "
@@ -72,14 +76,17 @@ report::PrintJob InventoryPrintJob(const InventoryDesign& design, const PrintedD
     // The cash party's title naming the patient: the stored id, " - " and the name shown (the
     // party's own title when no id is stored), then the remarks; built here, never in SQL.
     std::optional<QString> patientTitle;
-    if (design.partyTitle() == PartyTitle::PatientOfCashParty && d.partyId == design.cashPartyId()) {
+    if (design.partyTitle() == PartyTitle::PatientOfCashParty &&
+        d.partyId == design.cashPartyId()) {
         const QVariant stored = db::current().scalar(
-            QStringLiteral("SELECT CustomerName FROM data_SalesInfo WHERE SalesID = ?"), {d.salesId});
+            QStringLiteral("SELECT CustomerName FROM data_SalesInfo WHERE SalesID = ?"),
+            {d.salesId});
         patientTitle = stored.isNull()
                            ? QString()
                            : stored.toString() + QStringLiteral(" - ") + d.customerShown.trimmed();
     }
-    // A title that carries the remarks says so: the layouts then print no remarks line of their own.
+    // A title that carries the remarks says so: the layouts then print no remarks line of their
+    // own.
     const bool remarksInTitle = patientTitle || remarksUnder;
     if (remarksInTitle)
         names << QStringLiteral("RemarksInTitle");
@@ -90,17 +97,22 @@ report::PrintJob InventoryPrintJob(const InventoryDesign& design, const PrintedD
             if (name.compare(QLatin1String("EmployeeName"), Qt::CaseInsensitive) == 0)
                 cells << QVariant(rows.text(name) + QStringLiteral(", ") +
                                   EntryTimeText(rows.dateTime(QStringLiteral("EntryDateTime"))));
-            else if (patientTitle && name.compare(QLatin1String("PartyTitle"), Qt::CaseInsensitive) == 0)
-                cells << QVariant((patientTitle->isNull() ? rows.text(name) : *patientTitle) + QStringLiteral("\r\n") +
+            else if (patientTitle &&
+                     name.compare(QLatin1String("PartyTitle"), Qt::CaseInsensitive) == 0)
+                cells << QVariant((patientTitle->isNull() ? rows.text(name) : *patientTitle) +
+                                  QStringLiteral("\r\n") + rows.text(QStringLiteral("Remarks")));
+            else if (remarksUnder &&
+                     name.compare(QLatin1String("PartyTitle"), Qt::CaseInsensitive) == 0)
+                cells << QVariant(rows.text(name) + QStringLiteral("\r\n") +
                                   rows.text(QStringLiteral("Remarks")));
-            else if (remarksUnder && name.compare(QLatin1String("PartyTitle"), Qt::CaseInsensitive) == 0)
-                cells << QVariant(rows.text(name) + QStringLiteral("\r\n") + rows.text(QStringLiteral("Remarks")));
             else
                 cells << rows.value(name);
         }
         const QVariant quantity = rows.value(QStringLiteral("Quantity"));
-        cells << (quantity.isNull() ? QVariant()
-                                    : QVariant(db::roundHalfEven(quantity.toDouble() * rows.number(QStringLiteral("UnitRate")), 2)))
+        cells << (quantity.isNull()
+                      ? QVariant()
+                      : QVariant(db::roundHalfEven(
+                            quantity.toDouble() * rows.number(QStringLiteral("UnitRate")), 2)))
               << QVariant(db::roundHalfEven(rows.number(QStringLiteral("GrossAmount")) -
                                                 rows.number(QStringLiteral("SpecialDiscount")),
                                             2));
@@ -110,13 +122,14 @@ report::PrintJob InventoryPrintJob(const InventoryDesign& design, const PrintedD
     report::PrintJob job;
     job.rows = db::RecordSet::fromRows(names, cells);
     const qsizetype own = kind.printStyles.indexOf(style);
-    const QString layout = kind.printLayouts.isEmpty() ? InvoiceLayoutOf(style)
+    const QString layout = kind.printLayouts.isEmpty()                  ? InvoiceLayoutOf(style)
                            : own >= 0 && own < kind.printLayouts.size() ? kind.printLayouts.at(own)
-                                                                         : kind.printLayouts.last();
+                                                                        : kind.printLayouts.last();
     job.layout = [layout] { return report::ReportLibrary::instance().open(layout); };
     job.title = kind.printTitle;
     const QString company = gShowBUTitleAsCompanyName && d.unit ? *d.unit : gCompanyName;
-    job.parameters = {company, QStringLiteral(" As On Date : ") + ui::formatDate(d.date), gLetterHeadFooter};
+    job.parameters = {company, QStringLiteral(" As On Date : ") + ui::formatDate(d.date),
+                      gLetterHeadFooter};
     return job;
 }
 

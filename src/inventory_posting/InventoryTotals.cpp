@@ -20,10 +20,18 @@ void InventoryTotals::declareStoreTotals() {
     using frame::Input;
     const frame::Place elsewhere{.elsewhere = true};
     // The number of items and the amount, each the sum of its lines.
-    w_.declare({{.input = Input::Amount, .name = "txt_NetQty", .caption = "Net Qty", .cell = elsewhere,
-                 .role = frame::Role::Computed, .decimals = -1},
-                {.input = Input::Amount, .name = "txt_TotalAmount", .caption = "Total Amtount", .cell = elsewhere,
-                 .role = frame::Role::Computed, .decimals = -1}});
+    w_.declare({{.input = Input::Amount,
+                 .name = "txt_NetQty",
+                 .caption = "Net Qty",
+                 .cell = elsewhere,
+                 .role = frame::Role::Computed,
+                 .decimals = -1},
+                {.input = Input::Amount,
+                 .name = "txt_TotalAmount",
+                 .caption = "Total Amtount",
+                 .cell = elsewhere,
+                 .role = frame::Role::Computed,
+                 .decimals = -1}});
     for (const char* name : {"txt_NetQty", "txt_TotalAmount"})
         ui::ShowsWhole(w_.field<QLineEdit>(name), QStringLiteral("99999999.99"));
     w_.setFormulas({{.box = "txt_NetQty", .is = frame::linesTotal("Quantity")},
@@ -38,23 +46,41 @@ void InventoryTotals::declareInvoiceTotals() {
     // The totals: the number of lines, the running total of their amounts, the expense, the
     // gross, the discount, the net and the cash received, at most the net. The computed ones are
     // written as shown; the total is never read back.
-    const auto total = [elsewhere](const char* name, const char* column, const QString& caption, bool computed) {
-        return frame::FieldSpec{.input = Input::Amount, .name = name, .column = column, .caption = caption,
-                                .cell = elsewhere, .save = FieldKind::Number,
-                                .role = computed ? frame::Role::Locked : frame::Role::Entered, .decimals = -1};
+    const auto total = [elsewhere](const char* name, const char* column, const QString& caption,
+                                   bool computed) {
+        return frame::FieldSpec{.input = Input::Amount,
+                                .name = name,
+                                .column = column,
+                                .caption = caption,
+                                .cell = elsewhere,
+                                .save = FieldKind::Number,
+                                .role = computed ? frame::Role::Locked : frame::Role::Entered,
+                                .decimals = -1};
     };
-    w_.declare({{.input = Input::Amount, .name = "txt_NetQty", .caption = kind_.itemsCaption, .cell = elsewhere,
-                 .role = frame::Role::Computed, .decimals = -1},
-                {.input = Input::Amount, .name = "txt_TotalAmount", .caption = kind_.totalCaption, .cell = elsewhere,
-                 .role = frame::Role::Computed, .decimals = -1},
+    w_.declare({{.input = Input::Amount,
+                 .name = "txt_NetQty",
+                 .caption = kind_.itemsCaption,
+                 .cell = elsewhere,
+                 .role = frame::Role::Computed,
+                 .decimals = -1},
+                {.input = Input::Amount,
+                 .name = "txt_TotalAmount",
+                 .caption = kind_.totalCaption,
+                 .cell = elsewhere,
+                 .role = frame::Role::Computed,
+                 .decimals = -1},
                 total("txt_Expense", "Expense", QStringLiteral("Expense"), false),
                 total("txt_GrossAmount", "GrossAmount", kind_.grossCaption, true),
                 total("txt_SpecicalDisc", "SpecialDiscount", QStringLiteral("D&iscount"), false),
-                {.input = Input::Amount, .name = "txt_NetAmount", .caption = "Net Amount", .cell = elsewhere,
-                 .role = frame::Role::Computed, .decimals = -1},
+                {.input = Input::Amount,
+                 .name = "txt_NetAmount",
+                 .caption = "Net Amount",
+                 .cell = elsewhere,
+                 .role = frame::Role::Computed,
+                 .decimals = -1},
                 total("txt_CashPaid", "CashReceived", kind_.cashCaption, false)});
-    for (const char* name : {"txt_NetQty", "txt_TotalAmount", "txt_Expense", "txt_GrossAmount", "txt_SpecicalDisc",
-                             "txt_NetAmount", "txt_CashPaid"}) {
+    for (const char* name : {"txt_NetQty", "txt_TotalAmount", "txt_Expense", "txt_GrossAmount",
+                             "txt_SpecicalDisc", "txt_NetAmount", "txt_CashPaid"}) {
         auto* box = w_.field<QLineEdit>(name);
         ui::ShowsWhole(box, QStringLiteral("99999999.99"));
         box->setMaximumWidth(box->minimumWidth());
@@ -68,18 +94,22 @@ void InventoryTotals::declareInvoiceTotals() {
     using frame::amount;
     w_.setFormulas({{.box = "txt_NetQty", .is = frame::linesCount()},
                     {.box = "txt_TotalAmount", .is = frame::linesTotal("Amount")},
-                    {.box = "txt_GrossAmount", .is = (amount("txt_TotalAmount") + amount("txt_Expense")).rounded(2),
+                    {.box = "txt_GrossAmount",
+                     .is = (amount("txt_TotalAmount") + amount("txt_Expense")).rounded(2),
                      .zeroWithoutLines = true},
-                    {.box = "txt_NetAmount", .is = (amount("txt_GrossAmount") - amount("txt_SpecicalDisc")).rounded(2),
+                    {.box = "txt_NetAmount",
+                     .is = (amount("txt_GrossAmount") - amount("txt_SpecicalDisc")).rounded(2),
                      .zeroWithoutLines = true},
                     {.box = "txt_CashPaid", .upTo = amount("txt_NetAmount")}});
     if (design_.parties() != InventoryDesign::Parties::Own)
-        connect(w_.field<QLineEdit>("txt_NetAmount"), &QLineEdit::textChanged, this, [this] { cashFollowsNet(); });
+        connect(w_.field<QLineEdit>("txt_NetAmount"), &QLineEdit::textChanged, this,
+                [this] { cashFollowsNet(); });
 }
 
 frame::Row InventoryTotals::cells() {
     using frame::Cell;
-    frame::Row totalCells{Cell::space(), w_.cell("txt_NetQty").above(), w_.cell("txt_TotalAmount").above()};
+    frame::Row totalCells{Cell::space(), w_.cell("txt_NetQty").above(),
+                          w_.cell("txt_TotalAmount").above()};
     if (invoice_)
         totalCells << w_.cell("txt_Expense").above() << w_.cell("txt_GrossAmount").above()
                    << w_.cell("txt_SpecicalDisc").above() << w_.cell("txt_NetAmount").above()
@@ -93,7 +123,8 @@ frame::Row InventoryTotals::cells() {
 }
 
 void InventoryTotals::cashFollowsNet() {
-    if (w_.FormMode() == DataForm::ModeBrowse || w_.party()->key() == 0 || w_.party()->key() != design_.cashPartyId())
+    if (w_.FormMode() == DataForm::ModeBrowse || w_.party()->key() == 0 ||
+        w_.party()->key() != design_.cashPartyId())
         return;
     const double net = w_.field<ui::AmountBox>("txt_NetAmount")->value();
     if (net > 0)

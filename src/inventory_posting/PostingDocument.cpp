@@ -23,7 +23,9 @@ double documentAmount(const db::RecordSet& rs, const QString& field) {
     return rs.isNull(field) ? 0.0 : rs.number(field);
 }
 
-double signedFor(double amount, LineSide side) { return side == LineSide::Credit ? amount : -amount; }
+double signedFor(double amount, LineSide side) {
+    return side == LineSide::Credit ? amount : -amount;
+}
 
 } // namespace
 
@@ -40,14 +42,16 @@ QString PostingDocument::onDate(const QString& text) const {
 }
 
 ledger::SystemVoucher PostingDocument::header(const QString& voucherRemarks) const {
-    return {date.isValid() ? QVariant(date) : QVariant(), sessionId, businessUnitId, voucherRemarks};
+    return {date.isValid() ? QVariant(date) : QVariant(), sessionId, businessUnitId,
+            voucherRemarks};
 }
 
 std::optional<PostingDocument> ReadPostingDocument(db::Connection& c, qint64 salesId) {
     const db::RecordSet rs = c.query(
-        QStringLiteral("SELECT SalesVNo, SalesDate, SessionID, BusinessUnitID, PartyID, Remarks, TotalAmount, "
-                       "Expense, GrossAmount, SpecialDiscount, CashReceived, AccountVoucherID, CashVoucherID "
-                       "FROM data_SalesInfo WHERE SalesID = ?"),
+        QStringLiteral(
+            "SELECT SalesVNo, SalesDate, SessionID, BusinessUnitID, PartyID, Remarks, TotalAmount, "
+            "Expense, GrossAmount, SpecialDiscount, CashReceived, AccountVoucherID, CashVoucherID "
+            "FROM data_SalesInfo WHERE SalesID = ?"),
         {salesId});
     if (rs.isEmpty())
         return std::nullopt;
@@ -73,13 +77,15 @@ std::optional<PostingDocument> ReadPostingDocument(db::Connection& c, qint64 sal
     return d;
 }
 
-qint64 ConfiguredAccount(double setting) { return static_cast<qint64>(std::llround(setting)); }
+qint64 ConfiguredAccount(double setting) {
+    return static_cast<qint64>(std::llround(setting));
+}
 
 bool AccountConfigured(double setting, const char* name) {
     if (ConfiguredAccount(setting) != 0)
         return true;
-    throw PostingRefusal(
-        ConfiguredAccountMissing(QString::fromLatin1(name) + QStringLiteral(" Account is missing in Configuration...")));
+    throw PostingRefusal(ConfiguredAccountMissing(
+        QString::fromLatin1(name) + QStringLiteral(" Account is missing in Configuration...")));
 }
 
 qint64 PartyAccountOrSay(db::Connection& c, qint64 partyId) {
@@ -90,13 +96,14 @@ qint64 PartyAccountOrSay(db::Connection& c, qint64 partyId) {
     throw PostingRefusal(QStringLiteral("Party Account is missing in Parties Information..."));
 }
 
-bool WriteAccountLine(db::Connection& c, qint64 voucher, double setting, const char* name, double amount,
-                      LineSide side, const QString& remarks, bool test) {
+bool WriteAccountLine(db::Connection& c, qint64 voucher, double setting, const char* name,
+                      double amount, LineSide side, const QString& remarks, bool test) {
     if (amount <= 0)
         return true;
     if (test && !AccountConfigured(setting, name))
         return false;
-    ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(setting), signedFor(db::roundAmount(amount), side), remarks, 0);
+    ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(setting),
+                             signedFor(db::roundAmount(amount), side), remarks, 0);
     return true;
 }
 
@@ -111,13 +118,15 @@ bool WritePartyLine(db::Connection& c, qint64 voucher, qint64 partyId, double am
     return true;
 }
 
-void LinkVouchers(db::Connection& c, qint64 salesId, qint64 accountVoucherId, qint64 cashVoucherId) {
-    ledger::LinkDocumentVouchers(c, QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"), salesId,
-                                 accountVoucherId, cashVoucherId);
+void LinkVouchers(db::Connection& c, qint64 salesId, qint64 accountVoucherId,
+                  qint64 cashVoucherId) {
+    ledger::LinkDocumentVouchers(c, QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"),
+                                 salesId, accountVoucherId, cashVoucherId);
 }
 
 bool RemovePostedVouchers(db::Connection& c, qint64 salesId) {
-    ledger::RemoveDocumentVouchers(c, QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"), salesId);
+    ledger::RemoveDocumentVouchers(c, QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"),
+                                   salesId);
     return true;
 }
 

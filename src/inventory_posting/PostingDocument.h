@@ -67,8 +67,8 @@ enum class LineSide { Debit, Credit };
 // required first (AccountConfigured; `test` false where the caller has required it already),
 // then the amount rounded to 2 decimals written on its side (PostingRefusal for an account
 // missing).
-bool WriteAccountLine(db::Connection& c, qint64 voucher, double setting, const char* name, double amount,
-                      LineSide side, const QString& remarks, bool test = true);
+bool WriteAccountLine(db::Connection& c, qint64 voucher, double setting, const char* name,
+                      double amount, LineSide side, const QString& remarks, bool test = true);
 
 // The line of the party's account for an amount above 0 (none for 0 or less), the amount as it
 // is (PostingRefusal for a party without an account).

@@ -31,15 +31,28 @@ void ProductLineEntry::declare(bool showsStock) {
     // The line entry: the product by code, list or F1, with its stock in hand and its price.
     // A line's remark only where the kind's lines carry one.
     if (kind_.remarksTyped())
-        w_.declare({{.name = "txt_DetailRemarks", .into = &w_.txt_DetailRemarks, .length = 100, .cell = elsewhere}});
-    w_.declare({{.input = Input::Amount, .name = "txt_Quantity", .into = &quantity_, .cell = elsewhere,
+        w_.declare({{.name = "txt_DetailRemarks",
+                     .into = &w_.txt_DetailRemarks,
+                     .length = 100,
+                     .cell = elsewhere}});
+    w_.declare({{.input = Input::Amount,
+                 .name = "txt_Quantity",
+                 .into = &quantity_,
+                 .cell = elsewhere,
                  .decimals = -1}});
     w_.txt_Quantity = quantity_;
     if (kind_.hasExpiry())
-        w_.declare({{.input = Input::Date, .name = "dtp_Expiry", .into = &w_.dtp_Expiry, .cell = elsewhere}});
+        w_.declare({{.input = Input::Date,
+                     .name = "dtp_Expiry",
+                     .into = &w_.dtp_Expiry,
+                     .cell = elsewhere}});
     for (const RateBox& rate : kind_.rateBoxes) {
         ui::AmountBox* box = nullptr;
-        w_.declare({{.input = Input::Amount, .name = rate.name, .into = &box, .cell = elsewhere, .decimals = -1}});
+        w_.declare({{.input = Input::Amount,
+                     .name = rate.name,
+                     .into = &box,
+                     .cell = elsewhere,
+                     .decimals = -1}});
         rateBoxes_ << box;
     }
     // The quantity and the rates take five and eight typed characters; a product's price, a
@@ -48,24 +61,31 @@ void ProductLineEntry::declare(bool showsStock) {
     for (ui::AmountBox* rate : rateBoxes_)
         ui::TypingLimit(rate, 8);
     w_.txt_rate = rateBoxes_.value(0);
-    w_.declare({{.input = Input::Amount, .name = "txt_Amount", .into = &amount_, .cell = elsewhere,
-                 .role = frame::Role::ShowOnly, .decimals = -1}});
+    w_.declare({{.input = Input::Amount,
+                 .name = "txt_Amount",
+                 .into = &amount_,
+                 .cell = elsewhere,
+                 .role = frame::Role::ShowOnly,
+                 .decimals = -1}});
     w_.txt_Amount = amount_;
-    product_ = new blocks::CodeBlock(&w_, blocks::Products({.box = "txt_ProductCode",
-                                                             .combo = "dbc_Product",
-                                                             .caption = showsStock ? "lbl_StockQty" : nullptr,
-                                                             .captionText = QStringLiteral("Stock"),
-                                                             .codeLength = 6,
-                                                             .next = w_.txt_DetailRemarks ? w_.txt_DetailRemarks
-                                                                                          : w_.txt_Quantity,
-                                                             .missing = kind_.messages.productMissing,
-                                                             .icon = ui::MessageIcon::Critical}));
+    product_ = new blocks::CodeBlock(
+        &w_,
+        blocks::Products({.box = "txt_ProductCode",
+                          .combo = "dbc_Product",
+                          .caption = showsStock ? "lbl_StockQty" : nullptr,
+                          .captionText = QStringLiteral("Stock"),
+                          .codeLength = 6,
+                          .next = w_.txt_DetailRemarks ? w_.txt_DetailRemarks : w_.txt_Quantity,
+                          .missing = kind_.messages.productMissing,
+                          .icon = ui::MessageIcon::Critical}));
     w_.txt_ProductCode = product_->box();
     w_.dbc_Product = product_->combo();
     w_.lbl_StockQty = product_->caption();
     // A product's title runs longer than a person's name: the combo shows one of 36 characters.
-    w_.dbc_Product->setLeastWidth(w_.dbc_Product->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('n'))) +
-                                  w_.dbc_Product->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w_.dbc_Product) + 16);
+    w_.dbc_Product->setLeastWidth(
+        w_.dbc_Product->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('n'))) +
+        w_.dbc_Product->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w_.dbc_Product) +
+        16);
     // The entry row's boxes show a long remark and the largest line figures whole.
     if (w_.txt_DetailRemarks)
         ui::ShowsWhole(w_.txt_DetailRemarks, kind_.detailRemarksSample);
@@ -78,17 +98,20 @@ void ProductLineEntry::declare(bool showsStock) {
     connect(w_.txt_Quantity, &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
     connect(w_.txt_rate, &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
 
-    QList<frame::LineEntry> entries =
-        product_->entries(QStringLiteral("ProductID"), QStringLiteral("ProductTitle"), QStringLiteral("ProductCode"));
+    QList<frame::LineEntry> entries = product_->entries(
+        QStringLiteral("ProductID"), QStringLiteral("ProductTitle"), QStringLiteral("ProductCode"));
     if (kind_.remarksTyped())
-        entries << frame::LineEntry{.column = "Remarks", .field = w_.txt_DetailRemarks, .marksBusy = false};
+        entries << frame::LineEntry{
+            .column = "Remarks", .field = w_.txt_DetailRemarks, .marksBusy = false};
     if (w_.dtp_Expiry) {
-        entries << frame::LineEntry{.column = "ExpiryDate", .field = w_.dtp_Expiry, .kept = true, .marksBusy = false};
+        entries << frame::LineEntry{
+            .column = "ExpiryDate", .field = w_.dtp_Expiry, .kept = true, .marksBusy = false};
         startExpiry();
     }
     entries << frame::LineEntry{.column = "Quantity", .field = w_.txt_Quantity};
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
-        entries << frame::LineEntry{.column = kind_.rateBoxes.at(i).column, .field = rateBoxes_.at(i)};
+        entries << frame::LineEntry{.column = kind_.rateBoxes.at(i).column,
+                                    .field = rateBoxes_.at(i)};
     w_.setLineEntries(entries);
 }
 
@@ -99,8 +122,11 @@ void ProductLineEntry::followTypedAmount() {
 }
 
 frame::Row ProductLineEntry::cells() {
-    const auto up = [](const QString& caption, QWidget* w) { return frame::Cell(caption, w).above(); };
-    frame::Row row{product_->codeCell(QStringLiteral("Code")), product_->comboCell(QStringLiteral("Product Title"))};
+    const auto up = [](const QString& caption, QWidget* w) {
+        return frame::Cell(caption, w).above();
+    };
+    frame::Row row{product_->codeCell(QStringLiteral("Code")),
+                   product_->comboCell(QStringLiteral("Product Title"))};
     if (w_.lbl_StockQty)
         row << product_->captionCell();
     if (kind_.remarksTyped())
@@ -118,7 +144,8 @@ frame::Row ProductLineEntry::cells() {
             });
         return c;
     };
-    row << entry(w_.lbl_StockQty ? QStringLiteral("Qty") : QStringLiteral("Quantity"), w_.txt_Quantity);
+    row << entry(w_.lbl_StockQty ? QStringLiteral("Qty") : QStringLiteral("Quantity"),
+                 w_.txt_Quantity);
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
         row << entry(kind_.rateBoxes.at(i).caption, rateBoxes_.at(i));
     row << entry(QStringLiteral("Amount"), w_.txt_Amount);
@@ -155,7 +182,8 @@ void ProductLineEntry::productChosen() {
         const bool byCode = w_.txt_ProductCode->hasFocus();
         w_.guarded(QStringLiteral("reading the product"), [&] {
             // A product without a rate to propose leaves the rate empty, to be typed.
-            const std::optional<double> rate = design_.proposedRate(w_.sessionId(), w_.dbc_Product->boundId(), byCode);
+            const std::optional<double> rate =
+                design_.proposedRate(w_.sessionId(), w_.dbc_Product->boundId(), byCode);
             if (rate)
                 rateBoxes_.first()->setValue(*rate);
             else
@@ -168,7 +196,8 @@ void ProductLineEntry::productChosen() {
         for (const RateBox& rate : kind_.rateBoxes)
             prices << rate.price;
         db::RecordSet product = db::current().query(
-            QStringLiteral("SELECT %1 FROM gen_ProductsInfo WHERE ProductID = ?").arg(prices.join(QStringLiteral(", "))),
+            QStringLiteral("SELECT %1 FROM gen_ProductsInfo WHERE ProductID = ?")
+                .arg(prices.join(QStringLiteral(", "))),
             {w_.dbc_Product->boundId()});
         if (!product.moveTo(0) || product.value(0).isNull()) {
             // A product without the price of its first rate: a typed code chooses nothing; picked
@@ -204,13 +233,14 @@ void ProductLineEntry::computeLineAmount(bool settle) {
 
 double ProductLineEntry::GetAvailableStock(qint64 productId) const {
     db::Connection& c = db::current();
-    double available = inventory_master::GetOpeningStockQty(c, static_cast<int>(w_.sessionId()), productId,
-                                                            w_.dtp_Date->date(), true)
+    double available = inventory_master::GetOpeningStockQty(c, static_cast<int>(w_.sessionId()),
+                                                            productId, w_.dtp_Date->date(), true)
                            .value_or(0);
     if (w_.FormMode() == DataForm::ModeEdit && design_.storedStockTakenBack()) {
         // The stored document's own stock rows took out every line of the product it holds.
         const QVariant held = c.scalar(
-            QStringLiteral("SELECT SUM(Quantity) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"),
+            QStringLiteral(
+                "SELECT SUM(Quantity) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"),
             {w_.currentKey(), productId});
         if (held.toDouble() > 0)
             available += held.toDouble();
@@ -220,16 +250,17 @@ double ProductLineEntry::GetAvailableStock(qint64 productId) const {
 
 QList<frame::Check> ProductLineEntry::checks() {
     using frame::Check;
-    QList<Check> checks{
-        product_->check(),
-        Check{quantity_->value() > 0, QStringLiteral("Product Quantity is Missing"), w_.txt_Quantity}
-            .emptied()};
+    QList<Check> checks{product_->check(),
+                        Check{quantity_->value() > 0, QStringLiteral("Product Quantity is Missing"),
+                              w_.txt_Quantity}
+                            .emptied()};
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
         checks << Check{rateBoxes_.at(i)->value() > 0, kind_.rateBoxes.at(i).missing,
                         rateBoxes_.at(i), kind_.messages.missingTitle}
                       .critical();
     if (!gAllowDuplicateInSystemVouchers)
-        checks << Check{w_.lines()->find(QStringLiteral("ProductID"), w_.dbc_Product->boundId()) < 0,
+        checks << Check{w_.lines()->find(QStringLiteral("ProductID"), w_.dbc_Product->boundId()) <
+                            0,
                         QStringLiteral("This Product has Been Already Entered..."), w_.dbc_Product};
     if (design_.checksStock())
         checks << Check::step([this] {
@@ -259,7 +290,8 @@ void ProductLineEntry::completeLine(frame::Line& line) {
     const double rate = line.number(rateColumn);
     // The line taken back and added again unchanged is the line it was, its amount with it.
     const std::optional<TakenBack> back = std::exchange(takenBack_, std::nullopt);
-    if (back && back->product == line.key("ProductID") && back->quantity == quantity && back->rate == rate) {
+    if (back && back->product == line.key("ProductID") && back->quantity == quantity &&
+        back->rate == rate) {
         line.set("Amount", back->amount);
         return;
     }
@@ -270,8 +302,8 @@ void ProductLineEntry::takeBack(int line) {
     if (line < 0 || line >= w_.lines()->count())
         return;
     const frame::Line l = w_.lines()->line(line);
-    const TakenBack back{l.key("ProductID"), l.number("Quantity"), l.number(kind_.rateBoxes.value(0).column),
-                         l.number("Amount")};
+    const TakenBack back{l.key("ProductID"), l.number("Quantity"),
+                         l.number(kind_.rateBoxes.value(0).column), l.number("Amount")};
     const int before = w_.lines()->count();
     w_.takeLineBack(line);
     if (w_.lines()->count() == before)

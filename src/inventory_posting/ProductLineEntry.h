@@ -1,12 +1,12 @@
 #pragma once
 
-#include "frame/SaveChecks.h"
 #include "frame/FormLayout.h"
 #include "frame/LineModel.h"
+#include "frame/SaveChecks.h"
 
 #include <QList>
-#include <QSet>
 #include <QObject>
+#include <QSet>
 
 #include <optional>
 

@@ -13,10 +13,11 @@ namespace inventory_posting {
 
 double LastPurchaseRate(qint64 productId) {
     return db::current()
-        .scalar(QStringLiteral("SELECT d.UnitRate FROM data_SalesDetail d INNER JOIN data_SalesInfo h "
-                               "ON h.SalesID = d.SalesID WHERE h.Type = 'PURCHASE' AND d.ProductID = ? "
-                               "ORDER BY d.SalesDetailID DESC LIMIT 1"),
-                {productId}, 0)
+        .scalar(
+            QStringLiteral("SELECT d.UnitRate FROM data_SalesDetail d INNER JOIN data_SalesInfo h "
+                           "ON h.SalesID = d.SalesID WHERE h.Type = 'PURCHASE' AND d.ProductID = ? "
+                           "ORDER BY d.SalesDetailID DESC LIMIT 1"),
+            {productId}, 0)
         .toDouble();
 }
 
@@ -54,11 +55,13 @@ InventoryKind stockVoucherKind(const QString& type, const QString& heading) {
 // prints as its party.
 class StockVoucher : public InventoryDesign {
 public:
-    StockVoucher(InventoryKind kind, QString partyless) : InventoryDesign(std::move(kind)), partyless_(std::move(partyless)) {}
+    StockVoucher(InventoryKind kind, QString partyless)
+        : InventoryDesign(std::move(kind)), partyless_(std::move(partyless)) {}
 
     void adjust(DataForm::Options& o) const override {
         o.prerequisites.removeIf([](const DataForm::Prerequisite& p) {
-            return p.table == QLatin1String("gen_StoreInfo") || p.table == QLatin1String("gen_PartiesInfo") ||
+            return p.table == QLatin1String("gen_StoreInfo") ||
+                   p.table == QLatin1String("gen_PartiesInfo") ||
                    p.table == QLatin1String("Employees");
         });
         // A voucher's own posting and stock rows go with it; nothing else refers to it.
@@ -74,9 +77,11 @@ public:
     frame::Cell header(const HeaderCells& c) const override {
         using frame::Cell;
         using frame::Slot;
-        return Cell::group({{Cell("Session :", Slot::Session).above(), Cell("Business Unit :", Slot::BusinessUnit).above(),
-                             Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(),
-                             Cell("Description :", c.remarksBox).above().span(2)}})
+        return Cell::group(
+                   {{Cell("Session :", Slot::Session).above(),
+                     Cell("Business Unit :", Slot::BusinessUnit).above(),
+                     Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(),
+                     Cell("Description :", c.remarksBox).above().span(2)}})
             .named("Frame2");
     }
     void declare(const InventoryParts& parts) const override {
@@ -89,22 +94,32 @@ public:
     Parties parties() const override { return Parties::WithCashParty; }
     bool checksStock() const override { return false; }
     bool proposesOwnRate() const override { return true; }
-    std::optional<double> proposedRate(qint64 sessionId, qint64 productId, bool byCode) const override {
+    std::optional<double> proposedRate(qint64 sessionId, qint64 productId,
+                                       bool byCode) const override {
         if (byCode)
             return LastPurchaseRate(productId);
-        return inventory_master::GetAverageSaleRate(db::current(), static_cast<int>(sessionId), productId);
+        return inventory_master::GetAverageSaleRate(db::current(), static_cast<int>(sessionId),
+                                                    productId);
     }
-    QList<frame::Check> saveChecks(const QList<frame::Check>& party, const QList<frame::Check>& amounts, QDate date,
-                                   QWidget* dateBox, bool dateFixed) const override {
-        return {frame::Check::Session, frame::Check::BusinessUnit,
-                frame::Check{date <= gDailyDate,
-                             QStringLiteral("Entry Date Must Be Equal To Current Sales Date. So! Please Enter a Valid "
-                                            "Date."),
-                             dateBox, QStringLiteral("Date Missing")},
-                frame::Check::SessionStart, frame::Check::Number, frame::Check::Lines};
+    QList<frame::Check> saveChecks(const QList<frame::Check>& party,
+                                   const QList<frame::Check>& amounts, QDate date, QWidget* dateBox,
+                                   bool dateFixed) const override {
+        return {frame::Check::Session,
+                frame::Check::BusinessUnit,
+                frame::Check{
+                    date <= gDailyDate,
+                    QStringLiteral(
+                        "Entry Date Must Be Equal To Current Sales Date. So! Please Enter a Valid "
+                        "Date."),
+                    dateBox, QStringLiteral("Date Missing")},
+                frame::Check::SessionStart,
+                frame::Check::Number,
+                frame::Check::Lines};
     }
     // One amount stands for the total, the gross and the cash.
-    void complete(InventoryDocument& d) const override { d.grossAmount = d.cashReceived = d.totalAmount; }
+    void complete(InventoryDocument& d) const override {
+        d.grossAmount = d.cashReceived = d.totalAmount;
+    }
     std::optional<QString> partylessTitle() const override { return partyless_; }
 
 private:
@@ -125,12 +140,13 @@ public:
 
 private:
     static InventoryKind issueKind() {
-        InventoryKind k = stockVoucherKind(QStringLiteral("ISSUE"), QStringLiteral("Stock Out Voucher"));
+        InventoryKind k =
+            stockVoucherKind(QStringLiteral("ISSUE"), QStringLiteral("Stock Out Voucher"));
         k.windowName = QStringLiteral("frm_StockIssueStyle1");
         k.menuKey = QStringLiteral("mnuStockOutVoucher");
-        k.messages.shortStock = QStringLiteral(
-            "There is InSufficent Stock Qty For This Product [ %1 ] \r\n Do You Want To Issue This Product in "
-            "Negative Stock...");
+        k.messages.shortStock = QStringLiteral("There is InSufficent Stock Qty For This Product [ "
+                                               "%1 ] \r\n Do You Want To Issue This Product in "
+                                               "Negative Stock...");
         k.searchKind = 4;
         k.printTitle = QStringLiteral("Stock Issue Voucher");
         return k;
@@ -138,12 +154,16 @@ private:
 };
 
 InventoryKind stockReceiveKind() {
-    InventoryKind k = stockVoucherKind(QStringLiteral("RECEIVE"), QStringLiteral("Stock In Voucher"));
+    InventoryKind k =
+        stockVoucherKind(QStringLiteral("RECEIVE"), QStringLiteral("Stock In Voucher"));
     k.windowName = QStringLiteral("frm_StockReceiveStyle1");
     k.menuKey = QStringLiteral("mnuStockInVoucher");
     k.searchKind = 5;
     k.printTitle = QStringLiteral("Stock Receive Voucher");
-    k.printStyle = [] { return gDefaultReceivePrintStyle == 1 ? QStringLiteral("Style-2") : QStringLiteral("Style-1"); };
+    k.printStyle = [] {
+        return gDefaultReceivePrintStyle == 1 ? QStringLiteral("Style-2")
+                                              : QStringLiteral("Style-1");
+    };
     return k;
 }
 
@@ -153,7 +173,8 @@ frm_StockIssueStyle1::frm_StockIssueStyle1(QWidget* parent)
     : InventoryDocumentForm(std::make_unique<const StockIssue>(), parent) {}
 
 frm_StockReceiveStyle1::frm_StockReceiveStyle1(QWidget* parent)
-    : InventoryDocumentForm(std::make_unique<const StockVoucher>(stockReceiveKind(), QStringLiteral("Net Stock Receive")),
+    : InventoryDocumentForm(std::make_unique<const StockVoucher>(
+                                stockReceiveKind(), QStringLiteral("Net Stock Receive")),
                             parent) {}
 
 } // namespace inventory_posting

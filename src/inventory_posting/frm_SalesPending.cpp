@@ -20,14 +20,13 @@ InventoryKind pendingSaleKind() {
             .remarksPrefix = QStringLiteral("SV.No. "),
             .itemsCaption = QStringLiteral("Total No. of Items"),
             .cashCaption = QStringLiteral("Cash Rec."),
-            .columns = {ProductItemColumn(),
-                        ProductCodeColumn(QStringLiteral("Code"), 945),
+            .columns = {ProductItemColumn(), ProductCodeColumn(QStringLiteral("Code"), 945),
                         ProductTitleColumn(QStringLiteral("Item Title"), 6225),
                         QuantityColumn(QStringLiteral("Qty"), 870),
-                        RateColumn(QStringLiteral("Rate"), 900),
-                        AmountColumn(1665)},
+                        RateColumn(QStringLiteral("Rate"), 900), AmountColumn(1665)},
             .rateBoxes = {RateBox{.caption = QStringLiteral("@ Rate")}},
-            .messages = {.shortStock = QStringLiteral("There is InSufficent Stock Qty For This Product [ %1 ]")},
+            .messages = {.shortStock = QStringLiteral(
+                             "There is InSufficent Stock Qty For This Product [ %1 ]")},
             .searchKind = 11,
             .printTitle = QStringLiteral("Sales Bill Invoice"),
             .printStyle = [] { return gDefaultSalesPrintStyle; },
@@ -49,7 +48,8 @@ frame::Cell PendingSale::header(const HeaderCells& c) const {
     // The document's place and number with the package, then the party, the remarks and the
     // patient.
     return frame::Cell::group({placeCells() + c.package + c.pending,
-                               frame::Row{c.code, c.party, c.remarks} + c.patient << frame::Cell(c.customer).span(2)})
+                               frame::Row{c.code, c.party, c.remarks} + c.patient
+                                   << frame::Cell(c.customer).span(2)})
         .named("Frame2");
 }
 
@@ -65,17 +65,23 @@ bool PendingSale::acceptsShortStock(const QString& product, QWidget* window) con
     return false;
 }
 
-bool PendingSale::amountTyped() const { return gAllowAmountChangeInNetSale; }
+bool PendingSale::amountTyped() const {
+    return gAllowAmountChangeInNetSale;
+}
 
 bool PendingSale::addsLineOnEnter(const QString& box) const {
     return box == QLatin1String("txt_Quantity") || box == QLatin1String("txt_Amount");
 }
 
-void PendingSale::complete(InventoryDocument& d) const { d.shortStock = kind().messages.shortStock; }
+void PendingSale::complete(InventoryDocument& d) const {
+    d.shortStock = kind().messages.shortStock;
+}
 
 frm_SalesPending::frm_SalesPending(QWidget* parent)
     : InventoryDocumentForm(std::make_unique<const PendingSale>(), parent) {}
 
-void frm_SalesPending::FillCombo() { frame::LookupField::refillAll(this); }
+void frm_SalesPending::FillCombo() {
+    frame::LookupField::refillAll(this);
+}
 
 } // namespace inventory_posting

@@ -30,8 +30,11 @@ InventoryKind SalesInvoiceKind() {
             .autoPrint = [] { return gAutoPrintSales; }};
 }
 
-frm_SalesStyle1::frm_SalesStyle1(QWidget* parent) : InventoryDocumentForm(SalesInvoiceKind(), parent) {}
+frm_SalesStyle1::frm_SalesStyle1(QWidget* parent)
+    : InventoryDocumentForm(SalesInvoiceKind(), parent) {}
 
-void frm_SalesStyle1::FillCombo() { frame::LookupField::refillAll(this); }
+void frm_SalesStyle1::FillCombo() {
+    frame::LookupField::refillAll(this);
+}
 
 } // namespace inventory_posting

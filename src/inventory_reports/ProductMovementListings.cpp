@@ -6,19 +6,34 @@ namespace inventory_reports {
 
 const QList<MovementListing>& MovementListings() {
     static const QList<MovementListing> listings{
-        {.name = "frm_rpt_ProductSalePurchaseReport", .caption = "  Product Purchases And Sales Report",
-         .heading = "Product Purchases And Sales Report", .check = "Chk_Sales", .checkText = "SALES REPORT",
-         .tickedKind = "SALES", .plainKind = "PURCHASE", .tickedTitle = "Products Sales Report",
+        {.name = "frm_rpt_ProductSalePurchaseReport",
+         .caption = "  Product Purchases And Sales Report",
+         .heading = "Product Purchases And Sales Report",
+         .check = "Chk_Sales",
+         .checkText = "SALES REPORT",
+         .tickedKind = "SALES",
+         .plainKind = "PURCHASE",
+         .tickedTitle = "Products Sales Report",
          .plainTitle = "Products Purchases Report"},
-        {.name = "frm_rpt_ProductSalePurchaseReturnReport", .caption = "  Products Purchases Sales Return Report",
-         .heading = "Products Purchases Sales Return Report", .check = "Chk_Sales", .checkText = "SALES RETURN REPORT",
-         .tickedKind = "SRETURN", .plainKind = "PRETURN", .tickedTitle = "Product Sales Return Report",
+        {.name = "frm_rpt_ProductSalePurchaseReturnReport",
+         .caption = "  Products Purchases Sales Return Report",
+         .heading = "Products Purchases Sales Return Report",
+         .check = "Chk_Sales",
+         .checkText = "SALES RETURN REPORT",
+         .tickedKind = "SRETURN",
+         .plainKind = "PRETURN",
+         .tickedTitle = "Product Sales Return Report",
          .plainTitle = "Products Purchases Return Report"},
         {.name = "frm_rpt_ProductIssueReceiveReport",
          .caption = "  Product Wise Daily Stock Issue Receive Activty Report",
-         .heading = "Product Wise Daily Stock Issue Receive Report", .check = "Chk_Issue", .checkText = "ISSUE REPORT",
-         .tickedKind = "ISSUE", .plainKind = "RECEIVE", .tickedTitle = "Product Wise Daily Stock Issue Activity Report",
-         .plainTitle = "Product Wise Daily Stock Recive Activity Report", .byDate = false},
+         .heading = "Product Wise Daily Stock Issue Receive Report",
+         .check = "Chk_Issue",
+         .checkText = "ISSUE REPORT",
+         .tickedKind = "ISSUE",
+         .plainKind = "RECEIVE",
+         .tickedTitle = "Product Wise Daily Stock Issue Activity Report",
+         .plainTitle = "Product Wise Daily Stock Recive Activity Report",
+         .byDate = false},
     };
     return listings;
 }
@@ -27,23 +42,32 @@ namespace {
 
 db::Statement listingStatement(const MovementListing& l, const frame::ReportWindow& w) {
     const QString kind = w.isChecked(l.check) ? l.tickedKind : l.plainKind;
-    db::Statement s(QStringLiteral(
-                        "SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, "
-                        "CAST(? AS VARCHAR(10)) AS Source, vw_ProductsInfo.ProductID, vw_ProductsInfo.ProductCode, "
-                        "vw_ProductsInfo.ProductTitle, data_SalesDetail.Quantity, data_SalesDetail.UnitRate "
-                        "FROM data_SalesInfo INNER JOIN data_SalesDetail ON data_SalesDetail.SalesID = data_SalesInfo.SalesID "
-                        "LEFT OUTER JOIN vw_ProductsInfo ON vw_ProductsInfo.ProductID = data_SalesDetail.ProductID "
-                        "WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type = ?"),
-                    {kind, kind});
-    ProductFilterPanel::addConditions(s, w, {.group = "vw_ProductsInfo.GroupID", .category = "vw_ProductsInfo.CategoryID",
-                                             .product = "data_SalesDetail.ProductID"});
+    db::Statement s(
+        QStringLiteral(
+            "SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, "
+            "CAST(? AS VARCHAR(10)) AS Source, vw_ProductsInfo.ProductID, "
+            "vw_ProductsInfo.ProductCode, "
+            "vw_ProductsInfo.ProductTitle, data_SalesDetail.Quantity, data_SalesDetail.UnitRate "
+            "FROM data_SalesInfo INNER JOIN data_SalesDetail ON data_SalesDetail.SalesID = "
+            "data_SalesInfo.SalesID "
+            "LEFT OUTER JOIN vw_ProductsInfo ON vw_ProductsInfo.ProductID = "
+            "data_SalesDetail.ProductID "
+            "WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type = ?"),
+        {kind, kind});
+    ProductFilterPanel::addConditions(s, w,
+                                      {.group = "vw_ProductsInfo.GroupID",
+                                       .category = "vw_ProductsInfo.CategoryID",
+                                       .product = "data_SalesDetail.ProductID"});
     s.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
     // No aggregate: the rows are the distinct lines, so two equal lines of one document are one.
-    s.add(QStringLiteral(" GROUP BY vw_ProductsInfo.ProductID, vw_ProductsInfo.ProductCode, vw_ProductsInfo.ProductTitle, "
-                         "data_SalesDetail.Quantity, data_SalesDetail.UnitRate, data_SalesInfo.SalesID, "
-                         "data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate"));
-    s.add(l.byDate ? QStringLiteral(" ORDER BY vw_ProductsInfo.ProductTitle, data_SalesInfo.SalesDate")
-                   : QStringLiteral(" ORDER BY vw_ProductsInfo.ProductTitle"));
+    s.add(QStringLiteral(
+        " GROUP BY vw_ProductsInfo.ProductID, vw_ProductsInfo.ProductCode, "
+        "vw_ProductsInfo.ProductTitle, "
+        "data_SalesDetail.Quantity, data_SalesDetail.UnitRate, data_SalesInfo.SalesID, "
+        "data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate"));
+    s.add(l.byDate
+              ? QStringLiteral(" ORDER BY vw_ProductsInfo.ProductTitle, data_SalesInfo.SalesDate")
+              : QStringLiteral(" ORDER BY vw_ProductsInfo.ProductTitle"));
     return s;
 }
 
@@ -54,15 +78,24 @@ frame::ReportSpec MovementListingReport(const MovementListing& l) {
     using P = frame::ReportSpec::Parameter;
     QList<F> filters = ProductFilterPanel::filters();
     filters << F{.kind = F::Dates} << F{.kind = F::Check, .name = l.check, .text = l.checkText};
-    return {.name = l.name, .caption = l.caption, .heading = l.heading, .title = l.plainTitle,
+    return {.name = l.name,
+            .caption = l.caption,
+            .heading = l.heading,
+            .title = l.plainTitle,
             .layout = "ProductActivity",
             .statement = [l](const frame::ReportWindow& w) { return listingStatement(l, w); },
-            .titleOf = [l](const frame::ReportWindow& w) { return w.isChecked(l.check) ? l.tickedTitle : l.plainTitle; },
-            .fromDaysBack = 0, .fromCaption = "From :", .toCaption = "To :",
+            .titleOf =
+                [l](const frame::ReportWindow& w) {
+                    return w.isChecked(l.check) ? l.tickedTitle : l.plainTitle;
+                },
+            .fromDaysBack = 0,
+            .fromCaption = "From :",
+            .toCaption = "To :",
             .filters = filters,
             .criteria = ProductFilterPanel::criteria(),
             .parameters = {P::CompanyName, P::Criteria, P::LetterHeadFooter},
-            .zoom = 100, .fromPastWorkingDateMovesTo = false};
+            .zoom = 100,
+            .fromPastWorkingDateMovesTo = false};
 }
 
 } // namespace inventory_reports

@@ -13,13 +13,13 @@ struct MovementListing {
     QString name;
     QString caption;
     QString heading;
-    QString check;       // the check box's name
+    QString check; // the check box's name
     QString checkText;
-    QString tickedKind;  // data_SalesInfo.Type listed while the box is ticked
-    QString plainKind;   // ... while it is not
+    QString tickedKind; // data_SalesInfo.Type listed while the box is ticked
+    QString plainKind;  // ... while it is not
     QString tickedTitle;
     QString plainTitle;
-    bool byDate = true;  // rows of one product by document date
+    bool byDate = true; // rows of one product by document date
 };
 
 const QList<MovementListing>& MovementListings();

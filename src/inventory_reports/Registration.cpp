@@ -6,8 +6,8 @@
 #include "inventory_reports/PurchasesSalesSummary.h"
 #include "inventory_reports/frm_rpt_ProductLedgerReport.h"
 #include "inventory_reports/frm_rpt_ProductWiseStockReport.h"
-#include "inventory_reports/frm_rpt_PurchaseAnalysisReport.h"
 #include "inventory_reports/frm_rpt_ProductsReport.h"
+#include "inventory_reports/frm_rpt_PurchaseAnalysisReport.h"
 
 namespace inventory_reports {
 

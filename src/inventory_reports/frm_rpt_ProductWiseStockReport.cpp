@@ -17,7 +17,8 @@ enum StockTypeEntry { Available = 0, Positive = 1, Negative = 2, Zero = 3, AllSt
 // compared at the four decimals the amounts are stored with, so that a sum that should be 0
 // is 0 on an engine that adds in floating point.
 QString stockTypeCondition(int type, const QString& measure) {
-    static const QStringList ops{QStringLiteral("<>"), QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("=")};
+    static const QStringList ops{QStringLiteral("<>"), QStringLiteral(">"), QStringLiteral("<"),
+                                 QStringLiteral("=")};
     if (type < Available || type > Zero)
         return {};
     return QStringLiteral(" AND ROUND(%1, 4) %2 0").arg(measure, ops[type]);
@@ -32,28 +33,34 @@ QString codeDashTitle(db::Engine engine) {
 // (styles B and C), or (valued) the cost view's movements with the closing quantity valued at
 // the purchase price, the opening rows counted only for a summed opening above 0.
 db::Statement stockListStatement(StockStyle style, const StockReportChoices& c, db::Engine engine) {
-    const bool valued = style == StockStyle::ReportA || style == StockStyle::ReportD || style == StockStyle::ReOrderLevel;
+    const bool valued = style == StockStyle::ReportA || style == StockStyle::ReportD ||
+                        style == StockStyle::ReOrderLevel;
     stock::StockFilter f = c.filter;
     f.atCost = valued;
     f.positiveOpeningsOnly = valued;
-    const QString quantity =
-        QStringLiteral("(COALESCE(u.Opening, 0) + COALESCE(u.StockIn, 0) - COALESCE(u.StockOut, 0))");
+    const QString quantity = QStringLiteral(
+        "(COALESCE(u.Opening, 0) + COALESCE(u.StockIn, 0) - COALESCE(u.StockOut, 0))");
     db::Statement s(
-        valued ? QStringLiteral("SELECT p.ProductCode, p.ProductTitle, p.UnitTitle, COALESCE(u.Opening, 0) AS OpeningQty, "
-                                "%1 * COALESCE(p.UnitPrice, 0) AS OpeningAmount, COALESCE(u.StockIn, 0) AS StockInQty, "
-                                "COALESCE(u.StockOut, 0) AS StockOutQty, 0 AS InAmount, 0 AS OutAmount")
+        valued ? QStringLiteral(
+                     "SELECT p.ProductCode, p.ProductTitle, p.UnitTitle, COALESCE(u.Opening, 0) AS "
+                     "OpeningQty, "
+                     "%1 * COALESCE(p.UnitPrice, 0) AS OpeningAmount, COALESCE(u.StockIn, 0) AS "
+                     "StockInQty, "
+                     "COALESCE(u.StockOut, 0) AS StockOutQty, 0 AS InAmount, 0 AS OutAmount")
                      .arg(quantity)
                : QStringLiteral("SELECT p.ProductCode, ") + codeDashTitle(engine) +
-                     QStringLiteral(", p.UnitTitle, COALESCE(u.Opening, 0) AS Opening, COALESCE(u.StockIn, 0) AS StockIn, "
+                     QStringLiteral(", p.UnitTitle, COALESCE(u.Opening, 0) AS Opening, "
+                                    "COALESCE(u.StockIn, 0) AS StockIn, "
                                     "COALESCE(u.StockOut, 0) AS StockOut"));
     s.add(QStringLiteral(" FROM vw_ProductsInfo p LEFT OUTER JOIN ("));
     s.add(stock::StockSumsStatement(f));
     s.add(QStringLiteral(") u ON u.ProductID = p.ProductID WHERE 0 = 0"));
     stock::AddProductConditions(s, f, QStringLiteral("p"));
-    s.add(stockTypeCondition(c.stockType, style == StockStyle::ReportD
-                                              ? QStringLiteral("(COALESCE(u.OpeningValue, 0) + COALESCE(u.InValue, 0) - "
-                                                               "COALESCE(u.OutValue, 0))")
-                                              : quantity));
+    s.add(stockTypeCondition(
+        c.stockType, style == StockStyle::ReportD
+                         ? QStringLiteral("(COALESCE(u.OpeningValue, 0) + COALESCE(u.InValue, 0) - "
+                                          "COALESCE(u.OutValue, 0))")
+                         : quantity));
     // A product without a re-order level is never due for re-ordering.
     if (style == StockStyle::ReOrderLevel)
         s.add(QStringLiteral(" AND %1 <= p.ReOrder").arg(quantity));
@@ -65,38 +72,48 @@ db::Statement stockListStatement(StockStyle style, const StockReportChoices& c, 
 // not counted either), its cost at the purchase price and the difference.
 db::Statement grossProfitStatement(const StockReportChoices& c, db::Engine engine) {
     const stock::StockFilter& f = c.filter;
-    const QString sold = QStringLiteral("(SUM(COALESCE(s.StockOut, 0)) - SUM(COALESCE(s.StockIn, 0)))");
-    const QString takings = QStringLiteral("(SUM(COALESCE(s.OutAmount, 0)) - SUM(COALESCE(s.InAmount, 0)))");
-    db::Statement s(QStringLiteral("SELECT s.ProductID, ") + codeDashTitle(engine) +
-                    QStringLiteral(", %1 AS StockOut, %2 AS OutAmount, %1 * COALESCE(p.UnitPrice, 0) AS UnitCostAmount, "
-                                   "%2 - %1 * COALESCE(p.UnitPrice, 0) AS GrossProfit "
-                                   "FROM data_StockInfo s INNER JOIN vw_ProductsInfo p ON p.ProductID = s.ProductID "
-                                   "WHERE s.Type IN ('SALES', 'SRETURN')")
-                        .arg(sold, takings));
+    const QString sold =
+        QStringLiteral("(SUM(COALESCE(s.StockOut, 0)) - SUM(COALESCE(s.StockIn, 0)))");
+    const QString takings =
+        QStringLiteral("(SUM(COALESCE(s.OutAmount, 0)) - SUM(COALESCE(s.InAmount, 0)))");
+    db::Statement s(
+        QStringLiteral("SELECT s.ProductID, ") + codeDashTitle(engine) +
+        QStringLiteral(
+            ", %1 AS StockOut, %2 AS OutAmount, %1 * COALESCE(p.UnitPrice, 0) AS UnitCostAmount, "
+            "%2 - %1 * COALESCE(p.UnitPrice, 0) AS GrossProfit "
+            "FROM data_StockInfo s INNER JOIN vw_ProductsInfo p ON p.ProductID = s.ProductID "
+            "WHERE s.Type IN ('SALES', 'SRETURN')")
+            .arg(sold, takings));
     if (f.session > 0)
         s.add(QStringLiteral(" AND s.SessionID = ?"), {f.session});
     s.addWholeDays(QStringLiteral("s.StockDate"), f.from, f.to);
     stock::AddProductConditions(s, f, QStringLiteral("p"));
-    s.add(QStringLiteral(" GROUP BY s.ProductID, p.ProductCode, p.ProductTitle, p.UnitPrice HAVING 0 = 0"));
+    s.add(QStringLiteral(
+        " GROUP BY s.ProductID, p.ProductCode, p.ProductTitle, p.UnitPrice HAVING 0 = 0"));
     s.add(stockTypeCondition(c.stockType, sold));
     return s.add(QStringLiteral(" ORDER BY p.ProductCode, s.ProductID"));
 }
 
 db::Statement productWiseStockStatement(const frame::ReportWindow& w) {
     const StockReportChoices choices{
-        .filter = {.from = w.fromDate(), .to = w.toDate(),
+        .filter = {.from = w.fromDate(),
+                   .to = w.toDate(),
                    .session = w.chosenKey(QStringLiteral("dbc_Session")).value_or(0),
                    .group = w.chosenKey(ProductFilterPanel::kGroup).value_or(0),
                    .category = w.chosenKey(ProductFilterPanel::kCategory).value_or(0),
-                   .product = ProductFilterPanel::chosenProduct(w), .company = w.chosenKey(kBrandCompany).value_or(0)},
+                   .product = ProductFilterPanel::chosenProduct(w),
+                   .company = w.chosenKey(kBrandCompany).value_or(0)},
         .stockType = w.chosenItem(kStockType)};
-    return StockReportStatement(static_cast<StockStyle>(w.style()), choices, db::current().engine());
+    return StockReportStatement(static_cast<StockStyle>(w.style()), choices,
+                                db::current().engine());
 }
 
 } // namespace
 
-db::Statement StockReportStatement(StockStyle style, const StockReportChoices& choices, db::Engine engine) {
-    return style == StockStyle::GrossProfit ? grossProfitStatement(choices, engine) : stockListStatement(style, choices, engine);
+db::Statement StockReportStatement(StockStyle style, const StockReportChoices& choices,
+                                   db::Engine engine) {
+    return style == StockStyle::GrossProfit ? grossProfitStatement(choices, engine)
+                                            : stockListStatement(style, choices, engine);
 }
 
 frame::ReportSpec ProductWiseStockReport() {
@@ -104,33 +121,62 @@ frame::ReportSpec ProductWiseStockReport() {
     using P = frame::ReportSpec::Parameter;
     QList<F> filters = ProductFilterPanel::classification();
     filters << F{.kind = F::Session, .caption = "Session :"}
-            << F{.name = kBrandCompany, .caption = "Comp. :", .source = {.entry = frame::Lookup::BrandCompanies}}
-            << ProductFilterPanel::product() << F{.kind = F::Dates}
+            << F{.name = kBrandCompany,
+                 .caption = "Comp. :",
+                 .source = {.entry = frame::Lookup::BrandCompanies}}
+            << ProductFilterPanel::product()
+            << F{.kind = F::Dates}
             // The style list under the wide product combo, so that the frame fits a small screen.
             << F{.kind = F::Style, .caption = "Style Type"}
-            << F{.kind = F::List, .name = kStockType, .caption = "Stock Type",
+            << F{.kind = F::List,
+                 .name = kStockType,
+                 .caption = "Stock Type",
                  .items = {"Available Stock", "+Ve Stock", "-Ve Stock", "Zero Stock", "All Stock"},
-                 .item = AllStock, .picksOnly = true};
+                 .item = AllStock,
+                 .picksOnly = true};
     QList<frame::ReportSpec::Criterion> criteria{{.filter = "dbc_Session", .label = "Session : "},
                                                  {.filter = kBrandCompany, .label = "Company : "}};
     criteria << ProductFilterPanel::criteria();
     const QList<P> common{P::CompanyName, P::Criteria, P::LetterHeadFooter};
     const QList<P> formZero = common + QList<P>{P(P::Value, 0)};
     const QString stockTitle = QStringLiteral("All Products Stock Report");
-    return {.name = "frm_rpt_ProductWiseStockReport", .caption = "  All Products Stock Report",
-            .heading = "All Products Stock Report", .title = stockTitle,
-            .styles = {{.caption = "Stock Report A", .layout = "StockReportA", .title = stockTitle, .parameters = formZero},
-                       {.caption = "Stock Report B", .layout = "StockReportB", .title = stockTitle, .parameters = common},
-                       {.caption = "Stock Report C", .layout = "StockReportC", .title = stockTitle, .parameters = common},
-                       {.caption = "Stock Report D", .layout = "StockReportD", .title = stockTitle, .parameters = common},
-                       {.caption = "Gross Profit Report", .layout = "GrossProfit",
-                        .title = "All Products Gross Profit Report", .parameters = common + QList<P>{P(P::Value, false)}},
-                       {.caption = "Re-Order Level Report", .layout = "StockReportA",
-                        .title = "All Products Stock Re-Order Level Report", .parameters = formZero}},
+    return {.name = "frm_rpt_ProductWiseStockReport",
+            .caption = "  All Products Stock Report",
+            .heading = "All Products Stock Report",
+            .title = stockTitle,
+            .styles = {{.caption = "Stock Report A",
+                        .layout = "StockReportA",
+                        .title = stockTitle,
+                        .parameters = formZero},
+                       {.caption = "Stock Report B",
+                        .layout = "StockReportB",
+                        .title = stockTitle,
+                        .parameters = common},
+                       {.caption = "Stock Report C",
+                        .layout = "StockReportC",
+                        .title = stockTitle,
+                        .parameters = common},
+                       {.caption = "Stock Report D",
+                        .layout = "StockReportD",
+                        .title = stockTitle,
+                        .parameters = common},
+                       {.caption = "Gross Profit Report",
+                        .layout = "GrossProfit",
+                        .title = "All Products Gross Profit Report",
+                        .parameters = common + QList<P>{P(P::Value, false)}},
+                       {.caption = "Re-Order Level Report",
+                        .layout = "StockReportA",
+                        .title = "All Products Stock Re-Order Level Report",
+                        .parameters = formZero}},
             .statement = productWiseStockStatement,
-            .fromCaption = "From :", .toCaption = "To :",
-            .filters = filters, .criteria = criteria, .parameters = common,
-            .zoom = 120, .refuseEmpty = false, .fromPastWorkingDateMovesTo = false,
+            .fromCaption = "From :",
+            .toCaption = "To :",
+            .filters = filters,
+            .criteria = criteria,
+            .parameters = common,
+            .zoom = 120,
+            .refuseEmpty = false,
+            .fromPastWorkingDateMovesTo = false,
             .opensOnWorkingDate = true};
 }
 

@@ -18,7 +18,8 @@ struct StockReportChoices {
 };
 
 // The statement of a style as the window runs it, every value bound.
-db::Statement StockReportStatement(StockStyle style, const StockReportChoices& choices, db::Engine engine);
+db::Statement StockReportStatement(StockStyle style, const StockReportChoices& choices,
+                                   db::Engine engine);
 
 // The all products stock report: every product with its opening, in, out and closing stock
 // over a period (by quantity, or valued at the purchase price), the products at or below their

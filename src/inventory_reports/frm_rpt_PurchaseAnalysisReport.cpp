@@ -11,23 +11,31 @@ namespace {
 db::Statement analysisStatement(const frame::ReportWindow& w) {
     const QDate from = w.fromDate();
     const QDate to = w.toDate();
-    const stock::StockFilter filter{.from = from, .to = to, .session = gCurrentSessionID,
+    const stock::StockFilter filter{.from = from,
+                                    .to = to,
+                                    .session = gCurrentSessionID,
                                     .group = w.chosenKey(ProductFilterPanel::kGroup).value_or(0),
-                                    .category = w.chosenKey(ProductFilterPanel::kCategory).value_or(0),
+                                    .category =
+                                        w.chosenKey(ProductFilterPanel::kCategory).value_or(0),
                                     .product = ProductFilterPanel::chosenProduct(w)};
     // The names are the shared analysis layout's: Min carries the purchases, Max the sales.
     db::Statement s(QStringLiteral(
-        "SELECT v.ProductID, v.ProductCode, v.ProductTitle, Purchases.PartyTitle, Purchases.Quantity, "
+        "SELECT v.ProductID, v.ProductCode, v.ProductTitle, Purchases.PartyTitle, "
+        "Purchases.Quantity, "
         "Purchases.UnitRate, COALESCE(Moved.MinQty, 0) AS MinQty, v.UnitPrice AS MinRate, "
         "COALESCE(Moved.MaxQty, 0) AS MaxQty, v.SalePrice AS MaxRate, "
-        "COALESCE(Stock.Opening + Stock.StockIn, 0) AS TotalIn, COALESCE(Stock.StockOut, 0) AS TotalOut, "
+        "COALESCE(Stock.Opening + Stock.StockIn, 0) AS TotalIn, COALESCE(Stock.StockOut, 0) AS "
+        "TotalOut, "
         "COALESCE(Stock.Ending, 0) AS AvailableStock FROM vw_ProductsInfo v"));
     // The quantity sold and bought in the period, on the session's document lines, read once.
-    s.add(QStringLiteral(" LEFT OUTER JOIN (SELECT d.ProductID, SUM(CASE WHEN d.Type = 'SALES' THEN d.Quantity END) AS "
-                         "MaxQty, SUM(CASE WHEN d.Type = 'PURCHASE' THEN d.Quantity END) AS MinQty FROM vw_StockDetail d "
+    s.add(QStringLiteral(" LEFT OUTER JOIN (SELECT d.ProductID, SUM(CASE WHEN d.Type = 'SALES' "
+                         "THEN d.Quantity END) AS "
+                         "MaxQty, SUM(CASE WHEN d.Type = 'PURCHASE' THEN d.Quantity END) AS MinQty "
+                         "FROM vw_StockDetail d "
                          "WHERE d.Type IN ('SALES', 'PURCHASE') AND d.SessionID = ?"),
           {gCurrentSessionID});
-    ProductFilterPanel::addConditions(s, w, {.group = "d.GroupID", .category = "d.CategoryID", .product = "d.ProductID"});
+    ProductFilterPanel::addConditions(
+        s, w, {.group = "d.GroupID", .category = "d.CategoryID", .product = "d.ProductID"});
     s.addWholeDays(QStringLiteral("d.SalesDate"), from, to);
     s.add(QStringLiteral(" GROUP BY d.ProductID) Moved ON Moved.ProductID = v.ProductID"));
     s.add(QStringLiteral(" LEFT OUTER JOIN ("));
@@ -35,11 +43,13 @@ db::Statement analysisStatement(const frame::ReportWindow& w) {
     s.add(QStringLiteral(") Purchases ON Purchases.ProductID = v.ProductID LEFT OUTER JOIN ("));
     s.add(stock::StockPositionStatement(filter));
     s.add(QStringLiteral(") Stock ON Stock.ProductID = v.ProductID WHERE v.ProductID > 0"));
-    ProductFilterPanel::addConditions(s, w, {.group = "v.GroupID", .category = "v.CategoryID", .product = "v.ProductID"});
+    ProductFilterPanel::addConditions(
+        s, w, {.group = "v.GroupID", .category = "v.CategoryID", .product = "v.ProductID"});
     // One day: the products sold on it, in any session.
     if (from == to) {
-        s.add(QStringLiteral(" AND v.ProductID IN (SELECT sd.ProductID FROM data_SalesDetail sd INNER JOIN "
-                             "data_SalesInfo si ON si.SalesID = sd.SalesID WHERE si.Type = 'SALES'"));
+        s.add(QStringLiteral(
+            " AND v.ProductID IN (SELECT sd.ProductID FROM data_SalesDetail sd INNER JOIN "
+            "data_SalesInfo si ON si.SalesID = sd.SalesID WHERE si.Type = 'SALES'"));
         s.addWholeDays(QStringLiteral("si.SalesDate"), from);
         s.add(QStringLiteral(")"));
     }
@@ -53,14 +63,22 @@ frame::ReportSpec PurchaseAnalysisReport() {
     using P = frame::ReportSpec::Parameter;
     QList<F> filters = ProductFilterPanel::filters();
     filters << F{.kind = F::Dates};
-    return {.name = "frm_rpt_PurchaseAnalysisReport", .caption = " Product Wise Purchase Analysis Report",
-            .heading = "Product Wise Purchase Analysis Report", .title = "Product Wise Stock Analysis Report",
-            .layout = "StockAnalysis", .statement = analysisStatement,
-            .fromDaysBack = 0, .fromCaption = "From :", .toCaption = "To :", .singleDateLabel = " As On Date :",
-            .filters = filters, .criteria = ProductFilterPanel::criteria(),
+    return {.name = "frm_rpt_PurchaseAnalysisReport",
+            .caption = " Product Wise Purchase Analysis Report",
+            .heading = "Product Wise Purchase Analysis Report",
+            .title = "Product Wise Stock Analysis Report",
+            .layout = "StockAnalysis",
+            .statement = analysisStatement,
+            .fromDaysBack = 0,
+            .fromCaption = "From :",
+            .toCaption = "To :",
+            .singleDateLabel = " As On Date :",
+            .filters = filters,
+            .criteria = ProductFilterPanel::criteria(),
             // The fourth tells the shared layout that its Min and Max columns hold the purchases
             // and the sales.
-            .parameters = {P::CompanyName, P::Criteria, P::LetterHeadFooter, P(P::Value, 1)}, .zoom = 100,
+            .parameters = {P::CompanyName, P::Criteria, P::LetterHeadFooter, P(P::Value, 1)},
+            .zoom = 100,
             .fromPastWorkingDateMovesTo = false};
 }
 

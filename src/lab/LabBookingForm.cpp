@@ -15,26 +15,30 @@
 #include <QLabel>
 #include <QLineEdit>
 
-DocumentForm::Options LabBookingForm::bookingOptions(const QString& menuKey, PrintLabSheet::Variant variant) {
+DocumentForm::Options LabBookingForm::bookingOptions(const QString& menuKey,
+                                                     PrintLabSheet::Variant variant) {
     auto o = DocumentForm::Options::forDocument();
     o.tableName = kLabBookingTable;
     o.keyColumn = QStringLiteral("PatientTestID");
     o.menuKey = menuKey;
-    o.prerequisites = {QStringLiteral("SessionInfo"),
-                       {QStringLiteral("gen_PartiesInfo"),
-                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+    o.prerequisites = {
+        QStringLiteral("SessionInfo"),
+        {QStringLiteral("gen_PartiesInfo"),
+         QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
     // Who booked and where; the insert's time is the column's default. Every update sets the
     // report time to the server's.
-    o.audit = {QStringLiteral("LoginID"), {}, QStringLiteral("HostName"), {}, QStringLiteral("PatientReportDate"), {}};
+    o.audit = {QStringLiteral("LoginID"),           {}, QStringLiteral("HostName"), {},
+               QStringLiteral("PatientReportDate"), {}};
     o.updateNeedsAddNew = true;
     o.reloadCombosAfterSave = true;
     o.print.styles = PrintLabSheet::styleItems(variant);
     // The setting's style; the booking window takes a setting past its list's end as its last
     // style, result entry as its first.
     const qint64 last = o.print.styles.size() - 1;
-    o.print.styleStart = gDefaultLabPrintStyle >= 0 && gDefaultLabPrintStyle <= last ? int(gDefaultLabPrintStyle)
-                         : variant == PrintLabSheet::Variant::Booking && gDefaultLabPrintStyle > last ? int(last)
-                                                                                                   : 0;
+    o.print.styleStart =
+        gDefaultLabPrintStyle >= 0 && gDefaultLabPrintStyle <= last ? int(gDefaultLabPrintStyle)
+        : variant == PrintLabSheet::Variant::Booking && gDefaultLabPrintStyle > last ? int(last)
+                                                                                     : 0;
     o.print.styleAfterClear = o.print.styleStart;
     o.print.autoPrint = true;
     o.print.autoPrintDefault = gAutoPrint;
@@ -50,8 +54,8 @@ DocumentForm::Options LabBookingForm::bookingOptions(const QString& menuKey, Pri
     return o;
 }
 
-LabBookingForm::LabBookingForm(const Options& options, PrintLabSheet::Variant variant, const QString& hideCaption,
-                               QWidget* parent)
+LabBookingForm::LabBookingForm(const Options& options, PrintLabSheet::Variant variant,
+                               const QString& hideCaption, QWidget* parent)
     : DocumentForm(options, parent), variant_(variant), search_(this) {
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
     txt_VNo->setAlignment(Qt::AlignCenter);
@@ -60,25 +64,62 @@ LabBookingForm::LabBookingForm(const Options& options, PrintLabSheet::Variant va
     using frame::Input;
     // Each window places them in its own rows. The report time is written by the save itself.
     const frame::Place placed{.elsewhere = true};
-    declare({{.input = Input::Lookup, .name = "dbc_Shift", .into = &dbc_Shift, .column = "ShiftID",
-              .caption = "Shift :", .cell = placed, .save = FieldKind::LookupOrZero, .kept = true,
-              .lookup = {.entry = frame::Lookup::Shifts}},
-             {.input = Input::DateTime, .name = "dtp_SampleDate", .into = &dtp_SampleDate, .column = "SampleDate",
-              .caption = "Sample Date :", .cell = placed},
-             {.input = Input::DateTime, .name = "dtp_ReportDate", .into = &dtp_ReportDate,
-              .caption = "Report On Date :", .cell = placed},
-             {.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
-              .caption = "On Account &of : ( Doctor Name : )", .cell = placed, .kept = true,
-              .lookup = {.entry = frame::Lookup::Parties, .listed = false}},
-             // Shown as stored ("500.00"): a total the window computes or the source document brings.
-             {.input = Input::Number, .name = "txt_TotalAmount", .into = &txt_TotalAmount, .length = 10,
-              .column = "Amount", .caption = "Total Amount", .cell = placed, .save = FieldKind::Amount},
-             // As wide as the column that stores it.
-             {.name = "txt_Remarks", .into = &txt_Remarks, .length = 150, .column = "Remarks", .caption = "Remarks :",
-              .cell = placed, .save = FieldKind::Text},
-             {.input = Input::Check, .name = "Chk_Hide", .into = &Chk_Hide, .caption = hideCaption, .cell = placed},
-             {.input = Input::Check, .name = "Chk_HidePrvs", .into = &Chk_HidePrvs, .caption = "Hide Prvs Results",
-              .cell = placed}});
+    declare(
+        {{.input = Input::Lookup,
+          .name = "dbc_Shift",
+          .into = &dbc_Shift,
+          .column = "ShiftID",
+          .caption = "Shift :",
+          .cell = placed,
+          .save = FieldKind::LookupOrZero,
+          .kept = true,
+          .lookup = {.entry = frame::Lookup::Shifts}},
+         {.input = Input::DateTime,
+          .name = "dtp_SampleDate",
+          .into = &dtp_SampleDate,
+          .column = "SampleDate",
+          .caption = "Sample Date :",
+          .cell = placed},
+         {.input = Input::DateTime,
+          .name = "dtp_ReportDate",
+          .into = &dtp_ReportDate,
+          .caption = "Report On Date :",
+          .cell = placed},
+         {.input = Input::Lookup,
+          .name = "dbc_Accountof",
+          .into = &dbc_Accountof,
+          .column = "PartyID",
+          .caption = "On Account &of : ( Doctor Name : )",
+          .cell = placed,
+          .kept = true,
+          .lookup = {.entry = frame::Lookup::Parties, .listed = false}},
+         // Shown as stored ("500.00"): a total the window computes or the source document brings.
+         {.input = Input::Number,
+          .name = "txt_TotalAmount",
+          .into = &txt_TotalAmount,
+          .length = 10,
+          .column = "Amount",
+          .caption = "Total Amount",
+          .cell = placed,
+          .save = FieldKind::Amount},
+         // As wide as the column that stores it.
+         {.name = "txt_Remarks",
+          .into = &txt_Remarks,
+          .length = 150,
+          .column = "Remarks",
+          .caption = "Remarks :",
+          .cell = placed,
+          .save = FieldKind::Text},
+         {.input = Input::Check,
+          .name = "Chk_Hide",
+          .into = &Chk_Hide,
+          .caption = hideCaption,
+          .cell = placed},
+         {.input = Input::Check,
+          .name = "Chk_HidePrvs",
+          .into = &Chk_HidePrvs,
+          .caption = "Hide Prvs Results",
+          .cell = placed}});
     txt_TotalAmount->setAlignment(Qt::AlignCenter);
     proposeRemarksIn(txt_Remarks);
 }
@@ -90,24 +131,30 @@ void LabBookingForm::proposeTimes() {
 }
 
 void LabBookingForm::showReportDate(const db::RecordSet& record) {
-    dtp_ReportDate->setDateTime(record.isNull(QStringLiteral("PatientReportDate"))
-                                    ? ui::DateTimeBox::now()
-                                    : db::toDateTime(record.value(QStringLiteral("PatientReportDate"))));
+    dtp_ReportDate->setDateTime(
+        record.isNull(QStringLiteral("PatientReportDate"))
+            ? ui::DateTimeBox::now()
+            : db::toDateTime(record.value(QStringLiteral("PatientReportDate"))));
 }
 
-qint64 LabBookingForm::nextNumber(db::Connection& c, qint64 sessionId) { return GetNextBookingNo(c, sessionId); }
+qint64 LabBookingForm::nextNumber(db::Connection& c, qint64 sessionId) {
+    return GetNextBookingNo(c, sessionId);
+}
 
 qint64 LabBookingForm::insertRecord(db::Connection& c) {
-    QList<frame::ColumnValue> extra{{document().numberColumn, number()},
-                                    {document().sessionColumn, sessionId()},
-                                    {QStringLiteral("PatientReportDate"), dtp_ReportDate->dateTime()}};
-    const db::Statement s = fieldTable().insertStatement(options().tableName, {options().audit.insertUser, {},
-                                                                                options().audit.insertHost, {}, {}, {}},
-                                                         c, extra);
+    QList<frame::ColumnValue> extra{
+        {document().numberColumn, number()},
+        {document().sessionColumn, sessionId()},
+        {QStringLiteral("PatientReportDate"), dtp_ReportDate->dateTime()}};
+    const db::Statement s = fieldTable().insertStatement(
+        options().tableName,
+        {options().audit.insertUser, {}, options().audit.insertHost, {}, {}, {}}, c, extra);
     return c.insertReturningId(s.sql, s.params, options().keyColumn);
 }
 
-void LabBookingForm::openSearch() { search_.open<search::frm_SearchWindowPatients>(5); }
+void LabBookingForm::openSearch() {
+    search_.open<search::frm_SearchWindowPatients>(5);
+}
 
 std::optional<qint64> LabBookingForm::takeSearchAnswer() {
     if (const std::optional<qint32> id = search_.takeSelectedId())

@@ -37,8 +37,8 @@ public:
 protected:
     // Makes the header's shift, doctor, amount, remarks, sample and report pickers and the two
     // print boxes ("Hide Heading" as the window captions it).
-    LabBookingForm(const Options& options, PrintLabSheet::Variant variant, const QString& hideCaption,
-                   QWidget* parent);
+    LabBookingForm(const Options& options, PrintLabSheet::Variant variant,
+                   const QString& hideCaption, QWidget* parent);
 
     qint64 nextNumber(db::Connection& c, qint64 sessionId) override;
     // The header with the report time proposed at New; an update takes the server's.

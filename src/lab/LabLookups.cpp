@@ -16,28 +16,33 @@ QString LabResultTimeText(const QDateTime& t) {
 
 double GetTestCategoryRate(qint64 testCategoryID) {
     return db::current()
-        .scalar(QStringLiteral("SELECT TestRate FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"),
-                {testCategoryID}, 0.0)
+        .scalar(
+            QStringLiteral("SELECT TestRate FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"),
+            {testCategoryID}, 0.0)
         .toDouble();
 }
 
 double GetTestRate(qint64 testID) {
     return db::current()
-        .scalar(QStringLiteral("SELECT TestRate FROM gen_TestsInfo WHERE TestID = ?"), {testID}, 0.0)
+        .scalar(QStringLiteral("SELECT TestRate FROM gen_TestsInfo WHERE TestID = ?"), {testID},
+                0.0)
         .toDouble();
 }
 
 QString GetTestDefaultValue(qint64 testID) {
     return db::current()
-        .scalar(QStringLiteral("SELECT DefaultValueT FROM gen_TestsInfo WHERE TestID = ?"), {testID})
+        .scalar(QStringLiteral("SELECT DefaultValueT FROM gen_TestsInfo WHERE TestID = ?"),
+                {testID})
         .toString();
 }
 
-void UpdatePreviousTestResults(qint64 patientTestID, qint64 patientID, const QDateTime& sampleDate) {
+void UpdatePreviousTestResults(qint64 patientTestID, qint64 patientID,
+                               const QDateTime& sampleDate) {
     db::Connection& c = db::current();
     db::RecordSet lines = c.query(
-        QStringLiteral("SELECT PatientTestID, PatientTestDetailID, TestID FROM data_PatientTestsDetail "
-                       "WHERE PatientTestID = ?"),
+        QStringLiteral(
+            "SELECT PatientTestID, PatientTestDetailID, TestID FROM data_PatientTestsDetail "
+            "WHERE PatientTestID = ?"),
         {patientTestID});
     const auto asText = [](const QVariant& v) -> QString {
         return v.isNull() ? QString() : LabResultTimeText(db::toDateTime(v));
@@ -45,13 +50,13 @@ void UpdatePreviousTestResults(qint64 patientTestID, qint64 patientID, const QDa
     for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
         if (lines.isNull(QStringLiteral("TestID")))
             continue; // a category-only line has no test to look back on
-        db::RecordSet earlier = c.query(
-            QStringLiteral(
-                "SELECT i.PatientReportDate, d.PatientValue FROM data_PatientTestsDetail d "
-                "INNER JOIN data_PatientTestsInfo i ON i.PatientTestID = d.PatientTestID "
-                "WHERE i.PatientTestID <> ? AND i.PatientID = ? AND i.SampleDate < ? "
-                "AND d.TestID = ? ORDER BY i.PatientTestID DESC LIMIT 2"),
-            {patientTestID, patientID, sampleDate, lines.value(QStringLiteral("TestID"))});
+        db::RecordSet earlier =
+            c.query(QStringLiteral(
+                        "SELECT i.PatientReportDate, d.PatientValue FROM data_PatientTestsDetail d "
+                        "INNER JOIN data_PatientTestsInfo i ON i.PatientTestID = d.PatientTestID "
+                        "WHERE i.PatientTestID <> ? AND i.PatientID = ? AND i.SampleDate < ? "
+                        "AND d.TestID = ? ORDER BY i.PatientTestID DESC LIMIT 2"),
+                    {patientTestID, patientID, sampleDate, lines.value(QStringLiteral("TestID"))});
         if (earlier.isEmpty())
             continue;
         QString head2 = asText(earlier.value(QStringLiteral("PatientReportDate")));
@@ -63,8 +68,9 @@ void UpdatePreviousTestResults(qint64 patientTestID, qint64 patientID, const QDa
             head3 = asText(earlier.value(QStringLiteral("PatientReportDate")));
             value3 = earlier.text(QStringLiteral("PatientValue"));
         }
-        c.execute(QStringLiteral("UPDATE data_PatientTestsDetail SET Head2 = ?, PatientValue2 = ?, "
-                                 "Head3 = ?, PatientValue3 = ? WHERE PatientTestDetailID = ?"),
-                  {head2, value2, head3, value3, lines.value(QStringLiteral("PatientTestDetailID"))});
+        c.execute(
+            QStringLiteral("UPDATE data_PatientTestsDetail SET Head2 = ?, PatientValue2 = ?, "
+                           "Head3 = ?, PatientValue3 = ? WHERE PatientTestDetailID = ?"),
+            {head2, value2, head3, value3, lines.value(QStringLiteral("PatientTestDetailID"))});
     }
 }

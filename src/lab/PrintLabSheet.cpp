@@ -41,16 +41,20 @@ QList<Style> bookingStyles() {
 // group heading and category title of the line's category, else of the test's own.
 QString lineColumns(bool hidePrevious) {
     QString s = QStringLiteral(
-        "CASE WHEN lc.TestCategoryID IS NOT NULL THEN lc.Remarks ELSE tc.Remarks END AS GroupHeading, "
-        "CASE WHEN lc.TestCategoryID IS NOT NULL THEN lc.TestCategoryTitle ELSE tc.TestCategoryTitle END "
-        "AS CategoryTitle, d.CategoryRate, t.TestTitle, t.InUnits, d.TestRate, t.NormalValue, d.PatientValue, "
+        "CASE WHEN lc.TestCategoryID IS NOT NULL THEN lc.Remarks ELSE tc.Remarks END AS "
+        "GroupHeading, "
+        "CASE WHEN lc.TestCategoryID IS NOT NULL THEN lc.TestCategoryTitle ELSE "
+        "tc.TestCategoryTitle END "
+        "AS CategoryTitle, d.CategoryRate, t.TestTitle, t.InUnits, d.TestRate, t.NormalValue, "
+        "d.PatientValue, "
         "CASE WHEN t.Notes IS NULL OR t.Notes = '' THEN '.' ELSE t.Notes END AS DetailRemarks, ");
     s += hidePrevious ? QStringLiteral("'' AS PatientValue2, '' AS PatientValue3, ")
                       : QStringLiteral("COALESCE(d.PatientValue2, '') AS PatientValue2, "
                                        "COALESCE(d.PatientValue3, '') AS PatientValue3, ");
     s += QStringLiteral("CAST(? AS VARCHAR(40)) AS Head1, ");
-    s += hidePrevious ? QStringLiteral("'' AS Head2, '' AS Head3")
-                      : QStringLiteral("COALESCE(d.Head2, '') AS Head2, COALESCE(d.Head3, '') AS Head3");
+    s += hidePrevious
+             ? QStringLiteral("'' AS Head2, '' AS Head3")
+             : QStringLiteral("COALESCE(d.Head2, '') AS Head2, COALESCE(d.Head3, '') AS Head3");
     return s;
 }
 
@@ -73,7 +77,8 @@ QStringList PrintLabSheet::styleItems(Variant variant) {
     return items;
 }
 
-QString PrintLabSheet::compositeNumber(qint64 number, const QString& prefix, const QDate& reportDate) {
+QString PrintLabSheet::compositeNumber(qint64 number, const QString& prefix,
+                                       const QDate& reportDate) {
     return QString::number(number) + QLatin1Char('-') + prefix + QLatin1Char('-') +
            QString::number(reportDate.year()).rightJustified(4, QLatin1Char('0'));
 }
@@ -86,14 +91,16 @@ QString PrintLabSheet::mainStatement(QVariantList* params) const {
     const QString suffix = compositeNumber(0, gCompanyPrefix, request_.reportDate.date()).mid(1);
     QString sql = QStringLiteral("SELECT ");
     if (style.composite) {
-        sql += QStringLiteral("CAST(b.PatientTestVNo AS VARCHAR(20)) || CAST(? AS VARCHAR(40)) AS VNo, ");
+        sql += QStringLiteral(
+            "CAST(b.PatientTestVNo AS VARCHAR(20)) || CAST(? AS VARCHAR(40)) AS VNo, ");
         *params << suffix;
     } else {
         sql += QStringLiteral("b.PatientTestVNo AS VNo, ");
     }
     sql += QStringLiteral("b.PatientTestDate, b.PatientReportDate, b.PartyID, pa.PartyTitle, ");
     if (style.composite) {
-        sql += QStringLiteral("CAST(b.PatientID AS VARCHAR(20)) || CAST(? AS VARCHAR(40)) AS PTID, ");
+        sql +=
+            QStringLiteral("CAST(b.PatientID AS VARCHAR(20)) || CAST(? AS VARCHAR(40)) AS PTID, ");
         *params << suffix;
     } else {
         sql += QStringLiteral("b.PatientID AS PTID, ");
@@ -110,14 +117,16 @@ QString PrintLabSheet::mainStatement(QVariantList* params) const {
         QStringLiteral("SELECT EntryDateTime FROM data_PatientTestsInfo WHERE PatientTestID = ?"),
         {request_.patientTestID});
     const QDateTime enteredAt = entered.isNull() ? QDateTime() : db::toDateTime(entered);
-    *params << (enteredAt.isValid() ? QStringLiteral(", ") +
-                                          QLocale::c().toString(enteredAt, QStringLiteral("dd-MMM-yyyy hh:mm:ss"))
-                                    : QStringLiteral(", "));
+    *params << (enteredAt.isValid()
+                    ? QStringLiteral(", ") +
+                          QLocale::c().toString(enteredAt, QStringLiteral("dd-MMM-yyyy hh:mm:ss"))
+                    : QStringLiteral(", "));
     if (variant_ == Variant::ResultEntry) {
         sql += QStringLiteral(", ") + lineColumns(request_.hidePrevious) +
-               QStringLiteral(", COALESCE(d.TestCategoryID, 0) AS TestCategoryID"
-                              " FROM data_PatientTestsDetail d"
-                              " INNER JOIN data_PatientTestsInfo b ON b.PatientTestID = d.PatientTestID") +
+               QStringLiteral(
+                   ", COALESCE(d.TestCategoryID, 0) AS TestCategoryID"
+                   " FROM data_PatientTestsDetail d"
+                   " INNER JOIN data_PatientTestsInfo b ON b.PatientTestID = d.PatientTestID") +
                kLineJoins;
         *params << LabResultTimeText(request_.reportDate);
     } else {
@@ -129,7 +138,8 @@ QString PrintLabSheet::mainStatement(QVariantList* params) const {
                           " WHERE b.PatientTestID = ?");
     *params << request_.patientTestID;
     if (variant_ == Variant::ResultEntry)
-        sql += QStringLiteral(" ORDER BY COALESCE(d.TestCategoryID, 0), CategoryTitle, d.TestID, d.PatientTestDetailID");
+        sql += QStringLiteral(" ORDER BY COALESCE(d.TestCategoryID, 0), CategoryTitle, d.TestID, "
+                              "d.PatientTestDetailID");
     return sql;
 }
 
@@ -137,13 +147,16 @@ QString PrintLabSheet::subreportStatement() const {
     QString sql = QStringLiteral("SELECT ") + lineColumns(request_.hidePrevious);
     if (variant_ == Variant::ResultEntry)
         sql += QStringLiteral(", COALESCE(d.TestCategoryID, 0) AS TestCategoryID");
-    sql += QStringLiteral(" FROM data_PatientTestsDetail d") + kLineJoins + QStringLiteral(" WHERE d.PatientTestID = ?");
+    sql += QStringLiteral(" FROM data_PatientTestsDetail d") + kLineJoins +
+           QStringLiteral(" WHERE d.PatientTestID = ?");
     // Single tests (no category of the line) first, then by category and test; the booking
     // window's lines by their test's own category. A missing key counts as 0, so that both engines
     // put those lines first.
     sql += variant_ == Variant::ResultEntry
-               ? QStringLiteral(" ORDER BY COALESCE(d.TestCategoryID, 0), CategoryTitle, d.TestID, d.PatientTestDetailID")
-               : QStringLiteral(" ORDER BY COALESCE(tc.TestCategoryID, 0), tc.Remarks, d.PatientTestDetailID");
+               ? QStringLiteral(" ORDER BY COALESCE(d.TestCategoryID, 0), CategoryTitle, d.TestID, "
+                                "d.PatientTestDetailID")
+               : QStringLiteral(
+                     " ORDER BY COALESCE(tc.TestCategoryID, 0), tc.Remarks, d.PatientTestDetailID");
     return sql;
 }
 
@@ -163,8 +176,10 @@ report::PrintJob PrintLabSheet::job() const {
     while (job.parameters.size() > 3 && !style.after.isEmpty())
         job.parameters.removeLast();
     job.parameters += style.after;
-    job.subreports = {{QStringLiteral("rpt_TestA.rpt"), subreportStatement(),
-                       {LabResultTimeText(request_.reportDate), request_.patientTestID}, job.parameters}};
+    job.subreports = {{QStringLiteral("rpt_TestA.rpt"),
+                       subreportStatement(),
+                       {LabResultTimeText(request_.reportDate), request_.patientTestID},
+                       job.parameters}};
     if (gLabReportTopMargin > 0)
         job.topMargin = gLabReportTopMargin;
     if (gLabReportBottomMargin > 0)

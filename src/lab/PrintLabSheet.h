@@ -20,8 +20,8 @@ public:
     // texts, then the signature or a number as the table says.
     enum class Fields { Heading, Cleared };
     struct Style {
-        QString item;   // as the style list shows it
-        QString layout; // the layout's name without rpt_
+        QString item;           // as the style list shows it
+        QString layout;         // the layout's name without rpt_
         bool composite = false; // the numbers carry the prefix and the report date's year
         Fields fields = Fields::Heading;
         QVariantList after; // fields 4 and on, after the heading or the clearing
@@ -32,13 +32,15 @@ public:
 
     struct Request {
         qint64 patientTestID = 0;
-        int style = 0;         // the position in the window's style list
-        QDateTime reportDate = QDateTime(); // the year of the composite numbers and the current results' heading
+        int style = 0; // the position in the window's style list
+        QDateTime reportDate =
+            QDateTime(); // the year of the composite numbers and the current results' heading
         QString room = QString(); // the patient's current room as the window shows it
         bool hideHeading = false;
         bool hidePrevious = false;
     };
-    PrintLabSheet(Variant variant, Request request) : variant_(variant), request_(std::move(request)) {}
+    PrintLabSheet(Variant variant, Request request)
+        : variant_(variant), request_(std::move(request)) {}
 
     // The print job: the main statement and the subreport's, the layout, the title, the formula
     // fields and the margins the settings ask for; the caller adds "Auto Print" and the rights.

@@ -11,10 +11,13 @@
 namespace lab {
 
 void registerWindows() {
-    frame::RegisterWindow(QStringLiteral("frm_TestCategoryInfo"), [] { return new frm_TestCategoryInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_TestCategoryInfo"),
+                          [] { return new frm_TestCategoryInfo(); });
     frame::RegisterWindow(QStringLiteral("frm_TestsInfo"), [] { return new frm_TestsInfo(); });
-    frame::RegisterWindow(QStringLiteral("frm_PatientsTestDetail"), [] { return new frm_PatientsTestDetail(); });
-    frame::RegisterWindow(QStringLiteral("frm_PatientsTestDetail2"), [] { return new frm_PatientsTestDetail2(); });
+    frame::RegisterWindow(QStringLiteral("frm_PatientsTestDetail"),
+                          [] { return new frm_PatientsTestDetail(); });
+    frame::RegisterWindow(QStringLiteral("frm_PatientsTestDetail2"),
+                          [] { return new frm_PatientsTestDetail2(); });
     frame::RegisterReport(TestsInfoReport());
 }
 

@@ -28,7 +28,8 @@ namespace {
 using frame::LineKind;
 
 DocumentForm::Options resultEntryOptions() {
-    auto o = LabBookingForm::bookingOptions(QStringLiteral("mnuPatientTestsDetail"), PrintLabSheet::Variant::ResultEntry);
+    auto o = LabBookingForm::bookingOptions(QStringLiteral("mnuPatientTestsDetail"),
+                                            PrintLabSheet::Variant::ResultEntry);
     DocumentForm::Options::Document& d = o.document;
     d.lineTable = QStringLiteral("data_PatientTestsDetail");
     d.lineGrid.captionPercent = 130;
@@ -37,32 +38,51 @@ DocumentForm::Options resultEntryOptions() {
     // are typed over in the grid, only while entering: a click on a result or a key typed opens
     // its editor; past the first or the last line the focus goes to Save or Update.
     d.lineOrder = QStringLiteral("d.TestCategoryID, d.PatientTestDetailID");
-    d.lines = {{.name = "TestCategoryID", .caption = "TCID", .kind = LineKind::Key},
-               {.name = "TestCategoryTitle", .caption = "Test Categories", .width = 1770,
-                .shows = {.entry = frame::Lookup::AllTestCategories, .key = "TestCategoryID"}},
-               {.name = "CategoryRate", .caption = "C.Rs", .width = 900, .align = 4, .kind = LineKind::Amount},
-               {.name = "TestID", .caption = "TID", .kind = LineKind::Key},
-               {.name = "TestTitle", .caption = "Test Title", .width = 2800,
-                .shows = {.entry = frame::Lookup::LabTests, .key = "TestID"}},
-               {.name = "TestRate", .caption = "T.Rs", .width = 900, .align = 4, .kind = LineKind::Amount},
-               {.name = "PatientValue", .caption = "Patient Value", .width = 2025, .align = 4, .editable = true,
-                .maxLength = 50, .trimmed = true},
-               {.name = "NormalValue", .caption = "Normal Value", .width = 2450,
-                .shows = {.entry = frame::Lookup::LabTests, .key = "TestID", .column = "NormalValue"}}};
+    d.lines = {
+        {.name = "TestCategoryID", .caption = "TCID", .kind = LineKind::Key},
+        {.name = "TestCategoryTitle",
+         .caption = "Test Categories",
+         .width = 1770,
+         .shows = {.entry = frame::Lookup::AllTestCategories, .key = "TestCategoryID"}},
+        {.name = "CategoryRate",
+         .caption = "C.Rs",
+         .width = 900,
+         .align = 4,
+         .kind = LineKind::Amount},
+        {.name = "TestID", .caption = "TID", .kind = LineKind::Key},
+        {.name = "TestTitle",
+         .caption = "Test Title",
+         .width = 2800,
+         .shows = {.entry = frame::Lookup::LabTests, .key = "TestID"}},
+        {.name = "TestRate", .caption = "T.Rs", .width = 900, .align = 4, .kind = LineKind::Amount},
+        {.name = "PatientValue",
+         .caption = "Patient Value",
+         .width = 2025,
+         .align = 4,
+         .editable = true,
+         .maxLength = 50,
+         .trimmed = true},
+        {.name = "NormalValue",
+         .caption = "Normal Value",
+         .width = 2450,
+         .shows = {.entry = frame::Lookup::LabTests, .key = "TestID", .column = "NormalValue"}}};
     return o;
 }
 
 } // namespace
 
 frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
-    : LabBookingForm(resultEntryOptions(), PrintLabSheet::Variant::ResultEntry, QStringLiteral("Hide Heading"), parent) {
+    : LabBookingForm(resultEntryOptions(), PrintLabSheet::Variant::ResultEntry,
+                     QStringLiteral("Hide Heading"), parent) {
     setObjectName(QStringLiteral("frm_PatientsTestDetail"));
     setWindowTitle(QStringLiteral(" Patients Tests Detail Information"));
     using frame::Lookup;
     // The booking's patient, shown; a new entry picks its patient and doctor at New only.
-    patient_ = new patients::PatientBlock(
-        this, *this,
-        {.newEntryBox = false, .openAdmission = true, .changedOnly = true, .pick = patients::PatientBlock::Pick::AtNew});
+    patient_ = new patients::PatientBlock(this, *this,
+                                          {.newEntryBox = false,
+                                           .openAdmission = true,
+                                           .changedOnly = true,
+                                           .pick = patients::PatientBlock::Pick::AtNew});
     search::ConnectSearchList(dbc_Accountof, {.entry = frame::Lookup::Doctors});
     // Enter in the MR # box: on to the name while no patient is chosen, else to the doctor.
     patient_->enterFromNumber(dbc_Accountof);
@@ -70,21 +90,42 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
     // The line entry: a category and its rate, a test and its rate (both hidden), the value.
     using frame::Input;
     const frame::Place placed{.elsewhere = true};
-    declare({{.input = Input::Lookup, .name = "dbc_TestCategories", .into = &dbc_TestCategories,
-              .caption = "Test Category Title", .cell = placed,
-              .lookup = {.entry = Lookup::TestCategories}, .start = frame::LookupField::Start::Nothing},
-             {.input = Input::Amount, .name = "txt_CategoryRate", .into = &txt_CategoryRate, .length = 8, .cell = placed,
+    declare({{.input = Input::Lookup,
+              .name = "dbc_TestCategories",
+              .into = &dbc_TestCategories,
+              .caption = "Test Category Title",
+              .cell = placed,
+              .lookup = {.entry = Lookup::TestCategories},
+              .start = frame::LookupField::Start::Nothing},
+             {.input = Input::Amount,
+              .name = "txt_CategoryRate",
+              .into = &txt_CategoryRate,
+              .length = 8,
+              .cell = placed,
               .decimals = -1},
-             {.input = Input::Lookup, .name = "dbc_Tests", .into = &dbc_Tests, .caption = "Test Name / T&itle",
+             {.input = Input::Lookup,
+              .name = "dbc_Tests",
+              .into = &dbc_Tests,
+              .caption = "Test Name / T&itle",
               .cell = placed,
               .lookup = {.entry = Lookup::LabTests,
                          .listFollows = {.control = QStringLiteral("dbc_TestCategories"),
                                          .column = QStringLiteral("TestCategoryID")}}},
-             {.input = Input::Amount, .name = "txt_TestRate", .into = &txt_TestRate, .length = 9, .cell = placed,
+             {.input = Input::Amount,
+              .name = "txt_TestRate",
+              .into = &txt_TestRate,
+              .length = 9,
+              .cell = placed,
               .decimals = -1},
-             {.name = "txt_PatientValue", .into = &txt_PatientValue, .length = 50, .caption = "Patient Value",
+             {.name = "txt_PatientValue",
+              .into = &txt_PatientValue,
+              .length = 50,
+              .caption = "Patient Value",
               .cell = placed},
-             {.name = "txt_DetailRemarks", .into = &txt_DetailRemarks, .length = 50, .caption = "Remarks",
+             {.name = "txt_DetailRemarks",
+              .into = &txt_DetailRemarks,
+              .length = 50,
+              .caption = "Remarks",
               .cell = placed}});
     txt_PatientValue->setAlignment(Qt::AlignCenter);
     Cmd_TestAdd = ui::make<QPushButton>(this, "Cmd_TestAdd", QStringLiteral("Load"));
@@ -94,8 +135,9 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
     connect(dbc_TestCategories, &ui::DataCombo::choiceChanged, this, [this] {
         if (!dbc_TestCategories->hasFocus())
             return;
-        txt_CategoryRate->setValue(dbc_TestCategories->hasChoice() ? GetTestCategoryRate(dbc_TestCategories->boundId())
-                                                                   : 0);
+        txt_CategoryRate->setValue(dbc_TestCategories->hasChoice()
+                                       ? GetTestCategoryRate(dbc_TestCategories->boundId())
+                                       : 0);
         if (dbc_TestCategories->hasChoice())
             dbc_Tests->clearChoice();
     });
@@ -103,20 +145,27 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
         if (dbc_Tests->hasFocus())
             txt_TestRate->setValue(dbc_Tests->hasChoice() ? GetTestRate(dbc_Tests->boundId()) : 0);
     });
-    setLineEntries({{.column = "TestCategoryID", .field = dbc_TestCategories, .kept = true, .marksBusy = false},
-                    {.column = "TestCategoryTitle", .field = dbc_TestCategories, .kept = true, .marksBusy = false},
-                    {.column = "CategoryRate", .field = txt_CategoryRate, .kept = true, .marksBusy = false},
-                    {.column = "TestID", .field = dbc_Tests},
-                    {.column = "TestTitle", .field = dbc_Tests},
-                    {.column = "TestRate", .field = txt_TestRate, .marksBusy = false},
-                    {.column = "PatientValue", .field = txt_PatientValue},
-                    {.column = "NormalValue", .field = txt_DetailRemarks, .marksBusy = false}});
-
+    setLineEntries(
+        {{.column = "TestCategoryID",
+          .field = dbc_TestCategories,
+          .kept = true,
+          .marksBusy = false},
+         {.column = "TestCategoryTitle",
+          .field = dbc_TestCategories,
+          .kept = true,
+          .marksBusy = false},
+         {.column = "CategoryRate", .field = txt_CategoryRate, .kept = true, .marksBusy = false},
+         {.column = "TestID", .field = dbc_Tests},
+         {.column = "TestTitle", .field = dbc_Tests},
+         {.column = "TestRate", .field = txt_TestRate, .marksBusy = false},
+         {.column = "PatientValue", .field = txt_PatientValue},
+         {.column = "NormalValue", .field = txt_DetailRemarks, .marksBusy = false}});
 
     using frame::Cell;
     using frame::Slot;
-    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Entr&y No : #", Slot::Number}, cell("dbc_Shift")},
-                           {{"Entry Date :", Slot::Date}, cell("dtp_SampleDate"), cell("dtp_ReportDate")}};
+    QList<frame::Row> rows{
+        {{"Session :", Slot::Session}, {"Entr&y No : #", Slot::Number}, cell("dbc_Shift")},
+        {{"Entry Date :", Slot::Date}, cell("dtp_SampleDate"), cell("dtp_ReportDate")}};
     rows += patient_->rows(patients::PatientBlock::Arrangement::Across,
                            {.number = QStringLiteral("MR #       :       Patient Name :")});
     rows << frame::Row{cell("dbc_Accountof").span(2), cell("txt_Remarks").enterTo(dbc_Tests)}
@@ -124,7 +173,10 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
          << frame::Row{cell("txt_TotalAmount"), cell("Chk_Hide"), cell("Chk_HidePrvs")};
     describe({.heading = QStringLiteral("Patients Tests Detail Information"),
               .rows = rows,
-              .lineEntry = {cell("dbc_TestCategories"), {Cmd_TestAdd}, cell("dbc_Tests"), cell("txt_PatientValue"),
+              .lineEntry = {cell("dbc_TestCategories"),
+                            {Cmd_TestAdd},
+                            cell("dbc_Tests"),
+                            cell("txt_PatientValue"),
                             cell("txt_DetailRemarks")},
               .focus = {.afterNew = txt_PatientID, .afterEdit = dbc_Tests}});
     cmd_AddEntry->setText(QStringLiteral("&Add "));
@@ -136,9 +188,10 @@ QList<frame::Check> frm_PatientsTestDetail::saveChecks() {
     using frame::Check;
     QList<Check> checks{Check::Session, Check::Number, Check::DateLimit, Check::SessionStart};
     checks += patient_->checks();
-    checks << Check{dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."),
-                    dbc_Accountof}
-           << Check{lines()->count() > 0, QStringLiteral("Sorry, Patient Test Report Detai is missing...."),
+    checks << Check{dbc_Accountof->hasChoice(),
+                    QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof}
+           << Check{lines()->count() > 0,
+                    QStringLiteral("Sorry, Patient Test Report Detai is missing...."),
                     dbc_TestCategories};
     if (FormMode() == ModeEdit)
         checks << patient_->registeredCheck();
@@ -173,7 +226,8 @@ void frm_PatientsTestDetail::LoadCategoryTests() {
             line.set(QStringLiteral("CategoryRate"), txt_CategoryRate->value());
             line.set(QStringLiteral("TestID"), tests.value(QStringLiteral("TestID")));
             line.set(QStringLiteral("TestTitle"), tests.text(QStringLiteral("TestTitle")));
-            line.set(QStringLiteral("TestRate"), tests.value(QStringLiteral("TestRate")).toDouble());
+            line.set(QStringLiteral("TestRate"),
+                     tests.value(QStringLiteral("TestRate")).toDouble());
             line.set(QStringLiteral("PatientValue"), txt_PatientValue->text());
             line.set(QStringLiteral("NormalValue"), tests.text(QStringLiteral("NormalValue")));
             lines()->append(line);
@@ -189,7 +243,9 @@ double frm_PatientsTestDetail::linesTotal() const {
     double total = 0;
     for (int i = 0; i < lines()->count(); ++i) {
         const frame::Line l = lines()->line(i);
-        total = db::roundHalfEven(total + l.number(QStringLiteral("CategoryRate")) + l.number(QStringLiteral("TestRate")), 2);
+        total = db::roundHalfEven(total + l.number(QStringLiteral("CategoryRate")) +
+                                      l.number(QStringLiteral("TestRate")),
+                                  2);
     }
     return total;
 }
@@ -233,4 +289,3 @@ void frm_PatientsTestDetail::afterWrite(db::Connection& c, qint64 key, bool addi
     Q_UNUSED(adding);
     UpdatePreviousTestResults(key, patient_->number(), dtp_SampleDate->dateTime());
 }
-

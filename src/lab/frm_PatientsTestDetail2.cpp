@@ -21,13 +21,16 @@
 namespace {
 
 DocumentForm::Options bookingWindowOptions() {
-    auto o = LabBookingForm::bookingOptions(QStringLiteral("mnuPatientTestsDetail2"), PrintLabSheet::Variant::Booking);
+    auto o = LabBookingForm::bookingOptions(QStringLiteral("mnuPatientTestsDetail2"),
+                                            PrintLabSheet::Variant::Booking);
     o.loadingText = QStringLiteral("Please wait while loading previous Information...");
     return o;
 }
 
 // The marked entries' keys of a check list, in list order, and every key it lists.
-QList<qint64> markedKeys(const QListWidget* list) { return frame::CheckListField::of(list)->marked(); }
+QList<qint64> markedKeys(const QListWidget* list) {
+    return frame::CheckListField::of(list)->marked();
+}
 
 QSet<qint64> listedKeys(const QListWidget* list) {
     const QList<qint64> keys = frame::CheckListField::of(list)->listed();
@@ -42,28 +45,37 @@ qint64 keyValue(const db::RecordSet& r, const QString& column) {
 } // namespace
 
 frm_PatientsTestDetail2::frm_PatientsTestDetail2(QWidget* parent)
-    : LabBookingForm(bookingWindowOptions(), PrintLabSheet::Variant::Booking, QStringLiteral("Hide Headings"), parent) {
+    : LabBookingForm(bookingWindowOptions(), PrintLabSheet::Variant::Booking,
+                     QStringLiteral("Hide Headings"), parent) {
     setObjectName(QStringLiteral("frm_PatientsTestDetail2"));
     setWindowTitle(QStringLiteral(" Patient Lab Test Booking"));
 
     // The source document: its number, its kind and Go.
     using frame::Input;
     const frame::Place placed{.elsewhere = true};
-    declare({{.input = Input::Number, .name = "txt_RecNo", .into = &txt_RecNo, .length = 10, .column = "RecNo",
-              .caption = "&Receipt # :  Type :", .cell = placed},
-             {.input = Input::List, .name = "Cbo_OPD", .into = &Cbo_OPD, .column = "OPD", .cell = placed,
+    declare({{.input = Input::Number,
+              .name = "txt_RecNo",
+              .into = &txt_RecNo,
+              .length = 10,
+              .column = "RecNo",
+              .caption = "&Receipt # :  Type :",
+              .cell = placed},
+             {.input = Input::List,
+              .name = "Cbo_OPD",
+              .into = &Cbo_OPD,
+              .column = "OPD",
+              .cell = placed,
               .items = {QStringLiteral("OPD"), QStringLiteral("IN-D"), QStringLiteral("Panel")}}});
     Cmd_Recpt = ui::make<QPushButton>(this, "Cmd_Recpt", QStringLiteral("Go"));
     connect(Cmd_Recpt, &QPushButton::clicked, this, &frm_PatientsTestDetail2::LoadFromReceipt);
 
     // The patient comes from the source document: never typed here, written back at the save.
-    patient_ = new patients::PatientBlock(
-        this, *this,
-        {.newEntryBox = false,
-         .writesBack = true,
-         .openAdmission = true,
-         .changedOnly = true,
-         .pick = patients::PatientBlock::Pick::Never});
+    patient_ = new patients::PatientBlock(this, *this,
+                                          {.newEntryBox = false,
+                                           .writesBack = true,
+                                           .openAdmission = true,
+                                           .changedOnly = true,
+                                           .pick = patients::PatientBlock::Pick::Never});
 
     // Each entry carries its category's or test's key; any number of them are marked, and a
     // return to the window keeps the marks. Neither list asks whether a category or a test is
@@ -71,17 +83,21 @@ frm_PatientsTestDetail2::frm_PatientsTestDetail2(QWidget* parent)
     Lst_Group = ui::make<QListWidget>(this, "Lst_Group");
     frame::CheckListField::bind(Lst_Group, {.entry = frame::Lookup::RatedTestCategories});
     Lst_Test = ui::make<QListWidget>(this, "Lst_Test");
-    frame::CheckListField::bind(Lst_Test, {.entry = frame::Lookup::RatedTests}, [](const db::RecordSet& r) {
-        return r.text(QStringLiteral("TestTitle")) + QStringLiteral(" - ") + ui::plainNumber(r.number(QStringLiteral("TestRate")));
-    });
+    frame::CheckListField::bind(
+        Lst_Test, {.entry = frame::Lookup::RatedTests}, [](const db::RecordSet& r) {
+            return r.text(QStringLiteral("TestTitle")) + QStringLiteral(" - ") +
+                   ui::plainNumber(r.number(QStringLiteral("TestRate")));
+        });
 
     using frame::Cell;
     using frame::Slot;
-    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Entr&y No : #", Slot::Number}, cell("dbc_Shift")},
-                           {{"Entry Date :", Slot::Date}, cell("dtp_SampleDate"), cell("dtp_ReportDate")},
-                           {Cell::group({{Cell("Group Tests", Lst_Group).above(), Cell("Single Tests", Lst_Test).above()}})
-                                .span(3)},
-                           {cell("txt_RecNo"), cell("Cbo_OPD"), {Cmd_Recpt}}};
+    QList<frame::Row> rows{
+        {{"Session :", Slot::Session}, {"Entr&y No : #", Slot::Number}, cell("dbc_Shift")},
+        {{"Entry Date :", Slot::Date}, cell("dtp_SampleDate"), cell("dtp_ReportDate")},
+        {Cell::group(
+             {{Cell("Group Tests", Lst_Group).above(), Cell("Single Tests", Lst_Test).above()}})
+             .span(3)},
+        {cell("txt_RecNo"), cell("Cbo_OPD"), {Cmd_Recpt}}};
     rows += patient_->rows(patients::PatientBlock::Arrangement::Across,
                            {.number = QStringLiteral("MR #       :       Patient Name :")});
     rows << frame::Row{cell("dbc_Accountof").span(2), cell("txt_TotalAmount")}
@@ -94,7 +110,8 @@ frm_PatientsTestDetail2::frm_PatientsTestDetail2(QWidget* parent)
 }
 
 db::Statement frm_PatientsTestDetail2::baseStatement() const {
-    return db::Statement(QStringLiteral("SELECT * FROM ") + kLabBookingTable + QStringLiteral(" WHERE SessionID = ?"),
+    return db::Statement(QStringLiteral("SELECT * FROM ") + kLabBookingTable +
+                             QStringLiteral(" WHERE SessionID = ?"),
                          {browsedSession_ > 0 ? browsedSession_ : sessionId()});
 }
 
@@ -109,14 +126,16 @@ QList<frame::Check> frm_PatientsTestDetail2::saveChecks() {
     // No test has to be marked: a booking may be saved with its header alone.
     QList<Check> checks{Check::Session, Check::Number, Check::DateLimit, Check::SessionStart};
     checks += patient_->checks();
-    checks << Check{dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."),
-                    dbc_Accountof};
+    checks << Check{dbc_Accountof->hasChoice(),
+                    QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof};
     if (FormMode() == ModeEdit)
         checks << patient_->registeredCheck();
     return checks;
 }
 
-void frm_PatientsTestDetail2::startNew() { proposeTimes(); }
+void frm_PatientsTestDetail2::startNew() {
+    proposeTimes();
+}
 
 void frm_PatientsTestDetail2::enableFields(bool enabled) {
     // The doctor, the amount and the patient come from the source document.
@@ -145,11 +164,14 @@ void frm_PatientsTestDetail2::MarkBookedTests(qint64 key) {
     groups->unmarkAll();
     tests->unmarkAll();
     guarded(QStringLiteral("reading the booked tests"), [&] {
-        db::RecordSet lines = db::current().query(
-            QStringLiteral("SELECT TestCategoryID, TestID FROM data_PatientTestsDetail WHERE PatientTestID = ?"), {key});
+        db::RecordSet lines =
+            db::current().query(QStringLiteral("SELECT TestCategoryID, TestID FROM "
+                                               "data_PatientTestsDetail WHERE PatientTestID = ?"),
+                                {key});
         for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
             // A test of a group marks its group; a test booked alone marks itself.
-            if (const qint64 category = keyValue(lines, QStringLiteral("TestCategoryID")); category > 0)
+            if (const qint64 category = keyValue(lines, QStringLiteral("TestCategoryID"));
+                category > 0)
                 groups->mark(category);
             else
                 tests->mark(keyValue(lines, QStringLiteral("TestID")));
@@ -176,17 +198,20 @@ void frm_PatientsTestDetail2::insertLines(db::Connection& c, qint64 key) {
     const QSet<qint64> listedTests = listedKeys(Lst_Test);
     QSet<QPair<qint64, qint64>> groupLines;
     QSet<qint64> singleLines;
-    db::RecordSet existing = c.query(QStringLiteral("SELECT PatientTestDetailID, TestCategoryID, TestID FROM "
-                                                    "data_PatientTestsDetail WHERE PatientTestID = ?"),
-                                     {key});
+    db::RecordSet existing =
+        c.query(QStringLiteral("SELECT PatientTestDetailID, TestCategoryID, TestID FROM "
+                               "data_PatientTestsDetail WHERE PatientTestID = ?"),
+                {key});
     for (existing.moveFirst(); !existing.eof(); existing.moveNext()) {
         const qint64 category = keyValue(existing, QStringLiteral("TestCategoryID"));
         const qint64 test = keyValue(existing, QStringLiteral("TestID"));
-        const bool kept = category > 0 ? markedGroups.contains(category) || !listedGroups.contains(category)
-                                       : markedTests.contains(test) || !listedTests.contains(test);
+        const bool kept = category > 0
+                              ? markedGroups.contains(category) || !listedGroups.contains(category)
+                              : markedTests.contains(test) || !listedTests.contains(test);
         if (!kept) {
-            c.execute(QStringLiteral("DELETE FROM data_PatientTestsDetail WHERE PatientTestDetailID = ?"),
-                      {existing.value(QStringLiteral("PatientTestDetailID"))});
+            c.execute(
+                QStringLiteral("DELETE FROM data_PatientTestsDetail WHERE PatientTestDetailID = ?"),
+                {existing.value(QStringLiteral("PatientTestDetailID"))});
             continue;
         }
         if (category > 0)
@@ -196,24 +221,28 @@ void frm_PatientsTestDetail2::insertLines(db::Connection& c, qint64 key) {
     }
     // Every test of a marked group, whatever its rate or flag, its default result trimmed.
     for (const qint64 category : groups) {
-        db::RecordSet members = c.query(QStringLiteral("SELECT TestID, DefaultValueT FROM gen_TestsInfo "
-                                                       "WHERE TestCategoryID = ? ORDER BY TestID"),
-                                        {category});
+        db::RecordSet members =
+            c.query(QStringLiteral("SELECT TestID, DefaultValueT FROM gen_TestsInfo "
+                                   "WHERE TestCategoryID = ? ORDER BY TestID"),
+                    {category});
         for (members.moveFirst(); !members.eof(); members.moveNext()) {
             const qint64 test = keyValue(members, QStringLiteral("TestID"));
             if (groupLines.contains({category, test}))
                 continue;
-            c.execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, TestID, "
-                                     "PatientValue) VALUES (?, ?, ?, ?)"),
-                      {key, category, test, members.text(QStringLiteral("DefaultValueT")).trimmed()});
+            c.execute(
+                QStringLiteral(
+                    "INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, TestID, "
+                    "PatientValue) VALUES (?, ?, ?, ?)"),
+                {key, category, test, members.text(QStringLiteral("DefaultValueT")).trimmed()});
         }
     }
     // Each single test without a category, its default result as it is stored.
     for (const qint64 test : tests) {
         if (singleLines.contains(test))
             continue;
-        c.execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestID, PatientValue) "
-                                 "VALUES (?, ?, ?)"),
+        c.execute(QStringLiteral(
+                      "INSERT INTO data_PatientTestsDetail (PatientTestID, TestID, PatientValue) "
+                      "VALUES (?, ?, ?)"),
                   {key, test, GetTestDefaultValue(test)});
     }
 }
@@ -229,20 +258,26 @@ void frm_PatientsTestDetail2::LoadFromReceipt() {
         const int kind = qMax(0, Cbo_OPD->currentIndex());
         db::RecordSet row;
         if (kind == 1) {
-            // An in-door lab order: booked in the current session, on the shift chosen, with no amount.
-            row = c.query(QStringLiteral("SELECT PatientID, DoctorID AS PartyID, EntryDateTime, Remarks FROM Orders "
-                                         "WHERE OrderNo = ? ORDER BY OrderDetailID DESC"),
-                          {QStringLiteral("LT-") + QString::number(n)});
+            // An in-door lab order: booked in the current session, on the shift chosen, with no
+            // amount.
+            row = c.query(
+                QStringLiteral(
+                    "SELECT PatientID, DoctorID AS PartyID, EntryDateTime, Remarks FROM Orders "
+                    "WHERE OrderNo = ? ORDER BY OrderDetailID DESC"),
+                {QStringLiteral("LT-") + QString::number(n)});
         } else {
             // Receipt numbers start again in every session: only the current sessions' count, the
             // newest first, so an older session's receipt never brings another patient.
-            const QString types = kind == 0 ? QStringLiteral("'REC', 'EXP'") : QStringLiteral("'Dr', 'Cr'");
-            row = c.query(QStringLiteral("SELECT r.SessionID, r.ShiftID, r.PatientID, r.PartyID, r.TotalAmount, "
-                                         "r.EntryDateTime, r.Remarks FROM data_ReceiptsInfo r "
-                                         "INNER JOIN SessionInfo s ON s.SessionID = r.SessionID "
-                                         "WHERE s.CurrentSession = 1 AND r.ReceiptVNo = ? AND r.Type IN (") +
-                              types + QStringLiteral(") ORDER BY r.SessionID DESC, r.ReceiptID DESC"),
-                          {n});
+            const QString types =
+                kind == 0 ? QStringLiteral("'REC', 'EXP'") : QStringLiteral("'Dr', 'Cr'");
+            row =
+                c.query(QStringLiteral(
+                            "SELECT r.SessionID, r.ShiftID, r.PatientID, r.PartyID, r.TotalAmount, "
+                            "r.EntryDateTime, r.Remarks FROM data_ReceiptsInfo r "
+                            "INNER JOIN SessionInfo s ON s.SessionID = r.SessionID "
+                            "WHERE s.CurrentSession = 1 AND r.ReceiptVNo = ? AND r.Type IN (") +
+                            types + QStringLiteral(") ORDER BY r.SessionID DESC, r.ReceiptID DESC"),
+                        {n});
         }
         row.moveFirst();
         if (!row.eof()) {
@@ -264,8 +299,9 @@ void frm_PatientsTestDetail2::LoadFromReceipt() {
             }
             patient_->take(keyValue(row, QStringLiteral("PatientID")));
             choose(dbc_Accountof, row.value(QStringLiteral("PartyID")));
-            frame::FieldTable::setValue(frame::Field(QString(), txt_TotalAmount, frame::FieldKind::Amount),
-                                        kind == 1 ? QVariant(0) : row.value(QStringLiteral("TotalAmount")));
+            frame::FieldTable::setValue(
+                frame::Field(QString(), txt_TotalAmount, frame::FieldKind::Amount),
+                kind == 1 ? QVariant(0) : row.value(QStringLiteral("TotalAmount")));
             txt_Remarks->setText(row.text(QStringLiteral("Remarks")));
         }
         patient_->show(patient_->number());

@@ -76,7 +76,9 @@ struct MonthPlan {
     int totalPeriod = 0;
 };
 
-int monthIndex(int month) { return (month / 100) * 12 + month % 100 - 1; }
+int monthIndex(int month) {
+    return (month / 100) * 12 + month % 100 - 1;
+}
 
 // About how many months of the session a range covers: what reading it costs.
 int monthsCovered(int from, int until, const SessionMonths& session) {
@@ -103,8 +105,8 @@ QList<MonthUse> merged(const QList<MonthUse>& uses) {
             }
         if (piece.opening == 0 && piece.period == 0)
             continue;
-        if (!out.isEmpty() && out.last().until == piece.from && out.last().opening == piece.opening &&
-            out.last().period == piece.period)
+        if (!out.isEmpty() && out.last().until == piece.from &&
+            out.last().opening == piece.opening && out.last().period == piece.period)
             out.last().until = piece.until;
         else
             out << piece;
@@ -150,8 +152,8 @@ void addPeriod(MonthPlan* plan, const MonthsAndDays& within, bool derived) {
 // The cheapest way to read the opening's and the period's whole months from the tables they
 // share (`together`: no unit, one pass serves both) or from two pairs of tables. Without the
 // session's months known, every range is read itself.
-std::pair<MonthPlan, MonthPlan> planMonths(const MonthsAndDays& before, const MonthsAndDays& within, bool together,
-                                           const SessionMonths& session) {
+std::pair<MonthPlan, MonthPlan> planMonths(const MonthsAndDays& before, const MonthsAndDays& within,
+                                           bool together, const SessionMonths& session) {
     std::pair<MonthPlan, MonthPlan> best;
     int bestCost = -1;
     for (const bool openingDerived : {false, true}) {
@@ -190,7 +192,8 @@ db::Statement balanceParts(const BalancePeriod& period, const SessionMonths& ses
         if (!oneUnit)
             return amount;
         params << period.businessUnitId;
-        return QStringLiteral("CASE WHEN %1.BusinessUnitID = ? THEN %2 ELSE 0 END").arg(alias, amount);
+        return QStringLiteral("CASE WHEN %1.BusinessUnitID = ? THEN %2 ELSE 0 END")
+            .arg(alias, amount);
     };
     // The chosen account alone, as the last condition of a part.
     const bool oneAccount = period.accountNo > 0;
@@ -207,9 +210,10 @@ db::Statement balanceParts(const BalancePeriod& period, const SessionMonths& ses
     const QDate until = period.to.isValid() ? period.to.addDays(1) : QDate();
     const MonthsAndDays within = SplitIntoMonths(period.from, until);
 
-    QString sql = QStringLiteral(
-        "SELECT sb.AccountNo, CAST(round(COALESCE(sb.OpeningBal, 0) * 10000) AS BIGINT) AS Opening, "
-        "0 AS Debit, 0 AS Credit FROM SessionBalances sb WHERE sb.SessionID = ");
+    QString sql =
+        QStringLiteral("SELECT sb.AccountNo, CAST(round(COALESCE(sb.OpeningBal, 0) * 10000) AS "
+                       "BIGINT) AS Opening, "
+                       "0 AS Debit, 0 AS Credit FROM SessionBalances sb WHERE sb.SessionID = ");
     if (oneSession) {
         sql += QLatin1Char('?');
         params << period.sessionId;
@@ -226,21 +230,25 @@ db::Statement balanceParts(const BalancePeriod& period, const SessionMonths& ses
         const auto amounts = [](const QString& alias, int opening, int period) {
             return QStringLiteral("%1, %2, %3")
                 .arg(times(opening, QStringLiteral("(%1.Debit - %1.Credit)").arg(alias)),
-                     times(period, alias + QStringLiteral(".Debit")), times(period, alias + QStringLiteral(".Credit")));
+                     times(period, alias + QStringLiteral(".Debit")),
+                     times(period, alias + QStringLiteral(".Credit")));
         };
         if (plan.totalOpening != 0 || plan.totalPeriod != 0) {
             const QString session = sessionOf(QStringLiteral("st"));
             params << unit;
             const QString account = ofAccount(QStringLiteral("st"));
-            sql += QStringLiteral(" UNION ALL SELECT st.AccountNo, %1 FROM SessionTotals st WHERE %2st.BusinessUnitID = ?%3")
-                       .arg(amounts(QStringLiteral("st"), plan.totalOpening, plan.totalPeriod), session, account);
+            sql += QStringLiteral(" UNION ALL SELECT st.AccountNo, %1 FROM SessionTotals st WHERE "
+                                  "%2st.BusinessUnitID = ?%3")
+                       .arg(amounts(QStringLiteral("st"), plan.totalOpening, plan.totalPeriod),
+                            session, account);
         }
         for (const MonthUse& u : merged(plan.uses)) {
             const QString session = sessionOf(QStringLiteral("mb"));
             params << unit << u.from << u.until;
             const QString account = ofAccount(QStringLiteral("mb"));
-            sql += QStringLiteral(" UNION ALL SELECT mb.AccountNo, %1 FROM MonthlyBalances mb WHERE %2"
-                                  "mb.BusinessUnitID = ? AND mb.BalanceMonth >= ? AND mb.BalanceMonth < ?%3")
+            sql += QStringLiteral(
+                       " UNION ALL SELECT mb.AccountNo, %1 FROM MonthlyBalances mb WHERE %2"
+                       "mb.BusinessUnitID = ? AND mb.BalanceMonth >= ? AND mb.BalanceMonth < ?%3")
                        .arg(amounts(QStringLiteral("mb"), u.opening, u.period), session, account);
         }
     };
@@ -255,12 +263,16 @@ db::Statement balanceParts(const BalancePeriod& period, const SessionMonths& ses
         if (use.opening == 0 && use.period == 0)
             continue;
         const QString opening = times(use.opening, QStringLiteral("(db.Debit - db.Credit)"));
-        const QString debit = use.period == 0 ? QStringLiteral("0")
-                                              : times(use.period, QStringLiteral("(%1)").arg(ofUnit(
-                                                                      QStringLiteral("db"), QStringLiteral("db.Debit"))));
-        const QString credit = use.period == 0 ? QStringLiteral("0")
-                                               : times(use.period, QStringLiteral("(%1)").arg(ofUnit(
-                                                                       QStringLiteral("db"), QStringLiteral("db.Credit"))));
+        const QString debit =
+            use.period == 0
+                ? QStringLiteral("0")
+                : times(use.period, QStringLiteral("(%1)").arg(
+                                        ofUnit(QStringLiteral("db"), QStringLiteral("db.Debit"))));
+        const QString credit =
+            use.period == 0
+                ? QStringLiteral("0")
+                : times(use.period, QStringLiteral("(%1)").arg(
+                                        ofUnit(QStringLiteral("db"), QStringLiteral("db.Credit"))));
         // Not grouped here: grouped by account, the engine would rather read every day of the
         // session in account order than the few days of the span by their index.
         const QString session = sessionOf(QStringLiteral("db"));
@@ -273,15 +285,18 @@ db::Statement balanceParts(const BalancePeriod& period, const SessionMonths& ses
 
     // What is queued and not yet folded into the totals, day by day.
     {
-        const int fromDay = period.from.isValid() ? BalanceDay(period.from) : std::numeric_limits<int>::min();
+        const int fromDay =
+            period.from.isValid() ? BalanceDay(period.from) : std::numeric_limits<int>::min();
         const int untilDay = until.isValid()         ? BalanceDay(until)
                              : period.from.isValid() ? kUndatedBalanceDay
                                                      : std::numeric_limits<int>::max();
         params << fromDay;
-        const QString opening = QStringLiteral("SUM(CASE WHEN p.BalanceDay < ? THEN p.Debit - p.Credit ELSE 0 END)");
+        const QString opening =
+            QStringLiteral("SUM(CASE WHEN p.BalanceDay < ? THEN p.Debit - p.Credit ELSE 0 END)");
         const auto periodSum = [&](const QString& column) {
             params << fromDay << untilDay;
-            return QStringLiteral("SUM(CASE WHEN p.BalanceDay >= ? AND p.BalanceDay < ? THEN %1 ELSE 0 END)")
+            return QStringLiteral(
+                       "SUM(CASE WHEN p.BalanceDay >= ? AND p.BalanceDay < ? THEN %1 ELSE 0 END)")
                 .arg(ofUnit(QStringLiteral("p"), QStringLiteral("p.") + column));
         };
         const QString debit = periodSum(QStringLiteral("Debit"));
@@ -292,8 +307,9 @@ db::Statement balanceParts(const BalancePeriod& period, const SessionMonths& ses
             params << period.sessionId;
         }
         where += ofAccount(QStringLiteral("p"));
-        sql += QStringLiteral(" UNION ALL SELECT p.AccountNo, %1, %2, %3 FROM vw_LedgerTotalsPending p%4 "
-                              "GROUP BY p.AccountNo")
+        sql += QStringLiteral(
+                   " UNION ALL SELECT p.AccountNo, %1, %2, %3 FROM vw_LedgerTotalsPending p%4 "
+                   "GROUP BY p.AccountNo")
                    .arg(opening, debit, credit, where);
     }
 
@@ -307,7 +323,8 @@ SessionMonths sessionMonths(db::Connection& connection, int sessionId) {
     if (sessionId <= 0)
         return m;
     db::RecordSet rs = connection.query(
-        QStringLiteral("SELECT SessionFrom, SessionTo FROM SessionInfo WHERE SessionID = ?"), {sessionId});
+        QStringLiteral("SELECT SessionFrom, SessionTo FROM SessionInfo WHERE SessionID = ?"),
+        {sessionId});
     if (rs.isEmpty())
         return m;
     const QDate from = rs.date(QStringLiteral("SessionFrom"));
@@ -323,13 +340,14 @@ SessionMonths sessionMonths(db::Connection& connection, int sessionId) {
 // The balances as amounts to 4 decimals, summed exactly in ten-thousandths.
 db::Statement balanceAmounts(const BalancePeriod& period, const SessionMonths& session) {
     const db::Statement parts = balanceParts(period, session);
-    return db::Statement(QStringLiteral("SELECT u.AccountNo, ROUND(u.Opening / 10000.0, 4) AS OpeningBalance, "
-                                        "ROUND(u.Debit / 10000.0, 4) AS VouchersDebit, "
-                                        "ROUND(u.Credit / 10000.0, 4) AS VoucherCredit FROM ("
-                                        "SELECT AccountNo, SUM(Opening) AS Opening, SUM(Debit) AS Debit, "
-                                        "SUM(Credit) AS Credit FROM (%1) Parts GROUP BY AccountNo) u")
-                             .arg(parts.sql),
-                         parts.params);
+    return db::Statement(
+        QStringLiteral("SELECT u.AccountNo, ROUND(u.Opening / 10000.0, 4) AS OpeningBalance, "
+                       "ROUND(u.Debit / 10000.0, 4) AS VouchersDebit, "
+                       "ROUND(u.Credit / 10000.0, 4) AS VoucherCredit FROM ("
+                       "SELECT AccountNo, SUM(Opening) AS Opening, SUM(Debit) AS Debit, "
+                       "SUM(Credit) AS Credit FROM (%1) Parts GROUP BY AccountNo) u")
+            .arg(parts.sql),
+        parts.params);
 }
 
 } // namespace
@@ -344,9 +362,11 @@ db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions
     // The sums per account first, then the chart in its order with them: a few thousand rows
     // either way, where grouping the parts inside a join would cost SQLite most of the time.
     const QHash<qint64, QVector<qint64>> sums = db::sumByKey(
-        connection, balanceParts(options.period, sessionMonths(connection, options.period.sessionId)), 3);
-    QStringList names = {QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"), QStringLiteral("OpeningBalance"),
-                         QStringLiteral("VoucherCredit"), QStringLiteral("VouchersDebit")};
+        connection,
+        balanceParts(options.period, sessionMonths(connection, options.period.sessionId)), 3);
+    QStringList names = {QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"),
+                         QStringLiteral("OpeningBalance"), QStringLiteral("VoucherCredit"),
+                         QStringLiteral("VouchersDebit")};
     QString columns;
     bool parent = false;
     for (const QString& c : options.extraColumns) {
@@ -360,7 +380,8 @@ db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions
         }
         names << c;
     }
-    db::Statement chart(QStringLiteral("SELECT a.AccountNo, a.AccountTitle%1 FROM Accounts a").arg(columns));
+    db::Statement chart(
+        QStringLiteral("SELECT a.AccountNo, a.AccountTitle%1 FROM Accounts a").arg(columns));
     // An account whose parent row is missing is listed all the same.
     if (parent)
         chart.add(QStringLiteral(" LEFT OUTER JOIN Accounts p ON p.AccountNo = a.ParentAccount"));
@@ -410,7 +431,8 @@ db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions
         }
         cells << QVariant(account) << row.value(1)
               << QVariant(options.withOpening ? static_cast<double>(s[0]) / 10000.0 : 0.0)
-              << QVariant(static_cast<double>(s[2]) / 10000.0) << QVariant(static_cast<double>(s[1]) / 10000.0);
+              << QVariant(static_cast<double>(s[2]) / 10000.0)
+              << QVariant(static_cast<double>(s[1]) / 10000.0);
         for (int i = 0; i < extra; ++i)
             cells << row.value(2 + i);
     });
@@ -429,15 +451,18 @@ QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePer
     if (period.businessUnitId > 0) {
         units << period.businessUnitId;
     } else {
-        db::Statement s(QStringLiteral("SELECT DISTINCT BusinessUnitID FROM (SELECT BusinessUnitID FROM SessionTotals "
-                                       "WHERE BusinessUnitID > 0"));
+        db::Statement s(QStringLiteral(
+            "SELECT DISTINCT BusinessUnitID FROM (SELECT BusinessUnitID FROM SessionTotals "
+            "WHERE BusinessUnitID > 0"));
         if (period.sessionId > 0)
             s.add(QStringLiteral(" AND SessionID = ?"), {period.sessionId});
-        s.add(QStringLiteral(" UNION SELECT BusinessUnitID FROM vw_LedgerTotalsPending WHERE BusinessUnitID > 0) u "
-                             "ORDER BY BusinessUnitID"));
+        s.add(QStringLiteral(
+            " UNION SELECT BusinessUnitID FROM vw_LedgerTotalsPending WHERE BusinessUnitID > 0) u "
+            "ORDER BY BusinessUnitID"));
         db::readRaw(connection, s, [&](const db::RawRow& row) { units << row.integer(0); });
     }
-    std::map<std::pair<qint64, qint64>, std::pair<qint64, qint64>> byUnit; // (unit, account) -> debit, credit
+    std::map<std::pair<qint64, qint64>, std::pair<qint64, qint64>>
+        byUnit; // (unit, account) -> debit, credit
     QHash<qint64, std::pair<qint64, qint64>> ofNamedUnits;
     for (qint64 unit : units) {
         const QHash<qint64, QVector<qint64>> sums = ofUnit(unit);

@@ -17,7 +17,8 @@ const char* const kSettingsColumns =
     "Cash, BanksAccount, PurchaseAccount, PurchaseExpenseAccount, PurchaseDiscountAccount, "
     "SalesAccount, SalesExpenseAccount, SalesDiscountAccount, CGSAccount, DepreciationAccount, "
     "FixedAssestsAccount, EquityAccount, StockInAccount, StockOutAccount, ReceiptExpenseAccount, "
-    "HospitalBillDebitAccount, PurchaseRAccount, PurchaseRExpenseAccount, PurchaseRDiscountAccount, "
+    "HospitalBillDebitAccount, PurchaseRAccount, PurchaseRExpenseAccount, "
+    "PurchaseRDiscountAccount, "
     "SalesRAccount, SalesRExpenseAccount, SalesRDiscountAccount";
 
 const Reference kOtherReferences[] = {
@@ -25,13 +26,18 @@ const Reference kOtherReferences[] = {
     {"gen_AppConfig", kSettingsColumns, "This Account No is Used in Application Configuration..."},
     {"gen_BusinessUnitsInfo", "CashAccount, CashPartyAccount",
      "This Account No is Used in Business Units Information..."},
-    {"gen_ReceiptTypesInfo", "ReceiptAccountNo", "This Account No is Used in Receipt Types Information..."},
-    {"gen_ChargesInfo", "ChargesAccountNo", "This Account No is Used in Hospital Charges Information..."},
-    {"gen_PartiesInfo", "AccountNo, DrVisitAccount", "This Account No is Used in Parties Information..."},
+    {"gen_ReceiptTypesInfo", "ReceiptAccountNo",
+     "This Account No is Used in Receipt Types Information..."},
+    {"gen_ChargesInfo", "ChargesAccountNo",
+     "This Account No is Used in Hospital Charges Information..."},
+    {"gen_PartiesInfo", "AccountNo, DrVisitAccount",
+     "This Account No is Used in Parties Information..."},
     {"PanelCompany", "PcAccountNo", "This Account No is Used in Panel Companies Information..."},
     {"gen_SectorInfo", "AssociatedAccouunt", "This Account No is Used in Sectors Information..."},
-    {"gen_PartyTypesInfo", "AssociatedAccouunt, ParentAccount", "This Account No is Used in Party Types Information..."},
-    {"gen_StaffGroups", "AssociatedAccouunt, ParentAccount", "This Account No is Used in Staff Groups Information..."},
+    {"gen_PartyTypesInfo", "AssociatedAccouunt, ParentAccount",
+     "This Account No is Used in Party Types Information..."},
+    {"gen_StaffGroups", "AssociatedAccouunt, ParentAccount",
+     "This Account No is Used in Staff Groups Information..."},
     {"Employees", "AccountNo", "This Account No is Used in Employees Information..."},
 };
 
@@ -43,7 +49,8 @@ bool referred(db::Connection& c, const QString& table, const QString& columns, q
         conditions << column.trimmed() + QStringLiteral(" = ?");
         params << accountNo;
     }
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2)").arg(table, conditions.join(QStringLiteral(" OR ")));
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2)")
+                      .arg(table, conditions.join(QStringLiteral(" OR ")));
     if (exceptEmployeeId > 0 && table == QLatin1String("Employees")) {
         sql += QStringLiteral(" AND EmployeeID <> ?");
         params << exceptEmployeeId;
@@ -58,23 +65,28 @@ QString AccountReferenceRefusal(db::Connection& c, qint64 accountNo, const QStri
     if (referred(c, QStringLiteral("VoucherDetails"), QStringLiteral("AccountNo"), accountNo))
         return QStringLiteral("This Account No is Used in Accounts Vouchers...");
     const qint64 openings =
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ? AND OpeningBal <> 0"),
-                 {accountNo}, 0)
+        c.scalar(
+             QStringLiteral(
+                 "SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ? AND OpeningBal <> 0"),
+             {accountNo}, 0)
             .toLongLong();
     if (openings > 0)
-        return QStringLiteral("Information.....!  This Account No  (%1 - %2)  Have Some Opening Balance. So! "
-                              "Please First Delete its Opening Balance from Accounts Opening Balances Form "
-                              "and Then Try Again Later..... ")
+        return QStringLiteral(
+                   "Information.....!  This Account No  (%1 - %2)  Have Some Opening Balance. So! "
+                   "Please First Delete its Opening Balance from Accounts Opening Balances Form "
+                   "and Then Try Again Later..... ")
             .arg(accountNo)
             .arg(title.trimmed());
-    if (headingChildren && referred(c, QStringLiteral("Accounts"), QStringLiteral("ParentAccount"), accountNo))
+    if (headingChildren &&
+        referred(c, QStringLiteral("Accounts"), QStringLiteral("ParentAccount"), accountNo))
         return QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted...");
     return AccountNamingRecord(c, accountNo);
 }
 
 QString AccountNamingRecord(db::Connection& c, qint64 accountNo, qint64 exceptEmployeeId) {
     for (const Reference& r : kOtherReferences) {
-        if (referred(c, QLatin1String(r.table), QLatin1String(r.columns), accountNo, exceptEmployeeId))
+        if (referred(c, QLatin1String(r.table), QLatin1String(r.columns), accountNo,
+                     exceptEmployeeId))
             return QString::fromLatin1(r.message);
     }
     return {};

@@ -23,6 +23,7 @@ QString AccountReferenceRefusal(db::Connection& connection, qint64 accountNo, co
 // business units, receipt types, charges, parties, panel companies, sectors, party types, staff
 // groups, employees, bank vouchers), leaving out the employee `exceptEmployeeId`; empty when none
 // does. Voucher lines and openings are not records of this kind: they are the account's own.
-QString AccountNamingRecord(db::Connection& connection, qint64 accountNo, qint64 exceptEmployeeId = 0);
+QString AccountNamingRecord(db::Connection& connection, qint64 accountNo,
+                            qint64 exceptEmployeeId = 0);
 
 } // namespace ledger

@@ -10,7 +10,9 @@ report::PrintJob ChartOfAccountsJob() {
     job.sql = QStringLiteral(
         "SELECT AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, "
         "Remarks, Discontinue, ReadOnly FROM Accounts ORDER BY AccountNo");
-    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("ChartOfAccounts")); };
+    job.layout = [] {
+        return report::ReportLibrary::instance().open(QStringLiteral("ChartOfAccounts"));
+    };
     job.title = QStringLiteral("Chart Of Accounts");
     job.parameters = {gCompanyName, gLetterHeadFooter};
     job.zoomPercent = 100;

@@ -9,8 +9,8 @@
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -67,8 +67,9 @@ void WorkingDateWindow::showEvent(QShowEvent* event) {
 }
 
 bool WorkingDateWindow::CurrentDateExist() {
-    return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM DailyBalances WHERE DailyDate = ?"),
-                         {DTPDateTo->date()}, 0)
+    return conn()
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM DailyBalances WHERE DailyDate = ?"),
+                       {DTPDateTo->date()}, 0)
                .toInt() > 0;
 }
 
@@ -96,19 +97,23 @@ void FrmDailyClosing::Form_Load() {
 }
 
 bool FrmDailyClosing::GreaterDateExist() {
-    return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM DailyBalances WHERE DailyDate > ?"),
-                         {DTPDateTo->date()}, 0)
+    return conn()
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM DailyBalances WHERE DailyDate > ?"),
+                       {DTPDateTo->date()}, 0)
                .toInt() > 0;
 }
 
 void FrmDailyClosing::myNewWorkingDate(db::Connection& c) {
-    c.execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
+    c.execute(QStringLiteral(
+                  "INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
               {DTPDateTo->date(), gCurrentSessionID});
     c.execute(QStringLiteral("Update data_SalesInfo SET Readonly=1 Where Readonly=0 "));
     ledger::ReloadSettingsOrThrow();
 }
 
-void FrmDailyClosing::DoDailyClosing() { myNewWorkingDate(conn()); }
+void FrmDailyClosing::DoDailyClosing() {
+    myNewWorkingDate(conn());
+}
 
 void FrmDailyClosing::CmdOk_Click() {
     try {
@@ -126,8 +131,8 @@ void FrmDailyClosing::CmdOk_Click() {
         formcycle::reportError(QStringLiteral("checking the working dates"), e);
         return;
     }
-    if (!ui::msgQuestion(QStringLiteral("Are You Sure to close the Current Working Date."), kConfirmTitle,
-                         this, ui::MessageIcon::Information))
+    if (!ui::msgQuestion(QStringLiteral("Are You Sure to close the Current Working Date."),
+                         kConfirmTitle, this, ui::MessageIcon::Information))
         return;
     try {
         db::Transaction tx(conn(), db::Transaction::Save);
@@ -150,14 +155,16 @@ void FrmDailyClosing::CmdOk_Click() {
             formcycle::reportError(QStringLiteral("closing the working date"), e);
         return;
     }
-    ui::msgInformation(QStringLiteral("Congratulations... You have Successfully Close the Current Working Date."));
+    ui::msgInformation(
+        QStringLiteral("Congratulations... You have Successfully Close the Current Working Date."));
     ui::closeChildWindow(this);
 }
 
 // ---------------------------------------------------------------------------------------------
 
 FrmDailyClosingRevert::FrmDailyClosingRevert(QWidget* parent)
-    : WorkingDateWindow(QString(19, QLatin1Char(' ')) + QStringLiteral("-  Revert Daily Closing  -"),
+    : WorkingDateWindow(QString(19, QLatin1Char(' ')) +
+                            QStringLiteral("-  Revert Daily Closing  -"),
                         QStringLiteral("Date &From:"), QStringLiteral("&Date To:"), parent) {
     setObjectName(QStringLiteral("FrmDailyClosingRevert"));
     connect(CmdOk, &QPushButton::clicked, this, &FrmDailyClosingRevert::CmdOk_Click);
@@ -171,11 +178,12 @@ void FrmDailyClosingRevert::Form_Load() {
     QDate last = gDailyDate;
     QDate before;
     try {
-        const QVariant latest = conn().scalar(QStringLiteral("SELECT MAX(DailyDate) FROM DailyBalances"));
+        const QVariant latest =
+            conn().scalar(QStringLiteral("SELECT MAX(DailyDate) FROM DailyBalances"));
         if (!latest.isNull())
             last = db::toDate(latest);
-        const QVariant previous =
-            conn().scalar(QStringLiteral("SELECT MAX(DailyDate) FROM DailyBalances WHERE DailyDate < ?"), {last});
+        const QVariant previous = conn().scalar(
+            QStringLiteral("SELECT MAX(DailyDate) FROM DailyBalances WHERE DailyDate < ?"), {last});
         if (!previous.isNull())
             before = db::toDate(previous);
     } catch (const std::exception& e) {
@@ -199,14 +207,19 @@ void FrmDailyClosingRevert::Form_Activate() {
         return;
     try {
         const auto none = [](const char* table) {
-            return conn().scalar(QStringLiteral("Select Count(*) As RecCount From %1").arg(QLatin1String(table)), {}, 0)
+            return conn()
+                       .scalar(QStringLiteral("Select Count(*) As RecCount From %1")
+                                   .arg(QLatin1String(table)),
+                               {}, 0)
                        .toInt() == 0;
         };
         QString refusal;
         if (none("SessionInfo"))
-            refusal = QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.");
+            refusal = QStringLiteral(
+                "No Accounting Session is Strarted. Please First Strart A New Session.");
         else if (none("DailyBalances"))
-            refusal = QStringLiteral("No Accounting Date is Strarted. Please First Strart A New Date.");
+            refusal =
+                QStringLiteral("No Accounting Date is Strarted. Please First Strart A New Date.");
         if (refusal.isEmpty())
             return;
         ui::msgInformation(refusal);
@@ -214,19 +227,24 @@ void FrmDailyClosingRevert::Form_Activate() {
         formcycle::reportError(QStringLiteral("reading the working dates"), e);
     }
     closing_ = true;
-    QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
 }
 
 void FrmDailyClosingRevert::myNewWorkingDateRevert(db::Connection& c) {
-    c.execute(QStringLiteral("DELETE FROM DailyBalances WHERE DailyDate = ?"), {DTPDateFrom->date()});
-    c.execute(QStringLiteral("UPDATE DailyBalances SET CurrentDate = 1 WHERE DailyDate = ?"), {DTPDateTo->date()});
+    c.execute(QStringLiteral("DELETE FROM DailyBalances WHERE DailyDate = ?"),
+              {DTPDateFrom->date()});
+    c.execute(QStringLiteral("UPDATE DailyBalances SET CurrentDate = 1 WHERE DailyDate = ?"),
+              {DTPDateTo->date()});
 }
 
-void FrmDailyClosingRevert::DoDailyClosing() { myNewWorkingDateRevert(conn()); }
+void FrmDailyClosingRevert::DoDailyClosing() {
+    myNewWorkingDateRevert(conn());
+}
 
 void FrmDailyClosingRevert::CmdOk_Click() {
-    if (!ui::msgQuestion(QStringLiteral("Are You Sure to Revert the Current Working Date."), kConfirmTitle, this,
-                         ui::MessageIcon::Critical))
+    if (!ui::msgQuestion(QStringLiteral("Are You Sure to Revert the Current Working Date."),
+                         kConfirmTitle, this, ui::MessageIcon::Critical))
         return;
     try {
         db::Transaction tx(conn(), db::Transaction::Save);
@@ -239,6 +257,7 @@ void FrmDailyClosingRevert::CmdOk_Click() {
         formcycle::reportError(QStringLiteral("reverting the working date"), e);
         return;
     }
-    ui::msgInformation(QStringLiteral("Congratulations... You have Successfully Revert the Current Working Date."));
+    ui::msgInformation(QStringLiteral(
+        "Congratulations... You have Successfully Revert the Current Working Date."));
     ui::closeChildWindow(this);
 }

@@ -110,10 +110,12 @@ void FrmSessionClosing::Form_Load() {
     dtp_DateTo->setEnabled(true);
     dbc_Session->clear();
     try {
-        db::RecordSet rows = conn().query(QStringLiteral(
-            "SELECT SessionID, SessionTitle, CurrentSession FROM  SessionInfo ORDER BY SessionID DESC "));
+        db::RecordSet rows =
+            conn().query(QStringLiteral("SELECT SessionID, SessionTitle, CurrentSession FROM  "
+                                        "SessionInfo ORDER BY SessionID DESC "));
         for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-            dbc_Session->addItem(rows.text(QStringLiteral("SessionTitle")), rows.value(QStringLiteral("SessionID")));
+            dbc_Session->addItem(rows.text(QStringLiteral("SessionTitle")),
+                                 rows.value(QStringLiteral("SessionID")));
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("reading the sessions"), e);
     }
@@ -125,14 +127,16 @@ void FrmSessionClosing::Form_Load() {
 }
 
 bool FrmSessionClosing::CurrentSessionExist() {
-    return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE SessionFrom = ?"),
-                         {dtp_DateTo->date()}, 0)
+    return conn()
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE SessionFrom = ?"),
+                       {dtp_DateTo->date()}, 0)
                .toInt() > 0;
 }
 
 bool FrmSessionClosing::GreaterSessionDateExist() {
-    return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE SessionFrom > ?"),
-                         {dtp_DateTo->date()}, 0)
+    return conn()
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE SessionFrom > ?"),
+                       {dtp_DateTo->date()}, 0)
                .toInt() > 0;
 }
 
@@ -161,22 +165,26 @@ void FrmSessionClosing::CmdOk_Click() {
             dbc_Session->setFocus();
             return;
         }
-        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE SessionTitle = ?"), {title}, 0)
+        if (conn()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE SessionTitle = ?"),
+                        {title}, 0)
                 .toInt() > 0) {
-            ui::msgInformation(
-                QStringLiteral("This Session Title Already Exists.....Please Enter a Different Session Title"));
+            ui::msgInformation(QStringLiteral(
+                "This Session Title Already Exists.....Please Enter a Different Session Title"));
             dbc_Session->setFocus();
             return;
         }
         if (!ledger::CheckSessionDates(from, to, dtp_DateFrom))
             return;
         if (start < from) {
-            ui::msgInformation(QStringLiteral("Start Working Date can not less then Session Start Date..."));
+            ui::msgInformation(
+                QStringLiteral("Start Working Date can not less then Session Start Date..."));
             dtp_StartDate->setFocus();
             return;
         }
         if (start > to) {
-            ui::msgInformation(QStringLiteral("Start Working Date can not greater then Session End Date..."));
+            ui::msgInformation(
+                QStringLiteral("Start Working Date can not greater then Session End Date..."));
             dtp_StartDate->setFocus();
             return;
         }
@@ -197,7 +205,8 @@ void FrmSessionClosing::CmdOk_Click() {
         return;
     }
     if (!ui::msgQuestion(QStringLiteral("Are You Sure to close the Current Session."),
-                         QStringLiteral("Session Closing Confirmation"), this, ui::MessageIcon::Information))
+                         QStringLiteral("Session Closing Confirmation"), this,
+                         ui::MessageIcon::Information))
         return;
     const qint64 previousId = gCurrentSessionID;
     try {
@@ -220,8 +229,9 @@ void FrmSessionClosing::CmdOk_Click() {
             main->setEnabled(false);
         return;
     }
-    ui::msgInformation(QStringLiteral("Congratulations, you have successfully close the Current Session"),
-                       QStringLiteral("Confirmed Message"));
+    ui::msgInformation(
+        QStringLiteral("Congratulations, you have successfully close the Current Session"),
+        QStringLiteral("Confirmed Message"));
     if (QWidget* main = ui::mainWindow())
         main->setEnabled(true);
     close();

@@ -76,12 +76,13 @@ QStringList findFaults(db::Connection& connection, const QList<qint64>* only) {
         const QString account = lines.text(QStringLiteral("AccountNo"));
         if (lines.isNull(QStringLiteral("HeaderID")))
             findings << line + QStringLiteral(": the voucher header is missing");
-        if (lines.isNull(QStringLiteral("AccountNo")) || lines.integer(QStringLiteral("AccountNo")) == 0)
+        if (lines.isNull(QStringLiteral("AccountNo")) ||
+            lines.integer(QStringLiteral("AccountNo")) == 0)
             findings << line + QStringLiteral(": it names no account");
         else if (lines.isNull(QStringLiteral("KnownAccount")))
             findings << line + QStringLiteral(": account %1 does not exist").arg(account);
-        else if (lines.text(QStringLiteral("AccountNature")).compare(
-                     QStringLiteral("Detail"), Qt::CaseInsensitive) != 0)
+        else if (lines.text(QStringLiteral("AccountNature"))
+                     .compare(QStringLiteral("Detail"), Qt::CaseInsensitive) != 0)
             findings << line + QStringLiteral(": account %1 is not a Detail account").arg(account);
         const QString side = lines.text(QStringLiteral("DrOrCr"));
         if (side.compare(QStringLiteral("Dr"), Qt::CaseInsensitive) != 0 &&

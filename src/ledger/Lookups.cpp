@@ -71,20 +71,22 @@ std::optional<double> sessionBalance(db::Connection& connection, qint64 accountN
     QString movements;
     if (range.hasMonths()) {
         params << kEveryBusinessUnit;
-        movements += QStringLiteral(", (SELECT CAST(SUM(mb.Debit - mb.Credit) AS BIGINT) FROM MonthlyBalances mb "
-                                    "WHERE mb.SessionID = sb.SessionID AND mb.BusinessUnitID = ? "
-                                    "AND mb.AccountNo = sb.AccountNo AND mb.BalanceMonth + 0 >= ? "
-                                    "AND mb.BalanceMonth + 0 < ?) AS Months");
+        movements += QStringLiteral(
+            ", (SELECT CAST(SUM(mb.Debit - mb.Credit) AS BIGINT) FROM MonthlyBalances mb "
+            "WHERE mb.SessionID = sb.SessionID AND mb.BusinessUnitID = ? "
+            "AND mb.AccountNo = sb.AccountNo AND mb.BalanceMonth + 0 >= ? "
+            "AND mb.BalanceMonth + 0 < ?) AS Months");
         params << range.firstMonth << range.endMonth;
     }
     for (int i = 0; i < range.days.size(); ++i) {
         const DaySpan& span = range.days.at(i);
-        movements += QStringLiteral(", (SELECT CAST(%1 * SUM(db.Debit - db.Credit) AS BIGINT) "
-                                    "FROM DailyAccountBalances db WHERE db.SessionID = sb.SessionID "
-                                    "AND db.AccountNo = sb.AccountNo AND db.BalanceDay >= ? "
-                                    "AND db.BalanceDay < ?) AS Days%2")
-                         .arg(span.sign)
-                         .arg(i);
+        movements +=
+            QStringLiteral(", (SELECT CAST(%1 * SUM(db.Debit - db.Credit) AS BIGINT) "
+                           "FROM DailyAccountBalances db WHERE db.SessionID = sb.SessionID "
+                           "AND db.AccountNo = sb.AccountNo AND db.BalanceDay >= ? "
+                           "AND db.BalanceDay < ?) AS Days%2")
+                .arg(span.sign)
+                .arg(i);
         params << BalanceDay(span.from) << BalanceDay(span.until);
     }
     // What is queued and not yet folded into the totals.
@@ -94,16 +96,18 @@ std::optional<double> sessionBalance(db::Connection& connection, qint64 accountN
             before = QStringLiteral(" AND p.BalanceDay < ?");
             params << BalanceDay(date);
         }
-        movements += QStringLiteral(", (SELECT CAST(SUM(p.Debit - p.Credit) AS BIGINT) FROM vw_LedgerTotalsPending p "
-                                    "WHERE p.SessionID = sb.SessionID AND p.AccountNo = sb.AccountNo%1) AS Pending")
-                         .arg(before);
+        movements +=
+            QStringLiteral(
+                ", (SELECT CAST(SUM(p.Debit - p.Credit) AS BIGINT) FROM vw_LedgerTotalsPending p "
+                "WHERE p.SessionID = sb.SessionID AND p.AccountNo = sb.AccountNo%1) AS Pending")
+                .arg(before);
     }
     params << sessionId << accountNo;
-    db::RecordSet rs = connection.query(
-        QStringLiteral("SELECT sb.OpeningBal%1 FROM SessionBalances sb "
-                       "WHERE sb.SessionID = ? AND sb.AccountNo = ?")
-            .arg(movements),
-        params);
+    db::RecordSet rs =
+        connection.query(QStringLiteral("SELECT sb.OpeningBal%1 FROM SessionBalances sb "
+                                        "WHERE sb.SessionID = ? AND sb.AccountNo = ?")
+                             .arg(movements),
+                         params);
     if (rs.isEmpty())
         return std::nullopt;
     qint64 movement = 0;
@@ -161,8 +165,9 @@ int AccountExists(db::Connection& connection, const QString& accountNoText) {
 }
 
 QString GetAccountNoText(db::Connection& connection, qint64 accountNo) {
-    return wholeNumberText(lookup(
-        connection, QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo = ?"), accountNo));
+    return wholeNumberText(
+        lookup(connection, QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo = ?"),
+               accountNo));
 }
 
 QString GetAccountTitle(db::Connection& connection, qint64 accountNo) {
@@ -180,16 +185,17 @@ QString GetAccountType(db::Connection& connection, qint64 accountNo) {
 }
 
 QString GetAccountLevel(db::Connection& connection, qint64 accountNo) {
-    const QVariant v = lookup(
-        connection, QStringLiteral("SELECT AccountLevel FROM Accounts WHERE AccountNo = ?"),
-        accountNo);
+    const QVariant v =
+        lookup(connection, QStringLiteral("SELECT AccountLevel FROM Accounts WHERE AccountNo = ?"),
+               accountNo);
     return v.isNull() ? QStringLiteral("2") : wholeNumberText(v);
 }
 
 bool IsDetailAccount(db::Connection& connection, qint64 accountNo) {
     return accountNo > 0 &&
            connection
-                   .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNature = 'Detail'"),
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND "
+                                          "AccountNature = 'Detail'"),
                            {accountNo}, 0)
                    .toInt() > 0;
 }
@@ -217,15 +223,15 @@ int GetNextChildAccountNo(db::Connection& connection, qint64 parentAccount) {
 }
 
 QString GetPartyAccountNo(db::Connection& connection, qint64 partyId) {
-    return wholeNumberText(lookup(
-        connection, QStringLiteral("SELECT AccountNo FROM gen_PartiesInfo WHERE PartyID = ?"),
-        partyId));
+    return wholeNumberText(
+        lookup(connection,
+               QStringLiteral("SELECT AccountNo FROM gen_PartiesInfo WHERE PartyID = ?"), partyId));
 }
 
 QString GetPartyDrPercent(db::Connection& connection, qint64 partyId) {
-    const QVariant v = lookup(
-        connection, QStringLiteral("SELECT DrPercent FROM gen_PartiesInfo WHERE PartyID = ?"),
-        partyId);
+    const QVariant v =
+        lookup(connection,
+               QStringLiteral("SELECT DrPercent FROM gen_PartiesInfo WHERE PartyID = ?"), partyId);
     // Both engines give the same text: 12.5 rather than 12.5000.
     return v.isNull() ? QStringLiteral("0")
                       : QString::number(db::roundHalfEven(v.toDouble(), 4), 'g', 15);
@@ -253,10 +259,10 @@ QString GetEmployeeName(db::Connection& connection, qint64 employeeCode) {
 
 int GetStaffGroupAssociatedAccount(db::Connection& connection, qint64 staffGroupId) {
     return static_cast<int>(wholeNumberOr(
-        lookup(connection,
-               QStringLiteral(
-                   "SELECT AssociatedAccouunt FROM gen_StaffGroups WHERE StaffGroupID = ?"),
-               staffGroupId),
+        lookup(
+            connection,
+            QStringLiteral("SELECT AssociatedAccouunt FROM gen_StaffGroups WHERE StaffGroupID = ?"),
+            staffGroupId),
         0));
 }
 

@@ -62,7 +62,7 @@ QString GetPartyDrPercent(db::Connection& connection, qint64 partyId); // "0" wh
 // heading.
 int GetNextPartyAccountNo(db::Connection& connection, qint64 sectorId);
 int GetSectorAssociatedAccount(db::Connection& connection, qint64 sectorId); // 0 when none
-QString GetEmployeeName(db::Connection& connection, qint64 employeeCode);   // "" when none
+QString GetEmployeeName(db::Connection& connection, qint64 employeeCode);    // "" when none
 // The same as GetNextPartyAccountNo for an employee of the staff group.
 int GetNextEmployeeAccountNo(db::Connection& connection, qint64 staffGroupId);
 int GetStaffGroupAssociatedAccount(db::Connection& connection, qint64 staffGroupId); // 0: none

@@ -18,7 +18,9 @@ namespace ledger {
 
 namespace {
 
-QDate monthStart(const QDate& d) { return QDate(d.year(), d.month(), 1); }
+QDate monthStart(const QDate& d) {
+    return QDate(d.year(), d.month(), 1);
+}
 
 QString monthText(qint64 month) {
     if (month == kUndatedBalanceMonth)
@@ -29,25 +31,34 @@ QString monthText(qint64 month) {
 QString dayText(qint64 day) {
     if (day == kUndatedBalanceDay)
         return QStringLiteral("no date");
-    return QStringLiteral("%1-%2").arg(monthText(day / 100)).arg(day % 100, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1-%2")
+        .arg(monthText(day / 100))
+        .arg(day % 100, 2, 10, QLatin1Char('0'));
 }
 
 // One comparison of the check: the lines' day totals (the CTE "l") and the pending additions cut
 // to the key of one table (`unit`: the lines' own unit, or every unit together), against the rows
 // of that table that hold such units. `kind` orders the findings.
-QString comparison(int kind, const QString& table, bool everyUnit, const QString& period, const QString& periodOfDay) {
+QString comparison(int kind, const QString& table, bool everyUnit, const QString& period,
+                   const QString& periodOfDay) {
     const QString key = QStringLiteral("SessionID, AccountNo, %1 AS BusinessUnitID, %2 AS Period");
-    const QString unit = everyUnit ? QString::number(kEveryBusinessUnit) : QStringLiteral("BusinessUnitID");
+    const QString unit =
+        everyUnit ? QString::number(kEveryBusinessUnit) : QStringLiteral("BusinessUnitID");
     const QString ofDay = key.arg(unit, periodOfDay);
-    QString stored = QStringLiteral("SELECT %1, 0, 0, Debit, Credit FROM %2").arg(key.arg(QStringLiteral("BusinessUnitID"), period), table);
+    QString stored = QStringLiteral("SELECT %1, 0, 0, Debit, Credit FROM %2")
+                         .arg(key.arg(QStringLiteral("BusinessUnitID"), period), table);
     if (table != QLatin1String("DailyAccountBalances"))
-        stored += QStringLiteral(" WHERE BusinessUnitID %1 %2").arg(everyUnit ? QStringLiteral("=") : QStringLiteral("<>")).arg(kEveryBusinessUnit);
+        stored += QStringLiteral(" WHERE BusinessUnitID %1 %2")
+                      .arg(everyUnit ? QStringLiteral("=") : QStringLiteral("<>"))
+                      .arg(kEveryBusinessUnit);
     return QStringLiteral(
                "SELECT %1 AS Kind, SessionID, AccountNo, BusinessUnitID, Period, "
-               "CAST(SUM(LineDebit) AS BIGINT) AS LineDebit, CAST(SUM(LineCredit) AS BIGINT) AS LineCredit, "
+               "CAST(SUM(LineDebit) AS BIGINT) AS LineDebit, CAST(SUM(LineCredit) AS BIGINT) AS "
+               "LineCredit, "
                "CAST(SUM(StoredDebit) AS BIGINT) AS StoredDebit, "
                "CAST(SUM(StoredCredit) AS BIGINT) AS StoredCredit FROM ("
-               "SELECT %2, Debit AS LineDebit, Credit AS LineCredit, 0 AS StoredDebit, 0 AS StoredCredit FROM l "
+               "SELECT %2, Debit AS LineDebit, Credit AS LineCredit, 0 AS StoredDebit, 0 AS "
+               "StoredCredit FROM l "
                "UNION ALL %3 "
                "UNION ALL SELECT %2, 0, 0, Debit, Credit FROM vw_LedgerTotalsPending) Totals "
                "GROUP BY SessionID, AccountNo, BusinessUnitID, Period "
@@ -59,30 +70,40 @@ QString comparison(int kind, const QString& table, bool everyUnit, const QString
 // The queue summed to the key of each table, in its order, added to it. Zero sums write nothing:
 // a line taken away and written again in one transaction leaves the totals untouched. `?` is
 // the unit of every unit together.
-const char* const kFoldDays =
-    "INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit) "
-    "SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, SUM(Debit), SUM(Credit) FROM LedgerTotalsQueue "
-    "WHERE 1 = 1 GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID HAVING SUM(Debit) <> 0 OR SUM(Credit) <> 0 "
-    "ORDER BY SessionID, AccountNo, BalanceDay, BusinessUnitID "
-    "ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, "
-    "Credit = Credit + excluded.Credit";
+const char* const kFoldDays = "INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, "
+                              "BusinessUnitID, Debit, Credit) "
+                              "SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, "
+                              "SUM(Debit), SUM(Credit) FROM LedgerTotalsQueue "
+                              "WHERE 1 = 1 GROUP BY SessionID, AccountNo, BalanceDay, "
+                              "BusinessUnitID HAVING SUM(Debit) <> 0 OR SUM(Credit) <> 0 "
+                              "ORDER BY SessionID, AccountNo, BalanceDay, BusinessUnitID "
+                              "ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO "
+                              "UPDATE SET Debit = Debit + excluded.Debit, "
+                              "Credit = Credit + excluded.Credit";
 const char* const kFoldMonths =
-    "INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit) "
+    "INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, "
+    "Credit) "
     "SELECT SessionID, BusinessUnitID, AccountNo, BalanceMonth, SUM(Debit), SUM(Credit) FROM ("
-    "SELECT SessionID, BusinessUnitID, AccountNo, BalanceDay / 100 AS BalanceMonth, Debit, Credit FROM LedgerTotalsQueue "
-    "UNION ALL SELECT SessionID, ?, AccountNo, BalanceDay / 100, Debit, Credit FROM LedgerTotalsQueue) q "
-    "WHERE 1 = 1 GROUP BY SessionID, BusinessUnitID, AccountNo, BalanceMonth HAVING SUM(Debit) <> 0 OR SUM(Credit) <> 0 "
+    "SELECT SessionID, BusinessUnitID, AccountNo, BalanceDay / 100 AS BalanceMonth, Debit, Credit "
+    "FROM LedgerTotalsQueue "
+    "UNION ALL SELECT SessionID, ?, AccountNo, BalanceDay / 100, Debit, Credit FROM "
+    "LedgerTotalsQueue) q "
+    "WHERE 1 = 1 GROUP BY SessionID, BusinessUnitID, AccountNo, BalanceMonth HAVING SUM(Debit) <> "
+    "0 OR SUM(Credit) <> 0 "
     "ORDER BY SessionID, BusinessUnitID, AccountNo, BalanceMonth "
-    "ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, "
+    "ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit "
+    "+ excluded.Debit, "
     "Credit = Credit + excluded.Credit";
 const char* const kFoldSessions =
     "INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit) "
     "SELECT SessionID, BusinessUnitID, AccountNo, SUM(Debit), SUM(Credit) FROM ("
     "SELECT SessionID, BusinessUnitID, AccountNo, Debit, Credit FROM LedgerTotalsQueue "
     "UNION ALL SELECT SessionID, ?, AccountNo, Debit, Credit FROM LedgerTotalsQueue) q "
-    "WHERE 1 = 1 GROUP BY SessionID, BusinessUnitID, AccountNo HAVING SUM(Debit) <> 0 OR SUM(Credit) <> 0 "
+    "WHERE 1 = 1 GROUP BY SessionID, BusinessUnitID, AccountNo HAVING SUM(Debit) <> 0 OR "
+    "SUM(Credit) <> 0 "
     "ORDER BY SessionID, BusinessUnitID, AccountNo "
-    "ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, "
+    "ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + "
+    "excluded.Debit, "
     "Credit = Credit + excluded.Credit";
 
 void foldQueue(db::Connection& connection) {
@@ -136,7 +157,8 @@ std::optional<double> knownQueuedMagnitude(db::Connection& connection) {
         return std::nullopt;
     db::RecordSet rs = connection.query(
         QStringLiteral("SELECT (SELECT data_version FROM pragma_data_version) AS DataVersion, "
-                       "TOTAL(ABS(Debit)) + TOTAL(ABS(Credit)) AS Magnitude FROM LedgerTotalsQueue WHERE rowid > ?"),
+                       "TOTAL(ABS(Debit)) + TOTAL(ABS(Credit)) AS Magnitude FROM LedgerTotalsQueue "
+                       "WHERE rowid > ?"),
         {seen.lastRow});
     if (rs.integer(QStringLiteral("DataVersion")) != seen.dataVersion)
         return std::nullopt;
@@ -146,17 +168,18 @@ std::optional<double> knownQueuedMagnitude(db::Connection& connection) {
 // SQLite, just before every commit (PostgreSQL's own deferred trigger folds there). The queue is
 // folded when it holds more than the bound of lines, at the bound's commit since the last fold,
 // and whenever this connection cannot tell which rows are its own (its first commit, another
-// connection committed since its last one, or it emptied the queue itself meanwhile). Otherwise only the rows this
-// transaction queued are looked at: a session's total they would take beyond what a total holds
-// fails the commit, as the fold would, so that what stays queued always folds. Rows are appended
-// in order under the write lock, so this transaction's rows are those after the last one seen at
-// the connection's previous commit.
+// connection committed since its last one, or it emptied the queue itself meanwhile). Otherwise
+// only the rows this transaction queued are looked at: a session's total they would take beyond
+// what a total holds fails the commit, as the fold would, so that what stays queued always folds.
+// Rows are appended in order under the write lock, so this transaction's rows are those after the
+// last one seen at the connection's previous commit.
 void foldWhenDue(db::Connection& connection) {
     if (connection.engine() != db::Engine::SQLite)
         return;
-    db::RecordSet queue = connection.query(QStringLiteral(
-        "SELECT MIN(rowid) AS FirstRow, MAX(rowid) AS LastRow, (SELECT data_version FROM pragma_data_version) "
-        "AS DataVersion FROM LedgerTotalsQueue"));
+    db::RecordSet queue =
+        connection.query(QStringLiteral("SELECT MIN(rowid) AS FirstRow, MAX(rowid) AS LastRow, "
+                                        "(SELECT data_version FROM pragma_data_version) "
+                                        "AS DataVersion FROM LedgerTotalsQueue"));
     const qint64 version = queue.integer(QStringLiteral("DataVersion"));
     const FoldState seen = foldState(connection);
     FoldState now{version, 0, 0, 0};
@@ -164,21 +187,26 @@ void foldWhenDue(db::Connection& connection) {
         const qint64 first = queue.integer(QStringLiteral("FirstRow"));
         const qint64 last = queue.integer(QStringLiteral("LastRow"));
         const bool due = seen.dataVersion == 0 || seen.dataVersion != version ||
-                         last - first + 1 > gFoldQueuedLines.load() || seen.commits + 1 >= gFoldAfterCommits.load();
+                         last - first + 1 > gFoldQueuedLines.load() ||
+                         seen.commits + 1 >= gFoldAfterCommits.load();
         if (due) {
             foldQueue(connection);
         } else {
             const QList<TotalBeyondItsLimit> beyond = TotalsBeyondTheirLimit(
                 connection,
-                QStringLiteral("SELECT DISTINCT SessionID, AccountNo FROM LedgerTotalsQueue WHERE rowid > ?"),
+                QStringLiteral(
+                    "SELECT DISTINCT SessionID, AccountNo FROM LedgerTotalsQueue WHERE rowid > ?"),
                 {seen.lastRow});
             if (!beyond.isEmpty())
-                throw db::DbError(QStringLiteral("The total of the %1 on account %2 in session %3 is too large to be "
-                                                 "stored.")
-                                      .arg(beyond.first().debits ? QStringLiteral("debits") : QStringLiteral("credits"))
-                                      .arg(beyond.first().accountNo)
-                                      .arg(beyond.first().sessionId),
-                                  QStringLiteral("COMMIT"));
+                throw db::DbError(
+                    QStringLiteral(
+                        "The total of the %1 on account %2 in session %3 is too large to be "
+                        "stored.")
+                        .arg(beyond.first().debits ? QStringLiteral("debits")
+                                                   : QStringLiteral("credits"))
+                        .arg(beyond.first().accountNo)
+                        .arg(beyond.first().sessionId),
+                    QStringLiteral("COMMIT"));
             now.lastRow = last;
             now.commits = seen.commits + 1;
             now.queuedMagnitude = knownQueuedMagnitude(connection).value_or(HUGE_VAL);
@@ -195,7 +223,9 @@ void foldWhenDue(db::Connection& connection) {
 
 } // namespace
 
-TotalsFoldBounds CurrentTotalsFoldBounds() { return {gFoldQueuedLines.load(), gFoldAfterCommits.load()}; }
+TotalsFoldBounds CurrentTotalsFoldBounds() {
+    return {gFoldQueuedLines.load(), gFoldAfterCommits.load()};
+}
 
 void SetTotalsFoldBounds(const TotalsFoldBounds& bounds) {
     gFoldQueuedLines = bounds.queuedLines;
@@ -219,27 +249,32 @@ QList<TotalBeyondItsLimit> TotalsBeyondTheirLimit(db::Connection& connection, co
     if (const std::optional<double> queued = knownQueuedMagnitude(connection)) {
         const double most =
             connection
-                .scalar(QStringLiteral("WITH k AS (%1) SELECT MAX(MAX(ABS(st.Debit)), MAX(ABS(st.Credit))) FROM k "
-                                       "INNER JOIN SessionTotals st ON st.SessionID = k.SessionID "
-                                       "AND st.BusinessUnitID = ? AND st.AccountNo = k.AccountNo")
-                            .arg(keys),
-                        all, 0)
+                .scalar(
+                    QStringLiteral(
+                        "WITH k AS (%1) SELECT MAX(MAX(ABS(st.Debit)), MAX(ABS(st.Credit))) FROM k "
+                        "INNER JOIN SessionTotals st ON st.SessionID = k.SessionID "
+                        "AND st.BusinessUnitID = ? AND st.AccountNo = k.AccountNo")
+                        .arg(keys),
+                    all, 0)
                 .toDouble();
         if (most + *queued < 0.5 * static_cast<double>(kMostTenThousandths))
             return {};
     }
     db::RecordSet rs = connection.query(
-        QStringLiteral("WITH k AS (%1) SELECT k.SessionID, k.AccountNo, st.Debit, st.Credit FROM k "
-                       "INNER JOIN SessionTotals st ON st.SessionID = k.SessionID AND st.BusinessUnitID = ? "
-                       "AND st.AccountNo = k.AccountNo "
-                       "UNION ALL SELECT k.SessionID, k.AccountNo, p.Debit, p.Credit FROM k "
-                       "INNER JOIN vw_LedgerTotalsPending p ON p.SessionID = k.SessionID AND p.AccountNo = k.AccountNo")
+        QStringLiteral(
+            "WITH k AS (%1) SELECT k.SessionID, k.AccountNo, st.Debit, st.Credit FROM k "
+            "INNER JOIN SessionTotals st ON st.SessionID = k.SessionID AND st.BusinessUnitID = ? "
+            "AND st.AccountNo = k.AccountNo "
+            "UNION ALL SELECT k.SessionID, k.AccountNo, p.Debit, p.Credit FROM k "
+            "INNER JOIN vw_LedgerTotalsPending p ON p.SessionID = k.SessionID AND p.AccountNo = "
+            "k.AccountNo")
             .arg(keys),
         all);
     __extension__ typedef __int128 Wide;
     std::map<std::pair<qint64, qint64>, std::pair<Wide, Wide>> sums;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        auto& sum = sums[{rs.integer(QStringLiteral("SessionID")), rs.integer(QStringLiteral("AccountNo"))}];
+        auto& sum = sums[{rs.integer(QStringLiteral("SessionID")),
+                          rs.integer(QStringLiteral("AccountNo"))}];
         sum.first += rs.integer(QStringLiteral("Debit"));
         sum.second += rs.integer(QStringLiteral("Credit"));
     }
@@ -262,9 +297,13 @@ QString TenThousandthsText(qint64 tenThousandths) {
         .arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
 }
 
-int BalanceMonth(const QDate& date) { return date.year() * 100 + date.month(); }
+int BalanceMonth(const QDate& date) {
+    return date.year() * 100 + date.month();
+}
 
-int BalanceDay(const QDate& date) { return date.year() * 10000 + date.month() * 100 + date.day(); }
+int BalanceDay(const QDate& date) {
+    return date.year() * 10000 + date.month() * 100 + date.day();
+}
 
 std::optional<qint64> TenThousandths(double amount) {
     if (!std::isfinite(amount))
@@ -341,7 +380,8 @@ void RebuildMonthlyBalances(db::Connection& connection) {
         // that have queued already are waited for, so everything queued is committed (or this
         // transaction's own) and in the lines the rebuild reads.
         connection.execute(QStringLiteral("SELECT pg_advisory_xact_lock(7311120)"));
-        connection.execute(QStringLiteral("LOCK TABLE LedgerTotalsQueue IN SHARE ROW EXCLUSIVE MODE"));
+        connection.execute(
+            QStringLiteral("LOCK TABLE LedgerTotalsQueue IN SHARE ROW EXCLUSIVE MODE"));
         // The row that folds at the commit stays, for what the transaction still writes.
         connection.execute(QStringLiteral("DELETE FROM LedgerTotalsQueue WHERE NOT Fold"));
         connection.execute(QStringLiteral("DELETE FROM LedgerTotalsLeft"));
@@ -356,14 +396,17 @@ void RebuildMonthlyBalances(db::Connection& connection) {
     // months, every unit's months together, and the sessions from the months.
     const QString every = QString::number(kEveryBusinessUnit);
     connection.execute(QStringLiteral(
-        "INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit) "
+        "INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, "
+        "Debit, Credit) "
         "SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, SUM(Debit), SUM(Credit) "
         "FROM vw_LedgerTotalLines GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID"));
-    const QString months = QStringLiteral("INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, "
-                                          "Debit, Credit) SELECT SessionID, %1, AccountNo, BalanceDay / 100, SUM(Debit), "
-                                          "SUM(Credit) FROM DailyAccountBalances GROUP BY SessionID, %2AccountNo, "
-                                          "BalanceDay / 100");
-    connection.execute(months.arg(QStringLiteral("BusinessUnitID"), QStringLiteral("BusinessUnitID, ")));
+    const QString months = QStringLiteral(
+        "INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, "
+        "Debit, Credit) SELECT SessionID, %1, AccountNo, BalanceDay / 100, SUM(Debit), "
+        "SUM(Credit) FROM DailyAccountBalances GROUP BY SessionID, %2AccountNo, "
+        "BalanceDay / 100");
+    connection.execute(
+        months.arg(QStringLiteral("BusinessUnitID"), QStringLiteral("BusinessUnitID, ")));
     connection.execute(months.arg(every, QString()));
     connection.execute(QStringLiteral(
         "INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit) "
@@ -374,9 +417,10 @@ void RebuildMonthlyBalances(db::Connection& connection) {
 QStringList CheckMonthlyBalances(db::Connection& connection) {
     // The lines are read once, cut to their days; each table is compared with them.
     const QString sql =
-        QStringLiteral("WITH l AS MATERIALIZED (SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, "
-                       "SUM(Debit) AS Debit, SUM(Credit) AS Credit FROM vw_LedgerTotalLines "
-                       "GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID) ") +
+        QStringLiteral(
+            "WITH l AS MATERIALIZED (SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, "
+            "SUM(Debit) AS Debit, SUM(Credit) AS Credit FROM vw_LedgerTotalLines "
+            "GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID) ") +
         comparison(1, QStringLiteral("MonthlyBalances"), true, QStringLiteral("BalanceMonth"),
                    QStringLiteral("BalanceDay / 100")) +
         QStringLiteral(" UNION ALL ") +
@@ -386,18 +430,22 @@ QStringList CheckMonthlyBalances(db::Connection& connection) {
         comparison(3, QStringLiteral("DailyAccountBalances"), false, QStringLiteral("BalanceDay"),
                    QStringLiteral("BalanceDay")) +
         QStringLiteral(" UNION ALL ") +
-        comparison(4, QStringLiteral("SessionTotals"), true, QStringLiteral("0"), QStringLiteral("0")) +
+        comparison(4, QStringLiteral("SessionTotals"), true, QStringLiteral("0"),
+                   QStringLiteral("0")) +
         QStringLiteral(" UNION ALL ") +
-        comparison(5, QStringLiteral("SessionTotals"), false, QStringLiteral("0"), QStringLiteral("0")) +
+        comparison(5, QStringLiteral("SessionTotals"), false, QStringLiteral("0"),
+                   QStringLiteral("0")) +
         QStringLiteral(" ORDER BY Kind, SessionID, AccountNo, BusinessUnitID, Period");
     db::RecordSet differences = connection.query(sql);
     QStringList findings;
     for (differences.moveFirst(); !differences.eof(); differences.moveNext()) {
         const qint64 kind = differences.integer(QStringLiteral("Kind"));
         const qint64 period = differences.integer(QStringLiteral("Period"));
-        QString where = QStringLiteral("session %1").arg(differences.integer(QStringLiteral("SessionID")));
+        QString where =
+            QStringLiteral("session %1").arg(differences.integer(QStringLiteral("SessionID")));
         if (kind == 2 || kind == 3 || kind == 5)
-            where += QStringLiteral(", business unit %1").arg(differences.integer(QStringLiteral("BusinessUnitID")));
+            where += QStringLiteral(", business unit %1")
+                         .arg(differences.integer(QStringLiteral("BusinessUnitID")));
         where += kind == 3   ? QStringLiteral(", day %1").arg(dayText(period))
                  : kind >= 4 ? QStringLiteral(", the whole session")
                              : QStringLiteral(", month %1").arg(monthText(period));
@@ -405,10 +453,11 @@ QStringList CheckMonthlyBalances(db::Connection& connection) {
                                    "the lines give %5 and %6")
                         .arg(differences.integer(QStringLiteral("AccountNo")))
                         .arg(where)
-                        .arg(TenThousandthsText(differences.integer(QStringLiteral("StoredDebit"))),
-                             TenThousandthsText(differences.integer(QStringLiteral("StoredCredit"))),
-                             TenThousandthsText(differences.integer(QStringLiteral("LineDebit"))),
-                             TenThousandthsText(differences.integer(QStringLiteral("LineCredit"))));
+                        .arg(
+                            TenThousandthsText(differences.integer(QStringLiteral("StoredDebit"))),
+                            TenThousandthsText(differences.integer(QStringLiteral("StoredCredit"))),
+                            TenThousandthsText(differences.integer(QStringLiteral("LineDebit"))),
+                            TenThousandthsText(differences.integer(QStringLiteral("LineCredit"))));
     }
     return findings;
 }

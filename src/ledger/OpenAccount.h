@@ -17,7 +17,7 @@ namespace ledger {
 struct NewAccount {
     qint64 number = 0;
     QString title{};
-    QString nature{}; // "Detail" (takes postings) or "General" (a heading)
+    QString nature{};               // "Detail" (takes postings) or "General" (a heading)
     std::optional<qint64> parent{}; // the heading directly above; none: Null
     int level = 3;
     QString type{}; // the statement class; empty: the parent's
@@ -33,7 +33,8 @@ struct NewAccount {
 // one (level 2) under `parent`, with the parent's type, read-only, maintained through its owner,
 // its remarks naming the kind of owner ("Auto Generate Party Account").
 enum class OwnedKind { Detail, Heading };
-NewAccount OwnedAccount(OwnedKind kind, qint64 number, const QString& title, qint64 parent, const QString& remarks);
+NewAccount OwnedAccount(OwnedKind kind, qint64 number, const QString& title, qint64 parent,
+                        const QString& remarks);
 
 // Whether an account has the number.
 bool AccountNumberTaken(db::Connection& connection, qint64 number);

@@ -31,9 +31,10 @@ void DetachFromWindow(QObject* window, std::initializer_list<QObject*> controls)
 
 bool CheckOpeningPrerequisites() {
     db::Connection& c = formcycle::conn();
-    if (c.scalar(QStringLiteral("Select Count(*) As RecCount From SessionInfo"), {}, 0).toInt() == 0) {
-        ui::msgInformation(
-            QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."));
+    if (c.scalar(QStringLiteral("Select Count(*) As RecCount From SessionInfo"), {}, 0).toInt() ==
+        0) {
+        ui::msgInformation(QStringLiteral(
+            "No Accounting Session is Strarted. Please First Strart A New Session."));
         return false;
     }
     if (c.scalar(QStringLiteral("Select Count(*) As RecCount From Accounts"), {}, 0).toInt() == 0) {
@@ -93,9 +94,12 @@ report::PrintJob OpeningBalancesPrintJob(qint64 sessionId, bool orderByAccountNo
         job.sql += QStringLiteral(" AND SessionBalances.SessionID = ?");
         job.params << sessionId;
     }
-    job.sql += orderByAccountNo ? QStringLiteral(" ORDER BY Accounts.AccountNo")
-                                : QStringLiteral(" ORDER BY Accounts.AccountTitle, Accounts.AccountNo");
-    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("BalancesList")); };
+    job.sql += orderByAccountNo
+                   ? QStringLiteral(" ORDER BY Accounts.AccountNo")
+                   : QStringLiteral(" ORDER BY Accounts.AccountTitle, Accounts.AccountNo");
+    job.layout = [] {
+        return report::ReportLibrary::instance().open(QStringLiteral("BalancesList"));
+    };
     job.title = QStringLiteral("Opening Balances Of ") + sessionTitle;
     job.parameters = {gCompanyName, dateLine, gLetterHeadFooter, 2};
     job.parent = parent;

@@ -49,7 +49,8 @@ OpeningGrid LayOutOpeningGrid(QWidget* window, QLabel* headline, const OpeningGr
     g.firstTotal = ui::make<QLineEdit>(window, texts.firstTotal);
     g.secondTotal = ui::make<QLineEdit>(window, texts.secondTotal);
     totals->addStretch(1);
-    for (auto [caption, box] : {std::pair{texts.firstCaption, g.firstTotal}, std::pair{texts.secondCaption, g.secondTotal}}) {
+    for (auto [caption, box] : {std::pair{texts.firstCaption, g.firstTotal},
+                                std::pair{texts.secondCaption, g.secondTotal}}) {
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setFixedWidth(ui::twipsToPixels(1700));
         box->setEnabled(false);
@@ -79,23 +80,25 @@ OpeningGrid LayOutOpeningGrid(QWidget* window, QLabel* headline, const OpeningGr
     layout->addWidget(g.stb_Message);
 
     // From the session, which keeps its place.
-    frame::chainTabOrder(g.dbc_Session, {g.Chk_OrderBy, g.Grid, g.cmd_Edit, g.cmd_New, g.cmd_Print, g.cmd_Close,
-                                         g.firstTotal, g.secondTotal});
+    frame::chainTabOrder(g.dbc_Session, {g.Chk_OrderBy, g.Grid, g.cmd_Edit, g.cmd_New, g.cmd_Print,
+                                         g.cmd_Close, g.firstTotal, g.secondTotal});
     return g;
 }
 
 bool ConfirmOpeningEdit(bool hasRecord, QWidget* window) {
     if (!hasRecord) {
-        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Edit Validation"), window);
+        ui::msgInformation(QStringLiteral("Please Select The Proper Record."),
+                           QStringLiteral("Edit Validation"), window);
         return false;
     }
-    return ui::msgQuestion(QStringLiteral("Are you sure you want to Edit this Record..."), QString(), window,
-                           ui::MessageIcon::Information);
+    return ui::msgQuestion(QStringLiteral("Are you sure you want to Edit this Record..."),
+                           QString(), window, ui::MessageIcon::Information);
 }
 
 bool ConfirmOpeningCancel(QWidget* window) {
-    return ui::msgQuestion(QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"),
-                           window, ui::MessageIcon::Question, ui::MessageAnswer::No);
+    return ui::msgQuestion(QStringLiteral("Cancel the Current Voucher???"),
+                           QStringLiteral("Voucher Cancellation"), window,
+                           ui::MessageIcon::Question, ui::MessageAnswer::No);
 }
 
 } // namespace ledger

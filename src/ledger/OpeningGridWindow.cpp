@@ -24,7 +24,8 @@ namespace ledger {
 
 OpeningGridWindow::OpeningGridWindow(QWidget* parent, const OpeningGridSetUp& setUp)
     : QWidget(parent), setUp_(setUp) {
-    lbl_Caption = SetUpOpeningWindow(this, setUp.name, setUp.caption, setUp.pictureKey, setUp.headline);
+    lbl_Caption =
+        SetUpOpeningWindow(this, setUp.name, setUp.caption, setUp.pictureKey, setUp.headline);
     const OpeningGrid g = LayOutOpeningGrid(this, lbl_Caption, setUp.texts);
     dbc_Session = g.dbc_Session;
     Chk_OrderBy = g.Chk_OrderBy;
@@ -44,7 +45,8 @@ OpeningGridWindow::OpeningGridWindow(QWidget* parent, const OpeningGridSetUp& se
     connect(dbc_Session, &ui::DataCombo::choiceChanged, this, &OpeningGridWindow::sessionChanged);
 }
 
-ui::CellEditor* OpeningGridWindow::makeCellEditor(QList<ui::CellEditor::Column> columns, QList<QWidget*> takers) {
+ui::CellEditor* OpeningGridWindow::makeCellEditor(QList<ui::CellEditor::Column> columns,
+                                                  QList<QWidget*> takers) {
     auto* editor = new ui::CellEditor(Grid, std::move(columns));
     editor->setObjectName(QStringLiteral("txt_GridEditor"));
     editor->setEnabledWhen([this] { return mode_ == ModeEdit && Grid->rows() > 1; });
@@ -52,7 +54,8 @@ ui::CellEditor* OpeningGridWindow::makeCellEditor(QList<ui::CellEditor::Column> 
     editor->setStoresPlainText(true);
     editor->setEscapeLeavesGrid(true);
     editor->setKeepsTextFor(std::move(takers));
-    connect(editor, &ui::CellEditor::stored, this, [this](const QModelIndex& index) { cellStored(index.row() + 1); });
+    connect(editor, &ui::CellEditor::stored, this,
+            [this](const QModelIndex& index) { cellStored(index.row() + 1); });
     connect(editor, &ui::CellEditor::leftGrid, this, [this] {
         if (cmd_New->isEnabled() && cmd_New->isVisible())
             cmd_New->setFocus();
@@ -71,14 +74,20 @@ void OpeningGridWindow::installKeys() {
     // Esc in the grid closes as Close does; while editing F1 searches and the other keys are the
     // window's grid keys.
     const auto editing = [this] { return mode_ == ModeEdit; };
-    frame::applyKeys(this, {.keys = {{.control = Grid, .key = Qt::Key_Escape,
-                                      .runs = [this] {
-                                          if (cmd_Close->isEnabled())
-                                              Close();
-                                      }},
-                                     {.control = Grid, .key = Qt::Key_F1, .runs = [this] { search(); }, .when = editing},
-                                     {.control = Grid, .when = editing,
-                                      .takes = [this](QKeyEvent* key) { return gridKey(key); }}}});
+    frame::applyKeys(
+        this,
+        {.keys = {
+             {.control = Grid,
+              .key = Qt::Key_Escape,
+              .runs =
+                  [this] {
+                      if (cmd_Close->isEnabled())
+                          Close();
+                  }},
+             {.control = Grid, .key = Qt::Key_F1, .runs = [this] { search(); }, .when = editing},
+             {.control = Grid, .when = editing, .takes = [this](QKeyEvent* key) {
+                  return gridKey(key);
+              }}}});
 }
 
 void OpeningGridWindow::reportReading(const std::exception& e) const {
@@ -95,8 +104,8 @@ void OpeningGridWindow::showEvent(QShowEvent* event) {
 
 bool OpeningGridWindow::event(QEvent* e) {
     const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
-    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_ && mode_ == ModeBrowse &&
-        cmd_Edit->isEnabled())
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_ &&
+        mode_ == ModeBrowse && cmd_Edit->isEnabled())
         cmd_Edit->setFocus();
     return QWidget::event(e);
 }
@@ -104,7 +113,8 @@ bool OpeningGridWindow::event(QEvent* e) {
 void OpeningGridWindow::firstActivation() {
     try {
         if (!prepare()) {
-            QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
             return;
         }
         navigateSession();
@@ -125,11 +135,14 @@ void OpeningGridWindow::FillCombo() {
 
 // ---- the session -----------------------------------------------------------------------------
 
-qint64 OpeningGridWindow::chosenSession() const { return dbc_Session->hasChoice() ? dbc_Session->boundId() : 0; }
+qint64 OpeningGridWindow::chosenSession() const {
+    return dbc_Session->hasChoice() ? dbc_Session->boundId() : 0;
+}
 
 bool OpeningGridWindow::mayEdit() const {
     return setUp_.rightsKey.isEmpty() ||
-           GetFormRights(setUp_.rightsKey, login::LoginManager::instance().UserCode()).contains(QLatin1String("EDIT"));
+           GetFormRights(setUp_.rightsKey, login::LoginManager::instance().UserCode())
+               .contains(QLatin1String("EDIT"));
 }
 
 void OpeningGridWindow::sessionChanged() {
@@ -149,15 +162,20 @@ void OpeningGridWindow::navigateSession() {
     const qint64 session = chosenSession();
     nav_.tableName = setUp_.tableName;
     nav_.keyColumn = setUp_.keyColumn;
-    const QString filter = QStringLiteral(" WHERE ") + setUp_.tableName + QStringLiteral(".SessionID");
-    nav_.base = session > 0 ? db::Statement(navigationStatement() + filter + QStringLiteral(" = ?"), {session})
-                            : db::Statement(navigationStatement() + filter + QStringLiteral(" IS NOT NULL"));
+    const QString filter =
+        QStringLiteral(" WHERE ") + setUp_.tableName + QStringLiteral(".SessionID");
+    nav_.base =
+        session > 0
+            ? db::Statement(navigationStatement() + filter + QStringLiteral(" = ?"), {session})
+            : db::Statement(navigationStatement() + filter + QStringLiteral(" IS NOT NULL"));
     NavigateRecords(nav_, Move::Newest);
 }
 
 // ---- keys ------------------------------------------------------------------------------------
 
-bool OpeningGridWindow::gridKey(QKeyEvent*) { return false; }
+bool OpeningGridWindow::gridKey(QKeyEvent*) {
+    return false;
+}
 
 void OpeningGridWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {

@@ -40,7 +40,8 @@ double numberOrZero(const db::RecordSet& rs, const QString& field) {
 }
 
 QString totalTooLargeText(qint64 accountNo, bool debits) {
-    return QStringLiteral("The total of the %1 on account %2 in the voucher's session is too large to be stored.")
+    return QStringLiteral("The total of the %1 on account %2 in the voucher's session is too large "
+                          "to be stored.")
         .arg(debits ? QStringLiteral("debits") : QStringLiteral("credits"))
         .arg(accountNo);
 }
@@ -54,10 +55,12 @@ QStringList totalsBeyondTheirLimit(db::Connection& connection, const QList<qint6
         marks << QStringLiteral("?");
         params << id;
     }
-    const QString keys = QStringLiteral("SELECT DISTINCT COALESCE(v.SessionID, 0) AS SessionID, COALESCE(d.AccountNo, 0) "
-                                        "AS AccountNo FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-                                        "WHERE d.VoucherID IN (%1)")
-                             .arg(marks.join(QStringLiteral(", ")));
+    const QString keys =
+        QStringLiteral(
+            "SELECT DISTINCT COALESCE(v.SessionID, 0) AS SessionID, COALESCE(d.AccountNo, 0) "
+            "AS AccountNo FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+            "WHERE d.VoucherID IN (%1)")
+            .arg(marks.join(QStringLiteral(", ")));
     QStringList findings;
     for (const TotalBeyondItsLimit& beyond : TotalsBeyondTheirLimit(connection, keys, params))
         findings << totalTooLargeText(beyond.accountNo, beyond.debits);
@@ -107,33 +110,41 @@ void LockVoucherSeries(db::Connection& connection, int sessionId, QStringList pr
         db::lockNumberSeries(connection, QLatin1String(kVoucherSeries), prefix, sessionId);
 }
 
-void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo,
-                      double amount, const QString& remarks, qint64 patientId) {
+void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo, double amount,
+                      const QString& remarks, qint64 patientId) {
     AddVoucherDetails(connection, voucherId, {{accountNo, amount, remarks, patientId}});
 }
 
 QString NormalSide(const QString& side) {
-    return side.trimmed().compare(QLatin1String("Dr"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Dr")
-                                                                                  : QStringLiteral("Cr");
+    return side.trimmed().compare(QLatin1String("Dr"), Qt::CaseInsensitive) == 0
+               ? QStringLiteral("Dr")
+               : QStringLiteral("Cr");
 }
 
-VoucherLine SidedLine(qint64 accountNo, const QString& side, double amount, const QString& remarks, qint64 patientId) {
+VoucherLine SidedLine(qint64 accountNo, const QString& side, double amount, const QString& remarks,
+                      qint64 patientId) {
     const double positive = std::abs(amount);
-    return {accountNo, NormalSide(side) == QLatin1String("Dr") ? -positive : positive, remarks, patientId};
+    return {accountNo, NormalSide(side) == QLatin1String("Dr") ? -positive : positive, remarks,
+            patientId};
 }
 
-void AddVoucherDetails(db::Connection& connection, qint64 voucherId, const QList<VoucherLine>& lines) {
+void AddVoucherDetails(db::Connection& connection, qint64 voucherId,
+                       const QList<VoucherLine>& lines) {
     QVariantList values;
     values.reserve(lines.size() * 6);
     for (const VoucherLine& line : lines) {
         if (!std::isfinite(line.amount))
             throw db::SaveRefused(
-                QStringLiteral("The amount of the voucher line on account %1 is not a valid number.").arg(line.accountNo));
+                QStringLiteral(
+                    "The amount of the voucher line on account %1 is not a valid number.")
+                    .arg(line.accountNo));
         const double stored = db::roundHalfEven(line.amount, 4);
         if (!TenThousandths(stored))
-            throw db::SaveRefused(QStringLiteral("The amount %1 of the voucher line on account %2 is too large to be stored.")
-                                      .arg(QString::number(line.amount, 'g', 15))
-                                      .arg(line.accountNo));
+            throw db::SaveRefused(
+                QStringLiteral(
+                    "The amount %1 of the voucher line on account %2 is too large to be stored.")
+                    .arg(QString::number(line.amount, 'g', 15))
+                    .arg(line.accountNo));
         const bool credit = stored > 0;
         values << voucherId << line.accountNo << (credit ? stored : std::fabs(stored))
                << (credit ? QStringLiteral("Cr") : QStringLiteral("Dr"))
@@ -144,7 +155,8 @@ void AddVoucherDetails(db::Connection& connection, qint64 voucherId, const QList
         const qsizetype count = std::min<qsizetype>(kLinesPerStatement, lines.size() - first);
         QString sql = QLatin1String(kVoucherLineColumns);
         for (qsizetype i = 0; i < count; ++i)
-            sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?)");
+            sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?)")
+                          : QStringLiteral(", (?, ?, ?, ?, ?, ?)");
         connection.execute(sql, count == lines.size() ? values : values.mid(first * 6, count * 6));
     }
 }
@@ -187,14 +199,15 @@ void DeleteVoucher(db::Connection& connection, qint64 voucherId, bool deleteHead
 }
 
 double GetCostOfSales(db::Connection& connection, qint64 salesId) {
-    db::RecordSet lines = connection.query(
-        QStringLiteral("SELECT data_SalesInfo.SessionID, data_SalesDetail.ProductID, data_SalesDetail.Quantity, "
-                       "data_SalesDetail.UnitRate "
-                       "FROM data_SalesInfo INNER JOIN data_SalesDetail "
-                       "ON data_SalesDetail.SalesID = data_SalesInfo.SalesID "
-                       "WHERE data_SalesInfo.SalesID = ? "
-                       "ORDER BY data_SalesDetail.SalesDetailID"),
-        {salesId});
+    db::RecordSet lines =
+        connection.query(QStringLiteral("SELECT data_SalesInfo.SessionID, "
+                                        "data_SalesDetail.ProductID, data_SalesDetail.Quantity, "
+                                        "data_SalesDetail.UnitRate "
+                                        "FROM data_SalesInfo INNER JOIN data_SalesDetail "
+                                        "ON data_SalesDetail.SalesID = data_SalesInfo.SalesID "
+                                        "WHERE data_SalesInfo.SalesID = ? "
+                                        "ORDER BY data_SalesDetail.SalesDetailID"),
+                         {salesId});
     double cost = 0;
     for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
         const double rate =
@@ -213,7 +226,8 @@ bool PostCostOfSales(db::Connection& connection, qint64 salesId, qint64 voucherI
     if (cost <= 0)
         return false;
     const QString narration = remarks.trimmed();
-    AddVoucherDetails(connection, voucherId, {{purchaseAccount, cost, narration, 0}, {cgsAccount, -cost, narration, 0}});
+    AddVoucherDetails(connection, voucherId,
+                      {{purchaseAccount, cost, narration, 0}, {cgsAccount, -cost, narration, 0}});
     return true;
 }
 

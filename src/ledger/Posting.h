@@ -71,13 +71,13 @@ void LockVoucherSeries(db::Connection& connection, int sessionId, QStringList pr
 // is written as 1, "no patient". The remarks are stored as given (callers trim them). No window
 // events are processed meanwhile: nothing else runs between the lines of a posting.
 // An amount that is not a finite number, or one larger than the largest amount stored
-// (db::kLargestAmount, 922,337,203,685,477.5: what a total of the ledger holds, 922,337,203,685,477.5807,
-// as far as an amount carries it), is refused with db::SaveRefused naming the account ("... is too
-// large to be stored."); nothing is written. A line that takes the account's debits or credits in the
-// voucher's session beyond that is refused the same way by CheckPostedVouchers (the lines reach the
-// totals when the transaction commits).
-void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo,
-                      double amount, const QString& remarks, qint64 patientId);
+// (db::kLargestAmount, 922,337,203,685,477.5: what a total of the ledger holds,
+// 922,337,203,685,477.5807, as far as an amount carries it), is refused with db::SaveRefused naming
+// the account ("... is too large to be stored."); nothing is written. A line that takes the
+// account's debits or credits in the voucher's session beyond that is refused the same way by
+// CheckPostedVouchers (the lines reach the totals when the transaction commits).
+void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo, double amount,
+                      const QString& remarks, qint64 patientId);
 
 // A line as AddVoucherDetail takes it.
 struct VoucherLine {
@@ -97,7 +97,8 @@ VoucherLine SidedLine(qint64 accountNo, const QString& side, double amount, cons
 // The lines of one voucher in one statement, in their order, each as AddVoucherDetail writes it;
 // every line is checked before any is written. A posting writes its lines so, rather than one
 // statement (on PostgreSQL one round trip to the server) per line.
-void AddVoucherDetails(db::Connection& connection, qint64 voucherId, const QList<VoucherLine>& lines);
+void AddVoucherDetails(db::Connection& connection, qint64 voucherId,
+                       const QList<VoucherLine>& lines);
 
 // The last step of every posting, inside its transaction, over each voucher it wrote or
 // rewrote: no account's debits or credits in the voucher's session go beyond what a total holds

@@ -27,8 +27,9 @@ db::RecordSet endingBalances(db::Connection& c, qint64 sessionId) {
     BalancePeriod session;
     session.sessionId = static_cast<int>(sessionId);
     const db::Statement balances = AccountBalancesSql(c, session);
-    const QString ending = QStringLiteral("COALESCE(b.OpeningBalance, 0) + COALESCE(b.VouchersDebit, 0) "
-                                          "- COALESCE(b.VoucherCredit, 0)");
+    const QString ending =
+        QStringLiteral("COALESCE(b.OpeningBalance, 0) + COALESCE(b.VouchersDebit, 0) "
+                       "- COALESCE(b.VoucherCredit, 0)");
     return c.query(
         QStringLiteral("SELECT a.AccountNo, a.AccountTitle, a.AccountType, "
                        "ROUND(COALESCE(b.OpeningBalance, 0), 4) AS OpeningBalance, "
@@ -56,7 +57,9 @@ bool isResultType(const QString& type) {
 }
 
 // A result that is not zero at the stored 4 decimals.
-bool isResult(double net) { return std::fabs(net) >= 0.00005; }
+bool isResult(double net) {
+    return std::fabs(net) >= 0.00005;
+}
 
 // The closing result of a session from its ending balances: the revenue and expense rows,
 // replacing what an earlier closing of the session wrote. Returns their net (debit positive).
@@ -78,12 +81,13 @@ double writeClosingResult(db::Connection& c, qint64 sessionId, db::RecordSet& en
 } // namespace
 
 void sp_InsertIntoSessionBalances(db::Connection& c, qint64 sessionId) {
-    c.execute(QStringLiteral(
-                  "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
-                  "SELECT CAST(? AS INTEGER), a.AccountNo, 0, 0, 0 FROM Accounts a "
-                  "WHERE a.AccountNature = 'Detail' AND NOT EXISTS (SELECT 1 FROM SessionBalances sb "
-                  "WHERE sb.SessionID = ? AND sb.AccountNo = a.AccountNo) ORDER BY a.AccountNo"),
-              {sessionId, sessionId});
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
+            "SELECT CAST(? AS INTEGER), a.AccountNo, 0, 0, 0 FROM Accounts a "
+            "WHERE a.AccountNature = 'Detail' AND NOT EXISTS (SELECT 1 FROM SessionBalances sb "
+            "WHERE sb.SessionID = ? AND sb.AccountNo = a.AccountNo) ORDER BY a.AccountNo"),
+        {sessionId, sessionId});
 }
 
 void sp_InsertIntoStockBalances(db::Connection& c, qint64 sessionId) {
@@ -131,18 +135,19 @@ void CarryForwardAccountBalances(db::Connection& c, qint64 closedSessionId, qint
         openings[equityAccount] += net;
     for (auto it = openings.cbegin(); it != openings.cend(); ++it) {
         const double opening = it.value();
-        const int changed =
-            c.execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = ?, DrAmount = ?, CrAmount = ? "
-                                     "WHERE SessionID = ? AND AccountNo = ?"),
-                      {opening, opening > 0 ? opening : 0.0, opening > 0 ? 0.0 : opening, newSessionId,
-                       it.key()});
+        const int changed = c.execute(
+            QStringLiteral("UPDATE SessionBalances SET OpeningBal = ?, DrAmount = ?, CrAmount = ? "
+                           "WHERE SessionID = ? AND AccountNo = ?"),
+            {opening, opening > 0 ? opening : 0.0, opening > 0 ? 0.0 : opening, newSessionId,
+             it.key()});
         if (withResult && it.key() == equityAccount && changed != 1)
             throw db::SaveRefused(equityAccountMissingText());
     }
 }
 
 QString equityAccountMissingText() {
-    return ConfiguredAccountMissing(QStringLiteral("Equity Account is not Defined in Application Configuration..."));
+    return ConfiguredAccountMissing(
+        QStringLiteral("Equity Account is not Defined in Application Configuration..."));
 }
 
 void CarryForwardStock(db::Connection& c, qint64 closedSessionId, qint64 newSessionId) {
@@ -151,7 +156,8 @@ void CarryForwardStock(db::Connection& c, qint64 closedSessionId, qint64 newSess
             "SELECT p.ProductID, p.ProductTitle, "
             "COALESCE(o.OpeningQty, 0) AS OpeningQty, COALESCE(m.StockIn, 0) AS StockIn, "
             "COALESCE(m.StockOut, 0) AS StockOut, "
-            "COALESCE(o.OpeningQty, 0) + COALESCE(m.StockIn, 0) - COALESCE(m.StockOut, 0) AS EndingQty, "
+            "COALESCE(o.OpeningQty, 0) + COALESCE(m.StockIn, 0) - COALESCE(m.StockOut, 0) AS "
+            "EndingQty, "
             "COALESCE(o.OpeningAmount, 0) AS OpeningAmount, COALESCE(m.InAmount, 0) AS InAmount, "
             "COALESCE(m.OutAmount, 0) AS OutAmount, "
             "COALESCE(o.OpeningAmount, 0) + COALESCE(m.InAmount, 0) - COALESCE(m.OutAmount, 0) "
@@ -174,12 +180,14 @@ void CarryForwardStock(db::Connection& c, qint64 closedSessionId, qint64 newSess
         // The carried rate keeps the average cost of the new session where the closed one left
         // it; without stock there is no rate to carry and the seeded one stays.
         if (qty > 0) {
-            c.execute(QStringLiteral("UPDATE StockBalances SET OpeningBal = ?, StockIn = ?, StockAmount = ?, "
-                                     "StockRate = ? WHERE SessionID = ? AND ProductID = ?"),
+            c.execute(QStringLiteral(
+                          "UPDATE StockBalances SET OpeningBal = ?, StockIn = ?, StockAmount = ?, "
+                          "StockRate = ? WHERE SessionID = ? AND ProductID = ?"),
                       {qty, qty, amount, amount / qty, newSessionId, product});
         } else {
-            c.execute(QStringLiteral("UPDATE StockBalances SET OpeningBal = ?, StockOut = ?, StockAmount = ? "
-                                     "WHERE SessionID = ? AND ProductID = ?"),
+            c.execute(QStringLiteral(
+                          "UPDATE StockBalances SET OpeningBal = ?, StockOut = ?, StockAmount = ? "
+                          "WHERE SessionID = ? AND ProductID = ?"),
                       {qty, qty, amount, newSessionId, product});
         }
     }
@@ -188,7 +196,8 @@ void CarryForwardStock(db::Connection& c, qint64 closedSessionId, qint64 newSess
 void ReloadSettingsOrThrow() {
     // Inside the closing's transaction: the failure is thrown and told after the rollback.
     if (const QString failure = LoadApplicationSettingsQuietly(); !failure.isEmpty())
-        throw db::DbError(QStringLiteral("The settings of the new session could not be loaded.\n") + failure,
+        throw db::DbError(QStringLiteral("The settings of the new session could not be loaded.\n") +
+                              failure,
                           QString());
 }
 
@@ -196,24 +205,28 @@ void CloseSessionAndCarryForward(db::Connection& c, qint64 closedSessionId, qint
     ReloadSettingsOrThrow();
     sp_InsertIntoSessionBalances(c, newSessionId);
     sp_InsertIntoStockBalances(c, newSessionId);
-    CarryForwardAccountBalances(c, closedSessionId, newSessionId, static_cast<qint64>(gEquityAccount));
+    CarryForwardAccountBalances(c, closedSessionId, newSessionId,
+                                static_cast<qint64>(gEquityAccount));
     CarryForwardStock(c, closedSessionId, newSessionId);
 }
 
-qint64 InsertCurrentSession(db::Connection& c, qint64 closedId, const QString& title, const QDate& from,
-                            const QDate& to) {
+qint64 InsertCurrentSession(db::Connection& c, qint64 closedId, const QString& title,
+                            const QDate& from, const QDate& to) {
     // The closed session loses its mark before the new one takes it. Writing its row first also
     // makes a second workstation's start wait for this one, and then find the session it would
     // close closed already: only one session is ever current.
-    c.execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0 WHERE SessionID = ?"), {closedId});
+    c.execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0 WHERE SessionID = ?"),
+              {closedId});
     RefuseIfOtherSessionCurrent(c, closedId);
     return c.insertReturningId(
-        QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
-                       "VALUES (?, ?, ?, 1)"),
+        QStringLiteral(
+            "INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
+            "VALUES (?, ?, ?, 1)"),
         {title, from, to}, QStringLiteral("SessionID"));
 }
 
-qint64 InsertNewSession(db::Connection& c, const QString& title, const QDate& from, const QDate& to) {
+qint64 InsertNewSession(db::Connection& c, const QString& title, const QDate& from,
+                        const QDate& to) {
     const qint64 closedId = gCurrentSessionID;
     const qint64 newId = InsertCurrentSession(c, closedId, formcycle::cleanText(title), from, to);
     c.execute(QStringLiteral("UPDATE DailyBalances SET CurrentDate = 0 WHERE CurrentDate = 1"));
@@ -230,8 +243,10 @@ QString SessionStartConflict::text() {
 
 void RefuseIfOtherSessionCurrent(db::Connection& c, qint64 sessionId) {
     const int others =
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1 AND SessionID <> ?"),
-                 {sessionId}, 0)
+        c.scalar(
+             QStringLiteral(
+                 "SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1 AND SessionID <> ?"),
+             {sessionId}, 0)
             .toInt();
     if (others > 0)
         throw SessionStartConflict();

@@ -65,13 +65,13 @@ void CloseSessionAndCarryForward(db::Connection& connection, qint64 closedSessio
 // Inserts the session as the one current session in place of `closedSessionId` (0 when there is
 // none): that session loses its mark first; SessionStartConflict when another one is current.
 // Returns the new session's id.
-qint64 InsertCurrentSession(db::Connection& connection, qint64 closedSessionId, const QString& title,
-                            const QDate& from, const QDate& to);
+qint64 InsertCurrentSession(db::Connection& connection, qint64 closedSessionId,
+                            const QString& title, const QDate& from, const QDate& to);
 
 // The statements of a session start from the sessions window: closes the session the settings
-// name as current (refused with SessionStartConflict when another one is current), inserts the new session as the current one (title trimmed, line breaks
-// removed), makes its first date the one current working date and carries the balances
-// forward. Returns the new session's id.
+// name as current (refused with SessionStartConflict when another one is current), inserts the new
+// session as the current one (title trimmed, line breaks removed), makes its first date the one
+// current working date and carries the balances forward. Returns the new session's id.
 qint64 InsertNewSession(db::Connection& connection, const QString& title, const QDate& from,
                         const QDate& to);
 

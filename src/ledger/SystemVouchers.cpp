@@ -7,9 +7,11 @@
 
 namespace ledger {
 
-qint64 InsertSystemVoucher(db::Connection& connection, const QString& voucherNo, const SystemVoucher& header) {
+qint64 InsertSystemVoucher(db::Connection& connection, const QString& voucherNo,
+                           const SystemVoucher& header) {
     return connection.insertReturningId(
-        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, Remarks, ReadOnly) "
+        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, "
+                       "Remarks, ReadOnly) "
                        "VALUES (?, ?, ?, ?, ?, 1)"),
         {header.date, voucherNo, header.sessionId, header.businessUnitId,
          header.remarks.isNull() ? QStringLiteral("") : header.remarks},
@@ -18,15 +20,18 @@ qint64 InsertSystemVoucher(db::Connection& connection, const QString& voucherNo,
 
 bool SystemVoucherExists(db::Connection& connection, qint64 voucherId) {
     return voucherId != 0 &&
-           !connection.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ?"), {voucherId})
+           !connection
+                .scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ?"),
+                        {voucherId})
                 .isNull();
 }
 
-bool SystemVoucherInOtherSession(db::Connection& connection, qint64 voucherId, const QVariant& sessionId) {
+bool SystemVoucherInOtherSession(db::Connection& connection, qint64 voucherId,
+                                 const QVariant& sessionId) {
     if (voucherId == 0)
         return false;
-    const db::RecordSet rs =
-        connection.query(QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    const db::RecordSet rs = connection.query(
+        QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (rs.isEmpty())
         return false;
     const QVariant own = rs.value(QStringLiteral("SessionID"));
@@ -41,8 +46,9 @@ bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const Syst
         return false;
     // The session and the number change in one statement: the old number never meets the
     // unique index in the new session.
-    QString sql = QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ?, BusinessUnitID = ?, Remarks = ?, "
-                                 "ReadOnly = 1");
+    QString sql = QStringLiteral(
+        "UPDATE Voucher SET VoucherDate = ?, SessionID = ?, BusinessUnitID = ?, Remarks = ?, "
+        "ReadOnly = 1");
     QVariantList values{header.date, header.sessionId, header.businessUnitId,
                         header.remarks.isNull() ? QStringLiteral("") : header.remarks};
     if (!voucherNo.isEmpty()) {
@@ -66,8 +72,9 @@ qint64 MakeCashVoucher(db::Connection& connection, const QString& prefix, int nu
     return id;
 }
 
-qint64 SettleCashVoucher(db::Connection& connection, qint64 linkedId, bool wanted, const QString& prefix,
-                         int numberingSession, const SystemVoucher& header, const CashVoucherLines& lines) {
+qint64 SettleCashVoucher(db::Connection& connection, qint64 linkedId, bool wanted,
+                         const QString& prefix, int numberingSession, const SystemVoucher& header,
+                         const CashVoucherLines& lines) {
     if (wanted && ResetSystemVoucher(connection, linkedId, header)) {
         lines(linkedId, false);
         return linkedId;
@@ -78,20 +85,25 @@ qint64 SettleCashVoucher(db::Connection& connection, qint64 linkedId, bool wante
     return wanted ? MakeCashVoucher(connection, prefix, numberingSession, header, lines) : 0;
 }
 
-void LinkDocumentVouchers(db::Connection& connection, const QString& table, const QString& keyColumn,
-                          qint64 documentId, qint64 accountVoucherId, qint64 cashVoucherId) {
-    connection.execute(QStringLiteral("UPDATE %1 SET AccountVoucherID = ?, CashVoucherID = ? WHERE %2 = ?")
-                           .arg(table, keyColumn),
-                       {db::nullIfZero(accountVoucherId), db::nullIfZero(cashVoucherId), documentId});
+void LinkDocumentVouchers(db::Connection& connection, const QString& table,
+                          const QString& keyColumn, qint64 documentId, qint64 accountVoucherId,
+                          qint64 cashVoucherId) {
+    connection.execute(
+        QStringLiteral("UPDATE %1 SET AccountVoucherID = ?, CashVoucherID = ? WHERE %2 = ?")
+            .arg(table, keyColumn),
+        {db::nullIfZero(accountVoucherId), db::nullIfZero(cashVoucherId), documentId});
 }
 
-void RemoveDocumentVouchers(db::Connection& connection, const QString& table, const QString& keyColumn,
-                            qint64 documentId) {
+void RemoveDocumentVouchers(db::Connection& connection, const QString& table,
+                            const QString& keyColumn, qint64 documentId) {
     const db::RecordSet links = connection.query(
-        QStringLiteral("SELECT AccountVoucherID, CashVoucherID FROM %1 WHERE %2 = ?").arg(table, keyColumn), {documentId});
+        QStringLiteral("SELECT AccountVoucherID, CashVoucherID FROM %1 WHERE %2 = ?")
+            .arg(table, keyColumn),
+        {documentId});
     if (links.isEmpty())
         return;
-    for (const QString& link : {QStringLiteral("AccountVoucherID"), QStringLiteral("CashVoucherID")})
+    for (const QString& link :
+         {QStringLiteral("AccountVoucherID"), QStringLiteral("CashVoucherID")})
         if (!links.isNull(link) && links.integer(link) != 0)
             DeleteVoucher(connection, links.integer(link), true);
     LinkDocumentVouchers(connection, table, keyColumn, documentId, 0, 0);

@@ -28,7 +28,8 @@ struct SystemVoucher {
 };
 
 // Inserts a read-only voucher numbered `voucherNo`; the id the database gave it.
-qint64 InsertSystemVoucher(db::Connection& connection, const QString& voucherNo, const SystemVoucher& header);
+qint64 InsertSystemVoucher(db::Connection& connection, const QString& voucherNo,
+                           const SystemVoucher& header);
 
 // Whether a voucher of that id exists (0 never does).
 bool SystemVoucherExists(db::Connection& connection, qint64 voucherId);
@@ -36,7 +37,8 @@ bool SystemVoucherExists(db::Connection& connection, qint64 voucherId);
 // Whether an existing voucher stands in another session than `sessionId`: a document re-posted
 // into another session, whose voucher then takes a number of that session's series (its own may
 // be one the session holds already). False when no voucher has that id.
-bool SystemVoucherInOtherSession(db::Connection& connection, qint64 voucherId, const QVariant& sessionId);
+bool SystemVoucherInOtherSession(db::Connection& connection, qint64 voucherId,
+                                 const QVariant& sessionId);
 
 // Readies an existing voucher for its lines to be written again: its lines deleted, its date,
 // session, unit and remarks rewritten from `header` and ReadOnly set, its number kept, or
@@ -64,19 +66,21 @@ qint64 MakeCashVoucher(db::Connection& connection, const QString& prefix, int nu
 //    lines left under a vanished id deleted first;
 //  - neither: nothing.
 // The id the document links afterwards, 0 for none.
-qint64 SettleCashVoucher(db::Connection& connection, qint64 linkedId, bool wanted, const QString& prefix,
-                         int numberingSession, const SystemVoucher& header, const CashVoucherLines& lines);
+qint64 SettleCashVoucher(db::Connection& connection, qint64 linkedId, bool wanted,
+                         const QString& prefix, int numberingSession, const SystemVoucher& header,
+                         const CashVoucherLines& lines);
 
 // Writes a document's two voucher links (AccountVoucherID and CashVoucherID) in one update, 0
 // as NULL. `table` and `keyColumn` name the document's table and key; they are the caller's
 // own names, never typed text.
-void LinkDocumentVouchers(db::Connection& connection, const QString& table, const QString& keyColumn,
-                          qint64 documentId, qint64 accountVoucherId, qint64 cashVoucherId);
+void LinkDocumentVouchers(db::Connection& connection, const QString& table,
+                          const QString& keyColumn, qint64 documentId, qint64 accountVoucherId,
+                          qint64 cashVoucherId);
 
 // Deletes the vouchers a document links (AccountVoucherID and CashVoucherID), headers and lines,
 // and clears both links, those of vouchers that no longer exist too. Nothing when no document
 // has that key.
-void RemoveDocumentVouchers(db::Connection& connection, const QString& table, const QString& keyColumn,
-                            qint64 documentId);
+void RemoveDocumentVouchers(db::Connection& connection, const QString& table,
+                            const QString& keyColumn, qint64 documentId);
 
 } // namespace ledger

@@ -1,8 +1,8 @@
 #include "ledger/frm_AccOpening.h"
 
-#include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
 #include "frame/FormLayout.h"
+#include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
@@ -12,8 +12,8 @@
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 
 #include <QEvent>
@@ -43,7 +43,8 @@ frm_AccOpening::frm_AccOpening(QWidget* parent) : GridToolWindow(parent) {
     txt_Balance->setMaxLength(9);
     txt_Balance->setFixedWidth(ui::twipsToPixels(1800));
     txt_Balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbl_CurrentBalance = ui::make<QLabel>(this, "lbl_CurrentBalance", QStringLiteral("Current Balance."));
+    lbl_CurrentBalance =
+        ui::make<QLabel>(this, "lbl_CurrentBalance", QStringLiteral("Current Balance."));
     lbl_CurrentBalance->setMinimumWidth(ui::twipsToPixels(2000));
 
     // Signed: debit positive, credit negative.
@@ -64,7 +65,8 @@ frm_AccOpening::frm_AccOpening(QWidget* parent) : GridToolWindow(parent) {
     connect(Cmd_Update, &QPushButton::clicked, this, &frm_AccOpening::UpdateOpeningBalance);
     frame::connectPrintButton(this, Cmd_Print, [this] { PrintOpeningBalanceList(); });
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
-    // The account search lists: Detail accounts of any type and parent, read-only accounts included.
+    // The account search lists: Detail accounts of any type and parent, read-only accounts
+    // included.
     search::ConnectSearchList(txt_AccountNo, {.entry = frame::Lookup::DetailAccounts});
     search::ConnectSearchList(dbc_AccountTitle, {.entry = frame::Lookup::DetailAccounts});
 
@@ -76,8 +78,9 @@ frm_AccOpening::frm_AccOpening(QWidget* parent) : GridToolWindow(parent) {
                        {{"Opening Balance", txt_Balance}, {lbl_CurrentBalance}}},
               .buttons = {Cmd_Update, cmd_Close, Cmd_Print},
               .keys = {.enter = {{.field = txt_AccountNo, .to = [this]() -> QWidget* {
-                                      return dbc_AccountTitle->hasChoice() ? static_cast<QWidget*>(txt_Balance)
-                                                                           : dbc_AccountTitle;
+                                      return dbc_AccountTitle->hasChoice()
+                                                 ? static_cast<QWidget*>(txt_Balance)
+                                                 : dbc_AccountTitle;
                                   }}}}});
 
     resize(ui::twipsToPixels(9000), ui::twipsToPixels(3600));
@@ -107,11 +110,13 @@ void frm_AccOpening::firstActivation() {
     try {
         if (!ledger::CheckOpeningPrerequisites()) {
             activated_ = true;
-            QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
             return;
         }
         PopulateAccounts();
-        StatusBar1->showMessage(QStringLiteral("Accounts Purchase Sales Rates Updation Information..."));
+        StatusBar1->showMessage(
+            QStringLiteral("Accounts Purchase Sales Rates Updation Information..."));
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("loading the accounts"), e);
     }
@@ -122,9 +127,10 @@ void frm_AccOpening::firstActivation() {
 
 void frm_AccOpening::PopulateAccounts() {
     // Every Detail account but the cash account, whose opening is the session's own.
-    frame::LookupField::bind(dbc_AccountTitle,
-                             {.entry = frame::Lookup::DetailAccounts,
-                              .where = {{QStringLiteral("AccountNo"), static_cast<qint64>(gCashAccount), true}}})
+    frame::LookupField::bind(
+        dbc_AccountTitle,
+        {.entry = frame::Lookup::DetailAccounts,
+         .where = {{QStringLiteral("AccountNo"), static_cast<qint64>(gCashAccount), true}}})
         ->fill();
 }
 
@@ -142,11 +148,12 @@ void frm_AccOpening::accountChosen() {
     const QString number = ledger::GetAccountNoText(conn(), account);
     if (txt_AccountNo->text() != number)
         txt_AccountNo->setText(number);
-    stored_ = conn()
-                  .scalar(QStringLiteral("SELECT COALESCE(OpeningBal, 0) AS Balance FROM SessionBalances "
-                                         "WHERE SessionID = ? AND AccountNo = ?"),
-                          {gCurrentSessionID, account}, 0.0)
-                  .toDouble();
+    stored_ =
+        conn()
+            .scalar(QStringLiteral("SELECT COALESCE(OpeningBal, 0) AS Balance FROM SessionBalances "
+                                   "WHERE SessionID = ? AND AccountNo = ?"),
+                    {gCurrentSessionID, account}, 0.0)
+            .toDouble();
     lbl_CurrentBalance->setText(ledger::PlainAmount(stored_));
     txt_Balance->setText(ledger::PlainAmount(stored_));
 }
@@ -204,22 +211,25 @@ void frm_AccOpening::UpdateOpeningBalance() {
     try {
         db::Transaction tx(conn());
         const int written = conn().execute(
-            QStringLiteral("UPDATE SessionBalances SET SessionID = ?, AccountNo = ?, OpeningBal = ?, "
-                           "DrAmount = ?, CrAmount = ? WHERE SessionID = ? AND AccountNo = ?"),
+            QStringLiteral(
+                "UPDATE SessionBalances SET SessionID = ?, AccountNo = ?, OpeningBal = ?, "
+                "DrAmount = ?, CrAmount = ? WHERE SessionID = ? AND AccountNo = ?"),
             {gCurrentSessionID, account, balance, debit, credit, gCurrentSessionID, account});
         if (written == 0) {
             // An account without its opening row in the session gets one.
-            conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, "
-                                          "DrAmount, CrAmount) VALUES (?, ?, ?, ?, ?)"),
-                           {gCurrentSessionID, account, balance, debit, credit});
+            conn().execute(
+                QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, "
+                               "DrAmount, CrAmount) VALUES (?, ?, ?, ?, ?)"),
+                {gCurrentSessionID, account, balance, debit, credit});
         }
         tx.commit();
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("updating the opening balance"), e);
         return;
     }
-    ui::msgInformation(QStringLiteral("This Selected Account Opening Balances has been successfully updated...."),
-                       QString(), this);
+    ui::msgInformation(
+        QStringLiteral("This Selected Account Opening Balances has been successfully updated...."),
+        QString(), this);
     ClearEntry();
 }
 

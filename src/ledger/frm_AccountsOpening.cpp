@@ -1,10 +1,10 @@
 #include "ledger/frm_AccountsOpening.h"
 
-#include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
+#include "frame/LookupCatalogue.h"
+#include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
-#include "frame/Settings.h"
 #include "ledger/OpeningBalances.h"
 #include "ledger/OpeningGrid.h"
 #include "ledger/Sessions.h"
@@ -16,8 +16,8 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 
 #include <QApplication>
@@ -45,16 +45,21 @@ enum GridColumn { ColKey = 0, ColAccountNo = 1, ColTitle = 2, ColDebit = 3, ColC
 // Rows kept in view at the bottom of a long grid.
 constexpr int kVisibleRows = 20;
 
-const QString kBaseStatement = QStringLiteral(
-    "SELECT SessionBalances.SessionBalancesID, SessionBalances.SessionID, SessionBalances.AccountNo, "
-    "Accounts.AccountTitle, SessionBalances.OpeningBal, SessionBalances.DrAmount, "
-    "SessionBalances.CrAmount FROM Accounts LEFT OUTER JOIN SessionBalances "
-    "ON Accounts.AccountNo = SessionBalances.AccountNo");
+const QString kBaseStatement =
+    QStringLiteral("SELECT SessionBalances.SessionBalancesID, SessionBalances.SessionID, "
+                   "SessionBalances.AccountNo, "
+                   "Accounts.AccountTitle, SessionBalances.OpeningBal, SessionBalances.DrAmount, "
+                   "SessionBalances.CrAmount FROM Accounts LEFT OUTER JOIN SessionBalances "
+                   "ON Accounts.AccountNo = SessionBalances.AccountNo");
 
 // The grid stores its amounts, and shows its totals, to 3 decimals.
-double round3(double v) { return db::roundHalfEven(v, 3); }
+double round3(double v) {
+    return db::roundHalfEven(v, 3);
+}
 
-bool sameAmount(double a, double b) { return std::fabs(a - b) < 0.00005; }
+bool sameAmount(double a, double b) {
+    return std::fabs(a - b) < 0.00005;
+}
 
 QString keyText(const QVariant& v) {
     return v.isNull() ? QString() : QString::number(v.toLongLong());
@@ -82,8 +87,8 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget* parent)
     txt_NetCredit = secondTotal();
 
     ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Acc.No"), 1500, 4,
-                              QStringLiteral("Account Title"), 5500, 1, QStringLiteral("Debit"), 1700, 4,
-                              QStringLiteral("Credit"), 1700, 4});
+                              QStringLiteral("Account Title"), 5500, 1, QStringLiteral("Debit"),
+                              1700, 4, QStringLiteral("Credit"), 1700, 4});
     Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
     // The box stays closed on the cell a move goes to, and what is pasted into it must be an
@@ -124,7 +129,9 @@ frm_AccountsOpening::~frm_AccountsOpening() {
 bool frm_AccountsOpening::prepare() {
     if (!ledger::CheckOpeningPrerequisites())
         return false;
-    if (conn().scalar(QStringLiteral("Select Count(*) As RecCount From SessionBalances"), {}, 0).toInt() == 0) {
+    if (conn()
+            .scalar(QStringLiteral("Select Count(*) As RecCount From SessionBalances"), {}, 0)
+            .toInt() == 0) {
         db::Transaction tx(conn());
         ledger::sp_InsertIntoSessionBalances(conn(), gCurrentSessionID);
         tx.commit();
@@ -133,7 +140,9 @@ bool frm_AccountsOpening::prepare() {
     return true;
 }
 
-QString frm_AccountsOpening::navigationStatement() const { return kBaseStatement; }
+QString frm_AccountsOpening::navigationStatement() const {
+    return kBaseStatement;
+}
 
 // ---- the grid --------------------------------------------------------------------------------
 
@@ -142,7 +151,8 @@ void frm_AccountsOpening::RefreshGrid() {
     txt_NetCredit->clear();
     Grid->setRows(1);
     stored_.clear();
-    stb_Message->showMessage(QStringLiteral("Opening balances of session : ") + dbc_Session->currentText());
+    stb_Message->showMessage(QStringLiteral("Opening balances of session : ") +
+                             dbc_Session->currentText());
     if (nav_.recordSet.isEmpty())
         return;
     const bool current = chosenSession() > 0 && chosenSession() == gCurrentSessionID;
@@ -160,8 +170,9 @@ void frm_AccountsOpening::PopulateGrid() {
         sql += QStringLiteral(" AND SessionBalances.SessionID = ?");
         params << chosenSession();
     }
-    sql += Chk_OrderBy->isChecked() ? QStringLiteral(" ORDER BY Accounts.AccountNo")
-                                    : QStringLiteral(" ORDER BY Accounts.AccountTitle, Accounts.AccountNo");
+    sql += Chk_OrderBy->isChecked()
+               ? QStringLiteral(" ORDER BY Accounts.AccountNo")
+               : QStringLiteral(" ORDER BY Accounts.AccountTitle, Accounts.AccountNo");
     db::RecordSet rows = conn().query(sql, params);
     if (rows.isEmpty())
         return;
@@ -174,8 +185,12 @@ void frm_AccountsOpening::PopulateGrid() {
             Grid->setTextMatrix(r, ColKey, account);
             Grid->setTextMatrix(r, ColAccountNo, account);
             Grid->setTextMatrix(r, ColTitle, rows.text(QStringLiteral("AccountTitle")));
-            Grid->setTextMatrix(r, ColDebit, ledger::PlainAmount(std::fabs(rows.number(QStringLiteral("DrAmount")))));
-            Grid->setTextMatrix(r, ColCredit, ledger::PlainAmount(std::fabs(rows.number(QStringLiteral("CrAmount")))));
+            Grid->setTextMatrix(
+                r, ColDebit,
+                ledger::PlainAmount(std::fabs(rows.number(QStringLiteral("DrAmount")))));
+            Grid->setTextMatrix(
+                r, ColCredit,
+                ledger::PlainAmount(std::fabs(rows.number(QStringLiteral("CrAmount")))));
             stored_.insert(account.toLongLong(), {rows.number(QStringLiteral("OpeningBal")),
                                                   rows.number(QStringLiteral("DrAmount")),
                                                   rows.number(QStringLiteral("CrAmount"))});
@@ -195,16 +210,17 @@ void frm_AccountsOpening::reorderTypedRows() {
         rows << row;
     }
     const bool byNumber = Chk_OrderBy->isChecked();
-    std::stable_sort(rows.begin(), rows.end(), [byNumber](const QStringList& a, const QStringList& b) {
-        const qint64 na = a.at(ColKey).toLongLong();
-        const qint64 nb = b.at(ColKey).toLongLong();
-        if (!byNumber) {
-            const int t = a.at(ColTitle).compare(b.at(ColTitle), Qt::CaseInsensitive);
-            if (t != 0)
-                return t < 0;
-        }
-        return na < nb;
-    });
+    std::stable_sort(
+        rows.begin(), rows.end(), [byNumber](const QStringList& a, const QStringList& b) {
+            const qint64 na = a.at(ColKey).toLongLong();
+            const qint64 nb = b.at(ColKey).toLongLong();
+            if (!byNumber) {
+                const int t = a.at(ColTitle).compare(b.at(ColTitle), Qt::CaseInsensitive);
+                if (t != 0)
+                    return t < 0;
+            }
+            return na < nb;
+        });
     const QSignalBlocker block(Grid);
     for (int i = 0; i < rows.size(); ++i)
         for (int c = 0; c < Grid->cols(); ++c)
@@ -267,8 +283,10 @@ void frm_AccountsOpening::jumpToChosenAccount() {
     if (found > 0) {
         Grid->setCurrentCell(found - 1, std::max(Grid->col(), 0));
         Grid->clearSelection();
-        Grid->setRangeSelected(QTableWidgetSelectionRange(found - 1, 0, found - 1, Grid->cols() - 1), true);
-        Grid->scrollTo(Grid->model()->index(found - 1, ColAccountNo), QAbstractItemView::PositionAtTop);
+        Grid->setRangeSelected(
+            QTableWidgetSelectionRange(found - 1, 0, found - 1, Grid->cols() - 1), true);
+        Grid->scrollTo(Grid->model()->index(found - 1, ColAccountNo),
+                       QAbstractItemView::PositionAtTop);
     } else {
         scrollToLastRows();
     }
@@ -328,17 +346,20 @@ bool frm_AccountsOpening::UpdateBalances() {
             const double credit = round3(typedCredit);
             const double opening = round3(debit - credit);
             const int written = conn().execute(
-                QStringLiteral("UPDATE SessionBalances SET SessionID = ?, AccountNo = ?, OpeningBal = ?, "
-                               "DrAmount = ?, CrAmount = ? WHERE SessionID = ? AND AccountNo = ? "
-                               "AND COALESCE(OpeningBal, 0) = ? AND COALESCE(DrAmount, 0) = ? "
-                               "AND COALESCE(CrAmount, 0) = ?"),
+                QStringLiteral(
+                    "UPDATE SessionBalances SET SessionID = ?, AccountNo = ?, OpeningBal = ?, "
+                    "DrAmount = ?, CrAmount = ? WHERE SessionID = ? AND AccountNo = ? "
+                    "AND COALESCE(OpeningBal, 0) = ? AND COALESCE(DrAmount, 0) = ? "
+                    "AND COALESCE(CrAmount, 0) = ?"),
                 {session, account, opening, debit, credit == 0 ? 0.0 : -credit, session, account,
                  shown.openingBal, shown.drAmount, shown.crAmount});
             if (written > 0)
                 continue;
-            const int present = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances "
-                                                             "WHERE SessionID = ? AND AccountNo = ?"),
-                                              {session, account}, 0).toInt();
+            const int present = conn()
+                                    .scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances "
+                                                           "WHERE SessionID = ? AND AccountNo = ?"),
+                                            {session, account}, 0)
+                                    .toInt();
             if (present > 0)
                 refusedRow = r; // changed elsewhere; a row that has gone is simply not written
         }
@@ -358,7 +379,9 @@ bool frm_AccountsOpening::UpdateBalances() {
 
 // ---- print -----------------------------------------------------------------------------------
 
-void frm_AccountsOpening::Print() { PrintOpeningBalances(); }
+void frm_AccountsOpening::Print() {
+    PrintOpeningBalances();
+}
 
 void frm_AccountsOpening::PrintOpeningBalances() {
     report::PrintJob job = ledger::OpeningBalancesPrintJob(

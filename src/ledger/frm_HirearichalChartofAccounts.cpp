@@ -1,13 +1,13 @@
 #include "ledger/frm_HirearichalChartofAccounts.h"
 
-#include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
+#include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
+#include "frame/WindowDress.h"
+#include "frame/WindowKeys.h"
 #include "ledger/AccountReferences.h"
 #include "ledger/ChartOfAccountsReport.h"
 #include "ledger/Lookups.h"
-#include "frame/WindowDress.h"
-#include "frame/WindowKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
@@ -16,8 +16,8 @@
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -39,7 +39,8 @@ namespace {
 
 using formcycle::conn;
 
-const QString kBrowseStatement = QStringLiteral(" SELECT *From   Accounts WHERE (Accounts.Discontinue=0) ");
+const QString kBrowseStatement =
+    QStringLiteral(" SELECT *From   Accounts WHERE (Accounts.Discontinue=0) ");
 const QString kSaveValidation = QStringLiteral("Save Validation");
 const QString kRepetition = QStringLiteral("Repetation Discouraged");
 const QString kAccountNoExists = QStringLiteral("Account No Already Exists");
@@ -48,7 +49,8 @@ const QString kEditTitle = QStringLiteral("Edit Confirmation");
 constexpr int kKeyRole = Qt::UserRole;
 
 QString nodeText(const db::RecordSet& r) {
-    return r.text(QStringLiteral("AccountNo")) + QStringLiteral(" - ") + r.text(QStringLiteral("AccountTitle"));
+    return r.text(QStringLiteral("AccountNo")) + QStringLiteral(" - ") +
+           r.text(QStringLiteral("AccountTitle"));
 }
 
 bool isDetail(const QString& nature) {
@@ -81,14 +83,15 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) 
     txt_AccountNo = ui::make<QLineEdit>(fields, "txt_AccountNo");
     txt_AccountNo->setMaxLength(6);
     // Six digits at most, typed or pasted.
-    txt_AccountNo->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), txt_AccountNo));
+    txt_AccountNo->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,6}")), txt_AccountNo));
     txt_Title = ui::make<QLineEdit>(fields, "txt_Title");
     txt_Title->setMaxLength(100);
     Cbo_Type = ui::make<QComboBox>(fields, "Cbo_Type");
     Cbo_Type->setEditable(true); // shows any stored type
-    Cbo_Type->addItems({QStringLiteral("CAPITAL"), QStringLiteral("LIABILITIES"), QStringLiteral("ASSESTS"),
-                        QStringLiteral("REVENUES"), QStringLiteral("EXPENSES")});
+    Cbo_Type->addItems({QStringLiteral("CAPITAL"), QStringLiteral("LIABILITIES"),
+                        QStringLiteral("ASSESTS"), QStringLiteral("REVENUES"),
+                        QStringLiteral("EXPENSES")});
     Cbo_Type->setCurrentIndex(-1);
     Cbo_Nature = ui::make<QComboBox>(fields, "Cbo_Nature");
     Cbo_Nature->setEditable(true);
@@ -97,7 +100,8 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) 
     dbc_Parent = ui::make<ui::DataCombo>(fields, "dbc_Parent");
     txt_Remarks = ui::make<QLineEdit>(fields, "txt_Remarks");
     txt_Remarks->setMaxLength(100);
-    chk_Discontinoue = ui::make<QCheckBox>(fields, "chk_Discontinoue", QStringLiteral("Discontinue"));
+    chk_Discontinoue =
+        ui::make<QCheckBox>(fields, "chk_Discontinoue", QStringLiteral("Discontinue"));
     form->addRow(QStringLiteral("Account No :"), txt_AccountNo);
     form->addRow(QStringLiteral("Account Title :"), txt_Title);
     form->addRow(QStringLiteral("Account Type :"), Cbo_Type);
@@ -124,27 +128,32 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) 
     stb_Message->setSizeGripEnabled(false);
     outer->addWidget(stb_Message);
 
-
     connect(cmd_New, &QPushButton::clicked, this, &frm_HirearichalChartofAccounts::onNew);
     connect(cmd_Edit, &QPushButton::clicked, this, &frm_HirearichalChartofAccounts::EditAccount);
-    connect(cmd_Delete, &QPushButton::clicked, this, &frm_HirearichalChartofAccounts::DeleteAccount);
+    connect(cmd_Delete, &QPushButton::clicked, this,
+            &frm_HirearichalChartofAccounts::DeleteAccount);
     connect(cmd_Close, &QPushButton::clicked, this, &frm_HirearichalChartofAccounts::onClose);
-    connect(Cmd_Print, &QPushButton::clicked, this, &frm_HirearichalChartofAccounts::PrintVoucherCOA);
+    connect(Cmd_Print, &QPushButton::clicked, this,
+            &frm_HirearichalChartofAccounts::PrintVoucherCOA);
     connect(TV, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node) { onNodeChosen(node); });
-    connect(TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { onNodeChosen(node); });
+    connect(TV, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node) { onNodeChosen(node); });
 
     // Only the three boxes have Enter handling (the number box on to the title, the others on to
     // the next stop) and select their text on entry; Enter elsewhere is the control's own.
-    frame::applyKeys(this, {.tabOrder = {TV, txt_AccountNo, txt_Title, txt_Remarks, cmd_New, Cbo_Type, Cbo_Nature,
-                                         dbc_Parent, chk_Discontinoue, cmd_Edit, cmd_Delete, Cmd_Print, cmd_Close},
-                            .enter = {{.field = txt_AccountNo, .to = txt_Title}, {.field = txt_Title},
+    frame::applyKeys(this, {.tabOrder = {TV, txt_AccountNo, txt_Title, txt_Remarks, cmd_New,
+                                         Cbo_Type, Cbo_Nature, dbc_Parent, chk_Discontinoue,
+                                         cmd_Edit, cmd_Delete, Cmd_Print, cmd_Close},
+                            .enter = {{.field = txt_AccountNo, .to = txt_Title},
+                                      {.field = txt_Title},
                                       {.field = txt_Remarks}},
                             .selectOnFocus = true});
 
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
 
-    rights_ = GetFormRights(QStringLiteral("mnuAccCOA"), login::LoginManager::instance().UserCode());
+    rights_ =
+        GetFormRights(QStringLiteral("mnuAccCOA"), login::LoginManager::instance().UserCode());
     nav_.base = db::Statement(kBrowseStatement);
     nav_.tableName = QStringLiteral("Accounts");
     nav_.keyColumn = QStringLiteral("AccountNo");
@@ -161,15 +170,15 @@ void frm_HirearichalChartofAccounts::showEvent(QShowEvent* event) {
 
 bool frm_HirearichalChartofAccounts::event(QEvent* e) {
     const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
-    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_ &&
-        TV->isEnabled())
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_ && TV->isEnabled())
         TV->setFocus();
     return QWidget::event(e);
 }
 
 void frm_HirearichalChartofAccounts::LoadChart() {
     try {
-        stb_Message->showMessage(QStringLiteral("Please Wait while loading Previously Feeded data..."));
+        stb_Message->showMessage(
+            QStringLiteral("Please Wait while loading Previously Feeded data..."));
         QCoreApplication::processEvents();
         FillParentAccounts();
         navigate(Move::Newest);
@@ -207,22 +216,27 @@ void frm_HirearichalChartofAccounts::BuildAccountTree(qint64 saved) {
         nodes.insert(key, node);
         return node;
     };
-    db::RecordSet roots = conn().query(QStringLiteral(
-        "SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountNature = 'General' AND ParentAccount = 0 "
-        "ORDER BY AccountNo"));
+    db::RecordSet roots =
+        conn().query(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE "
+                                    "AccountNature = 'General' AND ParentAccount = 0 "
+                                    "ORDER BY AccountNo"));
     for (roots.moveFirst(); !roots.eof(); roots.moveNext())
         add(roots, QStringLiteral("1:"), QString());
-    db::RecordSet heads = conn().query(QStringLiteral(
-        "SELECT AccountNo, AccountTitle, ParentAccount FROM Accounts WHERE AccountNature = 'General' "
-        "AND ParentAccount <> 0 ORDER BY AccountNo"));
+    db::RecordSet heads =
+        conn().query(QStringLiteral("SELECT AccountNo, AccountTitle, ParentAccount FROM Accounts "
+                                    "WHERE AccountNature = 'General' "
+                                    "AND ParentAccount <> 0 ORDER BY AccountNo"));
     for (heads.moveFirst(); !heads.eof(); heads.moveNext())
-        add(heads, QStringLiteral("G:"), QStringLiteral("1:") + heads.text(QStringLiteral("ParentAccount")));
-    db::RecordSet details = conn().query(QStringLiteral(
-        "SELECT AccountNo, AccountTitle, ParentAccount FROM Accounts WHERE AccountNature = 'Detail' "
-        "ORDER BY AccountNo"));
+        add(heads, QStringLiteral("G:"),
+            QStringLiteral("1:") + heads.text(QStringLiteral("ParentAccount")));
+    db::RecordSet details =
+        conn().query(QStringLiteral("SELECT AccountNo, AccountTitle, ParentAccount FROM Accounts "
+                                    "WHERE AccountNature = 'Detail' "
+                                    "ORDER BY AccountNo"));
     for (details.moveFirst(); !details.eof(); details.moveNext()) {
         QTreeWidgetItem* node =
-            add(details, QStringLiteral("D:"), QStringLiteral("G:") + details.text(QStringLiteral("ParentAccount")));
+            add(details, QStringLiteral("D:"),
+                QStringLiteral("G:") + details.text(QStringLiteral("ParentAccount")));
         node->setForeground(0, QBrush(Qt::blue));
     }
     TV->collapseAll();
@@ -268,11 +282,12 @@ void frm_HirearichalChartofAccounts::onNodeChosen(QTreeWidgetItem* node) {
     if (number == nav_.currentKey && !nav_.recordSet.isEmpty())
         return;
     try {
-        const QVariant discontinued =
-            conn().scalar(QStringLiteral("SELECT Discontinue FROM Accounts WHERE AccountNo = ?"), {number});
+        const QVariant discontinued = conn().scalar(
+            QStringLiteral("SELECT Discontinue FROM Accounts WHERE AccountNo = ?"), {number});
         if (discontinued.toInt() == 1) {
             // Listed in the tree but not in the browse set: shown as it is, for reading.
-            nav_.recordSet = conn().query(QStringLiteral("SELECT * FROM Accounts WHERE AccountNo = ?"), {number});
+            nav_.recordSet = conn().query(
+                QStringLiteral("SELECT * FROM Accounts WHERE AccountNo = ?"), {number});
             nav_.currentKey = number;
             nav_.position = 0;
             outsideBrowseSet_ = true;
@@ -304,8 +319,9 @@ bool frm_HirearichalChartofAccounts::allowed(const char* right) const {
 void frm_HirearichalChartofAccounts::SetButtonState(int mode) {
     mode_ = mode;
     const bool browse = mode == ModeBrowse;
-    cmd_New->setText(browse ? QStringLiteral("&New")
-                            : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
+    cmd_New->setText(browse
+                         ? QStringLiteral("&New")
+                         : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
     cmd_Close->setText(browse ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
     cmd_Close->setEnabled(true);
     if (!browse) {
@@ -331,8 +347,9 @@ void frm_HirearichalChartofAccounts::SetFieldState(int state) {
         TV->setEnabled(false);
         break;
     case FieldsBrowse:
-        for (QWidget* w : std::initializer_list<QWidget*>{txt_AccountNo, txt_Title, Cbo_Type, Cbo_Nature,
-                                                          dbc_Parent, txt_Remarks, chk_Discontinoue})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{txt_AccountNo, txt_Title, Cbo_Type, Cbo_Nature,
+                                             dbc_Parent, txt_Remarks, chk_Discontinoue})
             w->setEnabled(false);
         TV->setEnabled(true);
         break;
@@ -373,7 +390,8 @@ void frm_HirearichalChartofAccounts::ShowRecord() {
 }
 
 bool frm_HirearichalChartofAccounts::shownIsDetail() const {
-    return !nav_.recordSet.isEmpty() && isDetail(nav_.recordSet.text(QStringLiteral("AccountNature")));
+    return !nav_.recordSet.isEmpty() &&
+           isDetail(nav_.recordSet.text(QStringLiteral("AccountNature")));
 }
 
 // ---- new account -----------------------------------------------------------------------------
@@ -390,8 +408,9 @@ void frm_HirearichalChartofAccounts::onNew() {
 void frm_HirearichalChartofAccounts::NewAccount() {
     QTreeWidgetItem* node = TV->currentItem();
     if (!node || !node->isSelected() || nav_.recordSet.isEmpty() || shownIsDetail()) {
-        ui::msgCritical(QStringLiteral("Please Select On A Valid General Account No From Given Account Tree View on "
-                                       "Left Side..."));
+        ui::msgCritical(QStringLiteral(
+            "Please Select On A Valid General Account No From Given Account Tree View on "
+            "Left Side..."));
         return;
     }
     try {
@@ -399,7 +418,8 @@ void frm_HirearichalChartofAccounts::NewAccount() {
         SetButtonState(ModeNew);
         SetFieldState(FieldsEntry);
         SetFieldState(FieldsClear);
-        stb_Message->showMessage(QStringLiteral("New Record:%1/%1").arg(static_cast<qint64>(nav_.recordCount) + 1));
+        stb_Message->showMessage(
+            QStringLiteral("New Record:%1/%1").arg(static_cast<qint64>(nav_.recordCount) + 1));
         if (!dbc_Parent->hasChoice()) {
             dbc_Parent->setBoundText(QString::number(shown));
             txt_AccountNo->setText(QString::number(ledger::GetNextChildAccountNo(conn(), shown)));
@@ -408,7 +428,8 @@ void frm_HirearichalChartofAccounts::NewAccount() {
             txt_AccountNo->setText(QString::number(ledger::GetNextAccountNo(conn(), shown)));
         }
         Cbo_Nature->setCurrentIndex(-1);
-        Cbo_Nature->setEditText(shownLevel_ == 2 ? QStringLiteral("Detail") : QStringLiteral("General"));
+        Cbo_Nature->setEditText(shownLevel_ == 2 ? QStringLiteral("Detail")
+                                                 : QStringLiteral("General"));
         txt_Title->setFocus();
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("starting a new account"), e);
@@ -426,26 +447,32 @@ bool frm_HirearichalChartofAccounts::ValidateAccountFields() {
     bool whole = false;
     number.toLongLong(&whole);
     if (number.isEmpty() || !whole)
-        return refuse(QStringLiteral(" Please Enter The Account No. "), kSaveValidation, txt_AccountNo);
-    if (formcycle::cleanText(txt_Title->text()).isEmpty())
-        return refuse(QStringLiteral(" Please Enter The Account Name or Title... "), kSaveValidation, txt_Title);
-    if (Cbo_Type->currentText().trimmed().isEmpty())
-        return refuse(QStringLiteral(" Please Select The Account Type... "), kSaveValidation, Cbo_Type);
-    if (Cbo_Nature->currentText().trimmed().isEmpty())
-        return refuse(QStringLiteral(" Please Enter The Account Nature... "), kSaveValidation, Cbo_Nature);
-    if (!dbc_Parent->hasChoice())
-        return refuse(QStringLiteral("Please Select a Valid Parent Account"), kRepetition, dbc_Parent);
-    if (number.size() < 6)
-        return refuse(QStringLiteral("Account No. Length Can't Be Less Than 6 Digits. "), kSaveValidation,
+        return refuse(QStringLiteral(" Please Enter The Account No. "), kSaveValidation,
                       txt_AccountNo);
+    if (formcycle::cleanText(txt_Title->text()).isEmpty())
+        return refuse(QStringLiteral(" Please Enter The Account Name or Title... "),
+                      kSaveValidation, txt_Title);
+    if (Cbo_Type->currentText().trimmed().isEmpty())
+        return refuse(QStringLiteral(" Please Select The Account Type... "), kSaveValidation,
+                      Cbo_Type);
+    if (Cbo_Nature->currentText().trimmed().isEmpty())
+        return refuse(QStringLiteral(" Please Enter The Account Nature... "), kSaveValidation,
+                      Cbo_Nature);
+    if (!dbc_Parent->hasChoice())
+        return refuse(QStringLiteral("Please Select a Valid Parent Account"), kRepetition,
+                      dbc_Parent);
+    if (number.size() < 6)
+        return refuse(QStringLiteral("Account No. Length Can't Be Less Than 6 Digits. "),
+                      kSaveValidation, txt_AccountNo);
     return true;
 }
 
 int frm_HirearichalChartofAccounts::levelFor(const QString& nature) const {
     if (isDetail(nature))
         return 3;
-    const QVariant parentLevel = conn().scalar(QStringLiteral("SELECT AccountLevel FROM Accounts WHERE AccountNo = ?"),
-                                               {dbc_Parent->boundId()});
+    const QVariant parentLevel =
+        conn().scalar(QStringLiteral("SELECT AccountLevel FROM Accounts WHERE AccountNo = ?"),
+                      {dbc_Parent->boundId()});
     return parentLevel.isNull() ? 1 : parentLevel.toInt() + 1;
 }
 
@@ -455,7 +482,8 @@ ledger::NewAccount frm_HirearichalChartofAccounts::accountRow(qint64 number) con
     return {.number = number,
             .title = formcycle::cleanText(txt_Title->text()),
             .nature = nature,
-            .parent = dbc_Parent->hasChoice() ? std::optional<qint64>(dbc_Parent->boundId()) : std::nullopt,
+            .parent = dbc_Parent->hasChoice() ? std::optional<qint64>(dbc_Parent->boundId())
+                                              : std::nullopt,
             .level = levelFor(nature),
             .type = formcycle::cleanText(Cbo_Type->currentText()),
             .remarks = formcycle::cleanText(txt_Remarks->text()),
@@ -473,8 +501,11 @@ void frm_HirearichalChartofAccounts::SaveNewAccount() {
             txt_AccountNo->setFocus();
             return;
         }
-        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE UPPER(AccountTitle) = UPPER(?)"),
-                          {formcycle::cleanText(txt_Title->text())}, 0).toInt() > 0) {
+        if (conn()
+                .scalar(QStringLiteral(
+                            "SELECT COUNT(*) FROM Accounts WHERE UPPER(AccountTitle) = UPPER(?)"),
+                        {formcycle::cleanText(txt_Title->text())}, 0)
+                .toInt() > 0) {
             ui::msgInformation(QStringLiteral("Account Name or Title Already Exists"), kRepetition);
             txt_Title->setFocus();
             return;
@@ -504,17 +535,21 @@ void frm_HirearichalChartofAccounts::SaveNewAccount() {
 
 void frm_HirearichalChartofAccounts::EditAccount() {
     if (nav_.recordSet.isEmpty()) {
-        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Out of Bound"));
+        ui::msgInformation(QStringLiteral("Please Select The Proper Record."),
+                           QStringLiteral("Out of Bound"));
         return;
     }
-    if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Edit this Record..."), kEditTitle, this,
-                         ui::MessageIcon::Information))
+    if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Edit this Record..."), kEditTitle,
+                         this, ui::MessageIcon::Information))
         return;
     const db::RecordSet& r = nav_.recordSet;
     // CheckAccountEditable: the roots come with the database and stay as they are.
-    if (!isDetail(r.text(QStringLiteral("AccountNature"))) && r.integer(QStringLiteral("ParentAccount")) == 0 &&
-        !r.isNull(QStringLiteral("ParentAccount")) && r.integer(QStringLiteral("AccountLevel")) == 1) {
-        ui::msgInformation(QStringLiteral("This Account is Read Only. You Can't Edit this Record..."), kEditTitle);
+    if (!isDetail(r.text(QStringLiteral("AccountNature"))) &&
+        r.integer(QStringLiteral("ParentAccount")) == 0 &&
+        !r.isNull(QStringLiteral("ParentAccount")) &&
+        r.integer(QStringLiteral("AccountLevel")) == 1) {
+        ui::msgInformation(
+            QStringLiteral("This Account is Read Only. You Can't Edit this Record..."), kEditTitle);
         return;
     }
     SetButtonState(ModeEdit);
@@ -529,16 +564,23 @@ void frm_HirearichalChartofAccounts::SaveEditedAccount() {
             return;
         const qint64 key = nav_.currentKey;
         const qint64 number = ui::leadingWhole(txt_AccountNo->text());
-        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNo <> ?"),
-                          {number, key}, 0).toInt() > 0) {
+        if (conn()
+                .scalar(QStringLiteral(
+                            "SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNo <> ?"),
+                        {number, key}, 0)
+                .toInt() > 0) {
             ui::msgInformation(kAccountNoExists, kRepetition);
             txt_AccountNo->setFocus();
             return;
         }
-        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE UPPER(AccountTitle) = UPPER(?) "
-                                         "AND AccountNo <> ?"),
-                          {formcycle::cleanText(txt_Title->text()), key}, 0).toInt() > 0) {
-            ui::msgInformation(QStringLiteral("Accouunt Name or Title Already Exists"), kRepetition);
+        if (conn()
+                .scalar(QStringLiteral(
+                            "SELECT COUNT(*) FROM Accounts WHERE UPPER(AccountTitle) = UPPER(?) "
+                            "AND AccountNo <> ?"),
+                        {formcycle::cleanText(txt_Title->text()), key}, 0)
+                .toInt() > 0) {
+            ui::msgInformation(QStringLiteral("Accouunt Name or Title Already Exists"),
+                               kRepetition);
             txt_Title->setFocus();
             return;
         }
@@ -557,22 +599,38 @@ void frm_HirearichalChartofAccounts::SaveEditedAccount() {
             formcycle::MainWindowBusy busy;
             db::Transaction tx(conn());
             const ledger::NewAccount a = accountRow(number);
-            const QVariantList values{a.number, a.title, a.type, a.nature,
-                                      a.parent ? QVariant(*a.parent) : QVariant(QMetaType(QMetaType::LongLong)),
-                                      a.level, a.readOnly ? 1 : 0, a.discontinue ? 1 : 0, a.remarks, key};
-            conn().execute(QStringLiteral("UPDATE Accounts SET AccountNo = ?, AccountTitle = ?, AccountType = ?, "
-                                          "AccountNature = ?, ParentAccount = ?, AccountLevel = ?, ReadOnly = ?, "
-                                          "Discontinue = ?, Remarks = ? WHERE AccountNo = ?"),
-                           values);
+            const QVariantList values{a.number,
+                                      a.title,
+                                      a.type,
+                                      a.nature,
+                                      a.parent ? QVariant(*a.parent)
+                                               : QVariant(QMetaType(QMetaType::LongLong)),
+                                      a.level,
+                                      a.readOnly ? 1 : 0,
+                                      a.discontinue ? 1 : 0,
+                                      a.remarks,
+                                      key};
+            conn().execute(
+                QStringLiteral(
+                    "UPDATE Accounts SET AccountNo = ?, AccountTitle = ?, AccountType = ?, "
+                    "AccountNature = ?, ParentAccount = ?, AccountLevel = ?, ReadOnly = ?, "
+                    "Discontinue = ?, Remarks = ? WHERE AccountNo = ?"),
+                values);
             // The account's zero opening rows follow its new number.
             if (number != key)
-                conn().execute(QStringLiteral("UPDATE SessionBalances SET AccountNo = ? WHERE AccountNo = ?"),
-                               {number, key});
-            if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?"),
-                              {gCurrentSessionID, number}, 0).toInt() == 0)
-                conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
-                                              "CrAmount) VALUES (?, ?, 0, 0, 0)"),
-                               {gCurrentSessionID, number});
+                conn().execute(
+                    QStringLiteral("UPDATE SessionBalances SET AccountNo = ? WHERE AccountNo = ?"),
+                    {number, key});
+            if (conn()
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = "
+                                           "? AND AccountNo = ?"),
+                            {gCurrentSessionID, number}, 0)
+                    .toInt() == 0)
+                conn().execute(
+                    QStringLiteral(
+                        "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
+                        "CrAmount) VALUES (?, ?, 0, 0, 0)"),
+                    {gCurrentSessionID, number});
             tx.commit();
         }
         navigateTo(number);
@@ -591,7 +649,8 @@ void frm_HirearichalChartofAccounts::SaveEditedAccount() {
 
 void frm_HirearichalChartofAccounts::DeleteAccount() {
     if (nav_.recordSet.isEmpty()) {
-        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Out of Bound"));
+        ui::msgInformation(QStringLiteral("Please Select The Proper Record."),
+                           QStringLiteral("Out of Bound"));
         return;
     }
     const qint64 key = nav_.currentKey;
@@ -599,21 +658,24 @@ void frm_HirearichalChartofAccounts::DeleteAccount() {
         const db::RecordSet& r = nav_.recordSet;
         const bool general = !isDetail(r.text(QStringLiteral("AccountNature")));
         // CheckAccountDeletable; a protected root is kept as well.
-        QString refusal = ledger::AccountReferenceRefusal(conn(), key, r.text(QStringLiteral("AccountTitle")), general);
+        QString refusal = ledger::AccountReferenceRefusal(
+            conn(), key, r.text(QStringLiteral("AccountTitle")), general);
         if (refusal.isEmpty() && general && r.integer(QStringLiteral("ParentAccount")) == 0 &&
             r.integer(QStringLiteral("AccountLevel")) == 1 && r.flag(QStringLiteral("ReadOnly")))
-            refusal = QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted...");
+            refusal =
+                QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted...");
         if (!refusal.isEmpty()) {
             ui::msgCritical(refusal, kDeleteTitle, this);
             return;
         }
-        if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Delete this Record..."), kDeleteTitle, this,
-                             ui::MessageIcon::Critical, ui::MessageAnswer::No))
+        if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Delete this Record..."),
+                             kDeleteTitle, this, ui::MessageIcon::Critical, ui::MessageAnswer::No))
             return;
         {
             formcycle::MainWindowBusy busy;
             db::Transaction tx(conn());
-            conn().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {key});
+            conn().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"),
+                           {key});
             conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {key});
             tx.commit();
         }
@@ -637,8 +699,8 @@ void frm_HirearichalChartofAccounts::onClose() {
         ui::closeChildWindow(this);
         return;
     }
-    if (!ui::msgQuestion(QStringLiteral("Do you want to Cancel Current Operation"), QStringLiteral("Cancel Confirmation"),
-                         this, ui::MessageIcon::Critical))
+    if (!ui::msgQuestion(QStringLiteral("Do you want to Cancel Current Operation"),
+                         QStringLiteral("Cancel Confirmation"), this, ui::MessageIcon::Critical))
         return;
     try {
         SetButtonState(ModeBrowse);

@@ -9,15 +9,18 @@ MasterDataForm::Options typeOptions() {
     MasterDataForm::Options o;
     o.tableName = QStringLiteral("gen_ReceiptTypesInfo");
     o.keyColumn = QStringLiteral("ReceiptTypeID");
-    o.prerequisites = {{QStringLiteral("Accounts"),
-                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+    o.prerequisites = {
+        {QStringLiteral("Accounts"),
+         QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
     o.master.list = {{QStringLiteral("ReceiptTypeID"), QStringLiteral("Receipt ID ")},
                      {QStringLiteral("ReceiptAccountNo"), QStringLiteral("Acc.No"), 1100, 4},
                      {QStringLiteral("ReceiptTypeTitle"), QStringLiteral("Receipt Name "), 5000},
                      {QString(), QStringLiteral("Account Title ")}};
     o.master.listOrder = QStringLiteral("ReceiptTypeTitle");
-    o.fixedRecords = {{[](qint64 key) { return frm_ReceiptTypeInfo::FixedReceiptTypeIDs().contains(key); },
-                       QStringLiteral("This Receipt Type is Used by the System Reports and Cannot Be Deleted...")}};
+    o.fixedRecords = {
+        {[](qint64 key) { return frm_ReceiptTypeInfo::FixedReceiptTypeIDs().contains(key); },
+         QStringLiteral(
+             "This Receipt Type is Used by the System Reports and Cannot Be Deleted...")}};
     return o;
 }
 
@@ -36,20 +39,42 @@ frm_ReceiptTypeInfo::frm_ReceiptTypeInfo(QWidget* parent) : MasterDataForm(typeO
     // The account is checked before the title; the flags stand side by side.
     using frame::Input;
     const frame::Place flag{.row = 3, .strip = true};
-    declare({{.input = Input::Lookup, .name = "dbc_Account", .column = "ReceiptAccountNo", .caption = "Receipt A/c :",
-              .cell = {.row = 1}, .required = "Please Select a Valid Account Title", .title = "Repetation Discouraged",
+    declare({{.input = Input::Lookup,
+              .name = "dbc_Account",
+              .column = "ReceiptAccountNo",
+              .caption = "Receipt A/c :",
+              .cell = {.row = 1},
+              .required = "Please Select a Valid Account Title",
+              .title = "Repetation Discouraged",
               // F1: Detail accounts of every type and parent, read-only ones included.
               .lookup = {.entry = frame::Lookup::DetailAccounts}},
-             {.name = "txt_Title", .column = "ReceiptTypeTitle", .caption = "Receipt Type Title :", .cell = {.row = 0},
-              .required = " Please Enter The Receipt Title ", .unique = "Receipt Name or Title Already Exists"},
-             {.input = Input::List, .name = "Cbo_Type", .column = "RDType", .caption = "Receipt Type Display in :",
+             {.name = "txt_Title",
+              .column = "ReceiptTypeTitle",
+              .caption = "Receipt Type Title :",
+              .cell = {.row = 0},
+              .required = " Please Enter The Receipt Title ",
+              .unique = "Receipt Name or Title Already Exists"},
+             {.input = Input::List,
+              .name = "Cbo_Type",
+              .column = "RDType",
+              .caption = "Receipt Type Display in :",
               .cell = {.row = 2},
-              .items = {"Display in All Receipts", "Display in Income Receipts", "Display in Expense Receipts"}},
-             {.input = Input::Check, .name = "Chk_Percent", .column = "CalculateDrPercent",
-              .caption = "Calculate Dr. % age", .cell = flag},
-             {.input = Input::Check, .name = "Chk_ExcludeRecovery", .column = "ExcludeRecovery",
-              .caption = "Exclude from Recovery", .cell = flag},
-             {.input = Input::Check, .name = "chk_Discontinoue", .column = "Discontinue", .caption = "Discontinue",
+              .items = {"Display in All Receipts", "Display in Income Receipts",
+                        "Display in Expense Receipts"}},
+             {.input = Input::Check,
+              .name = "Chk_Percent",
+              .column = "CalculateDrPercent",
+              .caption = "Calculate Dr. % age",
+              .cell = flag},
+             {.input = Input::Check,
+              .name = "Chk_ExcludeRecovery",
+              .column = "ExcludeRecovery",
+              .caption = "Exclude from Recovery",
+              .cell = flag},
+             {.input = Input::Check,
+              .name = "chk_Discontinoue",
+              .column = "Discontinue",
+              .caption = "Discontinue",
               .cell = flag}});
     describe({.heading = QStringLiteral("Receipt Types Information")});
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));

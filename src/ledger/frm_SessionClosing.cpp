@@ -19,10 +19,12 @@ MasterDataForm::Options sessionOptions() {
     MasterDataForm::Options o;
     o.tableName = QStringLiteral("SessionInfo");
     o.keyColumn = QStringLiteral("SessionID");
-    o.master.list = {{QStringLiteral("SessionID"), QStringLiteral("id")},
-                     {QStringLiteral("SessionTitle"), QStringLiteral("Session Title"), 2200},
-                     {QStringLiteral("SessionFrom"), QStringLiteral("Date From"), 1500, 4, frame::FieldKind::Date},
-                     {QStringLiteral("SessionTo"), QStringLiteral("Date To"), 1500, 4, frame::FieldKind::Date}};
+    o.master.list = {
+        {QStringLiteral("SessionID"), QStringLiteral("id")},
+        {QStringLiteral("SessionTitle"), QStringLiteral("Session Title"), 2200},
+        {QStringLiteral("SessionFrom"), QStringLiteral("Date From"), 1500, 4,
+         frame::FieldKind::Date},
+        {QStringLiteral("SessionTo"), QStringLiteral("Date To"), 1500, 4, frame::FieldKind::Date}};
     return o;
 }
 
@@ -32,17 +34,33 @@ frm_SessionClosing::frm_SessionClosing(QWidget* parent) : MasterDataForm(session
     setObjectName(QStringLiteral("frm_SessionClosing"));
     setWindowTitle(QStringLiteral(" Sessions Information"));
     using frame::Input;
-    declare({{.name = "txt_SessionTitle", .into = &txt_SessionTitle, .column = "SessionTitle",
-              .caption = "Session Title :", .required = " Please Enter The Session Title ",
-              .unique = "This Session Title Already Exists", .title = QString()},
-             {.input = Input::Date, .name = "dtp_DateFrom", .into = &dtp_DateFrom, .column = "SessionFrom",
-              .caption = "Starting Date :", .enterTo = "dtp_DateTo"},
-             {.input = Input::Date, .name = "dtp_DateTo", .into = &dtp_DateTo, .column = "SessionTo",
-              .caption = "Ending Date :", .saveOnEnter = true},
-             {.input = Input::Check, .name = "Chk_CurrentSession", .column = "CurrentSession", .caption = "Current",
+    declare({{.name = "txt_SessionTitle",
+              .into = &txt_SessionTitle,
+              .column = "SessionTitle",
+              .caption = "Session Title :",
+              .required = " Please Enter The Session Title ",
+              .unique = "This Session Title Already Exists",
+              .title = QString()},
+             {.input = Input::Date,
+              .name = "dtp_DateFrom",
+              .into = &dtp_DateFrom,
+              .column = "SessionFrom",
+              .caption = "Starting Date :",
+              .enterTo = "dtp_DateTo"},
+             {.input = Input::Date,
+              .name = "dtp_DateTo",
+              .into = &dtp_DateTo,
+              .column = "SessionTo",
+              .caption = "Ending Date :",
+              .saveOnEnter = true},
+             {.input = Input::Check,
+              .name = "Chk_CurrentSession",
+              .column = "CurrentSession",
+              .caption = "Current",
               .role = frame::Role::ShowOnly}});
     // A confirmed Cancel leaves the user ready for the next session start.
-    describe({.heading = QStringLiteral("Sessions Information"), .focus = {.afterCancel = cmd_New}});
+    describe(
+        {.heading = QStringLiteral("Sessions Information"), .focus = {.afterCancel = cmd_New}});
 
     frame::setDesktopBackground(entryArea(), QStringLiteral("formGraphicsLarge"));
 
@@ -70,7 +88,8 @@ void frm_SessionClosing::clearRecord() {
 
 QList<frame::Check> frm_SessionClosing::saveChecks() {
     return {frame::Check::RequiredFields, frame::Check::step([this] {
-                return ledger::CheckSessionDates(dtp_DateFrom->date(), dtp_DateTo->date(), dtp_DateFrom);
+                return ledger::CheckSessionDates(dtp_DateFrom->date(), dtp_DateTo->date(),
+                                                 dtp_DateFrom);
             })};
 }
 
@@ -81,14 +100,14 @@ void frm_SessionClosing::save() {
     }
     // Saving a new session starts it, in a transaction of its own.
     bool checked = false;
-    guarded(QStringLiteral("checking the session"), [&] {
-        checked = passChecks(saveChecks() << frame::Check::UniqueValues);
-    });
+    guarded(QStringLiteral("checking the session"),
+            [&] { checked = passChecks(saveChecks() << frame::Check::UniqueValues); });
     // A failed start has shown its reason and left the window in its new-session mode.
-    if (!checked || !ledger::StartNewSession(frame::cleanText(txt_SessionTitle->text()), dtp_DateFrom->date(),
-                                             dtp_DateTo->date()))
+    if (!checked || !ledger::StartNewSession(frame::cleanText(txt_SessionTitle->text()),
+                                             dtp_DateFrom->date(), dtp_DateTo->date()))
         return;
     guarded(QStringLiteral("reading the sessions"), [this] { browseNewest(); });
-    ui::msgInformation(QStringLiteral("Congratulations..., New Accounting Session Has Been Successfully Started..."));
+    ui::msgInformation(QStringLiteral(
+        "Congratulations..., New Accounting Session Has Been Successfully Started..."));
     ui::closeChildWindow(this);
 }

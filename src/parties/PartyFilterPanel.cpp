@@ -76,9 +76,11 @@ PanelFilter PartyFilterPanel::partyType() const {
 PanelFilter PartyFilterPanel::party() const {
     // The cash party is the settings' (gen_AppConfig.CashPartyID, the first party without one),
     // read when the list is filled.
-    QString parties = QStringLiteral("SELECT PartyID, PartyTitle FROM vw_PartiesInfo WHERE Discontinue = 0");
+    QString parties =
+        QStringLiteral("SELECT PartyID, PartyTitle FROM vw_PartiesInfo WHERE Discontinue = 0");
     if (options_.withoutCashParty)
-        parties += QStringLiteral(" AND PartyID <> COALESCE((SELECT MAX(CashPartyID) FROM gen_AppConfig), 1)");
+        parties += QStringLiteral(
+            " AND PartyID <> COALESCE((SELECT MAX(CashPartyID) FROM gen_AppConfig), 1)");
     if (options_.outsideReceiptSectors)
         parties += QStringLiteral(" AND ShowInReceipt = 0");
     // F1: the parties of every side (outside the receipts' sectors, where the rows are).

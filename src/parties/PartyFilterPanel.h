@@ -18,7 +18,17 @@ class PartyFilterPanel {
 public:
     // The parts of the criteria text.
     // Patient: the id with the patient's name; PatientNumber: the id alone (" P.ID # : 12").
-    enum class Part { Region, Area, Sector, PartyType, Party, Patient, Numbers, User, PatientNumber };
+    enum class Part {
+        Region,
+        Area,
+        Sector,
+        PartyType,
+        Party,
+        Patient,
+        Numbers,
+        User,
+        PatientNumber
+    };
 
     struct Options {
         QString regionCaption = QStringLiteral("Region Title :");

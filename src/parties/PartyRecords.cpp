@@ -6,7 +6,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
-
 #include <functional>
 
 namespace parties {
@@ -15,29 +14,32 @@ const QString kPartyCodeExists = QStringLiteral("Party Code Already Exists");
 const QString kPartyNameExists = QStringLiteral("Party Name Already Exists");
 const QString kPartyNameExistsUpdate = QStringLiteral("Party Name Already Exists ");
 const QString kRepetitionTitle = QStringLiteral("Repetation Discouraged");
-const QString kExistingAccountQuestion =
-    QStringLiteral("Current Account No. is Already Available In Accounts, Do You Want To Associate This Party To "
-                   "Current Account");
-const QString kAccountUsedElsewhere =
-    QStringLiteral("Current Account No. is Used By Another Record, So This Party Can't Be Associated With It...");
-const QString kNoFreeAccountNo = QStringLiteral("No Free Account No. Left Under This Sector's Control Account...");
+const QString kExistingAccountQuestion = QStringLiteral(
+    "Current Account No. is Already Available In Accounts, Do You Want To Associate This Party To "
+    "Current Account");
+const QString kAccountUsedElsewhere = QStringLiteral(
+    "Current Account No. is Used By Another Record, So This Party Can't Be Associated With It...");
+const QString kNoFreeAccountNo =
+    QStringLiteral("No Free Account No. Left Under This Sector's Control Account...");
 const QString kDrPercentTooHigh = QStringLiteral("Dr. Percent Can't Be More Than 100...");
-const QString kAccountInVouchers = QStringLiteral("This Party Account is Used in Accounts Vouchers...");
+const QString kAccountInVouchers =
+    QStringLiteral("This Party Account is Used in Accounts Vouchers...");
 
 namespace {
 
 // A party code holds at most 8 digits.
 constexpr qint64 kPartyCodeLimit = 100000000;
 
-QVariant partyNullIfZero(qint64 id) { return db::nullIfZero(id); }
+QVariant partyNullIfZero(qint64 id) {
+    return db::nullIfZero(id);
+}
 
 QVariant partyDate(const QDate& date) {
     return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate));
 }
 
 // Runs `work` in the caller's transaction, or in one of its own when the caller has none.
-template <typename Work>
-auto inPartyTransaction(db::Connection& c, Work work) {
+template <typename Work> auto inPartyTransaction(db::Connection& c, Work work) {
     if (c.inTransaction())
         return work();
     db::Transaction tx(c);
@@ -53,7 +55,8 @@ auto inPartyTransaction(db::Connection& c, Work work) {
 
 // A statement the unique indexes stand behind: a second row under one of them is the refusal
 // the user must be told, not an error of the program.
-void partyRefusingRepeats(const std::function<void()>& statement, const QString& refusal, const QString& title) {
+void partyRefusingRepeats(const std::function<void()>& statement, const QString& refusal,
+                          const QString& title) {
     try {
         statement();
     } catch (const db::DbError& e) {
@@ -84,19 +87,23 @@ AccountProposal ProposeAccountNo(db::Connection& c, qint64 sectorId) {
         return p;
     }
     const qint64 next = ledger::GetNextPartyAccountNo(c, sectorId);
-    if (next > p.controlAccount && next < AccountRangeEnd(p.controlAccount) && next < kPartyCodeLimit)
+    if (next > p.controlAccount && next < AccountRangeEnd(p.controlAccount) &&
+        next < kPartyCodeLimit)
         p.accountNo = next;
     return p;
 }
 
 bool PartyCodeExists(db::Connection& c, qint64 partyCode) {
-    return c.scalar(QStringLiteral("Select Count(*) as RecCount From gen_PartiesInfo Where PartyCode = ?"), {partyCode}, 0)
+    return c.scalar(QStringLiteral(
+                        "Select Count(*) as RecCount From gen_PartiesInfo Where PartyCode = ?"),
+                    {partyCode}, 0)
                .toLongLong() > 0;
 }
 
 bool PartyNameExists(db::Connection& c, const QString& storedTitle, qint64 exceptPartyId) {
     // PartyTitle compares without regard to case on both engines.
-    QString sql = QStringLiteral("Select Count(*) as RecCount From gen_PartiesInfo Where PartyTitle = ?");
+    QString sql =
+        QStringLiteral("Select Count(*) as RecCount From gen_PartiesInfo Where PartyTitle = ?");
     QVariantList params{storedTitle};
     if (exceptPartyId > 0) {
         sql += QStringLiteral(" And PartyID <> ?");
@@ -125,19 +132,24 @@ qint64 InsertParty(db::Connection& c, const PartyEntry& p, bool attachExisting, 
             throw db::SaveRefused(kPartyCodeExists, kRepetitionTitle, true);
         const qint64 control = ledger::GetSectorAssociatedAccount(c, p.sectorId);
         if (control <= 0)
-            throw db::SaveRefused(QStringLiteral(" Please Enter The Party Code "), QStringLiteral("Save Validation"), true);
+            throw db::SaveRefused(QStringLiteral(" Please Enter The Party Code "),
+                                  QStringLiteral("Save Validation"), true);
         const ExistingAccount existing = CheckExistingAccount(c, p.accountNo, p.sectorId);
-        if (existing == ExistingAccount::UsedElsewhere || (existing == ExistingAccount::Attachable && !attachExisting))
+        if (existing == ExistingAccount::UsedElsewhere ||
+            (existing == ExistingAccount::Attachable && !attachExisting))
             throw db::SaveRefused(kAccountUsedElsewhere, QString(), true);
 
         // A new party's texts: every line break one blank (the code loses them).
         const auto t = [](const QString& s) { return frame::joinedText(s); };
-        QStringList columns{QStringLiteral("PartyCode"),   QStringLiteral("PartyTitle"),   QStringLiteral("AreaID"),
-                            QStringLiteral("SectorID"),    QStringLiteral("PartyTypeID"),  QStringLiteral("BusinessType"),
-                            QStringLiteral("HireDate"),    QStringLiteral("Address"),      QStringLiteral("City"),
-                            QStringLiteral("Country"),     QStringLiteral("NICNO"),        QStringLiteral("MobilePhone"),
-                            QStringLiteral("Email"),       QStringLiteral("HomePhone"),    QStringLiteral("Discontinue"),
-                            QStringLiteral("Remarks"),     QStringLiteral("AccountNo"),    QStringLiteral("ShowIn")};
+        QStringList columns{QStringLiteral("PartyCode"),   QStringLiteral("PartyTitle"),
+                            QStringLiteral("AreaID"),      QStringLiteral("SectorID"),
+                            QStringLiteral("PartyTypeID"), QStringLiteral("BusinessType"),
+                            QStringLiteral("HireDate"),    QStringLiteral("Address"),
+                            QStringLiteral("City"),        QStringLiteral("Country"),
+                            QStringLiteral("NICNO"),       QStringLiteral("MobilePhone"),
+                            QStringLiteral("Email"),       QStringLiteral("HomePhone"),
+                            QStringLiteral("Discontinue"), QStringLiteral("Remarks"),
+                            QStringLiteral("AccountNo"),   QStringLiteral("ShowIn")};
         QVariantList values{p.partyCode,
                             TitleAsStored(p.title, true),
                             partyNullIfZero(p.areaId),
@@ -166,15 +178,17 @@ qint64 InsertParty(db::Connection& c, const PartyEntry& p, bool attachExisting, 
         qint64 partyId = 0;
         partyRefusingRepeats(
             [&] {
-                partyId = c.insertReturningId(QStringLiteral("INSERT INTO gen_PartiesInfo (%1) VALUES (%2)")
-                                                  .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                                              values, QStringLiteral("PartyID"));
+                partyId = c.insertReturningId(
+                    QStringLiteral("INSERT INTO gen_PartiesInfo (%1) VALUES (%2)")
+                        .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                    values, QStringLiteral("PartyID"));
             },
             kPartyCodeExists, kRepetitionTitle);
         if (existing == ExistingAccount::None)
             ledger::OpenAccount(c,
-                                ledger::OwnedAccount(ledger::OwnedKind::Detail, p.accountNo, TitleAsStored(p.title, true),
-                                                     control, QStringLiteral("Auto Generate Party Account")),
+                                ledger::OwnedAccount(ledger::OwnedKind::Detail, p.accountNo,
+                                                     TitleAsStored(p.title, true), control,
+                                                     QStringLiteral("Auto Generate Party Account")),
                                 sessionId, db::SaveRefused(kAccountUsedElsewhere, QString(), true));
         return partyId;
     });
@@ -184,10 +198,11 @@ void UpdateParty(db::Connection& c, qint64 partyId, const PartyEntry& p) {
     inPartyTransaction(c, [&] {
         // An update's texts lose their line breaks; the remarks keep one blank for each.
         const auto t = [](const QString& s) { return frame::cleanText(s); };
-        QString sql = QStringLiteral("UPDATE gen_PartiesInfo SET PartyCode = ?, PartyTitle = ?, AreaID = ?, SectorID = ?, "
-                                     "BusinessType = ?, PartyTypeID = ?, Address = ?, City = ?, Country = ?, NICNO = ?, "
-                                     "MobilePhone = ?, Email = ?, HomePhone = ?, Discontinue = ?, Remarks = ?, "
-                                     "HireDate = ?, ShowIn = ?");
+        QString sql = QStringLiteral(
+            "UPDATE gen_PartiesInfo SET PartyCode = ?, PartyTitle = ?, AreaID = ?, SectorID = ?, "
+            "BusinessType = ?, PartyTypeID = ?, Address = ?, City = ?, Country = ?, NICNO = ?, "
+            "MobilePhone = ?, Email = ?, HomePhone = ?, Discontinue = ?, Remarks = ?, "
+            "HireDate = ?, ShowIn = ?");
         QVariantList values{p.partyCode,
                             TitleAsStored(p.title, false),
                             partyNullIfZero(p.areaId),
@@ -221,18 +236,26 @@ void UpdateParty(db::Connection& c, qint64 partyId, const PartyEntry& p) {
 
 void ShiftParty(db::Connection& c, qint64 partyId, qint64 areaId, qint64 sectorId) {
     inPartyTransaction(c, [&] {
-        c.execute(QStringLiteral("UPDATE gen_PartiesInfo SET AreaID = ?, SectorID = ? WHERE PartyID = ?"),
-                  {areaId, sectorId, partyId});
+        c.execute(
+            QStringLiteral("UPDATE gen_PartiesInfo SET AreaID = ?, SectorID = ? WHERE PartyID = ?"),
+            {areaId, sectorId, partyId});
     });
 }
 
 QString AccountInUseRefusal(db::Connection& c, qint64 accountNo, const QString& title) {
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = ?"), {accountNo}, 0).toLongLong() > 0)
-        return kAccountInVouchers;
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ? AND OpeningBal <> 0"), {accountNo}, 0)
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = ?"),
+                 {accountNo}, 0)
             .toLongLong() > 0)
-        return QStringLiteral("Information.....!  This Party Account (%1 - %2)  Have Some Opening Balance. So! Please First "
-                              "Delete its Opening Balance from Accounts Opening Balances Form and Then Try Again Later..... ")
+        return kAccountInVouchers;
+    if (c.scalar(
+             QStringLiteral(
+                 "SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ? AND OpeningBal <> 0"),
+             {accountNo}, 0)
+            .toLongLong() > 0)
+        return QStringLiteral("Information.....!  This Party Account (%1 - %2)  Have Some Opening "
+                              "Balance. So! Please First "
+                              "Delete its Opening Balance from Accounts Opening Balances Form and "
+                              "Then Try Again Later..... ")
             .arg(accountNo)
             .arg(title.trimmed());
     return {};
@@ -240,7 +263,8 @@ QString AccountInUseRefusal(db::Connection& c, qint64 accountNo, const QString& 
 
 void DeleteParty(db::Connection& c, qint64 partyId) {
     inPartyTransaction(c, [&] {
-        const QVariant account = c.scalar(QStringLiteral("SELECT AccountNo FROM gen_PartiesInfo WHERE PartyID = ?"), {partyId});
+        const QVariant account = c.scalar(
+            QStringLiteral("SELECT AccountNo FROM gen_PartiesInfo WHERE PartyID = ?"), {partyId});
         if (!account.isNull()) {
             c.execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {account});
             c.execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});

@@ -52,7 +52,8 @@ AccountProposal ProposeAccountNo(db::Connection& connection, qint64 sectorId);
 bool PartyCodeExists(db::Connection& connection, qint64 partyCode);
 // Whether a party other than `exceptPartyId` has the name: compared as stored (see TitleAsStored),
 // without regard to case.
-bool PartyNameExists(db::Connection& connection, const QString& storedTitle, qint64 exceptPartyId = 0);
+bool PartyNameExists(db::Connection& connection, const QString& storedTitle,
+                     qint64 exceptPartyId = 0);
 
 // What an account number that a new party is to take already is.
 enum class ExistingAccount {
@@ -98,7 +99,8 @@ QString TitleAsStored(const QString& typed, bool adding);
 // the system only, the control account's type, "Auto Generate Party Account") with its zero
 // opening row in `sessionId`, or, when `attachExisting` and the account may be the party's, left
 // as it is. An account that appeared meanwhile or may not be the party's: kAccountUsedElsewhere.
-qint64 InsertParty(db::Connection& connection, const PartyEntry& party, bool attachExisting, qint64 sessionId);
+qint64 InsertParty(db::Connection& connection, const PartyEntry& party, bool attachExisting,
+                   qint64 sessionId);
 // Rewrites the party (never its AccountNo) and gives its account the party's name.
 void UpdateParty(db::Connection& connection, qint64 partyId, const PartyEntry& party);
 

@@ -17,10 +17,22 @@
 
 namespace parties {
 
-const PartyKind kReceivableKind{kReceivableParties, "frm_PartiesInfo", "mnuAccReceiveables",
-                                "Account Receiveables Information", "formGraphicsLarge2", 900, false, true};
-const PartyKind kPayableKind{kPayableParties, "frm_PayablesInfo", "mnuAccPayables", "Account Payables Information",
-                             "reportGraphics", 1000, true, false};
+const PartyKind kReceivableKind{kReceivableParties,
+                                "frm_PartiesInfo",
+                                "mnuAccReceiveables",
+                                "Account Receiveables Information",
+                                "formGraphicsLarge2",
+                                900,
+                                false,
+                                true};
+const PartyKind kPayableKind{kPayableParties,
+                             "frm_PayablesInfo",
+                             "mnuAccPayables",
+                             "Account Payables Information",
+                             "reportGraphics",
+                             1000,
+                             true,
+                             false};
 
 namespace {
 
@@ -38,9 +50,10 @@ const QString kSaveValidation = QStringLiteral("Save Validation");
 // each group by title: the sector proposed for a new party is one of its kind (a supplier's
 // account is never opened under the receivables).
 QString sectorsOfKindFirst(const PartyKind& kind) {
-    return QStringLiteral(" ORDER BY CASE WHEN AssociatedAccouunt IN (SELECT a.AccountNo FROM Accounts a "
-                          "INNER JOIN gen_PartyTypesInfo t ON t.ParentAccount = a.ParentAccount "
-                          "WHERE t.PartyTypeID = %1) THEN 0 ELSE 1 END, SectorTitle")
+    return QStringLiteral(
+               " ORDER BY CASE WHEN AssociatedAccouunt IN (SELECT a.AccountNo FROM Accounts a "
+               "INNER JOIN gen_PartyTypesInfo t ON t.ParentAccount = a.ParentAccount "
+               "WHERE t.PartyTypeID = %1) THEN 0 ELSE 1 END, SectorTitle")
         .arg(kind.partyTypeId);
 }
 
@@ -51,13 +64,15 @@ MasterDataForm::Options partyOptions(const PartyKind& kind) {
     o.menuKey = QString::fromLatin1(kind.menuKey);
     o.navigationButtons = true;
     o.searchButton = true;
-    o.prerequisites = {{QStringLiteral("gen_RegionInfo"),
-                        QStringLiteral("No Region is Defined. Please First Make At least One Region.")},
-                       {QStringLiteral("gen_AreaInfo"),
-                        QStringLiteral("No Area is Defined. Please First Make At least One Area.")}};
-    o.master.list = {{QStringLiteral("PartyID"), QStringLiteral("Code")},
-                     {QStringLiteral("PartyCode"), QStringLiteral("A/c #"), kind.codeColumnWidth, 4},
-                     {QStringLiteral("PartyTitle"), QStringLiteral("Party Name"), 3600}};
+    o.prerequisites = {
+        {QStringLiteral("gen_RegionInfo"),
+         QStringLiteral("No Region is Defined. Please First Make At least One Region.")},
+        {QStringLiteral("gen_AreaInfo"),
+         QStringLiteral("No Area is Defined. Please First Make At least One Area.")}};
+    o.master.list = {
+        {QStringLiteral("PartyID"), QStringLiteral("Code")},
+        {QStringLiteral("PartyCode"), QStringLiteral("A/c #"), kind.codeColumnWidth, 4},
+        {QStringLiteral("PartyTitle"), QStringLiteral("Party Name"), 3600}};
     o.master.listOrder = QStringLiteral("PartyTitle");
     // The cash sale party is refused before the documents that refer to a party are asked.
     o.checkReferences = false;
@@ -78,39 +93,101 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
     using frame::Input;
     using frame::Lookup;
     using frame::Role;
-    const auto text = [](const char* name, int length, const char* column, const char* caption, const char* cleared) {
-        return frame::FieldSpec{.name = name, .length = length, .column = column, .caption = caption,
-                                .cell = {.group = 1}, .save = frame::FieldKind::Text, .cleared = cleared};
+    const auto text = [](const char* name, int length, const char* column, const char* caption,
+                         const char* cleared) {
+        return frame::FieldSpec{.name = name,
+                                .length = length,
+                                .column = column,
+                                .caption = caption,
+                                .cell = {.group = 1},
+                                .save = frame::FieldKind::Text,
+                                .cleared = cleared};
     };
     QList<frame::FieldSpec> fields{
-        {.name = "txt_Code", .into = &txt_Code, .length = 8, .column = "PartyCode", .caption = "Party Code*",
-         .cell = {.row = 4}, .required = " Please Enter The Party Code ", .save = frame::FieldKind::Number,
+        {.name = "txt_Code",
+         .into = &txt_Code,
+         .length = 8,
+         .column = "PartyCode",
+         .caption = "Party Code*",
+         .cell = {.row = 4},
+         .required = " Please Enter The Party Code ",
+         .save = frame::FieldKind::Number,
          .role = Role::ShowOnly},
-        {.name = "txt_AccountNo", .into = &txt_AccountNo, .length = 8, .column = "AccountNo", .caption = "A/c No :",
-         .cell = {.row = 4}, .required = " Please Enter The Party Account ", .save = frame::FieldKind::Number,
+        {.name = "txt_AccountNo",
+         .into = &txt_AccountNo,
+         .length = 8,
+         .column = "AccountNo",
+         .caption = "A/c No :",
+         .cell = {.row = 4},
+         .required = " Please Enter The Party Account ",
+         .save = frame::FieldKind::Number,
          .role = Role::ShowOnly},
-        {.name = "txt_Title", .into = &txt_Title, .length = 100, .column = "PartyTitle", .caption = "Party Name*",
-         .cell = {.row = 5}, .required = " Please Enter The Party Name ", .save = frame::FieldKind::Text},
-        {.input = Input::Lookup, .name = "dbc_Area", .into = &dbc_Area, .column = "AreaID", .caption = "Area Title :",
-         .cell = {.row = 1}, .enterTo = "dbc_Sector", .required = " Please Select a Valid Area  ", .kept = true,
+        {.name = "txt_Title",
+         .into = &txt_Title,
+         .length = 100,
+         .column = "PartyTitle",
+         .caption = "Party Name*",
+         .cell = {.row = 5},
+         .required = " Please Enter The Party Name ",
+         .save = frame::FieldKind::Text},
+        {.input = Input::Lookup,
+         .name = "dbc_Area",
+         .into = &dbc_Area,
+         .column = "AreaID",
+         .caption = "Area Title :",
+         .cell = {.row = 1},
+         .enterTo = "dbc_Sector",
+         .required = " Please Select a Valid Area  ",
+         .kept = true,
          .lookup = {.entry = Lookup::Areas}},
-        {.input = Input::Lookup, .name = "dbc_Sector", .into = &dbc_Sector, .column = "SectorID",
-         .caption = "Sector Title :", .cell = {.row = 2}, .required = " Please Select a Valid Sector ", .kept = true,
+        {.input = Input::Lookup,
+         .name = "dbc_Sector",
+         .into = &dbc_Sector,
+         .column = "SectorID",
+         .caption = "Sector Title :",
+         .cell = {.row = 2},
+         .required = " Please Select a Valid Sector ",
+         .kept = true,
          .lookup = {.entry = Lookup::Sectors, .order = sectorsOfKindFirst(kind)},
          .follows = {.parent = "dbc_Area", .column = "AreaID"}},
-        {.input = Input::Lookup, .name = "dbc_PartyType", .into = &dbc_PartyType, .column = "PartyTypeID",
-         .caption = "Party Type :", .cell = {.row = 0}, .required = " Please Select a Valid Party Type ",
-         .role = Role::ShowOnly, .kept = true,
-         .lookup = {.entry = Lookup::PartyTypes, .where = {{QStringLiteral("PartyTypeID"), kind.partyTypeId}}}},
-        {.input = Input::List, .name = "Cbo_ShowIn", .column = "ShowIn", .caption = "Show In :", .cell = {.row = 3},
+        {.input = Input::Lookup,
+         .name = "dbc_PartyType",
+         .into = &dbc_PartyType,
+         .column = "PartyTypeID",
+         .caption = "Party Type :",
+         .cell = {.row = 0},
+         .required = " Please Select a Valid Party Type ",
+         .role = Role::ShowOnly,
+         .kept = true,
+         .lookup = {.entry = Lookup::PartyTypes,
+                    .where = {{QStringLiteral("PartyTypeID"), kind.partyTypeId}}}},
+        {.input = Input::List,
+         .name = "Cbo_ShowIn",
+         .column = "ShowIn",
+         .caption = "Show In :",
+         .cell = {.row = 3},
          .items = {"BOTH", "PURCHASE", "SALES"}},
-        {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
+        {.input = Input::Check,
+         .name = "chk_discontinue",
+         .column = "Discontinue",
+         .caption = "Discontinue",
          .cell = {.row = 4}},
-        {.input = Input::Remarks, .name = "txt_Address", .length = 150, .column = "Address", .caption = "Address :",
-         .enterTo = "dtp_Date", .save = frame::FieldKind::Text, .lines = 2},
+        {.input = Input::Remarks,
+         .name = "txt_Address",
+         .length = 150,
+         .column = "Address",
+         .caption = "Address :",
+         .enterTo = "dtp_Date",
+         .save = frame::FieldKind::Text,
+         .lines = 2},
         {.input = Input::Date, .name = "dtp_Date", .into = &dtp_Date, .caption = "Join Date :"},
-        {.input = Input::List, .name = "dbc_Business", .into = &dbc_Business, .length = 100, .column = "BusinessType",
-         .caption = "Business :", .editable = true},
+        {.input = Input::List,
+         .name = "dbc_Business",
+         .into = &dbc_Business,
+         .length = 100,
+         .column = "BusinessType",
+         .caption = "Business :",
+         .editable = true},
         text("txt_Mobile", 20, "MobilePhone", "Mobile No :", kPartyMobile),
         text("txt_City", 50, "City", "Cit&y :", kPartyCity),
         text("txt_Phone", 20, "HomePhone", "Home Phone :", ""),
@@ -118,18 +195,35 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
         text("txt_NICNo", 20, "NICNO", "NIC No :", kPartyIdentityCard),
         text("txt_Email", 30, "Email", "Email Add :", kPartyEmail)};
     if (kind.doctorShare)
-        fields << frame::FieldSpec{.input = Input::Number, .name = "txt_DrPercent", .into = &txt_DrPercent,
-                                   .length = 20, .column = "DrPercent", .caption = "Dr. Percent :", .cell = {.group = 1},
+        fields << frame::FieldSpec{.input = Input::Number,
+                                   .name = "txt_DrPercent",
+                                   .into = &txt_DrPercent,
+                                   .length = 20,
+                                   .column = "DrPercent",
+                                   .caption = "Dr. Percent :",
+                                   .cell = {.group = 1},
                                    .save = frame::FieldKind::Text}
-               // A visit account no longer listed shows as none; unless the user chooses another it stays.
-               << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_VisitAccount", .column = "DrVisitAccount",
-                                   .caption = "Dr. Visit A/c :", .cell = {.group = 1},
-                                   .lookup = {.entry = Lookup::DetailAccounts}, .keepsUnlisted = true};
-    fields << frame::FieldSpec{.input = Input::Remarks, .name = "txt_Notes", .length = 100, .column = "Remarks",
-                               .caption = "Remarks :", .cell = {.group = 1}, .saveOnEnter = true,
-                               .save = frame::FieldKind::Text, .lines = 2};
+               // A visit account no longer listed shows as none; unless the user chooses another it
+               // stays.
+               << frame::FieldSpec{.input = Input::Lookup,
+                                   .name = "dbc_VisitAccount",
+                                   .column = "DrVisitAccount",
+                                   .caption = "Dr. Visit A/c :",
+                                   .cell = {.group = 1},
+                                   .lookup = {.entry = Lookup::DetailAccounts},
+                                   .keepsUnlisted = true};
+    fields << frame::FieldSpec{.input = Input::Remarks,
+                               .name = "txt_Notes",
+                               .length = 100,
+                               .column = "Remarks",
+                               .caption = "Remarks :",
+                               .cell = {.group = 1},
+                               .saveOnEnter = true,
+                               .save = frame::FieldKind::Text,
+                               .lines = 2};
     declare(fields);
-    describe({.heading = QString::fromLatin1(kind.caption), .focus = {.afterNew = dbc_Sector, .afterEdit = txt_Title}});
+    describe({.heading = QString::fromLatin1(kind.caption),
+              .focus = {.afterNew = dbc_Sector, .afterEdit = txt_Title}});
 
     connect(dbc_Sector, &ui::DataCombo::choiceChanged, this, &PartyWindow::sectorChosen);
     connect(txt_AccountNo, &QLineEdit::textChanged, txt_Code, &QLineEdit::setText);
@@ -137,7 +231,8 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
     resize(860, 680);
 }
 
-// ---- what is browsed ------------------------------------------------------------------------------
+// ---- what is browsed
+// ------------------------------------------------------------------------------
 
 db::Statement PartyWindow::filtered(const QString& select, bool activeOnly) const {
     db::Statement s(select);
@@ -165,7 +260,8 @@ db::Statement PartyWindow::baseStatement() const {
 }
 
 db::Statement PartyWindow::listStatement() const {
-    db::Statement s = filtered(QStringLiteral("SELECT PartyID, PartyCode, PartyTitle FROM vw_PartiesInfo"), true);
+    db::Statement s =
+        filtered(QStringLiteral("SELECT PartyID, PartyCode, PartyTitle FROM vw_PartiesInfo"), true);
     s.add(QStringLiteral(" ORDER BY PartyTitle"), {});
     return s;
 }
@@ -174,9 +270,10 @@ void PartyWindow::fillCombos() {
     // Filled again when the user comes back: what the box holds stays.
     const QString held = dbc_Business->currentText();
     dbc_Business->clear();
-    db::RecordSet business = db::current().query(QStringLiteral(
-        "SELECT DISTINCT BusinessType FROM gen_PartiesInfo WHERE BusinessType IS NOT NULL AND BusinessType <> '' "
-        "ORDER BY BusinessType"));
+    db::RecordSet business =
+        db::current().query(QStringLiteral("SELECT DISTINCT BusinessType FROM gen_PartiesInfo "
+                                           "WHERE BusinessType IS NOT NULL AND BusinessType <> '' "
+                                           "ORDER BY BusinessType"));
     for (business.moveFirst(); !business.eof(); business.moveNext())
         dbc_Business->addItem(business.value(0).toString());
     dbc_Business->setCurrentIndex(-1);
@@ -200,7 +297,8 @@ void PartyWindow::propose() {
     txt_AccountNo->setText(p.accountNo > 0 ? QString::number(p.accountNo) : QString());
 }
 
-// ---- showing and entering ----------------------------------------------------------------------------
+// ---- showing and entering
+// ----------------------------------------------------------------------------
 
 void PartyWindow::showRecord(const db::RecordSet& record) {
     const QVariant hired = record.value(QStringLiteral("HireDate"));
@@ -208,11 +306,14 @@ void PartyWindow::showRecord(const db::RecordSet& record) {
         dtp_Date->setDate(db::toDate(hired));
     if (txt_DrPercent) {
         const QVariant percent = record.value(QStringLiteral("DrPercent"));
-        txt_DrPercent->setText(percent.isNull() ? QString() : QString::number(percent.toDouble(), 'g', 15));
+        txt_DrPercent->setText(percent.isNull() ? QString()
+                                                : QString::number(percent.toDouble(), 'g', 15));
     }
 }
 
-void PartyWindow::clearRecord() { dtp_Date->setDate(gDailyDate); }
+void PartyWindow::clearRecord() {
+    dtp_Date->setDate(gDailyDate);
+}
 
 void PartyWindow::enableFields(bool enabled) {
     // The area is the browse filter alone; the sector also places the party entered.
@@ -233,11 +334,13 @@ bool PartyWindow::cashParty() const {
 bool PartyWindow::refuseEdit() {
     if (!cashParty())
         return false;
-    ui::msgInformation(QStringLiteral("Can Not Edit the NET CASH SALE PARTY."), QStringLiteral("Edit Validation"));
+    ui::msgInformation(QStringLiteral("Can Not Edit the NET CASH SALE PARTY."),
+                       QStringLiteral("Edit Validation"));
     return true;
 }
 
-// ---- saving ---------------------------------------------------------------------------------------------
+// ---- saving
+// ---------------------------------------------------------------------------------------------
 
 QList<frame::Check> PartyWindow::saveChecks() {
     db::Connection& c = db::current();
@@ -245,33 +348,40 @@ QList<frame::Check> PartyWindow::saveChecks() {
     using frame::Check;
     return {// A sector whose control account has no free number left proposes none: say so.
             {[=, this, &c] {
-                 return !adding || !txt_Code->text().trimmed().isEmpty() || !dbc_Sector->hasChoice() ||
+                 return !adding || !txt_Code->text().trimmed().isEmpty() ||
+                        !dbc_Sector->hasChoice() ||
                         !ProposeAccountNo(c, dbc_Sector->boundId()).rangeFull();
              },
              kNoFreeAccountNo, nullptr, kSaveValidation},
             Check::RequiredFields,
-            {!txt_DrPercent || ui::leadingNumber(txt_DrPercent->text()) <= 100, kDrPercentTooHigh, txt_DrPercent,
-             kSaveValidation},
-            {[=, this, &c] { return !adding || !PartyCodeExists(c, ui::leadingWhole(txt_Code->text())); },
+            {!txt_DrPercent || ui::leadingNumber(txt_DrPercent->text()) <= 100, kDrPercentTooHigh,
+             txt_DrPercent, kSaveValidation},
+            {[=, this, &c] {
+                 return !adding || !PartyCodeExists(c, ui::leadingWhole(txt_Code->text()));
+             },
              kPartyCodeExists, nullptr, kRepetitionTitle},
             {[=, this, &c] {
-                 return !PartyNameExists(c, TitleAsStored(txt_Title->text(), adding), adding ? 0 : currentKey());
+                 return !PartyNameExists(c, TitleAsStored(txt_Title->text(), adding),
+                                         adding ? 0 : currentKey());
              },
              adding ? kPartyNameExists : kPartyNameExistsUpdate, txt_Title, kRepetitionTitle},
             Check::step([=, this, &c] {
-                // A number some account has already: asked now, before the save's transaction opens.
+                // A number some account has already: asked now, before the save's transaction
+                // opens.
                 attachExisting_ = false;
                 if (!adding)
                     return true;
-                switch (CheckExistingAccount(c, ui::leadingWhole(txt_AccountNo->text()), dbc_Sector->boundId())) {
+                switch (CheckExistingAccount(c, ui::leadingWhole(txt_AccountNo->text()),
+                                             dbc_Sector->boundId())) {
                 case ExistingAccount::None:
                     return true;
                 case ExistingAccount::UsedElsewhere:
                     ui::msgInformation(kAccountUsedElsewhere);
                     return false;
                 case ExistingAccount::Attachable:
-                    attachExisting_ = ui::msgQuestion(kExistingAccountQuestion, QString(), this,
-                                                      ui::MessageIcon::Question, ui::MessageAnswer::Yes);
+                    attachExisting_ =
+                        ui::msgQuestion(kExistingAccountQuestion, QString(), this,
+                                        ui::MessageIcon::Question, ui::MessageAnswer::Yes);
                     return attachExisting_;
                 }
                 return false;
@@ -281,8 +391,12 @@ QList<frame::Check> PartyWindow::saveChecks() {
 PartyEntry PartyWindow::entry() const {
     // The fields as the pattern reads them; the party service cleans and stores them its own way.
     const QVariantMap v = fieldValues();
-    const auto text = [&v](const char* column) { return v.value(QLatin1String(column)).toString(); };
-    const auto key = [&v](const char* column) { return v.value(QLatin1String(column)).toLongLong(); };
+    const auto text = [&v](const char* column) {
+        return v.value(QLatin1String(column)).toString();
+    };
+    const auto key = [&v](const char* column) {
+        return v.value(QLatin1String(column)).toLongLong();
+    };
     PartyEntry p;
     p.partyCode = key("PartyCode");
     p.accountNo = key("AccountNo");
@@ -318,28 +432,35 @@ qint64 PartyWindow::insertRecord(db::Connection& c) {
     return InsertParty(c, p, attachExisting_, gCurrentSessionID);
 }
 
-void PartyWindow::updateRecord(db::Connection& c, qint64 key) { UpdateParty(c, key, entry()); }
+void PartyWindow::updateRecord(db::Connection& c, qint64 key) {
+    UpdateParty(c, key, entry());
+}
 
-// ---- deleting ---------------------------------------------------------------------------------------------
+// ---- deleting
+// ---------------------------------------------------------------------------------------------
 
 bool PartyWindow::refuseDelete(qint64 key) {
     if (cashParty()) {
-        ui::msgInformation(QStringLiteral("Can Not Deltete the NET CASH SALE PARTY."), QStringLiteral("Delete Validation"));
+        ui::msgInformation(QStringLiteral("Can Not Deltete the NET CASH SALE PARTY."),
+                           QStringLiteral("Delete Validation"));
         return true;
     }
     if (CheckReferences(QStringLiteral("gen_PartiesInfo"), QStringLiteral("PartyID"), key))
         return true;
-    const QString refusal =
-        AccountInUseRefusal(db::current(), ui::leadingWhole(txt_AccountNo->text()), txt_Title->text());
+    const QString refusal = AccountInUseRefusal(
+        db::current(), ui::leadingWhole(txt_AccountNo->text()), txt_Title->text());
     if (refusal.isEmpty())
         return false;
     ui::msgCritical(refusal, QStringLiteral("Delete Confirmation"), this);
     return true;
 }
 
-void PartyWindow::deleteRecord(db::Connection& c, qint64 key) { DeleteParty(c, key); }
+void PartyWindow::deleteRecord(db::Connection& c, qint64 key) {
+    DeleteParty(c, key);
+}
 
-// ---- the search window -------------------------------------------------------------------------------------
+// ---- the search window
+// -------------------------------------------------------------------------------------
 
 void PartyWindow::openSearch() {
     search_.open<search::frm_SearchWindowProducts>(kind_.doctorShare ? 2 : 1);

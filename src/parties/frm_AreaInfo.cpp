@@ -11,8 +11,9 @@ MasterDataForm::Options areaOptions() {
     o.tableName = QStringLiteral("gen_AreaInfo");
     o.keyColumn = QStringLiteral("AreaID");
     o.menuKey = QStringLiteral("mnuGeneralArea");
-    o.prerequisites = {{QStringLiteral("gen_RegionInfo"),
-                        QStringLiteral("No Region is Defined. Please First Make At least One Region.")}};
+    o.prerequisites = {
+        {QStringLiteral("gen_RegionInfo"),
+         QStringLiteral("No Region is Defined. Please First Make At least One Region.")}};
     o.master.list = {{QStringLiteral("AreaID"), QStringLiteral("Area ID ")},
                      {QStringLiteral("AreaTitle"), QStringLiteral("Area Name "), 6200},
                      {QStringLiteral("RegionID"), QStringLiteral("Region ID ")},
@@ -30,7 +31,8 @@ MasterDataForm::Options areaOptions() {
 // The restriction to the chosen region (none when none is chosen).
 db::Statement areaRegionRestriction(const ui::DataCombo* region) {
     if (region->hasChoice())
-        return db::Statement(QStringLiteral(" WHERE gen_AreaInfo.RegionID = ?"), {region->boundId()});
+        return db::Statement(QStringLiteral(" WHERE gen_AreaInfo.RegionID = ?"),
+                             {region->boundId()});
     // With no region to choose from (every one discontinued) no area is loaded.
     if (region->count() == 0)
         return db::Statement(QStringLiteral(" WHERE 1 = 0"));
@@ -45,14 +47,32 @@ frm_AreaInfo::frm_AreaInfo(QWidget* parent) : MasterDataForm(areaOptions(), pare
     // The region is the list chosen (the first one, whose areas the window then loads); it and
     // the title's emptiness are checked in that order.
     using frame::Input;
-    declare({{.input = Input::Lookup, .name = "dbc_Region", .into = &dbc_Region, .column = "RegionID",
-              .caption = "Region Title :", .label = "lbl_TerminalName", .required = "Please Select a Valid Region",
-              .title = "Repetation Discouraged", .role = frame::Role::Parent, .lookup = {.entry = frame::Lookup::Regions}},
-             {.name = "txt_Title", .length = 50, .column = "AreaTitle", .caption = "Area Title :",
-              .label = "lbl_TerminalCode", .required = " Please Enter The Area Title ",
+    declare({{.input = Input::Lookup,
+              .name = "dbc_Region",
+              .into = &dbc_Region,
+              .column = "RegionID",
+              .caption = "Region Title :",
+              .label = "lbl_TerminalName",
+              .required = "Please Select a Valid Region",
+              .title = "Repetation Discouraged",
+              .role = frame::Role::Parent,
+              .lookup = {.entry = frame::Lookup::Regions}},
+             {.name = "txt_Title",
+              .length = 50,
+              .column = "AreaTitle",
+              .caption = "Area Title :",
+              .label = "lbl_TerminalCode",
+              .required = " Please Enter The Area Title ",
               .unique = "Area Name or Title Already Exists"},
-             {.name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks :", .label = "Label1"},
-             {.input = Input::Check, .name = "chk_Discontinoue", .column = "Discontinue", .caption = "Discontinue",
+             {.name = "txt_Remarks",
+              .length = 100,
+              .column = "Remarks",
+              .caption = "Remarks :",
+              .label = "Label1"},
+             {.input = Input::Check,
+              .name = "chk_Discontinoue",
+              .column = "Discontinue",
+              .caption = "Discontinue",
               .role = frame::Role::Locked}});
     describe({.heading = QStringLiteral("Areas Information")});
 
@@ -62,19 +82,20 @@ frm_AreaInfo::frm_AreaInfo(QWidget* parent) : MasterDataForm(areaOptions(), pare
 
 db::Statement frm_AreaInfo::baseStatement() const {
     // Only areas whose region exists are browsed.
-    db::Statement s(QStringLiteral(
-        "SELECT gen_AreaInfo.AreaID, gen_AreaInfo.AreaTitle, gen_AreaInfo.Remarks, gen_AreaInfo.Discontinue, "
-        "gen_AreaInfo.RegionID, gen_RegionInfo.RegionTitle FROM gen_RegionInfo INNER JOIN gen_AreaInfo "
-        "ON gen_RegionInfo.RegionID = gen_AreaInfo.RegionID"));
+    db::Statement s(QStringLiteral("SELECT gen_AreaInfo.AreaID, gen_AreaInfo.AreaTitle, "
+                                   "gen_AreaInfo.Remarks, gen_AreaInfo.Discontinue, "
+                                   "gen_AreaInfo.RegionID, gen_RegionInfo.RegionTitle FROM "
+                                   "gen_RegionInfo INNER JOIN gen_AreaInfo "
+                                   "ON gen_RegionInfo.RegionID = gen_AreaInfo.RegionID"));
     return s.add(areaRegionRestriction(dbc_Region));
 }
 
 db::Statement frm_AreaInfo::listStatement() const {
-    db::Statement s(QStringLiteral(
-        "SELECT gen_AreaInfo.AreaID, gen_AreaInfo.AreaTitle, gen_AreaInfo.RegionID, gen_RegionInfo.RegionTitle, "
-        "gen_AreaInfo.Remarks FROM gen_AreaInfo LEFT JOIN gen_RegionInfo "
-        "ON gen_RegionInfo.RegionID = gen_AreaInfo.RegionID"));
+    db::Statement s(
+        QStringLiteral("SELECT gen_AreaInfo.AreaID, gen_AreaInfo.AreaTitle, gen_AreaInfo.RegionID, "
+                       "gen_RegionInfo.RegionTitle, "
+                       "gen_AreaInfo.Remarks FROM gen_AreaInfo LEFT JOIN gen_RegionInfo "
+                       "ON gen_RegionInfo.RegionID = gen_AreaInfo.RegionID"));
     return s.add(areaRegionRestriction(dbc_Region))
         .add(QStringLiteral(" ORDER BY gen_RegionInfo.RegionTitle, gen_AreaInfo.AreaTitle"));
 }
-

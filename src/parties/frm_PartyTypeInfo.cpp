@@ -18,8 +18,10 @@
 
 namespace {
 
-const QString kNoParentAccount = QStringLiteral("Please Select a Proper Parent Account for This Party Type....");
-const QString kNoTypeAccount = QStringLiteral("Please Select a Proper Account No for This Party Type....");
+const QString kNoParentAccount =
+    QStringLiteral("Please Select a Proper Parent Account for This Party Type....");
+const QString kNoTypeAccount =
+    QStringLiteral("Please Select a Proper Account No for This Party Type....");
 const QString kSavingValidation = QStringLiteral("Saving Validation");
 const QString kTypeDeleteTitle = QStringLiteral("Delete Confirmation");
 
@@ -50,13 +52,15 @@ qint64 proposedTypeAccount(db::Connection& c, qint64 root) {
 // root that no other type has as its account.
 bool typeAccountAttachable(db::Connection& c, qint64 accountNo, qint64 root, qint64 exceptTypeId) {
     const bool underRoot =
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountLevel = 2 AND "
-                                "AccountNature = 'General' AND ParentAccount = ?"),
+        c.scalar(QStringLiteral(
+                     "SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountLevel = 2 AND "
+                     "AccountNature = 'General' AND ParentAccount = ?"),
                  {accountNo, root}, 0)
             .toLongLong() > 0;
     return underRoot &&
-           c.scalar(QStringLiteral("SELECT COUNT(*) FROM gen_PartyTypesInfo WHERE AssociatedAccouunt = ? AND "
-                                   "PartyTypeID <> ?"),
+           c.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM gen_PartyTypesInfo WHERE AssociatedAccouunt = ? AND "
+                        "PartyTypeID <> ?"),
                     {accountNo, exceptTypeId}, 0)
                    .toLongLong() == 0;
 }
@@ -69,28 +73,48 @@ frm_PartyTypeInfo::frm_PartyTypeInfo(QWidget* parent) : MasterDataForm(partyType
     // The root: a heading of the chart (a General account without a parent), the first chosen,
     // picked for a new type only; a root no longer listed shows its title without a choice. The
     // parent checks come first, the account number after the title (saveChecks).
-    root_ = new blocks::CodeBlock(
-        this, blocks::ChartRoots({.box = "txt_ParentAccountNo",
-                                  .combo = "dbc_AccountTitle",
-                                  .column = QStringLiteral("ParentAccount")}));
+    root_ = new blocks::CodeBlock(this,
+                                  blocks::ChartRoots({.box = "txt_ParentAccountNo",
+                                                      .combo = "dbc_AccountTitle",
+                                                      .column = QStringLiteral("ParentAccount")}));
     dbc_AccountTitle = root_->combo();
     txt_ParentAccountNo = root_->box();
     using frame::FieldKind;
     using frame::Input;
     setFields({{QStringLiteral("ParentAccount"), txt_ParentAccountNo, FieldKind::OptionalNumber}});
-    declare({{.input = Input::Number, .name = "txt_AccountNo", .into = &txt_AccountNo, .length = 10,
-              .column = "AssociatedAccouunt", .caption = "Account No :", .label = "lbl_AccountNo",
-              .save = FieldKind::OptionalNumber, .role = frame::Role::Locked},
-             {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
-              .cell = {.beside = true}, .role = frame::Role::Locked},
-             {.name = "txt_Name", .into = &txt_Name, .length = 50, .column = "PartyTypeTitle",
-              .caption = "Party Type Title :", .label = "lbl_ComponentName",
-              .required = " Please Enter The Party Type Title ", .unique = "Party Type Title Already Exists"},
-             {.name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks :", .label = "lbl_Remarks",
+    declare({{.input = Input::Number,
+              .name = "txt_AccountNo",
+              .into = &txt_AccountNo,
+              .length = 10,
+              .column = "AssociatedAccouunt",
+              .caption = "Account No :",
+              .label = "lbl_AccountNo",
+              .save = FieldKind::OptionalNumber,
+              .role = frame::Role::Locked},
+             {.input = Input::Check,
+              .name = "chk_discontinue",
+              .column = "Discontinue",
+              .caption = "Discontinue",
+              .cell = {.beside = true},
+              .role = frame::Role::Locked},
+             {.name = "txt_Name",
+              .into = &txt_Name,
+              .length = 50,
+              .column = "PartyTypeTitle",
+              .caption = "Party Type Title :",
+              .label = "lbl_ComponentName",
+              .required = " Please Enter The Party Type Title ",
+              .unique = "Party Type Title Already Exists"},
+             {.name = "txt_Remarks",
+              .length = 100,
+              .column = "Remarks",
+              .caption = "Remarks :",
+              .label = "lbl_Remarks",
               .saveOnEnter = true}});
     for (QLineEdit* box : {txt_ParentAccountNo, txt_AccountNo})
         box->setMaximumWidth(110);
-    QList<frame::Row> rows{{{QStringLiteral("Parent A/c :"), dbc_AccountTitle}, {txt_ParentAccountNo}}};
+    QList<frame::Row> rows{
+        {{QStringLiteral("Parent A/c :"), dbc_AccountTitle}, {txt_ParentAccountNo}}};
     rows << declaredRows();
     describe({.heading = QStringLiteral("Party Types Information"),
               .rows = rows,
@@ -104,14 +128,18 @@ frm_PartyTypeInfo::frm_PartyTypeInfo(QWidget* parent) : MasterDataForm(partyType
     resize(520, 470);
 }
 
-qint64 frm_PartyTypeInfo::accountNo() const { return ui::leadingWhole(txt_AccountNo->text()); }
-qint64 frm_PartyTypeInfo::rootNo() const { return ui::leadingWhole(txt_ParentAccountNo->text()); }
-
-db::Statement frm_PartyTypeInfo::baseStatement() const {
-    return db::Statement(QStringLiteral("SELECT PartyTypeID, PartyTypeTitle, Remarks, Discontinue, AssociatedAccouunt, "
-                                        "ParentAccount FROM gen_PartyTypesInfo WHERE Discontinue = 0"));
+qint64 frm_PartyTypeInfo::accountNo() const {
+    return ui::leadingWhole(txt_AccountNo->text());
+}
+qint64 frm_PartyTypeInfo::rootNo() const {
+    return ui::leadingWhole(txt_ParentAccountNo->text());
 }
 
+db::Statement frm_PartyTypeInfo::baseStatement() const {
+    return db::Statement(QStringLiteral(
+        "SELECT PartyTypeID, PartyTypeTitle, Remarks, Discontinue, AssociatedAccouunt, "
+        "ParentAccount FROM gen_PartyTypesInfo WHERE Discontinue = 0"));
+}
 
 void frm_PartyTypeInfo::rootChosen() {
     // Only the user's own choice while entering proposes a number.
@@ -123,7 +151,8 @@ void frm_PartyTypeInfo::rootChosen() {
     }
     guarded(QStringLiteral("reading the account"), [this] {
         // The root's number is the code pair's to write.
-        txt_AccountNo->setText(QString::number(proposedTypeAccount(db::current(), dbc_AccountTitle->boundId())));
+        txt_AccountNo->setText(
+            QString::number(proposedTypeAccount(db::current(), dbc_AccountTitle->boundId())));
     });
 }
 
@@ -138,8 +167,8 @@ QList<frame::Check> frm_PartyTypeInfo::saveChecks() {
     return {{rootNo() > 0, kNoParentAccount, txt_ParentAccountNo, kSavingValidation},
             {dbc_AccountTitle->hasChoice(), kNoParentAccount, dbc_AccountTitle, kSavingValidation},
             frame::Check::RequiredFields,
-            {account > root && account < parties::AccountRangeEnd(root), kNoTypeAccount, txt_ParentAccountNo,
-             kSavingValidation},
+            {account > root && account < parties::AccountRangeEnd(root), kNoTypeAccount,
+             txt_ParentAccountNo, kSavingValidation},
             frame::Check::UniqueValues,
             frame::Check::step([this, root, account] {
                 // An account that exists already: asked now, before the save's transaction opens.
@@ -147,10 +176,12 @@ QList<frame::Check> frm_PartyTypeInfo::saveChecks() {
                 attachExisting_ = false;
                 if (!ledger::AccountNumberTaken(c, account))
                     return true;
-                if (!ui::msgQuestion(parties::kExistingAccountQuestion, QString(), this, ui::MessageIcon::Question))
+                if (!ui::msgQuestion(parties::kExistingAccountQuestion, QString(), this,
+                                     ui::MessageIcon::Question))
                     return false;
                 if (!typeAccountAttachable(c, account, root, 0))
-                    return frame::refuseSave(kNoTypeAccount, txt_ParentAccountNo, kSavingValidation);
+                    return frame::refuseSave(kNoTypeAccount, txt_ParentAccountNo,
+                                             kSavingValidation);
                 attachExisting_ = true;
                 return true;
             })};
@@ -169,23 +200,27 @@ void frm_PartyTypeInfo::afterWrite(db::Connection& c, qint64 key, bool adding) {
     }
     // An account opened by another workstation since the question was asked is refused.
     ledger::OpenAccount(c,
-                        ledger::OwnedAccount(ledger::OwnedKind::Heading, account, frame::cleanText(txt_Name->text()), root,
+                        ledger::OwnedAccount(ledger::OwnedKind::Heading, account,
+                                             frame::cleanText(txt_Name->text()), root,
                                              QStringLiteral("Auto Generate Party Type Account")),
-                        gCurrentSessionID, db::SaveRefused(kNoTypeAccount, kSavingValidation, true));
+                        gCurrentSessionID,
+                        db::SaveRefused(kNoTypeAccount, kSavingValidation, true));
 }
 
 void frm_PartyTypeInfo::updateRecord(db::Connection& c, qint64 key) {
     MasterDataForm::updateRecord(c, key);
     // The account follows the type's title.
-    c.execute(QStringLiteral("UPDATE Accounts SET AccountTitle = ? WHERE AccountNo = "
-                             "(SELECT AssociatedAccouunt FROM gen_PartyTypesInfo WHERE PartyTypeID = ?)"),
-              {frame::cleanText(txt_Name->text()), key});
+    c.execute(
+        QStringLiteral("UPDATE Accounts SET AccountTitle = ? WHERE AccountNo = "
+                       "(SELECT AssociatedAccouunt FROM gen_PartyTypesInfo WHERE PartyTypeID = ?)"),
+        {frame::cleanText(txt_Name->text()), key});
 }
 
 bool frm_PartyTypeInfo::refuseDelete(qint64 key) {
     if (key == parties::kReceivableParties || key == parties::kPayableParties) {
-        ui::msgCritical(QStringLiteral("This Party Type is Used By the System, So it Can't Be Deleted..."),
-                        kTypeDeleteTitle, this);
+        ui::msgCritical(
+            QStringLiteral("This Party Type is Used By the System, So it Can't Be Deleted..."),
+            kTypeDeleteTitle, this);
         return true;
     }
     if (refuseWhenUsed(QStringLiteral("gen_PartiesInfo"), QStringLiteral("PartyTypeID"), key,
@@ -194,13 +229,16 @@ bool frm_PartyTypeInfo::refuseDelete(qint64 key) {
     // A type without an account has no children to ask about.
     const qint64 account = accountNo();
     return account > 0 &&
-           refuseWhenUsed(QStringLiteral("Accounts"), QStringLiteral("ParentAccount"), account,
-                          QStringLiteral("Sorry... This Account No Has Detail Accounts, So it Can't Be Deleted..."));
+           refuseWhenUsed(
+               QStringLiteral("Accounts"), QStringLiteral("ParentAccount"), account,
+               QStringLiteral(
+                   "Sorry... This Account No Has Detail Accounts, So it Can't Be Deleted..."));
 }
 
 void frm_PartyTypeInfo::deleteRecord(db::Connection& c, qint64 key) {
-    const QVariant account =
-        c.scalar(QStringLiteral("SELECT AssociatedAccouunt FROM gen_PartyTypesInfo WHERE PartyTypeID = ?"), {key});
+    const QVariant account = c.scalar(
+        QStringLiteral("SELECT AssociatedAccouunt FROM gen_PartyTypesInfo WHERE PartyTypeID = ?"),
+        {key});
     if (account.toLongLong() > 0) {
         c.execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {account});
         c.execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});

@@ -16,7 +16,9 @@ const QString kLedgerFirstSession = QStringLiteral(
     "(SELECT s.SessionID FROM SessionInfo s ORDER BY CASE WHEN s.SessionFrom IS NULL THEN 1 "
     "ELSE 0 END, s.SessionFrom, s.SessionID LIMIT 1)");
 
-bool selectsLedgerAccounts(const DetailLedgerQuery& q) { return !q.accountsSelect.sql.isEmpty(); }
+bool selectsLedgerAccounts(const DetailLedgerQuery& q) {
+    return !q.accountsSelect.sql.isEmpty();
+}
 
 // The reported accounts on an account column: the listed ones with their conditions, or those
 // of the query's SELECT (the WITH table DetailAccounts). `linesByVoucher`: the column is of
@@ -74,11 +76,13 @@ db::Statement ledgerOpeningSql(db::Connection& c, const DetailLedgerQuery& q) {
     // The debits less the credits of the lines from `from` to `to` (both days included; an
     // invalid day leaves that end open) of the accounts that have a line there; `opening` and
     // `ending` say which column takes them.
-    const auto moved = [&](const QDate& from, const QDate& to, const QString& opening, const QString& ending) {
+    const auto moved = [&](const QDate& from, const QDate& to, const QString& opening,
+                           const QString& ending) {
         ledger::BalancePeriod p = base;
         p.from = from;
         p.to = to;
-        db::Statement b(QStringLiteral(" UNION ALL SELECT b.AccountNo, %1, %2 FROM (").arg(opening, ending));
+        db::Statement b(
+            QStringLiteral(" UNION ALL SELECT b.AccountNo, %1, %2 FROM (").arg(opening, ending));
         b.add(ledger::AccountBalancesSql(c, p));
         b.add(QStringLiteral(") b WHERE (b.VouchersDebit <> 0 OR b.VoucherCredit <> 0)"));
         addLedgerAccounts(b, q, QStringLiteral("b.AccountNo"));
@@ -101,9 +105,10 @@ db::Statement ledgerOpeningSql(db::Connection& c, const DetailLedgerQuery& q) {
         s.add(moved(QDate(), QDate(), QStringLiteral("0"), sums));
     // The period as the movements take it: From to To, the one day From without To, every day
     // without From.
-    s.add(moved(q.from, q.from.isValid() ? (q.to.isValid() ? q.to : q.from) : QDate(), QStringLiteral("0"),
-                QStringLiteral("0")));
-    s.add(QStringLiteral(") o INNER JOIN Accounts a ON a.AccountNo = o.AccountNo GROUP BY o.AccountNo, a.AccountTitle"));
+    s.add(moved(q.from, q.from.isValid() ? (q.to.isValid() ? q.to : q.from) : QDate(),
+                QStringLiteral("0"), QStringLiteral("0")));
+    s.add(QStringLiteral(") o INNER JOIN Accounts a ON a.AccountNo = o.AccountNo GROUP BY "
+                         "o.AccountNo, a.AccountTitle"));
     return s;
 }
 
@@ -147,23 +152,27 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
     // The prefix compared case by case on both engines (the number may be of a case-blind type).
     const QString prefix = QStringLiteral("SUBSTR(CAST(vd.VoucherNo AS VARCHAR(50)), 1, 3)");
     const QString listedPrefixes = QStringLiteral(" IN ('CP-', 'CR-', 'BP-', 'BR-', 'JV-', 'BJ-')");
-    s.add(QStringLiteral(
-              " UNION ALL SELECT vd.VoucherID, vd.VoucherDate, CAST(vd.VoucherNo AS VARCHAR(50)), "
-              "vd.AccountNo, vd.Debit, vd.Credit, vd.DrOrCr, CAST(vd.Remarks AS VARCHAR(500)), NULL, "
-              "NULL, NULL, CAST(vd.Remarks AS VARCHAR(500)), NULL, vd.VoucherDetailID, 0 "
-              "FROM vw_VouchersDetail vd WHERE ") +
-          prefix + listedPrefixes);
+    s.add(
+        QStringLiteral(
+            " UNION ALL SELECT vd.VoucherID, vd.VoucherDate, CAST(vd.VoucherNo AS VARCHAR(50)), "
+            "vd.AccountNo, vd.Debit, vd.Credit, vd.DrOrCr, CAST(vd.Remarks AS VARCHAR(500)), NULL, "
+            "NULL, NULL, CAST(vd.Remarks AS VARCHAR(500)), NULL, vd.VoucherDetailID, 0 "
+            "FROM vw_VouchersDetail vd WHERE ") +
+        prefix + listedPrefixes);
     addLedgerLineConditions(s, q);
     addLedgerPeriod(s, q, QStringLiteral("vd.VoucherDate"));
     // The entries of the period on the account that neither part lists, summed, on the last day.
     const QDate last = q.to.isValid() ? q.to : q.from;
-    s.add(QStringLiteral(" UNION ALL SELECT NULL, ?, NULL, vd.AccountNo, SUM(vd.Debit), SUM(vd.Credit), "
-                         "NULL, ?, NULL, NULL, NULL, ?, NULL, 0, 0 FROM vw_VouchersDetail vd WHERE COALESCE(") +
-              prefix + QStringLiteral(", '') NOT") + listedPrefixes +
-              QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM data_SalesInfo si INNER JOIN data_SalesDetail sd "
-                             "ON sd.SalesID = si.SalesID INNER JOIN gen_ProductsInfo p ON p.ProductID = "
-                             "sd.ProductID WHERE si.AccountVoucherID = vd.VoucherID AND si.SalesID > 0"),
-          {last, kNotListedRemarks, kNotListedRemarks});
+    s.add(
+        QStringLiteral(
+            " UNION ALL SELECT NULL, ?, NULL, vd.AccountNo, SUM(vd.Debit), SUM(vd.Credit), "
+            "NULL, ?, NULL, NULL, NULL, ?, NULL, 0, 0 FROM vw_VouchersDetail vd WHERE COALESCE(") +
+            prefix + QStringLiteral(", '') NOT") + listedPrefixes +
+            QStringLiteral(
+                " AND NOT EXISTS (SELECT 1 FROM data_SalesInfo si INNER JOIN data_SalesDetail sd "
+                "ON sd.SalesID = si.SalesID INNER JOIN gen_ProductsInfo p ON p.ProductID = "
+                "sd.ProductID WHERE si.AccountVoucherID = vd.VoucherID AND si.SalesID > 0"),
+        {last, kNotListedRemarks, kNotListedRemarks});
     addListedDocumentConditions(s, q);
     s.add(QStringLiteral(")"));
     addLedgerLineConditions(s, q);
@@ -176,8 +185,9 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
 
 db::Statement DetailLedgerSql(db::Connection& c, const DetailLedgerQuery& q) {
     db::Statement s = ledgerAccountsTable(q);
-    s.add(QStringLiteral("SELECT t.VoucherID, COALESCE(t.VoucherDate, ?) AS VoucherDate, t.VoucherNo, "
-                         "o.AccountNo, o.AccountTitle, COALESCE(o.Opening, 0) AS Opening, "),
+    s.add(QStringLiteral(
+              "SELECT t.VoucherID, COALESCE(t.VoucherDate, ?) AS VoucherDate, t.VoucherNo, "
+              "o.AccountNo, o.AccountTitle, COALESCE(o.Opening, 0) AS Opening, "),
           {kNoMovementDate});
     if (q.unpaid)
         s.add(QStringLiteral("COALESCE(o.EndingBal, 0) AS EndingBal, "));
@@ -192,8 +202,9 @@ db::Statement DetailLedgerSql(db::Connection& c, const DetailLedgerQuery& q) {
     s.add(QStringLiteral(") t ON t.AccountNo = o.AccountNo ORDER BY "));
     if (q.unpaid)
         s.add(QStringLiteral("o.AccountTitle, "));
-    s.add(QStringLiteral("o.AccountNo, CASE WHEN t.VoucherDate IS NULL THEN 0 WHEN t.VoucherID IS NULL "
-                         "THEN 2 ELSE 1 END, t.VoucherDate, t.VoucherID, t.VoucherDetailID, t.LineOrder"));
+    s.add(QStringLiteral(
+        "o.AccountNo, CASE WHEN t.VoucherDate IS NULL THEN 0 WHEN t.VoucherID IS NULL "
+        "THEN 2 ELSE 1 END, t.VoucherDate, t.VoucherID, t.VoucherDetailID, t.LineOrder"));
     return s;
 }
 

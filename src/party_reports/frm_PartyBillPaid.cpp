@@ -70,7 +70,8 @@ frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : GridToolWindow(parent) {
     search::ConnectSearchList(dbc_Party,
                               {.entry = frame::Lookup::Parties,
                                .listWhere = {frame::partiesOfEverySide()},
-                               .listFollows = {.control = QStringLiteral("dbc_Sector"), .column = QStringLiteral("SectorID")}},
+                               .listFollows = {.control = QStringLiteral("dbc_Sector"),
+                                               .column = QStringLiteral("SectorID")}},
                               [this] { ShowData(); });
     connect(dbc_Sector, &ui::DataCombo::choiceChanged, this, [this] {
         try {
@@ -92,13 +93,17 @@ frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : GridToolWindow(parent) {
     // Enter moves on from the filters; in the party combo without a party it opens the search.
     using frame::Cell;
     const auto next = [](QWidget* field) { return frame::Keys::Enter{.field = field}; };
-    describe({.rows = {{Cell("&Sector :", dbc_Sector).named("Label7"), Cell("Party &Name :", dbc_Party).named("Label2")},
+    describe({.rows = {{Cell("&Sector :", dbc_Sector).named("Label7"),
+                        Cell("Party &Name :", dbc_Party).named("Label2")},
                        {{"", Chk_PaidBills}, {"", Chk_ShowZero}},
                        {{"", Chk_ChangeBillStatus}}},
               .buttons = {cmd_ShowReport, Cmd_Update, cmd_Close},
               .keys = {.enter = {next(dbc_Sector),
-                                 {.field = dbc_Party, .passesWhen = [this] { return !dbc_Party->hasChoice(); }},
-                                 next(Chk_PaidBills), next(Chk_ShowZero), next(Chk_ChangeBillStatus)}}});
+                                 {.field = dbc_Party,
+                                  .passesWhen = [this] { return !dbc_Party->hasChoice(); }},
+                                 next(Chk_PaidBills),
+                                 next(Chk_ShowZero),
+                                 next(Chk_ChangeBillStatus)}}});
 
     SetBillGridColumns();
     resize(ui::twipsToPixels(11400), ui::twipsToPixels(7600));

@@ -45,7 +45,8 @@ db::Statement runningLedgerStatement(const frame::ReportWindow& w) {
 }
 
 db::Statement partyLedgerStatement(const frame::ReportWindow& w) {
-    return w.style() == 0 ? runningLedgerStatement(w) : DetailLedgerSql(db::current(), partyLedgerQuery(w));
+    return w.style() == 0 ? runningLedgerStatement(w)
+                          : DetailLedgerSql(db::current(), partyLedgerQuery(w));
 }
 
 } // namespace

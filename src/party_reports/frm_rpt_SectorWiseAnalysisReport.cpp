@@ -33,17 +33,21 @@ db::Statement analysisStatement(const frame::ReportWindow& w) {
     const QString first = detail ? QStringLiteral("AccountNo") : QStringLiteral("SectorID");
     const QString second = detail ? QStringLiteral("PartyTitle") : QStringLiteral("SectorTitle");
     // The year's lines summed by account and month in one pass, then each party's months.
-    db::Statement s(QStringLiteral("SELECT %1, %2, MonthNo, MonthName, Amount FROM (SELECT vw_PartiesInfo.%1 AS %1, "
-                                   "vw_PartiesInfo.%2 AS %2, m.MonthNo AS MonthNo, m.MonthName AS MonthName, "
-                                   "COALESCE(SUM(v.Amount), 0) AS Amount FROM vw_PartiesInfo CROSS JOIN (")
-                        .arg(first, second));
+    db::Statement s(
+        QStringLiteral(
+            "SELECT %1, %2, MonthNo, MonthName, Amount FROM (SELECT vw_PartiesInfo.%1 AS %1, "
+            "vw_PartiesInfo.%2 AS %2, m.MonthNo AS MonthNo, m.MonthName AS MonthName, "
+            "COALESCE(SUM(v.Amount), 0) AS Amount FROM vw_PartiesInfo CROSS JOIN (")
+            .arg(first, second));
     s.add(account_reports::MonthsOfYear(year));
     s.add(QStringLiteral(") m LEFT OUTER JOIN ("));
     s.add(account_reports::MonthlySumsOfYear(year, value));
-    s.add(QStringLiteral(") v ON v.AccountNo = vw_PartiesInfo.AccountNo AND v.MonthNo = m.MonthNo WHERE (0 = 0)"));
+    s.add(QStringLiteral(
+        ") v ON v.AccountNo = vw_PartiesInfo.AccountNo AND v.MonthNo = m.MonthNo WHERE (0 = 0)"));
     analysisPanel().addPartyConditions(s, w);
     s.add(QStringLiteral(" AND vw_PartiesInfo.PartyID <> ?"), {gCashPartyID});
-    s.add(QStringLiteral(" GROUP BY vw_PartiesInfo.%1, vw_PartiesInfo.%2, m.MonthNo, m.MonthName").arg(first, second));
+    s.add(QStringLiteral(" GROUP BY vw_PartiesInfo.%1, vw_PartiesInfo.%2, m.MonthNo, m.MonthName")
+              .arg(first, second));
     // The months of one title in order, and titles alike kept apart by their key.
     s.add(QStringLiteral(") TempTable ORDER BY %2, %1, MonthNo").arg(first, second));
     return s;

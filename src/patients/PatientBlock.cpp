@@ -24,7 +24,9 @@ namespace {
 const QString kRepeated = QStringLiteral("Repetation Discouraged");
 const QString kInvalidPatient = QStringLiteral("Invalid Patient ID...");
 
-bool filled(const QString& text) { return !text.trimmed().isEmpty(); }
+bool filled(const QString& text) {
+    return !text.trimmed().isEmpty();
+}
 
 } // namespace
 
@@ -49,15 +51,16 @@ PatientBlock::PatientBlock(DataForm* window, PatientFields& fields, Options opti
         f_.lbl_RoomNo = ui::make<QLabel>(window, "lbl_RoomNo");
     // Details the window does not show stay out of its layout and out of sight.
     if (!options_.details)
-        for (QWidget* w : std::initializer_list<QWidget*>{f_.Cbo_Gender, f_.txt_Age, f_.txt_NICNo, f_.txt_Phone,
-                                                          f_.txt_Address})
+        for (QWidget* w : std::initializer_list<QWidget*>{f_.Cbo_Gender, f_.txt_Age, f_.txt_NICNo,
+                                                          f_.txt_Phone, f_.txt_Address})
             w->hide();
     using frame::FieldKind;
-    personal_ = frame::FieldTable({{QStringLiteral("Age"), f_.txt_Age, FieldKind::CleanText},
-                                   {QStringLiteral("Gender"), f_.Cbo_Gender, FieldKind::ListIndex},
-                                   {QStringLiteral("NICNo"), f_.txt_NICNo, FieldKind::CleanText},
-                                   {QStringLiteral("PhoneNo"), f_.txt_Phone, FieldKind::CleanText},
-                                   {QStringLiteral("Address"), f_.txt_Address, FieldKind::CleanText}});
+    personal_ =
+        frame::FieldTable({{QStringLiteral("Age"), f_.txt_Age, FieldKind::CleanText},
+                           {QStringLiteral("Gender"), f_.Cbo_Gender, FieldKind::ListIndex},
+                           {QStringLiteral("NICNo"), f_.txt_NICNo, FieldKind::CleanText},
+                           {QStringLiteral("PhoneNo"), f_.txt_Phone, FieldKind::CleanText},
+                           {QStringLiteral("Address"), f_.txt_Address, FieldKind::CleanText}});
 
     frame::LookupField::bind(f_.dbc_Patient, {.entry = frame::Lookup::Patients})
         ->startWith(frame::LookupField::Start::Nothing);
@@ -67,22 +70,28 @@ PatientBlock::PatientBlock(DataForm* window, PatientFields& fields, Options opti
         // F1, or Enter on a blank name: the patient search list; its choice shows the patient.
         search::ConnectSearchList(f_.dbc_Patient, {.entry = frame::Lookup::Patients}, [this] {
             if (!newEntryTicked() && f_.dbc_Patient->hasChoice())
-                window_->guarded(QStringLiteral("reading the patient"), [this] { show(f_.dbc_Patient->boundId()); });
+                window_->guarded(QStringLiteral("reading the patient"),
+                                 [this] { show(f_.dbc_Patient->boundId()); });
         });
     }
     // The document's column of the number is the block's to write: no window lists it.
     window->addGroup(this, {numberField()});
 }
 
-qint64 PatientBlock::number() const { return ui::leadingWhole(f_.txt_PatientID->text()); }
+qint64 PatientBlock::number() const {
+    return ui::leadingWhole(f_.txt_PatientID->text());
+}
 
-bool PatientBlock::newEntryTicked() const { return f_.Chk_NewEntry && f_.Chk_NewEntry->isChecked(); }
+bool PatientBlock::newEntryTicked() const {
+    return f_.Chk_NewEntry && f_.Chk_NewEntry->isChecked();
+}
 
 bool PatientBlock::registering() const {
     return options_.registers && window_->FormMode() == DataForm::ModeNew && newEntryTicked();
 }
 
-// ---- look-ups -------------------------------------------------------------------------------------
+// ---- look-ups
+// -------------------------------------------------------------------------------------
 
 void PatientBlock::numberTyped() {
     if (!window_->entering())
@@ -111,9 +120,11 @@ void PatientBlock::choose(qint64 patientId, const QString& typed) {
 
 void PatientBlock::nameChosen() {
     // A new patient's name chosen or typed loads nobody.
-    if (showing_ || !window_->entering() || newEntryTicked() || !f_.dbc_Patient->hasFocus() || !f_.dbc_Patient->hasChoice())
+    if (showing_ || !window_->entering() || newEntryTicked() || !f_.dbc_Patient->hasFocus() ||
+        !f_.dbc_Patient->hasChoice())
         return;
-    window_->guarded(QStringLiteral("reading the patient"), [this] { show(f_.dbc_Patient->boundId()); });
+    window_->guarded(QStringLiteral("reading the patient"),
+                     [this] { show(f_.dbc_Patient->boundId()); });
 }
 
 void PatientBlock::show(qint64 patientId) {
@@ -121,9 +132,10 @@ void PatientBlock::show(qint64 patientId) {
         return;
     const QScopedValueRollback<bool> quiet(showing_, true);
     db::Connection& c = db::current();
-    const db::RecordSet p = c.query(QStringLiteral("SELECT PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address, "
-                                                   "Type FROM gen_PatientsInfo WHERE PatientID = ?"),
-                                    {patientId});
+    const db::RecordSet p = c.query(
+        QStringLiteral("SELECT PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address, "
+                       "Type FROM gen_PatientsInfo WHERE PatientID = ?"),
+        {patientId});
     ShownPatient shown{patientId, !p.isEmpty(), 0, {}};
     if (shown.found) {
         f_.txt_PatientID->setText(QString::number(patientId));
@@ -144,10 +156,11 @@ void PatientBlock::show(qint64 patientId) {
     }
     if (options_.openAdmission) {
         // The patient's latest open admission: its room shown, its doctor reported.
-        const db::RecordSet stay = c.query(QStringLiteral("SELECT RoomTitle, PartyID FROM vw_PatientsCurrentStatus "
-                                                          "WHERE PatientID = ? AND DischargeDate IS NULL "
-                                                          "ORDER BY AdmitID DESC"),
-                                           {patientId});
+        const db::RecordSet stay =
+            c.query(QStringLiteral("SELECT RoomTitle, PartyID FROM vw_PatientsCurrentStatus "
+                                   "WHERE PatientID = ? AND DischargeDate IS NULL "
+                                   "ORDER BY AdmitID DESC"),
+                    {patientId});
         f_.lbl_RoomNo->setText(stay.isEmpty() ? QString() : stay.text(QStringLiteral("RoomTitle")));
         if (!stay.isEmpty())
             shown.admissionDoctor = stay.value(QStringLiteral("PartyID"));
@@ -156,7 +169,8 @@ void PatientBlock::show(qint64 patientId) {
         shown_(shown);
 }
 
-// ---- the data window's steps -----------------------------------------------------------------------
+// ---- the data window's steps
+// -----------------------------------------------------------------------
 
 void PatientBlock::show(const db::RecordSet& record) {
     if (!record.isNull(options_.column))
@@ -179,15 +193,17 @@ void PatientBlock::clear() {
 }
 
 void PatientBlock::enable(bool entering, bool adding) {
-    const bool picked = entering && (options_.pick == Pick::Entering || (options_.pick == Pick::AtNew && adding));
+    const bool picked =
+        entering && (options_.pick == Pick::Entering || (options_.pick == Pick::AtNew && adding));
     f_.txt_PatientID->setEnabled(picked);
     f_.dbc_Patient->setEnabled(picked && (options_.byName || options_.editable));
-    for (QWidget* w : std::initializer_list<QWidget*>{f_.Cbo_Gender, f_.txt_Age, f_.txt_NICNo, f_.txt_Phone,
-                                                      f_.txt_Address})
+    for (QWidget* w : std::initializer_list<QWidget*>{f_.Cbo_Gender, f_.txt_Age, f_.txt_NICNo,
+                                                      f_.txt_Phone, f_.txt_Address})
         w->setEnabled(entering && options_.editable && options_.details);
     // Only a new document registers a patient: an edit keeps the document's patient.
     if (f_.Chk_NewEntry)
-        f_.Chk_NewEntry->setEnabled(entering && ((adding && options_.registers) || options_.newEntryStopsLookup));
+        f_.Chk_NewEntry->setEnabled(
+            entering && ((adding && options_.registers) || options_.newEntryStopsLookup));
 }
 
 void PatientBlock::startNew(db::Connection& c) {
@@ -244,7 +260,8 @@ void PatientBlock::writeBack(db::Connection& c, qint64 id) {
         UpdateChangedPatientDetails(c, id, *lookedUp_, details());
 }
 
-// ---- description and checks ----------------------------------------------------------------------
+// ---- description and checks
+// ----------------------------------------------------------------------
 
 frame::Field PatientBlock::numberField() const {
     if (options_.registeredOrNone)
@@ -260,10 +277,12 @@ frame::Cell PatientBlock::newEntryCell() const {
 }
 
 frame::Cell PatientBlock::numberCell(const QString& caption) const {
-    frame::Cell cell = caption.isEmpty() ? frame::Cell(f_.txt_PatientID) : frame::Cell(caption, f_.txt_PatientID);
+    frame::Cell cell =
+        caption.isEmpty() ? frame::Cell(f_.txt_PatientID) : frame::Cell(caption, f_.txt_PatientID);
     if (afterNumber_)
         cell.enterTo([this]() -> QWidget* {
-            return f_.dbc_Patient->hasChoice() ? afterNumber_ : static_cast<QWidget*>(f_.dbc_Patient);
+            return f_.dbc_Patient->hasChoice() ? afterNumber_
+                                               : static_cast<QWidget*>(f_.dbc_Patient);
         });
     return cell;
 }
@@ -272,24 +291,29 @@ QList<frame::Row> PatientBlock::rows(Arrangement arrangement, const PatientCapti
     using frame::Cell;
     switch (arrangement) {
     case Arrangement::Across:
-        return {{numberCell(k.number), {f_.dbc_Patient}},
-                {Cell::group({{Cell(k.gender, f_.Cbo_Gender).above(), Cell(k.age, f_.txt_Age).above(),
-                               Cell(k.nic, f_.txt_NICNo).above(), Cell(k.phone, f_.txt_Phone).above()}})
-                     .caption(QString())},
-                f_.lbl_RoomNo ? frame::Row{Cell(k.address, f_.txt_Address).span(2), {f_.lbl_RoomNo}}
-                              : frame::Row{Cell(k.address, f_.txt_Address)}};
+        return {
+            {numberCell(k.number), {f_.dbc_Patient}},
+            {Cell::group({{Cell(k.gender, f_.Cbo_Gender).above(), Cell(k.age, f_.txt_Age).above(),
+                           Cell(k.nic, f_.txt_NICNo).above(), Cell(k.phone, f_.txt_Phone).above()}})
+                 .caption(QString())},
+            f_.lbl_RoomNo ? frame::Row{Cell(k.address, f_.txt_Address).span(2), {f_.lbl_RoomNo}}
+                          : frame::Row{Cell(k.address, f_.txt_Address)}};
     case Arrangement::Lines:
-        return {{numberCell(k.number), k.name.isEmpty() ? Cell(f_.dbc_Patient) : Cell(k.name, f_.dbc_Patient)},
+        return {{numberCell(k.number),
+                 k.name.isEmpty() ? Cell(f_.dbc_Patient) : Cell(k.name, f_.dbc_Patient)},
                 {Cell::group({{{k.gender, f_.Cbo_Gender},
                                {k.age, f_.txt_Age},
                                {k.nic, f_.txt_NICNo},
                                {k.phone, f_.txt_Phone},
                                {k.address, f_.txt_Address}}})}};
     case Arrangement::NameOnly:
-        return {f_.lbl_RoomNo ? frame::Row{{k.number, f_.txt_PatientID}, Cell(f_.dbc_Patient).span(2), {f_.lbl_RoomNo}}
+        return {f_.lbl_RoomNo ? frame::Row{{k.number, f_.txt_PatientID},
+                                           Cell(f_.dbc_Patient).span(2),
+                                           {f_.lbl_RoomNo}}
                               : frame::Row{{k.number, f_.txt_PatientID}, {f_.dbc_Patient}}};
     case Arrangement::Down:
-        return {{Cell::group({{numberCell(QString()), Cell(f_.dbc_Patient).span(3)}}).caption(k.number)},
+        return {{Cell::group({{numberCell(QString()), Cell(f_.dbc_Patient).span(3)}})
+                     .caption(k.number)},
                 {{k.age, f_.txt_Age}, {k.gender, f_.Cbo_Gender}},
                 {{k.nic, f_.txt_NICNo}, {k.phone, f_.txt_Phone}},
                 {{k.address, f_.txt_Address}}};
@@ -307,20 +331,24 @@ QList<frame::Row> PatientBlock::rows(Arrangement arrangement, const PatientCapti
 QList<frame::Check> PatientBlock::checks() const {
     QList<frame::Check> checks{
         {number() > 0, QStringLiteral("Invalid or Missing Patient ID"), f_.txt_PatientID},
-        {filled(f_.dbc_Patient->currentText()), QStringLiteral("Patient Name is missing..."), f_.dbc_Patient}};
+        {filled(f_.dbc_Patient->currentText()), QStringLiteral("Patient Name is missing..."),
+         f_.dbc_Patient}};
     if (!options_.detailsChecked)
         return checks;
-    const bool age = options_.ageAsNumber ? ui::leadingNumber(f_.txt_Age->text()) > 0 : filled(f_.txt_Age->text());
+    const bool age = options_.ageAsNumber ? ui::leadingNumber(f_.txt_Age->text()) > 0
+                                          : filled(f_.txt_Age->text());
     return checks + QList<frame::Check>{
-        {age, QStringLiteral("Invalid or Missing Age"), f_.txt_Age},
-        {filled(f_.txt_Phone->text()), QStringLiteral("Invalid or Missing Phone No"), f_.txt_Phone},
-        {filled(f_.txt_Address->text()), QStringLiteral("Invalid or Missing Address"), f_.txt_Address},
-    };
+                        {age, QStringLiteral("Invalid or Missing Age"), f_.txt_Age},
+                        {filled(f_.txt_Phone->text()),
+                         QStringLiteral("Invalid or Missing Phone No"), f_.txt_Phone},
+                        {filled(f_.txt_Address->text()),
+                         QStringLiteral("Invalid or Missing Address"), f_.txt_Address},
+                    };
 }
 
 frame::Check PatientBlock::registeredCheck() const {
-    return {[this] { return registering() || PatientExists(db::current(), number()); }, kInvalidPatient,
-            f_.txt_PatientID, kRepeated};
+    return {[this] { return registering() || PatientExists(db::current(), number()); },
+            kInvalidPatient, f_.txt_PatientID, kRepeated};
 }
 
 } // namespace patients

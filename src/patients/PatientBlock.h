@@ -24,7 +24,6 @@ class DataCombo;
 
 namespace patients {
 
-
 // The controls of the patient block, named as they are in every window that takes a patient. A
 // window derives from it beside its pattern, so its tests and its own code reach them by name.
 struct PatientFields {
@@ -148,12 +147,13 @@ public:
     enum class Arrangement {
         Across, // the number and name on a row, the four details side by side, the address and room
         NameOnly, // the number, the name and the room on one row (a block without its details)
-        Down,   // the number and name in a captioned group, then the age and gender, the N.I.C. and
-                // phone numbers two to a row, the address on its own
-        Card,   // the caption over the number and name, the four details, the address under its caption
-        Lines,  // the number and name on a row (the name under its own caption, where it has one),
-                // the four details and the address side by side on the next, each caption to its
-                // field's left
+        Down,  // the number and name in a captioned group, then the age and gender, the N.I.C. and
+               // phone numbers two to a row, the address on its own
+        Card,  // the caption over the number and name, the four details, the address under its
+               // caption
+        Lines, // the number and name on a row (the name under its own caption, where it has one),
+               // the four details and the address side by side on the next, each caption to its
+               // field's left
     };
     QList<frame::Row> rows(Arrangement arrangement, const PatientCaptions& captions = {}) const;
 
@@ -187,7 +187,8 @@ private:
     DataForm* window_;
     PatientFields& f_;
     Options options_;
-    frame::FieldTable personal_; // the patient's own columns but the name, as gen_PatientsInfo holds them
+    frame::FieldTable
+        personal_; // the patient's own columns but the name, as gen_PatientsInfo holds them
     ui::DataCombo* panelCompany_ = nullptr;
     std::function<void(const ShownPatient&)> shown_;
     QWidget* afterNumber_ = nullptr;

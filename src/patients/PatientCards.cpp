@@ -22,23 +22,30 @@ namespace patients {
 
 namespace {
 
-const QStringList kReligions{QStringLiteral("Islam"),      QStringLiteral("Christian"), QStringLiteral("Sikh"),
-                             QStringLiteral("Non Muslim"), QStringLiteral("Parsi"),     QStringLiteral("Other")};
+const QStringList kReligions{QStringLiteral("Islam"), QStringLiteral("Christian"),
+                             QStringLiteral("Sikh"),  QStringLiteral("Non Muslim"),
+                             QStringLiteral("Parsi"), QStringLiteral("Other")};
 const QStringList kSexes{QStringLiteral("Male"), QStringLiteral("Female")};
 
 DocumentForm::Options cardOptions(PatientCardForm::Kind kind) {
     const bool birth = kind == PatientCardForm::Kind::Birth;
     auto o = DocumentForm::Options::forDocument();
-    o.tableName = birth ? QStringLiteral("data_PatientBirthInfo") : QStringLiteral("data_PatientDeathInfo");
+    o.tableName =
+        birth ? QStringLiteral("data_PatientBirthInfo") : QStringLiteral("data_PatientDeathInfo");
     o.keyColumn = birth ? QStringLiteral("BirthID") : QStringLiteral("DeathID");
     // The menu keys are rights keys: adding, editing and printing a certificate need their right.
     o.menuKey = birth ? QStringLiteral("mnuHospitalBirth") : QStringLiteral("mnuHospitalDeath");
     o.prerequisites = DataForm::PatientDocumentPrerequisites();
-    o.audit = {QStringLiteral("LoginID"), {}, {}, QStringLiteral("ModifyID"), QStringLiteral("ModifyDateTime"),
+    o.audit = {QStringLiteral("LoginID"),
+               {},
+               {},
+               QStringLiteral("ModifyID"),
+               QStringLiteral("ModifyDateTime"),
                QStringLiteral("ModifyHostName")};
     o.document.numberColumn = birth ? QStringLiteral("BirthVNo") : QStringLiteral("DeathVNo");
     o.document.dateColumn = birth ? QStringLiteral("BirthDate") : QStringLiteral("DeathDate");
-    o.document.remarksPrefix = birth ? QStringLiteral("Patient Birth Entry V.No. ") : QStringLiteral("Patient Death Entry V.No. ");
+    o.document.remarksPrefix = birth ? QStringLiteral("Patient Birth Entry V.No. ")
+                                     : QStringLiteral("Patient Death Entry V.No. ");
     o.print.autoPrintDefault = gAutoPrint;
     o.print.styleAfterClear = 0;
     o.document.dateLimit = DocumentForm::DateNoUpperLimit;
@@ -54,13 +61,19 @@ DocumentForm::Options cardOptions(PatientCardForm::Kind kind) {
 } // namespace
 
 QString CardNumber(const QDateTime& date, qint64 serial) {
-    return QStringLiteral("KLV/%1/%2/0000%3").arg(date.date().year()).arg(date.date().month()).arg(serial);
+    return QStringLiteral("KLV/%1/%2/0000%3")
+        .arg(date.date().year())
+        .arg(date.date().month())
+        .arg(serial);
 }
 
-PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(cardOptions(kind), parent), kind_(kind) {
+PatientCardForm::PatientCardForm(Kind kind, QWidget* parent)
+    : DocumentForm(cardOptions(kind), parent), kind_(kind) {
     const bool birth = kind == Kind::Birth;
-    setObjectName(birth ? QStringLiteral("frm_PatientBirthInfo") : QStringLiteral("frm_PatientDeathInfo"));
-    const QString heading = birth ? QStringLiteral("Birth Card Information") : QStringLiteral("Death Card Information");
+    setObjectName(birth ? QStringLiteral("frm_PatientBirthInfo")
+                        : QStringLiteral("frm_PatientDeathInfo"));
+    const QString heading =
+        birth ? QStringLiteral("Birth Card Information") : QStringLiteral("Death Card Information");
     setWindowTitle(QLatin1Char(' ') + heading);
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     using frame::FieldKind;
@@ -71,42 +84,87 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
     // panel company and operative procedure over from the card shown.
     const auto text = [&](const char* name, int length, const char* column, const char* caption,
                           const char* cleared = "") {
-        return frame::FieldSpec{.name = name, .length = length, .column = column, .caption = caption, .cell = placed,
-                                .save = FieldKind::Text, .cleared = cleared};
+        return frame::FieldSpec{.name = name,
+                                .length = length,
+                                .column = column,
+                                .caption = caption,
+                                .cell = placed,
+                                .save = FieldKind::Text,
+                                .cleared = cleared};
     };
-    const auto list = [&](const char* name, QComboBox** into, const char* column, const char* caption,
-                          const QStringList& items) {
-        return frame::FieldSpec{.input = Input::List, .name = name, .into = into, .column = column, .caption = caption,
-                                .cell = placed, .save = FieldKind::Text, .items = items};
+    const auto list = [&](const char* name, QComboBox** into, const char* column,
+                          const char* caption, const QStringList& items) {
+        return frame::FieldSpec{.input = Input::List,
+                                .name = name,
+                                .into = into,
+                                .column = column,
+                                .caption = caption,
+                                .cell = placed,
+                                .save = FieldKind::Text,
+                                .items = items};
     };
-    const auto kept = [&](const char* name, const char* column, const char* caption, Lookup entry, FieldKind save) {
-        return frame::FieldSpec{.input = Input::Lookup, .name = name, .column = column, .caption = caption,
-                                .cell = placed, .save = save, .kept = true, .lookup = {.entry = entry}};
+    const auto kept = [&](const char* name, const char* column, const char* caption, Lookup entry,
+                          FieldKind save) {
+        return frame::FieldSpec{.input = Input::Lookup,
+                                .name = name,
+                                .column = column,
+                                .caption = caption,
+                                .cell = placed,
+                                .save = save,
+                                .kept = true,
+                                .lookup = {.entry = entry}};
     };
-    declare({{.input = Input::Lookup, .name = "dbc_Shift", .into = &dbc_Shift, .column = "ShiftID", .cell = placed,
-              .save = FieldKind::LookupOrZero, .kept = true, .lookup = {.entry = Lookup::Shifts}}});
+    declare({{.input = Input::Lookup,
+              .name = "dbc_Shift",
+              .into = &dbc_Shift,
+              .column = "ShiftID",
+              .cell = placed,
+              .save = FieldKind::LookupOrZero,
+              .kept = true,
+              .lookup = {.entry = Lookup::Shifts}}});
     // A registered patient, by number or by name, shown from the patient register.
     patient_ = new PatientBlock(this, *this, {.newEntryBox = false});
-    frame::FieldSpec doctor{.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof,
-                            .column = "PartyID", .caption = "Doctor Name", .cell = placed,
+    frame::FieldSpec doctor{.input = Input::Lookup,
+                            .name = "dbc_Accountof",
+                            .into = &dbc_Accountof,
+                            .column = "PartyID",
+                            .caption = "Doctor Name",
+                            .cell = placed,
                             .lookup = {.entry = Lookup::Doctors}};
-    const frame::FieldSpec religion = list("Cbo_Religion", &Cbo_Religion, "Religion", "Religion", kReligions);
+    const frame::FieldSpec religion =
+        list("Cbo_Religion", &Cbo_Religion, "Religion", "Religion", kReligions);
     if (birth)
         declare({doctor,
                  kept("dbc_PanelCompany", "PanelCompanyID", "Panel Company", Lookup::PanelCompanies,
                       FieldKind::LookupOrZero),
-                 kept("dbc_Package", "PackageID", "Operative Procedure", Lookup::Packages, FieldKind::Lookup),
-                 text("txt_FName", 30, "FName", "Father Name"), text("txt_MName", 30, "MName", "Mother Name"), religion,
+                 kept("dbc_Package", "PackageID", "Operative Procedure", Lookup::Packages,
+                      FieldKind::Lookup),
+                 text("txt_FName", 30, "FName", "Father Name"),
+                 text("txt_MName", 30, "MName", "Mother Name"),
+                 religion,
                  list("Cbo_Sex", &Cbo_Sex, "Sex", "Sex", kSexes),
-                 {.input = Input::Number, .name = "txt_Weight", .length = 8, .column = "Weight", .caption = "Weight",
-                  .cell = placed, .cleared = "2.5"},
+                 {.input = Input::Number,
+                  .name = "txt_Weight",
+                  .length = 8,
+                  .column = "Weight",
+                  .caption = "Weight",
+                  .cell = placed,
+                  .cleared = "2.5"},
                  text("txt_BirthMark", 150, "BirthMark", "Birth Mark Diagnosis", "NiL")});
     else
-        declare({doctor, religion, text("txt_DeathCause", 100, "DeathCause", "Cause of Death", "Cardiac Arrest"),
+        declare({doctor, religion,
+                 text("txt_DeathCause", 100, "DeathCause", "Cause of Death", "Cardiac Arrest"),
                  text("txt_PName", 30, "PName", "Body Handed Over To Person Name"),
-                 text("txt_FName", 30, "FName", "Father Name"), text("txt_Relation", 50, "Relation", "Relation", "Brother")});
-    declare({{.input = Input::Memo, .name = "txt_Remarks", .into = &txt_Remarks, .length = 150, .column = "Remarks",
-              .caption = "Remarks", .cell = placed, .save = FieldKind::Text}});
+                 text("txt_FName", 30, "FName", "Father Name"),
+                 text("txt_Relation", 50, "Relation", "Relation", "Brother")});
+    declare({{.input = Input::Memo,
+              .name = "txt_Remarks",
+              .into = &txt_Remarks,
+              .length = 150,
+              .column = "Remarks",
+              .caption = "Remarks",
+              .cell = placed,
+              .save = FieldKind::Text}});
     txt_Remarks->setFixedHeight(field<QLineEdit>("txt_FName")->sizeHint().height() * 2);
     // The remark the user leaves as proposed names the serial stored.
     proposeRemarksIn(txt_Remarks);
@@ -122,7 +180,8 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
     QList<frame::Row> card;
     if (birth)
         card = {{over("txt_FName", 2), over("txt_MName", 2)},
-                {over("Cbo_Sex", 1), over("txt_Weight", 1), over("Cbo_Religion", 1), over("dbc_Package", 1)},
+                {over("Cbo_Sex", 1), over("txt_Weight", 1), over("Cbo_Religion", 1),
+                 over("dbc_Package", 1)},
                 {over("dbc_Accountof", 2), over("dbc_PanelCompany", 2)},
                 {over("txt_BirthMark", 2), over("txt_Remarks", 2).saveOnEnter()}};
     else
@@ -131,9 +190,9 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
                 {over("txt_PName", 2), over("txt_FName", 1), over("txt_Relation", 1)},
                 {over("txt_Remarks", 4).saveOnEnter()}};
     const QList<frame::Row> patient = patient_->rows(
-        PatientBlock::Arrangement::Card,
-        {.number = QStringLiteral("MR #             Patient Name"), .gender = QStringLiteral("Gender"),
-         .age = QStringLiteral("Age")});
+        PatientBlock::Arrangement::Card, {.number = QStringLiteral("MR #             Patient Name"),
+                                          .gender = QStringLiteral("Gender"),
+                                          .age = QStringLiteral("Age")});
     describe({.heading = heading,
               .rows = {{{"Shift", dbc_Shift}, {"Entry Date And Time", Slot::Date}},
                        {{"Ent&ry No #", Slot::Number}, {"Session", Slot::Session}},
@@ -160,8 +219,8 @@ QList<frame::Check> PatientCardForm::saveChecks() {
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
     checks += patient_->checks();
     // A card names a registered patient, whether it is saved or updated.
-    checks << Check{dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."),
-                    dbc_Accountof}
+    checks << Check{dbc_Accountof->hasChoice(),
+                    QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof}
            << patient_->registeredCheck();
     return checks;
 }
@@ -170,39 +229,48 @@ std::optional<report::PrintJob> PatientCardForm::printJob() {
     const bool birth = kind_ == Kind::Birth;
     const Options::Document& d = document();
     db::Connection& c = db::current();
-    const db::RecordSet stored = c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                                             .arg(d.dateColumn, d.numberColumn, options().tableName, options().keyColumn),
-                                         {currentKey()});
+    const db::RecordSet stored =
+        c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                    .arg(d.dateColumn, d.numberColumn, options().tableName, options().keyColumn),
+                {currentKey()});
     if (stored.isEmpty())
         return std::nullopt;
     const QString number =
         CardNumber(db::toDateTime(stored.value(d.dateColumn)), stored.integer(d.numberColumn));
 
     report::PrintJob job;
-    const QString patient = QStringLiteral(
-        "k.PatientID, p.PatientName, p.Age, CASE WHEN p.Gender = 1 THEN 'Female' ELSE 'Male' END AS Gender, p.NICNo, "
-        "p.PhoneNo, p.Address, d.PartyTitle");
+    const QString patient = QStringLiteral("k.PatientID, p.PatientName, p.Age, CASE WHEN p.Gender "
+                                           "= 1 THEN 'Female' ELSE 'Male' END AS Gender, p.NICNo, "
+                                           "p.PhoneNo, p.Address, d.PartyTitle");
     if (birth)
-        job.sql = QStringLiteral("SELECT k.BirthID, CAST(? AS VARCHAR(40)) AS BirthVNo, k.BirthDate, ") + patient +
-                  QStringLiteral(", g.PackageName, k.FName, k.MName, k.Religion, k.Sex, k.Weight, k.BirthMark, "
-                                 "k.Remarks FROM data_PatientBirthInfo k "
-                                 "LEFT OUTER JOIN Packages g ON g.PackageID = k.PackageID "
-                                 "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = k.PartyID "
-                                 "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = k.PatientID "
-                                 "WHERE k.BirthID = ?");
+        job.sql =
+            QStringLiteral("SELECT k.BirthID, CAST(? AS VARCHAR(40)) AS BirthVNo, k.BirthDate, ") +
+            patient +
+            QStringLiteral(
+                ", g.PackageName, k.FName, k.MName, k.Religion, k.Sex, k.Weight, k.BirthMark, "
+                "k.Remarks FROM data_PatientBirthInfo k "
+                "LEFT OUTER JOIN Packages g ON g.PackageID = k.PackageID "
+                "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = k.PartyID "
+                "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = k.PatientID "
+                "WHERE k.BirthID = ?");
     else
-        job.sql = QStringLiteral("SELECT k.DeathID, CAST(? AS VARCHAR(40)) AS DeathVNo, k.DeathDate, ") + patient +
-                  QStringLiteral(", k.Religion, k.DeathCause, k.PName, k.FName, k.Relation, k.Remarks "
-                                 "FROM data_PatientDeathInfo k "
-                                 "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = k.PartyID "
-                                 "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = k.PatientID "
-                                 "WHERE k.DeathID = ?");
+        job.sql =
+            QStringLiteral("SELECT k.DeathID, CAST(? AS VARCHAR(40)) AS DeathVNo, k.DeathDate, ") +
+            patient +
+            QStringLiteral(", k.Religion, k.DeathCause, k.PName, k.FName, k.Relation, k.Remarks "
+                           "FROM data_PatientDeathInfo k "
+                           "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = k.PartyID "
+                           "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = k.PatientID "
+                           "WHERE k.DeathID = ?");
     job.params = {number, currentKey()};
     job.layout = [birth] {
-        return report::ReportLibrary::instance().open(birth ? QStringLiteral("BirthCard") : QStringLiteral("DeathCard"));
+        return report::ReportLibrary::instance().open(birth ? QStringLiteral("BirthCard")
+                                                            : QStringLiteral("DeathCard"));
     };
-    job.title = birth ? QStringLiteral("BIRTH CARD INFORMATION") : QStringLiteral("DEATH CARD INFORMATION");
-    job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
+    job.title =
+        birth ? QStringLiteral("BIRTH CARD INFORMATION") : QStringLiteral("DEATH CARD INFORMATION");
+    job.parameters = {gCompanyName,
+                      QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
                       gLetterHeadFooter};
     job.zoomPercent = 120;
     job.refuseEmpty = false;

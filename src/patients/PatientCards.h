@@ -50,13 +50,15 @@ private:
 class frm_PatientBirthInfo : public PatientCardForm {
     Q_OBJECT
 public:
-    explicit frm_PatientBirthInfo(QWidget* parent = nullptr) : PatientCardForm(Kind::Birth, parent) {}
+    explicit frm_PatientBirthInfo(QWidget* parent = nullptr)
+        : PatientCardForm(Kind::Birth, parent) {}
 };
 
 class frm_PatientDeathInfo : public PatientCardForm {
     Q_OBJECT
 public:
-    explicit frm_PatientDeathInfo(QWidget* parent = nullptr) : PatientCardForm(Kind::Death, parent) {}
+    explicit frm_PatientDeathInfo(QWidget* parent = nullptr)
+        : PatientCardForm(Kind::Death, parent) {}
 };
 
 } // namespace patients

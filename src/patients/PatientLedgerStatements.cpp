@@ -66,17 +66,19 @@ db::Statement ledgerUnion(const QList<LedgerPart>& parts, const LedgerFilters& f
 }
 
 // Texts joined with ", "; a missing one (no shift, no doctor) leaves out its comma too.
-QString ledgerJoined(const QStringList& expressions) { return db::Dialect::joinedText(expressions, QStringLiteral(", ")); }
+QString ledgerJoined(const QStringList& expressions) {
+    return db::Dialect::joinedText(expressions, QStringLiteral(", "));
+}
 
 // What a sale or return still owes.
 const QString kSaleBalance = QStringLiteral(
     "(COALESCE(s.GrossAmount, 0) - COALESCE(s.SpecialDiscount, 0) - COALESCE(s.CashReceived, 0))");
 
-const QString kReceiptJoins = QStringLiteral(
-    " FROM data_ReceiptsInfo r"
-    " LEFT JOIN gen_PartiesInfo p ON p.PartyID = r.PartyID"
-    " LEFT JOIN gen_ShiftInfo sh ON sh.ShiftID = r.ShiftID"
-    " LEFT JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID");
+const QString kReceiptJoins =
+    QStringLiteral(" FROM data_ReceiptsInfo r"
+                   " LEFT JOIN gen_PartiesInfo p ON p.PartyID = r.PartyID"
+                   " LEFT JOIN gen_ShiftInfo sh ON sh.ShiftID = r.ShiftID"
+                   " LEFT JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID");
 
 const QString kBillJoins = QStringLiteral(
     " FROM data_PatientAdmitInfo a"
@@ -84,7 +86,8 @@ const QString kBillJoins = QStringLiteral(
     " WHERE a.Type = 'DISCHARGE' AND a.AdmitID > 0"
     " AND EXISTS (SELECT 1 FROM gen_PatientsInfo pt WHERE pt.PatientID = a.PatientID)");
 
-const QString kSalesJoins = QStringLiteral(" FROM data_SalesInfo s LEFT JOIN vw_PartiesInfo vp ON vp.PartyID = s.PartyID");
+const QString kSalesJoins =
+    QStringLiteral(" FROM data_SalesInfo s LEFT JOIN vw_PartiesInfo vp ON vp.PartyID = s.PartyID");
 
 constexpr unsigned kReceiptFilters = ByDate | ByPatient | ByDoctor | ByType | ByShift;
 constexpr unsigned kBillFilters = ByDate | ByPatient | ByDoctor | ByShift;
@@ -93,53 +96,64 @@ constexpr unsigned kSalesFilters = ByDate | ByCustomer;
 
 db::Statement servicesBill(const LedgerFilters& f) {
     const LedgerPart part{
-        QStringLiteral(
-            "SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, pt.PatientName, pt.Age,"
-            " pt.Gender, pt.NICNo, pt.PhoneNo, pt.Address, p.PartyTitle,"
-            " ") + db::Dialect::joinedText({QStringLiteral("rm.RoomTitle"), QStringLiteral("a.RoomType")},
-                                           QStringLiteral(" * ")) +
-            QStringLiteral(" AS RoomTitle,"
-            " c.ChargesTitle, cd.ReceiptNo, cd.Amount, a.Discount, a.TotalAmount, a.Remarks,"
-            " a.AdvanceRec AS Advance, a.BalanceRec"
-            " FROM data_PatientAdmitInfo a"
-            " JOIN data_PatientChargesDetail cd ON cd.AdmitID = a.AdmitID"
-            " LEFT JOIN gen_PartiesInfo p ON p.PartyID = a.PartyID"
-            " LEFT JOIN gen_RoomInfo rm ON rm.RoomID = a.RoomID"
-            " LEFT JOIN gen_PatientsInfo pt ON pt.PatientID = a.PatientID"
-            " LEFT JOIN gen_ChargesInfo c ON c.ChargesID = cd.ChargesID"
-            " WHERE a.Type = 'DISCHARGE' AND cd.Amount > 0 AND a.AdmitID > 0"),
+        QStringLiteral("SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, "
+                       "pt.PatientName, pt.Age,"
+                       " pt.Gender, pt.NICNo, pt.PhoneNo, pt.Address, p.PartyTitle,"
+                       " ") +
+            db::Dialect::joinedText({QStringLiteral("rm.RoomTitle"), QStringLiteral("a.RoomType")},
+                                    QStringLiteral(" * ")) +
+            QStringLiteral(
+                " AS RoomTitle,"
+                " c.ChargesTitle, cd.ReceiptNo, cd.Amount, a.Discount, a.TotalAmount, a.Remarks,"
+                " a.AdvanceRec AS Advance, a.BalanceRec"
+                " FROM data_PatientAdmitInfo a"
+                " JOIN data_PatientChargesDetail cd ON cd.AdmitID = a.AdmitID"
+                " LEFT JOIN gen_PartiesInfo p ON p.PartyID = a.PartyID"
+                " LEFT JOIN gen_RoomInfo rm ON rm.RoomID = a.RoomID"
+                " LEFT JOIN gen_PatientsInfo pt ON pt.PatientID = a.PatientID"
+                " LEFT JOIN gen_ChargesInfo c ON c.ChargesID = cd.ChargesID"
+                " WHERE a.Type = 'DISCHARGE' AND cd.Amount > 0 AND a.AdmitID > 0"),
         QStringLiteral("a"), QStringLiteral("a.DischargeDate"), kBillFilters};
     // Each bill's charges in the order they were entered, the same on both engines.
-    return ledgerPartStatement(part, f).add(QStringLiteral(" ORDER BY a.AdmitID, cd.ChargesDetailID"));
+    return ledgerPartStatement(part, f).add(
+        QStringLiteral(" ORDER BY a.AdmitID, cd.ChargesDetailID"));
 }
 
 db::Statement hospitalTransactions(const LedgerFilters& f) {
     // "Shift: " and the shift's title, then the rest; without a shift, the rest alone.
     const auto withShift = [](const QString& rest) {
-        return ledgerJoined({db::Dialect::labelledText(QStringLiteral("Shift: "), QStringLiteral("sh.ShiftTitle")), rest});
+        return ledgerJoined(
+            {db::Dialect::labelledText(QStringLiteral("Shift: "), QStringLiteral("sh.ShiftTitle")),
+             rest});
     };
     // The parts one after the other, each in the order its documents were entered, so the
     // listing prints in the same order every time, whatever order the engine reads the rows in.
-    db::Statement s(QStringLiteral("SELECT ReceiptID, ReceiptDate, ReceiptVNo, PartyCode, PartyTitle, Debit, Credit, "
-                                   "DrOrCr, Remarks, SalesVNo FROM ("));
+    db::Statement s(QStringLiteral(
+        "SELECT ReceiptID, ReceiptDate, ReceiptVNo, PartyCode, PartyTitle, Debit, Credit, "
+        "DrOrCr, Remarks, SalesVNo FROM ("));
     s.add(ledgerUnion(
-        {{QStringLiteral("SELECT r.ReceiptID, r.ReceiptDate, r.Type || '-' || CAST(r.ReceiptVNo AS TEXT) AS ReceiptVNo,"
-                         " p.PartyCode, p.PartyTitle,"
-                         " CASE WHEN r.Paid = 1 OR r.Type = 'EXP' THEN r.TotalAmount ELSE 0 END AS Debit,"
-                         " CASE WHEN r.Type = 'REC' OR r.Paid = 1 THEN r.TotalAmount ELSE 0 END AS Credit,"
-                         " CASE WHEN r.Type = 'REC' THEN 'Dr' ELSE 'Cr' END AS DrOrCr, ") +
-              withShift(QStringLiteral("CASE WHEN r.Type = 'REC' THEN rt.ReceiptTypeTitle ELSE r.Remarks END")) +
-              QStringLiteral(" AS Remarks, NULL AS SalesVNo, 0 AS PartOrder") +
-              kReceiptJoins + QStringLiteral(" WHERE r.Type IN ('REC', 'EXP') AND r.ReceiptID > 0"),
+        {{QStringLiteral(
+              "SELECT r.ReceiptID, r.ReceiptDate, r.Type || '-' || CAST(r.ReceiptVNo AS TEXT) AS "
+              "ReceiptVNo,"
+              " p.PartyCode, p.PartyTitle,"
+              " CASE WHEN r.Paid = 1 OR r.Type = 'EXP' THEN r.TotalAmount ELSE 0 END AS Debit,"
+              " CASE WHEN r.Type = 'REC' OR r.Paid = 1 THEN r.TotalAmount ELSE 0 END AS Credit,"
+              " CASE WHEN r.Type = 'REC' THEN 'Dr' ELSE 'Cr' END AS DrOrCr, ") +
+              withShift(QStringLiteral(
+                  "CASE WHEN r.Type = 'REC' THEN rt.ReceiptTypeTitle ELSE r.Remarks END")) +
+              QStringLiteral(" AS Remarks, NULL AS SalesVNo, 0 AS PartOrder") + kReceiptJoins +
+              QStringLiteral(" WHERE r.Type IN ('REC', 'EXP') AND r.ReceiptID > 0"),
           QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptFilters},
-         {QStringLiteral("SELECT a.AdmitID, a.DischargeDate, 'HS-' || CAST(a.AdmitVNo AS TEXT), p.PartyCode,"
-                         " p.PartyTitle, a.TotalCharges, 0, 'Cr', a.Remarks, NULL, 1") +
+         {QStringLiteral(
+              "SELECT a.AdmitID, a.DischargeDate, 'HS-' || CAST(a.AdmitVNo AS TEXT), p.PartyCode,"
+              " p.PartyTitle, a.TotalCharges, 0, 'Cr', a.Remarks, NULL, 1") +
               kBillJoins,
           QStringLiteral("a"), QStringLiteral("a.DischargeDate"), kBillFilters},
-         {QStringLiteral("SELECT r.ReceiptID, r.ReceiptDate, 'JV-' || CAST(r.ReceiptVNo AS TEXT), p.PartyCode,"
-                         " p.PartyTitle,"
-                         " CASE WHEN r.Paid = 1 OR r.Type = 'Cr' THEN r.TotalAmount ELSE 0 END,"
-                         " CASE WHEN r.Type = 'Dr' THEN r.TotalAmount ELSE 0 END, r.Type, ") +
+         {QStringLiteral(
+              "SELECT r.ReceiptID, r.ReceiptDate, 'JV-' || CAST(r.ReceiptVNo AS TEXT), p.PartyCode,"
+              " p.PartyTitle,"
+              " CASE WHEN r.Paid = 1 OR r.Type = 'Cr' THEN r.TotalAmount ELSE 0 END,"
+              " CASE WHEN r.Type = 'Dr' THEN r.TotalAmount ELSE 0 END, r.Type, ") +
               withShift(QStringLiteral("r.Remarks")) + QStringLiteral(", NULL, 2") + kReceiptJoins +
               QStringLiteral(" WHERE r.Type IN ('Dr', 'Cr') AND r.ReceiptID > 0"),
           QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptFilters}},
@@ -153,9 +167,10 @@ db::Statement hospitalTransactions(const LedgerFilters& f) {
 // The layout reads its date and number as VDate and VNo, after the ledger's own columns.
 db::Statement ledgerOrdered(const QString& id, const QString& date, const QString& number,
                             const db::Statement& parts) {
-    db::Statement s(QStringLiteral("SELECT %1, %2, %3, PartyCode, PartyTitle, Opening, Debit, Credit, DrorCr, "
-                                   "Remarks, OrderBy, %2 AS VDate, %3 AS VNo FROM (")
-                        .arg(id, date, number));
+    db::Statement s(
+        QStringLiteral("SELECT %1, %2, %3, PartyCode, PartyTitle, Opening, Debit, Credit, DrorCr, "
+                       "Remarks, OrderBy, %2 AS VDate, %3 AS VNo FROM (")
+            .arg(id, date, number));
     s.add(parts);
     s.add(QStringLiteral(") L ORDER BY %1, OrderBy, %2").arg(date, id));
     return s;
@@ -163,11 +178,13 @@ db::Statement ledgerOrdered(const QString& id, const QString& date, const QStrin
 
 db::Statement hospitalLedger(const LedgerFilters& f) {
     const LedgerPart treatments{
-        QStringLiteral("SELECT t.TreatmentID AS TreatmentID, t.TreatmentDate AS TreatmentDate,"
-                       " 'TV-' || CAST(t.TreatmentVNo AS TEXT) AS TreatmentVNo, p.PartyCode AS PartyCode,"
-                       " p.PartyTitle AS PartyTitle, 0 AS Opening, t.TotalPackage AS Debit, 0 AS Credit,"
-                       " 'Cr' AS DrorCr, ") +
-            ledgerJoined({QStringLiteral("sh.ShiftTitle"), QStringLiteral("p.PartyTitle"), QStringLiteral("t.Remarks")}) +
+        QStringLiteral(
+            "SELECT t.TreatmentID AS TreatmentID, t.TreatmentDate AS TreatmentDate,"
+            " 'TV-' || CAST(t.TreatmentVNo AS TEXT) AS TreatmentVNo, p.PartyCode AS PartyCode,"
+            " p.PartyTitle AS PartyTitle, 0 AS Opening, t.TotalPackage AS Debit, 0 AS Credit,"
+            " 'Cr' AS DrorCr, ") +
+            ledgerJoined({QStringLiteral("sh.ShiftTitle"), QStringLiteral("p.PartyTitle"),
+                          QStringLiteral("t.Remarks")}) +
             QStringLiteral(" AS Remarks, 0 AS OrderBy"
                            " FROM data_PatientTreatmentInfo t"
                            " LEFT JOIN gen_PartiesInfo p ON p.PartyID = t.PartyID"
@@ -175,7 +192,8 @@ db::Statement hospitalLedger(const LedgerFilters& f) {
                            " WHERE t.TreatmentID > 0"),
         QStringLiteral("t"), QStringLiteral("t.TreatmentDate"), kBillFilters};
     const LedgerPart receipts{
-        QStringLiteral("SELECT r.ReceiptID, r.ReceiptDate, r.Type || '-' || CAST(r.ReceiptVNo AS TEXT), p.PartyCode,"
+        QStringLiteral("SELECT r.ReceiptID, r.ReceiptDate, r.Type || '-' || CAST(r.ReceiptVNo AS "
+                       "TEXT), p.PartyCode,"
                        " p.PartyTitle, 0,"
                        " CASE WHEN r.Paid = 1 OR r.Type = 'EXP' THEN r.TotalAmount ELSE 0 END,"
                        " CASE WHEN r.Type = 'REC' OR r.Paid = 1 THEN r.TotalAmount ELSE 0 END,"
@@ -184,62 +202,77 @@ db::Statement hospitalLedger(const LedgerFilters& f) {
             ledgerJoined({QStringLiteral("sh.ShiftTitle"), QStringLiteral("rt.ReceiptTypeTitle"),
                           QStringLiteral("p.PartyTitle"), QStringLiteral("r.Remarks")}) +
             QStringLiteral(" ELSE ") +
-            ledgerJoined({QStringLiteral("sh.ShiftTitle"), QStringLiteral("p.PartyTitle"), QStringLiteral("r.Remarks")}) +
+            ledgerJoined({QStringLiteral("sh.ShiftTitle"), QStringLiteral("p.PartyTitle"),
+                          QStringLiteral("r.Remarks")}) +
             QStringLiteral(" END, 1") + kReceiptJoins +
             QStringLiteral(" WHERE r.Type IN ('REC', 'EXP') AND r.ReceiptID > 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptFilters};
     const LedgerPart bills{
-        QStringLiteral("SELECT a.AdmitID, a.DischargeDate, 'HS-' || CAST(a.AdmitVNo AS TEXT), p.PartyCode,"
-                       " p.PartyTitle, 0, a.TotalAmount, 0, 'Cr', ") +
-            ledgerJoined({QStringLiteral("p.PartyTitle"), QStringLiteral("a.Remarks")}) + QStringLiteral(", 2") +
-            kBillJoins,
+        QStringLiteral(
+            "SELECT a.AdmitID, a.DischargeDate, 'HS-' || CAST(a.AdmitVNo AS TEXT), p.PartyCode,"
+            " p.PartyTitle, 0, a.TotalAmount, 0, 'Cr', ") +
+            ledgerJoined({QStringLiteral("p.PartyTitle"), QStringLiteral("a.Remarks")}) +
+            QStringLiteral(", 2") + kBillJoins,
         QStringLiteral("a"), QStringLiteral("a.DischargeDate"), kBillFilters};
     const LedgerPart journals{
-        QStringLiteral("SELECT r.ReceiptID, r.ReceiptDate, 'JV-' || CAST(r.ReceiptVNo AS TEXT), p.PartyCode,"
-                       " p.PartyTitle, 0,"
-                       " CASE WHEN r.Type = 'Cr' OR r.Paid = 1 THEN r.TotalAmount ELSE 0 END,"
-                       " CASE WHEN r.Type = 'Dr' OR r.Paid = 1 THEN r.TotalAmount ELSE 0 END, r.Type, ") +
-            ledgerJoined({QStringLiteral("p.PartyTitle"), QStringLiteral("sh.ShiftTitle"), QStringLiteral("r.Remarks")}) +
-            QStringLiteral(", 3") + kReceiptJoins + QStringLiteral(" WHERE r.Type IN ('Dr', 'Cr') AND r.ReceiptID > 0"),
+        QStringLiteral(
+            "SELECT r.ReceiptID, r.ReceiptDate, 'JV-' || CAST(r.ReceiptVNo AS TEXT), p.PartyCode,"
+            " p.PartyTitle, 0,"
+            " CASE WHEN r.Type = 'Cr' OR r.Paid = 1 THEN r.TotalAmount ELSE 0 END,"
+            " CASE WHEN r.Type = 'Dr' OR r.Paid = 1 THEN r.TotalAmount ELSE 0 END, r.Type, ") +
+            ledgerJoined({QStringLiteral("p.PartyTitle"), QStringLiteral("sh.ShiftTitle"),
+                          QStringLiteral("r.Remarks")}) +
+            QStringLiteral(", 3") + kReceiptJoins +
+            QStringLiteral(" WHERE r.Type IN ('Dr', 'Cr') AND r.ReceiptID > 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptFilters};
     const LedgerPart voucherLines{
-        QStringLiteral("SELECT v.VoucherID, v.VoucherDate, v.VoucherNo, d.AccountNo, '*', 0, 0, d.Amount, d.DrOrCr,"
+        QStringLiteral("SELECT v.VoucherID, v.VoucherDate, v.VoucherNo, d.AccountNo, '*', 0, 0, "
+                       "d.Amount, d.DrOrCr,"
                        " d.Remarks, 4"
                        " FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = d.VoucherID"
                        " WHERE d.DrOrCr = 'Dr' AND v.VoucherID > 0"),
         QStringLiteral("d"), QStringLiteral("v.VoucherDate"), ByDate | ByPatient};
-    return ledgerOrdered(QStringLiteral("TreatmentID"), QStringLiteral("TreatmentDate"), QStringLiteral("TreatmentVNo"),
+    return ledgerOrdered(QStringLiteral("TreatmentID"), QStringLiteral("TreatmentDate"),
+                         QStringLiteral("TreatmentVNo"),
                          ledgerUnion({treatments, receipts, bills, journals, voucherLines}, f));
 }
 
 db::Statement pharmacyLedger(const LedgerFilters& f) {
-    const QString saleRemarks =
-        ledgerJoined({QStringLiteral("s.Remarks"), db::Dialect::labelledText(QStringLiteral("ID # "), QStringLiteral("s.CustomerName"))});
+    const QString saleRemarks = ledgerJoined(
+        {QStringLiteral("s.Remarks"),
+         db::Dialect::labelledText(QStringLiteral("ID # "), QStringLiteral("s.CustomerName"))});
     const LedgerPart receipts{
-        QStringLiteral("SELECT r.ReceiptID AS ReceiptID, r.ReceiptDate AS ReceiptDate,"
-                       " 'RB-' || CAST(r.ReceiptVNo AS TEXT) AS ReceiptVNo, p.PartyCode AS PartyCode,"
-                       " p.PartyTitle AS PartyTitle, 0 AS Opening,"
-                       " CASE WHEN r.Paid = 1 OR r.Type = 'EXP' THEN r.TotalAmount ELSE 0 END AS Debit,"
-                       " CASE WHEN r.Type = 'REC' THEN r.TotalAmount ELSE 0 END AS Credit,"
-                       " CASE WHEN r.Type = 'REC' THEN 'Dr' ELSE 'Cr' END AS DrorCr, ") +
-            ledgerJoined({QStringLiteral("sh.ShiftTitle"), QStringLiteral("rt.ReceiptTypeTitle"), QStringLiteral("r.Remarks")}) +
+        QStringLiteral(
+            "SELECT r.ReceiptID AS ReceiptID, r.ReceiptDate AS ReceiptDate,"
+            " 'RB-' || CAST(r.ReceiptVNo AS TEXT) AS ReceiptVNo, p.PartyCode AS PartyCode,"
+            " p.PartyTitle AS PartyTitle, 0 AS Opening,"
+            " CASE WHEN r.Paid = 1 OR r.Type = 'EXP' THEN r.TotalAmount ELSE 0 END AS Debit,"
+            " CASE WHEN r.Type = 'REC' THEN r.TotalAmount ELSE 0 END AS Credit,"
+            " CASE WHEN r.Type = 'REC' THEN 'Dr' ELSE 'Cr' END AS DrorCr, ") +
+            ledgerJoined({QStringLiteral("sh.ShiftTitle"), QStringLiteral("rt.ReceiptTypeTitle"),
+                          QStringLiteral("r.Remarks")}) +
             QStringLiteral(" AS Remarks, 0 AS OrderBy") + kReceiptJoins +
             QStringLiteral(" WHERE r.Type IN ('REC', 'EXP') AND r.ReceiptID > 0"),
-        QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), ByDate | ByPatient | ByDoctor | ByPharmacyTypes | ByShift};
-    const LedgerPart sales{
-        QStringLiteral("SELECT s.SalesID, s.SalesDate, 'SV-' || CAST(s.SalesVNo AS TEXT), vp.PartyCode, vp.PartyTitle,"
-                       " 0, ") +
-            kSaleBalance + QStringLiteral(", 0, 'Cr', ") + saleRemarks + QStringLiteral(", 1") + kSalesJoins +
-            QStringLiteral(" WHERE s.Type = 'SALES' AND s.SalesID > 0 AND ") + kSaleBalance + QStringLiteral(" <> 0"),
-        QStringLiteral("s"), QStringLiteral("s.SalesDate"), kSalesFilters};
+        QStringLiteral("r"), QStringLiteral("r.ReceiptDate"),
+        ByDate | ByPatient | ByDoctor | ByPharmacyTypes | ByShift};
+    const LedgerPart sales{QStringLiteral("SELECT s.SalesID, s.SalesDate, 'SV-' || CAST(s.SalesVNo "
+                                          "AS TEXT), vp.PartyCode, vp.PartyTitle,"
+                                          " 0, ") +
+                               kSaleBalance + QStringLiteral(", 0, 'Cr', ") + saleRemarks +
+                               QStringLiteral(", 1") + kSalesJoins +
+                               QStringLiteral(" WHERE s.Type = 'SALES' AND s.SalesID > 0 AND ") +
+                               kSaleBalance + QStringLiteral(" <> 0"),
+                           QStringLiteral("s"), QStringLiteral("s.SalesDate"), kSalesFilters};
     const LedgerPart returns{
-        QStringLiteral("SELECT s.SalesID, s.SalesDate, 'SR-' || CAST(s.SalesVNo AS TEXT), vp.PartyCode, vp.PartyTitle,"
+        QStringLiteral("SELECT s.SalesID, s.SalesDate, 'SR-' || CAST(s.SalesVNo AS TEXT), "
+                       "vp.PartyCode, vp.PartyTitle,"
                        " 0, 0, ") +
-            kSaleBalance + QStringLiteral(", 'Dr', ") + saleRemarks + QStringLiteral(", 1") + kSalesJoins +
-            QStringLiteral(" WHERE s.Type = 'SRETURN' AND s.SalesID > 0 AND ") + kSaleBalance + QStringLiteral(" <> 0"),
+            kSaleBalance + QStringLiteral(", 'Dr', ") + saleRemarks + QStringLiteral(", 1") +
+            kSalesJoins + QStringLiteral(" WHERE s.Type = 'SRETURN' AND s.SalesID > 0 AND ") +
+            kSaleBalance + QStringLiteral(" <> 0"),
         QStringLiteral("s"), QStringLiteral("s.SalesDate"), kSalesFilters};
-    return ledgerOrdered(QStringLiteral("ReceiptID"), QStringLiteral("ReceiptDate"), QStringLiteral("ReceiptVNo"),
-                         ledgerUnion({receipts, sales, returns}, f));
+    return ledgerOrdered(QStringLiteral("ReceiptID"), QStringLiteral("ReceiptDate"),
+                         QStringLiteral("ReceiptVNo"), ledgerUnion({receipts, sales, returns}, f));
 }
 
 db::Statement receiptsSummary(const LedgerFilters& f) {
@@ -247,10 +280,12 @@ db::Statement receiptsSummary(const LedgerFilters& f) {
         QStringLiteral("SELECT rt.ReceiptTypeID, rt.ReceiptTypeTitle, r.Type,"
                        " CASE WHEN r.Type = 'REC' THEN -1 * SUM(COALESCE(r.TotalAmount, 0))"
                        " ELSE SUM(COALESCE(r.TotalAmount, 0)) END AS TotalAmount"
-                       " FROM gen_ReceiptTypesInfo rt JOIN data_ReceiptsInfo r ON r.ReceiptTypeID = rt.ReceiptTypeID"
+                       " FROM gen_ReceiptTypesInfo rt JOIN data_ReceiptsInfo r ON r.ReceiptTypeID "
+                       "= rt.ReceiptTypeID"
                        " WHERE 0 = 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptBookFilters};
-    db::Statement s(QStringLiteral("SELECT ReceiptTypeID, ReceiptTypeTitle, SUM(TotalAmount) AS TotalAmount FROM ("));
+    db::Statement s(QStringLiteral(
+        "SELECT ReceiptTypeID, ReceiptTypeTitle, SUM(TotalAmount) AS TotalAmount FROM ("));
     s.add(ledgerPartStatement(byType, f));
     s.add(QStringLiteral(" GROUP BY rt.ReceiptTypeID, rt.ReceiptTypeTitle, r.Type) S"
                          " GROUP BY ReceiptTypeID, ReceiptTypeTitle ORDER BY ReceiptTypeTitle"));
@@ -259,29 +294,34 @@ db::Statement receiptsSummary(const LedgerFilters& f) {
 
 db::Statement receiptsDetail(const LedgerFilters& f) {
     const LedgerPart receipts{
-        QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.ReceiptTypeID, rt.ReceiptTypeTitle,"
-                       " CASE WHEN r.Type = 'REC' THEN COALESCE(r.TotalAmount, 0)"
-                       " ELSE -1 * COALESCE(r.TotalAmount, 0) END AS TotalAmount, r.PatientID, pt.PatientName"
-                       " FROM data_ReceiptsInfo r"
-                       " JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
-                       " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
-                       " WHERE 0 = 0"),
+        QStringLiteral(
+            "SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.ReceiptTypeID, rt.ReceiptTypeTitle,"
+            " CASE WHEN r.Type = 'REC' THEN COALESCE(r.TotalAmount, 0)"
+            " ELSE -1 * COALESCE(r.TotalAmount, 0) END AS TotalAmount, r.PatientID, pt.PatientName"
+            " FROM data_ReceiptsInfo r"
+            " JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
+            " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
+            " WHERE 0 = 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptBookFilters};
     // Within a type, in the order the documents were entered.
-    return ledgerPartStatement(receipts, f).add(QStringLiteral(" ORDER BY rt.ReceiptTypeTitle, r.ReceiptID"));
+    return ledgerPartStatement(receipts, f)
+        .add(QStringLiteral(" ORDER BY rt.ReceiptTypeTitle, r.ReceiptID"));
 }
 
 db::Statement billsSummary(const LedgerFilters& f) {
     const LedgerPart sales{
-        QStringLiteral("SELECT SUM(s.TotalAmount) AS TotalAmount, SUM(s.Expense) AS Expense,"
-                       " SUM(s.GrossAmount) AS GrossAmount, SUM(s.SpecialDiscount) AS SpecialDiscount,"
-                       " SUM(s.GrossAmount - s.SpecialDiscount) AS NetAmount, SUM(s.CashReceived) AS CashReceived"
-                       " FROM data_SalesInfo s WHERE s.Type = 'SALES' AND s.SalesID > 0 AND ") +
+        QStringLiteral(
+            "SELECT SUM(s.TotalAmount) AS TotalAmount, SUM(s.Expense) AS Expense,"
+            " SUM(s.GrossAmount) AS GrossAmount, SUM(s.SpecialDiscount) AS SpecialDiscount,"
+            " SUM(s.GrossAmount - s.SpecialDiscount) AS NetAmount, SUM(s.CashReceived) AS "
+            "CashReceived"
+            " FROM data_SalesInfo s WHERE s.Type = 'SALES' AND s.SalesID > 0 AND ") +
             kSaleBalance + QStringLiteral(" <> 0"),
         QStringLiteral("s"), QStringLiteral("s.SalesDate"), kSalesFilters};
-    db::Statement s(QStringLiteral("SELECT SUM(TotalAmount) AS TotalAmount, SUM(Expense) AS Expense,"
-                                   " SUM(GrossAmount) AS GrossAmount, SUM(SpecialDiscount) AS SpecialDiscount,"
-                                   " SUM(NetAmount) AS NetAmount, SUM(CashReceived) AS CashReceived FROM ("));
+    db::Statement s(
+        QStringLiteral("SELECT SUM(TotalAmount) AS TotalAmount, SUM(Expense) AS Expense,"
+                       " SUM(GrossAmount) AS GrossAmount, SUM(SpecialDiscount) AS SpecialDiscount,"
+                       " SUM(NetAmount) AS NetAmount, SUM(CashReceived) AS CashReceived FROM ("));
     s.add(ledgerPartStatement(sales, f));
     s.add(QStringLiteral(") S"));
     return s;
@@ -290,10 +330,11 @@ db::Statement billsSummary(const LedgerFilters& f) {
 db::Statement billsDetail(const LedgerFilters& f) {
     const LedgerPart sales{
         QStringLiteral("SELECT s.SalesID, s.SalesVNo, s.SalesDate, s.PartyID, vp.PartyTitle,"
-                       " ") + ledgerJoined({QStringLiteral("s.Remarks"), QStringLiteral("s.CustomerName")}) +
+                       " ") +
+            ledgerJoined({QStringLiteral("s.Remarks"), QStringLiteral("s.CustomerName")}) +
             QStringLiteral(" AS Remarks,"
-                       " s.TotalAmount, s.Expense, s.GrossAmount, s.SpecialDiscount,"
-                       " s.GrossAmount - s.SpecialDiscount AS NetAmount, s.CashReceived, ") +
+                           " s.TotalAmount, s.Expense, s.GrossAmount, s.SpecialDiscount,"
+                           " s.GrossAmount - s.SpecialDiscount AS NetAmount, s.CashReceived, ") +
             kSaleBalance + QStringLiteral(" AS Balance") + kSalesJoins +
             QStringLiteral(" WHERE s.Type = 'SALES' AND s.SalesID > 0"),
         QStringLiteral("s"), QStringLiteral("s.SalesDate"), kSalesFilters};

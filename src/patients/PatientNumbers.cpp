@@ -13,8 +13,9 @@ blocks::CodeBlock::Options PatientNumbers(blocks::CodeBlock::Options o) {
                                      .key = QStringLiteral("PatientID"),
                                      .title = QStringLiteral("PatientName"),
                                      .rules = PatientNumberRules(),
-                                     .known = [](db::Connection& c,
-                                                 const QString& code) { return PatientExists(c, ui::leadingWhole(code)); }}});
+                                     .known = [](db::Connection& c, const QString& code) {
+                                         return PatientExists(c, ui::leadingWhole(code));
+                                     }}});
 }
 
 } // namespace patients

@@ -39,8 +39,8 @@ frame::AuditColumns patientAudit() {
 
 // Sets `columns` of one patient to `values`; an audited update also writes ModifyID, then the
 // server time and this workstation in a second statement.
-void updateColumns(db::Connection& c, qint64 patientId, const QStringList& columns, QVariantList values,
-                   bool audited) {
+void updateColumns(db::Connection& c, qint64 patientId, const QStringList& columns,
+                   QVariantList values, bool audited) {
     QStringList sets;
     for (const QString& column : columns)
         sets << column + QStringLiteral(" = ?");
@@ -51,7 +51,8 @@ void updateColumns(db::Connection& c, qint64 patientId, const QStringList& colum
         }
     }
     values << patientId;
-    c.execute(QStringLiteral("UPDATE gen_PatientsInfo SET %1 WHERE PatientID = ?").arg(sets.join(QStringLiteral(", "))),
+    c.execute(QStringLiteral("UPDATE gen_PatientsInfo SET %1 WHERE PatientID = ?")
+                  .arg(sets.join(QStringLiteral(", "))),
               values);
     if (!audited)
         return;
@@ -66,14 +67,16 @@ void updateColumns(db::Connection& c, qint64 patientId, const QStringList& colum
         stampValues += a.values;
     }
     stampValues << patientId;
-    c.execute(QStringLiteral("UPDATE gen_PatientsInfo SET %1 WHERE PatientID = ?").arg(stampSets.join(QStringLiteral(", "))),
+    c.execute(QStringLiteral("UPDATE gen_PatientsInfo SET %1 WHERE PatientID = ?")
+                  .arg(stampSets.join(QStringLiteral(", "))),
               stampValues);
 }
 
 } // namespace
 
 qint64 GetNextPatientID(db::Connection& c) {
-    const QVariant max = c.scalar(QStringLiteral("SELECT MAX(PatientID) AS MxVNo FROM gen_PatientsInfo"));
+    const QVariant max =
+        c.scalar(QStringLiteral("SELECT MAX(PatientID) AS MxVNo FROM gen_PatientsInfo"));
     return max.isNull() ? 1 : max.toLongLong() + 1;
 }
 
@@ -83,7 +86,8 @@ qint64 TakeNextPatientID(db::Connection& c) {
 }
 
 bool PatientExists(db::Connection& c, qint64 patientId) {
-    return c.scalar(QStringLiteral("Select Count(*) as RecCount From gen_PatientsInfo Where PatientID = ?"),
+    return c.scalar(QStringLiteral(
+                        "Select Count(*) as RecCount From gen_PatientsInfo Where PatientID = ?"),
                     {patientId}, 0)
                .toLongLong() > 0;
 }
@@ -91,7 +95,8 @@ bool PatientExists(db::Connection& c, qint64 patientId) {
 bool FindPatient(db::Connection& c, qint64 patientId, int type) {
     if (patientId == kNoPatientID)
         return false;
-    return !c.scalar(QStringLiteral("SELECT PatientID FROM gen_PatientsInfo WHERE PatientID = ? AND Type = ?"),
+    return !c.scalar(QStringLiteral(
+                         "SELECT PatientID FROM gen_PatientsInfo WHERE PatientID = ? AND Type = ?"),
                      {patientId, type})
                 .isNull();
 }
@@ -117,7 +122,8 @@ void InsertPatient(db::Connection& c, qint64 patientId, const PatientDetails& de
               values);
 }
 
-void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& details, bool audited) {
+void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& details,
+                   bool audited) {
     QStringList columns;
     QVariantList values;
     detailColumns(details, columns, values);
@@ -129,7 +135,8 @@ bool UpdatePatientWhenChanged(db::Connection& c, qint64 patientId, const Patient
     QVariantList values;
     detailColumns(details, columns, values);
     const db::RecordSet stored =
-        c.query(QStringLiteral("SELECT %1 FROM gen_PatientsInfo WHERE PatientID = ?").arg(columns.join(QStringLiteral(", "))),
+        c.query(QStringLiteral("SELECT %1 FROM gen_PatientsInfo WHERE PatientID = ?")
+                    .arg(columns.join(QStringLiteral(", "))),
                 {patientId});
     if (stored.isEmpty())
         return false;
@@ -138,8 +145,9 @@ bool UpdatePatientWhenChanged(db::Connection& c, qint64 patientId, const Patient
         const QVariant was = stored.value(columns[i]);
         // A stored text counts as it would be stored now (cleaned), so a row kept as it was
         // typed long ago is not rewritten for its line breaks alone.
-        changed = values[i].typeId() == QMetaType::QString ? frame::cleanText(was.toString()) != values[i].toString()
-                                                            : was.toLongLong() != values[i].toLongLong();
+        changed = values[i].typeId() == QMetaType::QString
+                      ? frame::cleanText(was.toString()) != values[i].toString()
+                      : was.toLongLong() != values[i].toLongLong();
     }
     if (changed)
         UpdatePatient(c, patientId, details);
@@ -170,19 +178,23 @@ bool UpdateChangedPatientDetails(db::Connection& c, qint64 patientId, const Pati
 }
 
 qint64 PatientReceiptCount(db::Connection& c, qint64 patientId) {
-    return c.scalar(QStringLiteral("Select Count(*) As RecCount From data_ReceiptsInfo WHERE PatientID = ?"),
-                    {patientId}, 0)
+    return c
+        .scalar(QStringLiteral(
+                    "Select Count(*) As RecCount From data_ReceiptsInfo WHERE PatientID = ?"),
+                {patientId}, 0)
         .toLongLong();
 }
 
 void DeletePatient(db::Connection& c, qint64 patientId) {
     // Checked again here, inside the delete's transaction: a receipt or a voucher line another
     // workstation wrote since the question was asked still refuses the delete.
-    const QString references = ReferencesMessage(c, kPatientTable, QStringLiteral("PatientID"), patientId);
+    const QString references =
+        ReferencesMessage(c, kPatientTable, QStringLiteral("PatientID"), patientId);
     if (!references.isEmpty())
         throw db::SaveRefused(references);
     if (PatientReceiptCount(c, patientId) > 0)
-        throw db::SaveRefused(QStringLiteral("This Patient ID is used in Hospital Vouchers..."), db::SaveRefused::Notice);
+        throw db::SaveRefused(QStringLiteral("This Patient ID is used in Hospital Vouchers..."),
+                              db::SaveRefused::Notice);
     c.execute(QStringLiteral("Delete From gen_PatientsInfo WHERE PatientID = ?"), {patientId});
 }
 

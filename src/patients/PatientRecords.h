@@ -23,7 +23,7 @@ constexpr qint64 kNoPatientID = 1;
 // and the type by the dependants' window.
 struct PatientDetails {
     QString name;
-    QString age; // as typed, for every writer
+    QString age;    // as typed, for every writer
     int gender = 0; // 0 Male, 1 Female
     QString nicNo;
     QString phoneNo;
@@ -47,7 +47,8 @@ bool FindPatient(db::Connection& c, qint64 patientId, int type);
 void InsertPatient(db::Connection& c, qint64 patientId, const PatientDetails& details);
 // Updates the given columns of one patient; an audited update also writes ModifyID, then the
 // server time and this workstation in a second statement.
-void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& details, bool audited = true);
+void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& details,
+                   bool audited = true);
 // The audited update, only when a given column differs from the stored row (the details given
 // cleaned, a stored text compared cleaned, a missing value as empty or 0); true when the row was
 // written.

@@ -11,11 +11,15 @@ namespace patients {
 
 void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_PanelCoInfo"), [] { return new frm_PanelCoInfo(); });
-    frame::RegisterWindow(QStringLiteral("frm_PatientsInfo"), [] { return new frm_PatientsInfo(); });
-    frame::RegisterWindow(QStringLiteral("frm_PatientBirthInfo"), [] { return new frm_PatientBirthInfo(); });
-    frame::RegisterWindow(QStringLiteral("frm_PatientDeathInfo"), [] { return new frm_PatientDeathInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_PatientsInfo"),
+                          [] { return new frm_PatientsInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_PatientBirthInfo"),
+                          [] { return new frm_PatientBirthInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_PatientDeathInfo"),
+                          [] { return new frm_PatientDeathInfo(); });
     // No menu item opens the dependants' register; it is known by its name.
-    frame::RegisterWindow(QStringLiteral("frm_PatientsInfo1"), [] { return new frm_PatientsInfo1(); });
+    frame::RegisterWindow(QStringLiteral("frm_PatientsInfo1"),
+                          [] { return new frm_PatientsInfo1(); });
     frame::RegisterReport(PatientBalancesReport());
     frame::RegisterReport(PatientLedgerReport());
 }

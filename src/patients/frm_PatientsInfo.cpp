@@ -45,9 +45,11 @@ DataForm::Options patientFormOptions(bool general) {
 PatientForm::PatientForm(Kind kind, QWidget* parent)
     : DataForm(patientFormOptions(kind == Kind::General), parent), kind_(kind) {
     const bool general = kind == Kind::General;
-    setObjectName(general ? QStringLiteral("frm_PatientsInfo") : QStringLiteral("frm_PatientsInfo1"));
-    const QString heading = general ? QStringLiteral("Patients Entry Information")
-                                    : QStringLiteral("Patients Entry Information - Employee Dependent");
+    setObjectName(general ? QStringLiteral("frm_PatientsInfo")
+                          : QStringLiteral("frm_PatientsInfo1"));
+    const QString heading = general
+                                ? QStringLiteral("Patients Entry Information")
+                                : QStringLiteral("Patients Entry Information - Employee Dependent");
     setWindowTitle(QLatin1Char(' ') + heading);
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
 
@@ -57,37 +59,76 @@ PatientForm::PatientForm(Kind kind, QWidget* parent)
     using frame::FieldKind;
     using frame::Input;
     const auto text = [general](const char* name, QLineEdit** into, int length, const char* column,
-                                const char* caption, const char* label, const char* cleared, bool kept) {
-        return frame::FieldSpec{.name = name, .into = into, .length = length, .column = column, .caption = caption,
-                                .label = label, .cell = {.above = true, .elsewhere = true}, .save = FieldKind::Text,
-                                .kept = kept && !general, .cleared = general ? cleared : ""};
+                                const char* caption, const char* label, const char* cleared,
+                                bool kept) {
+        return frame::FieldSpec{.name = name,
+                                .into = into,
+                                .length = length,
+                                .column = column,
+                                .caption = caption,
+                                .label = label,
+                                .cell = {.above = true, .elsewhere = true},
+                                .save = FieldKind::Text,
+                                .kept = kept && !general,
+                                .cleared = general ? cleared : ""};
     };
-    declare({{.name = "txt_PatientID", .into = &txt_PatientID, .length = 12, .cell = {.elsewhere = true}},
-             {.input = Input::Lookup, .name = "dbc_Patient", .into = &dbc_Patient, .column = "PatientName",
-              .cell = {.elsewhere = true}, .required = "Patient Name is missing...", .title = "",
-              .save = FieldKind::Text,
-              // The register's own patients by name; F1 lists every patient in the general register,
-              // the dependants in theirs. Only the name changes, and only to a name of the list.
-              .lookup = {.entry = frame::Lookup::Patients,
-                         .where = {{QStringLiteral("Type"), patientType()}},
-                         .listWhere = general ? QList<frame::LookupNarrowing>{}
-                                              : QList<frame::LookupNarrowing>{{QStringLiteral("Type"), 1}}}},
-             {.name = "txt_Age", .into = &txt_Age, .length = 10, .column = "Age", .caption = "Age :", .label = "Label11",
-              .cell = {.above = true, .elsewhere = true}, .required = "Invalid or Missing Age", .title = "",
-              .save = FieldKind::Text},
-             {.input = Input::List, .name = "Cbo_Gender", .into = &Cbo_Gender, .column = "Gender", .caption = "Gender :",
-              .label = "Label7", .cell = {.above = true, .elsewhere = true},
-              .items = {QStringLiteral("Male"), QStringLiteral("Female")}},
-             text("txt_NICNo", &txt_NICNo, 30, "NICNo", "N.I.C. No. :", "Label12", "71953", false),
-             text("txt_Phone", &txt_Phone, 30, "PhoneNo", "Contact No's :", "Label13", "03", true),
-             text("txt_Address", &txt_Address, 150, "Address", "", nullptr, "Kavrel", true)});
+    declare(
+        {{.name = "txt_PatientID",
+          .into = &txt_PatientID,
+          .length = 12,
+          .cell = {.elsewhere = true}},
+         {.input = Input::Lookup,
+          .name = "dbc_Patient",
+          .into = &dbc_Patient,
+          .column = "PatientName",
+          .cell = {.elsewhere = true},
+          .required = "Patient Name is missing...",
+          .title = "",
+          .save = FieldKind::Text,
+          // The register's own patients by name; F1 lists every patient in the general register,
+          // the dependants in theirs. Only the name changes, and only to a name of the list.
+          .lookup = {.entry = frame::Lookup::Patients,
+                     .where = {{QStringLiteral("Type"), patientType()}},
+                     .listWhere =
+                         general ? QList<frame::LookupNarrowing>{}
+                                 : QList<frame::LookupNarrowing>{{QStringLiteral("Type"), 1}}}},
+         {.name = "txt_Age",
+          .into = &txt_Age,
+          .length = 10,
+          .column = "Age",
+          .caption = "Age :",
+          .label = "Label11",
+          .cell = {.above = true, .elsewhere = true},
+          .required = "Invalid or Missing Age",
+          .title = "",
+          .save = FieldKind::Text},
+         {.input = Input::List,
+          .name = "Cbo_Gender",
+          .into = &Cbo_Gender,
+          .column = "Gender",
+          .caption = "Gender :",
+          .label = "Label7",
+          .cell = {.above = true, .elsewhere = true},
+          .items = {QStringLiteral("Male"), QStringLiteral("Female")}},
+         text("txt_NICNo", &txt_NICNo, 30, "NICNo", "N.I.C. No. :", "Label12", "71953", false),
+         text("txt_Phone", &txt_Phone, 30, "PhoneNo", "Contact No's :", "Label13", "03", true),
+         text("txt_Address", &txt_Address, 150, "Address", "", nullptr, "Kavrel", true)});
     if (general)
-        declare({{.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany,
-                  .column = "PanelCompanyID", .cell = {.elsewhere = true}, .kept = true,
+        declare({{.input = Input::Lookup,
+                  .name = "dbc_PanelCompany",
+                  .into = &dbc_PanelCompany,
+                  .column = "PanelCompanyID",
+                  .cell = {.elsewhere = true},
+                  .kept = true,
                   .lookup = {.entry = frame::Lookup::PanelCompanies}}});
     else
-        declare({{.input = Input::Lookup, .name = "dbc_Employee", .into = &dbc_Employee, .column = "EmployeeID",
-                  .cell = {.elsewhere = true}, .required = " Please Select The Employee Name ", .kept = true,
+        declare({{.input = Input::Lookup,
+                  .name = "dbc_Employee",
+                  .into = &dbc_Employee,
+                  .column = "EmployeeID",
+                  .cell = {.elsewhere = true},
+                  .required = " Please Select The Employee Name ",
+                  .kept = true,
                   .lookup = {.entry = frame::Lookup::Employees}}});
     dbc_Patient->setFreeText(true);
     txt_Address->setMinimumHeight(txt_Address->sizeHint().height() * 2);
@@ -103,12 +144,15 @@ PatientForm::PatientForm(Kind kind, QWidget* parent)
         {cell("txt_PatientID"), cell("dbc_Patient").span(3)},
         {cell("txt_Age"), cell("Cbo_Gender"), cell("txt_NICNo"), cell("txt_Phone")}};
     if (!general)
-        rows << frame::Row{Cell::text(QStringLiteral("Employee Name :")).named("Label1"), cell("dbc_Employee").span(3)};
+        rows << frame::Row{Cell::text(QStringLiteral("Employee Name :")).named("Label1"),
+                           cell("dbc_Employee").span(3)};
     rows << frame::Row{Cell::text(QStringLiteral("Address :")).named("Label14").span(4)}
          << frame::Row{cell("txt_Address").span(4)};
     if (general)
-        rows << frame::Row{Cell::text(QStringLiteral("Panel Company :")).named("Label2"), cell("dbc_PanelCompany"),
-                           {Slot::PrintStyle}, {Slot::AutoPrint}};
+        rows << frame::Row{Cell::text(QStringLiteral("Panel Company :")).named("Label2"),
+                           cell("dbc_PanelCompany"),
+                           {Slot::PrintStyle},
+                           {Slot::AutoPrint}};
     else
         rows << frame::Row{Cell::text(QString()).span(2), {Slot::PrintStyle}, {Slot::AutoPrint}};
     QWidget* beforePrint = general ? static_cast<QWidget*>(dbc_PanelCompany) : txt_Address;
@@ -126,14 +170,18 @@ PatientForm::PatientForm(Kind kind, QWidget* parent)
     resize(720, 420);
 }
 
-qint64 PatientForm::typedNumber() const { return ui::leadingWhole(txt_PatientID->text()); }
+qint64 PatientForm::typedNumber() const {
+    return ui::leadingWhole(txt_PatientID->text());
+}
 
 db::Statement PatientForm::baseStatement() const {
     // The stored no-patient row is never one of the records.
     return db::Statement(
-        QStringLiteral("SELECT PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address, LoginID, EntryDateTime, "
+        QStringLiteral("SELECT PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address, "
+                       "LoginID, EntryDateTime, "
                        "HostName, %1 FROM gen_PatientsInfo WHERE Type = ? AND PatientID <> ?")
-            .arg(kind_ == Kind::General ? QStringLiteral("PanelCompanyID") : QStringLiteral("EmployeeID")),
+            .arg(kind_ == Kind::General ? QStringLiteral("PanelCompanyID")
+                                        : QStringLiteral("EmployeeID")),
         {patientType(), kNoPatientID});
 }
 
@@ -141,7 +189,9 @@ void PatientForm::showRecord(const db::RecordSet& record) {
     txt_PatientID->setText(QString::number(record.integer(QStringLiteral("PatientID"))));
 }
 
-void PatientForm::clearRecord() { txt_PatientID->clear(); }
+void PatientForm::clearRecord() {
+    txt_PatientID->clear();
+}
 
 void PatientForm::enableFields(bool enabled) {
     // The general register's number box is open in every mode; the dependants' only while
@@ -160,7 +210,8 @@ QList<frame::Check> PatientForm::saveChecks() {
     return {{typedNumber() > 0, kPatientMissing, txt_PatientID},
             frame::Check::RequiredFields,
             {[this, editing] { return !editing || PatientExists(db::current(), typedNumber()); },
-             QStringLiteral("Invalid Patient ID..."), txt_PatientID, QStringLiteral("Repetation Discouraged")}};
+             QStringLiteral("Invalid Patient ID..."), txt_PatientID,
+             QStringLiteral("Repetation Discouraged")}};
 }
 
 namespace {
@@ -192,7 +243,8 @@ qint64 PatientForm::insertRecord(db::Connection& c) {
         db::lockNumberSeries(c, QStringLiteral("gen_PatientsInfo"), QStringLiteral("PatientID"), 0);
         id = typedNumber();
         if (PatientExists(c, id))
-            throw db::SaveRefused(QStringLiteral("This Patient ID Already Exists..."), db::SaveRefused::Notice);
+            throw db::SaveRefused(QStringLiteral("This Patient ID Already Exists..."),
+                                  db::SaveRefused::Notice);
     }
     if (kind_ == Kind::Dependant)
         d.type = 1;
@@ -206,7 +258,9 @@ void PatientForm::updateRecord(db::Connection& c, qint64 key) {
     UpdatePatient(c, key, detailsOf(*this, kind_ == Kind::General));
 }
 
-void PatientForm::deleteRecord(db::Connection& c, qint64 key) { DeletePatient(c, key); }
+void PatientForm::deleteRecord(db::Connection& c, qint64 key) {
+    DeletePatient(c, key);
+}
 
 void PatientForm::FindByNumber() {
     // During an entry Enter only moves on: it never replaces the entry by another patient.
@@ -216,7 +270,9 @@ void PatientForm::FindByNumber() {
     bool whole = true;
     if (kind_ == Kind::Dependant)
         text.toLongLong(&whole);
-    const auto backToBox = [this] { QTimer::singleShot(0, txt_PatientID, [this] { txt_PatientID->setFocus(); }); };
+    const auto backToBox = [this] {
+        QTimer::singleShot(0, txt_PatientID, [this] { txt_PatientID->setFocus(); });
+    };
     if (text.isEmpty() || !whole) {
         ui::msgInformation(QStringLiteral("Invalid or Missing Patient ID..."));
         backToBox();
@@ -225,7 +281,8 @@ void PatientForm::FindByNumber() {
     const qint64 id = kind_ == Kind::General ? typedNumber() : text.toLongLong();
     guarded(QStringLiteral("finding the patient"), [&] {
         if (!FindPatient(db::current(), id, patientType())) {
-            ui::msgInformation(QStringLiteral("Sorry... No Data Not Found Against This PatientID..."));
+            ui::msgInformation(
+                QStringLiteral("Sorry... No Data Not Found Against This PatientID..."));
             if (kind_ == Kind::General)
                 backToBox();
             else if (cmd_New->isEnabled())
@@ -242,8 +299,10 @@ std::optional<report::PrintJob> PatientForm::printJob() {
     report::PrintJob job;
     // The patient's latest receipt, of any kind.
     job.sql = QStringLiteral(
-        "SELECT * FROM (SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, s.SessionFrom, p.PatientID, p.PatientName, "
-        "p.Age, p.Gender, p.NICNo, p.PhoneNo, p.Address, d.PartyTitle, t.ReceiptTypeTitle, r.Remarks, r.Amount, "
+        "SELECT * FROM (SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, s.SessionFrom, "
+        "p.PatientID, p.PatientName, "
+        "p.Age, p.Gender, p.NICNo, p.PhoneNo, p.Address, d.PartyTitle, t.ReceiptTypeTitle, "
+        "r.Remarks, r.Amount, "
         "r.Concession, r.TotalAmount FROM data_ReceiptsInfo r "
         "LEFT OUTER JOIN SessionInfo s ON s.SessionID = r.SessionID "
         "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = r.PartyID "

@@ -60,10 +60,12 @@ public:
         using frame::Slot;
         // The party after the date, then the invoice's number before the return's own, the
         // customer's name and the remarks.
-        return Cell::group({{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
-                             Cell("Date :", Slot::Date).above(), c.code, Cell(c.party).span(2), c.figure},
-                            {*c.fillNumber, Cell("V.N&o :", Slot::Number).above(), Cell(c.customer).span(2),
-                             Cell(c.remarks).span(3)}})
+        return Cell::group(
+                   {{Cell("Session", Slot::Session).above(),
+                     Cell("Business Unit", Slot::BusinessUnit).above(),
+                     Cell("Date :", Slot::Date).above(), c.code, Cell(c.party).span(2), c.figure},
+                    {*c.fillNumber, Cell("V.N&o :", Slot::Number).above(), Cell(c.customer).span(2),
+                     Cell(c.remarks).span(3)}})
             .named("Frame2");
     }
     Parties parties() const override { return Parties::WithCashParty; }
@@ -77,6 +79,8 @@ public:
 frm_PurchaseReturnStyle1::frm_PurchaseReturnStyle1(QWidget* parent)
     : InventoryDocumentForm(std::make_unique<const PurchaseReturn>(), parent) {}
 
-void frm_PurchaseReturnStyle1::FillCombo() { frame::LookupField::refillAll(this); }
+void frm_PurchaseReturnStyle1::FillCombo() {
+    frame::LookupField::refillAll(this);
+}
 
 } // namespace purchases

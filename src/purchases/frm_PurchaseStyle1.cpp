@@ -44,21 +44,33 @@ InventoryKind purchaseInvoiceKind() {
                         ProductCodeColumn(QStringLiteral("Code"), 675),
                         ProductTitleColumn(QStringLiteral("Item Title"), 3780),
                         {.name = "Remarks", .caption = "Batch #", .width = 1250},
-                        {.name = "ExpiryDate", .caption = "Expiry", .width = 1250, .kind = frame::LineKind::Date},
+                        {.name = "ExpiryDate",
+                         .caption = "Expiry",
+                         .width = 1250,
+                         .kind = frame::LineKind::Date},
                         QuantityColumn(QStringLiteral("Qty"), 720),
                         RateColumn(QStringLiteral("P.Rate"), 900, false),
                         // A line shows its product's sale price as it stands now.
-                        {.name = "SalePrice", .caption = "S.Rate", .width = 900, .align = 4,
-                         .kind = frame::LineKind::Amount, .stored = false,
-                         .shows = {.entry = frame::Lookup::Products, .key = QStringLiteral("ProductID"),
+                        {.name = "SalePrice",
+                         .caption = "S.Rate",
+                         .width = 900,
+                         .align = 4,
+                         .kind = frame::LineKind::Amount,
+                         .stored = false,
+                         .shows = {.entry = frame::Lookup::Products,
+                                   .key = QStringLiteral("ProductID"),
                                    .column = QStringLiteral("SalePrice")}},
                         AmountColumn(1020, false)},
             // A product without a purchase price chooses nothing.
-            .rateBoxes = {RateBox{.name = "txt_PRate", .caption = QStringLiteral("P.Rate"),
-                                  .column = QStringLiteral("UnitRate"), .price = QStringLiteral("UnitPrice"),
+            .rateBoxes = {RateBox{.name = "txt_PRate",
+                                  .caption = QStringLiteral("P.Rate"),
+                                  .column = QStringLiteral("UnitRate"),
+                                  .price = QStringLiteral("UnitPrice"),
                                   .missing = QStringLiteral("Product Purchase Rate is Missing")},
-                          RateBox{.name = "txt_SRate", .caption = QStringLiteral("S.Rate"),
-                                  .column = QStringLiteral("SalePrice"), .price = QStringLiteral("SalePrice"),
+                          RateBox{.name = "txt_SRate",
+                                  .caption = QStringLiteral("S.Rate"),
+                                  .column = QStringLiteral("SalePrice"),
+                                  .price = QStringLiteral("SalePrice"),
                                   .missing = QStringLiteral("Product Sale Rate is Missing")}},
             // The header's refusals carry no title of their own.
             .messages = {.savingTitle = QString()},
@@ -89,13 +101,16 @@ public:
         using frame::Cell;
         // The number keeps its width.
         return Cell::group({placeCells() << Cell::space(),
-                            {c.code, Cell(c.party).span(2), c.figure, Cell(c.customer).span(2), Cell(c.remarks).span(2)}})
+                            {c.code, Cell(c.party).span(2), c.figure, Cell(c.customer).span(2),
+                             Cell(c.remarks).span(2)}})
             .named("Frame2");
     }
     Parties parties() const override { return Parties::WithCashParty; }
     bool customerAfterParty() const override { return true; }
     bool checksStock() const override { return false; }
-    bool addsLineOnEnter(const QString& box) const override { return box == QLatin1String("txt_PRate"); }
+    bool addsLineOnEnter(const QString& box) const override {
+        return box == QLatin1String("txt_PRate");
+    }
     PartyTitle partyTitle() const override { return PartyTitle::RemarksUnderOnFirstStyle; }
 };
 
@@ -107,7 +122,9 @@ frm_PurchaseStyle1::frm_PurchaseStyle1(QWidget* parent)
     txt_SRate = rateBoxes().value(1);
 }
 
-void frm_PurchaseStyle1::FillCombo() { frame::LookupField::refillAll(this); }
+void frm_PurchaseStyle1::FillCombo() {
+    frame::LookupField::refillAll(this);
+}
 
 QList<frame::Check> frm_PurchaseStyle1::ValidateEntryLine() {
     QList<frame::Check> checks = InventoryDocumentForm::lineChecks();
@@ -115,16 +132,20 @@ QList<frame::Check> frm_PurchaseStyle1::ValidateEntryLine() {
     const double purchase = field<ui::AmountBox>("txt_PRate")->value();
     const double sale = field<ui::AmountBox>("txt_SRate")->value();
     checks << frame::Check{std::llround(sale * 10000) >= std::llround(purchase * 11500),
-                           QStringLiteral("Product Sale Rate Should be 15% greater then Purchase Rate"), txt_SRate,
-                           kind().messages.missingTitle}
+                           QStringLiteral(
+                               "Product Sale Rate Should be 15% greater then Purchase Rate"),
+                           txt_SRate, kind().messages.missingTitle}
                   .critical();
     return checks;
 }
 
 void registerWindows() {
-    frame::RegisterWindow(QStringLiteral("frm_PurchaseStyle1"), [] { return new frm_PurchaseStyle1(); });
-    frame::RegisterWindow(QStringLiteral("frm_PurchaseReturnStyle1"), [] { return new frm_PurchaseReturnStyle1(); });
-    frame::RegisterWindow(QStringLiteral("frm_SalesReturnStyle1"), [] { return new frm_SalesReturnStyle1(); });
+    frame::RegisterWindow(QStringLiteral("frm_PurchaseStyle1"),
+                          [] { return new frm_PurchaseStyle1(); });
+    frame::RegisterWindow(QStringLiteral("frm_PurchaseReturnStyle1"),
+                          [] { return new frm_PurchaseReturnStyle1(); });
+    frame::RegisterWindow(QStringLiteral("frm_SalesReturnStyle1"),
+                          [] { return new frm_SalesReturnStyle1(); });
 }
 
 } // namespace purchases

@@ -33,12 +33,10 @@ InventoryKind salesReturnKind() {
             .cashCaption = QStringLiteral("Cash Paid"),
             // A line filled from an invoice keeps the sale's rate and its unrounded amount. The
             // rate is as wide as its largest figure, the title giving way.
-            .columns = {ProductItemColumn(),
-                        ProductCodeColumn(QStringLiteral("Code"), 855),
+            .columns = {ProductItemColumn(), ProductCodeColumn(QStringLiteral("Code"), 855),
                         ProductTitleColumn(QStringLiteral("Item Title"), 6600),
                         QuantityColumn(QStringLiteral("Qty"), 705),
-                        RateColumn(QStringLiteral("Rate"), 900),
-                        AmountColumn(1140)},
+                        RateColumn(QStringLiteral("Rate"), 900), AmountColumn(1140)},
             // One rate, the product's sale price; nothing held to the stock.
             .rateBoxes = {RateBox{}},
             .searchKind = 3,
@@ -61,9 +59,10 @@ public:
         using frame::Slot;
         // The remarks after the business unit, the invoice's number before the return's own;
         // then the party with its balance and the patient.
-        return Cell::group({{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
-                             Cell(c.remarks).span(2), Cell("Date :", Slot::Date).above(), *c.fillNumber,
-                             Cell("V.N&o :", Slot::Number).above()},
+        return Cell::group({{Cell("Session", Slot::Session).above(),
+                             Cell("Business Unit", Slot::BusinessUnit).above(),
+                             Cell(c.remarks).span(2), Cell("Date :", Slot::Date).above(),
+                             *c.fillNumber, Cell("V.N&o :", Slot::Number).above()},
                             frame::Row{c.code, Cell(c.party).span(2), c.figure} + c.patient +
                                 frame::Row{Cell(c.customer).span(2)}})
             .named("Frame2");

@@ -4,9 +4,9 @@
 #include "ledger/Lookups.h"
 #include "ledger/Posting.h"
 #include "ledger/SystemVouchers.h"
-#include "receipts/ReceiptPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "receipts/ReceiptPosting.h"
 
 #include <QString>
 #include <QVariant>
@@ -18,13 +18,15 @@ namespace {
 
 using receipts::ReceiptToPost;
 
-qint64 settingAccount(double setting) { return static_cast<qint64>(std::llround(setting)); }
+qint64 settingAccount(double setting) {
+    return static_cast<qint64>(std::llround(setting));
+}
 
 // A receipt without a patient still names where its number and name would stand.
 QString expenseRemarks(const ReceiptToPost& r) {
     return r.remarks.isNull() ? QStringLiteral("Auto Exp. Receipt Voucher")
-                              : r.remarks.toString() + QStringLiteral(", ") + r.patientId + QStringLiteral(" - ") +
-                                    r.patientName.toString();
+                              : r.remarks.toString() + QStringLiteral(", ") + r.patientId +
+                                    QStringLiteral(" - ") + r.patientName.toString();
 }
 
 // The accounts of the voucher's two lines.
@@ -36,19 +38,24 @@ struct ExpenseAccounts {
 // The accounts the voucher needs, each an existing Detail account; otherwise why not, naming the
 // receipt type, the setting or the business unit whose account is missing. Nothing is written
 // before this check.
-QString expenseAccountsRefusal(db::Connection& c, const ReceiptToPost& r, ExpenseAccounts& accounts) {
+QString expenseAccountsRefusal(db::Connection& c, const ReceiptToPost& r,
+                               ExpenseAccounts& accounts) {
     accounts.expense = r.typeAccount != 0 ? r.typeAccount : settingAccount(gReceiptExpenseAccount);
     if (!ledger::IsDetailAccount(c, accounts.expense))
         return r.typeAccount != 0
-                   ? QStringLiteral("Expense Account Of Receipt Type %1 Is Not Defined.").arg(r.typeTitle)
+                   ? QStringLiteral("Expense Account Of Receipt Type %1 Is Not Defined.")
+                         .arg(r.typeTitle)
                    : QStringLiteral("Receipt Expense Account Is Not Defined In Settings.");
-    accounts.cash = ledger::GetBusinessUnitCashAccount(c, r.businessUnit, settingAccount(gCashAccount));
+    accounts.cash =
+        ledger::GetBusinessUnitCashAccount(c, r.businessUnit, settingAccount(gCashAccount));
     if (!ledger::IsDetailAccount(c, accounts.cash)) {
         const QVariant unit = c.scalar(
-            QStringLiteral("SELECT BusinessUnitTitle FROM gen_BusinessUnitsInfo WHERE BusinessUnitID = ?"),
+            QStringLiteral(
+                "SELECT BusinessUnitTitle FROM gen_BusinessUnitsInfo WHERE BusinessUnitID = ?"),
             {r.businessUnit});
         return unit.isNull() ? QStringLiteral("Cash Account Is Not Defined In Settings.")
-                             : QStringLiteral("Cash Account Of Business Unit %1 Is Not Defined.").arg(unit.toString());
+                             : QStringLiteral("Cash Account Of Business Unit %1 Is Not Defined.")
+                                   .arg(unit.toString());
     }
     return {};
 }
@@ -59,9 +66,10 @@ QString expenseAccountsRefusal(db::Connection& c, const ReceiptToPost& r, Expens
 void postExpenseVoucher(db::Connection& c, qint64 receiptId, const ReceiptToPost& r, qint64 linked,
                         const ExpenseAccounts& a) {
     const QString remarks = expenseRemarks(r);
-    const qint64 voucher =
-        receipts::SettleReceiptCash(c, r, linked, true, QStringLiteral("CP-"), remarks, [&](qint64 voucherId, bool) {
-            ledger::AddVoucherDetails(c, voucherId, {{a.expense, -r.total, remarks, 0}, {a.cash, r.total, remarks, 0}});
+    const qint64 voucher = receipts::SettleReceiptCash(
+        c, r, linked, true, QStringLiteral("CP-"), remarks, [&](qint64 voucherId, bool) {
+            ledger::AddVoucherDetails(
+                c, voucherId, {{a.expense, -r.total, remarks, 0}, {a.cash, r.total, remarks, 0}});
         });
     receipts::LinkReceiptVouchers(c, receiptId, std::nullopt, voucher);
 }
@@ -104,10 +112,12 @@ bool Cls_Purchase2::Update_ReceiptBookExpVoucher(db::Connection& c, qint64 recei
 bool Cls_Purchase2::Delete_ReceiptBookExpVoucher(db::Connection& c, qint64 receiptId) {
     clearRefusal();
     const db::RecordSet link =
-        c.query(QStringLiteral("SELECT CashVoucherID FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {receiptId});
+        c.query(QStringLiteral("SELECT CashVoucherID FROM data_ReceiptsInfo WHERE ReceiptID = ?"),
+                {receiptId});
     if (link.isEmpty())
         return true;
-    if (!link.isNull(QStringLiteral("CashVoucherID")) && link.integer(QStringLiteral("CashVoucherID")) != 0)
+    if (!link.isNull(QStringLiteral("CashVoucherID")) &&
+        link.integer(QStringLiteral("CashVoucherID")) != 0)
         ledger::DeleteVoucher(c, link.integer(QStringLiteral("CashVoucherID")), true);
     receipts::LinkReceiptVouchers(c, receiptId, std::nullopt, 0);
     return true;
@@ -115,7 +125,9 @@ bool Cls_Purchase2::Delete_ReceiptBookExpVoucher(db::Connection& c, qint64 recei
 
 namespace receipt_expenses {
 
-std::unique_ptr<DocumentPosting> ExpenseReceiptPosting() { return std::make_unique<Cls_Purchase2>(); }
+std::unique_ptr<DocumentPosting> ExpenseReceiptPosting() {
+    return std::make_unique<Cls_Purchase2>();
+}
 
 namespace {
 
@@ -123,14 +135,17 @@ class InStep : public Cls_Purchase2 {
 public:
     bool AddVoucher(db::Connection&, qint64) override { return true; }
     bool UpdateVoucher(db::Connection& c, qint64 receiptId) override {
-        const QVariant voucher =
-            c.scalar(QStringLiteral("SELECT CashVoucherID FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {receiptId});
+        const QVariant voucher = c.scalar(
+            QStringLiteral("SELECT CashVoucherID FROM data_ReceiptsInfo WHERE ReceiptID = ?"),
+            {receiptId});
         return voucher.isNull() || Update_ReceiptBookExpVoucher(c, receiptId);
     }
 };
 
 } // namespace
 
-std::unique_ptr<DocumentPosting> PostedReceiptsInStep() { return std::make_unique<InStep>(); }
+std::unique_ptr<DocumentPosting> PostedReceiptsInStep() {
+    return std::make_unique<InStep>();
+}
 
 } // namespace receipt_expenses

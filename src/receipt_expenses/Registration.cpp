@@ -9,9 +9,12 @@
 namespace receipt_expenses {
 
 void registerWindows() {
-    frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucher2"), [] { return new frm_ReceiptBookVoucher2(); });
-    frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucher2A"), [] { return new frm_ReceiptBookVoucher2A(); });
-    frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucher3"), [] { return new frm_ReceiptBookVoucher3(); });
+    frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucher2"),
+                          [] { return new frm_ReceiptBookVoucher2(); });
+    frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucher2A"),
+                          [] { return new frm_ReceiptBookVoucher2A(); });
+    frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucher3"),
+                          [] { return new frm_ReceiptBookVoucher3(); });
     frame::RegisterReport(ReceiptBookVouchersReport());
     frame::RegisterReport(DoctorIncentiveReport());
 }

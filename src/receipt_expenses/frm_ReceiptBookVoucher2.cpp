@@ -16,7 +16,10 @@ receipts::ReceiptBookForm::Variant frm_ReceiptBookVoucher2::plainExpenseBook() {
     v.patientLabel = "Patient ID :    Patient Name :";
     // A registered patient by number or by name (F1), or none; the room of an open admission
     // shown, the doctor left as chosen.
-    v.patient = {.newEntryBox = false, .byName = true, .openAdmission = true, .details = false,
+    v.patient = {.newEntryBox = false,
+                 .byName = true,
+                 .openAdmission = true,
+                 .details = false,
                  .registeredOrNone = true};
     v.documents = receipts::Documents::Expense;
     v.menuKey = "mnuRecBookVoucher2";
@@ -38,7 +41,8 @@ receipts::ReceiptBookForm::Variant frm_ReceiptBookVoucher2::plainExpenseBook() {
     return v;
 }
 
-frm_ReceiptBookVoucher2::frm_ReceiptBookVoucher2(QWidget* parent) : ReceiptBookForm(plainExpenseBook(), parent) {
+frm_ReceiptBookVoucher2::frm_ReceiptBookVoucher2(QWidget* parent)
+    : ReceiptBookForm(plainExpenseBook(), parent) {
     // New carries over the shift alone: the doctor and the remarks start anew.
     setKeptOnClear({dbc_Shift});
     using frame::Slot;

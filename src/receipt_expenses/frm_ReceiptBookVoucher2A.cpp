@@ -21,7 +21,10 @@ receipts::ReceiptBookForm::Variant frm_ReceiptBookVoucher2A::expenseBook() {
     v.heading = "Receipt Book Expense Voucher";
     v.patientLabel = "MR #   :       Patient Name :";
     // A registered patient by number, or none; the name and the room of an open admission shown.
-    v.patient = {.newEntryBox = false, .byName = false, .openAdmission = true, .details = false,
+    v.patient = {.newEntryBox = false,
+                 .byName = false,
+                 .openAdmission = true,
+                 .details = false,
                  .registeredOrNone = true};
     v.documents = Documents::Expense;
     v.menuKey = "mnuRecBookVoucher2";
@@ -41,7 +44,8 @@ receipts::ReceiptBookForm::Variant frm_ReceiptBookVoucher2A::expenseBook() {
     return v;
 }
 
-frm_ReceiptBookVoucher2A::frm_ReceiptBookVoucher2A(QWidget* parent) : frm_ReceiptBookVoucher2A(expenseBook(), parent) {}
+frm_ReceiptBookVoucher2A::frm_ReceiptBookVoucher2A(QWidget* parent)
+    : frm_ReceiptBookVoucher2A(expenseBook(), parent) {}
 
 frm_ReceiptBookVoucher2A::frm_ReceiptBookVoucher2A(const Variant& variant, QWidget* parent)
     : ReceiptBookForm(variant, parent) {
@@ -50,8 +54,13 @@ frm_ReceiptBookVoucher2A::frm_ReceiptBookVoucher2A(const Variant& variant, QWidg
     using frame::Slot;
     const bool journal = variant.documents == Documents::Journal;
     if (journal) {
-        declare({{.input = frame::Input::List, .name = "Cbo_Type", .into = &Cbo_Type, .column = "Type",
-                  .caption = "Type :", .cell = {.elsewhere = true}, .save = frame::FieldKind::Text,
+        declare({{.input = frame::Input::List,
+                  .name = "Cbo_Type",
+                  .into = &Cbo_Type,
+                  .column = "Type",
+                  .caption = "Type :",
+                  .cell = {.elsewhere = true},
+                  .save = frame::FieldKind::Text,
                   .items = {"Dr", "Cr"}}});
         // The amount-change setting governs the type with the date and the amount.
         reserveOnEdit({Cbo_Type});
@@ -81,7 +90,8 @@ frm_ReceiptBookVoucher2A::frm_ReceiptBookVoucher2A(const Variant& variant, QWidg
 
 void frm_ReceiptBookVoucher2A::completeSlip(receipts::SlipRequest& request) const {
     // The captions follow the type chosen on screen; the panel company as shown closes the remarks.
-    request.extraColumns = receipts::ReceiptTypeCaptions(dbc_Receipt->hasChoice() ? dbc_Receipt->boundId() : 0);
+    request.extraColumns =
+        receipts::ReceiptTypeCaptions(dbc_Receipt->hasChoice() ? dbc_Receipt->boundId() : 0);
     request.remarksNote = dbc_PanelCompany->currentText().trimmed();
 }
 
@@ -108,6 +118,7 @@ receipts::ReceiptBookForm::Variant frm_ReceiptBookVoucher3::journalBook() {
     return v;
 }
 
-frm_ReceiptBookVoucher3::frm_ReceiptBookVoucher3(QWidget* parent) : frm_ReceiptBookVoucher2A(journalBook(), parent) {}
+frm_ReceiptBookVoucher3::frm_ReceiptBookVoucher3(QWidget* parent)
+    : frm_ReceiptBookVoucher2A(journalBook(), parent) {}
 
 } // namespace receipt_expenses

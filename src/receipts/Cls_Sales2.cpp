@@ -4,9 +4,9 @@
 #include "ledger/Lookups.h"
 #include "ledger/Posting.h"
 #include "ledger/SystemVouchers.h"
-#include "receipts/ReceiptPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Rounding.h"
+#include "receipts/ReceiptPosting.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +30,9 @@ struct IncomeToPost {
     double drAmount = 0;
 };
 
-qint64 counterCashPartyAccount() { return static_cast<qint64>(std::llround(gMyCashPartyAccount)); }
+qint64 counterCashPartyAccount() {
+    return static_cast<qint64>(std::llround(gMyCashPartyAccount));
+}
 
 std::optional<IncomeToPost> readIncomeToPost(db::Connection& c, qint64 receiptId) {
     std::optional<ReceiptToPost> read = receipts::ReadReceiptToPost(c, receiptId);
@@ -38,14 +40,15 @@ std::optional<IncomeToPost> readIncomeToPost(db::Connection& c, qint64 receiptId
         return std::nullopt;
     IncomeToPost r{.receipt = *read};
     const ReceiptToPost& s = r.receipt;
-    r.businessUnitCash =
-        ledger::GetBusinessUnitCashAccount(c, s.businessUnit, static_cast<qint64>(std::llround(gCashAccount)));
+    r.businessUnitCash = ledger::GetBusinessUnitCashAccount(
+        c, s.businessUnit, static_cast<qint64>(std::llround(gCashAccount)));
     if (s.patientName.isNull()) {
         r.fullRemarks = r.shortRemarks = QStringLiteral("Auto Receipt Income Voucher");
     } else {
         const QString patient = s.patientId + QStringLiteral(" - ") + s.patientName.toString();
-        r.fullRemarks =
-            (s.typeTitle + QStringLiteral(", ") + s.partyTitle.trimmed() + QStringLiteral(", ") + patient).trimmed();
+        r.fullRemarks = (s.typeTitle + QStringLiteral(", ") + s.partyTitle.trimmed() +
+                         QStringLiteral(", ") + patient)
+                            .trimmed();
         r.shortRemarks = (s.typeTitle + QStringLiteral(", ") + patient).trimmed();
     }
     r.total = db::roundAmount(s.total);
@@ -57,7 +60,8 @@ std::optional<IncomeToPost> readIncomeToPost(db::Connection& c, qint64 receiptId
 // one missing, empty when none is. Nothing is written before this check.
 QString missingReceiptAccount(const IncomeToPost& r) {
     if (r.total > 0 && counterCashPartyAccount() == 0)
-        return ConfiguredAccountMissing(QStringLiteral("Counter Sales Account is missing in Configuration..."));
+        return ConfiguredAccountMissing(
+            QStringLiteral("Counter Sales Account is missing in Configuration..."));
     if (r.total > 0 && r.receipt.typeAccount == 0)
         return QStringLiteral("Receipt Type Account is missing in Configuration...");
     if (r.drAmount > 0 && r.receipt.doctorAccount == 0)
@@ -81,12 +85,13 @@ void addAccountVoucherLines(db::Connection& c, qint64 voucherId, const IncomeToP
 // The cash receipt voucher (only for a total above 0): `linked` kept and rewritten, made anew
 // when there is none, removed otherwise.
 qint64 settleCashReceipt(db::Connection& c, const IncomeToPost& r, qint64 linked) {
-    return receipts::SettleReceiptCash(c, r.receipt, linked, r.total > 0, QStringLiteral("CR-"), r.fullRemarks,
-                                       [&c, &r](qint64 voucherId, bool) {
-                                           ledger::AddVoucherDetails(
-                                               c, voucherId, {{counterCashPartyAccount(), r.total, r.fullRemarks, 0},
-                                                              {r.businessUnitCash, -r.total, r.fullRemarks, 0}});
-                                       });
+    return receipts::SettleReceiptCash(
+        c, r.receipt, linked, r.total > 0, QStringLiteral("CR-"), r.fullRemarks,
+        [&c, &r](qint64 voucherId, bool) {
+            ledger::AddVoucherDetails(c, voucherId,
+                                      {{counterCashPartyAccount(), r.total, r.fullRemarks, 0},
+                                       {r.businessUnitCash, -r.total, r.fullRemarks, 0}});
+        });
 }
 
 // The cash receipt voucher's series is held before any voucher of the receipt is written, in
@@ -98,8 +103,8 @@ void lockCashReceiptSeries(db::Connection& c, const IncomeToPost& r) {
 
 // Both vouchers written anew; the accounts are checked already.
 void postReceiptAfresh(db::Connection& c, qint64 receiptId, const IncomeToPost& r) {
-    const qint64 accountVoucher = ledger::InsertSystemVoucher(c, QStringLiteral("RB-") + r.receipt.receiptVNo,
-                                                              r.receipt.header(r.fullRemarks));
+    const qint64 accountVoucher = ledger::InsertSystemVoucher(
+        c, QStringLiteral("RB-") + r.receipt.receiptVNo, r.receipt.header(r.fullRemarks));
     addAccountVoucherLines(c, accountVoucher, r);
     // Without a cash voucher made, the receipt's cash link stays as it was.
     const qint64 cashVoucher = r.total > 0 ? settleCashReceipt(c, r, 0) : r.receipt.cashVoucherId;
@@ -143,11 +148,13 @@ bool Cls_Sales2::Update_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) 
     }
     addAccountVoucherLines(c, accountVoucher, *r);
     // No cash voucher for a total of 0 or less; one that is missing is made anew.
-    receipts::LinkReceiptVouchers(c, receiptId, accountVoucher, settleCashReceipt(c, *r, r->receipt.cashVoucherId));
+    receipts::LinkReceiptVouchers(c, receiptId, accountVoucher,
+                                  settleCashReceipt(c, *r, r->receipt.cashVoucherId));
     return true;
 }
 
 bool Cls_Sales2::Delete_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) {
-    ledger::RemoveDocumentVouchers(c, QStringLiteral("data_ReceiptsInfo"), QStringLiteral("ReceiptID"), receiptId);
+    ledger::RemoveDocumentVouchers(c, QStringLiteral("data_ReceiptsInfo"),
+                                   QStringLiteral("ReceiptID"), receiptId);
     return true;
 }

@@ -20,10 +20,10 @@
 //
 // The calls run inside the caller's transaction and open none. A missing account (the counter
 // cash party or the receipt type's account for a total above 0, the doctor's account for a share
-// above 0; checked in that order) is the refusal (refusal(), with where the account is set), never a box inside the save, and the call returns false with
-// nothing written, and the caller rolls back. Any other refusal (a voucher the ledger's check
-// rejects) throws db::SaveRefused and any database error db::DbError, to the caller. No window
-// events are processed while a posting runs.
+// above 0; checked in that order) is the refusal (refusal(), with where the account is set), never
+// a box inside the save, and the call returns false with nothing written, and the caller rolls
+// back. Any other refusal (a voucher the ledger's check rejects) throws db::SaveRefused and any
+// database error db::DbError, to the caller. No window events are processed while a posting runs.
 class Cls_Sales2 : public DocumentPosting {
 public:
     // Writes both vouchers of the receipt afresh and links them (the links it has are not looked

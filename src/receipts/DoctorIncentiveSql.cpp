@@ -27,10 +27,13 @@ void addReceiptConditions(db::Statement& s, const IncentiveFilters& f, bool byPl
 
 db::Statement receiptLines(const IncentiveFilters& f, bool withPanel) {
     db::Statement s(
-        QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.PartyID, vp.PartyTitle, ") +
+        QStringLiteral(
+            "SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.PartyID, vp.PartyTitle, ") +
         (withPanel ? QStringLiteral("pc.PanelCompanyName, ") : QString()) +
-        db::Dialect::strictJoin({QStringLiteral("r.PatientID"), QStringLiteral("' - '"), QStringLiteral("pt.PatientName")}) +
-        QStringLiteral(" AS PatientName, rt.ReceiptTypeTitle, r.Amount, r.Concession, r.TotalAmount, r.DrPercent, "
+        db::Dialect::strictJoin({QStringLiteral("r.PatientID"), QStringLiteral("' - '"),
+                                 QStringLiteral("pt.PatientName")}) +
+        QStringLiteral(" AS PatientName, rt.ReceiptTypeTitle, r.Amount, r.Concession, "
+                       "r.TotalAmount, r.DrPercent, "
                        "r.DrAmount, r.NetAmount"
                        " FROM data_ReceiptsInfo r"
                        " LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = r.PanelCompanyID"
@@ -56,19 +59,21 @@ db::Statement receiptLines(const IncentiveFilters& f, bool withPanel) {
     default:
         break;
     }
-    s.add(QStringLiteral(" ORDER BY ") + groups + QStringLiteral("r.ReceiptDate, r.ReceiptVNo, r.ReceiptID"));
+    s.add(QStringLiteral(" ORDER BY ") + groups +
+          QStringLiteral("r.ReceiptDate, r.ReceiptVNo, r.ReceiptID"));
     return s;
 }
 
 // One row per day, doctor and fee: how many receipts have a fee, and their sum.
 db::Statement dailyFeeCounts(const IncentiveFilters& f) {
-    db::Statement s(QStringLiteral(
-        "SELECT r.ReceiptDate, r.PartyID, vp.PartyTitle, r.TotalAmount, COUNT(r.TotalAmount) AS COUNT, "
-        "SUM(r.TotalAmount) AS NetAmount"
-        " FROM data_ReceiptsInfo r"
-        " JOIN vw_PartiesInfo vp ON vp.PartyID = r.PartyID"
-        " JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
-        " WHERE r.ReceiptID > 0 AND r.Type = 'REC'"));
+    db::Statement s(
+        QStringLiteral("SELECT r.ReceiptDate, r.PartyID, vp.PartyTitle, r.TotalAmount, "
+                       "COUNT(r.TotalAmount) AS COUNT, "
+                       "SUM(r.TotalAmount) AS NetAmount"
+                       " FROM data_ReceiptsInfo r"
+                       " JOIN vw_PartiesInfo vp ON vp.PartyID = r.PartyID"
+                       " JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
+                       " WHERE r.ReceiptID > 0 AND r.Type = 'REC'"));
     addReceiptConditions(s, f, true);
     s.add(QStringLiteral(" GROUP BY r.ReceiptDate, r.PartyID, vp.PartyTitle, r.TotalAmount"
                          " ORDER BY r.ReceiptDate, r.TotalAmount"));
@@ -76,12 +81,14 @@ db::Statement dailyFeeCounts(const IncentiveFilters& f) {
 }
 
 db::Statement incentiveTypeTotals(const IncentiveFilters& f) {
-    db::Statement s(QStringLiteral(
-        "SELECT rt.ReceiptTypeID, rt.ReceiptTypeTitle, SUM(COALESCE(r.TotalAmount, 0)) AS TotalAmount"
-        " FROM gen_ReceiptTypesInfo rt JOIN data_ReceiptsInfo r ON r.ReceiptTypeID = rt.ReceiptTypeID"
-        " WHERE r.Type = 'REC'"));
+    db::Statement s(QStringLiteral("SELECT rt.ReceiptTypeID, rt.ReceiptTypeTitle, "
+                                   "SUM(COALESCE(r.TotalAmount, 0)) AS TotalAmount"
+                                   " FROM gen_ReceiptTypesInfo rt JOIN data_ReceiptsInfo r ON "
+                                   "r.ReceiptTypeID = rt.ReceiptTypeID"
+                                   " WHERE r.Type = 'REC'"));
     addReceiptConditions(s, f, false);
-    s.add(QStringLiteral(" GROUP BY rt.ReceiptTypeID, rt.ReceiptTypeTitle ORDER BY rt.ReceiptTypeTitle"));
+    s.add(QStringLiteral(
+        " GROUP BY rt.ReceiptTypeID, rt.ReceiptTypeTitle ORDER BY rt.ReceiptTypeTitle"));
     return s;
 }
 
@@ -104,17 +111,21 @@ db::Statement caseCounts(const IncentiveFilters& f, const db::Dialect& d) {
     const qint64 type = f.receiptType.value_or(0);
     if (type == kTreatmentCasesType || type == kAdmissionCasesType) {
         const bool treatments = type == kTreatmentCasesType;
-        const QString date = treatments ? QStringLiteral("TreatmentDate") : QStringLiteral("AdmitDate");
+        const QString date =
+            treatments ? QStringLiteral("TreatmentDate") : QStringLiteral("AdmitDate");
         const QString month = d.month(date);
         const QString name = d.monthName(date);
-        db::Statement s(QStringLiteral("SELECT %1 AS ReceiptTypeID, '%2' AS ReceiptTypeTitle, %3 AS mymonthNo, "
-                                       "%4 AS mymonthName, COUNT(%5) AS MyCount FROM %6 WHERE %7")
-                            .arg(type)
-                            .arg(treatments ? QStringLiteral("Lithotripsy") : QStringLiteral("Operative"), month, name,
-                                 treatments ? QStringLiteral("TreatmentID") : QStringLiteral("AdmitID"),
-                                 treatments ? QStringLiteral("data_PatientTreatmentInfo")
-                                            : QStringLiteral("data_PatientAdmitInfo"),
-                                 treatments ? QStringLiteral("TreatmentID > 0") : QStringLiteral("Type = 'ADMIT'")));
+        db::Statement s(
+            QStringLiteral("SELECT %1 AS ReceiptTypeID, '%2' AS ReceiptTypeTitle, %3 AS mymonthNo, "
+                           "%4 AS mymonthName, COUNT(%5) AS MyCount FROM %6 WHERE %7")
+                .arg(type)
+                .arg(treatments ? QStringLiteral("Lithotripsy") : QStringLiteral("Operative"),
+                     month, name,
+                     treatments ? QStringLiteral("TreatmentID") : QStringLiteral("AdmitID"),
+                     treatments ? QStringLiteral("data_PatientTreatmentInfo")
+                                : QStringLiteral("data_PatientAdmitInfo"),
+                     treatments ? QStringLiteral("TreatmentID > 0")
+                                : QStringLiteral("Type = 'ADMIT'")));
         // Admissions carry their time of day: whole days, as for the treatments' dates.
         s.addWholeDays(date, f.from, f.to);
         addKeyIf(s, QStringLiteral(" AND PartyID = ?"), f.party);
@@ -125,15 +136,18 @@ db::Statement caseCounts(const IncentiveFilters& f, const db::Dialect& d) {
     }
     const QString month = d.month(QStringLiteral("r.ReceiptDate"));
     const QString name = d.monthName(QStringLiteral("r.ReceiptDate"));
-    db::Statement s(QStringLiteral("SELECT r.ReceiptTypeID, rt.ReceiptTypeTitle, %1 AS mymonthNo, %2 AS mymonthName, "
-                                   "COUNT(r.ReceiptTypeID) AS MyCount"
-                                   " FROM data_ReceiptsInfo r"
-                                   " JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
-                                   " LEFT JOIN vw_PartiesInfo vp ON vp.PartyID = r.PartyID"
-                                   " WHERE r.ReceiptID > 0 AND r.Type = 'REC'")
-                        .arg(month, name));
+    db::Statement s(
+        QStringLiteral(
+            "SELECT r.ReceiptTypeID, rt.ReceiptTypeTitle, %1 AS mymonthNo, %2 AS mymonthName, "
+            "COUNT(r.ReceiptTypeID) AS MyCount"
+            " FROM data_ReceiptsInfo r"
+            " JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
+            " LEFT JOIN vw_PartiesInfo vp ON vp.PartyID = r.PartyID"
+            " WHERE r.ReceiptID > 0 AND r.Type = 'REC'")
+            .arg(month, name));
     addReceiptConditions(s, f, true);
-    s.add(QStringLiteral(" GROUP BY r.ReceiptTypeID, rt.ReceiptTypeTitle, %1, %2 ORDER BY %1, rt.ReceiptTypeTitle")
+    s.add(QStringLiteral(" GROUP BY r.ReceiptTypeID, rt.ReceiptTypeTitle, %1, %2 ORDER BY %1, "
+                         "rt.ReceiptTypeTitle")
               .arg(month, name));
     return s;
 }

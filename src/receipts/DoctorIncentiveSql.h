@@ -14,7 +14,17 @@
 namespace receipts {
 
 enum class IncentiveStyle {
-    A = 0, B, C, D, E, F, G, H, I, J, K,
+    A = 0,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
 };
 
 // The filters as the report window's controls give them; an unset one adds no condition.

@@ -42,17 +42,19 @@ ReceiptAmountBoxes::ReceiptAmountBoxes(DataForm* window, ReceiptAmountFields& fi
 
 QList<frame::Field> ReceiptAmountBoxes::fields() const {
     using frame::FieldKind;
-    return {{QStringLiteral("Amount"), f_.txt_Amount, FieldKind::Amount},
-            {QStringLiteral("Concession"), f_.txt_Concession, FieldKind::Amount},
-            frame::Field::locked(QStringLiteral("TotalAmount"), f_.txt_TotalAmount, FieldKind::Amount),
-            {QStringLiteral("DrPercent"), f_.txt_DrPercent, FieldKind::Amount},
-            {QStringLiteral("DrAmount"), f_.txt_DrAmount, FieldKind::Amount},
-            frame::Field::locked(QStringLiteral("NetAmount"), f_.txt_NetAmount, FieldKind::Amount)};
+    return {
+        {QStringLiteral("Amount"), f_.txt_Amount, FieldKind::Amount},
+        {QStringLiteral("Concession"), f_.txt_Concession, FieldKind::Amount},
+        frame::Field::locked(QStringLiteral("TotalAmount"), f_.txt_TotalAmount, FieldKind::Amount),
+        {QStringLiteral("DrPercent"), f_.txt_DrPercent, FieldKind::Amount},
+        {QStringLiteral("DrAmount"), f_.txt_DrAmount, FieldKind::Amount},
+        frame::Field::locked(QStringLiteral("NetAmount"), f_.txt_NetAmount, FieldKind::Amount)};
 }
 
 frame::Cell ReceiptAmountBoxes::cell() const {
     using frame::Cell;
-    return Cell::group({{Cell("Amount", f_.txt_Amount).above(), Cell("Concession", f_.txt_Concession).above(),
+    return Cell::group({{Cell("Amount", f_.txt_Amount).above(),
+                         Cell("Concession", f_.txt_Concession).above(),
                          Cell("Total Amount", f_.txt_TotalAmount).above(),
                          Cell(f_.lbl_DrPercent, f_.txt_DrPercent).above(),
                          Cell(f_.lbl_DrAmount, f_.txt_DrAmount).above(),
@@ -61,12 +63,15 @@ frame::Cell ReceiptAmountBoxes::cell() const {
 }
 
 void ReceiptAmountBoxes::showShare(bool shown) {
-    for (QWidget* w : std::initializer_list<QWidget*>{f_.lbl_DrPercent, f_.txt_DrPercent, f_.lbl_DrAmount,
-                                                      f_.txt_DrAmount, f_.lbl_NetAmount, f_.txt_NetAmount})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f_.lbl_DrPercent, f_.txt_DrPercent, f_.lbl_DrAmount,
+                                         f_.txt_DrAmount, f_.lbl_NetAmount, f_.txt_NetAmount})
         w->setVisible(shown);
 }
 
-double ReceiptAmountBoxes::value(const ui::AmountBox* box) { return box->value(); }
+double ReceiptAmountBoxes::value(const ui::AmountBox* box) {
+    return box->value();
+}
 
 void ReceiptAmountBoxes::show(const ReceiptAmounts& a, const ui::AmountBox* typed) {
     f_.txt_TotalAmount->setValue(a.total);
@@ -85,11 +90,12 @@ void ReceiptAmountBoxes::typed(ui::AmountBox* box) {
         return;
     const double amount = value(f_.txt_Amount);
     const double concession = value(f_.txt_Concession);
-    const ReceiptAmounts a = box == f_.txt_DrAmount ? FromShare(amount, concession, value(f_.txt_DrAmount))
-                                                    : ComputeAmounts(amount, concession, value(f_.txt_DrPercent));
+    const ReceiptAmounts a = box == f_.txt_DrAmount
+                                 ? FromShare(amount, concession, value(f_.txt_DrAmount))
+                                 : ComputeAmounts(amount, concession, value(f_.txt_DrPercent));
     // Amount or concession typed: the percent box keeps what it showed (empty stays empty).
-    const bool percentKept =
-        (box == f_.txt_Amount || box == f_.txt_Concession) && value(f_.txt_DrPercent) == a.drPercent;
+    const bool percentKept = (box == f_.txt_Amount || box == f_.txt_Concession) &&
+                             value(f_.txt_DrPercent) == a.drPercent;
     show(a, percentKept ? f_.txt_DrPercent : box);
 }
 
@@ -115,8 +121,8 @@ QList<frame::Check> ReceiptAmountBoxes::checks() const {
 }
 
 void ReceiptAmountBoxes::settle() {
-    const ReceiptAmounts a = SettledAmounts(value(f_.txt_Amount), value(f_.txt_Concession), value(f_.txt_DrPercent),
-                                            value(f_.txt_DrAmount));
+    const ReceiptAmounts a = SettledAmounts(value(f_.txt_Amount), value(f_.txt_Concession),
+                                            value(f_.txt_DrPercent), value(f_.txt_DrAmount));
     f_.txt_Amount->setValue(a.amount);
     f_.txt_Concession->setValue(a.concession);
     show(a, nullptr);

@@ -19,14 +19,17 @@ ReceiptAmounts receiptBase(double amount, double concession) {
 
 ReceiptAmounts withShareOfPercent(ReceiptAmounts a, double percent) {
     a.drPercent = db::roundAmount(CappedPercent(percent));
-    a.drAmount = a.drPercent > 0 && a.total > 0 ? db::roundAmount(a.drPercent * a.total / 100.0) : 0;
+    a.drAmount =
+        a.drPercent > 0 && a.total > 0 ? db::roundAmount(a.drPercent * a.total / 100.0) : 0;
     a.net = db::roundAmount(a.total - a.drAmount);
     return a;
 }
 
 } // namespace
 
-double CappedPercent(double percent) { return std::clamp(percent, 0.0, 100.0); }
+double CappedPercent(double percent) {
+    return std::clamp(percent, 0.0, 100.0);
+}
 
 ReceiptAmounts ComputeAmounts(double amount, double concession, double drPercent) {
     return withShareOfPercent(receiptBase(amount, concession), drPercent);

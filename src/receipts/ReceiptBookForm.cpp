@@ -44,8 +44,9 @@ QString fixedType(Documents documents) {
 
 // The documents' condition over the table's Type column (SQL of ours, never typed text).
 QString typeCondition(Documents documents) {
-    return documents == Documents::Journal ? SeriesCondition(ReceiptSeries::Journals)
-                                           : QStringLiteral("Type = '%1'").arg(fixedType(documents));
+    return documents == Documents::Journal
+               ? SeriesCondition(ReceiptSeries::Journals)
+               : QStringLiteral("Type = '%1'").arg(fixedType(documents));
 }
 
 ReceiptSeries seriesOf(Documents documents) {
@@ -67,7 +68,9 @@ qint32 searchKind(Documents documents) {
 
 } // namespace
 
-std::unique_ptr<DocumentPosting> IncomeReceiptPosting() { return std::make_unique<Cls_Sales2>(); }
+std::unique_ptr<DocumentPosting> IncomeReceiptPosting() {
+    return std::make_unique<Cls_Sales2>();
+}
 
 DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     auto o = DocumentForm::Options::forDocument();
@@ -78,7 +81,8 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     o.audit = ReceiptAudit();
     o.reloadCombosAfterSave = true;
     if (v.billLinksOnDelete == BillLinks::Refuse)
-        o.usedIn = {{QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"), kLinkedToBill}};
+        o.usedIn = {{QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"),
+                     kLinkedToBill}};
     DocumentForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("ReceiptVNo");
     d.numberSeries = SeriesLockName(seriesOf(v.documents));
@@ -116,7 +120,6 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     return o;
 }
 
-
 ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     : DocumentForm(optionsOf(variant), parent), variant_(variant), search_(this) {
     setObjectName(QLatin1String(variant.name));
@@ -130,8 +133,13 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     // Each field stands where the book's description puts it. Without a shift chosen an expense
     // or journal document stores 0, as its unit and company.
     const frame::Place placed{.elsewhere = true};
-    declare({{.input = Input::Lookup, .name = "dbc_Shift", .into = &dbc_Shift, .column = "ShiftID", .caption = "Shift :",
-              .cell = placed, .save = income ? FieldKind::Lookup : FieldKind::LookupOrZero,
+    declare({{.input = Input::Lookup,
+              .name = "dbc_Shift",
+              .into = &dbc_Shift,
+              .column = "ShiftID",
+              .caption = "Shift :",
+              .cell = placed,
+              .save = income ? FieldKind::Lookup : FieldKind::LookupOrZero,
               .lookup = {.entry = Lookup::Shifts}}});
 
     patient_ = new patients::PatientBlock(this, *this, variant.patient);
@@ -147,13 +155,22 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     });
 
     QList<frame::FieldSpec> choices{
-        {.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
-         .caption = "On Account &of : ( Doctor Name : )", .cell = placed,
-         .lookup = {.entry = variant.doctorsOfReceiptSectors ? Lookup::ReceiptDoctors : Lookup::Doctors}}};
+        {.input = Input::Lookup,
+         .name = "dbc_Accountof",
+         .into = &dbc_Accountof,
+         .column = "PartyID",
+         .caption = "On Account &of : ( Doctor Name : )",
+         .cell = placed,
+         .lookup = {.entry = variant.doctorsOfReceiptSectors ? Lookup::ReceiptDoctors
+                                                             : Lookup::Doctors}}};
     if (variant.receiptType)
         choices << frame::FieldSpec{
-            .input = Input::Lookup, .name = "dbc_Receipt", .into = &dbc_Receipt, .column = "ReceiptTypeID",
-            .caption = "Receipt Type :", .cell = placed,
+            .input = Input::Lookup,
+            .name = "dbc_Receipt",
+            .into = &dbc_Receipt,
+            .column = "ReceiptTypeID",
+            .caption = "Receipt Type :",
+            .cell = placed,
             .lookup = {.entry = income ? Lookup::IncomeReceiptTypes : Lookup::ExpenseReceiptTypes}};
     declare(choices);
     if (variant.shareAmounts) {
@@ -163,8 +180,14 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
             reserveOnEdit(amounts_->typedBoxes());
     } else {
         // The one amount, with the decimals typed.
-        declare({{.input = Input::Amount, .name = "txt_Amount", .into = &txt_Amount, .length = 15, .column = "Amount",
-                  .caption = "Amount :", .cell = placed, .decimals = -1}});
+        declare({{.input = Input::Amount,
+                  .name = "txt_Amount",
+                  .into = &txt_Amount,
+                  .length = 15,
+                  .column = "Amount",
+                  .caption = "Amount :",
+                  .cell = placed,
+                  .decimals = -1}});
         txt_Amount->setAlignment(Qt::AlignRight);
         if (variant.amountsReservable)
             reserveOnEdit({txt_Amount});
@@ -172,12 +195,21 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     if (variant.amountsReservable)
         reserveOnEdit({dtp_Date});
     QList<frame::FieldSpec> closing{
-        {.input = Input::Memo, .name = "txt_Remarks", .into = &txt_Remarks, .length = 250, .column = "Remarks",
-         .caption = "Remarks :", .cell = placed,
+        {.input = Input::Memo,
+         .name = "txt_Remarks",
+         .into = &txt_Remarks,
+         .length = 250,
+         .column = "Remarks",
+         .caption = "Remarks :",
+         .cell = placed,
          .save = variant.remarks == RemarksRule::Cleaned ? FieldKind::CleanText : FieldKind::Text}};
     if (variant.paid)
-        closing << frame::FieldSpec{.input = Input::Check, .name = "Chk_Paid", .into = &Chk_Paid, .column = "Paid",
-                                    .caption = "Receipt Paid", .cell = placed};
+        closing << frame::FieldSpec{.input = Input::Check,
+                                    .name = "Chk_Paid",
+                                    .into = &Chk_Paid,
+                                    .column = "Paid",
+                                    .caption = "Receipt Paid",
+                                    .cell = placed};
     declare(closing);
     txt_Remarks->setFixedHeight(txt_Remarks->fontMetrics().height() * 3 + 12);
     // The remarks left as proposed are written with the number stored.
@@ -205,20 +237,40 @@ void ReceiptBookForm::addVisitFields(bool letter) {
     using frame::Input;
     using frame::Lookup;
     const frame::Place placed{.elsewhere = true};
-    QList<frame::FieldSpec> fields{
-        {.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany, .column = "PanelCompanyID",
-         .caption = "Panel Company :", .cell = placed, .save = FieldKind::LookupOrZero,
-         .lookup = {.entry = Lookup::PanelCompanies}},
-        {.input = Input::Lookup, .name = "dbc_XOpr", .into = &dbc_XOpr, .column = "XOpr", .caption = "X-R&ay Operator",
-         .cell = placed, .lookup = {.entry = Lookup::XRayOperators}},
-        {.input = Input::Lookup, .name = "dbc_XSize", .column = "XSize", .caption = "X-Ray Film Size", .cell = placed,
-         .lookup = {.entry = Lookup::FilmSizes}}};
+    QList<frame::FieldSpec> fields{{.input = Input::Lookup,
+                                    .name = "dbc_PanelCompany",
+                                    .into = &dbc_PanelCompany,
+                                    .column = "PanelCompanyID",
+                                    .caption = "Panel Company :",
+                                    .cell = placed,
+                                    .save = FieldKind::LookupOrZero,
+                                    .lookup = {.entry = Lookup::PanelCompanies}},
+                                   {.input = Input::Lookup,
+                                    .name = "dbc_XOpr",
+                                    .into = &dbc_XOpr,
+                                    .column = "XOpr",
+                                    .caption = "X-R&ay Operator",
+                                    .cell = placed,
+                                    .lookup = {.entry = Lookup::XRayOperators}},
+                                   {.input = Input::Lookup,
+                                    .name = "dbc_XSize",
+                                    .column = "XSize",
+                                    .caption = "X-Ray Film Size",
+                                    .cell = placed,
+                                    .lookup = {.entry = Lookup::FilmSizes}}};
     if (letter)
-        fields << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_Letter", .column = "Letter",
-                                   .caption = "Panel Letter information", .cell = placed,
+        fields << frame::FieldSpec{.input = Input::Lookup,
+                                   .name = "dbc_Letter",
+                                   .column = "Letter",
+                                   .caption = "Panel Letter information",
+                                   .cell = placed,
                                    .lookup = {.entry = Lookup::PanelLetters}};
-    fields << frame::FieldSpec{.input = Input::List, .name = "Cbo_OPD", .into = &Cbo_OPD, .column = "OPD",
-                               .cell = placed, .items = {"OPD", "In Door"}};
+    fields << frame::FieldSpec{.input = Input::List,
+                               .name = "Cbo_OPD",
+                               .into = &Cbo_OPD,
+                               .column = "OPD",
+                               .cell = placed,
+                               .items = {"OPD", "In Door"}};
     declare(fields);
 }
 
@@ -228,7 +280,9 @@ QList<frame::Row> ReceiptBookForm::patientRows() const {
                           {.number = QLatin1String(variant_.patientLabel)});
 }
 
-frame::Cell ReceiptBookForm::amountCell() const { return amounts_ ? amounts_->cell() : cell("txt_Amount"); }
+frame::Cell ReceiptBookForm::amountCell() const {
+    return amounts_ ? amounts_->cell() : cell("txt_Amount");
+}
 
 frame::Cell ReceiptBookForm::remarksCell(QWidget* remarksEnter, bool saveOnEnter) const {
     frame::Cell cell = this->cell("txt_Remarks");
@@ -248,7 +302,8 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     QList<frame::Row> rows{{{"Session :", Slot::Session}, cell("dbc_Shift")},
                            {{"Date :", Slot::Date}, {"&Receipt No.#", Slot::Number}}};
     // A new patient's name comes next; a registered one is given by number.
-    const Cell newEntry = variant_.patient.registers ? patient_->newEntryCell() : Cell("", Chk_NewEntry);
+    const Cell newEntry =
+        variant_.patient.registers ? patient_->newEntryCell() : Cell("", Chk_NewEntry);
     if (variant_.businessUnitList)
         rows << frame::Row{newEntry, {"Bs.Unit:", Slot::BusinessUnit}};
     else
@@ -256,7 +311,9 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     rows += patientRows();
     rows << frame::Row{cell("dbc_Accountof")};
     rows += parts.afterDoctor;
-    rows += QList<frame::Row>{{cell("dbc_Receipt")}, {amountCell()}, frame::Row{remarksCell(parts.remarksEnter)} + parts.besideRemarks};
+    rows += QList<frame::Row>{{cell("dbc_Receipt")},
+                              {amountCell()},
+                              frame::Row{remarksCell(parts.remarksEnter)} + parts.besideRemarks};
     if (parts.visit.isEmpty())
         rows << frame::Row{Cell("", Chk_Paid).saveOnEnter()};
     else
@@ -264,10 +321,13 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     rows << frame::Row{Cell("", Slot::AutoPrint), {Slot::PrintStyle}};
     rows += parts.last;
     // The first patient box: a new patient's name, or a registered one's number.
-    QWidget* firstPatientBox = variant_.patient.registers ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
-    describeDocument(rows, {.tabAfter = parts.tabAfter,
-                            .afterNew = parts.afterNew ? parts.afterNew : frame::FocusTarget(firstPatientBox),
-                            .afterEdit = parts.afterEdit ? parts.afterEdit : frame::FocusTarget(firstPatientBox)});
+    QWidget* firstPatientBox =
+        variant_.patient.registers ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
+    describeDocument(
+        rows,
+        {.tabAfter = parts.tabAfter,
+         .afterNew = parts.afterNew ? parts.afterNew : frame::FocusTarget(firstPatientBox),
+         .afterEdit = parts.afterEdit ? parts.afterEdit : frame::FocusTarget(firstPatientBox)});
 }
 
 void ReceiptBookForm::describeDocument(const QList<frame::Row>& rows, const BookParts& parts) {
@@ -329,20 +389,23 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
         {dbc_Accountof->hasChoice(), doctorMissing, dbc_Accountof},
         {dbc_Receipt->hasChoice(), QStringLiteral("Receipt Type is missing..."), dbc_Receipt}};
     checks += amounts_->checks();
-    checks += QList<Check>{
-        {amount > 0, amountMissing, txt_Amount},
-        {concession <= amount, QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession},
-        // A receipt names a registered patient unless it registers its own.
-        patient_->registeredCheck(),
-        Check::step([this] {
-            amounts_->settle();
-            return true;
-        }),
-        Check::DateLimit};
+    checks +=
+        QList<Check>{{amount > 0, amountMissing, txt_Amount},
+                     {concession <= amount,
+                      QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession},
+                     // A receipt names a registered patient unless it registers its own.
+                     patient_->registeredCheck(),
+                     Check::step([this] {
+                         amounts_->settle();
+                         return true;
+                     }),
+                     Check::DateLimit};
     return checks;
 }
 
-void ReceiptBookForm::openSearch() { search_.open<search::frm_SearchWindowSystem>(searchKind(variant_.documents)); }
+void ReceiptBookForm::openSearch() {
+    search_.open<search::frm_SearchWindowSystem>(searchKind(variant_.documents));
+}
 
 std::optional<qint64> ReceiptBookForm::takeSearchAnswer() {
     // A document of another session or kind than the window browses: the one shown stays.
@@ -357,9 +420,13 @@ void ReceiptBookForm::applyDateRule() {
         dtp_Date->setEnabled(false);
 }
 
-void ReceiptBookForm::startNew() { applyDateRule(); }
+void ReceiptBookForm::startNew() {
+    applyDateRule();
+}
 
-void ReceiptBookForm::startEdit() { applyDateRule(); }
+void ReceiptBookForm::startEdit() {
+    applyDateRule();
+}
 
 qint64 ReceiptBookForm::nextNumber(db::Connection& c, qint64 sessionId) {
     // No session chosen: the next number over every session.
@@ -378,7 +445,8 @@ frame::FieldTable ReceiptBookForm::writtenFields(bool adding) const {
 }
 
 qint64 ReceiptBookForm::insertRecord(db::Connection& c) {
-    QList<frame::ColumnValue> extra{{QStringLiteral("ReceiptVNo"), number()}, {QStringLiteral("SessionID"), sessionId()}};
+    QList<frame::ColumnValue> extra{{QStringLiteral("ReceiptVNo"), number()},
+                                    {QStringLiteral("SessionID"), sessionId()}};
     if (const QString type = fixedType(variant_.documents); !type.isEmpty())
         extra.push_back({QStringLiteral("Type"), type});
     const qint64 id = InsertReceipt(c, writtenFields(true), extra + fixedColumns());
@@ -439,7 +507,9 @@ void ReceiptBookForm::beforeDelete(db::Connection& c, qint64 key) {
 }
 
 frm_ReceiptBookVoucherA::frm_ReceiptBookVoucherA(QWidget* parent)
-    : ReceiptBookForm({"frm_ReceiptBookVoucherA", " Receipt Book Voucher - A", "Receipt Book Voucher"}, parent) {
+    : ReceiptBookForm(
+          {"frm_ReceiptBookVoucherA", " Receipt Book Voucher - A", "Receipt Book Voucher"},
+          parent) {
     describeBook({});
 }
 

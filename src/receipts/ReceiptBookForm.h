@@ -35,7 +35,9 @@ std::unique_ptr<DocumentPosting> IncomeReceiptPosting();
 // numbered in its series, posted where its book posts and logged on every change. Each book is
 // one variant: the income receipt books A, B and the plain one, the expense receipt windows and
 // the patient journal.
-class ReceiptBookForm : public DocumentForm, public patients::PatientFields, public ReceiptAmountFields {
+class ReceiptBookForm : public DocumentForm,
+                        public patients::PatientFields,
+                        public ReceiptAmountFields {
     Q_OBJECT
 public:
     ui::DataCombo* dbc_Shift = nullptr;
@@ -67,9 +69,9 @@ protected:
     };
     // How the remarks are stored.
     enum class RemarksRule {
-        Cleaned,        // trimmed, every line break removed
-        AsTyped,        // as typed, line breaks included
-        CleanedOnSave,  // cleaned by a save, as typed by an update
+        Cleaned,       // trimmed, every line break removed
+        AsTyped,       // as typed, line breaks included
+        CleanedOnSave, // cleaned by a save, as typed by an update
     };
     // What sets one book apart from the others.
     struct Variant {
@@ -167,7 +169,9 @@ protected:
     // Inside the save's and the update's transaction, after the receipt row is written and
     // before its posting: the receipt's dependent rows (`replacing` on an update).
     virtual void writeItems(db::Connection& c, qint64 receiptId, bool replacing) {
-        Q_UNUSED(c); Q_UNUSED(receiptId); Q_UNUSED(replacing);
+        Q_UNUSED(c);
+        Q_UNUSED(receiptId);
+        Q_UNUSED(replacing);
     }
     // What a book's slips take from the window beyond the shared request.
     virtual void completeSlip(SlipRequest& request) const { Q_UNUSED(request); }

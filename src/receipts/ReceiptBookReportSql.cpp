@@ -20,10 +20,14 @@ enum BookCondition : unsigned {
     ByTheRest = 1u << 7,  // shift, typed patient, business unit, panel group, panel company
 };
 
-constexpr unsigned kListingConditions = ByPatientKind | ByPeriod | ByRegion | ByXRay | ByParty | ByReceiptType | ByTheRest;
-constexpr unsigned kTypeConditions = ByPatientKind | ByPeriod | ByXRay | ByParty | ByReceiptType | ByTheRest;
-constexpr unsigned kLabTotalConditions = ByPatientKind | ByPeriod | ByParty | ByLabTypes | ByTheRest;
-constexpr unsigned kLabListingConditions = ByPatientKind | ByPeriod | ByRegion | ByXRay | ByParty | ByLabTypes | ByTheRest;
+constexpr unsigned kListingConditions =
+    ByPatientKind | ByPeriod | ByRegion | ByXRay | ByParty | ByReceiptType | ByTheRest;
+constexpr unsigned kTypeConditions =
+    ByPatientKind | ByPeriod | ByXRay | ByParty | ByReceiptType | ByTheRest;
+constexpr unsigned kLabTotalConditions =
+    ByPatientKind | ByPeriod | ByParty | ByLabTypes | ByTheRest;
+constexpr unsigned kLabListingConditions =
+    ByPatientKind | ByPeriod | ByRegion | ByXRay | ByParty | ByLabTypes | ByTheRest;
 
 void addKey(db::Statement& s, const QString& clause, const std::optional<qint64>& key) {
     if (key)
@@ -57,8 +61,11 @@ void addBookConditions(db::Statement& s, unsigned conditions, const ReceiptBookF
         addKey(s, QStringLiteral(" AND r.ShiftID = ?"), f.shift);
         addKey(s, QStringLiteral(" AND r.PatientID = ?"), f.typedPatient);
         addKey(s, QStringLiteral(" AND r.BUID = ?"), f.businessUnit);
-        addKey(s, QStringLiteral(" AND r.PanelCompanyID IN (SELECT PanelCompanyID FROM PanelCompany WHERE GID = ?)"),
-               f.panelGroup);
+        addKey(
+            s,
+            QStringLiteral(
+                " AND r.PanelCompanyID IN (SELECT PanelCompanyID FROM PanelCompany WHERE GID = ?)"),
+            f.panelGroup);
         addKey(s, QStringLiteral(" AND r.PanelCompanyID = ?"), f.panelCompany);
     }
 }
@@ -91,34 +98,38 @@ QString signedBy(const QString& expr, const QString& positive) {
 
 // The patient's number, " - " and name; empty for a patient the register does not hold.
 QString numberAndName(const QString& document) {
-    return db::Dialect::strictJoin({document + QStringLiteral(".PatientID"), QStringLiteral("' - '"),
-                                    QStringLiteral("pt.PatientName")});
+    return db::Dialect::strictJoin({document + QStringLiteral(".PatientID"),
+                                    QStringLiteral("' - '"), QStringLiteral("pt.PatientName")});
 }
 
 // The joins of the listings: every joined row may be missing.
-const QString kListingFrom = QStringLiteral(
-    " FROM data_ReceiptsInfo r"
-    " LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = r.PanelCompanyID"
-    " LEFT JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
-    " LEFT JOIN vw_PartiesInfo vp ON vp.PartyID = r.PartyID"
-    " LEFT JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
-    " WHERE r.ReceiptID > 0");
+const QString kListingFrom =
+    QStringLiteral(" FROM data_ReceiptsInfo r"
+                   " LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = r.PanelCompanyID"
+                   " LEFT JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
+                   " LEFT JOIN vw_PartiesInfo vp ON vp.PartyID = r.PartyID"
+                   " LEFT JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
+                   " WHERE r.ReceiptID > 0");
 
-const QString kTypesFrom = QStringLiteral(
-    " FROM gen_ReceiptTypesInfo rt JOIN data_ReceiptsInfo r ON r.ReceiptTypeID = rt.ReceiptTypeID WHERE 0 = 0");
+const QString kTypesFrom = QStringLiteral(" FROM gen_ReceiptTypesInfo rt JOIN data_ReceiptsInfo r "
+                                          "ON r.ReceiptTypeID = rt.ReceiptTypeID WHERE 0 = 0");
 
 // The fourteen listing columns of income receipts (as stored) or, with `expense`, of expense
 // receipts (amount and total negated, the remarks as the type's title).
 QString receiptListing(bool expense) {
-    const QString head =
-        QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.PartyID, vp.PartyTitle, pc.PanelCompanyName, ") +
-        numberAndName(QStringLiteral("r")) + QStringLiteral(" AS PatientName, ");
+    const QString head = QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, "
+                                        "r.PartyID, vp.PartyTitle, pc.PanelCompanyName, ") +
+                         numberAndName(QStringLiteral("r")) + QStringLiteral(" AS PatientName, ");
     if (expense)
-        return head + QStringLiteral("r.Remarks AS ReceiptTypeTitle, -r.Amount AS Amount, r.Concession, "
-                                     "-r.TotalAmount AS TotalAmount, r.DrPercent, r.DrAmount, r.NetAmount") +
+        return head +
+               QStringLiteral(
+                   "r.Remarks AS ReceiptTypeTitle, -r.Amount AS Amount, r.Concession, "
+                   "-r.TotalAmount AS TotalAmount, r.DrPercent, r.DrAmount, r.NetAmount") +
                kListingFrom;
-    return head + QStringLiteral("rt.ReceiptTypeTitle, r.Amount, r.Concession, r.TotalAmount, r.DrPercent, "
-                                 "r.DrAmount, r.NetAmount") +
+    return head +
+           QStringLiteral(
+               "rt.ReceiptTypeTitle, r.Amount, r.Concession, r.TotalAmount, r.DrPercent, "
+               "r.DrAmount, r.NetAmount") +
            kListingFrom;
 }
 
@@ -126,15 +137,18 @@ QString receiptListing(bool expense) {
 QString journalListing() {
     const auto journal = [](const char* column) {
         const QString c = QString::fromLatin1(column);
-        return signedBy(QStringLiteral("COALESCE(r.%1, 0)").arg(c), QStringLiteral("'REC', 'EXP', 'Dr'")) +
+        return signedBy(QStringLiteral("COALESCE(r.%1, 0)").arg(c),
+                        QStringLiteral("'REC', 'EXP', 'Dr'")) +
                QStringLiteral(" AS ") + c;
     };
-    return QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.PartyID, vp.PartyTitle, "
-                          "pc.PanelCompanyName, ") +
-           numberAndName(QStringLiteral("r")) + QStringLiteral(" AS PatientName, rt.ReceiptTypeTitle, ") +
-           journal("Amount") + QStringLiteral(", ") + journal("Concession") + QStringLiteral(", ") +
-           journal("TotalAmount") + QStringLiteral(", r.DrPercent, ") + journal("DrAmount") + QStringLiteral(", ") +
-           journal("NetAmount") + kListingFrom;
+    return QStringLiteral(
+               "SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.PartyID, vp.PartyTitle, "
+               "pc.PanelCompanyName, ") +
+           numberAndName(QStringLiteral("r")) +
+           QStringLiteral(" AS PatientName, rt.ReceiptTypeTitle, ") + journal("Amount") +
+           QStringLiteral(", ") + journal("Concession") + QStringLiteral(", ") +
+           journal("TotalAmount") + QStringLiteral(", r.DrPercent, ") + journal("DrAmount") +
+           QStringLiteral(", ") + journal("NetAmount") + kListingFrom;
 }
 
 // The in-door laboratory charges: one row per charge line above 0 of a discharge bill, the
@@ -144,7 +158,8 @@ QString inDoorFrom(bool withPanel) {
                           " LEFT JOIN gen_RoomInfo rm ON rm.RoomID = a.RoomID"
                           " LEFT JOIN gen_PartiesInfo gp ON gp.PartyID = a.PartyID"
                           " LEFT JOIN gen_PatientsInfo pt ON pt.PatientID = a.PatientID") +
-           (withPanel ? QStringLiteral(" LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = a.PanelCompanyID")
+           (withPanel ? QStringLiteral(
+                            " LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = a.PanelCompanyID")
                       : QString()) +
            QStringLiteral(" JOIN data_PatientChargesDetail cd ON cd.AdmitID = a.AdmitID"
                           " LEFT JOIN gen_ChargesInfo c ON c.ChargesID = cd.ChargesID"
@@ -152,10 +167,12 @@ QString inDoorFrom(bool withPanel) {
 }
 
 db::Statement inDoorListing(const ReceiptBookFilters& f) {
-    db::Statement s(QStringLiteral("SELECT a.AdmitID, a.AdmitVNo, a.DischargeDate, a.PartyID, gp.PartyTitle, "
-                                   "pc.PanelCompanyName, ") +
-                    numberAndName(QStringLiteral("a")) +
-                    QStringLiteral(", 'IN-DOOR LAB TESTS', cd.Amount, 0, cd.Amount, 0, 0, cd.Amount") + inDoorFrom(true));
+    db::Statement s(
+        QStringLiteral("SELECT a.AdmitID, a.AdmitVNo, a.DischargeDate, a.PartyID, gp.PartyTitle, "
+                       "pc.PanelCompanyName, ") +
+        numberAndName(QStringLiteral("a")) +
+        QStringLiteral(", 'IN-DOOR LAB TESTS', cd.Amount, 0, cd.Amount, 0, 0, cd.Amount") +
+        inDoorFrom(true));
     addInDoorConditions(s, f);
     return s;
 }
@@ -189,22 +206,27 @@ db::Statement listingOf(std::initializer_list<db::Statement> parts, const QStrin
 
 // An inner statement totalled per receipt type, by the titles.
 db::Statement typeTotals(const db::Statement& inner) {
-    db::Statement s(QStringLiteral("SELECT ReceiptTypeID, ReceiptTypeTitle, SUM(TotalAmount) AS TotalAmount FROM ("));
+    db::Statement s(QStringLiteral(
+        "SELECT ReceiptTypeID, ReceiptTypeTitle, SUM(TotalAmount) AS TotalAmount FROM ("));
     s.add(inner);
-    s.add(QStringLiteral(") TempTable GROUP BY ReceiptTypeID, ReceiptTypeTitle ORDER BY ReceiptTypeTitle"));
+    s.add(QStringLiteral(
+        ") TempTable GROUP BY ReceiptTypeID, ReceiptTypeTitle ORDER BY ReceiptTypeTitle"));
     return s;
 }
 
 db::Statement receiptDetailA(const ReceiptBookFilters& f) {
-    return listingOf({bookPart(receiptListing(false) + QStringLiteral(" AND r.Type = 'REC'"), kListingConditions, f),
-                      bookPart(receiptListing(true) + QStringLiteral(" AND r.Type = 'EXP'"), kListingConditions, f)},
+    return listingOf({bookPart(receiptListing(false) + QStringLiteral(" AND r.Type = 'REC'"),
+                               kListingConditions, f),
+                      bookPart(receiptListing(true) + QStringLiteral(" AND r.Type = 'EXP'"),
+                               kListingConditions, f)},
                      QStringLiteral("ReceiptID"));
 }
 
 db::Statement dailyPartyCounts(const ReceiptBookFilters& f) {
     return bookPart(
         QStringLiteral("SELECT r.ReceiptDate, r.PartyID, vp.PartyTitle, r.TotalAmount, ") +
-            signedBy(QStringLiteral("COUNT(r.TotalAmount)"), QStringLiteral("'REC'")) + QStringLiteral(" AS COUNT, ") +
+            signedBy(QStringLiteral("COUNT(r.TotalAmount)"), QStringLiteral("'REC'")) +
+            QStringLiteral(" AS COUNT, ") +
             signedBy(QStringLiteral("SUM(r.TotalAmount)"), QStringLiteral("'REC'")) +
             QStringLiteral(" AS NetAmount"
                            " FROM data_ReceiptsInfo r"
@@ -220,77 +242,89 @@ db::Statement dailyPartyCounts(const ReceiptBookFilters& f) {
 db::Statement typeSummary(const ReceiptBookFilters& f, bool journals) {
     const QString positive = journals ? QStringLiteral("'Dr'") : QStringLiteral("'REC'");
     const QString types = journals ? QStringLiteral("'Dr', 'Cr'") : QStringLiteral("'REC', 'EXP'");
-    return typeTotals(bookPart(QStringLiteral("SELECT rt.ReceiptTypeID, rt.ReceiptTypeTitle, ") +
-                                   signedBy(QStringLiteral("SUM(COALESCE(r.TotalAmount, 0))"), positive) +
-                                   QStringLiteral(" AS TotalAmount") + kTypesFrom +
-                                   QStringLiteral(" AND r.Type IN (%1)").arg(types),
-                               kTypeConditions, f,
-                               QStringLiteral(" GROUP BY rt.ReceiptTypeID, rt.ReceiptTypeTitle, r.Type")));
+    return typeTotals(
+        bookPart(QStringLiteral("SELECT rt.ReceiptTypeID, rt.ReceiptTypeTitle, ") +
+                     signedBy(QStringLiteral("SUM(COALESCE(r.TotalAmount, 0))"), positive) +
+                     QStringLiteral(" AS TotalAmount") + kTypesFrom +
+                     QStringLiteral(" AND r.Type IN (%1)").arg(types),
+                 kTypeConditions, f,
+                 QStringLiteral(" GROUP BY rt.ReceiptTypeID, rt.ReceiptTypeTitle, r.Type")));
 }
 
 // Every document with its type and patient; income positive, every other kind negated.
 db::Statement typeDetail(const ReceiptBookFilters& f, bool ordered) {
-    return bookPart(QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, rt.ReceiptTypeID, rt.ReceiptTypeTitle, ") +
-                        signedBy(QStringLiteral("COALESCE(r.TotalAmount, 0)"), QStringLiteral("'REC'")) +
-                        QStringLiteral(" AS TotalAmount, r.PatientID, pt.PatientName"
-                                       " FROM gen_ReceiptTypesInfo rt"
-                                       " JOIN data_ReceiptsInfo r ON r.ReceiptTypeID = rt.ReceiptTypeID"
-                                       " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
-                                       " WHERE 0 = 0"),
-                    kTypeConditions, f,
-                    ordered ? QStringLiteral(" ORDER BY rt.ReceiptTypeTitle, r.ReceiptID")
-                            : QStringLiteral(" ORDER BY r.ReceiptID"));
+    return bookPart(
+        QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, rt.ReceiptTypeID, "
+                       "rt.ReceiptTypeTitle, ") +
+            signedBy(QStringLiteral("COALESCE(r.TotalAmount, 0)"), QStringLiteral("'REC'")) +
+            QStringLiteral(" AS TotalAmount, r.PatientID, pt.PatientName"
+                           " FROM gen_ReceiptTypesInfo rt"
+                           " JOIN data_ReceiptsInfo r ON r.ReceiptTypeID = rt.ReceiptTypeID"
+                           " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
+                           " WHERE 0 = 0"),
+        kTypeConditions, f,
+        ordered ? QStringLiteral(" ORDER BY rt.ReceiptTypeTitle, r.ReceiptID")
+                : QStringLiteral(" ORDER BY r.ReceiptID"));
 }
 
 db::Statement journalDetail(const ReceiptBookFilters& f) {
-    return bookPart(journalListing() + QStringLiteral(" AND r.Type IN ('Dr', 'Cr')"), kListingConditions, f,
-                    QStringLiteral(" ORDER BY r.ReceiptID"));
+    return bookPart(journalListing() + QStringLiteral(" AND r.Type IN ('Dr', 'Cr')"),
+                    kListingConditions, f, QStringLiteral(" ORDER BY r.ReceiptID"));
 }
 
 // Per receipt type and document type: how many document numbers were used and the signed sum
 // of their amounts.
 db::Statement counterSummary(const ReceiptBookFilters& f) {
-    db::Statement s(QStringLiteral("SELECT ReceiptTypeID, ReceiptTypeTitle, COUNT(ReceiptVNo) AS QTY, "
-                                   "SUM(Amount) AS Amount, SortBy FROM ("));
+    db::Statement s(
+        QStringLiteral("SELECT ReceiptTypeID, ReceiptTypeTitle, COUNT(ReceiptVNo) AS QTY, "
+                       "SUM(Amount) AS Amount, SortBy FROM ("));
     s.add(bookPart(
         QStringLiteral("SELECT rt.ReceiptTypeID, ") +
-            db::Dialect::strictJoin({QStringLiteral("rt.ReceiptTypeTitle"), QStringLiteral("' >>> '"),
-                                     QStringLiteral("upper(r.Type)")}) +
+            db::Dialect::strictJoin({QStringLiteral("rt.ReceiptTypeTitle"),
+                                     QStringLiteral("' >>> '"), QStringLiteral("upper(r.Type)")}) +
             QStringLiteral(" AS ReceiptTypeTitle, COUNT(*) AS ReceiptVNo, ") +
-            QStringLiteral("CASE WHEN r.Type IN ('EXP', 'Cr') THEN -SUM(r.Amount) ELSE SUM(r.Amount) END AS Amount, "
+            QStringLiteral("CASE WHEN r.Type IN ('EXP', 'Cr') THEN -SUM(r.Amount) ELSE "
+                           "SUM(r.Amount) END AS Amount, "
                            "r.Type, CASE WHEN r.Type = 'REC' THEN 0 WHEN r.Type = 'EXP' THEN 1 "
                            "WHEN r.Type = 'Dr' THEN 3 WHEN r.Type = 'Cr' THEN 4 END AS SortBy") +
             kTypesFrom,
         kTypeConditions, f,
         QStringLiteral(" GROUP BY rt.ReceiptTypeID, rt.ReceiptTypeTitle, r.Type, r.ReceiptVNo")));
-    s.add(QStringLiteral(") TempTable GROUP BY ReceiptTypeID, ReceiptTypeTitle, SortBy ORDER BY ReceiptTypeTitle, SortBy"));
+    s.add(QStringLiteral(") TempTable GROUP BY ReceiptTypeID, ReceiptTypeTitle, SortBy ORDER BY "
+                         "ReceiptTypeTitle, SortBy"));
     return s;
 }
 
 db::Statement labSummary(const ReceiptBookFilters& f) {
-    db::Statement inDoor(QStringLiteral("SELECT 3 AS ReceiptTypeID, 'IN-Door Lab Tests' AS ReceiptTypeTitle, "
-                                        "SUM(cd.Amount) AS TotalAmount") +
-                         inDoorFrom(false));
+    db::Statement inDoor(
+        QStringLiteral("SELECT 3 AS ReceiptTypeID, 'IN-Door Lab Tests' AS ReceiptTypeTitle, "
+                       "SUM(cd.Amount) AS TotalAmount") +
+        inDoorFrom(false));
     addInDoorConditions(inDoor, f);
     return typeTotals(unionOf(
-        {bookPart(QStringLiteral("SELECT 1 AS ReceiptTypeID, 'OPD Lab Tests' AS ReceiptTypeTitle, ") +
-                      signedBy(QStringLiteral("SUM(COALESCE(r.TotalAmount, 0))"), QStringLiteral("'REC'")) +
-                      QStringLiteral(" AS TotalAmount") + kTypesFrom + QStringLiteral(" AND r.Type IN ('REC', 'EXP')"),
-                  kLabTotalConditions, f, QStringLiteral(" GROUP BY r.Type")),
+        {bookPart(
+             QStringLiteral("SELECT 1 AS ReceiptTypeID, 'OPD Lab Tests' AS ReceiptTypeTitle, ") +
+                 signedBy(QStringLiteral("SUM(COALESCE(r.TotalAmount, 0))"),
+                          QStringLiteral("'REC'")) +
+                 QStringLiteral(" AS TotalAmount") + kTypesFrom +
+                 QStringLiteral(" AND r.Type IN ('REC', 'EXP')"),
+             kLabTotalConditions, f, QStringLiteral(" GROUP BY r.Type")),
          // Panel journals add up whichever side they stand on.
-         bookPart(QStringLiteral("SELECT 2, 'Panel Lab Tests', SUM(COALESCE(r.TotalAmount, 0))") + kTypesFrom +
-                      QStringLiteral(" AND r.Type IN ('Dr', 'Cr')"),
+         bookPart(QStringLiteral("SELECT 2, 'Panel Lab Tests', SUM(COALESCE(r.TotalAmount, 0))") +
+                      kTypesFrom + QStringLiteral(" AND r.Type IN ('Dr', 'Cr')"),
                   kLabTotalConditions, f, QStringLiteral(" GROUP BY r.Type")),
          inDoor}));
 }
 
 db::Statement labDetail(const ReceiptBookFilters& f) {
     // Laboratory journals are listed unsigned, as receipts are.
-    return listingOf({bookPart(receiptListing(false) + QStringLiteral(" AND r.Type IN ('REC', 'Dr', 'Cr')"),
-                               kLabListingConditions, f),
-                      bookPart(receiptListing(true) + QStringLiteral(" AND r.Type = 'EXP'"), kLabListingConditions, f),
-                      inDoorListing(f)},
-                     QStringLiteral("ReceiptID"));
+    return listingOf(
+        {bookPart(receiptListing(false) + QStringLiteral(" AND r.Type IN ('REC', 'Dr', 'Cr')"),
+                  kLabListingConditions, f),
+         bookPart(receiptListing(true) + QStringLiteral(" AND r.Type = 'EXP'"),
+                  kLabListingConditions, f),
+         inDoorListing(f)},
+        QStringLiteral("ReceiptID"));
 }
 
 } // namespace

@@ -13,16 +13,16 @@
 namespace receipts {
 
 enum class ReceiptBookStyle {
-    DetailA = 0,       // income and expense receipts listed
-    DetailB = 1,       // documents counted per day, party and amount
-    Summary = 2,       // receipts less expenses per receipt type
-    SummaryJV = 3,     // journal debits less credits per receipt type
-    DetailC = 4,       // every document per receipt type, ordered by the type
-    DetailD = 5,       // the same, in the order the database gives
-    JVDetail = 6,      // journal vouchers listed
+    DetailA = 0,        // income and expense receipts listed
+    DetailB = 1,        // documents counted per day, party and amount
+    Summary = 2,        // receipts less expenses per receipt type
+    SummaryJV = 3,      // journal debits less credits per receipt type
+    DetailC = 4,        // every document per receipt type, ordered by the type
+    DetailD = 5,        // the same, in the order the database gives
+    JVDetail = 6,       // journal vouchers listed
     CounterSummary = 7, // document numbers and amounts per receipt type and document type
-    LabSummary = 8,    // laboratory totals: OPD receipts, panel journals, in-door charges
-    LabDetail = 9,     // laboratory documents and in-door charges listed
+    LabSummary = 8,     // laboratory totals: OPD receipts, panel journals, in-door charges
+    LabDetail = 9,      // laboratory documents and in-door charges listed
 };
 
 // The filters as the report window's controls give them; an unset one adds no condition.

@@ -27,11 +27,13 @@ QList<ReceiptItem> ReceiptTypeItems(db::Connection& c, qint64 receiptTypeId, int
     if (!category)
         return {};
     // The price column is ours to choose, never typed text.
-    const QString price = patientType == 0 ? QStringLiteral("SalePrice") : QStringLiteral("UnitPrice");
-    db::RecordSet r = c.query(QStringLiteral("SELECT ProductID, ProductTitle, %1 AS Price FROM gen_ProductsInfo "
-                                                   "WHERE CategoryID = ? ORDER BY ProductTitle, ProductID")
-                                        .arg(price),
-                                    {*category});
+    const QString price =
+        patientType == 0 ? QStringLiteral("SalePrice") : QStringLiteral("UnitPrice");
+    db::RecordSet r =
+        c.query(QStringLiteral("SELECT ProductID, ProductTitle, %1 AS Price FROM gen_ProductsInfo "
+                               "WHERE CategoryID = ? ORDER BY ProductTitle, ProductID")
+                    .arg(price),
+                {*category});
     QList<ReceiptItem> items;
     for (db::RecordSet row = r; !row.eof(); row.moveNext()) {
         const QVariant p = row.value(QStringLiteral("Price"));
@@ -51,7 +53,8 @@ void SaveReceiptItems(db::Connection& c, qint64 receiptId, const QList<qint64>& 
         if (written.contains(productId))
             continue;
         written.insert(productId);
-        c.execute(QStringLiteral("INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, ?, ?)"),
+        c.execute(QStringLiteral(
+                      "INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, ?, ?)"),
                   {receiptId, productId, GetProductRate(productId, 0)});
     }
 }
@@ -62,7 +65,9 @@ void DeleteReceiptItems(db::Connection& c, qint64 receiptId) {
 
 QList<qint64> StoredReceiptItems(db::Connection& c, qint64 receiptId) {
     db::RecordSet r = c.query(
-        QStringLiteral("SELECT ItemID FROM data_ReceiptDetail WHERE ReceiptID = ? ORDER BY ReceiptDetailID"), {receiptId});
+        QStringLiteral(
+            "SELECT ItemID FROM data_ReceiptDetail WHERE ReceiptID = ? ORDER BY ReceiptDetailID"),
+        {receiptId});
     QList<qint64> ids;
     for (db::RecordSet row = r; !row.eof(); row.moveNext())
         ids << row.integer(QStringLiteral("ItemID"));

@@ -19,14 +19,15 @@ qint64 postedWholeOrZero(const db::RecordSet& rs, const QString& field) {
 
 std::optional<ReceiptToPost> ReadReceiptToPost(db::Connection& c, qint64 receiptId) {
     const db::RecordSet rs = c.query(
-        QStringLiteral("SELECT r.ReceiptVNo, r.ReceiptDate, r.SessionID, r.BUID, r.Remarks, r.PatientID, "
-                       "p.PatientName, d.AccountNo AS DoctorAccountNo, d.PartyTitle, t.ReceiptTypeTitle, "
-                       "t.ReceiptAccountNo, r.TotalAmount, r.DrAmount, r.AccountVoucherID, r.CashVoucherID "
-                       "FROM data_ReceiptsInfo r "
-                       "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = r.PartyID "
-                       "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
-                       "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = r.PatientID "
-                       "WHERE r.ReceiptID = ?"),
+        QStringLiteral(
+            "SELECT r.ReceiptVNo, r.ReceiptDate, r.SessionID, r.BUID, r.Remarks, r.PatientID, "
+            "p.PatientName, d.AccountNo AS DoctorAccountNo, d.PartyTitle, t.ReceiptTypeTitle, "
+            "t.ReceiptAccountNo, r.TotalAmount, r.DrAmount, r.AccountVoucherID, r.CashVoucherID "
+            "FROM data_ReceiptsInfo r "
+            "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = r.PartyID "
+            "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
+            "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = r.PatientID "
+            "WHERE r.ReceiptID = ?"),
         {receiptId});
     if (rs.isEmpty())
         return std::nullopt;
@@ -36,7 +37,8 @@ std::optional<ReceiptToPost> ReadReceiptToPost(db::Connection& c, qint64 receipt
         r.date = day;
     if (!rs.isNull(QStringLiteral("SessionID")))
         r.sessionId = rs.integer(QStringLiteral("SessionID"));
-    r.numberingSession = static_cast<int>(r.sessionId.isNull() ? gCurrentSessionID : r.sessionId.toLongLong());
+    r.numberingSession =
+        static_cast<int>(r.sessionId.isNull() ? gCurrentSessionID : r.sessionId.toLongLong());
     r.businessUnit = postedWholeOrZero(rs, QStringLiteral("BUID"));
     if (r.businessUnit > 0)
         r.businessUnitId = r.businessUnit;
@@ -56,22 +58,26 @@ std::optional<ReceiptToPost> ReadReceiptToPost(db::Connection& c, qint64 receipt
     return r;
 }
 
-qint64 SettleReceiptCash(db::Connection& c, const ReceiptToPost& r, qint64 linked, bool wanted, const QString& prefix,
-                         const QString& text, const ledger::CashVoucherLines& lines) {
-    return ledger::SettleCashVoucher(c, linked, wanted, prefix, r.numberingSession, r.header(text), lines);
+qint64 SettleReceiptCash(db::Connection& c, const ReceiptToPost& r, qint64 linked, bool wanted,
+                         const QString& prefix, const QString& text,
+                         const ledger::CashVoucherLines& lines) {
+    return ledger::SettleCashVoucher(c, linked, wanted, prefix, r.numberingSession, r.header(text),
+                                     lines);
 }
 
 void LinkReceiptVouchers(db::Connection& c, qint64 receiptId, std::optional<qint64> accountVoucher,
                          qint64 cashVoucher) {
     QList<qint64> written;
     if (accountVoucher) {
-        ledger::LinkDocumentVouchers(c, QStringLiteral("data_ReceiptsInfo"), QStringLiteral("ReceiptID"), receiptId,
-                                     *accountVoucher, cashVoucher);
+        ledger::LinkDocumentVouchers(c, QStringLiteral("data_ReceiptsInfo"),
+                                     QStringLiteral("ReceiptID"), receiptId, *accountVoucher,
+                                     cashVoucher);
         if (*accountVoucher != 0)
             written << *accountVoucher;
     } else {
-        c.execute(QStringLiteral("UPDATE data_ReceiptsInfo SET CashVoucherID = ? WHERE ReceiptID = ?"),
-                  {db::nullIfZero(cashVoucher), receiptId});
+        c.execute(
+            QStringLiteral("UPDATE data_ReceiptsInfo SET CashVoucherID = ? WHERE ReceiptID = ?"),
+            {db::nullIfZero(cashVoucher), receiptId});
     }
     if (cashVoucher != 0)
         written << cashVoucher;

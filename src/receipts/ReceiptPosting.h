@@ -22,25 +22,28 @@ namespace receipts {
 // A data_ReceiptsInfo row as its posting reads it; NULL keys and accounts read as 0.
 struct ReceiptToPost {
     QString receiptVNo;
-    QVariant date;        // the day, or NULL
-    QVariant sessionId;   // the receipt's session, or NULL
-    int numberingSession = 0; // where its cash voucher's serial is taken: its session, else the current one
+    QVariant date;      // the day, or NULL
+    QVariant sessionId; // the receipt's session, or NULL
+    int numberingSession =
+        0; // where its cash voucher's serial is taken: its session, else the current one
     qint64 businessUnit = 0;
     QVariant businessUnitId; // the unit, or NULL for none
     QString patientId;       // as stored, "" for none
     QVariant patientName;    // the registered patient's name, or NULL
     QVariant remarks;        // the receipt's own remarks, or NULL
     QString typeTitle;
-    qint64 typeAccount = 0;  // the receipt type's own account
-    QString partyTitle;      // the doctor's
+    qint64 typeAccount = 0; // the receipt type's own account
+    QString partyTitle;     // the doctor's
     qint64 doctorAccount = 0;
-    double total = 0;        // as stored
-    double drAmount = 0;     // as stored
+    double total = 0;    // as stored
+    double drAmount = 0; // as stored
     qint64 accountVoucherId = 0;
     qint64 cashVoucherId = 0;
 
     // The header of each of the receipt's vouchers: its day, session and unit, with `text`.
-    ledger::SystemVoucher header(const QString& text) const { return {date, sessionId, businessUnitId, text}; }
+    ledger::SystemVoucher header(const QString& text) const {
+        return {date, sessionId, businessUnitId, text};
+    }
 };
 
 // The receipt `receiptId` as it now stands; none when no receipt has that id.
@@ -49,8 +52,9 @@ std::optional<ReceiptToPost> ReadReceiptToPost(db::Connection& c, qint64 receipt
 // The receipt's cash voucher `prefix` ("CR-", "CP-") brought in line with it
 // (ledger::SettleCashVoucher in its numbering session, under its header with `text`): `linked`
 // the voucher it has (0 for none), `wanted` whether it has cash to settle. The id, 0 for none.
-qint64 SettleReceiptCash(db::Connection& c, const ReceiptToPost& r, qint64 linked, bool wanted, const QString& prefix,
-                         const QString& text, const ledger::CashVoucherLines& lines);
+qint64 SettleReceiptCash(db::Connection& c, const ReceiptToPost& r, qint64 linked, bool wanted,
+                         const QString& prefix, const QString& text,
+                         const ledger::CashVoucherLines& lines);
 
 // The close of a posting: the receipt's cash link written (and its account voucher's, when the
 // posting has one), then every voucher of the two that exists checked by the ledger

@@ -16,11 +16,14 @@ namespace {
 const QString kReceiptTable = QStringLiteral("data_ReceiptsInfo");
 
 // The receipt's columns the log keeps a copy of.
-const QString kLoggedColumns = QStringLiteral(
-    "ReceiptID, ReceiptDate, ReceiptVNo, SessionID, ShiftID, BUID, PatientID, PartyID, ReceiptTypeID, "
-    "PanelCompanyID, XOpr, XSize, Letter, Amount, Concession, TotalAmount, DrPercent, DrAmount, NetAmount, "
-    "Remarks, Paid, Type, OPD, ReadOnly, AccountVoucherID, CashVoucherID, LoginID, EntryDateTime, HostName, "
-    "ModifyID, ModifyDateTime, ModifyHostName");
+const QString kLoggedColumns =
+    QStringLiteral("ReceiptID, ReceiptDate, ReceiptVNo, SessionID, ShiftID, BUID, PatientID, "
+                   "PartyID, ReceiptTypeID, "
+                   "PanelCompanyID, XOpr, XSize, Letter, Amount, Concession, TotalAmount, "
+                   "DrPercent, DrAmount, NetAmount, "
+                   "Remarks, Paid, Type, OPD, ReadOnly, AccountVoucherID, CashVoucherID, LoginID, "
+                   "EntryDateTime, HostName, "
+                   "ModifyID, ModifyDateTime, ModifyHostName");
 
 } // namespace
 
@@ -32,7 +35,8 @@ ReceiptSeries SeriesOfType(const QString& type) {
 }
 
 QString SeriesLockName(ReceiptSeries series) {
-    return series == ReceiptSeries::Journals ? QStringLiteral("JOURNAL") : QStringLiteral("RECEIPT");
+    return series == ReceiptSeries::Journals ? QStringLiteral("JOURNAL")
+                                             : QStringLiteral("RECEIPT");
 }
 
 QString SeriesCondition(ReceiptSeries series) {
@@ -41,7 +45,8 @@ QString SeriesCondition(ReceiptSeries series) {
 }
 
 qint64 GetNextReceiptVNo(db::Connection& c, std::optional<qint64> sessionId, ReceiptSeries series) {
-    QString sql = QStringLiteral("SELECT MAX(ReceiptVNo) FROM data_ReceiptsInfo WHERE (%1)").arg(SeriesCondition(series));
+    QString sql = QStringLiteral("SELECT MAX(ReceiptVNo) FROM data_ReceiptsInfo WHERE (%1)")
+                      .arg(SeriesCondition(series));
     QVariantList params;
     if (sessionId) {
         sql += QStringLiteral(" AND SessionID = ?");
@@ -65,35 +70,40 @@ frame::AuditColumns ReceiptAudit() {
     return a;
 }
 
-qint64 InsertReceipt(db::Connection& c, const frame::FieldTable& fields, const QList<frame::ColumnValue>& extra) {
+qint64 InsertReceipt(db::Connection& c, const frame::FieldTable& fields,
+                     const QList<frame::ColumnValue>& extra) {
     const db::Statement s = fields.insertStatement(kReceiptTable, ReceiptAudit(), c, extra);
     return c.insertReturningId(s.sql, s.params, QStringLiteral("ReceiptID"));
 }
 
 void UpdateReceipt(db::Connection& c, qint64 receiptId, const frame::FieldTable& fields,
                    const QList<frame::ColumnValue>& extra) {
-    const db::Statement s =
-        fields.updateStatement(kReceiptTable, QStringLiteral("ReceiptID"), receiptId, ReceiptAudit(), c, extra);
+    const db::Statement s = fields.updateStatement(kReceiptTable, QStringLiteral("ReceiptID"),
+                                                   receiptId, ReceiptAudit(), c, extra);
     c.execute(s.sql, s.params);
 }
 
 void sp_InsertIntoReceiptInfoLog(db::Connection& c, qint64 receiptId, LogAction action) {
-    c.execute(QStringLiteral("INSERT INTO data_ReceiptsInfoLog (LogAction, LogUserID, LogHostName, %1) "
-                             "SELECT ?, ?, ?, %1 FROM data_ReceiptsInfo WHERE ReceiptID = ?")
-                  .arg(kLoggedColumns),
-              {static_cast<int>(action), login::LoginManager::instance().UserCode(), QSysInfo::machineHostName(),
-               receiptId});
+    c.execute(
+        QStringLiteral("INSERT INTO data_ReceiptsInfoLog (LogAction, LogUserID, LogHostName, %1) "
+                       "SELECT ?, ?, ?, %1 FROM data_ReceiptsInfo WHERE ReceiptID = ?")
+            .arg(kLoggedColumns),
+        {static_cast<int>(action), login::LoginManager::instance().UserCode(),
+         QSysInfo::machineHostName(), receiptId});
 }
 
 bool TypeCalculatesShare(db::Connection& c, qint64 receiptTypeId) {
-    const QVariant calculate = c.scalar(
-        QStringLiteral("SELECT CalculateDrPercent FROM gen_ReceiptTypesInfo WHERE ReceiptTypeID = ?"), {receiptTypeId});
+    const QVariant calculate =
+        c.scalar(QStringLiteral(
+                     "SELECT CalculateDrPercent FROM gen_ReceiptTypesInfo WHERE ReceiptTypeID = ?"),
+                 {receiptTypeId});
     return !calculate.isNull() && calculate.toInt() != 0;
 }
 
 double LastReceiptPercent(db::Connection& c, qint64 receiptTypeId, qint64 partyId) {
-    db::Statement s(QStringLiteral("SELECT r.DrPercent FROM data_ReceiptsInfo r WHERE r.ReceiptTypeID = ?"),
-                    {receiptTypeId});
+    db::Statement s(
+        QStringLiteral("SELECT r.DrPercent FROM data_ReceiptsInfo r WHERE r.ReceiptTypeID = ?"),
+        {receiptTypeId});
     if (partyId > 0)
         s.add(QStringLiteral(" AND r.PartyID = ?"), {partyId});
     s.add(QStringLiteral(" ORDER BY r.ReceiptID DESC LIMIT 1"));
@@ -102,7 +112,9 @@ double LastReceiptPercent(db::Connection& c, qint64 receiptTypeId, qint64 partyI
 }
 
 bool ReceiptLinkedToBill(db::Connection& c, qint64 receiptId) {
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE ReceiptID = ?"), {receiptId}, 0)
+    return c.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE ReceiptID = ?"),
+                    {receiptId}, 0)
                .toLongLong() > 0;
 }
 

@@ -37,7 +37,8 @@ qint64 TakeNextReceiptVNo(db::Connection& c, qint64 sessionId, ReceiptSeries ser
 frame::AuditColumns ReceiptAudit();
 // Inserts a row from a window's fields and `extra` columns (number, session, Type); returns its
 // ReceiptID.
-qint64 InsertReceipt(db::Connection& c, const frame::FieldTable& fields, const QList<frame::ColumnValue>& extra);
+qint64 InsertReceipt(db::Connection& c, const frame::FieldTable& fields,
+                     const QList<frame::ColumnValue>& extra);
 // Rewrites a row from a window's fields, with its modify stamp.
 void UpdateReceipt(db::Connection& c, qint64 receiptId, const frame::FieldTable& fields,
                    const QList<frame::ColumnValue>& extra = {});

@@ -13,7 +13,9 @@ namespace receipts {
 
 namespace {
 
-SlipCopy slipCopy(const char* label) { return {QString::fromLatin1(label), false}; }
+SlipCopy slipCopy(const char* label) {
+    return {QString::fromLatin1(label), false};
+}
 const SlipCopy kRemarksCopy{};
 const SlipCopy kJvCopy{QString(), true};
 
@@ -39,7 +41,9 @@ QList<SlipStyle> counterSlipStyles() {
 
 QString slipAuditTime(const QVariant& v) {
     const QDateTime t = db::toDateTime(v);
-    return v.isNull() || !t.isValid() ? QString() : QLocale::c().toString(t, QStringLiteral("dd-MMM-yyyy hh:mm:ss"));
+    return v.isNull() || !t.isValid()
+               ? QString()
+               : QLocale::c().toString(t, QStringLiteral("dd-MMM-yyyy hh:mm:ss"));
 }
 
 QString slipIdText(const QVariant& v) {
@@ -59,19 +63,23 @@ db::Statement slipStatement(const SlipBook& book, const SlipStyle& style, const 
         const SlipCopy& copy = style.copies[i];
         QString address = QStringLiteral("CAST(p.Address AS TEXT)");
         if (book.roomInAddress) {
-            address = book.emptyWhenPartMissing
-                          ? db::Dialect::strictJoin({QStringLiteral("p.Address"), QStringLiteral("?"), QStringLiteral("?")})
-                          : db::Dialect::joinedText({QStringLiteral("p.Address"), QStringLiteral("?")},
-                                                    QStringLiteral(" # "));
+            address =
+                book.emptyWhenPartMissing
+                    ? db::Dialect::strictJoin(
+                          {QStringLiteral("p.Address"), QStringLiteral("?"), QStringLiteral("?")})
+                    : db::Dialect::joinedText({QStringLiteral("p.Address"), QStringLiteral("?")},
+                                              QStringLiteral(" # "));
             if (book.emptyWhenPartMissing)
                 s.params << QStringLiteral(" # ");
             s.params << r.roomText;
         }
-        QString sql = QStringLiteral(
-                          "SELECT %1 AS CopyNo, r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, s.SessionFrom, r.PatientID, "
-                          "p.PatientName, p.Age, p.Gender, p.NICNo, p.PhoneNo, %2 AS Address, d.PartyTitle, ")
-                          .arg(i + 1)
-                          .arg(address);
+        QString sql =
+            QStringLiteral(
+                "SELECT %1 AS CopyNo, r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, s.SessionFrom, "
+                "r.PatientID, "
+                "p.PatientName, p.Age, p.Gender, p.NICNo, p.PhoneNo, %2 AS Address, d.PartyTitle, ")
+                .arg(i + 1)
+                .arg(address);
         if (!book.typeTitle.isEmpty() || copy.jvReceipt) {
             sql += QStringLiteral("CAST(? AS TEXT) AS ReceiptTypeTitle, ");
             s.params << (book.typeTitle.isEmpty() ? QStringLiteral("JV RECEIPT") : book.typeTitle);
@@ -84,19 +92,22 @@ db::Statement slipStatement(const SlipBook& book, const SlipStyle& style, const 
             sql += QStringLiteral("CAST(? AS TEXT) AS CopyRemarks, ");
             s.params << copy.label;
         }
-        sql += QStringLiteral("r.Amount, r.Concession, r.TotalAmount, r.LoginID, r.EntryDateTime, r.ModifyID, "
-                              "r.ModifyDateTime, ");
+        sql += QStringLiteral(
+            "r.Amount, r.Concession, r.TotalAmount, r.LoginID, r.EntryDateTime, r.ModifyID, "
+            "r.ModifyDateTime, ");
         if (book.emptyWhenPartMissing && book.remarksWithNote) {
-            sql += db::Dialect::strictJoin({QStringLiteral("r.Remarks"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")}) +
+            sql += db::Dialect::strictJoin({QStringLiteral("r.Remarks"), QStringLiteral("?"),
+                                            QStringLiteral("?"), QStringLiteral("?")}) +
                    QStringLiteral(" AS Remarks");
             s.params << QStringLiteral(" (") << r.remarksNote.trimmed() << QStringLiteral(")");
         } else if (r.remarksNote.trimmed().isEmpty()) {
             sql += QStringLiteral("CAST(r.Remarks AS TEXT) AS Remarks");
         } else {
-            sql += db::Dialect::joinedText({QStringLiteral("r.Remarks"),
-                                            db::Dialect::labelledText(QStringLiteral("("), QStringLiteral("?"),
-                                                                      QStringLiteral(")"))},
-                                           QStringLiteral(" ")) +
+            sql += db::Dialect::joinedText(
+                       {QStringLiteral("r.Remarks"),
+                        db::Dialect::labelledText(QStringLiteral("("), QStringLiteral("?"),
+                                                  QStringLiteral(")"))},
+                       QStringLiteral(" ")) +
                    QStringLiteral(" AS Remarks");
             s.params << r.remarksNote;
         }
@@ -104,19 +115,21 @@ db::Statement slipStatement(const SlipBook& book, const SlipStyle& style, const 
             sql += QStringLiteral(", CAST(? AS TEXT) AS ") + name;
             s.params << value;
         }
-        sql += QStringLiteral(" FROM data_ReceiptsInfo r "
-                              "LEFT OUTER JOIN SessionInfo s ON s.SessionID = r.SessionID "
-                              "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = r.PartyID "
-                              "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
-                              "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = r.PatientID "
-                              "WHERE r.ReceiptID = ?");
+        sql += QStringLiteral(
+            " FROM data_ReceiptsInfo r "
+            "LEFT OUTER JOIN SessionInfo s ON s.SessionID = r.SessionID "
+            "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = r.PartyID "
+            "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
+            "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = r.PatientID "
+            "WHERE r.ReceiptID = ?");
         s.params << r.receiptId;
         copies << sql;
     }
-    QString columns = QStringLiteral(
-        "ReceiptID, ReceiptVNo, ReceiptDate, SessionFrom, PatientID, PatientName, Age, Gender, NICNo, PhoneNo, "
-        "Address, PartyTitle, ReceiptTypeTitle, CopyRemarks, Amount, Concession, TotalAmount, LoginID, "
-        "EntryDateTime, ModifyID, ModifyDateTime, Remarks");
+    QString columns = QStringLiteral("ReceiptID, ReceiptVNo, ReceiptDate, SessionFrom, PatientID, "
+                                     "PatientName, Age, Gender, NICNo, PhoneNo, "
+                                     "Address, PartyTitle, ReceiptTypeTitle, CopyRemarks, Amount, "
+                                     "Concession, TotalAmount, LoginID, "
+                                     "EntryDateTime, ModifyID, ModifyDateTime, Remarks");
     for (const auto& extra : r.extraColumns)
         columns += QStringLiteral(", ") + extra.first;
     s.sql = QStringLiteral("SELECT %1 FROM (%2) Copies ORDER BY CopyNo")
@@ -126,15 +139,17 @@ db::Statement slipStatement(const SlipBook& book, const SlipStyle& style, const 
 
 // The lines of the receipt's cash voucher on the book's side; a receipt without one has none.
 db::Statement cashVoucherStatement(const SlipBook& book, const SlipRequest& r) {
-    return {QStringLiteral("SELECT s.SessionTitle, b.BusinessUnitTitle, v.VoucherDate, v.VoucherNo, v.Remarks, "
-                           "d.AccountNo, a.AccountTitle, d.DrOrCr, d.Amount, d.Remarks AS DetailRemarks "
-                           "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-                           "LEFT OUTER JOIN SessionInfo s ON s.SessionID = v.SessionID "
-                           "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = v.BusinessUnitID "
-                           "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo "
-                           "WHERE d.VoucherID = (SELECT CashVoucherID FROM data_ReceiptsInfo WHERE ReceiptID = ?) "
-                           "AND d.DrOrCr = ? ORDER BY a.AccountTitle, d.VoucherDetailID"),
-            {r.receiptId, book.cashVoucherSide}};
+    return {
+        QStringLiteral(
+            "SELECT s.SessionTitle, b.BusinessUnitTitle, v.VoucherDate, v.VoucherNo, v.Remarks, "
+            "d.AccountNo, a.AccountTitle, d.DrOrCr, d.Amount, d.Remarks AS DetailRemarks "
+            "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+            "LEFT OUTER JOIN SessionInfo s ON s.SessionID = v.SessionID "
+            "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = v.BusinessUnitID "
+            "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo "
+            "WHERE d.VoucherID = (SELECT CashVoucherID FROM data_ReceiptsInfo WHERE ReceiptID = ?) "
+            "AND d.DrOrCr = ? ORDER BY a.AccountTitle, d.VoucherDetailID"),
+        {r.receiptId, book.cashVoucherSide}};
 }
 
 } // namespace
@@ -153,7 +168,8 @@ const SlipStyle& SlipBook::style(int index) const {
 const SlipBook& ReceiptBookASlips() {
     static const SlipBook book = [] {
         SlipBook b{counterSlipStyles(), 0};
-        b.styles.push_back({QStringLiteral("Account Voucher"), QStringLiteral("CashVoucherB"), {}, false});
+        b.styles.push_back(
+            {QStringLiteral("Account Voucher"), QStringLiteral("CashVoucherB"), {}, false});
         return b;
     }();
     return book;
@@ -173,7 +189,8 @@ const SlipBook& PlainReceiptBookSlips() {
         SlipBook b{counterSlipStyles(), 1};
         b.styles[0].copies = {customer, department, accounts};
         b.styles[4] = {QStringLiteral("Deptartment Copy"), kSlipA, {department}, true};
-        b.styles.push_back({QStringLiteral("Account Voucher"), QStringLiteral("CashVoucherB"), {}, false});
+        b.styles.push_back(
+            {QStringLiteral("Account Voucher"), QStringLiteral("CashVoucherB"), {}, false});
         return b;
     }();
     return book;
@@ -221,9 +238,11 @@ const SlipBook& JournalSlips() {
 QList<QPair<QString, QString>> ReceiptTypeCaptions(qint64 receiptTypeId) {
     QStringList captions{QStringLiteral("."), QStringLiteral("."), QStringLiteral(".")};
     if (receiptTypeId == 4)
-        captions = {QStringLiteral("Exposed By:"), QStringLiteral("Expose Time:"), QStringLiteral("Report Time:")};
+        captions = {QStringLiteral("Exposed By:"), QStringLiteral("Expose Time:"),
+                    QStringLiteral("Report Time:")};
     else if (receiptTypeId == 8)
-        captions = {QStringLiteral("Sample Taken By:"), QStringLiteral("Sample Time:"), QStringLiteral("Report Time:")};
+        captions = {QStringLiteral("Sample Taken By:"), QStringLiteral("Sample Time:"),
+                    QStringLiteral("Report Time:")};
     return {{QStringLiteral("String1"), captions[0]},
             {QStringLiteral("String2"), captions[1]},
             {QStringLiteral("String3"), captions[2]},
@@ -232,10 +251,11 @@ QList<QPair<QString, QString>> ReceiptTypeCaptions(qint64 receiptTypeId) {
 
 QString SlipAuditText(const QVariant& loginId, const QVariant& entryTime, const QVariant& modifyId,
                       const QVariant& modifyTime) {
-    QString text = QStringLiteral("Entry ID# : ") + slipIdText(loginId) + QStringLiteral(", ") + slipAuditTime(entryTime);
+    QString text = QStringLiteral("Entry ID# : ") + slipIdText(loginId) + QStringLiteral(", ") +
+                   slipAuditTime(entryTime);
     if (modifyId.toLongLong() != 0)
-        text += QStringLiteral(", ") + QStringLiteral(" Modify ID# : ") + slipIdText(modifyId) + QStringLiteral(", ") +
-                slipAuditTime(modifyTime);
+        text += QStringLiteral(", ") + QStringLiteral(" Modify ID# : ") + slipIdText(modifyId) +
+                QStringLiteral(", ") + slipAuditTime(modifyTime);
     return text;
 }
 
@@ -251,7 +271,8 @@ report::PrintJob ReceiptSlipJob(const SlipBook& book, const SlipRequest& request
         job.sql = s.sql;
         job.params = s.params;
         job.title = book.cashVoucherTitle;
-        job.parameters = {gCompanyName, QStringLiteral("Date: ") + ui::formatDate(request.date), gLetterHeadFooter};
+        job.parameters = {gCompanyName, QStringLiteral("Date: ") + ui::formatDate(request.date),
+                          gLetterHeadFooter};
         return job;
     }
     const db::Statement s = slipStatement(book, style, request);

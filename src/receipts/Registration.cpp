@@ -7,9 +7,12 @@
 namespace receipts {
 
 void registerWindows() {
-    frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucher"), [] { return new frm_ReceiptBookVoucher(); });
-    frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucherA"), [] { return new frm_ReceiptBookVoucherA(); });
-    frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucherB"), [] { return new frm_ReceiptBookVoucherB(); });
+    frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucher"),
+                          [] { return new frm_ReceiptBookVoucher(); });
+    frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucherA"),
+                          [] { return new frm_ReceiptBookVoucherA(); });
+    frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucherB"),
+                          [] { return new frm_ReceiptBookVoucherB(); });
 }
 
 } // namespace receipts

@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-
 namespace receipts {
 
 ReceiptBookForm::Variant frm_ReceiptBookVoucher::plainBook() {
@@ -37,7 +36,8 @@ ReceiptBookForm::Variant frm_ReceiptBookVoucher::plainBook() {
     return v;
 }
 
-frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookForm(plainBook(), parent) {
+frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent)
+    : ReceiptBookForm(plainBook(), parent) {
     addVisitFields(false);
     // The panel company chosen is the patient's too.
     patientBlock()->writesPanelCompany(dbc_PanelCompany);
@@ -55,7 +55,9 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
     // item list stands beside the remarks it fills, so the window fits a laptop's screen.
     using frame::Cell;
     describeBook({.afterDoctor = {{cell("dbc_PanelCompany")}},
-                  .visit = {{Cell::group({{{Cbo_OPD}, Cell(Chk_Paid).enterTo(dbc_XOpr), cell("dbc_XOpr"),
+                  .visit = {{Cell::group({{{Cbo_OPD},
+                                           Cell(Chk_Paid).enterTo(dbc_XOpr),
+                                           cell("dbc_XOpr"),
                                            cell("dbc_XSize")}})
                                  .caption(QString())}},
                   .besideRemarks = {Cell(Lst_Group).caption(QString()), {Cmd_Insert}},
@@ -73,7 +75,8 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
         txt_Amount->setText(QStringLiteral("0"));
         CalculateAmounts();
     });
-    connect(dbc_Receipt, &ui::DataCombo::choiceChanged, this, &frm_ReceiptBookVoucher::receiptTypeChosen);
+    connect(dbc_Receipt, &ui::DataCombo::choiceChanged, this,
+            &frm_ReceiptBookVoucher::receiptTypeChosen);
 }
 
 void frm_ReceiptBookVoucher::fillCombos() {
@@ -116,7 +119,8 @@ void frm_ReceiptBookVoucher::FillItemList() {
     if (!dbc_Receipt->hasChoice() || !ItemCategoryOfType(dbc_Receipt->boundId()))
         return;
     guarded(QStringLiteral("reading the receipt items"), [this] {
-        const QList<ReceiptItem> items = ReceiptTypeItems(db::current(), dbc_Receipt->boundId(), patientType_);
+        const QList<ReceiptItem> items =
+            ReceiptTypeItems(db::current(), dbc_Receipt->boundId(), patientType_);
         Lst_Group->clear();
         for (const ReceiptItem& item : items) {
             auto* entry = new QListWidgetItem(item.text, Lst_Group);
@@ -157,7 +161,8 @@ void frm_ReceiptBookVoucher::Insert() {
             texts << entry->text();
             amount += GetProductRate(entry->data(Qt::UserRole).toLongLong(), patientType_);
         }
-        txt_Remarks->setPlainText(RemarksWithItems(txt_Remarks->toPlainText(), insertedItems_, texts));
+        txt_Remarks->setPlainText(
+            RemarksWithItems(txt_Remarks->toPlainText(), insertedItems_, texts));
         txt_Amount->setText(QString::number(amount));
         CalculateAmounts();
     });
@@ -171,7 +176,8 @@ void frm_ReceiptBookVoucher::writeItems(db::Connection& c, qint64 receiptId, boo
 
 void frm_ReceiptBookVoucher::completeSlip(SlipRequest& request) const {
     // The captions follow the type chosen on screen; the panel company as shown closes the remarks.
-    request.extraColumns = ReceiptTypeCaptions(dbc_Receipt->hasChoice() ? dbc_Receipt->boundId() : 0);
+    request.extraColumns =
+        ReceiptTypeCaptions(dbc_Receipt->hasChoice() ? dbc_Receipt->boundId() : 0);
     request.remarksNote = dbc_PanelCompany->currentText().trimmed();
 }
 

@@ -12,21 +12,23 @@
 
 namespace sales {
 
-using inventory_posting::InventoryKind;
 using inventory_posting::InventoryDesign;
+using inventory_posting::InventoryKind;
 
 namespace {
 
 // What the counter lists of data_SalesInfo: the columns its fields show.
 const QString kListed = QStringLiteral(
-    "SELECT SalesID, SalesDate, SalesVNo, SessionID, BusinessUnitID, PackageID, PartyID, CustomerName, Remarks, "
+    "SELECT SalesID, SalesDate, SalesVNo, SessionID, BusinessUnitID, PackageID, PartyID, "
+    "CustomerName, Remarks, "
     "TotalAmount, Expense, GrossAmount, SpecialDiscount, CashReceived FROM data_SalesInfo "
     "WHERE Type = 'SALES' AND PartyID = ? AND SessionID = ?");
 
 // The cash party's sales of the session over the days listed.
 db::Statement listed(qint64 sessionId) {
     db::Statement s(kListed, {gCashPartyID, sessionId});
-    s.addWholeDays(QStringLiteral("SalesDate"), frm_SalesBoard::ListedFrom(), frm_SalesBoard::ListedTo());
+    s.addWholeDays(QStringLiteral("SalesDate"), frm_SalesBoard::ListedFrom(),
+                   frm_SalesBoard::ListedTo());
     return s;
 }
 
@@ -89,21 +91,31 @@ private:
 
 } // namespace
 
-frm_SalesBoard::frm_SalesBoard(QWidget* parent) : InventoryDocumentForm(std::make_unique<const NetCashSale>(), parent) {}
+frm_SalesBoard::frm_SalesBoard(QWidget* parent)
+    : InventoryDocumentForm(std::make_unique<const NetCashSale>(), parent) {}
 
-void frm_SalesBoard::FillCombo() { frame::LookupField::refillAll(this); }
+void frm_SalesBoard::FillCombo() {
+    frame::LookupField::refillAll(this);
+}
 
 // The days listed run by the workstation's calendar, whatever the working date.
-QDate frm_SalesBoard::ListedFrom() { return QDate::currentDate().addDays(-15); }
+QDate frm_SalesBoard::ListedFrom() {
+    return QDate::currentDate().addDays(-15);
+}
 
-QDate frm_SalesBoard::ListedTo() { return QDate::currentDate(); }
+QDate frm_SalesBoard::ListedTo() {
+    return QDate::currentDate();
+}
 
-db::Statement frm_SalesBoard::baseStatement() const { return listed(sessionId()); }
+db::Statement frm_SalesBoard::baseStatement() const {
+    return listed(sessionId());
+}
 
 qint64 frm_SalesBoard::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
     // Go finds only what the list holds.
     db::Statement s = listed(sessionId);
-    s.sql = QStringLiteral("SELECT SalesID FROM (%1) Listed WHERE SalesVNo = ? ORDER BY SalesID").arg(s.sql);
+    s.sql = QStringLiteral("SELECT SalesID FROM (%1) Listed WHERE SalesVNo = ? ORDER BY SalesID")
+                .arg(s.sql);
     s.params << number;
     return c.scalar(s.sql, s.params, 0).toLongLong();
 }

@@ -5,9 +5,13 @@
 
 namespace search {
 
-QDate dailyDate() { return gDailyDate.isValid() ? gDailyDate : QDate::currentDate(); }
+QDate dailyDate() {
+    return gDailyDate.isValid() ? gDailyDate : QDate::currentDate();
+}
 
-double cashAccount() { return gCashAccount; }
+double cashAccount() {
+    return gCashAccount;
+}
 
 QPixmap desktopImage(const QString& key) {
     const frame::MainWindowPort* main = frame::mainWindowPort();

@@ -5,13 +5,13 @@
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
-#include "platform/ui/CodeComboPair.h"
 #include "platform/ui/ChildWindows.h"
+#include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 #include "search/SearchEnvironment.h"
 #include "search/mod_Search.h"
 
@@ -100,7 +100,9 @@ void SearchWindow::setCaption(const QString& caption) {
     lbl_Caption->setText(caption);
 }
 
-void SearchWindow::setBackground(const QString& imageKey) { frame::setDesktopBackground(this, imageKey); }
+void SearchWindow::setBackground(const QString& imageKey) {
+    frame::setDesktopBackground(this, imageKey);
+}
 
 void SearchWindow::layoutGrid(const QVariantList& layout, int headerTwips) {
     ui::SetGridColumns(Grid, layout);
@@ -213,8 +215,7 @@ void SearchWindow::addFilter(int row, int column, const QString& label, QWidget*
 void SearchWindow::fillCombo(ui::DataCombo* combo, const QString& sql, const QVariantList& params,
                              const QString& listField, const QString& boundColumn,
                              bool chooseFirst) {
-    if (!reportingErrors(
-            [&] { combo->fill(db::current(), sql, params, listField, boundColumn); }))
+    if (!reportingErrors([&] { combo->fill(db::current(), sql, params, listField, boundColumn); }))
         combo->clearRowSource();
     if (chooseFirst && combo->count() > 0)
         combo->setCurrentIndex(0);

@@ -94,7 +94,9 @@ protected:
 
     // Building blocks for the windows.
     // A new control of the window, named (object name and member name are the same).
-    template <typename Control> Control* newControl(const char* name) { return ui::make<Control>(this, name); }
+    template <typename Control> Control* newControl(const char* name) {
+        return ui::make<Control>(this, name);
+    }
     QGridLayout* filterLayout() const { return filters_; }
     void setCaption(const QString& caption);
     void setBackground(const QString& imageKey);

@@ -116,7 +116,8 @@ void frm_SearchWindowAccounts::firstActivation() {
 
 void frm_SearchWindowAccounts::FillCombo() {
     fillLookup(dbc_Session, {.entry = frame::Lookup::CurrentSessions});
-    fillLookup(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnits}, frame::LookupField::Start::FirstRow);
+    fillLookup(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnits},
+               frame::LookupField::Start::FirstRow);
 }
 
 bool frm_SearchWindowAccounts::buildQuery(QString* sql, QVariantList* params) const {

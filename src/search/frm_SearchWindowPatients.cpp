@@ -1,9 +1,9 @@
 #include "search/frm_SearchWindowPatients.h"
 
+#include "frame/SharedLookups.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
-#include "frame/SharedLookups.h"
 #include "search/mod_Search.h"
 
 #include <QEvent>
@@ -93,7 +93,8 @@ void frm_SearchWindowPatients::everyActivation() {
 
 void frm_SearchWindowPatients::FillCombo() {
     fillLookup(dbc_Session, {.entry = frame::Lookup::CurrentSessions});
-    fillLookup(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle}, frame::LookupField::Start::FirstRow);
+    fillLookup(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle},
+               frame::LookupField::Start::FirstRow);
     fillLookup(dbc_Party, {.entry = frame::Lookup::Parties});
     fillLookup(dbc_Patient, {.entry = frame::Lookup::Patients});
 }

@@ -1,10 +1,10 @@
 #include "search/frm_SearchWindowProducts.h"
 
+#include "frame/SharedLookups.h"
 #include "platform/db/Rounding.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
-#include "frame/SharedLookups.h"
 #include "search/mod_Search.h"
 
 #include <QCoreApplication>
@@ -101,9 +101,11 @@ frm_SearchWindowProducts::frm_SearchWindowProducts(QWidget* parent) : SearchWind
             if (gSelectedSearchWindow == 0) {
                 ShowSearchList({.entry = frame::Lookup::Products});
             } else {
-                const QVariantList sides = gSelectedSearchWindow == 1 ? QVariantList{0, 2} : QVariantList{0, 1};
-                ShowSearchList({.entry = frame::Lookup::Parties,
-                                .listWhere = {{.column = QStringLiteral("ShowIn"), .anyOf = sides}}});
+                const QVariantList sides =
+                    gSelectedSearchWindow == 1 ? QVariantList{0, 2} : QVariantList{0, 1};
+                ShowSearchList(
+                    {.entry = frame::Lookup::Parties,
+                     .listWhere = {{.column = QStringLiteral("ShowIn"), .anyOf = sides}}});
             }
         },
         false);

@@ -1,10 +1,10 @@
 #include "search/frm_SearchWindowSystem.h"
 
+#include "frame/Settings.h"
+#include "frame/SharedLookups.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
-#include "frame/Settings.h"
-#include "frame/SharedLookups.h"
 #include "search/SearchEnvironment.h"
 
 #include <QEvent>
@@ -42,7 +42,8 @@ const DocumentKind kDocumentKinds[] = {
      " AND data_SalesInfo.Type = 'SALES' AND (data_SalesInfo.DSRID IS NULL)"},
     {"Search Window - Receipt Book Vouchers", "RB-", " AND data_ReceiptsInfo.Type = 'REC'"},
     {"Search Window - Receipt Book Expense Vouchers", "RB-", " AND data_ReceiptsInfo.Type = 'EXP'"},
-    {"Search Window - Patient Journal Vouchers", "JV-", " AND data_ReceiptsInfo.Type IN ('Dr', 'Cr')"},
+    {"Search Window - Patient Journal Vouchers", "JV-",
+     " AND data_ReceiptsInfo.Type IN ('Dr', 'Cr')"},
     {"Search Window - Pending Sale Invoices", "", " AND data_SalesInfo.Type = 'PENDING'", true},
 };
 
@@ -162,7 +163,8 @@ void frm_SearchWindowSystem::firstActivation() {
 
 void frm_SearchWindowSystem::FillCombo() {
     fillLookup(dbc_Session, {.entry = frame::Lookup::CurrentSessions});
-    fillLookup(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle}, frame::LookupField::Start::FirstRow);
+    fillLookup(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle},
+               frame::LookupField::Start::FirstRow);
     fillLookup(dbc_Party, {.entry = frame::Lookup::Parties});
     fillLookup(dbc_Employee, {.entry = frame::Lookup::XRayOperators});
 }

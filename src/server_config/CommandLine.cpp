@@ -5,8 +5,8 @@
 #include <QCommandLineParser>
 
 #include <cstring>
-#include <tuple>
 #include <termios.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace server_config {
@@ -71,9 +71,9 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
         "(~/.pgpass) or PGPASSWORD in the caller's environment serves."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows these options."));
-    const QCommandLineOption engine(
-        QStringLiteral("engine"), QStringLiteral("sqlite (the default) or postgresql."),
-        QStringLiteral("engine"), QStringLiteral("sqlite"));
+    const QCommandLineOption engine(QStringLiteral("engine"),
+                                    QStringLiteral("sqlite (the default) or postgresql."),
+                                    QStringLiteral("engine"), QStringLiteral("sqlite"));
     const QCommandLineOption dbFolder(
         QStringLiteral("database-folder"),
         QStringLiteral("Folder of the SQLite database file (default %1).").arg(defaults.DBPath),
@@ -84,33 +84,39 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
         QStringLiteral("folder"), defaults.BkPath);
     const QCommandLineOption server(
         QStringLiteral("server"),
-        QStringLiteral("PostgreSQL host name or socket folder (default %1).").arg(defaults.ServerName),
+        QStringLiteral("PostgreSQL host name or socket folder (default %1).")
+            .arg(defaults.ServerName),
         QStringLiteral("name"), defaults.ServerName);
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("PostgreSQL port (default 5432)."),
                                   QStringLiteral("number"), QStringLiteral("5432"));
     const QCommandLineOption adminRole(
         QStringLiteral("admin-role"),
-        QStringLiteral("Prepare the PostgreSQL server logged in as this administrator (\"Built-in\"); "
-                       "without it, as the workstation's own user (\"Default User\")."),
+        QStringLiteral(
+            "Prepare the PostgreSQL server logged in as this administrator (\"Built-in\"); "
+            "without it, as the workstation's own user (\"Default User\")."),
         QStringLiteral("role"));
     const QCommandLineOption role(
         QStringLiteral("role"),
-        QStringLiteral("The PostgreSQL role every workstation logs in with (default %1). A database this "
-                       "run creates is owned by the role <role>_owner; both are made when missing, and "
-                       "the workstations' role may only read and write the program's rows.")
+        QStringLiteral(
+            "The PostgreSQL role every workstation logs in with (default %1). A database this "
+            "run creates is owned by the role <role>_owner; both are made when missing, and "
+            "the workstations' role may only read and write the program's rows.")
             .arg(defaults.Role),
         QStringLiteral("role"), defaults.Role);
     const QCommandLineOption ownerPassword(
         QStringLiteral("owner-password-stdin"),
-        QStringLiteral("Read the password of the owner role from the next line of standard input."));
+        QStringLiteral(
+            "Read the password of the owner role from the next line of standard input."));
     const QCommandLineOption rolePassword(
         QStringLiteral("role-password-stdin"),
-        QStringLiteral("Read the password of the workstations' role from the next line of standard input "
-                       "(after the owner's, when both are read)."));
+        QStringLiteral(
+            "Read the password of the workstations' role from the next line of standard input "
+            "(after the owner's, when both are read)."));
     const QCommandLineOption alias(
         QStringLiteral("alias"),
-        QStringLiteral("Name the login offers the connection under (default %1).").arg(defaults.ServerAlias),
+        QStringLiteral("Name the login offers the connection under (default %1).")
+            .arg(defaults.ServerAlias),
         QStringLiteral("name"), defaults.ServerAlias);
     const QCommandLineOption database(
         QStringLiteral("database"),
@@ -139,9 +145,9 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
         QStringLiteral("if-no-entry"),
         QStringLiteral("Do nothing when the connection directory already holds an entry for "
                        "Hospital."));
-    parser.addOptions({help, engine, dbFolder, bkFolder, server, port, adminRole, role, ownerPassword,
-                       rolePassword, alias, database, skipDatabase, skipBackup, skipEntry, justEntry,
-                       replaceEntries, adminPassword, ifNoEntry});
+    parser.addOptions({help, engine, dbFolder, bkFolder, server, port, adminRole, role,
+                       ownerPassword, rolePassword, alias, database, skipDatabase, skipBackup,
+                       skipEntry, justEntry, replaceEntries, adminPassword, ifNoEntry});
 
     if (!parser.parse(arguments)) {
         print(err, parser.errorText());
@@ -152,7 +158,8 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        print(err, QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
+        print(err,
+              QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
         return 2;
     }
 
@@ -197,7 +204,8 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
                                       "database this run creates (not with --skip-database)."));
             return 2;
         }
-        if (!readSecretLine(in, out, &c.AdminPassword, QStringLiteral("Administrator's first password:")) ||
+        if (!readSecretLine(in, out, &c.AdminPassword,
+                            QStringLiteral("Administrator's first password:")) ||
             c.AdminPassword.isEmpty()) {
             print(err, QStringLiteral("No administrator's password was given on standard input."));
             return 2;
@@ -215,7 +223,8 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
             continue;
         if (!readSecretLine(in, out, target, QStringLiteral("Password of the %1:").arg(whose)) ||
             target->isEmpty()) {
-            print(err, QStringLiteral("No password of the %1 was given on standard input.").arg(whose));
+            print(err,
+                  QStringLiteral("No password of the %1 was given on standard input.").arg(whose));
             return 2;
         }
     }

@@ -70,7 +70,8 @@ public:
     }
 
     PreparationResult exec() {
-        // Refused before anything is made: a database whose administrator cannot log in is of no use.
+        // Refused before anything is made: a database whose administrator cannot log in is of no
+        // use.
         if (const QString problem = adminPasswordProblem(c_.AdminPassword); !problem.isEmpty()) {
             fail(kStepDatabase, problem);
             return r_;
@@ -118,8 +119,9 @@ private:
         if (!postgres()) {
             const QString folder = absoluteFolder(c_.DBPath);
             if (!QDir().mkpath(folder))
-                return fail(kStepServer,
-                            QStringLiteral("The database folder %1 cannot be created.").arg(folder));
+                return fail(
+                    kStepServer,
+                    QStringLiteral("The database folder %1 cannot be created.").arg(folder));
             return true;
         }
         server_.close();
@@ -136,8 +138,11 @@ private:
             return true;
         bool superuser = false;
         try {
-            superuser = server_.scalar(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = ?"), {c_.Role})
-                            .toBool();
+            superuser =
+                server_
+                    .scalar(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = ?"),
+                            {c_.Role})
+                    .toBool();
         } catch (const db::DbError& e) {
             return fail(kStepServer, e.message());
         }
@@ -169,7 +174,8 @@ private:
         QStringList marks;
         for (qsizetype i = 0; i < values.size(); ++i)
             marks << QStringLiteral("CAST(? AS text)");
-        c.execute(c.scalar(QStringLiteral("SELECT format(CAST(? AS text), %1)").arg(marks.join(QStringLiteral(", "))),
+        c.execute(c.scalar(QStringLiteral("SELECT format(CAST(? AS text), %1)")
+                               .arg(marks.join(QStringLiteral(", "))),
                            params)
                       .toString());
     }
@@ -180,11 +186,17 @@ private:
     bool makeRoles() {
         const QString owner = ownerRoleName(c_.Role);
         try {
-            for (const auto& [role, password] : {std::pair{owner, c_.OwnerPassword}, std::pair{c_.Role, c_.RolePassword}}) {
+            for (const auto& [role, password] :
+                 {std::pair{owner, c_.OwnerPassword}, std::pair{c_.Role, c_.RolePassword}}) {
                 const bool exists =
-                    server_.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {role}).toInt() > 0;
-                QString pattern = exists ? QStringLiteral("ALTER ROLE %I") : QStringLiteral("CREATE ROLE %I");
-                pattern += QStringLiteral(" LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS");
+                    server_
+                        .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"),
+                                {role})
+                        .toInt() > 0;
+                QString pattern =
+                    exists ? QStringLiteral("ALTER ROLE %I") : QStringLiteral("CREATE ROLE %I");
+                pattern += QStringLiteral(
+                    " LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS");
                 QVariantList values{role};
                 if (!password.isEmpty()) {
                     pattern += QStringLiteral(" PASSWORD %L");
@@ -193,7 +205,9 @@ private:
                 executeFormatted(server_, pattern, values);
             }
             // The workstations' role never acts as the owner.
-            if (server_.scalar(QStringLiteral("SELECT pg_has_role(?, ?, 'MEMBER')"), {c_.Role, owner}).toBool())
+            if (server_
+                    .scalar(QStringLiteral("SELECT pg_has_role(?, ?, 'MEMBER')"), {c_.Role, owner})
+                    .toBool())
                 executeFormatted(server_, QStringLiteral("REVOKE %I FROM %I"), {owner, c_.Role});
         } catch (const db::DbError& e) {
             return fail(kStepRoles, e.message());
@@ -213,18 +227,24 @@ private:
     // sequences and may connect to this database, and nothing more: no CREATE in the schema, and
     // no one else may connect.
     void grantRowsToRole(db::Connection& created) {
-        executeFormatted(server_, QStringLiteral("REVOKE ALL ON DATABASE %I FROM PUBLIC"), {c_.DBName});
-        executeFormatted(server_, QStringLiteral("GRANT CONNECT ON DATABASE %I TO %I"), {c_.DBName, c_.Role});
+        executeFormatted(server_, QStringLiteral("REVOKE ALL ON DATABASE %I FROM PUBLIC"),
+                         {c_.DBName});
+        executeFormatted(server_, QStringLiteral("GRANT CONNECT ON DATABASE %I TO %I"),
+                         {c_.DBName, c_.Role});
         executeFormatted(created, QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"), {});
         executeFormatted(created, QStringLiteral("GRANT USAGE ON SCHEMA public TO %I"), {c_.Role});
-        executeFormatted(created,
-                         QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, "
-                                        "DELETE ON TABLES TO %I"),
-                         {c_.Role});
-        executeFormatted(created,
-                         QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON "
-                                        "SEQUENCES TO %I"),
-                         {c_.Role});
+        executeFormatted(
+            created,
+            QStringLiteral(
+                "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, "
+                "DELETE ON TABLES TO %I"),
+            {c_.Role});
+        executeFormatted(
+            created,
+            QStringLiteral(
+                "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON "
+                "SEQUENCES TO %I"),
+            {c_.Role});
     }
 
     bool databaseExists() {
@@ -255,9 +275,11 @@ private:
                                 .arg(c_.DBName, serverText()));
             if (postgres() && ownRoles_)
                 server_.execute(QStringLiteral("CREATE DATABASE %1 OWNER %2")
-                                    .arg(quotedIdentifier(c_.DBName), quotedIdentifier(ownerRoleName(c_.Role))));
+                                    .arg(quotedIdentifier(c_.DBName),
+                                         quotedIdentifier(ownerRoleName(c_.Role))));
             else if (postgres())
-                server_.execute(QStringLiteral("CREATE DATABASE %1").arg(quotedIdentifier(c_.DBName)));
+                server_.execute(
+                    QStringLiteral("CREATE DATABASE %1").arg(quotedIdentifier(c_.DBName)));
         } catch (const db::DbError& e) {
             return fail(kStepDatabase, e.message());
         }
@@ -354,9 +376,11 @@ private:
             db::SchemaLoader::applyStorageSettings(database_, c_.DeliveredDir);
             tx.commit();
         } catch (const db::DbError& e) {
-            r_.notices.append({QStringLiteral("The autovacuum settings of the account totals could not be set: ") +
-                                   e.message(),
-                               QStringLiteral("Database Settings")});
+            r_.notices.append(
+                {QStringLiteral(
+                     "The autovacuum settings of the account totals could not be set: ") +
+                     e.message(),
+                 QStringLiteral("Database Settings")});
         }
         return true;
     }
@@ -371,7 +395,8 @@ private:
                         QStringLiteral("The backup folder %1 cannot be created.").arg(folder));
         // A folder the run makes is its user's alone (a folder there already, a share of several
         // workstations perhaps, keeps its rights).
-        if (made && !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        if (made &&
+            !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
             return fail(kStepDevice,
                         QStringLiteral("The backup folder %1 cannot be made private.").arg(folder));
         bool found = false;
@@ -390,11 +415,11 @@ private:
                     .toInt();
             if (existing > 0)
                 return fail(kStepDevice,
-                            QStringLiteral("A backup device named %1 already exists.")
-                                .arg(device));
-            database_.execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, "
-                                             "DeviceType, PhysicalPath) VALUES (?, ?, ?)"),
-                              {device, QStringLiteral("disk"), backupDeviceFile(folder, c_.DBName)});
+                            QStringLiteral("A backup device named %1 already exists.").arg(device));
+            database_.execute(
+                QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, "
+                               "DeviceType, PhysicalPath) VALUES (?, ?, ?)"),
+                {device, QStringLiteral("disk"), backupDeviceFile(folder, c_.DBName)});
             tx.commit();
         } catch (const db::DbError& e) {
             return fail(kStepDevice, e.message());
@@ -434,7 +459,8 @@ private:
 
     ServerChoice c_;
     std::function<bool(const QString&)> confirm_;
-    bool ownRoles_ = false; // the workstations' role is no superuser: the schema gets an owner of its own
+    bool ownRoles_ =
+        false; // the workstations' role is no superuser: the schema gets an owner of its own
     db::Connection server_;
     db::Connection database_;
     PreparationResult r_;
@@ -473,16 +499,22 @@ ServerChoice defaultChoice() {
     return c;
 }
 
-QString ownerRoleName(const QString& role) { return role.trimmed() + QStringLiteral("_owner"); }
+QString ownerRoleName(const QString& role) {
+    return role.trimmed() + QStringLiteral("_owner");
+}
 
 QString superuserRoleText(const QString& role) {
-    return QStringLiteral("The role %1 is a superuser of the server: every workstation would log in with every "
-                          "right on the server and every database on it. A role of the program's own (such as "
-                          "medivane), which the wizard makes, may only read and write the program's rows.")
+    return QStringLiteral(
+               "The role %1 is a superuser of the server: every workstation would log in with "
+               "every "
+               "right on the server and every database on it. A role of the program's own (such as "
+               "medivane), which the wizard makes, may only read and write the program's rows.")
         .arg(role);
 }
 
-QString backupDeviceName(const QString& dbName) { return dbName.trimmed() + QStringLiteral("bk"); }
+QString backupDeviceName(const QString& dbName) {
+    return dbName.trimmed() + QStringLiteral("bk");
+}
 
 QString backupDeviceFile(const QString& backupFolder, const QString& dbName) {
     return withTrailingSlash(absoluteFolder(backupFolder)) + dbName.trimmed() +
@@ -557,8 +589,7 @@ std::optional<EntryProblem> checkEntries(const ServerChoice& c) {
         return EntryProblem{Entry::Alias, QStringLiteral("Server Alias information is missing"),
                             QStringLiteral("Server Alias Information")};
     if (c.DBName.trimmed().isEmpty())
-        return EntryProblem{Entry::DBName,
-                            QStringLiteral("Data Base Name information is missing"),
+        return EntryProblem{Entry::DBName, QStringLiteral("Data Base Name information is missing"),
                             QStringLiteral("Database Name Information")};
     if (!isValidDatabaseName(c.DBName.trimmed()))
         return EntryProblem{Entry::DBName,
@@ -579,12 +610,15 @@ std::optional<EntryProblem> checkEntries(const ServerChoice& c) {
     return std::nullopt;
 }
 
-int existingConnectionEntries() { return static_cast<int>(login::readConnectionEntries().size()); }
+int existingConnectionEntries() {
+    return static_cast<int>(login::readConnectionEntries().size());
+}
 
 QString adminPasswordProblem(const QString& password) {
     if (password.size() <= login::kPasswordLength)
         return {};
-    return QStringLiteral("The administrator's first password has %1 characters; the login takes at most %2.")
+    return QStringLiteral(
+               "The administrator's first password has %1 characters; the login takes at most %2.")
         .arg(password.size())
         .arg(login::kPasswordLength);
 }
@@ -598,7 +632,8 @@ QString replaceEntriesQuestion(int count) {
         .arg(count == 1 ? QStringLiteral("it") : QStringLiteral("them"));
 }
 
-PreparationResult PrepareServer(const ServerChoice& choice, const std::function<bool(const QString&)>& confirm) {
+PreparationResult PrepareServer(const ServerChoice& choice,
+                                const std::function<bool(const QString&)>& confirm) {
     return Run(choice, confirm).exec();
 }
 
@@ -607,7 +642,9 @@ QString congratulationsText() {
                           "Configuration Completed Successfully...");
 }
 
-QString congratulationsTitle() { return QStringLiteral("Congratulations"); }
+QString congratulationsTitle() {
+    return QStringLiteral("Congratulations");
+}
 
 QString failureText(const PreparationResult& result) {
     return QStringLiteral("The configuration stopped at the step \"%1\":\n%2\n\nThe steps before "

@@ -38,10 +38,10 @@ struct ServerChoice {
     QString Role;
     QString OwnerPassword;
     QString RolePassword;
-    bool DontRunDatabase = false;   // "Don't Run This" on the database page
-    bool DontRunBackup = false;     // "Don't Run This" on the backup page
-    bool DontRunEntry = false;      // "Don't Run This" on the final page
-    bool JustEntry = false;         // "Just Connection Entry": keep the earlier entries
+    bool DontRunDatabase = false; // "Don't Run This" on the database page
+    bool DontRunBackup = false;   // "Don't Run This" on the backup page
+    bool DontRunEntry = false;    // "Don't Run This" on the final page
+    bool JustEntry = false;       // "Just Connection Entry": keep the earlier entries
     // The first password of the administrator (EmployeeCode 1) of a database created by this
     // run; empty: it is set at the first login.
     QString AdminPassword;
@@ -111,8 +111,8 @@ struct Notice {
 
 struct PreparationResult {
     bool ok = false;
-    bool cancelled = false;  // the user chose not to go on (nothing is reported)
-    QString failedStep; // the step that stopped the run
+    bool cancelled = false; // the user chose not to go on (nothing is reported)
+    QString failedStep;     // the step that stopped the run
     QString reason;
     QVector<Notice> notices; // reported and passed over, in order
 };

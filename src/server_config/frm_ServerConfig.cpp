@@ -71,12 +71,10 @@ QLabel* textLabel(const QString& text) {
 }
 
 const QStringList& tabCaptions() {
-    static const QStringList captions{QStringLiteral("First Time"),
-                                      QStringLiteral("Select Option"),
-                                      QStringLiteral("DataBase Path"),
-                                      QStringLiteral("DB Backup Path"),
-                                      QStringLiteral("Server / Client"),
-                                      QStringLiteral("Final")};
+    static const QStringList captions{
+        QStringLiteral("First Time"),      QStringLiteral("Select Option"),
+        QStringLiteral("DataBase Path"),   QStringLiteral("DB Backup Path"),
+        QStringLiteral("Server / Client"), QStringLiteral("Final")};
     return captions;
 }
 
@@ -189,9 +187,11 @@ void frm_ServerConfig::buildSelectOption() {
     layout->addWidget(textLabel(QStringLiteral(
         "This wizard will guide you to creating a new configuration with the database server. "
         "Please Answer the following questions and click NEXT to continue.")));
-    Option1 = named(new QRadioButton(QStringLiteral("Configure Automatically Database")), "Option1");
+    Option1 =
+        named(new QRadioButton(QStringLiteral("Configure Automatically Database")), "Option1");
     Option3 = named(new QRadioButton(QStringLiteral("Configure Manually Database")), "Option3");
-    Option2 = named(new QRadioButton(QStringLiteral("Configure With Existing Database")), "Option2");
+    Option2 =
+        named(new QRadioButton(QStringLiteral("Configure With Existing Database")), "Option2");
     Option4 =
         named(new QRadioButton(QStringLiteral("Configure A New Client / Workstation")), "Option4");
     layout->addWidget(choiceGroup(QString(), {Option1, Option3, Option2, Option4}));
@@ -264,8 +264,8 @@ void frm_ServerConfig::buildServer() {
     auto* groups = new QHBoxLayout;
     OptClientWS = named(new QRadioButton(QStringLiteral("Client/Workstation")), "OptClientWS");
     OptServer = named(new QRadioButton(QStringLiteral("Server")), "OptServer");
-    groups->addWidget(choiceGroup(QStringLiteral("What kind of machine is this?"),
-                                  {OptClientWS, OptServer}));
+    groups->addWidget(
+        choiceGroup(QStringLiteral("What kind of machine is this?"), {OptClientWS, OptServer}));
     OptServer->setChecked(true);
     OptDefault = named(new QRadioButton(QStringLiteral("Default User")), "OptDefault");
     OptSa = named(new QRadioButton(QStringLiteral("Built-in (sa)")), "OptSa");
@@ -461,8 +461,8 @@ void frm_ServerConfig::finish() {
     const PreparationResult result = PrepareServer(c, [this](const QString& text) {
         QApplication::restoreOverrideCursor();
         const bool goOn = ui::msgQuestion(text + QStringLiteral("\n\nGo on with this role?"),
-                                          QStringLiteral("Database Role"), this, ui::MessageIcon::Question,
-                                          ui::MessageAnswer::No);
+                                          QStringLiteral("Database Role"), this,
+                                          ui::MessageIcon::Question, ui::MessageAnswer::No);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return goOn;
     });

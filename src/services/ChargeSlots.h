@@ -10,7 +10,9 @@ namespace services {
 // gives each of these ids its own meaning, so they are delivered with the database, never
 // deleted, and every free service item has an id above them.
 inline constexpr qint64 kFixedChargeSlots = 30;
-inline bool IsFixedChargeSlot(qint64 chargesID) { return chargesID >= 1 && chargesID <= kFixedChargeSlots; }
+inline bool IsFixedChargeSlot(qint64 chargesID) {
+    return chargesID >= 1 && chargesID <= kFixedChargeSlots;
+}
 
 // A charge type's item filter as it is stored: whole numbers joined by commas, every blank and
 // line break dropped (" 12 , 15 " is "12,15"), or the empty text. Anything else (a stray

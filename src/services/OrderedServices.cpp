@@ -33,7 +33,8 @@ bool ordersOf(db::Statement& s, const QString& orderPrefix, const QString& dateC
     const std::optional<qint64> patient = orderId(patientID);
     if (!patient)
         return false;
-    s.add(QStringLiteral(" WHERE OrderNo LIKE ? AND PatientID = ?"), {orderPrefix + QLatin1Char('%'), *patient});
+    s.add(QStringLiteral(" WHERE OrderNo LIKE ? AND PatientID = ?"),
+          {orderPrefix + QLatin1Char('%'), *patient});
     s.addWholeDays(dateColumn, fromDate, toDate);
     if (itemFilter.trimmed().isEmpty())
         return true;
@@ -41,7 +42,8 @@ bool ordersOf(db::Statement& s, const QString& orderPrefix, const QString& dateC
         const std::optional<qint64> category = orderId(itemFilter);
         if (!category)
             return false;
-        s.add(QStringLiteral(" AND ItemID IN (SELECT ProductID FROM vw_ProductsInfo WHERE CategoryID = ?)"),
+        s.add(QStringLiteral(
+                  " AND ItemID IN (SELECT ProductID FROM vw_ProductsInfo WHERE CategoryID = ?)"),
               {*category});
         return true;
     }
@@ -58,8 +60,8 @@ double GetOrderedQuantity(const QString& orderPrefix, const QDate& fromDate, con
                           const QString& patientID, const QString& itemFilter) {
     db::Statement s(QStringLiteral("SELECT SUM(QTY) AS Total FROM vw_Order"));
     const bool byCategory = orderPrefix.compare(QLatin1String("HS"), Qt::CaseInsensitive) != 0;
-    if (!ordersOf(s, orderPrefix, QStringLiteral("EntryDateTime"), fromDate, toDate, patientID, itemFilter,
-                  byCategory))
+    if (!ordersOf(s, orderPrefix, QStringLiteral("EntryDateTime"), fromDate, toDate, patientID,
+                  itemFilter, byCategory))
         return 0;
     return db::current().scalar(s.sql, s.params, 0.0).toDouble();
 }
@@ -67,8 +69,10 @@ double GetOrderedQuantity(const QString& orderPrefix, const QDate& fromDate, con
 QString GetOrderRemarksSummary(const QString& orderPrefix, const QDate& fromDate,
                                const QDate& toDate, const QString& patientID,
                                const QString& itemFilter) {
-    db::Statement s(QStringLiteral("SELECT COUNT(ChargesRemarks) AS Counter, ChargesRemarks FROM vw_Order"));
-    if (!ordersOf(s, orderPrefix, QStringLiteral("OrderDate"), fromDate, toDate, patientID, itemFilter, false))
+    db::Statement s(
+        QStringLiteral("SELECT COUNT(ChargesRemarks) AS Counter, ChargesRemarks FROM vw_Order"));
+    if (!ordersOf(s, orderPrefix, QStringLiteral("OrderDate"), fromDate, toDate, patientID,
+                  itemFilter, false))
         return {};
     s.add(QStringLiteral(" GROUP BY ChargesRemarks ORDER BY ChargesRemarks"));
     db::RecordSet rs = db::current().query(s);
@@ -76,7 +80,8 @@ QString GetOrderRemarksSummary(const QString& orderPrefix, const QDate& fromDate
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         if (rs.position() > 0)
             out += QStringLiteral(", ");
-        out += QStringLiteral(" %1 %2").arg(rs.integer(QStringLiteral("Counter")))
+        out += QStringLiteral(" %1 %2")
+                   .arg(rs.integer(QStringLiteral("Counter")))
                    .arg(rs.text(QStringLiteral("ChargesRemarks")));
     }
     return out;

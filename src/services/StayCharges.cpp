@@ -33,9 +33,10 @@ SlotPlan StaySlots(const QMap<qint64, SlotPrice>& own) {
 QList<ChargeLine> StayChargeLines(const PricedStay& stay, const SlotPlan& plan) {
     // The first 30 active charge types by id: every fixed slot in use, then the free charge
     // types that take the places of the discontinued ones.
-    db::RecordSet charges = db::current().query(QStringLiteral(
-        "SELECT ChargesID, ChargesTitle, DefaultRate, COALESCE(CIDString, '0') AS CIDString, Remarks "
-        "FROM gen_ChargesInfo WHERE Discontinue = 0 ORDER BY ChargesID LIMIT 30"));
+    db::RecordSet charges = db::current().query(
+        QStringLiteral("SELECT ChargesID, ChargesTitle, DefaultRate, COALESCE(CIDString, '0') AS "
+                       "CIDString, Remarks "
+                       "FROM gen_ChargesInfo WHERE Discontinue = 0 ORDER BY ChargesID LIMIT 30"));
     const double days = StayDayCount(stay.admitted, stay.until, stay.package);
     const QDate from = stay.admitted.date();
     const QDate to = stay.until.date();
@@ -49,7 +50,8 @@ QList<ChargeLine> StayChargeLines(const PricedStay& stay, const SlotPlan& plan) 
         const qint64 id = charges.integer(QStringLiteral("ChargesID"));
         const QString filter = charges.text(QStringLiteral("CIDString"));
         const double rate = charges.number(QStringLiteral("DefaultRate"));
-        ChargeLine line{id, charges.text(QStringLiteral("ChargesTitle")), plan.plainRemark, plan.plainAmount};
+        ChargeLine line{id, charges.text(QStringLiteral("ChargesTitle")), plan.plainRemark,
+                        plan.plainAmount};
         switch (priceOf(plan, id)) {
         case SlotPrice::NoLine:
             continue;
@@ -84,7 +86,8 @@ QList<ChargeLine> StayChargeLines(const PricedStay& stay, const SlotPlan& plan) 
             break;
         case SlotPrice::Package:
             // The slot names its package by id; a slot that names none is the stay without one.
-            if (filter.trimmed() == (stay.package > 0 ? QString::number(stay.package) : QString())) {
+            if (filter.trimmed() ==
+                (stay.package > 0 ? QString::number(stay.package) : QString())) {
                 line.remark = charges.text(QStringLiteral("Remarks"));
                 line.amount = rate;
             }

@@ -14,22 +14,23 @@ namespace services {
 
 // How the line of a charge slot is priced.
 enum class SlotPrice {
-    NoLine,          // the slot is not listed
-    Plain,           // a line without a figure of its own: the window's plain amount and remark
-    DefaultRate,     // the charge type's rate as stored, once (a NULL rate leaves the amount NULL)
-    DaysAtRate,      // the stay's days at the charge type's rate
-    DaysAtRoomRate,  // the stay's days at the admission's room charge
-    LabOrders,       // the laboratory orders of the slot's product category; no line without one
-    XRayOrders,      // the X-ray orders of the slot's product category, every one without a category
-    OrderedServices, // the services ordered of the slot's items, their remarks counted; no line without items
-    Package,         // the slot's rate and remarks when the stay's package is the one the slot names
+    NoLine,         // the slot is not listed
+    Plain,          // a line without a figure of its own: the window's plain amount and remark
+    DefaultRate,    // the charge type's rate as stored, once (a NULL rate leaves the amount NULL)
+    DaysAtRate,     // the stay's days at the charge type's rate
+    DaysAtRoomRate, // the stay's days at the admission's room charge
+    LabOrders,      // the laboratory orders of the slot's product category; no line without one
+    XRayOrders,     // the X-ray orders of the slot's product category, every one without a category
+    OrderedServices, // the services ordered of the slot's items, their remarks counted; no line
+                     // without items
+    Package, // the slot's rate and remarks when the stay's package is the one the slot names
 };
 
 // A window's charge slots: how each is priced, by id, and how the rest are.
 struct SlotPlan {
-    QMap<qint64, SlotPrice> named{}; // the slots the window names
+    QMap<qint64, SlotPrice> named{};                   // the slots the window names
     SlotPrice otherFixed = SlotPrice::OrderedServices; // the other fixed slots (1 to 30)
-    SlotPrice beyondFixed = SlotPrice::NoLine;         // a free charge type among the first 30 active
+    SlotPrice beyondFixed = SlotPrice::NoLine; // a free charge type among the first 30 active
     // What a line without a figure of its own holds.
     QVariant plainAmount{};
     QString plainRemark{};

@@ -6,7 +6,9 @@ namespace services {
 
 namespace {
 
-QDateTime toHour(const QDateTime& t) { return QDateTime(t.date(), QTime(t.time().hour(), 0)); }
+QDateTime toHour(const QDateTime& t) {
+    return QDateTime(t.date(), QTime(t.time().hour(), 0));
+}
 
 } // namespace
 
@@ -27,7 +29,8 @@ double StayDayCount(const QDateTime& admitted, const QDateTime& now, qint64 pack
 }
 
 QString DayChargesRemark(double days, double rate) {
-    return ui::plainNumber(days) + QStringLiteral(" Days Charges @ ") + ui::plainNumber(rate) + QStringLiteral("/-Day.");
+    return ui::plainNumber(days) + QStringLiteral(" Days Charges @ ") + ui::plainNumber(rate) +
+           QStringLiteral("/-Day.");
 }
 
 } // namespace services

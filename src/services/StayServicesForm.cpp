@@ -5,9 +5,9 @@
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
-#include "platform/db/Dialect.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
@@ -37,7 +37,8 @@ constexpr int kStayBrowseLines = 14;
 constexpr int kStayEntryLines = 12;
 
 DocumentForm::Options stayServicesOptions(Variant variant) {
-    auto o = admissions::StayDocument::stayOptions(admissions::StayRow::Admit, QStringLiteral("mnuHospitalService2"));
+    auto o = admissions::StayDocument::stayOptions(admissions::StayRow::Admit,
+                                                   QStringLiteral("mnuHospitalService2"));
     // The stays are made by the admission windows: New adds nothing, and Update, like New,
     // needs the right to add.
     o.newRecords = false;
@@ -65,25 +66,46 @@ DocumentForm::Options stayServicesOptions(Variant variant) {
     const bool entered = variant == Variant::Entered;
     // 2A lists the undated lines first, then by the time of the service; a line of an unknown
     // charge type with an empty title.
-    d.lineOrder = entered ? QStringLiteral("CASE WHEN d.ServiceDateTime IS NULL THEN 0 ELSE 1 END, d.ServiceDateTime, "
-                                           "d.ChargesDetailID")
-                          : QStringLiteral("d.ChargesID, d.ChargesDetailID");
+    d.lineOrder =
+        entered ? QStringLiteral(
+                      "CASE WHEN d.ServiceDateTime IS NULL THEN 0 ELSE 1 END, d.ServiceDateTime, "
+                      "d.ChargesDetailID")
+                : QStringLiteral("d.ChargesID, d.ChargesDetailID");
     // The default variant's grid is its entry: its remarks and amounts are typed over. 2A's lines
     // are stored one by one as they are entered, so its grid is never typed over: what it shows
     // and totals is what is stored. The entry row's one button is the line's Save, which stores it.
     using frame::LineKind;
-    d.lines = {{.name = QStringLiteral("ChargesDetailID"), .caption = QStringLiteral("DetailID"), .kind = LineKind::Key,
+    d.lines = {{.name = QStringLiteral("ChargesDetailID"),
+                .caption = QStringLiteral("DetailID"),
+                .kind = LineKind::Key,
                 .stored = false},
-               {.name = QStringLiteral("ChargesID"), .caption = QStringLiteral("Srv.Charges.ID"), .kind = LineKind::Key},
-               {.name = QStringLiteral("ChargesTitle"), .caption = QStringLiteral("Services / Charges Detail"),
+               {.name = QStringLiteral("ChargesID"),
+                .caption = QStringLiteral("Srv.Charges.ID"),
+                .kind = LineKind::Key},
+               {.name = QStringLiteral("ChargesTitle"),
+                .caption = QStringLiteral("Services / Charges Detail"),
                 .width = 4770,
-                .shows = {.entry = frame::Lookup::Charges, .key = QStringLiteral("ChargesID"), .required = !entered}},
-               {.name = QStringLiteral("ReceiptNo"), .caption = QStringLiteral("Receipt # / Remarks"),
-                .width = entered ? 5640 : 8280, .editable = !entered},
-               {.name = QStringLiteral("ServiceDateTime"), .caption = QStringLiteral("Service Date Time"),
-                .width = entered ? 2640 : 0, .align = entered ? 4 : 1, .kind = LineKind::DateTime},
-               {.name = QStringLiteral("Amount"), .caption = QStringLiteral("Amount"), .width = 1155, .align = 4,
-                .kind = LineKind::Amount, .decimals = 4, .plain = true, .editable = !entered, .maxLength = 8}};
+                .shows = {.entry = frame::Lookup::Charges,
+                          .key = QStringLiteral("ChargesID"),
+                          .required = !entered}},
+               {.name = QStringLiteral("ReceiptNo"),
+                .caption = QStringLiteral("Receipt # / Remarks"),
+                .width = entered ? 5640 : 8280,
+                .editable = !entered},
+               {.name = QStringLiteral("ServiceDateTime"),
+                .caption = QStringLiteral("Service Date Time"),
+                .width = entered ? 2640 : 0,
+                .align = entered ? 4 : 1,
+                .kind = LineKind::DateTime},
+               {.name = QStringLiteral("Amount"),
+                .caption = QStringLiteral("Amount"),
+                .width = 1155,
+                .align = 4,
+                .kind = LineKind::Amount,
+                .decimals = 4,
+                .plain = true,
+                .editable = !entered,
+                .maxLength = 8}};
     d.addCaption = QStringLiteral("&Save");
     d.addName = QStringLiteral("Cmd_SaveDetail");
     d.browseRows = kStayBrowseLines + 2;
@@ -94,22 +116,32 @@ DocumentForm::Options stayServicesOptions(Variant variant) {
 // A list of the lab tests or medicines page: laid out and totalled, filled by nothing here.
 frame::DetailListSpec stayReceiptList(const char* name, QLineEdit* total) {
     using frame::LineKind;
-    return {.name = name,
-            .columns = {{.name = "DetailID", .caption = "DetailID", .align = 4, .kind = LineKind::Key},
-                        {.name = "ChargesTitle", .caption = "Services / Charges Detail", .width = 4770},
-                        {.name = "ReceiptNo", .caption = "Receipt # / Remarks", .width = 5640},
-                        {.name = "ServiceDateTime", .caption = "Service Date Time", .width = 2640, .align = 4,
-                         .kind = LineKind::DateTime},
-                        {.name = "Amount", .caption = "Amount", .width = 1155, .align = 4, .kind = LineKind::Amount,
-                         .decimals = 4, .plain = true}},
-            .total = total,
-            .totalColumn = QStringLiteral("Amount")};
+    return {
+        .name = name,
+        .columns = {{.name = "DetailID", .caption = "DetailID", .align = 4, .kind = LineKind::Key},
+                    {.name = "ChargesTitle", .caption = "Services / Charges Detail", .width = 4770},
+                    {.name = "ReceiptNo", .caption = "Receipt # / Remarks", .width = 5640},
+                    {.name = "ServiceDateTime",
+                     .caption = "Service Date Time",
+                     .width = 2640,
+                     .align = 4,
+                     .kind = LineKind::DateTime},
+                    {.name = "Amount",
+                     .caption = "Amount",
+                     .width = 1155,
+                     .align = 4,
+                     .kind = LineKind::Amount,
+                     .decimals = 4,
+                     .plain = true}},
+        .total = total,
+        .totalColumn = QStringLiteral("Amount")};
 }
 
 // When the stay began: its AdmitDate, or `now` for a stay without one (or no row at all), which
 // loads as a patient without an admission: no days, orders of today only.
 QDateTime admittedAt(const db::RecordSet& stay, const QDateTime& now) {
-    const QVariant admitDate = stay.isEmpty() ? QVariant() : stay.value(QStringLiteral("AdmitDate"));
+    const QVariant admitDate =
+        stay.isEmpty() ? QVariant() : stay.value(QStringLiteral("AdmitDate"));
     return admitDate.isNull() ? now : db::toDateTime(admitDate);
 }
 
@@ -125,9 +157,11 @@ services::SlotPlan staySlots() {
 } // namespace
 
 StayServicesForm::StayServicesForm(Variant variant, QWidget* parent)
-    : StayDocument(stayServicesOptions(variant), admissions::StayRow::Admit, parent), variant_(variant) {
+    : StayDocument(stayServicesOptions(variant), admissions::StayRow::Admit, parent),
+      variant_(variant) {
     const bool entered = variant_ == Variant::Entered;
-    setObjectName(entered ? QStringLiteral("frm_HospitalServices2A") : QStringLiteral("frm_HospitalServices2"));
+    setObjectName(entered ? QStringLiteral("frm_HospitalServices2A")
+                          : QStringLiteral("frm_HospitalServices2"));
     setWindowTitle(entered ? QStringLiteral(" Patients Hospital Services Information (2A)")
                            : QStringLiteral(" Patients Hospital Services Information"));
     declareFields();
@@ -143,13 +177,24 @@ void StayServicesForm::declareFields() {
     using frame::Role;
     const bool entered = variant_ == Variant::Entered;
     // The patient is the stay's: shown, never changed here.
-    declareStayFields({.newEntryBox = false, .byName = true}, {.roomTypeKept = true, .patientNumberLength = 10},
-                      [this] { Load(); });
-    declare({{.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany, .column = "PanelCompanyID",
-              .role = Role::ShowOnly, .kept = true, .lookup = {.entry = Lookup::PanelCompanies}},
-             {.input = Input::Lookup, .name = "dbc_Package", .into = &dbc_Package, .column = "PackageID",
-              .role = Role::ShowOnly, .kept = true, .lookup = {.entry = Lookup::Packages}}});
-    for (QWidget* held : std::initializer_list<QWidget*>{Cbo_RoomType, dbc_PanelCompany, dbc_Package})
+    declareStayFields({.newEntryBox = false, .byName = true},
+                      {.roomTypeKept = true, .patientNumberLength = 10}, [this] { Load(); });
+    declare({{.input = Input::Lookup,
+              .name = "dbc_PanelCompany",
+              .into = &dbc_PanelCompany,
+              .column = "PanelCompanyID",
+              .role = Role::ShowOnly,
+              .kept = true,
+              .lookup = {.entry = Lookup::PanelCompanies}},
+             {.input = Input::Lookup,
+              .name = "dbc_Package",
+              .into = &dbc_Package,
+              .column = "PackageID",
+              .role = Role::ShowOnly,
+              .kept = true,
+              .lookup = {.entry = Lookup::Packages}}});
+    for (QWidget* held :
+         std::initializer_list<QWidget*>{Cbo_RoomType, dbc_PanelCompany, dbc_Package})
         held->setVisible(false);
 
     // The service entry row.
@@ -166,7 +211,9 @@ void StayServicesForm::declareFields() {
             if (FormMode() == ModeBrowse)
                 return;
             txt_Amount->setValue(
-                dbc_Charges->hasChoice() ? db::roundHalfEven(GetChargesDefaultRate(dbc_Charges->boundId()), 2) : 0);
+                dbc_Charges->hasChoice()
+                    ? db::roundHalfEven(GetChargesDefaultRate(dbc_Charges->boundId()), 2)
+                    : 0);
         });
         setLineEntries({{.column = QStringLiteral("ChargesID"), .field = dbc_Charges},
                         {.column = QStringLiteral("ChargesTitle"), .field = dbc_Charges},
@@ -179,7 +226,8 @@ void StayServicesForm::declareFields() {
     // The stay's totals: the discount and the advance typed, the others computed; the lab tests
     // and medicines pages laid out, totalled, left empty.
     declare(stayTotalFields(12));
-    makeReceiptLists(stayReceiptList("GridGRec", txt_NetGRAmount), stayReceiptList("GridExp", txt_NetExpenses));
+    makeReceiptLists(stayReceiptList("GridGRec", txt_NetGRAmount),
+                     stayReceiptList("GridExp", txt_NetExpenses));
     // The charges of the lines and what follows from them; typing the discount or the advance
     // recomputes what follows, the window's own fills do not.
     setFormulas(stayFormulas());
@@ -189,29 +237,35 @@ void StayServicesForm::describeWindow() {
     using frame::Cell;
     using frame::Slot;
     const bool entered = variant_ == Variant::Entered;
-    const QList<frame::Row> patient = patientRows(
-        {.number = entered ? QStringLiteral("P.ID.#      - Patient Name :") : QStringLiteral("MR #        Patient Name :"),
-         .gender = QStringLiteral("Gender :"),
-         .age = QStringLiteral("Age :"),
-         .nic = QStringLiteral("N.I.C. No # :"),
-         .phone = QStringLiteral("Phone :"),
-         .address = QStringLiteral("Address :")});
+    const QList<frame::Row> patient =
+        patientRows({.number = entered ? QStringLiteral("P.ID.#      - Patient Name :")
+                                       : QStringLiteral("MR #        Patient Name :"),
+                     .gender = QStringLiteral("Gender :"),
+                     .age = QStringLiteral("Age :"),
+                     .nic = QStringLiteral("N.I.C. No # :"),
+                     .phone = QStringLiteral("Phone :"),
+                     .address = QStringLiteral("Address :")});
     QList<frame::Row> main{{{"Session :", Slot::Session}, {"Shift :", dbc_Shift}},
                            {{"Entry Date And Time :", Slot::Date}, {"V.No :", Slot::Number}},
                            {{"Doctor Name :", dbc_Accountof}, {"Room No. # :", dbc_Room}},
                            {{"Remrarks :", txt_Remarks}, {Cmd_Load}}};
     main += patient;
-    const QList<frame::Row> totals{{{"Total Chrges :", txt_TotalCharges}, {"Discount :", txt_Discount},
-                                    {"Total Amount :", txt_TotalAmount}, {"Advance :", txt_Advance},
-                                    {"Remaining Balance :", txt_RemainingBalance}},
-                                   {{"Receipts Total :", txt_NetGRAmount},
-                                    {"Expense Receipts Total :", txt_NetExpenses}}};
-    const Cell tabs = stayTabs(
-        Cell::page(QStringLiteral("Services / Charges Details"), {{Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}})
-            .named("pag_Services"),
-        {.receipts = QStringLiteral("Lab Tests Detail"), .expenses = QStringLiteral("&Medicines Detail")});
+    const QList<frame::Row> totals{
+        {{"Total Chrges :", txt_TotalCharges},
+         {"Discount :", txt_Discount},
+         {"Total Amount :", txt_TotalAmount},
+         {"Advance :", txt_Advance},
+         {"Remaining Balance :", txt_RemainingBalance}},
+        {{"Receipts Total :", txt_NetGRAmount}, {"Expense Receipts Total :", txt_NetExpenses}}};
+    const Cell tabs = stayTabs(Cell::page(QStringLiteral("Services / Charges Details"),
+                                          {{Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}})
+                                   .named("pag_Services"),
+                               {.receipts = QStringLiteral("Lab Tests Detail"),
+                                .expenses = QStringLiteral("&Medicines Detail")});
     describe({.heading = QStringLiteral("Patients Hospital Services Information"),
-              .rows = {{Cell::group(main).named("Fra_Main")}, {tabs}, {Cell::group(totals).named("Frame2")}},
+              .rows = {{Cell::group(main).named("Fra_Main")},
+                       {tabs},
+                       {Cell::group(totals).named("Frame2")}},
               .lineEntry = {{"Services / Charges Details", dbc_Charges},
                             {"Remrarks / Receipt # :", txt_ReceiptNo},
                             {"Service Date And Time :", dtp_ServiceDateTime},
@@ -220,13 +274,17 @@ void StayServicesForm::describeWindow() {
               .focus = {.afterEdit = [this]() -> QWidget* { return dbc_Charges; }}});
 }
 
-// ---- records -------------------------------------------------------------------------------------
+// ---- records
+// -------------------------------------------------------------------------------------
 
 qint64 StayServicesForm::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
     // Without a session chosen no stay has the number.
-    return c.scalar(QStringLiteral("SELECT AdmitID FROM data_PatientAdmitInfo WHERE AdmitVNo = ? AND SessionID = ? "
-                                   "AND Type = 'ADMIT'"),
-                    {number, sessionId}, 0)
+    return c
+        .scalar(
+            QStringLiteral(
+                "SELECT AdmitID FROM data_PatientAdmitInfo WHERE AdmitVNo = ? AND SessionID = ? "
+                "AND Type = 'ADMIT'"),
+            {number, sessionId}, 0)
         .toLongLong();
 }
 
@@ -238,7 +296,8 @@ void StayServicesForm::fillCombos() {
 }
 
 void StayServicesForm::clearRecord() {
-    for (QLineEdit* box : {txt_TotalCharges, txt_RemainingBalance, txt_NetGRAmount, txt_NetExpenses})
+    for (QLineEdit* box :
+         {txt_TotalCharges, txt_RemainingBalance, txt_NetGRAmount, txt_NetExpenses})
         box->clear();
     dtp_ServiceDateTime->setDateTime(ui::DateTimeBox::now());
 }
@@ -254,7 +313,8 @@ bool StayServicesForm::refuseEdit() {
     // A discharged stay is closed to its services: Edit does nothing at all.
     return !navigation().recordSet.isEmpty() &&
            !db::current()
-                .scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                .scalar(QStringLiteral(
+                            "SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
                         {currentKey()})
                 .isNull();
 }
@@ -263,17 +323,20 @@ bool StayServicesForm::linesOpen() const {
     if (FormMode() == ModeBrowse || !may(RightEdit) || currentKey() <= 0)
         return false;
     return db::current()
-        .scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {currentKey()})
+        .scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                {currentKey()})
         .isNull();
 }
 
-// ---- totals --------------------------------------------------------------------------------------
+// ---- totals
+// --------------------------------------------------------------------------------------
 
 void StayServicesForm::RecalcStayTotals() {
     formulas().recomputeAll();
 }
 
-// ---- Load ----------------------------------------------------------------------------------------
+// ---- Load
+// ----------------------------------------------------------------------------------------
 
 void StayServicesForm::Load() {
     if (FormMode() == ModeBrowse)
@@ -294,11 +357,15 @@ void StayServicesForm::LoadOrderedServices() {
     // The stay's day to today, whole days: an order entered in the last minute of today counts.
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime admitted = admittedAt(
-        db::current().query(QStringLiteral("SELECT AdmitDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {currentKey()}),
+        db::current().query(
+            QStringLiteral("SELECT AdmitDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+            {currentKey()}),
         now);
-    db::Statement s(QStringLiteral("SELECT OrderDetailID, ItemID, OrderNo, ChargesTitle, ChargesRemarks, Notes, "
-                                   "EntryDateTime, QTY FROM vw_Order WHERE PatientID = ? AND OrderNo NOT LIKE 'MO-%'"),
-                    {ui::leadingWhole(txt_PatientID->text())});
+    db::Statement s(
+        QStringLiteral(
+            "SELECT OrderDetailID, ItemID, OrderNo, ChargesTitle, ChargesRemarks, Notes, "
+            "EntryDateTime, QTY FROM vw_Order WHERE PatientID = ? AND OrderNo NOT LIKE 'MO-%'"),
+        {ui::leadingWhole(txt_PatientID->text())});
     s.addWholeDays(QStringLiteral("EntryDateTime"), admitted.date(), now.date());
     s.add(QStringLiteral(" ORDER BY EntryDateTime"));
     db::RecordSet orders = db::current().query(s.sql, s.params);
@@ -322,13 +389,16 @@ void StayServicesForm::LoadOrderedServices() {
 void StayServicesForm::LoadChargeSlots() {
     // The stay shown, never another or an older row of the patient, priced up to now.
     const db::RecordSet stay = db::current().query(
-        QStringLiteral("SELECT AdmitDate, RoomCharges FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {currentKey()});
+        QStringLiteral(
+            "SELECT AdmitDate, RoomCharges FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+        {currentKey()});
     const QDateTime now = QDateTime::currentDateTime();
-    const services::PricedStay priced{.patient = ui::leadingWhole(txt_PatientID->text()),
-                                      .admitted = admittedAt(stay, now),
-                                      .until = now,
-                                      .package = dbc_Package->hasChoice() ? dbc_Package->boundId() : 0,
-                                      .roomRate = stay.isEmpty() ? 0 : stay.number(QStringLiteral("RoomCharges"))};
+    const services::PricedStay priced{
+        .patient = ui::leadingWhole(txt_PatientID->text()),
+        .admitted = admittedAt(stay, now),
+        .until = now,
+        .package = dbc_Package->hasChoice() ? dbc_Package->boundId() : 0,
+        .roomRate = stay.isEmpty() ? 0 : stay.number(QStringLiteral("RoomCharges"))};
     const QList<services::ChargeLine> charges = services::StayChargeLines(priced, staySlots());
     lines()->clear();
     for (const services::ChargeLine& line : charges)
@@ -340,7 +410,8 @@ void StayServicesForm::LoadChargeSlots() {
     SumReceiptGrids();
 }
 
-// ---- update --------------------------------------------------------------------------------------
+// ---- update
+// --------------------------------------------------------------------------------------
 
 QList<frame::Check> StayServicesForm::saveChecks() {
     return {discountCheck(txt_Discount, txt_TotalCharges)};
@@ -349,9 +420,12 @@ QList<frame::Check> StayServicesForm::saveChecks() {
 void StayServicesForm::updateRecord(db::Connection& c, qint64 key) {
     // Only the four totals are the window's to write; the stay's other columns are the
     // admission window's.
-    c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET TotalCharges = ?, Discount = ?, TotalAmount = ?, "
-                             "AdvanceRec = ? WHERE AdmitID = ?"),
-              {txt_TotalCharges->value(), txt_Discount->value(), txt_TotalAmount->value(), txt_Advance->value(), key});
+    c.execute(
+        QStringLiteral(
+            "UPDATE data_PatientAdmitInfo SET TotalCharges = ?, Discount = ?, TotalAmount = ?, "
+            "AdvanceRec = ? WHERE AdmitID = ?"),
+        {txt_TotalCharges->value(), txt_Discount->value(), txt_TotalAmount->value(),
+         txt_Advance->value(), key});
 }
 
 void StayServicesForm::deleteLines(db::Connection& c, qint64 key) {
@@ -365,13 +439,14 @@ void StayServicesForm::insertLines(db::Connection& c, qint64 key) {
         DocumentForm::insertLines(c, key);
 }
 
-// ---- lines ---------------------------------------------------------------------------------------
+// ---- lines
+// ---------------------------------------------------------------------------------------
 
 void StayServicesForm::storeLineTotals(db::Connection& c) {
     // The stay's stored totals follow its stored lines, summed line by line.
-    db::RecordSet amounts = c.query(
-        QStringLiteral("SELECT Amount FROM data_PatientChargesDetail WHERE AdmitID = ? ORDER BY ChargesDetailID"),
-        {currentKey()});
+    db::RecordSet amounts = c.query(QStringLiteral("SELECT Amount FROM data_PatientChargesDetail "
+                                                   "WHERE AdmitID = ? ORDER BY ChargesDetailID"),
+                                    {currentKey()});
     double total = 0;
     for (amounts.moveFirst(); !amounts.eof(); amounts.moveNext())
         total = db::roundHalfEven(total + amounts.number(QStringLiteral("Amount")), 2);
@@ -383,9 +458,11 @@ void StayServicesForm::storeLineTotals(db::Connection& c) {
 QList<frame::Check> StayServicesForm::lineChecks() {
     using frame::Check;
     const QDateTime at = dtp_ServiceDateTime->value();
-    return {{dbc_Charges->hasChoice(), QStringLiteral("Please Select The Services Charges..."), dbc_Charges},
+    return {{dbc_Charges->hasChoice(), QStringLiteral("Please Select The Services Charges..."),
+             dbc_Charges},
             {!at.isValid() || at.date() >= gSessionFrom,
-             QStringLiteral("Service Date Can't Less Than Current Session Start Date..."), dtp_ServiceDateTime}};
+             QStringLiteral("Service Date Can't Less Than Current Session Start Date..."),
+             dtp_ServiceDateTime}};
 }
 
 bool StayServicesForm::acceptLine(frame::Line& line) {
@@ -398,10 +475,12 @@ bool StayServicesForm::acceptLine(frame::Line& line) {
         db::Connection& c = db::current();
         db::Transaction t(c, db::Transaction::Save);
         const qint64 stored = c.insertReturningId(
-            QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, "
-                           "ServiceDateTime) VALUES (?, ?, ?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, "
+                "ServiceDateTime) VALUES (?, ?, ?, ?, ?)"),
             {currentKey(), line.key(QStringLiteral("ChargesID")), txt_ReceiptNo->text(),
-             txt_Amount->value(), at.isValid() ? QVariant(at) : QVariant(QMetaType(QMetaType::QDateTime))},
+             txt_Amount->value(),
+             at.isValid() ? QVariant(at) : QVariant(QMetaType(QMetaType::QDateTime))},
             QStringLiteral("ChargesDetailID"));
         storeLineTotals(c);
         t.commit();
@@ -422,9 +501,10 @@ void StayServicesForm::lineChosen(int line) {
     }
     if (!linesOpen())
         return;
-    if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Delete this Hospital Service Record..."),
-                         QStringLiteral("Delete Confirmation"), this, ui::MessageIcon::Critical,
-                         ui::MessageAnswer::No))
+    if (!ui::msgQuestion(
+            QStringLiteral("Are you sure you want to Delete this Hospital Service Record..."),
+            QStringLiteral("Delete Confirmation"), this, ui::MessageIcon::Critical,
+            ui::MessageAnswer::No))
         return;
     // Only a row that shows a stored line of this stay deletes anything; a row brought in from
     // the orders only leaves the grid.
@@ -433,7 +513,8 @@ void StayServicesForm::lineChosen(int line) {
         const bool ok = guarded(QStringLiteral("deleting the service"), [&] {
             db::Connection& c = db::current();
             db::Transaction t(c, db::Transaction::Save);
-            c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE ChargesDetailID = ? AND AdmitID = ?"),
+            c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE ChargesDetailID "
+                                     "= ? AND AdmitID = ?"),
                       {stored, currentKey()});
             storeLineTotals(c);
             t.commit();
@@ -446,72 +527,91 @@ void StayServicesForm::lineChosen(int line) {
         dbc_Charges->setFocus();
 }
 
-// ---- the two variants ----------------------------------------------------------------------------
+// ---- the two variants
+// ----------------------------------------------------------------------------
 
-frm_HospitalServices2::frm_HospitalServices2(QWidget* parent) : StayServicesForm(Variant::Grid, parent) {}
+frm_HospitalServices2::frm_HospitalServices2(QWidget* parent)
+    : StayServicesForm(Variant::Grid, parent) {}
 
-frm_HospitalServices2A::frm_HospitalServices2A(QWidget* parent) : StayServicesForm(Variant::Entered, parent) {}
+frm_HospitalServices2A::frm_HospitalServices2A(QWidget* parent)
+    : StayServicesForm(Variant::Entered, parent) {}
 
-// ---- print ---------------------------------------------------------------------------------------
+// ---- print
+// ---------------------------------------------------------------------------------------
 
 std::optional<report::PrintJob> StayServicesForm::printJob() {
     // The stay shown with its room, doctor, patient and every service line, in the services
     // bill's twenty columns; a stay without lines gives one row with the line columns empty.
-    const QString joins = QStringLiteral(
-        " FROM data_PatientAdmitInfo a"
-        " LEFT JOIN gen_RoomInfo rm ON rm.RoomID = a.RoomID"
-        " LEFT JOIN gen_PartiesInfo p ON p.PartyID = a.PartyID"
-        " LEFT JOIN gen_PatientsInfo pt ON pt.PatientID = a.PatientID"
-        " LEFT JOIN data_PatientChargesDetail cd ON cd.AdmitID = a.AdmitID"
-        " LEFT JOIN gen_ChargesInfo c ON c.ChargesID = cd.ChargesID"
-        " WHERE a.AdmitID = ?");
-    const QString stayColumns = QStringLiteral(
-        "a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, pt.PatientName, pt.Age, pt.Gender, "
-        "pt.NICNo, pt.PhoneNo, ");
-    const QString billColumns = QStringLiteral("a.Discount, a.TotalAmount, a.Remarks, a.AdvanceRec AS Advance");
+    const QString joins =
+        QStringLiteral(" FROM data_PatientAdmitInfo a"
+                       " LEFT JOIN gen_RoomInfo rm ON rm.RoomID = a.RoomID"
+                       " LEFT JOIN gen_PartiesInfo p ON p.PartyID = a.PartyID"
+                       " LEFT JOIN gen_PatientsInfo pt ON pt.PatientID = a.PatientID"
+                       " LEFT JOIN data_PatientChargesDetail cd ON cd.AdmitID = a.AdmitID"
+                       " LEFT JOIN gen_ChargesInfo c ON c.ChargesID = cd.ChargesID"
+                       " WHERE a.AdmitID = ?");
+    const QString stayColumns =
+        QStringLiteral("a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, "
+                       "pt.PatientName, pt.Age, pt.Gender, "
+                       "pt.NICNo, pt.PhoneNo, ");
+    const QString billColumns =
+        QStringLiteral("a.Discount, a.TotalAmount, a.Remarks, a.AdvanceRec AS Advance");
     report::PrintJob job;
-    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill")); };
+    job.layout = [] {
+        return report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill"));
+    };
     job.zoomPercent = 120;
     job.refuseEmpty = false;
     if (variant_ == Variant::Grid) {
         // The estimate names the panel company after the address; a patient without an address
         // still shows it.
-        job.sql = QStringLiteral("SELECT ") + stayColumns +
-                  QStringLiteral("COALESCE(pt.Address, '') || ' # [' || CAST(? AS VARCHAR(200)) || ']' AS Address, "
-                                 "p.PartyTitle, rm.RoomTitle, c.ChargesTitle, cd.ReceiptNo, cd.Amount, ") +
-                  billColumns + joins + QStringLiteral(" ORDER BY cd.ChargesID, cd.ChargesDetailID");
+        job.sql =
+            QStringLiteral("SELECT ") + stayColumns +
+            QStringLiteral(
+                "COALESCE(pt.Address, '') || ' # [' || CAST(? AS VARCHAR(200)) || ']' AS Address, "
+                "p.PartyTitle, rm.RoomTitle, c.ChargesTitle, cd.ReceiptNo, cd.Amount, ") +
+            billColumns + joins + QStringLiteral(" ORDER BY cd.ChargesID, cd.ChargesDetailID");
         job.params = {dbc_PanelCompany->currentText(), currentKey()};
         job.title = QStringLiteral("*** SERVICES ESTIMATION ***");
         job.parameters = {QStringLiteral("ESTIMATED BILL"), QStringLiteral("***"),
                           QStringLiteral("*** NOT VALID FOR PAYMENTS ***")};
         return job;
     }
-    const QString head = QStringLiteral("SELECT ") + stayColumns + QStringLiteral("pt.Address, p.PartyTitle, rm.RoomTitle, ");
+    const QString head = QStringLiteral("SELECT ") + stayColumns +
+                         QStringLiteral("pt.Address, p.PartyTitle, rm.RoomTitle, ");
     if (Cbo_PrintStyle->currentIndex() == 1) {
         // Line by line in the order they were given, undated lines first; the receipt text
         // carries the time of the service.
-        const QString when = db::Dialect(db::current()).dayMonthNameYearTime(QStringLiteral("cd.ServiceDateTime"));
+        const QString when =
+            db::Dialect(db::current()).dayMonthNameYearTime(QStringLiteral("cd.ServiceDateTime"));
         job.sql = head +
-                  QStringLiteral("c.ChargesTitle AS ProductTitle, CASE WHEN cd.ServiceDateTime IS NULL THEN cd.ReceiptNo "
-                                 "ELSE COALESCE(cd.ReceiptNo, '') || ' ' || ") + when +
-                  QStringLiteral(" END AS ReceiptNo, cd.Amount, ") + billColumns + joins +
-                  QStringLiteral(" ORDER BY CASE WHEN cd.ServiceDateTime IS NULL THEN 0 ELSE 1 END, cd.ServiceDateTime, "
+                  QStringLiteral("c.ChargesTitle AS ProductTitle, CASE WHEN cd.ServiceDateTime IS "
+                                 "NULL THEN cd.ReceiptNo "
+                                 "ELSE COALESCE(cd.ReceiptNo, '') || ' ' || ") +
+                  when + QStringLiteral(" END AS ReceiptNo, cd.Amount, ") + billColumns + joins +
+                  QStringLiteral(" ORDER BY CASE WHEN cd.ServiceDateTime IS NULL THEN 0 ELSE 1 "
+                                 "END, cd.ServiceDateTime, "
                                  "cd.ChargesDetailID");
     } else {
         // One row per charge title with the number of its lines and their sum; lines of a charge
         // type no longer known count under an empty title with 0 times.
-        job.sql = head +
-                  QStringLiteral("c.ChargesTitle, CAST(COUNT(c.ChargesTitle) AS TEXT) || ' - Times' AS ReceiptNo, "
-                                 "SUM(cd.Amount) AS Amount, ") + billColumns + joins +
-                  QStringLiteral(" GROUP BY a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, "
-                                 "pt.PatientName, pt.Age, pt.Gender, pt.NICNo, pt.PhoneNo, pt.Address, p.PartyTitle, "
-                                 "rm.RoomTitle, c.ChargesTitle, a.Discount, a.TotalAmount, a.Remarks, a.AdvanceRec"
-                                 " ORDER BY CASE WHEN c.ChargesTitle IS NULL THEN 0 ELSE 1 END, c.ChargesTitle");
+        job.sql =
+            head +
+            QStringLiteral(
+                "c.ChargesTitle, CAST(COUNT(c.ChargesTitle) AS TEXT) || ' - Times' AS ReceiptNo, "
+                "SUM(cd.Amount) AS Amount, ") +
+            billColumns + joins +
+            QStringLiteral(
+                " GROUP BY a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, "
+                "pt.PatientName, pt.Age, pt.Gender, pt.NICNo, pt.PhoneNo, pt.Address, "
+                "p.PartyTitle, "
+                "rm.RoomTitle, c.ChargesTitle, a.Discount, a.TotalAmount, a.Remarks, a.AdvanceRec"
+                " ORDER BY CASE WHEN c.ChargesTitle IS NULL THEN 0 ELSE 1 END, c.ChargesTitle");
     }
     job.params = {currentKey()};
     job.title = QStringLiteral("Hospital Services Bill");
-    job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
+    job.parameters = {gCompanyName,
+                      QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
                       gLetterHeadFooter};
     return job;
 }
-

@@ -28,8 +28,9 @@ DocumentForm::Options packageDetailOptions() {
     o.tableName = QStringLiteral("Packages");
     o.keyColumn = QStringLiteral("PackageID");
     o.menuKey = QStringLiteral("mnuPackageDetail");
-    o.prerequisites = {{QStringLiteral("Packages"),
-                        QStringLiteral("No Group is Defined. Please First Make At least One Group.")}};
+    o.prerequisites = {
+        {QStringLiteral("Packages"),
+         QStringLiteral("No Group is Defined. Please First Make At least One Group.")}};
     o.newRecords = false;
     o.navigationButtons = false;
     o.searchButton = false;
@@ -51,14 +52,27 @@ DocumentForm::Options packageDetailOptions() {
     using frame::LineKind;
     d.lineOrder = QStringLiteral("d.PackageDetailID");
     // A product that no longer exists shows without its code and title.
-    const frame::LineShows product{.entry = frame::Lookup::Products, .key = QStringLiteral("ProductID")};
-    d.lines = {{.name = QStringLiteral("ProductID"), .caption = QStringLiteral("ID"), .kind = LineKind::Key},
-               {.name = QStringLiteral("ProductCode"), .caption = QStringLiteral("Code"), .width = 900, .align = 4,
+    const frame::LineShows product{.entry = frame::Lookup::Products,
+                                   .key = QStringLiteral("ProductID")};
+    d.lines = {{.name = QStringLiteral("ProductID"),
+                .caption = QStringLiteral("ID"),
+                .kind = LineKind::Key},
+               {.name = QStringLiteral("ProductCode"),
+                .caption = QStringLiteral("Code"),
+                .width = 900,
+                .align = 4,
                 .shows = {.entry = product.entry, .key = product.key, .column = "ProductCode"}},
-               {.name = QStringLiteral("ProductTitle"), .caption = QStringLiteral("Raw Material Item Name"),
-                .width = 6200, .shows = product},
-               {.name = QStringLiteral("Qty"), .caption = QStringLiteral("Qty Used"), .width = 1750, .align = 4,
-                .kind = LineKind::Quantity, .decimals = 4, .plain = true}};
+               {.name = QStringLiteral("ProductTitle"),
+                .caption = QStringLiteral("Raw Material Item Name"),
+                .width = 6200,
+                .shows = product},
+               {.name = QStringLiteral("Qty"),
+                .caption = QStringLiteral("Qty Used"),
+                .width = 1750,
+                .align = 4,
+                .kind = LineKind::Quantity,
+                .decimals = 4,
+                .plain = true}};
     // A longer list opens on its last lines.
     d.browseRows = kContentsBrowseLines + 2;
     d.entryRows = kContentsEntryLines + 2;
@@ -67,7 +81,8 @@ DocumentForm::Options packageDetailOptions() {
 
 } // namespace
 
-frm_PackageDetail::frm_PackageDetail(QWidget* parent) : DocumentForm(packageDetailOptions(), parent) {
+frm_PackageDetail::frm_PackageDetail(QWidget* parent)
+    : DocumentForm(packageDetailOptions(), parent) {
     setObjectName(QStringLiteral("frm_PackageDetail"));
     setWindowTitle(QStringLiteral(" Packages Information"));
     dbc_Group = ui::make<ui::DataCombo>(this, "dbc_Group");
@@ -77,39 +92,44 @@ frm_PackageDetail::frm_PackageDetail(QWidget* parent) : DocumentForm(packageDeta
     // One decimal point at most: the quantity shown is the one stored.
     ui::NumericKeyFilter(txt_QtyUsed);
     // The product of a line by its code or its name.
-    item_ = new blocks::CodeBlock(this, blocks::Products({.box = "txt_Code",
-                                                          .combo = "dbc_Item",
-                                                          .codeLength = 9,
-                                                          .next = txt_QtyUsed,
-                                                          .missing = QStringLiteral(" Product Title is Missing"),
-                                                          .icon = ui::MessageIcon::Critical}));
+    item_ = new blocks::CodeBlock(
+        this, blocks::Products({.box = "txt_Code",
+                                .combo = "dbc_Item",
+                                .codeLength = 9,
+                                .next = txt_QtyUsed,
+                                .missing = QStringLiteral(" Product Title is Missing"),
+                                .icon = ui::MessageIcon::Critical}));
     txt_Code = item_->box();
     dbc_Item = item_->combo();
 
-    QList<frame::LineEntry> entries =
-        item_->entries(QStringLiteral("ProductID"), QStringLiteral("ProductTitle"), QStringLiteral("ProductCode"));
+    QList<frame::LineEntry> entries = item_->entries(
+        QStringLiteral("ProductID"), QStringLiteral("ProductTitle"), QStringLiteral("ProductCode"));
     entries << frame::LineEntry{.column = QStringLiteral("Qty"), .field = txt_QtyUsed};
     setLineEntries(entries);
     using frame::Cell;
     using frame::Slot;
-    describe({.heading = QStringLiteral("Packages Information"),
-              .rows = {{{"Package Name :", dbc_Group}}, {Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}},
-              .lineEntry = {item_->codeCell(QStringLiteral("Code")), item_->comboCell(QStringLiteral("Item Name :")),
-                            {"Qty Used", txt_QtyUsed}},
-              .hidden = {Slot::Number, Slot::Session, Slot::Date},
-              .focus = {.activation = dbc_Group,
-                        .afterEdit = txt_Code,
-                        .afterSave = dbc_Group,
-                        .afterCancel = dbc_Group}});
+    describe(
+        {.heading = QStringLiteral("Packages Information"),
+         .rows = {{{"Package Name :", dbc_Group}}, {Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}},
+         .lineEntry = {item_->codeCell(QStringLiteral("Code")),
+                       item_->comboCell(QStringLiteral("Item Name :")),
+                       {"Qty Used", txt_QtyUsed}},
+         .hidden = {Slot::Number, Slot::Session, Slot::Date},
+         .focus = {.activation = dbc_Group,
+                   .afterEdit = txt_Code,
+                   .afterSave = dbc_Group,
+                   .afterCancel = dbc_Group}});
 
     // Choosing another package while browsing shows its lines.
     connect(dbc_Group, &ui::DataCombo::choiceChanged, this, [this] {
         if (FormMode() == ModeBrowse && loaded() && dbc_Group->hasChoice())
             reloadRecords();
     });
-    connect(Grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { lineClicked(index.row()); });
+    connect(Grid, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { lineClicked(index.row()); });
 
-    Grid->horizontalHeader()->setMinimumHeight(qRound(Grid->horizontalHeader()->sizeHint().height() * 1.5));
+    Grid->horizontalHeader()->setMinimumHeight(
+        qRound(Grid->horizontalHeader()->sizeHint().height() * 1.5));
     Grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     Grid->setFixedHeight(gridHeight(kContentsBrowseLines));
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
@@ -117,15 +137,17 @@ frm_PackageDetail::frm_PackageDetail(QWidget* parent) : DocumentForm(packageDeta
 }
 
 int frm_PackageDetail::gridHeight(int lines) const {
-    return Grid->horizontalHeader()->minimumHeight() + lines * Grid->verticalHeader()->defaultSectionSize() +
-           2 * Grid->frameWidth();
+    return Grid->horizontalHeader()->minimumHeight() +
+           lines * Grid->verticalHeader()->defaultSectionSize() + 2 * Grid->frameWidth();
 }
 
 db::Statement frm_PackageDetail::baseStatement() const {
     return db::Statement(QStringLiteral("SELECT * FROM Packages WHERE 0=0"));
 }
 
-qint64 frm_PackageDetail::package() const { return dbc_Group->hasChoice() ? dbc_Group->boundId() : 0; }
+qint64 frm_PackageDetail::package() const {
+    return dbc_Group->hasChoice() ? dbc_Group->boundId() : 0;
+}
 
 void frm_PackageDetail::enableFields(bool entering) {
     // The package is chosen while browsing and kept while its lines are edited; the entry row
@@ -142,8 +164,11 @@ QList<frame::Check> frm_PackageDetail::saveChecks() {
 void frm_PackageDetail::beforeWrite(db::Connection& c, bool adding) {
     Q_UNUSED(adding);
     // Another workstation may have deleted the package meanwhile.
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Packages WHERE PackageID = ?"), {package()}, 0).toInt() == 0)
-        throw db::SaveRefused(QStringLiteral("This Record No Longer Exists."), db::SaveRefused::Notice);
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Packages WHERE PackageID = ?"), {package()},
+                 0)
+            .toInt() == 0)
+        throw db::SaveRefused(QStringLiteral("This Record No Longer Exists."),
+                              db::SaveRefused::Notice);
 }
 
 void frm_PackageDetail::updateRecord(db::Connection& c, qint64 key) {
@@ -172,7 +197,8 @@ void frm_PackageDetail::deleteLines(db::Connection& c, qint64 key) {
 QList<frame::Check> frm_PackageDetail::lineChecks() {
     using frame::Check;
     return {item_->check(),
-            Check{ui::leadingNumber(txt_QtyUsed->text()) > 0, QStringLiteral("Product Quantity is Missing"), txt_QtyUsed}
+            Check{ui::leadingNumber(txt_QtyUsed->text()) > 0,
+                  QStringLiteral("Product Quantity is Missing"), txt_QtyUsed}
                 .emptied(),
             {lines()->find(QStringLiteral("ProductID"), dbc_Item->boundId()) < 0,
              QStringLiteral("This Product has Been Already Entered..."), dbc_Item}};

@@ -8,9 +8,9 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/Make.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,10 +55,9 @@ QLabel* makePictureBox(QWidget* parent, const char* name, const QSize& size) {
 QByteArray readPictureFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("The picture file %1 cannot be read: %2")
-                .arg(QDir::toNativeSeparators(path), f.errorString())
-                .toStdString());
+        throw std::runtime_error(QStringLiteral("The picture file %1 cannot be read: %2")
+                                     .arg(QDir::toNativeSeparators(path), f.errorString())
+                                     .toStdString());
     return f.readAll();
 }
 
@@ -100,8 +99,9 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : QWidget(parent) {
     Pic_Logo = makePictureBox(pictures, "Pic_Logo", kLogoSize);
     Pic_Header = makePictureBox(pictures, "Pic_Header", kHeaderSize);
     cmd_BrowseLogo = makeButton(pictures, "cmd_BrowseLogo", QStringLiteral("L  O   G   O   "));
-    cmd_BrowseHeader = makeButton(pictures, "cmd_BrowseHeader",
-                                  QStringLiteral("H     E      A      D      E       R           "));
+    cmd_BrowseHeader =
+        makeButton(pictures, "cmd_BrowseHeader",
+                   QStringLiteral("H     E      A      D      E       R           "));
     pics->addWidget(Pic_Logo, 0, 0, Qt::AlignCenter);
     pics->addWidget(Pic_Header, 0, 1, Qt::AlignCenter);
     pics->addWidget(cmd_BrowseLogo, 1, 0);
@@ -138,13 +138,14 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : QWidget(parent) {
     connect(cmd_New, &QPushButton::clicked, this, &frmCompanyInfo::Save);
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
     // Enter goes from box to box and from the contact person to Save; elsewhere it moves on.
-    frame::applyKeys(this, {.tabOrder = {txt_CompanyName, txt_ReportFooter, txt_ContactPerson, cmd_BrowseLogo,
-                                         cmd_BrowseHeader, cmd_New, cmd_Edit, cmd_Close},
-                            .enter = {{.field = txt_CompanyName, .to = txt_ReportFooter},
-                                      {.field = txt_ReportFooter, .to = txt_ContactPerson},
-                                      {.field = txt_ContactPerson, .to = cmd_New}},
-                            .selectOnFocus = true,
-                            .enterMovesOn = true});
+    frame::applyKeys(this,
+                     {.tabOrder = {txt_CompanyName, txt_ReportFooter, txt_ContactPerson,
+                                   cmd_BrowseLogo, cmd_BrowseHeader, cmd_New, cmd_Edit, cmd_Close},
+                      .enter = {{.field = txt_CompanyName, .to = txt_ReportFooter},
+                                {.field = txt_ReportFooter, .to = txt_ContactPerson},
+                                {.field = txt_ContactPerson, .to = cmd_New}},
+                      .selectOnFocus = true,
+                      .enterMovesOn = true});
 
     EnableCompanyFields(false);
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium"));
@@ -182,7 +183,8 @@ void frmCompanyInfo::showEvent(QShowEvent* event) {
 
 void frmCompanyInfo::OpenCompanyRecordset() {
     // The profile is the first row, the one the settings loader reads too.
-    const db::RecordSet rs = conn().query(QStringLiteral("SELECT * FROM CompanyInfo ORDER BY CompanyInfoID"));
+    const db::RecordSet rs =
+        conn().query(QStringLiteral("SELECT * FROM CompanyInfo ORDER BY CompanyInfoID"));
     hasRow_ = !rs.isEmpty();
     rowId_ = 0;
     if (!hasRow_) {
@@ -221,8 +223,9 @@ void frmCompanyInfo::ShowCompanyInfo() {
 }
 
 void frmCompanyInfo::EnableCompanyFields(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{txt_CompanyName, txt_ReportFooter, txt_ContactPerson,
-                                                      Pic_Logo, Pic_Header, cmd_BrowseLogo, cmd_BrowseHeader})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txt_CompanyName, txt_ReportFooter, txt_ContactPerson,
+                                         Pic_Logo, Pic_Header, cmd_BrowseLogo, cmd_BrowseHeader})
         w->setEnabled(enabled);
 }
 
@@ -234,9 +237,13 @@ void frmCompanyInfo::Edit() {
     txt_CompanyName->setFocus();
 }
 
-void frmCompanyInfo::BrowseLogo() { choosePicture(logo_); }
+void frmCompanyInfo::BrowseLogo() {
+    choosePicture(logo_);
+}
 
-void frmCompanyInfo::BrowseHeader() { choosePicture(header_); }
+void frmCompanyInfo::BrowseHeader() {
+    choosePicture(header_);
+}
 
 void frmCompanyInfo::choosePicture(Picture& picture) {
     QFileDialog& d = *picture.dialog;
@@ -269,7 +276,8 @@ bool frmCompanyInfo::ValidateCompanyInfo() {
         return false;
     }
     if (txt_ReportFooter->text().trimmed().isEmpty()) {
-        ui::msgInformation(QStringLiteral("Company address or Report Footer is missing..."), QString(), this);
+        ui::msgInformation(QStringLiteral("Company address or Report Footer is missing..."),
+                           QString(), this);
         txt_ReportFooter->setFocus();
         return false;
     }
@@ -298,13 +306,15 @@ void frmCompanyInfo::Save() {
         if (!hasRow_) {
             // The first save stores the pictures already chosen with the texts.
             rowId_ = c.insertReturningId(
-                QStringLiteral("INSERT INTO CompanyInfo (CompanyName, ContactName, LetterHeadFooter, "
-                               "CompanyLogo, HeaderImage) VALUES (?, ?, ?, ?, ?)"),
+                QStringLiteral(
+                    "INSERT INTO CompanyInfo (CompanyName, ContactName, LetterHeadFooter, "
+                    "CompanyLogo, HeaderImage) VALUES (?, ?, ?, ?, ?)"),
                 {name, contact, footer, logo_.file.isEmpty() ? QVariant() : QVariant(logo),
                  header_.file.isEmpty() ? QVariant() : QVariant(header)},
                 QStringLiteral("CompanyInfoID"));
         } else {
-            QString sql = QStringLiteral("UPDATE CompanyInfo SET CompanyName = ?, ContactName = ?, LetterHeadFooter = ?");
+            QString sql = QStringLiteral(
+                "UPDATE CompanyInfo SET CompanyName = ?, ContactName = ?, LetterHeadFooter = ?");
             QVariantList params{name, contact, footer};
             if (!logo_.file.isEmpty()) {
                 sql += QStringLiteral(", CompanyLogo = ?");

@@ -1,12 +1,12 @@
 #include "setup/frm_ApplicationConfiguration.h"
 
-#include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
 #include "frame/FormLayout.h"
+#include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
-#include "ledger/Lookups.h"
 #include "frame/WindowDress.h"
 #include "frame/WindowKeys.h"
+#include "ledger/Lookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -14,8 +14,8 @@
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,7 +39,9 @@ namespace {
 const QString kAccountTitleSuffix = QStringLiteral("Title");
 
 // A numeric box read as a whole number, halves going to the even number.
-double wholeNumber(const QString& text) { return db::roundWhole(ui::leadingNumber(text)); }
+double wholeNumber(const QString& text) {
+    return db::roundWhole(ui::leadingNumber(text));
+}
 
 // A stored number shown in a box: whole numbers without a decimal part.
 QString numberText(const QVariant& v) {
@@ -227,7 +229,8 @@ frm_ApplicationConfiguration::frm_ApplicationConfiguration(QWidget* parent) : QW
     frame::Keys keys;
     for (QComboBox* list : lists_)
         keys.keys << frame::Keys::Key{.control = list, .takes = [](QKeyEvent* key) {
-                                          return !key->text().isEmpty() && key->text().at(0).isPrint();
+                                          return !key->text().isEmpty() &&
+                                                 key->text().at(0).isPrint();
                                       }};
     frame::applyKeys(this, keys);
     trackChanges();
@@ -316,11 +319,13 @@ void frm_ApplicationConfiguration::buildSystemTab() {
     place(3, 2, QStringLiteral("Default Receipt Voucher Form"), Cbo_DefaultReceiveVoucher);
     place(4, 0, QStringLiteral("Default Inc.State. Style"), Cbo_DefaultIncomeReportStyle);
     place(4, 1, QStringLiteral("Pharmacy Receipts ID's"), txt_PharmacyReceiptIDs);
-    place(4, 2, QStringLiteral("Default Receipt Exp. Voucher Form"), Cbo_DefaultReceiptExpenseVoucher);
+    place(4, 2, QStringLiteral("Default Receipt Exp. Voucher Form"),
+          Cbo_DefaultReceiptExpenseVoucher);
     place(5, 0, QStringLiteral("Default Sales Print Style"), Cbo_SalePrintStyle);
     place(5, 1, QStringLiteral("Amount Change in Vouchers"), Cbo_AmountChangeInVouchers);
     place(5, 2, QStringLiteral("Default Hospital Services Bill Form"), Cbo_DefaultHospitalBillForm);
-    place(6, 0, QStringLiteral("Default Stock Opening Print Style"), Cbo_DefaultStockOepningPrintStyle);
+    place(6, 0, QStringLiteral("Default Stock Opening Print Style"),
+          Cbo_DefaultStockOepningPrintStyle);
     place(6, 1, QStringLiteral("Company Prefix"), txt_CompanyPrefix);
     place(6, 2, QStringLiteral("Lab Report Sign"), txt_ReportSign);
     place(7, 0, QStringLiteral("Default Lab Print Style"), Cbo_DefaultLabPrintStyle);
@@ -336,27 +341,32 @@ void frm_ApplicationConfiguration::buildSystemTab() {
 
     auto* checks = new QVBoxLayout();
     checks->setSpacing(4);
-    chk_ShowBUTitle = makeFlag(Frame1, "chk_ShowBUTitle", "Show Business Unit Title As Company Name In Report");
+    chk_ShowBUTitle =
+        makeFlag(Frame1, "chk_ShowBUTitle", "Show Business Unit Title As Company Name In Report");
     chk_AutoPrint = makeFlag(Frame1, "chk_AutoPrint", "Auto Print Check Box in Account Vouchers");
-    chk_AutoPrintSystem = makeFlag(Frame1, "chk_AutoPrintSystem", "Auto Print Check Box in System Vouchers");
+    chk_AutoPrintSystem =
+        makeFlag(Frame1, "chk_AutoPrintSystem", "Auto Print Check Box in System Vouchers");
     Chk_AutoPrintInPayRoll =
         makeFlag(Frame1, "Chk_AutoPrintInPayRoll", "Auto Print Check Box in PayRoll Vouchers");
-    Chk_AllowAmountChangeInNetSale =
-        makeFlag(Frame1, "Chk_AllowAmountChangeInNetSale", "Allow Amount Change in Net Cash Voucher");
+    Chk_AllowAmountChangeInNetSale = makeFlag(Frame1, "Chk_AllowAmountChangeInNetSale",
+                                              "Allow Amount Change in Net Cash Voucher");
     Chk_AllowDuplicateInSystemVouchers = makeFlag(Frame1, "Chk_AllowDuplicateInSystemVouchers",
                                                   "Allow Duplicate Entry in System Vouchers");
     Chk_AllowDuplicateInAccountsVouchers = makeFlag(Frame1, "Chk_AllowDuplicateInAccountsVouchers",
                                                     "Allow Duplicate Entry In Accounts Vouchers");
     Chk_AllowDuplicateInPayRollVouchers = makeFlag(Frame1, "Chk_AllowDuplicateInPayRollVouchers",
                                                    "Allow Duplicate Entry In Pay Roll Vouchers");
-    Chk_AddEachDetailEntryInAccountVouchers = makeFlag(
-        Frame1, "Chk_AddEachDetailEntryInAccountVouchers", "Add Each Detail Entry InAccount Vouchers");
+    Chk_AddEachDetailEntryInAccountVouchers =
+        makeFlag(Frame1, "Chk_AddEachDetailEntryInAccountVouchers",
+                 "Add Each Detail Entry InAccount Vouchers");
     Chk_AllowGridChangeInAccountVouchers = makeFlag(Frame1, "Chk_AllowGridChangeInAccountVouchers",
                                                     "Allow Grid Change In Account Vouchers");
     Chk_CheckStockQtyInSales =
         makeFlag(Frame1, "Chk_CheckStockQtyInSales", "Check Stock Qty In Sales Vouchers");
-    Chk_AutoPostCGSVoucher = makeFlag(Frame1, "Chk_AutoPostCGSVoucher", "Auto Post CGS Account Vouchers");
-    Chk_ModifyBackDateVouchers = makeFlag(Frame1, "Chk_ModifyBackDateVouchers", "Modify Back Date Vouchers");
+    Chk_AutoPostCGSVoucher =
+        makeFlag(Frame1, "Chk_AutoPostCGSVoucher", "Auto Post CGS Account Vouchers");
+    Chk_ModifyBackDateVouchers =
+        makeFlag(Frame1, "Chk_ModifyBackDateVouchers", "Modify Back Date Vouchers");
     flags_ = {chk_ShowBUTitle,
               chk_AutoPrint,
               chk_AutoPrintSystem,
@@ -413,9 +423,10 @@ void frm_ApplicationConfiguration::buildAccountsTab() {
         {"Equity A/c", ACC(txt_EquityAccount), "CGS A/c", ACC(txt_CGSAccount)},
         {"Receipt Expense Account", ACC(txt_ReceiptExpenseAccount), "Hospital Bill Debit Account",
          ACC(txt_HospitalBillDebitAccount)},
-        {"Purchase Return A/c", ACC(txt_PurchaseRAccount), "Sales Return A/c", ACC(txt_SalesRAccount)},
-        {"Purchase Return Expense A/c", ACC(txt_PurchaseRExpenseAccount), "Sales Return Expense A/c",
-         ACC(txt_SalesRExpenseAccount)},
+        {"Purchase Return A/c", ACC(txt_PurchaseRAccount), "Sales Return A/c",
+         ACC(txt_SalesRAccount)},
+        {"Purchase Return Expense A/c", ACC(txt_PurchaseRExpenseAccount),
+         "Sales Return Expense A/c", ACC(txt_SalesRExpenseAccount)},
         {"Purchase Return Discount A/c", ACC(txt_PurchaseRDiscountAccount),
          "Sales Return Discount A/c", ACC(txt_SalesRDiscountAccount)},
     };
@@ -425,7 +436,8 @@ void frm_ApplicationConfiguration::buildAccountsTab() {
                      const char* name) {
         *box = makeBox(Frame2, name, 10);
         ui::NumericKeyFilter(*box);
-        *title = makeBox(Frame2, (QByteArray(name) + kAccountTitleSuffix.toLatin1()).constData(), 32767);
+        *title =
+            makeBox(Frame2, (QByteArray(name) + kAccountTitleSuffix.toLatin1()).constData(), 32767);
         (*title)->setEnabled(false);
         (*title)->setFocusPolicy(Qt::NoFocus);
         (*box)->setMaximumWidth(110);
@@ -486,16 +498,32 @@ void frm_ApplicationConfiguration::bindSettings() {
 }
 
 void frm_ApplicationConfiguration::arrangeTabOrder() {
-    const QList<QWidget*> order = {
-        Cbo_OpeningPrintStyle, dbc_NetCashParty, Cbo_DefaultPurchaseVoucher,
-        Cbo_DefaultCashBookReportStyle, dbc_NetCashBusinessUnit, Cbo_DefaultSalesVoucher,
-        Cbo_DefaultAcLedgerReportStyle, txt_BackupAlias, Cbo_DefaultAdmissionForm,
-        Cbo_DefaultBalanceSheetReportStyle, txt_LabReportTopMargin, txt_LabReportBotttomMargin,
-        Cbo_DefaultReceiveVoucher, Cbo_DefaultIncomeReportStyle, txt_PharmacyReceiptIDs,
-        Cbo_DefaultReceiptExpenseVoucher, Cbo_SalePrintStyle, Cbo_AmountChangeInVouchers,
-        Cbo_DefaultHospitalBillForm, Cbo_DefaultStockOepningPrintStyle, txt_CompanyPrefix,
-        txt_ReportSign, Cbo_DefaultLabPrintStyle, Cbo_PurchasePrintStyle,
-        Cbo_DefaultRecivePrintStyle, txt_ReportValid};
+    const QList<QWidget*> order = {Cbo_OpeningPrintStyle,
+                                   dbc_NetCashParty,
+                                   Cbo_DefaultPurchaseVoucher,
+                                   Cbo_DefaultCashBookReportStyle,
+                                   dbc_NetCashBusinessUnit,
+                                   Cbo_DefaultSalesVoucher,
+                                   Cbo_DefaultAcLedgerReportStyle,
+                                   txt_BackupAlias,
+                                   Cbo_DefaultAdmissionForm,
+                                   Cbo_DefaultBalanceSheetReportStyle,
+                                   txt_LabReportTopMargin,
+                                   txt_LabReportBotttomMargin,
+                                   Cbo_DefaultReceiveVoucher,
+                                   Cbo_DefaultIncomeReportStyle,
+                                   txt_PharmacyReceiptIDs,
+                                   Cbo_DefaultReceiptExpenseVoucher,
+                                   Cbo_SalePrintStyle,
+                                   Cbo_AmountChangeInVouchers,
+                                   Cbo_DefaultHospitalBillForm,
+                                   Cbo_DefaultStockOepningPrintStyle,
+                                   txt_CompanyPrefix,
+                                   txt_ReportSign,
+                                   Cbo_DefaultLabPrintStyle,
+                                   Cbo_PurchasePrintStyle,
+                                   Cbo_DefaultRecivePrintStyle,
+                                   txt_ReportValid};
     QList<QWidget*> chain = order;
     for (QCheckBox* c : flags_)
         chain << c;
@@ -513,9 +541,9 @@ void frm_ApplicationConfiguration::trackChanges() {
         connect(list, &QComboBox::currentIndexChanged, this, changed);
     for (ui::DataCombo* combo : {dbc_NetCashParty, dbc_NetCashBusinessUnit})
         connect(combo, &ui::DataCombo::choiceChanged, this, changed);
-    for (QLineEdit* box : {txt_BackupAlias, txt_PharmacyReceiptIDs, txt_CompanyPrefix, txt_ReportSign,
-                           txt_ReportValid, txt_AdmissionFee, txt_LabReportTopMargin,
-                           txt_LabReportBotttomMargin})
+    for (QLineEdit* box :
+         {txt_BackupAlias, txt_PharmacyReceiptIDs, txt_CompanyPrefix, txt_ReportSign,
+          txt_ReportValid, txt_AdmissionFee, txt_LabReportTopMargin, txt_LabReportBotttomMargin})
         connect(box, &QLineEdit::textChanged, this, changed);
     for (QCheckBox* c : flags_)
         connect(c, &QCheckBox::toggled, this, changed);
@@ -549,7 +577,9 @@ void frm_ApplicationConfiguration::LoadConfigurationWindow() {
 }
 
 void frm_ApplicationConfiguration::FillCombo() {
-    frame::LookupField::bind(dbc_NetCashBusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle})->fill();
+    frame::LookupField::bind(dbc_NetCashBusinessUnit,
+                             {.entry = frame::Lookup::BusinessUnitsByTitle})
+        ->fill();
     frame::LookupField::bind(dbc_NetCashParty, {.entry = frame::Lookup::Parties})->fill();
     for (const ListEntries& l : listEntries()) {
         auto* list = findChild<QComboBox*>(QLatin1String(l.name));
@@ -622,7 +652,8 @@ void frm_ApplicationConfiguration::showValue(const Setting& s, const QVariant& v
     switch (s.kind) {
     case Kind::ListText: {
         auto* list = static_cast<QComboBox*>(s.control);
-        list->setCurrentIndex(v.isNull() ? -1 : list->findText(v.toString().trimmed(), Qt::MatchFixedString));
+        list->setCurrentIndex(
+            v.isNull() ? -1 : list->findText(v.toString().trimmed(), Qt::MatchFixedString));
         break;
     }
     case Kind::ListPosition: {
@@ -690,7 +721,8 @@ bool frm_ApplicationConfiguration::validate() {
         return false;
     }
     const bool defined =
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM sys_BackupDevices WHERE DeviceName = ?"), {alias}, 0)
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM sys_BackupDevices WHERE DeviceName = ?"),
+                 {alias}, 0)
             .toInt() > 0;
     if (!defined && !isPlainDeviceName(alias)) {
         refuse(txt_BackupAlias,
@@ -721,23 +753,26 @@ bool frm_ApplicationConfiguration::validate() {
             const db::RecordSet rs =
                 n > std::numeric_limits<qint32>::max()
                     ? db::RecordSet()
-                    : c.query(QStringLiteral("SELECT AccountNature FROM Accounts WHERE AccountNo = ?"),
-                              {static_cast<qint64>(n)});
+                    : c.query(
+                          QStringLiteral("SELECT AccountNature FROM Accounts WHERE AccountNo = ?"),
+                          {static_cast<qint64>(n)});
             const QString number = QString::number(static_cast<qint64>(n));
             if (rs.isEmpty()) {
-                refuse(s.control, QStringLiteral("%1: Account No. %2 does not exist.").arg(s.caption, number));
+                refuse(s.control,
+                       QStringLiteral("%1: Account No. %2 does not exist.").arg(s.caption, number));
                 return false;
             }
-            const bool detail =
-                rs.text(QStringLiteral("AccountNature")).trimmed().compare(QLatin1String("Detail"), Qt::CaseInsensitive) == 0;
+            const bool detail = rs.text(QStringLiteral("AccountNature"))
+                                    .trimmed()
+                                    .compare(QLatin1String("Detail"), Qt::CaseInsensitive) == 0;
             if (heading && detail) {
-                refuse(s.control,
-                       QStringLiteral("%1: Account No. %2 is not a General Account.").arg(s.caption, number));
+                refuse(s.control, QStringLiteral("%1: Account No. %2 is not a General Account.")
+                                      .arg(s.caption, number));
                 return false;
             }
             if (!heading && !detail) {
-                refuse(s.control,
-                       QStringLiteral("%1: Account No. %2 is not a Detail Account.").arg(s.caption, number));
+                refuse(s.control, QStringLiteral("%1: Account No. %2 is not a Detail Account.")
+                                      .arg(s.caption, number));
                 return false;
             }
         }

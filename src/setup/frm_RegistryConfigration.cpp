@@ -1,18 +1,18 @@
 #include "setup/frm_RegistryConfigration.h"
 
-#include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
-#include "frame/WindowDress.h"
-#include "frame/Settings.h"
+#include "frame/LookupCatalogue.h"
 #include "frame/MainWindowPort.h"
+#include "frame/Settings.h"
+#include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -32,7 +32,9 @@ using formcycle::makeButton;
 
 const QString kStatusText = QStringLiteral("Registry Configurations Settigns...");
 
-QString flagText(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
+QString flagText(const QCheckBox* box) {
+    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 } // namespace
 
@@ -46,8 +48,10 @@ frm_RegistryConfigration::frm_RegistryConfigration(QWidget* parent) : QWidget(pa
     auto* options = ui::make<QFrame>(this, "fra_Options");
     options->setFrameShape(QFrame::StyledPanel);
     auto* form = new QFormLayout(options);
-    Chk_ShowMainToolBar = ui::make<QCheckBox>(options, "Chk_ShowMainToolBar", QStringLiteral("Show Main Tool Bar"));
-    Chk_ShowDrPercentage = ui::make<QCheckBox>(options, "Chk_ShowDrPercentage", QStringLiteral("Show Dr Percentage Calculations"));
+    Chk_ShowMainToolBar =
+        ui::make<QCheckBox>(options, "Chk_ShowMainToolBar", QStringLiteral("Show Main Tool Bar"));
+    Chk_ShowDrPercentage = ui::make<QCheckBox>(options, "Chk_ShowDrPercentage",
+                                               QStringLiteral("Show Dr Percentage Calculations"));
     dbc_BusinessUnit = ui::make<ui::DataCombo>(options, "dbc_BusinessUnit");
     dbc_BusinessUnit->setMinimumWidth(240);
     form->addRow(Chk_ShowMainToolBar);
@@ -109,18 +113,20 @@ void frm_RegistryConfigration::Transfer() {
     const bool written =
         registry::SaveSetting(QStringLiteral("ShowMyToolBar"), flagText(Chk_ShowMainToolBar)) &&
         registry::SaveSetting(QStringLiteral("ShowDrPercentage"), flagText(Chk_ShowDrPercentage)) &&
-        registry::SaveSetting(QStringLiteral("MyDefaultBSUnitID"), dbc_BusinessUnit->hasChoice()
-                                                                       ? dbc_BusinessUnit->BoundText()
-                                                                       : QStringLiteral("1"));
+        registry::SaveSetting(QStringLiteral("MyDefaultBSUnitID"),
+                              dbc_BusinessUnit->hasChoice() ? dbc_BusinessUnit->BoundText()
+                                                            : QStringLiteral("1"));
     if (!written) {
-        formcycle::reportError(QStringLiteral("saving the workstation options"),
-                               std::runtime_error("The options file of this workstation cannot be written."));
+        formcycle::reportError(
+            QStringLiteral("saving the workstation options"),
+            std::runtime_error("The options file of this workstation cannot be written."));
         return;
     }
     // The loader reports its own failure; the window then stays open.
     if (!LoadApplicationSettings())
         return;
     QCoreApplication::processEvents();
-    ui::msgInformation(QStringLiteral("Registry Configurations Saved Successfully"), QString(), this);
+    ui::msgInformation(QStringLiteral("Registry Configurations Saved Successfully"), QString(),
+                       this);
     ui::closeChildWindow(this);
 }

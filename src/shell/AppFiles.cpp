@@ -22,7 +22,9 @@ QString ApplicationPath() {
     return p.isEmpty() ? QCoreApplication::applicationDirPath() : p;
 }
 
-void SetApplicationPath(const QString& path) { applicationPathOverride() = path; }
+void SetApplicationPath(const QString& path) {
+    applicationPathOverride() = path;
+}
 
 bool FileExistsInAppPath(const QString& fileName) {
     const QFileInfo info(QDir(ApplicationPath()).filePath(fileName));
@@ -65,8 +67,9 @@ QString ProgramTempFolder() {
     if (!folder.path.isEmpty() && isOwnFolder(folder.path, true))
         return folder.path;
     folder = TempFolder{};
-    const QString name =
-        QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Hospital") : QCoreApplication::applicationName();
+    const QString name = QCoreApplication::applicationName().isEmpty()
+                             ? QStringLiteral("Hospital")
+                             : QCoreApplication::applicationName();
     // The user's runtime folder is made by the system for this user alone, so no one else can
     // have made the program's folder in it first.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -80,7 +83,8 @@ QString ProgramTempFolder() {
     }
     // Otherwise a new folder under the system's temporary folder for this run, with a name no one
     // can have taken first (mkdtemp makes it, mode 0700).
-    QByteArray pattern = QFile::encodeName(QDir(QDir::tempPath()).filePath(name + QStringLiteral("-XXXXXX")));
+    QByteArray pattern =
+        QFile::encodeName(QDir(QDir::tempPath()).filePath(name + QStringLiteral("-XXXXXX")));
     if (::mkdtemp(pattern.data())) {
         folder.path = QFile::decodeName(pattern);
         folder.madeForThisRun = true;
@@ -93,8 +97,9 @@ void DeleteTempFiles() {
     if (!path.isEmpty()) {
         QDir dir(path);
         // Plain files only: a link named "*.tmp" is neither followed nor removed.
-        const QStringList files = dir.entryList({QStringLiteral("*.tmp")},
-                                                QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        const QStringList files =
+            dir.entryList({QStringLiteral("*.tmp")},
+                          QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
         for (const QString& f : files)
             dir.remove(f);
         // The folder made for this run goes with it when nothing else is left in it.

@@ -38,7 +38,8 @@ QString runBackup(const QString& databaseName) {
     // (backupDatabase refuses anything else there).
     const QString expected = gBackUpAlias.trimmed() + QStringLiteral(".BAK");
     if (QFileInfo(path).fileName().compare(expected, Qt::CaseInsensitive) != 0)
-        return QStringLiteral("The backup device \"%1\" names the file %2, not a file %3: no backup is written "
+        return QStringLiteral("The backup device \"%1\" names the file %2, not a file %3: no "
+                              "backup is written "
                               "there.")
             .arg(gBackUpAlias, path, expected);
 

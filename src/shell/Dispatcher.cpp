@@ -205,7 +205,8 @@ const QHash<QString, QString>& sameAs() {
         {QStringLiteral("mnuAccReportPartyWiseCurrentBalance"),
          QStringLiteral("mnuMiscPartyWiseCurrentBalance")},
         {QStringLiteral("mnuUtil_Company"), QStringLiteral("mnuCompanyInfo")},
-        {QStringLiteral("mnuUtilUpdateInvTransactions"), QStringLiteral("mnuModifyBackDateVouchers")},
+        {QStringLiteral("mnuUtilUpdateInvTransactions"),
+         QStringLiteral("mnuModifyBackDateVouchers")},
         {QStringLiteral("PV"), QStringLiteral("mnuPatientAdmitInfo")},
         {QStringLiteral("NCS"), QStringLiteral("mnuRecBookVoucher")},
         {QStringLiteral("SV"), QStringLiteral("mnuHospitalService")},
@@ -213,7 +214,9 @@ const QHash<QString, QString>& sameAs() {
     return a;
 }
 
-QString resolved(const QString& key) { return sameAs().value(key, key); }
+QString resolved(const QString& key) {
+    return sameAs().value(key, key);
+}
 
 // The menu items whose window depends on a setting: every window they can open, and the one
 // the settings choose now (empty: none).
@@ -235,11 +238,13 @@ bool variantOf(const QString& key, Variant* v) {
         v->all = {QStringLiteral("frm_AccOpening"), QStringLiteral("frm_AccountsOpening")};
         v->chosen = gDefaultOpeningPrintStyle == style2 ? v->all[0] : v->all[1];
     } else if (key == QLatin1String("mnuPatientAdmitInfo")) {
-        v->all = {QStringLiteral("frm_PatientsAdmitInfo"), QStringLiteral("frm_PatientsAdmitInfoB")};
+        v->all = {QStringLiteral("frm_PatientsAdmitInfo"),
+                  QStringLiteral("frm_PatientsAdmitInfoB")};
         v->chosen = pick(gDefaultAdmissionForm,
                          {{0, "frm_PatientsAdmitInfo"}, {1, "frm_PatientsAdmitInfoB"}}, nullptr);
     } else if (key == QLatin1String("mnuRecBookVoucher")) {
-        v->all = {QStringLiteral("frm_ReceiptBookVoucher"), QStringLiteral("frm_ReceiptBookVoucherA"),
+        v->all = {QStringLiteral("frm_ReceiptBookVoucher"),
+                  QStringLiteral("frm_ReceiptBookVoucherA"),
                   QStringLiteral("frm_ReceiptBookVoucherB")};
         v->chosen = pick(gDefaultReceiveVoucher,
                          {{1, "frm_ReceiptBookVoucherA"}, {2, "frm_ReceiptBookVoucherB"}},
@@ -250,7 +255,8 @@ bool variantOf(const QString& key, Variant* v) {
         v->chosen = pick(gDefaultReceiptExpenseVoucher, {{1, "frm_ReceiptBookVoucher2A"}},
                          "frm_ReceiptBookVoucher2");
     } else if (key == QLatin1String("mnuHospitalService2")) {
-        v->all = {QStringLiteral("frm_HospitalServices2"), QStringLiteral("frm_HospitalServices2A")};
+        v->all = {QStringLiteral("frm_HospitalServices2"),
+                  QStringLiteral("frm_HospitalServices2A")};
         v->chosen = pick(gDefaultHospitalBillForm,
                          {{0, "frm_HospitalServices2"}, {1, "frm_HospitalServices2A"}}, nullptr);
     } else if (key == QLatin1String("mnuHospitalService")) {
@@ -281,7 +287,8 @@ bool isMenuItemKey(const QString& key) {
 // The menu item (in menu order) that opens `window`; empty when no menu item does.
 QString menuKeyOfWindow(const QString& window) {
     for (const menu::MenuItem& it : menu::mainMenuItems()) {
-        if (it.kind == menu::MenuItem::Kind::Item && Dispatcher::WindowsOfKey(it.key).contains(window))
+        if (it.kind == menu::MenuItem::Kind::Item &&
+            Dispatcher::WindowsOfKey(it.key).contains(window))
             return it.key;
     }
     return {};
@@ -291,24 +298,41 @@ QString menuKeyOfWindow(const QString& window) {
 
 const QVector<ToolbarButton>& toolbarButtons() {
     static const QVector<ToolbarButton> b = {
-        {QStringLiteral("COA"), QStringLiteral("COA"), QStringLiteral("Chart Of Accounts ( Ctrl + E )"), false},
-        {QStringLiteral("AP"), QStringLiteral("A/P"), QStringLiteral("Account Payables ( Ctrl + P )"), false},
+        {QStringLiteral("COA"), QStringLiteral("COA"),
+         QStringLiteral("Chart Of Accounts ( Ctrl + E )"), false},
+        {QStringLiteral("AP"), QStringLiteral("A/P"),
+         QStringLiteral("Account Payables ( Ctrl + P )"), false},
         {QStringLiteral("AR"), QStringLiteral("R.Type"), QStringLiteral("Receipt Types"), true},
-        {QStringLiteral("PI"), QStringLiteral("Patient"), QStringLiteral("Patients Information ( Ctrl + P )"), false},
-        {QStringLiteral("CP"), QStringLiteral("CPV"), QStringLiteral("Cash Payment Voucher ( F2 )"), true},
-        {QStringLiteral("CR"), QStringLiteral("CRV"), QStringLiteral("Cash Receipt Voucher ( F3 )"), false},
-        {QStringLiteral("PV"), QStringLiteral("Adm."), QStringLiteral("Patient Admit Information ( Ctrl + Shift + A )"), true},
-        {QStringLiteral("NCS"), QStringLiteral("REC."), QStringLiteral("Receipt Book Voucher (Ctrl + R )"), false},
-        {QStringLiteral("SV"), QStringLiteral("Hsp.Bill"), QStringLiteral("Hospital Services Bill (Ctrl+H)"), false},
-        {QStringLiteral("CBR"), QStringLiteral("CBR"), QStringLiteral("Daily Cash Book Report"), true},
-        {QStringLiteral("ACR"), QStringLiteral("Ledgr"), QStringLiteral("Account Ledger Report"), false},
-        {QStringLiteral("PL"), QStringLiteral("DVR"), QStringLiteral("Daily Vouchers Report"), false},
-        {QStringLiteral("PWBDR"), QStringLiteral("Rec.Rpt"), QStringLiteral("Receipt Book Vouchers Report"), true},
-        {QStringLiteral("SWS"), QStringLiteral("Pt.Ldgr"), QStringLiteral("Patient Wise Ledger Report"), false},
-        {QStringLiteral("DL"), QStringLiteral("Chrg.Rpt"), QStringLiteral("Hospital Charges Report"), false},
-        {QStringLiteral("PWL"), QStringLiteral("Pt.Bal"), QStringLiteral("All Patients Current Balances Report"), false},
-        {QStringLiteral("BDB"), QStringLiteral("Backup"), QStringLiteral("Backup Database ( Ctrl + B )"), true},
-        {QStringLiteral("DP"), QStringLiteral("Printer"), QStringLiteral("Default Printer Selection"), false},
+        {QStringLiteral("PI"), QStringLiteral("Patient"),
+         QStringLiteral("Patients Information ( Ctrl + P )"), false},
+        {QStringLiteral("CP"), QStringLiteral("CPV"), QStringLiteral("Cash Payment Voucher ( F2 )"),
+         true},
+        {QStringLiteral("CR"), QStringLiteral("CRV"), QStringLiteral("Cash Receipt Voucher ( F3 )"),
+         false},
+        {QStringLiteral("PV"), QStringLiteral("Adm."),
+         QStringLiteral("Patient Admit Information ( Ctrl + Shift + A )"), true},
+        {QStringLiteral("NCS"), QStringLiteral("REC."),
+         QStringLiteral("Receipt Book Voucher (Ctrl + R )"), false},
+        {QStringLiteral("SV"), QStringLiteral("Hsp.Bill"),
+         QStringLiteral("Hospital Services Bill (Ctrl+H)"), false},
+        {QStringLiteral("CBR"), QStringLiteral("CBR"), QStringLiteral("Daily Cash Book Report"),
+         true},
+        {QStringLiteral("ACR"), QStringLiteral("Ledgr"), QStringLiteral("Account Ledger Report"),
+         false},
+        {QStringLiteral("PL"), QStringLiteral("DVR"), QStringLiteral("Daily Vouchers Report"),
+         false},
+        {QStringLiteral("PWBDR"), QStringLiteral("Rec.Rpt"),
+         QStringLiteral("Receipt Book Vouchers Report"), true},
+        {QStringLiteral("SWS"), QStringLiteral("Pt.Ldgr"),
+         QStringLiteral("Patient Wise Ledger Report"), false},
+        {QStringLiteral("DL"), QStringLiteral("Chrg.Rpt"),
+         QStringLiteral("Hospital Charges Report"), false},
+        {QStringLiteral("PWL"), QStringLiteral("Pt.Bal"),
+         QStringLiteral("All Patients Current Balances Report"), false},
+        {QStringLiteral("BDB"), QStringLiteral("Backup"),
+         QStringLiteral("Backup Database ( Ctrl + B )"), true},
+        {QStringLiteral("DP"), QStringLiteral("Printer"),
+         QStringLiteral("Default Printer Selection"), false},
     };
     return b;
 }
@@ -343,13 +367,16 @@ QString Dispatcher::RightsKeyFor(const QString& key) {
     return owner.isEmpty() ? k : owner;
 }
 
-QString Dispatcher::RightsKeyOfWindow(const QString& window) { return menuKeyOfWindow(window); }
+QString Dispatcher::RightsKeyOfWindow(const QString& window) {
+    return menuKeyOfWindow(window);
+}
 
 bool Dispatcher::IsAvailable(const QString& key) {
     if (actions().contains(key))
         return true;
     const QStringList w = WindowsOfKey(key);
-    return std::any_of(w.begin(), w.end(), [](const QString& n) { return frame::IsWindowRegistered(n); });
+    return std::any_of(w.begin(), w.end(),
+                       [](const QString& n) { return frame::IsWindowRegistered(n); });
 }
 
 bool Dispatcher::allowedAtTheDoor(const QString& key) {

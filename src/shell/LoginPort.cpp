@@ -39,6 +39,8 @@ LoginPort& Login() {
     return gPort ? *gPort : real;
 }
 
-void SetLoginPort(LoginPort* port) { gPort = port; }
+void SetLoginPort(LoginPort* port) {
+    gPort = port;
+}
 
 } // namespace shell

@@ -23,7 +23,8 @@ public:
     static DrawnPictures& instance() {
         static const QString name = QStringLiteral("medivane-drawn-pictures");
         QCoreApplication* app = QCoreApplication::instance();
-        auto* drawn = static_cast<DrawnPictures*>(app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
+        auto* drawn =
+            static_cast<DrawnPictures*>(app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
         if (!drawn) {
             drawn = new DrawnPictures(app);
             drawn->setObjectName(name);
@@ -33,8 +34,7 @@ public:
 };
 
 // The picture under `key`, drawn by `draw` the first time.
-template <typename Draw>
-QPixmap drawnOnce(const QString& key, Draw draw) {
+template <typename Draw> QPixmap drawnOnce(const QString& key, Draw draw) {
     QHash<QString, QPixmap>& pictures = DrawnPictures::instance().pictures;
     const auto found = pictures.constFind(key);
     if (found != pictures.constEnd())

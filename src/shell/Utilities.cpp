@@ -27,10 +27,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStandardPaths>
-#include <QStatusBar>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QStorageInfo>
 #include <QTimer>
 #include <QTreeView>
@@ -50,7 +50,8 @@ protected:
             const auto* key = static_cast<QKeyEvent*>(event);
             // Moving on, closing and the Alt keys of the window still work; every other key is
             // discarded.
-            static const QList<int> passed{Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter};
+            static const QList<int> passed{Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Escape,
+                                           Qt::Key_Return, Qt::Key_Enter};
             return !(passed.contains(key->key()) || key->modifiers().testFlag(Qt::AltModifier));
         }
         case QEvent::Drop:
@@ -96,7 +97,8 @@ frm_BackUpDB::frm_BackUpDB(QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(16, 12, 16, 0);
     grid->addWidget(lbl_Caption, 0, 0, 1, 3, Qt::AlignHCenter);
-    grid->addWidget(captionFor(this, QStringLiteral("Database Backup &File Name"), Cbo_BackUpDevice), 1, 0);
+    grid->addWidget(
+        captionFor(this, QStringLiteral("Database Backup &File Name"), Cbo_BackUpDevice), 1, 0);
     grid->addWidget(Cbo_BackUpDevice, 1, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -120,7 +122,8 @@ frm_BackUpDB::frm_BackUpDB(QWidget* parent) : QWidget(parent) {
 
 void frm_BackUpDB::takeBackup() {
     if (Cbo_BackUpDevice->currentText().trimmed().isEmpty()) {
-        ui::msgInformation(QStringLiteral("Please. Select A Valid Back Up Device From Combo Box....."));
+        ui::msgInformation(
+            QStringLiteral("Please. Select A Valid Back Up Device From Combo Box....."));
         return;
     }
     StatusBar1->showMessage(QStringLiteral("Please Wait While Taking Backup..."));
@@ -149,9 +152,10 @@ void showRestoreError(const QString& description, int number = -1) {
 int otherConnections(db::Connection& c) {
     if (c.engine() != db::Engine::PostgreSQL)
         return 0;
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? "
-                                   "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"),
-                    {c.settings().database})
+    return c
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? "
+                               "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"),
+                {c.settings().database})
         .toInt();
 }
 
@@ -205,17 +209,20 @@ frm_RestoreDB::frm_RestoreDB(QWidget* parent) : QWidget(parent) {
 
     databaseName_ = DefaultDatabaseName();
     // Replacing the database is an edit of everything in it: only a user with that right may.
-    cmd_Restore->setEnabled(frame::windowRights(objectName()).contains(QLatin1String("EDIT"), Qt::CaseInsensitive));
+    cmd_Restore->setEnabled(
+        frame::windowRights(objectName()).contains(QLatin1String("EDIT"), Qt::CaseInsensitive));
 
     askOwnerPassword = [this](const QString& ownerRole) -> std::optional<QString> {
         bool ok = false;
         const QString password = QInputDialog::getText(
             this, QStringLiteral("Restore Database"),
-            QStringLiteral("The restore replaces the database as its owner %1.\nPassword of %1:").arg(ownerRole),
+            QStringLiteral("The restore replaces the database as its owner %1.\nPassword of %1:")
+                .arg(ownerRole),
             QLineEdit::Password, QString(), &ok);
         return ok ? std::optional<QString>(password) : std::nullopt;
     };
-    connect(Drive, &QComboBox::textActivated, this, [this](const QString& root) { openFolder(root); });
+    connect(Drive, &QComboBox::textActivated, this,
+            [this](const QString& root) { openFolder(root); });
     connect(Dir, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { openFolder(folders_->filePath(index)); });
     connect(txt_extension, &QLineEdit::textChanged, this, &frm_RestoreDB::refreshFiles);
@@ -234,7 +241,8 @@ frm_RestoreDB::frm_RestoreDB(QWidget* parent) : QWidget(parent) {
         if (followStart_)
             revealFolder();
     };
-    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this, follow] { QTimer::singleShot(0, this, follow); });
+    connect(folders_, &QFileSystemModel::directoryLoaded, this,
+            [this, follow] { QTimer::singleShot(0, this, follow); });
     connect(folders_, &QAbstractItemModel::layoutChanged, this, follow);
     const auto userTurnsToTree = [this] {
         if (!revealing_)
@@ -251,8 +259,9 @@ frm_RestoreDB::frm_RestoreDB(QWidget* parent) : QWidget(parent) {
 void frm_RestoreDB::openFolder(const QString& path) {
     const QFileInfo info(path);
     if (!info.isDir() || !info.isReadable()) {
-        ui::msgInformation(QStringLiteral("The folder %1 cannot be read.").arg(QDir::toNativeSeparators(path)),
-                           QStringLiteral("Restore Database"));
+        ui::msgInformation(
+            QStringLiteral("The folder %1 cannot be read.").arg(QDir::toNativeSeparators(path)),
+            QStringLiteral("Restore Database"));
         return;
     }
     folder_ = info.absoluteFilePath();
@@ -279,7 +288,8 @@ void frm_RestoreDB::refreshFiles() {
     const QString pattern = txt_extension->text().trimmed();
     // Name filters match without regard to case, so "*.Bak*" lists the .BAK files too.
     File->addItems(QDir(folder_).entryList(pattern.isEmpty() ? QStringList{} : QStringList{pattern},
-                                           QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
+                                           QDir::Files | QDir::Hidden,
+                                           QDir::Name | QDir::IgnoreCase));
 }
 
 void frm_RestoreDB::restore() {
@@ -287,7 +297,8 @@ void frm_RestoreDB::restore() {
         return;
     QListWidgetItem* chosen = File->currentItem();
     if (!chosen || !chosen->isSelected()) {
-        ui::msgInformation(QStringLiteral("Please Select Backup File to Restore."), QStringLiteral("Backup Validation"));
+        ui::msgInformation(QStringLiteral("Please Select Backup File to Restore."),
+                           QStringLiteral("Backup Validation"));
         return;
     }
     const QString path = QDir(folder_).filePath(chosen->text());
@@ -296,11 +307,12 @@ void frm_RestoreDB::restore() {
         showRestoreError(QStringLiteral("The database connection is not open."));
         return;
     }
-    if (!ui::msgQuestion(QStringLiteral("The database %1 will be replaced by the backup %2. Everything entered "
-                                        "since that backup is lost. Restore now?")
-                             .arg(databaseName_, QDir::toNativeSeparators(path)),
-                         QStringLiteral("Restore Database"), nullptr, ui::MessageIcon::Question,
-                         ui::MessageAnswer::No))
+    if (!ui::msgQuestion(
+            QStringLiteral("The database %1 will be replaced by the backup %2. Everything entered "
+                           "since that backup is lost. Restore now?")
+                .arg(databaseName_, QDir::toNativeSeparators(path)),
+            QStringLiteral("Restore Database"), nullptr, ui::MessageIcon::Question,
+            ui::MessageAnswer::No))
         return;
     try {
         if (otherConnections(*c) > 0) {
@@ -321,7 +333,8 @@ void frm_RestoreDB::restore() {
         return;
     }
     if (!owner.isEmpty()) {
-        const std::optional<QString> password = askOwnerPassword ? askOwnerPassword(owner.user) : std::nullopt;
+        const std::optional<QString> password =
+            askOwnerPassword ? askOwnerPassword(owner.user) : std::nullopt;
         if (!password)
             return;
         owner.password = *password;
@@ -341,8 +354,9 @@ void frm_RestoreDB::restore() {
     if (!ok) {
         // What the file holds that a backup of this database does not, named.
         if (refused)
-            ui::msgInformation(QStringLiteral("The chosen file is not a backup of this database.\r\n\r\n") + error,
-                               QStringLiteral("Backup Validation"));
+            ui::msgInformation(
+                QStringLiteral("The chosen file is not a backup of this database.\r\n\r\n") + error,
+                QStringLiteral("Backup Validation"));
         else
             showRestoreError(error.isEmpty() ? QStringLiteral("Unknown error.") : error);
         return;
@@ -351,10 +365,12 @@ void frm_RestoreDB::restore() {
     if (main)
         main->CloseChildWindows(this);
     LoadApplicationSettings();
-    ui::msgInformation(QStringLiteral("Restore Operation was Successful"), QStringLiteral("Restore Database"));
+    ui::msgInformation(QStringLiteral("Restore Operation was Successful"),
+                       QStringLiteral("Restore Database"));
     // What the checks of the restored database mended (totals rebuilt from their rows).
     if (!repairs.isEmpty())
-        ui::msgInformation(repairs.join(QStringLiteral("\n\n")), QStringLiteral("Restore Database"));
+        ui::msgInformation(repairs.join(QStringLiteral("\n\n")),
+                           QStringLiteral("Restore Database"));
     ui::closeChildWindow(this);
 }
 
@@ -363,7 +379,8 @@ void frm_RestoreDB::restore() {
 QStringList TableRelationshipStatements() {
     QStringList statements;
     const auto literal = [](const QVariant& v) {
-        return v.isNull() ? QString() : v.toString().replace(QLatin1Char('\''), QLatin1String("''"));
+        return v.isNull() ? QString()
+                          : v.toString().replace(QLatin1Char('\''), QLatin1String("''"));
     };
     if (!db::gConnection)
         throw db::DbError(QStringLiteral("The database connection is not open."), QString());
@@ -374,18 +391,22 @@ QStringList TableRelationshipStatements() {
         QStringList values;
         for (int i = 0; i < rows.fieldCount(); ++i)
             values << literal(rows.value(i));
-        statements << QStringLiteral("INSERT INTO TableRelationships "
-                                     "(TableName,PrimaryKey,ForeignTableName,ForeignKey,ErrorMessage) VALUES ('")
-                          + values.join(QLatin1String("','")) + QLatin1String("')");
+        statements
+            << QStringLiteral(
+                   "INSERT INTO TableRelationships "
+                   "(TableName,PrimaryKey,ForeignTableName,ForeignKey,ErrorMessage) VALUES ('") +
+                   values.join(QLatin1String("','")) + QLatin1String("')");
     }
     return statements;
 }
 
 frmTableRelationShipScript::frmTableRelationShipScript(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTableRelationShipScript"));
-    setWindowTitle(QString(46, QLatin1Char(' ')) + QStringLiteral("Zerv Table RelationShips Script Creation Tool"));
+    setWindowTitle(QString(46, QLatin1Char(' ')) +
+                   QStringLiteral("Zerv Table RelationShips Script Creation Tool"));
     lbl_Caption = frame::makeCaptionLabel(this, QStringLiteral("Table RelationShips Script"));
-    cmd_Generate = ui::make<QPushButton>(this, "cmd_Generate", QStringLiteral("&Generate Table Relation Ship Script"));
+    cmd_Generate = ui::make<QPushButton>(this, "cmd_Generate",
+                                         QStringLiteral("&Generate Table Relation Ship Script"));
     txt_Remarks = ui::make<QPlainTextEdit>(this, "txt_Remarks");
     txt_Remarks->setLineWrapMode(QPlainTextEdit::NoWrap);
     stb_Message = ui::make<QStatusBar>(this, "stb_Message");
@@ -395,7 +416,8 @@ frmTableRelationShipScript::frmTableRelationShipScript(QWidget* parent) : QWidge
     grid->setContentsMargins(16, 12, 16, 0);
     grid->addWidget(lbl_Caption, 0, 0, 1, 2, Qt::AlignHCenter);
     grid->addWidget(cmd_Generate, 1, 0, 1, 2);
-    grid->addWidget(captionFor(this, QStringLiteral("R&emarks :"), txt_Remarks), 2, 0, Qt::AlignTop);
+    grid->addWidget(captionFor(this, QStringLiteral("R&emarks :"), txt_Remarks), 2, 0,
+                    Qt::AlignTop);
     grid->addWidget(txt_Remarks, 2, 1);
     grid->addWidget(stb_Message, 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -404,8 +426,8 @@ frmTableRelationShipScript::frmTableRelationShipScript(QWidget* parent) : QWidge
 
     askScriptPath = [this](const QString& proposed) {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Save the script"), proposed,
-                                            QStringLiteral("Text files (*.txt);;All files (*)"), nullptr,
-                                            QFileDialog::DontUseNativeDialog);
+                                            QStringLiteral("Text files (*.txt);;All files (*)"),
+                                            nullptr, QFileDialog::DontUseNativeDialog);
     };
     connect(cmd_Generate, &QPushButton::clicked, this, &frmTableRelationShipScript::generate);
     frame::runOnEveryActivation(this, [this] {
@@ -424,21 +446,27 @@ void frmTableRelationShipScript::generate() {
         return;
     }
     if (statements.isEmpty()) {
-        ui::msgInformation(QStringLiteral("No table relationships found; no script file was written."));
+        ui::msgInformation(
+            QStringLiteral("No table relationships found; no script file was written."));
         return;
     }
     const QString proposed =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Zerv_TBR_Script.txt"));
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(QStringLiteral("Zerv_TBR_Script.txt"));
     const QString path = askScriptPath ? askScriptPath(proposed) : proposed;
     if (path.isEmpty())
         return;
     QSaveFile file(path);
-    const QByteArray text = (statements.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
+    const QByteArray text =
+        (statements.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        ui::msgCritical(QStringLiteral("The script file could not be written: ") + file.errorString());
+        ui::msgCritical(QStringLiteral("The script file could not be written: ") +
+                        file.errorString());
         return;
     }
     txt_Remarks->setPlainText(QStringLiteral("\n") + statements.join(QLatin1Char('\n')));
-    ui::msgInformation(QStringLiteral("Your Script File is in (%1)...\r\n Thanks For Using Our Valueable Product...")
-                           .arg(QDir::toNativeSeparators(path)));
+    ui::msgInformation(
+        QStringLiteral(
+            "Your Script File is in (%1)...\r\n Thanks For Using Our Valueable Product...")
+            .arg(QDir::toNativeSeparators(path)));
 }

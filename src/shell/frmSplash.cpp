@@ -9,7 +9,9 @@
 #include <QGridLayout>
 #include <QLabel>
 
-QString VersionLabelText() { return QStringLiteral("Version ") + AppVersion(); }
+QString VersionLabelText() {
+    return QStringLiteral("Version ") + AppVersion();
+}
 
 namespace {
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
@@ -63,7 +65,7 @@ frmSplash::frmSplash(QWidget* parent)
     lbl_ProductName->setText(ui::productName());
     lblVersion->setText(VersionLabelText());
     lbl_COMPANY->setText(QStringLiteral("Hospital management and accounting"));
-    lbl_COMPANYFooter->setText(
-        QStringLiteral("Patients, receipts, admissions, laboratory, pharmacy and ledger in one system"));
+    lbl_COMPANYFooter->setText(QStringLiteral(
+        "Patients, receipts, admissions, laboratory, pharmacy and ledger in one system"));
     QCoreApplication::processEvents();
 }

@@ -42,7 +42,8 @@ frmTip::frmTip(QWidget* parent) : QWidget(parent) {
     inner->addWidget(know);
     inner->addWidget(lblTipText, 1);
 
-    chkLoadTipsAtStartup = ui::make<QCheckBox>(this, "chkLoadTipsAtStartup", QStringLiteral("&Show Tips at Startup"));
+    chkLoadTipsAtStartup =
+        ui::make<QCheckBox>(this, "chkLoadTipsAtStartup", QStringLiteral("&Show Tips at Startup"));
     cmdNextTip = ui::make<QPushButton>(this, "cmdNextTip", QStringLiteral("&Next Tip"));
     cmdOK = ui::make<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
 
@@ -65,11 +66,11 @@ frmTip::frmTip(QWidget* parent) : QWidget(parent) {
     chkLoadTipsAtStartup->setChecked(true);
     const QString file = QLatin1String(kTipsFile);
     if (!LoadTips(QDir(ApplicationPath()).filePath(file))) {
-        lblTipText->setText(QStringLiteral("That the ") + file +
-                            QStringLiteral(" file was not found? ") + QStringLiteral("\r\n\r\n") +
-                            QStringLiteral("Create a text file named ") + file +
-                            QStringLiteral(" using NotePad with 1 tip per line. ") +
-                            QStringLiteral("Then place it in the same directory as the application. "));
+        lblTipText->setText(
+            QStringLiteral("That the ") + file + QStringLiteral(" file was not found? ") +
+            QStringLiteral("\r\n\r\n") + QStringLiteral("Create a text file named ") + file +
+            QStringLiteral(" using NotePad with 1 tip per line. ") +
+            QStringLiteral("Then place it in the same directory as the application. "));
     }
 }
 

@@ -24,7 +24,8 @@ frm_About::frm_About(QWidget* parent) : QWidget(parent) {
     big.setBold(true);
     product->setFont(big);
     lblVersion = ui::make<QLabel>(this, "lblVersion", VersionLabelText());
-    lblLicensedTo = ui::make<QLabel>(this, "lblLicensedTo", QStringLiteral("This product is licensed to:"));
+    lblLicensedTo =
+        ui::make<QLabel>(this, "lblLicensedTo", QStringLiteral("This product is licensed to:"));
     lbl_COMPANY = ui::make<QLabel>(this, "lbl_COMPANY", gCompanyName);
     QFont bold = lbl_COMPANY->font();
     bold.setBold(true);

@@ -27,8 +27,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
-#include <QStyle>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
@@ -40,9 +40,13 @@ frm_Main* gInstance = nullptr;
 
 const char* const kStatusText = "Medivane - Hospital Management and Accounting";
 
-QLocale english() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+QLocale english() {
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
 
-QMdiSubWindow* subWindowOf(QWidget* w) { return ui::childFrame(w); }
+QMdiSubWindow* subWindowOf(QWidget* w) {
+    return ui::childFrame(w);
+}
 
 // What the main window remembers of a child window, kept on its frame and gone with it: the
 // child window that opened it (a window's search list or report viewer; none for the menu's
@@ -65,15 +69,24 @@ public:
 // The colour of a toolbar button's picture, by the part of the system it serves.
 QColor toolbarColor(const QString& key) {
     static const QHash<QString, QColor> colors = {
-        {QStringLiteral("COA"), QColor(0x2e, 0x6d, 0xb4)},   {QStringLiteral("AP"), QColor(0x2e, 0x6d, 0xb4)},
-        {QStringLiteral("AR"), QColor(0x2e, 0x6d, 0xb4)},    {QStringLiteral("PI"), QColor(0x2f, 0x8f, 0x5b)},
-        {QStringLiteral("CP"), QColor(0xc0, 0x6a, 0x1b)},    {QStringLiteral("CR"), QColor(0xc0, 0x6a, 0x1b)},
-        {QStringLiteral("PV"), QColor(0x2f, 0x8f, 0x5b)},    {QStringLiteral("NCS"), QColor(0x2f, 0x8f, 0x5b)},
-        {QStringLiteral("SV"), QColor(0x2f, 0x8f, 0x5b)},    {QStringLiteral("CBR"), QColor(0x6f, 0x4a, 0xa8)},
-        {QStringLiteral("ACR"), QColor(0x6f, 0x4a, 0xa8)},   {QStringLiteral("PL"), QColor(0x6f, 0x4a, 0xa8)},
-        {QStringLiteral("PWBDR"), QColor(0x8a, 0x3f, 0x79)}, {QStringLiteral("SWS"), QColor(0x8a, 0x3f, 0x79)},
-        {QStringLiteral("DL"), QColor(0x8a, 0x3f, 0x79)},    {QStringLiteral("PWL"), QColor(0x8a, 0x3f, 0x79)},
-        {QStringLiteral("BDB"), QColor(0x55, 0x60, 0x6e)},   {QStringLiteral("DP"), QColor(0x55, 0x60, 0x6e)},
+        {QStringLiteral("COA"), QColor(0x2e, 0x6d, 0xb4)},
+        {QStringLiteral("AP"), QColor(0x2e, 0x6d, 0xb4)},
+        {QStringLiteral("AR"), QColor(0x2e, 0x6d, 0xb4)},
+        {QStringLiteral("PI"), QColor(0x2f, 0x8f, 0x5b)},
+        {QStringLiteral("CP"), QColor(0xc0, 0x6a, 0x1b)},
+        {QStringLiteral("CR"), QColor(0xc0, 0x6a, 0x1b)},
+        {QStringLiteral("PV"), QColor(0x2f, 0x8f, 0x5b)},
+        {QStringLiteral("NCS"), QColor(0x2f, 0x8f, 0x5b)},
+        {QStringLiteral("SV"), QColor(0x2f, 0x8f, 0x5b)},
+        {QStringLiteral("CBR"), QColor(0x6f, 0x4a, 0xa8)},
+        {QStringLiteral("ACR"), QColor(0x6f, 0x4a, 0xa8)},
+        {QStringLiteral("PL"), QColor(0x6f, 0x4a, 0xa8)},
+        {QStringLiteral("PWBDR"), QColor(0x8a, 0x3f, 0x79)},
+        {QStringLiteral("SWS"), QColor(0x8a, 0x3f, 0x79)},
+        {QStringLiteral("DL"), QColor(0x8a, 0x3f, 0x79)},
+        {QStringLiteral("PWL"), QColor(0x8a, 0x3f, 0x79)},
+        {QStringLiteral("BDB"), QColor(0x55, 0x60, 0x6e)},
+        {QStringLiteral("DP"), QColor(0x55, 0x60, 0x6e)},
     };
     return colors.value(key, QColor(0x55, 0x60, 0x6e));
 }
@@ -132,7 +145,8 @@ void frm_Main::restorePlacement() {
     // inside the screen it opens on.
     if (const QScreen* s = screen()) {
         const QRect room = s->availableGeometry();
-        setGeometry(room.adjusted(room.width() / 20, room.height() / 20, -room.width() / 20, -room.height() / 20));
+        setGeometry(room.adjusted(room.width() / 20, room.height() / 20, -room.width() / 20,
+                                  -room.height() / 20));
     }
     const QByteArray saved = registry::GetWindowPlacement(objectName());
     if (saved.isEmpty() || !restoreGeometry(saved))
@@ -153,13 +167,16 @@ void frm_Main::keepOnScreen() {
     if (fits != size())
         resize(fits);
     const QRect f = frameGeometry();
-    const QPoint at(std::clamp(f.left(), room.left(), std::max(room.left(), room.right() + 1 - f.width())),
-                    std::clamp(f.top(), room.top(), std::max(room.top(), room.bottom() + 1 - f.height())));
+    const QPoint at(
+        std::clamp(f.left(), room.left(), std::max(room.left(), room.right() + 1 - f.width())),
+        std::clamp(f.top(), room.top(), std::max(room.top(), room.bottom() + 1 - f.height())));
     if (at != f.topLeft())
         move(at);
 }
 
-void frm_Main::savePlacement() { registry::SaveWindowPlacement(objectName(), saveGeometry()); }
+void frm_Main::savePlacement() {
+    registry::SaveWindowPlacement(objectName(), saveGeometry());
+}
 
 frm_Main::~frm_Main() {
     // The children closing as the window goes activate one another and take the focus along:
@@ -221,7 +238,8 @@ void frm_Main::hostChildWindow(QWidget* form) {
         wanted = wanted.expandedTo(form->minimumSizeHint()).expandedTo(form->minimumSize());
         const QSize frameExtra = sub->size() - sub->widget()->size();
         const QSize room = mdiArea_->viewport()->size() - frameExtra;
-        const int bar = sub->widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sub->widget());
+        const int bar =
+            sub->widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sub->widget());
         // A scroll bar takes its room beside (or below) the form.
         const bool tall = wanted.height() > room.height();
         if (tall)
@@ -259,7 +277,8 @@ void frm_Main::focusActiveChild(QMdiSubWindow* sub) {
     QWidget* to = memory ? memory->lastFocus.data() : nullptr;
     if (!takes(to) || !form->isAncestorOf(to))
         to = form->focusWidget();
-    for (QWidget* w = form->nextInFocusChain(); !takes(to) && w && w != form; w = w->nextInFocusChain())
+    for (QWidget* w = form->nextInFocusChain(); !takes(to) && w && w != form;
+         w = w->nextInFocusChain())
         if (form->isAncestorOf(w) && takes(w))
             to = w;
     if (takes(to))
@@ -280,7 +299,9 @@ void frm_Main::keepInArea(QMdiSubWindow* sub) {
         sub->setGeometry(g);
 }
 
-frm_Main* frm_Main::instance() { return gInstance; }
+frm_Main* frm_Main::instance() {
+    return gInstance;
+}
 
 QString frm_Main::rightsKeyOf(const QString& windowName) const {
     return shell::Dispatcher::RightsKeyOfWindow(windowName);
@@ -326,7 +347,8 @@ void frm_Main::buildStatusBar() {
             l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("SCRLW")) + 12);
         }
         if (i == 2)
-            l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00:00 PMW")) + 12);
+            l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00:00 PMW")) +
+                               12);
         if (i == 0)
             sbStatusBar->addWidget(l, 1);
         else
@@ -340,7 +362,9 @@ void frm_Main::buildStatusBar() {
     setKeyState(7, false);
 
     clock_ = new QTimer(this);
-    auto tick = [this] { setPanelText(3, english().toString(QTime::currentTime(), QStringLiteral("h:mm AP"))); };
+    auto tick = [this] {
+        setPanelText(3, english().toString(QTime::currentTime(), QStringLiteral("h:mm AP")));
+    };
     connect(clock_, &QTimer::timeout, this, tick);
     tick();
     clock_->start(1000);
@@ -388,7 +412,8 @@ void frm_Main::takeConnection() {
 void frm_Main::Form_Load() {
     takeConnection();
     setPanelText(1, QLatin1String(kStatusText));
-    setPanelText(2, english().toString(QDate::currentDate(), QStringLiteral("dddd, dd MMMM, yyyy")));
+    setPanelText(2,
+                 english().toString(QDate::currentDate(), QStringLiteral("dddd, dd MMMM, yyyy")));
     activated_ = false;
     QCoreApplication::processEvents();
     if (FileExistsInAppPath(QStringLiteral("main.jpg"))) {
@@ -429,7 +454,9 @@ void frm_Main::Form_Activate() {
 }
 
 // The same door as the menu item Change Password, its rights included.
-void frm_Main::Form_DblClick() { dispatcher_.MenuItemChosen(QStringLiteral("mnuSecurityChangePassword")); }
+void frm_Main::Form_DblClick() {
+    dispatcher_.MenuItemChosen(QStringLiteral("mnuSecurityChangePassword"));
+}
 
 void frm_Main::BuildCaption() {
     setWindowTitle(QStringLiteral("Medivane ") + QStringLiteral(" < Version : ") + AppVersion() +
@@ -644,7 +671,8 @@ bool frm_Main::eventFilter(QObject* watched, QEvent* e) {
         // before the area hears that the frame left, so the area then has nothing to choose.
         if (e->type() == QEvent::ChildRemoved) {
             auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(e)->child());
-            if (const ChildMemory* memory = ChildMemory::of(sub); memory && !mdiArea_->activeSubWindow()) {
+            if (const ChildMemory* memory = ChildMemory::of(sub);
+                memory && !mdiArea_->activeSubWindow()) {
                 QMdiSubWindow* opener = memory->opener;
                 if (opener && opener != sub && opener->isVisible())
                     mdiArea_->setActiveSubWindow(opener);

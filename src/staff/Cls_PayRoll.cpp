@@ -1,5 +1,6 @@
 #include "staff/Cls_PayRoll.h"
 
+#include "frame/DocumentPosting.h"
 #include "frame/Settings.h"
 #include "ledger/Lookups.h"
 #include "ledger/Posting.h"
@@ -7,7 +8,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
-#include "frame/DocumentPosting.h"
 #include "staff/mod_PayRoll.h"
 
 #include <QDate>
@@ -21,17 +21,22 @@
 
 namespace {
 
-const QString kStaffCashMissing = ConfiguredAccountMissing(QStringLiteral("Cash Account is missing in Configuration..."));
-const QString kStaffEmployeeMissing = QStringLiteral("Employee Account is missing in Employees Information...");
+const QString kStaffCashMissing =
+    ConfiguredAccountMissing(QStringLiteral("Cash Account is missing in Configuration..."));
+const QString kStaffEmployeeMissing =
+    QStringLiteral("Employee Account is missing in Employees Information...");
 const QString kStaffAlreadyPosted = QStringLiteral("This Voucher is already Posted...");
 const QString kStaffAmountMissing = QStringLiteral("Voucher Amount is missing...");
-const QString kStaffPayableUnequal = QStringLiteral("Total Payable is not equal to the Employees Payable...");
+const QString kStaffPayableUnequal =
+    QStringLiteral("Total Payable is not equal to the Employees Payable...");
 const QString kStaffNegativeLine = QStringLiteral("Employee Amount can not be less than Zero...");
 const QString kStaffUnknownType = QStringLiteral("Voucher Type must be ADVANCE, LOAN or REFUND...");
 
 const QString kPayRollPaid = QStringLiteral("Employee Salary Paid");
 
-qint64 staffCashAccount() { return static_cast<qint64>(std::llround(gCashAccount)); }
+qint64 staffCashAccount() {
+    return static_cast<qint64>(std::llround(gCashAccount));
+}
 
 qint64 staffWholeOrZero(const db::RecordSet& rs, const QString& field) {
     return rs.isNull(field) ? 0 : rs.integer(field);
@@ -57,7 +62,8 @@ struct StaffDocument {
 
     int session() const { return sessionId.toInt(); }
     ledger::SystemVoucher header(const QString& withoutRemarks) const {
-        return {date, sessionId, businessUnitId, remarks.isNull() ? withoutRemarks : remarks.toString().trimmed()};
+        return {date, sessionId, businessUnitId,
+                remarks.isNull() ? withoutRemarks : remarks.toString().trimmed()};
     }
     // Why the document cannot post as it stands; empty when it can.
     QString incomplete() const {
@@ -120,17 +126,20 @@ struct PayRollToPost {
     double totalLoan = 0;
     QList<PayRollLine> lines{};
 
-    bool needsSalaryVoucher() const { return totalLoan > 0 || totalSecurity > 0 || totalOverTime != 0; }
+    bool needsSalaryVoucher() const {
+        return totalLoan > 0 || totalSecurity > 0 || totalOverTime != 0;
+    }
 };
 
 // The payroll with its lines in their order, each line with its employee's account; none when
 // the document has no header or no lines.
 std::optional<PayRollToPost> readPayRoll(db::Connection& c, qint64 payRollId) {
-    const db::RecordSet h = c.query(
-        QStringLiteral("SELECT PayRollDate, SessionID, BusinessUnitID, Remarks, AccountVoucherID, CashVoucherID, "
-                       "TotalPayable, TotalOverTime, TotalSecurity, TotalLoan "
-                       "FROM data_EmpPayRollInfo WHERE PayRollID = ?"),
-        {payRollId});
+    const db::RecordSet h =
+        c.query(QStringLiteral("SELECT PayRollDate, SessionID, BusinessUnitID, Remarks, "
+                               "AccountVoucherID, CashVoucherID, "
+                               "TotalPayable, TotalOverTime, TotalSecurity, TotalLoan "
+                               "FROM data_EmpPayRollInfo WHERE PayRollID = ?"),
+                {payRollId});
     if (h.isEmpty())
         return std::nullopt;
     PayRollToPost p{.doc = readStaffDocument(h, QStringLiteral("PayRollDate"))};
@@ -140,11 +149,12 @@ std::optional<PayRollToPost> readPayRoll(db::Connection& c, qint64 payRollId) {
     p.totalOverTime = staffAmount(h, QStringLiteral("TotalOverTime"), missing);
     p.totalSecurity = staffAmount(h, QStringLiteral("TotalSecurity"), missing);
     p.totalLoan = staffAmount(h, QStringLiteral("TotalLoan"), missing);
-    db::RecordSet rs = c.query(
-        QStringLiteral("SELECT e.AccountNo, d.Loan, d.Security, d.OverTime, d.Payable "
-                       "FROM data_EmpPayRollDetail d LEFT OUTER JOIN Employees e ON e.EmployeeID = d.EmployeeID "
-                       "WHERE d.PayRollID = ? ORDER BY d.data_EmpPayRollDetailID"),
-        {payRollId});
+    db::RecordSet rs =
+        c.query(QStringLiteral("SELECT e.AccountNo, d.Loan, d.Security, d.OverTime, d.Payable "
+                               "FROM data_EmpPayRollDetail d LEFT OUTER JOIN Employees e ON "
+                               "e.EmployeeID = d.EmployeeID "
+                               "WHERE d.PayRollID = ? ORDER BY d.data_EmpPayRollDetailID"),
+                {payRollId});
     if (rs.isEmpty())
         return std::nullopt;
     for (; !rs.eof(); rs.moveNext())
@@ -172,8 +182,9 @@ QString payRollRefusal(db::Connection& c, const PayRollToPost& p, bool cashPayme
     if ((cashPayment || salary) && !ledger::IsDetailAccount(c, staffCashAccount()))
         return kStaffCashMissing;
     for (const PayRollLine& line : p.lines) {
-        const bool getsLine = (cashPayment && line.payable > 0) ||
-                              (salary && (line.loan > 0 || line.security > 0 || line.overTime != 0));
+        const bool getsLine =
+            (cashPayment && line.payable > 0) ||
+            (salary && (line.loan > 0 || line.security > 0 || line.overTime != 0));
         if (getsLine)
             if (const QString why = employeeAccountRefusal(c, line.account); !why.isEmpty())
                 return why;
@@ -197,20 +208,25 @@ QList<ledger::VoucherLine> salaryLines(const PayRollToPost& p) {
     double net = 0;
     for (const PayRollLine& line : p.lines) {
         if (line.loan > 0) {
-            lines << ledger::VoucherLine{line.account, line.loan, QStringLiteral("Employee Loan Receipt"), 0};
+            lines << ledger::VoucherLine{line.account, line.loan,
+                                         QStringLiteral("Employee Loan Receipt"), 0};
             net += line.loan;
         }
         if (line.security > 0) {
-            lines << ledger::VoucherLine{line.account, line.security, QStringLiteral("Employee Security Receipt"), 0};
+            lines << ledger::VoucherLine{line.account, line.security,
+                                         QStringLiteral("Employee Security Receipt"), 0};
             net += line.security;
         }
         if (line.overTime > 0)
-            lines << ledger::VoucherLine{line.account, -line.overTime, QStringLiteral("Employee Over Time Payment"), 0};
+            lines << ledger::VoucherLine{line.account, -line.overTime,
+                                         QStringLiteral("Employee Over Time Payment"), 0};
         else if (line.overTime < 0)
-            lines << ledger::VoucherLine{line.account, -line.overTime, QStringLiteral("Employee Short Time Receipt"), 0};
+            lines << ledger::VoucherLine{line.account, -line.overTime,
+                                         QStringLiteral("Employee Short Time Receipt"), 0};
         net -= line.overTime;
     }
-    lines << ledger::VoucherLine{staffCashAccount(), -net, QStringLiteral("Employee Salary Voucher"), 0};
+    lines << ledger::VoucherLine{staffCashAccount(), -net,
+                                 QStringLiteral("Employee Salary Voucher"), 0};
     return lines;
 }
 
@@ -218,7 +234,8 @@ const QString kCashPaymentRemarks = QStringLiteral("Auto Pay Roll Voucher");
 const QString kSalaryRemarks = QStringLiteral("Auto Account Voucher");
 
 // The series of the vouchers about to be made, held before any voucher is written.
-void lockPayRollSeries(db::Connection& c, const PayRollToPost& p, bool makesCashPayment, bool makesSalary) {
+void lockPayRollSeries(db::Connection& c, const PayRollToPost& p, bool makesCashPayment,
+                       bool makesSalary) {
     QStringList prefixes;
     if (makesCashPayment)
         prefixes << QStringLiteral("CP-");
@@ -232,11 +249,13 @@ QString cashPaymentNo(db::Connection& c, const PayRollToPost& p) {
     return QStringLiteral("CP-") + QString::number(ledger::GetNextCPVNo(c, p.doc.session()));
 }
 QString salaryNo(db::Connection& c, const PayRollToPost& p) {
-    return QStringLiteral("SP-") + QString::number(staff::GetNextSalaryVoucherNo(c, p.doc.session()));
+    return QStringLiteral("SP-") +
+           QString::number(staff::GetNextSalaryVoucherNo(c, p.doc.session()));
 }
 
 qint64 makeCashPayment(db::Connection& c, const PayRollToPost& p) {
-    const qint64 id = ledger::InsertSystemVoucher(c, cashPaymentNo(c, p), p.doc.header(kCashPaymentRemarks));
+    const qint64 id =
+        ledger::InsertSystemVoucher(c, cashPaymentNo(c, p), p.doc.header(kCashPaymentRemarks));
     ledger::AddVoucherDetails(c, id, cashPaymentLines(p));
     return id;
 }
@@ -248,8 +267,8 @@ qint64 makeSalary(db::Connection& c, const PayRollToPost& p) {
 }
 
 void linkPayRoll(db::Connection& c, qint64 payRollId, qint64 cashPayment, qint64 salary) {
-    ledger::LinkDocumentVouchers(c, QStringLiteral("data_EmpPayRollInfo"), QStringLiteral("PayRollID"), payRollId,
-                                 cashPayment, salary);
+    ledger::LinkDocumentVouchers(c, QStringLiteral("data_EmpPayRollInfo"),
+                                 QStringLiteral("PayRollID"), payRollId, cashPayment, salary);
     checkStaffVouchers(c, {cashPayment, salary});
 }
 
@@ -271,25 +290,29 @@ struct AdvanceToPost {
 
 std::optional<AdvanceToPost> readAdvance(db::Connection& c, qint64 advanceId) {
     const db::RecordSet h = c.query(
-        QStringLiteral("SELECT AdvanceDate, SessionID, BusinessUnitID, Remarks, AccountVoucherID, Type "
-                       "FROM data_EmpAdvanceInfo WHERE AdvanceID = ?"),
+        QStringLiteral(
+            "SELECT AdvanceDate, SessionID, BusinessUnitID, Remarks, AccountVoucherID, Type "
+            "FROM data_EmpAdvanceInfo WHERE AdvanceID = ?"),
         {advanceId});
     if (h.isEmpty())
         return std::nullopt;
     AdvanceToPost a{.doc = readStaffDocument(h, QStringLiteral("AdvanceDate")),
                     .kind = h.isNull(QStringLiteral("Type")) ? QStringLiteral("ADVANCE")
                                                              : h.text(QStringLiteral("Type"))};
-    db::RecordSet rs = c.query(
-        QStringLiteral("SELECT e.AccountNo, d.Amount, d.Remarks "
-                       "FROM data_EmpAdvanceDetail d LEFT OUTER JOIN Employees e ON e.EmployeeID = d.EmployeeID "
-                       "WHERE d.AdvanceID = ? ORDER BY d.data_EmpAdvanceDetailID"),
-        {advanceId});
+    db::RecordSet rs =
+        c.query(QStringLiteral("SELECT e.AccountNo, d.Amount, d.Remarks "
+                               "FROM data_EmpAdvanceDetail d LEFT OUTER JOIN Employees e ON "
+                               "e.EmployeeID = d.EmployeeID "
+                               "WHERE d.AdvanceID = ? ORDER BY d.data_EmpAdvanceDetailID"),
+                {advanceId});
     if (rs.isEmpty())
         return std::nullopt;
     for (; !rs.eof(); rs.moveNext())
         a.lines << AdvanceLine{staffWholeOrZero(rs, QStringLiteral("AccountNo")),
                                staffAmount(rs, QStringLiteral("Amount"), a.doc.amountMissing),
-                               rs.isNull(QStringLiteral("Remarks")) ? QVariant() : QVariant(rs.text(QStringLiteral("Remarks")))};
+                               rs.isNull(QStringLiteral("Remarks"))
+                                   ? QVariant()
+                                   : QVariant(rs.text(QStringLiteral("Remarks")))};
     return a;
 }
 
@@ -322,12 +345,14 @@ QList<ledger::VoucherLine> advanceLines(const AdvanceToPost& a, const QString& v
     double total = 0;
     for (const AdvanceLine& line : a.lines) {
         if (line.amount > 0)
-            lines << ledger::VoucherLine{line.account, employeeSign * line.amount,
-                                         line.remarks.isNull() ? autoRemarks : line.remarks.toString().trimmed(), 0};
+            lines << ledger::VoucherLine{
+                line.account, employeeSign * line.amount,
+                line.remarks.isNull() ? autoRemarks : line.remarks.toString().trimmed(), 0};
         total += line.amount;
     }
     lines << ledger::VoucherLine{staffCashAccount(), -employeeSign * total,
-                                 a.doc.remarks.isNull() ? QStringLiteral("Auto Account Voucher") : a.doc.remarks.toString(),
+                                 a.doc.remarks.isNull() ? QStringLiteral("Auto Account Voucher")
+                                                        : a.doc.remarks.toString(),
                                  0};
     return lines;
 }
@@ -335,8 +360,9 @@ QList<ledger::VoucherLine> advanceLines(const AdvanceToPost& a, const QString& v
 const QString kAdvanceRemarks = QStringLiteral("Auto APV Voucher");
 
 void linkAdvance(db::Connection& c, qint64 advanceId, qint64 voucherId) {
-    c.execute(QStringLiteral("UPDATE data_EmpAdvanceInfo SET AccountVoucherID = ? WHERE AdvanceID = ?"),
-              {db::nullIfZero(voucherId), advanceId});
+    c.execute(
+        QStringLiteral("UPDATE data_EmpAdvanceInfo SET AccountVoucherID = ? WHERE AdvanceID = ?"),
+        {db::nullIfZero(voucherId), advanceId});
     checkStaffVouchers(c, {voucherId});
 }
 
@@ -356,13 +382,17 @@ void postAdvanceAfresh(db::Connection& c, qint64 advanceId, const AdvanceToPost&
 } // namespace
 
 bool Cls_PayRoll::Delete_AdvancRefundLoanVoucher(db::Connection& c, qint64 advanceId) {
-    const db::RecordSet link =
-        c.query(QStringLiteral("SELECT AccountVoucherID FROM data_EmpAdvanceInfo WHERE AdvanceID = ?"), {advanceId});
+    const db::RecordSet link = c.query(
+        QStringLiteral("SELECT AccountVoucherID FROM data_EmpAdvanceInfo WHERE AdvanceID = ?"),
+        {advanceId});
     if (link.isEmpty())
         return true;
-    if (const qint64 voucher = staffWholeOrZero(link, QStringLiteral("AccountVoucherID")); voucher != 0)
+    if (const qint64 voucher = staffWholeOrZero(link, QStringLiteral("AccountVoucherID"));
+        voucher != 0)
         ledger::DeleteVoucher(c, voucher, true);
-    c.execute(QStringLiteral("UPDATE data_EmpAdvanceInfo SET AccountVoucherID = NULL WHERE AdvanceID = ?"), {advanceId});
+    c.execute(QStringLiteral(
+                  "UPDATE data_EmpAdvanceInfo SET AccountVoucherID = NULL WHERE AdvanceID = ?"),
+              {advanceId});
     return true;
 }
 
@@ -388,8 +418,9 @@ bool Cls_PayRoll::Update_AdvancRefundLoanVoucher(db::Connection& c, qint64 advan
         return refuse(why);
     const qint64 linked = a->doc.accountVoucherId;
     // A document moved into another session takes its voucher's number anew there.
-    const QString renumbered =
-        ledger::SystemVoucherInOtherSession(c, linked, a->doc.sessionId) ? advanceNo(c, *a) : QString();
+    const QString renumbered = ledger::SystemVoucherInOtherSession(c, linked, a->doc.sessionId)
+                                   ? advanceNo(c, *a)
+                                   : QString();
     if (!ledger::ResetSystemVoucher(c, linked, a->doc.header(kAdvanceRemarks), renumbered)) {
         // Never posted, or its voucher is gone: posted afresh, lines left under the old id
         // removed so nothing posts twice.
@@ -399,14 +430,16 @@ bool Cls_PayRoll::Update_AdvancRefundLoanVoucher(db::Connection& c, qint64 advan
         return true;
     }
     const QString voucherNo =
-        c.scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = ?"), {linked}).toString();
+        c.scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = ?"), {linked})
+            .toString();
     ledger::AddVoucherDetails(c, linked, advanceLines(*a, voucherNo));
     linkAdvance(c, advanceId, linked);
     return true;
 }
 
 bool Cls_PayRoll::Delete_PayRollVoucher(db::Connection& c, qint64 payRollId) {
-    ledger::RemoveDocumentVouchers(c, QStringLiteral("data_EmpPayRollInfo"), QStringLiteral("PayRollID"), payRollId);
+    ledger::RemoveDocumentVouchers(c, QStringLiteral("data_EmpPayRollInfo"),
+                                   QStringLiteral("PayRollID"), payRollId);
     return true;
 }
 
@@ -442,11 +475,15 @@ bool Cls_PayRoll::Update_PayRollVoucher(db::Connection& c, qint64 payRollId) {
     if (const QString why = payRollRefusal(c, *p, cashPayment, salary); !why.isEmpty())
         return refuse(why);
     // A payroll moved into another session takes its vouchers' numbers anew there.
-    const bool cashMoves = cashLinked && ledger::SystemVoucherInOtherSession(c, linkedCash, p->doc.sessionId);
-    const bool salaryMoves = salaryLinked && ledger::SystemVoucherInOtherSession(c, linkedSalary, p->doc.sessionId);
-    lockPayRollSeries(c, *p, (cashPayment && !cashLinked) || cashMoves, (salary && !salaryLinked) || salaryMoves);
+    const bool cashMoves =
+        cashLinked && ledger::SystemVoucherInOtherSession(c, linkedCash, p->doc.sessionId);
+    const bool salaryMoves =
+        salaryLinked && ledger::SystemVoucherInOtherSession(c, linkedSalary, p->doc.sessionId);
+    lockPayRollSeries(c, *p, (cashPayment && !cashLinked) || cashMoves,
+                      (salary && !salaryLinked) || salaryMoves);
     // Lines left under a link whose voucher is gone go first, so nothing posts twice.
-    for (const auto& [linked, exists] : {std::pair{linkedCash, cashLinked}, std::pair{linkedSalary, salaryLinked}})
+    for (const auto& [linked, exists] :
+         {std::pair{linkedCash, cashLinked}, std::pair{linkedSalary, salaryLinked}})
         if (linked != 0 && !exists)
             ledger::DeleteVoucher(c, linked, false);
 

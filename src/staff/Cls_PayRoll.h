@@ -7,8 +7,9 @@ namespace db {
 class Connection;
 }
 
-// The posting of the staff documents to the ledger. It keeps nothing but the last refusal: every call reads the
-// document afresh by its key, and one instance serves any number of calls and documents.
+// The posting of the staff documents to the ledger. It keeps nothing but the last refusal: every
+// call reads the document afresh by its key, and one instance serves any number of calls and
+// documents.
 //
 // A staff advance, loan or refund document (data_EmpAdvanceInfo with its lines in
 // data_EmpAdvanceDetail) posts as one read-only voucher linked from AccountVoucherID, numbered
@@ -39,9 +40,9 @@ class Connection;
 //
 // Each call runs inside the caller's transaction, which the caller commits when it returns true
 // and rolls back when it returns false; it opens none. Before it writes anything a call refuses
-// (false, with refusal() saying why): "Cash Account is missing in Configuration..." or "Employee Account
-// is missing in Employees Information..." when gCashAccount or the account of an employee who
-// gets a line is not an existing Detail account; "This Voucher is already Posted..." for an Add
+// (false, with refusal() saying why): "Cash Account is missing in Configuration..." or "Employee
+// Account is missing in Employees Information..." when gCashAccount or the account of an employee
+// who gets a line is not an existing Detail account; "This Voucher is already Posted..." for an Add
 // on a document that links vouchers; "Voucher Date is missing...", "Voucher Session is
 // missing...", "Voucher Business Unit is missing..." and "Voucher Amount is missing..." for a
 // NULL the posting needs; "Total Payable is not equal to the Employees Payable..." for a payroll
@@ -69,8 +70,8 @@ public:
     // Re-posts a payroll document into its linked vouchers: ids and (in the same session) numbers
     // kept, the headers' date, session, unit and remarks and the lines written again. A voucher it
     // needs and does not link (a cash payment voucher for a TotalPayable above 0, a salary
-    // voucher) is made as Add makes it. A linked salary voucher that is no longer needed keeps its header without
-    // lines, and its link.
+    // voucher) is made as Add makes it. A linked salary voucher that is no longer needed keeps its
+    // header without lines, and its link.
     bool Update_PayRollVoucher(db::Connection& c, qint64 payRollId);
 
     // Why the last call returned false; empty when it returned true. The caller tells it once

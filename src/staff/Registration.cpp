@@ -9,10 +9,14 @@
 namespace staff {
 
 void registerWindows() {
-    frame::RegisterWindow(QStringLiteral("frm_StaffGroupInfo"), [] { return new frm_StaffGroupInfo(); });
-    frame::RegisterWindow(QStringLiteral("frm_LeaveTypesInfo"), [] { return new frm_LeaveTypesInfo(); });
-    frame::RegisterWindow(QStringLiteral("frm_EmployeesInfo"), [] { return new frm_EmployeesInfo(); });
-    frame::RegisterWindow(QStringLiteral("frm_AttendanceInfo"), [] { return new frm_AttendanceInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_StaffGroupInfo"),
+                          [] { return new frm_StaffGroupInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_LeaveTypesInfo"),
+                          [] { return new frm_LeaveTypesInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_EmployeesInfo"),
+                          [] { return new frm_EmployeesInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_AttendanceInfo"),
+                          [] { return new frm_AttendanceInfo(); });
 }
 
 } // namespace staff

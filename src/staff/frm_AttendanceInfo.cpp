@@ -22,8 +22,10 @@ DataForm::Options attendanceOptions() {
     o.tableName = QStringLiteral("data_AttendanceInfo");
     o.keyColumn = QStringLiteral("AttendanceID");
     // No rights: everyone who opens the window may add, edit, delete and print.
-    o.prerequisites = {{QStringLiteral("gen_StaffGroups"),
-                        QStringLiteral("No Staff Group is Maked. Please First Make atleast Onee New Staff Group.")}};
+    o.prerequisites = {
+        {QStringLiteral("gen_StaffGroups"),
+         QStringLiteral(
+             "No Staff Group is Maked. Please First Make atleast Onee New Staff Group.")}};
     o.disablesMainWindow = false;
     // No search window lists attendance vouchers.
     o.searchEnabled = false;
@@ -38,16 +40,30 @@ DataForm::Options attendanceOptions() {
     d.lineTable = QStringLiteral("data_AttendanceDetail");
     d.lineOrder = QStringLiteral("d.data_AttendanceDetailID");
     using frame::LineKind;
-    d.lines = {{.name = QStringLiteral("AttendanceID"), .caption = QStringLiteral("ID"), .align = 4,
-                .kind = LineKind::Key, .stored = false},
-               {.name = QStringLiteral("AttendanceDate"), .caption = QStringLiteral("Attendance Date"), .width = 1650,
-                .align = 4, .kind = LineKind::Date},
-               {.name = QStringLiteral("LeaveTypeID"), .caption = QStringLiteral("LID"), .kind = LineKind::Key},
-               // A line whose type has gone keeps its key, so an update writes it back as it was.
-               {.name = QStringLiteral("LeaveType"), .caption = QStringLiteral("Leave Type"), .width = 2370,
-                .shows = {.entry = frame::Lookup::LeaveTypes, .key = QStringLiteral("LeaveTypeID")}},
-               {.name = QStringLiteral("Remarks"), .caption = QStringLiteral("Remarks"), .width = 4725,
-                .maxLength = 200, .trimmed = true}};
+    d.lines = {
+        {.name = QStringLiteral("AttendanceID"),
+         .caption = QStringLiteral("ID"),
+         .align = 4,
+         .kind = LineKind::Key,
+         .stored = false},
+        {.name = QStringLiteral("AttendanceDate"),
+         .caption = QStringLiteral("Attendance Date"),
+         .width = 1650,
+         .align = 4,
+         .kind = LineKind::Date},
+        {.name = QStringLiteral("LeaveTypeID"),
+         .caption = QStringLiteral("LID"),
+         .kind = LineKind::Key},
+        // A line whose type has gone keeps its key, so an update writes it back as it was.
+        {.name = QStringLiteral("LeaveType"),
+         .caption = QStringLiteral("Leave Type"),
+         .width = 2370,
+         .shows = {.entry = frame::Lookup::LeaveTypes, .key = QStringLiteral("LeaveTypeID")}},
+        {.name = QStringLiteral("Remarks"),
+         .caption = QStringLiteral("Remarks"),
+         .width = 4725,
+         .maxLength = 200,
+         .trimmed = true}};
     // More than 16 rows (the caption row counted): the last 15 lines in view. While browsing the
     // grid takes the entry row's place.
     auto& g = d.lineGrid;
@@ -63,7 +79,8 @@ DataForm::Options attendanceOptions() {
 
 } // namespace
 
-frm_AttendanceInfo::frm_AttendanceInfo(QWidget* parent) : DocumentForm(attendanceOptions(), parent) {
+frm_AttendanceInfo::frm_AttendanceInfo(QWidget* parent)
+    : DocumentForm(attendanceOptions(), parent) {
     setObjectName(QStringLiteral("frm_AttendanceInfo"));
     setWindowTitle(QStringLiteral(" Employees Attendance Information"));
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
@@ -76,27 +93,62 @@ frm_AttendanceInfo::frm_AttendanceInfo(QWidget* parent) : DocumentForm(attendanc
     const frame::LookupSource employees{.entry = frame::Lookup::EmployeesByCode,
                                         .listFollows = {.control = QStringLiteral("dbc_Department"),
                                                         .column = QStringLiteral("StaffGroupID")}};
-    declare({{.input = Input::Lookup, .name = "dbc_Department", .into = &dbc_Department, .column = "StaffGroupID",
-              .caption = "Department :", .cell = placed, .lookup = {.entry = frame::Lookup::StaffGroups},
+    declare({{.input = Input::Lookup,
+              .name = "dbc_Department",
+              .into = &dbc_Department,
+              .column = "StaffGroupID",
+              .caption = "Department :",
+              .cell = placed,
+              .lookup = {.entry = frame::Lookup::StaffGroups},
               .start = frame::LookupField::Start::Nothing},
-             {.input = Input::Lookup, .name = "dbc_Employee1", .into = &dbc_Employee1, .caption = "Name :",
-              .cell = placed, .lookup = employees, .start = frame::LookupField::Start::Nothing},
-             {.input = Input::Lookup, .name = "dbc_Employee", .into = &dbc_Employee, .column = "EmployeeID",
-              .caption = "Employee :", .cell = placed, .lookup = employees,
+             {.input = Input::Lookup,
+              .name = "dbc_Employee1",
+              .into = &dbc_Employee1,
+              .caption = "Name :",
+              .cell = placed,
+              .lookup = employees,
+              .start = frame::LookupField::Start::Nothing},
+             {.input = Input::Lookup,
+              .name = "dbc_Employee",
+              .into = &dbc_Employee,
+              .column = "EmployeeID",
+              .caption = "Employee :",
+              .cell = placed,
+              .lookup = employees,
               .start = frame::LookupField::Start::Nothing,
               .follows = {.parent = "dbc_Department", .column = "StaffGroupID"}},
-             {.input = Input::Date, .name = "dtp_From", .into = &dtp_From, .caption = "From :", .cell = placed},
-             {.input = Input::Date, .name = "dtp_To", .into = &dtp_To, .caption = "To :", .cell = placed},
-             {.input = Input::Lookup, .name = "dbc_Leave", .into = &dbc_Leave, .caption = "Attendance Type",
-              .cell = placed, .lookup = {.entry = frame::Lookup::LeaveTypes},
+             {.input = Input::Date,
+              .name = "dtp_From",
+              .into = &dtp_From,
+              .caption = "From :",
+              .cell = placed},
+             {.input = Input::Date,
+              .name = "dtp_To",
+              .into = &dtp_To,
+              .caption = "To :",
+              .cell = placed},
+             {.input = Input::Lookup,
+              .name = "dbc_Leave",
+              .into = &dbc_Leave,
+              .caption = "Attendance Type",
+              .cell = placed,
+              .lookup = {.entry = frame::Lookup::LeaveTypes},
               .start = frame::LookupField::Start::Nothing},
-             {.name = "txt_RemarksDetail", .into = &txt_RemarksDetail, .length = 200, .caption = "Remarks",
-              .cell = placed, .line = {.column = "Remarks", .kept = true, .marksBusy = false}}});
+             {.name = "txt_RemarksDetail",
+              .into = &txt_RemarksDetail,
+              .length = 200,
+              .caption = "Remarks",
+              .cell = placed,
+              .line = {.column = "Remarks", .kept = true, .marksBusy = false}}});
     // The entry date stays for the next line, one day on; nothing in the row keeps a line from
     // being taken back.
-    setLineEntries({{.column = QStringLiteral("AttendanceDate"), .field = dtp_Date, .kept = true, .marksBusy = false},
-                    {.column = QStringLiteral("LeaveTypeID"), .field = dbc_Leave, .marksBusy = false},
-                    {.column = QStringLiteral("LeaveType"), .field = dbc_Leave, .marksBusy = false}});
+    setLineEntries(
+        {{.column = QStringLiteral("AttendanceDate"),
+          .field = dtp_Date,
+          .kept = true,
+          .marksBusy = false},
+         {.column = QStringLiteral("LeaveTypeID"), .field = dbc_Leave, .marksBusy = false},
+         {.column = QStringLiteral("LeaveType"), .field = dbc_Leave, .marksBusy = false}});
     proposeRemarksInLines(QStringLiteral("Remarks"));
 
     using frame::Cell;
@@ -106,7 +158,9 @@ frm_AttendanceInfo::frm_AttendanceInfo(QWidget* parent) : DocumentForm(attendanc
                        {cell("dbc_Employee"), cell("dtp_From"), cell("dtp_To")},
                        {Cell(Slot::LineEntry).span(3)},
                        {Cell(Slot::Lines).span(3)}},
-              .lineEntry = {{"Attendance Date", Slot::Date}, cell("dbc_Leave"), cell("txt_RemarksDetail")},
+              .lineEntry = {{"Attendance Date", Slot::Date},
+                            cell("dbc_Leave"),
+                            cell("txt_RemarksDetail")},
               .hidden = {Slot::Session},
               .tabAfter = {{dbc_Employee1, {dtp_To, dtp_From}}},
               .focus = {.afterNew = dbc_Department, .afterEdit = dtp_Date}});
@@ -114,29 +168,34 @@ frm_AttendanceInfo::frm_AttendanceInfo(QWidget* parent) : DocumentForm(attendanc
     resize(1000, 560);
 }
 
-// ---- the vouchers: the whole table, numbered over it ----------------------------------------------
+// ---- the vouchers: the whole table, numbered over it
+// ----------------------------------------------
 
 db::Statement frm_AttendanceInfo::baseStatement() const {
-    return db::Statement(QStringLiteral("SELECT AttendanceID, AttendanceRefNo, StaffGroupID, EmployeeID FROM data_AttendanceInfo"));
+    return db::Statement(QStringLiteral(
+        "SELECT AttendanceID, AttendanceRefNo, StaffGroupID, EmployeeID FROM data_AttendanceInfo"));
 }
 
 qint64 frm_AttendanceInfo::nextNumber(db::Connection& c, qint64 sessionId) {
     Q_UNUSED(sessionId);
-    const QVariant max = c.scalar(QStringLiteral("SELECT MAX(AttendanceRefNo) FROM data_AttendanceInfo"));
+    const QVariant max =
+        c.scalar(QStringLiteral("SELECT MAX(AttendanceRefNo) FROM data_AttendanceInfo"));
     return max.isNull() ? 1 : max.toLongLong() + 1;
 }
 
 qint64 frm_AttendanceInfo::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
     Q_UNUSED(sessionId);
-    return c.scalar(QStringLiteral("SELECT AttendanceID FROM data_AttendanceInfo WHERE AttendanceRefNo = ? "
-                                   "ORDER BY AttendanceID"),
-                    {number}, 0)
+    return c
+        .scalar(
+            QStringLiteral("SELECT AttendanceID FROM data_AttendanceInfo WHERE AttendanceRefNo = ? "
+                           "ORDER BY AttendanceID"),
+            {number}, 0)
         .toLongLong();
 }
 
 qint64 frm_AttendanceInfo::insertRecord(db::Connection& c) {
-    const db::Statement s =
-        fieldTable().insertStatement(options().tableName, options().audit, c, {{document().numberColumn, number()}});
+    const db::Statement s = fieldTable().insertStatement(options().tableName, options().audit, c,
+                                                         {{document().numberColumn, number()}});
     return c.insertReturningId(s.sql, s.params, options().keyColumn);
 }
 
@@ -165,10 +224,10 @@ void frm_AttendanceInfo::startEdit() {
 
 QList<frame::Check> frm_AttendanceInfo::saveChecks() {
     using frame::Check;
-    return {Check{dbc_Department->hasChoice(), QStringLiteral("Please Select The Department"), dbc_Department,
-                  kSavingValidation},
-            Check{dbc_Employee->hasChoice(), QStringLiteral("Please Select The Employee Name"), dbc_Employee,
-                  kSavingValidation},
+    return {Check{dbc_Department->hasChoice(), QStringLiteral("Please Select The Department"),
+                  dbc_Department, kSavingValidation},
+            Check{dbc_Employee->hasChoice(), QStringLiteral("Please Select The Employee Name"),
+                  dbc_Employee, kSavingValidation},
             Check::Number, Check::Lines};
 }
 
@@ -176,11 +235,13 @@ QList<frame::Check> frm_AttendanceInfo::saveChecks() {
 
 QList<frame::Check> frm_AttendanceInfo::lineChecks() {
     using frame::Check;
-    return {Check{dbc_Leave->hasChoice(), QStringLiteral("Attendance Type is Missing"), dbc_Leave}.critical(),
+    return {Check{dbc_Leave->hasChoice(), QStringLiteral("Attendance Type is Missing"), dbc_Leave}
+                .critical(),
             Check{[this] {
                       const QDate day = dtp_Date->date();
                       for (int i = 0; i < lines()->count(); ++i)
-                          if (db::toDate(lines()->value(i, QStringLiteral("AttendanceDate"))) == day)
+                          if (db::toDate(lines()->value(i, QStringLiteral("AttendanceDate"))) ==
+                              day)
                               return false;
                       return true;
                   },
@@ -190,7 +251,8 @@ QList<frame::Check> frm_AttendanceInfo::lineChecks() {
 void frm_AttendanceInfo::completeLine(frame::Line& line) {
     // A line read shows its voucher, a line typed none; every day is held as a date.
     line.set(QStringLiteral("AttendanceID"), FormMode() == ModeBrowse ? currentKey() : 0);
-    line.set(QStringLiteral("AttendanceDate"), db::toDate(line.value(QStringLiteral("AttendanceDate"))));
+    line.set(QStringLiteral("AttendanceDate"),
+             db::toDate(line.value(QStringLiteral("AttendanceDate"))));
 }
 
 bool frm_AttendanceInfo::acceptLine(frame::Line& line) {
@@ -199,15 +261,18 @@ bool frm_AttendanceInfo::acceptLine(frame::Line& line) {
     return true;
 }
 
-void frm_AttendanceInfo::nextDay() { dtp_Date->setDate(dtp_Date->date().addDays(1)); }
+void frm_AttendanceInfo::nextDay() {
+    dtp_Date->setDate(dtp_Date->date().addDays(1));
+}
 
 void frm_AttendanceInfo::lineChosen(int line) {
-    if (ui::msgQuestion(QStringLiteral("Are u Want to put this Entry above again..."), QString(), this,
-                        ui::MessageIcon::Information, ui::MessageAnswer::Yes))
+    if (ui::msgQuestion(QStringLiteral("Are u Want to put this Entry above again..."), QString(),
+                        this, ui::MessageIcon::Information, ui::MessageAnswer::Yes))
         takeLineBack(line);
 }
 
-// ---- the attendance report ------------------------------------------------------------------------
+// ---- the attendance report
+// ------------------------------------------------------------------------
 
 QString frm_AttendanceInfo::AttendanceCriteria() const {
     QString text;
@@ -221,7 +286,8 @@ QString frm_AttendanceInfo::AttendanceCriteria() const {
     const QDate from = dtp_From->date();
     const QDate to = dtp_To->date();
     if (from != to)
-        text += QStringLiteral(" From: ") + ui::formatDate(from) + QStringLiteral(" To ") + ui::formatDate(to);
+        text += QStringLiteral(" From: ") + ui::formatDate(from) + QStringLiteral(" To ") +
+                ui::formatDate(to);
     else
         text += QStringLiteral("Dated: ") + ui::formatDate(from);
     return text;
@@ -232,7 +298,8 @@ db::Statement frm_AttendanceInfo::AttendanceReportStatement() const {
     db::Statement s(
         QStringLiteral(
             "SELECT i.AttendanceID, d.AttendanceDate, CAST(? AS VARCHAR(200)) AS SessionTitle, "
-            "CAST(? AS VARCHAR(200)) AS BUTITLE, g.StaffGroupTitle, d.Remarks, i.EmployeeID, i.AttendanceRefNo, "
+            "CAST(? AS VARCHAR(200)) AS BUTITLE, g.StaffGroupTitle, d.Remarks, i.EmployeeID, "
+            "i.AttendanceRefNo, "
             "e.EmployeeName, l.LeaveType, d.Remarks AS DetailRemarks, e.EmployeeCode "
             "FROM data_AttendanceDetail d "
             "INNER JOIN data_AttendanceInfo i ON i.AttendanceID = d.AttendanceID "
@@ -260,7 +327,9 @@ std::optional<report::PrintJob> frm_AttendanceInfo::printJob() {
     report::PrintJob job;
     job.sql = s.sql;
     job.params = s.params;
-    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("AttendanceSheet")); };
+    job.layout = [] {
+        return report::ReportLibrary::instance().open(QStringLiteral("AttendanceSheet"));
+    };
     job.title = QStringLiteral("Employees Attendance Report");
     job.parameters = {gCompanyName, AttendanceCriteria(), gLetterHeadFooter};
     job.newViewerEachTime = true;

@@ -36,7 +36,8 @@ struct EmployeePresets {
 };
 constexpr EmployeePresets kEmployeePresets{"042-", "0300-", "35202-", "@gmail.com"};
 
-const QString kEmployeeNoControlAccount = QStringLiteral("Please Select a Proper Account No for This Staff Group Type....");
+const QString kEmployeeNoControlAccount =
+    QStringLiteral("Please Select a Proper Account No for This Staff Group Type....");
 
 MasterDataForm::Options employeeOptions() {
     MasterDataForm::Options o;
@@ -44,8 +45,9 @@ MasterDataForm::Options employeeOptions() {
     o.keyColumn = QStringLiteral("EmployeeID");
     o.menuKey = QStringLiteral("mnuEmployeesInfo");
     o.navigationButtons = true;
-    o.prerequisites = {{QStringLiteral("gen_StaffGroups"),
-                        QStringLiteral("No Staff Group is Defined. Please First Make At least One Staff Group.")}};
+    o.prerequisites = {
+        {QStringLiteral("gen_StaffGroups"),
+         QStringLiteral("No Staff Group is Defined. Please First Make At least One Staff Group.")}};
     o.master.list = {{QStringLiteral("EmployeeID"), QStringLiteral("ID")},
                      {QStringLiteral("EmployeeCode"), QStringLiteral("Code"), 700, 4},
                      {QStringLiteral("EmployeeName"), QStringLiteral("Employee Name"), 2700}};
@@ -62,79 +64,193 @@ MasterDataForm::Options employeeOptions() {
 frm_EmployeesInfo::frm_EmployeesInfo(QWidget* parent) : MasterDataForm(employeeOptions(), parent) {
     setObjectName(QStringLiteral("frm_EmployeesInfo"));
     setWindowTitle(QStringLiteral(" Employees Information"));
-    mayKeepCredentials_ = GetFormRights(QStringLiteral("mnuSecurityLoginInfo"),
-                                        login::LoginManager::instance().UserCode()) != login::rightsNothing();
+    mayKeepCredentials_ =
+        GetFormRights(QStringLiteral("mnuSecurityLoginInfo"),
+                      login::LoginManager::instance().UserCode()) != login::rightsNothing();
 
     // Checked in the order declared: code, name, staff group, business unit. A new employee
     // takes the group, the unit and the designation of the one shown; the first group chosen:
     // its employees are browsed. The code and the account are written by the save itself (the
     // numbers it takes), the login name through the login layer.
-    using frame::Input;
     using frame::FieldKind;
+    using frame::Input;
     const frame::Place right{.group = 1};
     // The texts are stored on one line, their line breaks blanks.
     const auto text = [](const char* name, int length, const char* column, const char* caption,
                          frame::Place place = {}) {
-        return frame::FieldSpec{.name = name, .length = length, .column = column, .caption = caption, .cell = place,
+        return frame::FieldSpec{.name = name,
+                                .length = length,
+                                .column = column,
+                                .caption = caption,
+                                .cell = place,
                                 .save = FieldKind::JoinedText};
     };
     const QList<frame::FieldSpec> fields{
-        {.name = "txt_Code", .into = &txt_Code, .length = 8, .column = "EmployeeCode", .caption = " Code*",
-         .cell = {.row = 2}, .required = " Please Enter The Employee Code ", .save = FieldKind::Number,
+        {.name = "txt_Code",
+         .into = &txt_Code,
+         .length = 8,
+         .column = "EmployeeCode",
+         .caption = " Code*",
+         .cell = {.row = 2},
+         .required = " Please Enter The Employee Code ",
+         .save = FieldKind::Number,
          .role = frame::Role::Code},
-        {.name = "txt_Title", .into = &txt_Title, .length = 50, .column = "EmployeeName", .caption = "Employee Name*",
-         .cell = {.row = 3}, .required = " Please Enter The Employee Name ", .save = FieldKind::JoinedText},
-        {.input = Input::Lookup, .name = "dbc_StaffGroup", .into = &dbc_StaffGroup, .column = "StaffGroupID",
-         .caption = "Staff Group :", .cell = {.row = 1}, .required = " Please Select Staff Group ", .kept = true,
+        {.name = "txt_Title",
+         .into = &txt_Title,
+         .length = 50,
+         .column = "EmployeeName",
+         .caption = "Employee Name*",
+         .cell = {.row = 3},
+         .required = " Please Enter The Employee Name ",
+         .save = FieldKind::JoinedText},
+        {.input = Input::Lookup,
+         .name = "dbc_StaffGroup",
+         .into = &dbc_StaffGroup,
+         .column = "StaffGroupID",
+         .caption = "Staff Group :",
+         .cell = {.row = 1},
+         .required = " Please Select Staff Group ",
+         .kept = true,
          .lookup = {.entry = frame::Lookup::StaffGroups}},
-        {.input = Input::Lookup, .name = "dbc_BusinessUnit", .into = &dbc_BusinessUnit, .column = "BusinessUnitID",
-         .caption = "Business Unit :", .cell = {.row = 0}, .required = " Please Select Business Unit ", .kept = true,
-         .lookup = {.entry = frame::Lookup::BusinessUnitsByTitle}, .start = frame::LookupField::Start::FirstRow},
-        {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
+        {.input = Input::Lookup,
+         .name = "dbc_BusinessUnit",
+         .into = &dbc_BusinessUnit,
+         .column = "BusinessUnitID",
+         .caption = "Business Unit :",
+         .cell = {.row = 0},
+         .required = " Please Select Business Unit ",
+         .kept = true,
+         .lookup = {.entry = frame::Lookup::BusinessUnitsByTitle},
+         .start = frame::LookupField::Start::FirstRow},
+        {.input = Input::Check,
+         .name = "chk_discontinue",
+         .column = "Discontinue",
+         .caption = "Discontinue",
          .cell = {.row = 0}},
-        {.name = "txt_AccountNo", .into = &txt_AccountNo, .length = 8, .column = "AccountNo", .caption = "A/c # :",
-         .cell = {.row = 2}, .save = FieldKind::Number, .role = frame::Role::ShowOnly},
+        {.name = "txt_AccountNo",
+         .into = &txt_AccountNo,
+         .length = 8,
+         .column = "AccountNo",
+         .caption = "A/c # :",
+         .cell = {.row = 2},
+         .save = FieldKind::Number,
+         .role = frame::Role::ShowOnly},
         text("txt_FatherName", 50, "FatherName", "S/O,D/O,W/O*"),
-        {.input = Input::Remarks, .name = "txt_Address", .into = &txt_Address, .length = 150, .column = "Address",
-         .caption = "Address Perm. :", .enterTo = "txt_AddressPresent", .save = FieldKind::JoinedText, .lines = 2},
-        {.input = Input::Remarks, .name = "txt_AddressPresent", .into = &txt_AddressPresent, .length = 150,
-         .column = "AddressPresent", .caption = "Address Present :", .enterTo = "txt_BankAccountNo",
-         .save = FieldKind::JoinedText, .lines = 2},
+        {.input = Input::Remarks,
+         .name = "txt_Address",
+         .into = &txt_Address,
+         .length = 150,
+         .column = "Address",
+         .caption = "Address Perm. :",
+         .enterTo = "txt_AddressPresent",
+         .save = FieldKind::JoinedText,
+         .lines = 2},
+        {.input = Input::Remarks,
+         .name = "txt_AddressPresent",
+         .into = &txt_AddressPresent,
+         .length = 150,
+         .column = "AddressPresent",
+         .caption = "Address Present :",
+         .enterTo = "txt_BankAccountNo",
+         .save = FieldKind::JoinedText,
+         .lines = 2},
         text("txt_BankAccountNo", 20, "BankAccountNo", "Bank A/c # :"),
-        {.name = "txt_Phone", .length = 30, .column = "HomePhone", .caption = "Home Ph :", .save = FieldKind::JoinedText,
+        {.name = "txt_Phone",
+         .length = 30,
+         .column = "HomePhone",
+         .caption = "Home Ph :",
+         .save = FieldKind::JoinedText,
          .cleared = kEmployeePresets.homePhone},
-        {.name = "txt_Mobile", .length = 30, .column = "MobilePhone", .caption = "Mobile No :",
-         .save = FieldKind::JoinedText, .cleared = kEmployeePresets.mobile},
-        {.name = "txt_NICNo", .length = 30, .column = "NICNO", .caption = "N.I.C No :", .save = FieldKind::JoinedText,
+        {.name = "txt_Mobile",
+         .length = 30,
+         .column = "MobilePhone",
+         .caption = "Mobile No :",
+         .save = FieldKind::JoinedText,
+         .cleared = kEmployeePresets.mobile},
+        {.name = "txt_NICNo",
+         .length = 30,
+         .column = "NICNO",
+         .caption = "N.I.C No :",
+         .save = FieldKind::JoinedText,
          .cleared = kEmployeePresets.identityCard},
-        {.input = Input::Date, .name = "dtp_DateOfBirth", .column = "DateofBirth", .caption = "Date Of Birth :",
+        {.input = Input::Date,
+         .name = "dtp_DateOfBirth",
+         .column = "DateofBirth",
+         .caption = "Date Of Birth :",
          .cell = right},
-        {.input = Input::Date, .name = "dtp_DateofAppointment", .column = "DateofAppointment", .caption = "D.O.Appt :",
+        {.input = Input::Date,
+         .name = "dtp_DateofAppointment",
+         .column = "DateofAppointment",
+         .caption = "D.O.Appt :",
          .cell = right},
-        {.input = Input::Date, .name = "dtp_DateOfJoin", .column = "DateofJoining", .caption = "Date of Join :",
+        {.input = Input::Date,
+         .name = "dtp_DateOfJoin",
+         .column = "DateofJoining",
+         .caption = "Date of Join :",
          .cell = right},
-        {.name = "txt_Desgination", .length = 50, .column = "Desgination", .caption = "Desigin. :", .cell = right,
-         .save = FieldKind::JoinedText, .kept = true},
+        {.name = "txt_Desgination",
+         .length = 50,
+         .column = "Desgination",
+         .caption = "Desigin. :",
+         .cell = right,
+         .save = FieldKind::JoinedText,
+         .kept = true},
         text("txt_Qualifications", 50, "Qualifications", "Qualification :", right),
-        {.name = "txt_Email", .length = 50, .column = "Email", .caption = "Email Add :", .cell = right,
-         .save = FieldKind::JoinedText, .cleared = kEmployeePresets.email},
-        {.input = Input::Remarks, .name = "txt_Notes", .length = 150, .column = "Remarks", .caption = "Remarks :",
-         .cell = right, .enterTo = "txt_MonthlySalary", .save = FieldKind::JoinedText, .lines = 2},
-        {.input = Input::Number, .name = "txt_MonthlySalary", .length = 8, .column = "MonthlySalary",
-         .caption = "Salary Package :", .cell = right, .save = FieldKind::Amount},
-        {.input = Input::Check, .name = "Chk_SalariedEmployee", .column = "SalariedEmployee",
-         .caption = "Salaried Employee", .cell = {.group = 1, .strip = true}},
-        {.input = Input::Check, .name = "chk_Salesman", .column = "Salesman", .caption = "X-Ray Operator",
+        {.name = "txt_Email",
+         .length = 50,
+         .column = "Email",
+         .caption = "Email Add :",
+         .cell = right,
+         .save = FieldKind::JoinedText,
+         .cleared = kEmployeePresets.email},
+        {.input = Input::Remarks,
+         .name = "txt_Notes",
+         .length = 150,
+         .column = "Remarks",
+         .caption = "Remarks :",
+         .cell = right,
+         .enterTo = "txt_MonthlySalary",
+         .save = FieldKind::JoinedText,
+         .lines = 2},
+        {.input = Input::Number,
+         .name = "txt_MonthlySalary",
+         .length = 8,
+         .column = "MonthlySalary",
+         .caption = "Salary Package :",
+         .cell = right,
+         .save = FieldKind::Amount},
+        {.input = Input::Check,
+         .name = "Chk_SalariedEmployee",
+         .column = "SalariedEmployee",
+         .caption = "Salaried Employee",
+         .cell = {.group = 1, .strip = true}},
+        {.input = Input::Check,
+         .name = "chk_Salesman",
+         .column = "Salesman",
+         .caption = "X-Ray Operator",
          .cell = {.beside = true, .group = 1, .strip = true}},
-        {.input = Input::Check, .name = "Chk_IsTech", .column = "IsTech", .caption = "Litho Operator",
+        {.input = Input::Check,
+         .name = "Chk_IsTech",
+         .column = "IsTech",
+         .caption = "Litho Operator",
          .cell = {.beside = true, .group = 1, .strip = true}},
-        {.name = "txt_LoginName", .into = &txt_LoginName, .length = 20, .column = "LoginName", .caption = "Login : ",
-         .cell = right, .save = FieldKind::Text, .role = frame::Role::ShowOnly},
-        {.name = "txt_Password", .into = &txt_Password, .length = login::kPasswordLength, .caption = "Pwd : ",
+        {.name = "txt_LoginName",
+         .into = &txt_LoginName,
+         .length = 20,
+         .column = "LoginName",
+         .caption = "Login : ",
+         .cell = right,
+         .save = FieldKind::Text,
+         .role = frame::Role::ShowOnly},
+        {.name = "txt_Password",
+         .into = &txt_Password,
+         .length = login::kPasswordLength,
+         .caption = "Pwd : ",
          .cell = {.beside = true, .group = 1}}};
     declare(fields);
     txt_Password->setEchoMode(QLineEdit::Password);
-    describe({.heading = QStringLiteral("Employees Information"), .focus = {.afterNew = txt_Title, .afterEdit = txt_Title}});
+    describe({.heading = QStringLiteral("Employees Information"),
+              .focus = {.afterNew = txt_Title, .afterEdit = txt_Title}});
 
     connect(txt_Address, &QPlainTextEdit::textChanged, this, [this] {
         if (txt_Address->hasFocus())
@@ -148,14 +264,16 @@ frm_EmployeesInfo::frm_EmployeesInfo(QWidget* parent) : MasterDataForm(employeeO
 
 db::Statement frm_EmployeesInfo::baseStatement() const {
     // Only the chosen group's employees; none while no group is chosen.
-    return db::Statement(QStringLiteral("SELECT * FROM Employees WHERE StaffGroupID = ?"), {dbc_StaffGroup->boundId()});
+    return db::Statement(QStringLiteral("SELECT * FROM Employees WHERE StaffGroupID = ?"),
+                         {dbc_StaffGroup->boundId()});
 }
 
 void frm_EmployeesInfo::clearRecord() {
     // Browsing (a cancelled entry too) shows the group the records were read from, whatever the
     // entry chose meanwhile: the box, the list and the employee shown name one group.
     const QVariant browsed = navigation().base.params.value(0);
-    if (FormMode() == ModeBrowse && browsed.isValid() && browsed.toLongLong() != dbc_StaffGroup->boundId())
+    if (FormMode() == ModeBrowse && browsed.isValid() &&
+        browsed.toLongLong() != dbc_StaffGroup->boundId())
         dbc_StaffGroup->setBoundText(QString::number(browsed.toLongLong()));
     // Never shown back: the box only ever takes a new password.
     txt_Password->clear();
@@ -178,8 +296,8 @@ void frm_EmployeesInfo::staffGroupChosen() {
     }
     if (FormMode() == ModeNew) {
         guarded(QStringLiteral("reading the account"), [this] {
-            txt_AccountNo->setText(
-                QString::number(ledger::GetNextEmployeeAccountNo(db::current(), dbc_StaffGroup->boundId())));
+            txt_AccountNo->setText(QString::number(
+                ledger::GetNextEmployeeAccountNo(db::current(), dbc_StaffGroup->boundId())));
         });
     }
     // An edited employee keeps his account whatever group he moves to.
@@ -187,7 +305,8 @@ void frm_EmployeesInfo::staffGroupChosen() {
 
 void frm_EmployeesInfo::startNew() {
     if (dbc_StaffGroup->hasChoice())
-        txt_AccountNo->setText(QString::number(ledger::GetNextEmployeeAccountNo(db::current(), dbc_StaffGroup->boundId())));
+        txt_AccountNo->setText(QString::number(
+            ledger::GetNextEmployeeAccountNo(db::current(), dbc_StaffGroup->boundId())));
 }
 
 bool frm_EmployeesInfo::isAdministrator() const {
@@ -198,23 +317,27 @@ bool frm_EmployeesInfo::isAdministrator() const {
 bool frm_EmployeesInfo::refuseEdit() {
     if (!isAdministrator())
         return false;
-    ui::msgInformation(QStringLiteral("Can Not Edit the Administrator Account."), QStringLiteral("Edit Validation"));
+    ui::msgInformation(QStringLiteral("Can Not Edit the Administrator Account."),
+                       QStringLiteral("Edit Validation"));
     return true;
 }
 
 QList<frame::Check> frm_EmployeesInfo::saveChecks() {
-    return {frame::Check::RequiredFields, frame::Check::step([this] { return checkNamesAndAccount(); })};
+    return {frame::Check::RequiredFields,
+            frame::Check::step([this] { return checkNamesAndAccount(); })};
 }
 
 bool frm_EmployeesInfo::checkNamesAndAccount() {
     db::Connection& c = db::current();
     const bool adding = FormMode() == ModeNew;
     const QString name = frame::joinedText(txt_Title->text());
-    db::Statement same(QStringLiteral("Select Count(*)as RecCount From Employees Where EmployeeName = ?"), {name});
+    db::Statement same(
+        QStringLiteral("Select Count(*)as RecCount From Employees Where EmployeeName = ?"), {name});
     if (!adding)
         same.add(QStringLiteral(" AND EmployeeID <> ?"), {currentKey()});
     if (c.scalar(same.sql, same.params, 0).toLongLong() > 0) {
-        ui::msgInformation(adding ? QStringLiteral("Employee Name Already Exists") : QStringLiteral("Employee Name Already Exists "),
+        ui::msgInformation(adding ? QStringLiteral("Employee Name Already Exists")
+                                  : QStringLiteral("Employee Name Already Exists "),
                            QStringLiteral("Repetation Discouraged"));
         txt_Title->setFocus();
         return false;
@@ -222,7 +345,8 @@ bool frm_EmployeesInfo::checkNamesAndAccount() {
     const QString loginName = txt_LoginName->text().trimmed();
     if (mayKeepCredentials_ && !loginName.isEmpty() &&
         login::loginNameTaken(c, loginName, adding ? 0 : ui::leadingWhole(txt_Code->text()))) {
-        ui::msgInformation(QStringLiteral("Login Name Already Exists"), QStringLiteral("Repetation Discouraged"));
+        ui::msgInformation(QStringLiteral("Login Name Already Exists"),
+                           QStringLiteral("Repetation Discouraged"));
         txt_LoginName->setFocus();
         return false;
     }
@@ -237,9 +361,10 @@ bool frm_EmployeesInfo::checkNamesAndAccount() {
     }
     associateExisting_ = false;
     if (ledger::AccountNumberTaken(c, ledger::GetNextEmployeeAccountNo(c, group)))
-        associateExisting_ = ui::msgQuestion(QStringLiteral("Current Account No. is Already Available In Accounts, Do You "
-                                                            "Want To Associate This Employee To Current Account"),
-                                             QString(), this, ui::MessageIcon::Question, ui::MessageAnswer::Yes);
+        associateExisting_ = ui::msgQuestion(
+            QStringLiteral("Current Account No. is Already Available In Accounts, Do You "
+                           "Want To Associate This Employee To Current Account"),
+            QString(), this, ui::MessageIcon::Question, ui::MessageAnswer::Yes);
     return true;
 }
 
@@ -264,11 +389,10 @@ qint64 frm_EmployeesInfo::insertRecord(db::Connection& c) {
     login::removeRightsRow(c, code);
     txt_Code->setText(QString::number(code));
     txt_AccountNo->setText(QString::number(account));
-    const db::Statement s =
-        fieldTable().insertStatement(QStringLiteral("Employees"), {}, c,
-                                     {{QStringLiteral("AccountNo"), account},
-                                      {QStringLiteral("DailyWorkHours"), 0},
-                                      {QStringLiteral("OverTimePerHour"), 0}});
+    const db::Statement s = fieldTable().insertStatement(QStringLiteral("Employees"), {}, c,
+                                                         {{QStringLiteral("AccountNo"), account},
+                                                          {QStringLiteral("DailyWorkHours"), 0},
+                                                          {QStringLiteral("OverTimePerHour"), 0}});
     return c.insertReturningId(s.sql, s.params, QStringLiteral("EmployeeID"));
 }
 
@@ -278,8 +402,9 @@ void frm_EmployeesInfo::afterWrite(db::Connection& c, qint64 key, bool adding) {
         return;
     const qint64 account = ui::leadingWhole(txt_AccountNo->text());
     if (!ledger::AccountNumberTaken(c, account))
-        staff::OpenEmployeeAccount(c, account, ledger::GetStaffGroupAssociatedAccount(c, dbc_StaffGroup->boundId()),
-                                   frame::joinedText(txt_Title->text()), gCurrentSessionID);
+        staff::OpenEmployeeAccount(
+            c, account, ledger::GetStaffGroupAssociatedAccount(c, dbc_StaffGroup->boundId()),
+            frame::joinedText(txt_Title->text()), gCurrentSessionID);
     storeCredentials(c, ui::leadingWhole(txt_Code->text()), true);
 }
 
@@ -289,12 +414,15 @@ void frm_EmployeesInfo::storeCredentials(db::Connection& c, qint64 code, bool ad
     // A login name or a password is an account: set by a user who may, as in the users window.
     const QString stored =
         adding ? QString()
-               : c.scalar(QStringLiteral("SELECT LoginName FROM Employees WHERE EmployeeCode = ?"), {code}).toString();
+               : c.scalar(QStringLiteral("SELECT LoginName FROM Employees WHERE EmployeeCode = ?"),
+                          {code})
+                     .toString();
     if (txt_LoginName->text().trimmed() != stored || !txt_Password->text().isEmpty())
         login::checkAccountChange(c, login::LoginManager::instance().UserCode(),
                                   {.user = code, .newUser = adding, .letters = std::nullopt});
     login::storeLoginName(c, code, txt_LoginName->text());
-    if (!txt_Password->text().isEmpty() && !login::storePassword(c, code, txt_Password->text(), false))
+    if (!txt_Password->text().isEmpty() &&
+        !login::storePassword(c, code, txt_Password->text(), false))
         throw db::SaveRefused(QStringLiteral("The password could not be stored."));
 }
 
@@ -313,13 +441,15 @@ void frm_EmployeesInfo::updateRecord(db::Connection& c, qint64 key) {
 
 void frm_EmployeesInfo::saved(bool adding) {
     if (adding && accountMoved_)
-        ui::msgInformation(QStringLiteral("This Account No. belongs to another record. The next free Account No. is used."));
+        ui::msgInformation(QStringLiteral(
+            "This Account No. belongs to another record. The next free Account No. is used."));
     accountMoved_ = false;
 }
 
 bool frm_EmployeesInfo::refuseDelete(qint64 key) {
     if (isAdministrator()) {
-        ui::msgInformation(QStringLiteral("Can Not Delete the Administrator Account."), QStringLiteral("Delete Validation"));
+        ui::msgInformation(QStringLiteral("Can Not Delete the Administrator Account."),
+                           QStringLiteral("Delete Validation"));
         return true;
     }
     db::Connection& c = db::current();
@@ -328,16 +458,25 @@ bool frm_EmployeesInfo::refuseDelete(qint64 key) {
         ui::msgCritical(message, QStringLiteral("Delete Confirmation"), this);
         return true;
     };
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = ?"), {account}, 0).toLongLong() > 0)
-        return refuse(QStringLiteral("This Employee Account is Used in Accounts Vouchers..."));
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ? AND OpeningBal <> 0"), {account}, 0)
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = ?"),
+                 {account}, 0)
             .toLongLong() > 0)
-        return refuse(QStringLiteral("Information.....!  This Employee Account (%1 - %2)  Have Some Opening Balance. So! "
-                                     "Please First Delete its Opening Balance from Accounts Opening Balances Form and Then "
+        return refuse(QStringLiteral("This Employee Account is Used in Accounts Vouchers..."));
+    if (c.scalar(
+             QStringLiteral(
+                 "SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ? AND OpeningBal <> 0"),
+             {account}, 0)
+            .toLongLong() > 0)
+        return refuse(QStringLiteral("Information.....!  This Employee Account (%1 - %2)  Have "
+                                     "Some Opening Balance. So! "
+                                     "Please First Delete its Opening Balance from Accounts "
+                                     "Opening Balances Form and Then "
                                      "Try Again Later..... ")
                           .arg(account)
                           .arg(txt_Title->text().trimmed()));
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE EmployeeID = ?"), {key}, 0).toLongLong() > 0)
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE EmployeeID = ?"), {key},
+                 0)
+            .toLongLong() > 0)
         return refuse(QStringLiteral("This Employee is Used in System Vouchers..."));
     return false;
 }
@@ -345,7 +484,8 @@ bool frm_EmployeesInfo::refuseDelete(qint64 key) {
 void frm_EmployeesInfo::deleteRecord(db::Connection& c, qint64 key) {
     const login::FullRightsKept kept(c);
     // His rights go with him: the next employee may be given his code.
-    const QVariant code = c.scalar(QStringLiteral("SELECT EmployeeCode FROM Employees WHERE EmployeeID = ?"), {key});
+    const QVariant code =
+        c.scalar(QStringLiteral("SELECT EmployeeCode FROM Employees WHERE EmployeeID = ?"), {key});
     if (!code.isNull())
         login::removeRightsRow(c, code.toLongLong());
     // The account goes with the employee only while no other record names it.
@@ -360,15 +500,21 @@ void frm_EmployeesInfo::deleteRecord(db::Connection& c, qint64 key) {
 
 std::optional<report::PrintJob> frm_EmployeesInfo::printJob() {
     report::PrintJob job;
-    job.sql = QStringLiteral("SELECT     EmployeeID, EmployeeCode, EmployeeName, FatherName, Address, AddressPresent, HomePhone, "
-                             "MobilePhone, NICNO, DateofBirth,      DateofAppointment , DateofJoining, Desgination, "
-                             "Qualifications, Remarks, MonthlySalary From Employees WHERE (EmployeeID = ?)");
+    job.sql = QStringLiteral(
+        "SELECT     EmployeeID, EmployeeCode, EmployeeName, FatherName, Address, AddressPresent, "
+        "HomePhone, "
+        "MobilePhone, NICNO, DateofBirth,      DateofAppointment , DateofJoining, Desgination, "
+        "Qualifications, Remarks, MonthlySalary From Employees WHERE (EmployeeID = ?)");
     job.params = {currentKey()};
-    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("EmployeeJoining")); };
+    job.layout = [] {
+        return report::ReportLibrary::instance().open(QStringLiteral("EmployeeJoining"));
+    };
     job.title = QStringLiteral("Employee Joining Report");
     job.parameters = {gCompanyName,
-                      QStringLiteral("Session : ") + gSessionTitle + QStringLiteral(", Print Date : ") +
-                          QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("dd-MMMM-yyyy")) +
+                      QStringLiteral("Session : ") + gSessionTitle +
+                          QStringLiteral(", Print Date : ") +
+                          QLocale(QLocale::English)
+                              .toString(QDate::currentDate(), QStringLiteral("dd-MMMM-yyyy")) +
                           QStringLiteral(", Group : ") + dbc_StaffGroup->currentText().trimmed(),
                       gLetterHeadFooter};
     job.zoomPercent = 100;

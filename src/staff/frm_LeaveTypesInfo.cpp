@@ -20,29 +20,44 @@ MasterDataForm::Options leaveTypeOptions() {
     o.master.listTail = kLeaveTypeRowsShown;
     o.master.list = {{QStringLiteral("LeaveTypeID"), QStringLiteral("ID")},
                      {QStringLiteral("LeaveType"), QStringLiteral("Leave Type"), 2200},
-                     {QStringLiteral("LeaveCriteria"), QStringLiteral("Criteria"), 1400, 4, frame::FieldKind::Number}};
+                     {QStringLiteral("LeaveCriteria"), QStringLiteral("Criteria"), 1400, 4,
+                      frame::FieldKind::Number}};
     o.cancelAsDocument();
     return o;
 }
 
 } // namespace
 
-frm_LeaveTypesInfo::frm_LeaveTypesInfo(QWidget* parent) : MasterDataForm(leaveTypeOptions(), parent) {
+frm_LeaveTypesInfo::frm_LeaveTypesInfo(QWidget* parent)
+    : MasterDataForm(leaveTypeOptions(), parent) {
     setObjectName(QStringLiteral("frm_LeaveTypesInfo"));
     setWindowTitle(QStringLiteral(" Leaves Types Information"));
     using frame::Input;
-    declare({{.name = "txt_Name", .length = 50, .column = "LeaveType", .caption = "Leave Type :",
-              .required = " Please Enter The Leave Type ", .unique = "Leave Type Already Exists"},
-             {.input = Input::Number, .name = "txt_LeaveCriteria", .into = &txt_LeaveCriteria, .length = 50,
-              .column = "LeaveCriteria", .caption = "Leave Criteria :", .saveOnEnter = true},
+    declare({{.name = "txt_Name",
+              .length = 50,
+              .column = "LeaveType",
+              .caption = "Leave Type :",
+              .required = " Please Enter The Leave Type ",
+              .unique = "Leave Type Already Exists"},
+             {.input = Input::Number,
+              .name = "txt_LeaveCriteria",
+              .into = &txt_LeaveCriteria,
+              .length = 50,
+              .column = "LeaveCriteria",
+              .caption = "Leave Criteria :",
+              .saveOnEnter = true},
              // New leave types take the table's 0; the window never changes the flag.
-             {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
+             {.input = Input::Check,
+              .name = "chk_discontinue",
+              .column = "Discontinue",
+              .caption = "Discontinue",
               .role = frame::Role::ShowOnly}});
     describe({.heading = QStringLiteral("Leaves Types Information")});
 
     Grid->setMinimumHeight(0);
     Grid->setFixedHeight(Grid->horizontalHeader()->minimumHeight() +
-                         kLeaveTypeRowsShown * Grid->verticalHeader()->defaultSectionSize() + 2 * Grid->frameWidth());
+                         kLeaveTypeRowsShown * Grid->verticalHeader()->defaultSectionSize() +
+                         2 * Grid->frameWidth());
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium3"));
     resize(460, sizeHint().height());
 }
@@ -52,6 +67,7 @@ QList<frame::Check> frm_LeaveTypesInfo::saveChecks() {
     const QString typed = txt_LeaveCriteria->text().trimmed();
     bool number = true;
     const double criteria = typed.isEmpty() ? 0 : typed.toDouble(&number);
-    return {frame::Check::RequiredFields, {number && criteria >= 0, QStringLiteral(" Please Enter The Leave Critera "),
-                                           txt_LeaveCriteria, QStringLiteral("Save Validation")}};
+    return {frame::Check::RequiredFields,
+            {number && criteria >= 0, QStringLiteral(" Please Enter The Leave Critera "),
+             txt_LeaveCriteria, QStringLiteral("Save Validation")}};
 }

@@ -22,12 +22,13 @@ struct OpeningStock {
 };
 
 // Rewrites the product's row of the session; the number of rows written (0: it has none).
-int UpdateOpeningStock(db::Connection& connection, qint64 sessionId, qint64 productId, const OpeningStock& opening);
+int UpdateOpeningStock(db::Connection& connection, qint64 sessionId, qint64 productId,
+                       const OpeningStock& opening);
 // The same, and a row for a product that has none in the session.
-void WriteOpeningStock(db::Connection& connection, qint64 sessionId, qint64 productId, const OpeningStock& opening);
+void WriteOpeningStock(db::Connection& connection, qint64 sessionId, qint64 productId,
+                       const OpeningStock& opening);
 
 // The product's stored opening quantity in the session; 0 without a row.
 double StoredOpeningBal(db::Connection& connection, qint64 sessionId, qint64 productId);
-
 
 } // namespace stock

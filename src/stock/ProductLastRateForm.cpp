@@ -54,42 +54,45 @@ QString lastRateCell(const QVariant& v) {
 } // namespace
 
 const LastRateKind& LastSalesKind() {
-    static const LastRateKind kind{.windowName = QStringLiteral("frm_ProductLastSales"),
-                                   .caption = QStringLiteral(" Product Last Sales Rate And Stock Verification"),
-                                   .heading = QStringLiteral("Product Last Sales Rate Verification"),
-                                   .lookedUpType = QStringLiteral("SALES"),
-                                   .firstType = QStringLiteral("SALES"),
-                                   .loadingText = QStringLiteral("Products Data Loading..."),
-                                   .partyCaption = QStringLiteral("Last Party :"),
-                                   .rateCaption = QStringLiteral("Last Rate :"),
-                                   .partyText = QStringLiteral("Last Sales To"),
-                                   .rateText = QStringLiteral("Last Sales Rate"),
-                                   .partyFilters = true,
-                                   .showOnChoice = true,
-                                   .printable = false};
+    static const LastRateKind kind{
+        .windowName = QStringLiteral("frm_ProductLastSales"),
+        .caption = QStringLiteral(" Product Last Sales Rate And Stock Verification"),
+        .heading = QStringLiteral("Product Last Sales Rate Verification"),
+        .lookedUpType = QStringLiteral("SALES"),
+        .firstType = QStringLiteral("SALES"),
+        .loadingText = QStringLiteral("Products Data Loading..."),
+        .partyCaption = QStringLiteral("Last Party :"),
+        .rateCaption = QStringLiteral("Last Rate :"),
+        .partyText = QStringLiteral("Last Sales To"),
+        .rateText = QStringLiteral("Last Sales Rate"),
+        .partyFilters = true,
+        .showOnChoice = true,
+        .printable = false};
     return kind;
 }
 
 const LastRateKind& LastPurchaseKind() {
-    static const LastRateKind kind{.windowName = QStringLiteral("frm_ProductLastPurchase"),
-                                   .caption = QStringLiteral(" Product Last Purchase Rate And Stock Verification"),
-                                   .heading = QStringLiteral("Product Last Purchase Rate Verification"),
-                                   .lookedUpType = QStringLiteral("PURCHASE"),
-                                   .firstType = QStringLiteral("PURCHASE"),
-                                   .loadingText = QStringLiteral("Products Data Shifting..."),
-                                   .partyCaption = QStringLiteral("Last Purchase From :"),
-                                   .rateCaption = QStringLiteral("Last Purchase Rate :"),
-                                   .partyText = QStringLiteral("Last Purchase From"),
-                                   .rateText = QStringLiteral("Last Purchase Rate"),
-                                   .partyFilters = false,
-                                   .showOnChoice = false,
-                                   .printable = true};
+    static const LastRateKind kind{
+        .windowName = QStringLiteral("frm_ProductLastPurchase"),
+        .caption = QStringLiteral(" Product Last Purchase Rate And Stock Verification"),
+        .heading = QStringLiteral("Product Last Purchase Rate Verification"),
+        .lookedUpType = QStringLiteral("PURCHASE"),
+        .firstType = QStringLiteral("PURCHASE"),
+        .loadingText = QStringLiteral("Products Data Shifting..."),
+        .partyCaption = QStringLiteral("Last Purchase From :"),
+        .rateCaption = QStringLiteral("Last Purchase Rate :"),
+        .partyText = QStringLiteral("Last Purchase From"),
+        .rateText = QStringLiteral("Last Purchase Rate"),
+        .partyFilters = false,
+        .showOnChoice = false,
+        .printable = true};
     return kind;
 }
 
-ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* parent) : GridToolWindow(parent), kind_(kind) {
-    lbl_Caption = ledger::SetUpOpeningWindow(this, kind_.windowName, kind_.caption, QStringLiteral("formGraphicsLarge"),
-                                             kind_.heading);
+ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* parent)
+    : GridToolWindow(parent), kind_(kind) {
+    lbl_Caption = ledger::SetUpOpeningWindow(this, kind_.windowName, kind_.caption,
+                                             QStringLiteral("formGraphicsLarge"), kind_.heading);
     const auto codeBox = [this](const char* name) {
         auto* box = ui::make<QLineEdit>(this, name);
         box->setMaxLength(11);
@@ -108,7 +111,9 @@ ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* pare
         dbc_Sector = ui::make<ui::DataCombo>(this, "dbc_Sector");
         txt_PartyCode = codeBox("txt_PartyCode");
         dbc_Party = ui::make<ui::DataCombo>(this, "dbc_Party");
-        filters << frame::Row{caption(QStringLiteral("S&ector :"), dbc_Sector), Cell::text(QString()), {dbc_Sector}}
+        filters << frame::Row{caption(QStringLiteral("S&ector :"), dbc_Sector),
+                              Cell::text(QString()),
+                              {dbc_Sector}}
                 << frame::Row{{"P&arty :", txt_PartyCode}, {dbc_Party}};
     }
     txt_PCode = codeBox("txt_PCode");
@@ -142,7 +147,8 @@ ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* pare
     const QList<frame::Row> answers{
         {{kind_.partyCaption, lbl_LastPurchaseFrom}, {kind_.rateCaption, lbl_LastPurchaseRate}},
         {{QStringLiteral("Avg Rate :"), lbl_AvgRate},
-         {kind_.printable ? QStringLiteral("Stock Available :") : QStringLiteral("Stock Available"), lbl_StockQty}}};
+         {kind_.printable ? QStringLiteral("Stock Available :") : QStringLiteral("Stock Available"),
+          lbl_StockQty}}};
 
     Grid = ui::make<ui::FlexGrid>(this, "Grid");
     InitHistoryGrid();
@@ -157,16 +163,19 @@ ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* pare
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
     buttons << cmd_Close;
 
-    const auto guard = [this](const std::function<void()>& work) { guarded(QStringLiteral("finding the code"), work); };
+    const auto guard = [this](const std::function<void()>& work) {
+        guarded(QStringLiteral("finding the code"), work);
+    };
     if (kind_.partyFilters) {
         ui::CodePairRules partyRules = PartyCodeRules();
         partyRules.guard = guard;
         ui::CodeComboPair::pair(txt_PartyCode, dbc_Party, partyRules);
         // The chosen sector narrows the list; no sector: parties of every sector.
-        search::ConnectSearchList(dbc_Party, {.entry = frame::Lookup::Parties,
-                                              .listWhere = {frame::partiesOfEverySide()},
-                                              .listFollows = {.control = QStringLiteral("dbc_Sector"),
-                                                              .column = QStringLiteral("SectorID")}});
+        search::ConnectSearchList(dbc_Party,
+                                  {.entry = frame::Lookup::Parties,
+                                   .listWhere = {frame::partiesOfEverySide()},
+                                   .listFollows = {.control = QStringLiteral("dbc_Sector"),
+                                                   .column = QStringLiteral("SectorID")}});
         connect(dbc_Sector, &ui::DataCombo::choiceChanged, this, [this] {
             guarded(QStringLiteral("reading the parties"), [this] {
                 dbc_Party->clearChoice();
@@ -203,7 +212,8 @@ ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* pare
     // product combo without a choice opens its search list.
     frame::Keys keys;
     if (kind_.printable)
-        keys = {.enter = {{.field = dbc_Product, .passesWhen = [this] { return !dbc_Product->hasChoice(); }}},
+        keys = {.enter = {{.field = dbc_Product,
+                           .passesWhen = [this] { return !dbc_Product->hasChoice(); }}},
                 .defaultButton = cmd_ShowReport};
     describe({.rows = {{Cell::group(filters), Cell::group(answers)}},
               .buttons = buttons,
@@ -219,20 +229,24 @@ ProductLastRateForm::~ProductLastRateForm() {
         ledger::DetachFromWindow(this, {txt_PartyCode, dbc_Party, dbc_Sector});
 }
 
-void ProductLastRateForm::guarded(const QString& doing, const std::function<void()>& work) { stock::Guarded(doing, work); }
+void ProductLastRateForm::guarded(const QString& doing, const std::function<void()>& work) {
+    stock::Guarded(doing, work);
+}
 
 void ProductLastRateForm::InitHistoryGrid() {
     if (kind_.partyFilters)
-        ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Date"), 1400, 4, QStringLiteral("V.No"),
-                                  975, 4, QStringLiteral("PartyID"), 0, 1, QStringLiteral("Party Name"), 3225, 1,
-                                  QStringLiteral("ProductID"), 0, 1, QStringLiteral("Product Name"), 2295, 1,
-                                  QStringLiteral("Qty"), 645, 4, QStringLiteral("Rate"), 705, 4,
-                                  QStringLiteral("Amount"), 810, 7});
+        ui::SetGridColumns(
+            Grid, {QStringLiteral("ID"),           0,    1, QStringLiteral("Date"),      1400, 4,
+                   QStringLiteral("V.No"),         975,  4, QStringLiteral("PartyID"),   0,    1,
+                   QStringLiteral("Party Name"),   3225, 1, QStringLiteral("ProductID"), 0,    1,
+                   QStringLiteral("Product Name"), 2295, 1, QStringLiteral("Qty"),       645,  4,
+                   QStringLiteral("Rate"),         705,  4, QStringLiteral("Amount"),    810,  7});
     else
-        ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Date"), 1400, 4, QStringLiteral("V.No"),
-                                  1200, 4, QStringLiteral("PartyID"), 0, 1, QStringLiteral("Party Name"), 4000, 1,
-                                  QStringLiteral("Qty"), 900, 4, QStringLiteral("Rate"), 1000, 4,
-                                  QStringLiteral("Amount"), 1400, 7});
+        ui::SetGridColumns(
+            Grid, {QStringLiteral("ID"),         0,    1, QStringLiteral("Date"),    1400, 4,
+                   QStringLiteral("V.No"),       1200, 4, QStringLiteral("PartyID"), 0,    1,
+                   QStringLiteral("Party Name"), 4000, 1, QStringLiteral("Qty"),     900,  4,
+                   QStringLiteral("Rate"),       1000, 4, QStringLiteral("Amount"),  1400, 7});
     Grid->setWordWrap(true);
     Grid->setRows(1);
 }
@@ -277,25 +291,29 @@ void ProductLastRateForm::LoadLookupLists() {
 }
 
 void ProductLastRateForm::PopulateSectors() {
-    dbc_Sector->fill(conn(),
-                     QStringLiteral("SELECT SectorID, SectorTitle FROM gen_SectorInfo WHERE Discontinue = 0 "
-                                    "ORDER BY SectorTitle"),
-                     {}, QStringLiteral("SectorTitle"), QStringLiteral("SectorID"));
+    dbc_Sector->fill(
+        conn(),
+        QStringLiteral("SELECT SectorID, SectorTitle FROM gen_SectorInfo WHERE Discontinue = 0 "
+                       "ORDER BY SectorTitle"),
+        {}, QStringLiteral("SectorTitle"), QStringLiteral("SectorID"));
 }
 
 void ProductLastRateForm::PopulateParties() {
-    db::Statement s(QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0"));
+    db::Statement s(
+        QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0"));
     if (dbc_Sector->hasChoice())
         s.add(QStringLiteral(" AND SectorID = ?"), {dbc_Sector->boundId()});
     s.add(QStringLiteral(" ORDER BY PartyTitle"));
-    dbc_Party->fill(conn(), s.sql, s.params, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
+    dbc_Party->fill(conn(), s.sql, s.params, QStringLiteral("PartyTitle"),
+                    QStringLiteral("PartyID"));
 }
 
 void ProductLastRateForm::PopulateProducts() {
-    dbc_Product->fill(conn(),
-                      QStringLiteral("SELECT ProductID AS Productid, ProductTitle FROM gen_ProductsInfo "
-                                     "WHERE Discontinue = 0 ORDER BY ProductTitle"),
-                      {}, QStringLiteral("ProductTitle"), QStringLiteral("Productid"));
+    dbc_Product->fill(
+        conn(),
+        QStringLiteral("SELECT ProductID AS Productid, ProductTitle FROM gen_ProductsInfo "
+                       "WHERE Discontinue = 0 ORDER BY ProductTitle"),
+        {}, QStringLiteral("ProductTitle"), QStringLiteral("Productid"));
 }
 
 void ProductLastRateForm::FillTypeList() {
@@ -305,7 +323,8 @@ void ProductLastRateForm::FillTypeList() {
 
 void ProductLastRateForm::ShowData() {
     if (kind_.printable && !dbc_Product->hasChoice()) {
-        ui::msgInformation(QStringLiteral("Please Select A Valid Product To View its Ledger..."), QString(), this);
+        ui::msgInformation(QStringLiteral("Please Select A Valid Product To View its Ledger..."),
+                           QString(), this);
         if (dbc_Product->isEnabled())
             dbc_Product->setFocus();
         return;
@@ -319,12 +338,14 @@ db::RecordSet LastDocumentRate(db::Connection& c, qint64 productId, const QStrin
     // Ordered by the line's own key to its document (the same value as the document's), so that
     // the index of the product's lines by document finds the last at once, however many lines the
     // product has.
-    return c.query(QStringLiteral("SELECT data_SalesDetail.ProductID, data_SalesDetail.UnitRate, "
-                                  "gen_PartiesInfo.PartyTitle FROM data_SalesDetail INNER JOIN data_SalesInfo ON "
-                                  "data_SalesDetail.SalesID = data_SalesInfo.SalesID INNER JOIN gen_PartiesInfo ON "
-                                  "data_SalesInfo.PartyID = gen_PartiesInfo.PartyID WHERE data_SalesDetail.ProductID = "
-                                  "? AND data_SalesInfo.Type = ? ORDER BY data_SalesDetail.SalesID DESC LIMIT 1"),
-                   {productId, type});
+    return c.query(
+        QStringLiteral(
+            "SELECT data_SalesDetail.ProductID, data_SalesDetail.UnitRate, "
+            "gen_PartiesInfo.PartyTitle FROM data_SalesDetail INNER JOIN data_SalesInfo ON "
+            "data_SalesDetail.SalesID = data_SalesInfo.SalesID INNER JOIN gen_PartiesInfo ON "
+            "data_SalesInfo.PartyID = gen_PartiesInfo.PartyID WHERE data_SalesDetail.ProductID = "
+            "? AND data_SalesInfo.Type = ? ORDER BY data_SalesDetail.SalesID DESC LIMIT 1"),
+        {productId, type});
 }
 
 void ProductLastRateForm::ShowLastRate() {
@@ -343,14 +364,15 @@ void ProductLastRateForm::ShowLastRate() {
     } catch (const std::exception&) {
     }
     try {
-        const double average =
-            inventory_master::GetAverageSaleRate(conn(), static_cast<int>(gCurrentSessionID), product).value_or(0.0);
+        const double average = inventory_master::GetAverageSaleRate(
+                                   conn(), static_cast<int>(gCurrentSessionID), product)
+                                   .value_or(0.0);
         lbl_AvgRate->setText(ui::plainNumber(std::round(average * 100.0) / 100.0));
     } catch (const std::exception&) {
     }
     try {
-        const std::optional<double> stock =
-            inventory_master::GetOpeningStockQty(conn(), static_cast<int>(gCurrentSessionID), product, gDailyDate, true);
+        const std::optional<double> stock = inventory_master::GetOpeningStockQty(
+            conn(), static_cast<int>(gCurrentSessionID), product, gDailyDate, true);
         lbl_StockQty->setText(stock ? ui::plainNumber(*stock) : QString());
     } catch (const std::exception&) {
     }
@@ -360,14 +382,20 @@ void ProductLastRateForm::LoadHistoryGrid() {
     const db::Dialect d(conn());
     db::Statement s(
         QStringLiteral(
-            "SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesDate, CASE data_SalesInfo.Type WHEN 'PURCHASE' THEN "
-            "'PV-' WHEN 'PRETURN' THEN 'PR-' WHEN 'SALES' THEN 'SV-' ELSE 'SR-' END || %1 AS SalesVNo, "
-            "data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, data_SalesInfo.Remarks, vw_ProductsInfo.ProductID, "
+            "SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesDate, CASE data_SalesInfo.Type "
+            "WHEN 'PURCHASE' THEN "
+            "'PV-' WHEN 'PRETURN' THEN 'PR-' WHEN 'SALES' THEN 'SV-' ELSE 'SR-' END || %1 AS "
+            "SalesVNo, "
+            "data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, data_SalesInfo.Remarks, "
+            "vw_ProductsInfo.ProductID, "
             "vw_ProductsInfo.ProductTitle, data_SalesDetail.Quantity, data_SalesDetail.UnitRate, "
-            "data_SalesDetail.Quantity * data_SalesDetail.UnitRate AS Amount FROM data_SalesInfo INNER JOIN "
-            "data_SalesDetail ON data_SalesInfo.SalesID = data_SalesDetail.SalesID LEFT OUTER JOIN vw_PartiesInfo ON "
+            "data_SalesDetail.Quantity * data_SalesDetail.UnitRate AS Amount FROM data_SalesInfo "
+            "INNER JOIN "
+            "data_SalesDetail ON data_SalesInfo.SalesID = data_SalesDetail.SalesID LEFT OUTER JOIN "
+            "vw_PartiesInfo ON "
             "data_SalesInfo.PartyID = vw_PartiesInfo.PartyID LEFT OUTER JOIN vw_ProductsInfo ON "
-            "data_SalesDetail.ProductID = vw_ProductsInfo.ProductID WHERE data_SalesInfo.SalesID > 0 AND "
+            "data_SalesDetail.ProductID = vw_ProductsInfo.ProductID WHERE data_SalesInfo.SalesID > "
+            "0 AND "
             "data_SalesInfo.SessionID = ?")
             .arg(d.toText(QStringLiteral("data_SalesInfo.SalesVNo"))),
         {gCurrentSessionID});
@@ -390,13 +418,15 @@ void ProductLastRateForm::LoadHistoryGrid() {
     db::RecordSet rows = conn().query(s);
     const QStringList shown =
         kind_.partyFilters
-            ? QStringList{QStringLiteral("SalesID"), QStringLiteral("SalesDate"), QStringLiteral("SalesVNo"),
-                          QStringLiteral("PartyID"), QStringLiteral("PartyTitle"), QStringLiteral("ProductID"),
-                          QStringLiteral("ProductTitle"), QStringLiteral("Quantity"), QStringLiteral("UnitRate"),
-                          QStringLiteral("Amount")}
-            : QStringList{QStringLiteral("SalesID"), QStringLiteral("SalesDate"), QStringLiteral("SalesVNo"),
-                          QStringLiteral("PartyID"), QStringLiteral("PartyTitle"), QStringLiteral("Quantity"),
-                          QStringLiteral("UnitRate"), QStringLiteral("Amount")};
+            ? QStringList{QStringLiteral("SalesID"),      QStringLiteral("SalesDate"),
+                          QStringLiteral("SalesVNo"),     QStringLiteral("PartyID"),
+                          QStringLiteral("PartyTitle"),   QStringLiteral("ProductID"),
+                          QStringLiteral("ProductTitle"), QStringLiteral("Quantity"),
+                          QStringLiteral("UnitRate"),     QStringLiteral("Amount")}
+            : QStringList{QStringLiteral("SalesID"),    QStringLiteral("SalesDate"),
+                          QStringLiteral("SalesVNo"),   QStringLiteral("PartyID"),
+                          QStringLiteral("PartyTitle"), QStringLiteral("Quantity"),
+                          QStringLiteral("UnitRate"),   QStringLiteral("Amount")};
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         const int r = Grid->rows();
         Grid->setRows(r + 1);
@@ -411,7 +441,8 @@ void ProductLastRateForm::LoadHistoryGrid() {
         return;
     if (Grid->rows() > 21)
         Grid->setTopRow(Grid->rows() - 20);
-    StatusBar1->showMessage(QStringLiteral("Total Records Found....") + QString::number(rows.recordCount()));
+    StatusBar1->showMessage(QStringLiteral("Total Records Found....") +
+                            QString::number(rows.recordCount()));
 }
 
 void ProductLastRateForm::PrintRateCheck() {
@@ -420,9 +451,12 @@ void ProductLastRateForm::PrintRateCheck() {
     report::PrintJob job;
     job.sql = historySQL_.sql;
     job.params = historySQL_.params;
-    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("ProductRateCheck")); };
+    job.layout = [] {
+        return report::ReportLibrary::instance().open(QStringLiteral("ProductRateCheck"));
+    };
     job.title = QStringLiteral("Product Purchase Sale Verification Report");
-    job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(gDailyDate), gLetterHeadFooter};
+    job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(gDailyDate),
+                      gLetterHeadFooter};
     job.newViewerEachTime = true;
     // The viewer prints and saves as PDF for a user whose rights on the window hold PRINT.
     job.rights = frame::windowRights(objectName());

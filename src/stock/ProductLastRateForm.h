@@ -26,16 +26,16 @@ struct LastRateKind {
     QString windowName;
     QString caption;
     QString heading;
-    QString lookedUpType;     // the document type of the last-document look-up
-    QString firstType;        // the type chosen at the first activation
-    QString loadingText;      // the status text while the lists load
-    QString partyCaption;     // the caption beside the last party
-    QString rateCaption;      // the caption beside the last rate
-    QString partyText;        // the last party label's first text
-    QString rateText;         // the last rate label's first text
+    QString lookedUpType;      // the document type of the last-document look-up
+    QString firstType;         // the type chosen at the first activation
+    QString loadingText;       // the status text while the lists load
+    QString partyCaption;      // the caption beside the last party
+    QString rateCaption;       // the caption beside the last rate
+    QString partyText;         // the last party label's first text
+    QString rateText;          // the last rate label's first text
     bool partyFilters = false; // sector and party combos, and the list's product columns
     bool showOnChoice = false; // a product chosen in the combo runs Show Data
-    bool printable = false;    // a print button, Show Data the default and refused without a product
+    bool printable = false; // a print button, Show Data the default and refused without a product
 };
 
 const LastRateKind& LastSalesKind();

@@ -10,10 +10,14 @@
 namespace stock {
 
 void registerWindows() {
-    frame::RegisterWindow(QStringLiteral("frm_StockOpening"), [] { return new frm_StockOpening(); });
-    frame::RegisterWindow(QStringLiteral("frm_ProductOrderInfo"), [] { return new frm_ProductOrderInfo(); });
-    frame::RegisterWindow(QStringLiteral("frm_ProductRatesInfo"), [] { return new frm_ProductRatesInfo(); });
-    frame::RegisterWindow(QStringLiteral("frm_ProductRatesInfo2"), [] { return new frm_ProductRatesInfo2(); });
+    frame::RegisterWindow(QStringLiteral("frm_StockOpening"),
+                          [] { return new frm_StockOpening(); });
+    frame::RegisterWindow(QStringLiteral("frm_ProductOrderInfo"),
+                          [] { return new frm_ProductOrderInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_ProductRatesInfo"),
+                          [] { return new frm_ProductRatesInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_ProductRatesInfo2"),
+                          [] { return new frm_ProductRatesInfo2(); });
     for (const LastRateKind* kind : {&LastSalesKind(), &LastPurchaseKind()})
         frame::RegisterWindow(kind->windowName, [kind] { return new ProductLastRateForm(*kind); });
 }

@@ -19,10 +19,18 @@ struct MovementSource {
 
 MovementSource movementsOf(const StockFilter& f) {
     if (f.atCost)
-        return {QStringLiteral("vw_ProductWiseCost"), QStringLiteral("StockDate"), QStringLiteral("StockIn"),
-                QStringLiteral("StockOut"), QStringLiteral("InAmount"), QStringLiteral("CostAmount")};
-    return {QStringLiteral("vw_ProductPurchaseSalesLedger"), QStringLiteral("SalesDate"), QStringLiteral("InQuantity"),
-            QStringLiteral("OutQuantity"), QStringLiteral("InAmount"), QStringLiteral("OutAmount")};
+        return {QStringLiteral("vw_ProductWiseCost"),
+                QStringLiteral("StockDate"),
+                QStringLiteral("StockIn"),
+                QStringLiteral("StockOut"),
+                QStringLiteral("InAmount"),
+                QStringLiteral("CostAmount")};
+    return {QStringLiteral("vw_ProductPurchaseSalesLedger"),
+            QStringLiteral("SalesDate"),
+            QStringLiteral("InQuantity"),
+            QStringLiteral("OutQuantity"),
+            QStringLiteral("InAmount"),
+            QStringLiteral("OutAmount")};
 }
 
 } // namespace
@@ -30,17 +38,20 @@ MovementSource movementsOf(const StockFilter& f) {
 db::Statement StockSumsStatement(const StockFilter& f) {
     // The session whose opening counts, and the movements' session: the chosen one, or the
     // earliest opening and every session's movements.
-    const QString openingSession = f.session > 0 ? QStringLiteral("?")
-                                                 : QStringLiteral("(SELECT MIN(SessionID) FROM SessionInfo)");
+    const QString openingSession = f.session > 0
+                                       ? QStringLiteral("?")
+                                       : QStringLiteral("(SELECT MIN(SessionID) FROM SessionInfo)");
     const QVariantList sessionValue = f.session > 0 ? QVariantList{f.session} : QVariantList{};
     // The chosen session, product and brand company narrow every part of the union.
-    const auto narrowed = [&f, &sessionValue](db::Statement& s, const QString& alias, bool withSession) {
+    const auto narrowed = [&f, &sessionValue](db::Statement& s, const QString& alias,
+                                              bool withSession) {
         if (withSession && f.session > 0)
             s.add(QStringLiteral(" AND %1.SessionID = ?").arg(alias), sessionValue);
         if (f.product > 0)
             s.add(QStringLiteral(" AND %1.ProductID = ?").arg(alias), {f.product});
         if (f.company > 0)
-            s.add(QStringLiteral(" AND %1.ProductID IN (SELECT ProductID FROM gen_ProductsInfo WHERE CompanyID = ?)")
+            s.add(QStringLiteral(" AND %1.ProductID IN (SELECT ProductID FROM gen_ProductsInfo "
+                                 "WHERE CompanyID = ?)")
                       .arg(alias),
                   {f.company});
     };
@@ -51,21 +62,24 @@ db::Statement StockSumsStatement(const StockFilter& f) {
         "SUM(u.StockIn) AS StockIn, SUM(u.StockOut) AS StockOut, SUM(u.InValue) AS InValue, "
         "SUM(u.OutValue) AS OutValue FROM ("));
     if (f.positiveOpeningsOnly)
-        s.add(QStringLiteral("SELECT b.ProductID, SUM(COALESCE(b.OpeningBal, 0)) AS Opening, "
-                             "SUM(COALESCE(b.StockAmount, 0)) AS OpeningValue, 0 AS StockIn, 0 AS StockOut, "
-                             "0 AS InValue, 0 AS OutValue FROM StockBalances b WHERE b.SessionID = ") +
+        s.add(QStringLiteral(
+                  "SELECT b.ProductID, SUM(COALESCE(b.OpeningBal, 0)) AS Opening, "
+                  "SUM(COALESCE(b.StockAmount, 0)) AS OpeningValue, 0 AS StockIn, 0 AS StockOut, "
+                  "0 AS InValue, 0 AS OutValue FROM StockBalances b WHERE b.SessionID = ") +
                   openingSession,
               sessionValue);
     else
-        s.add(QStringLiteral("SELECT b.ProductID, COALESCE(b.OpeningBal, 0) AS Opening, "
-                             "COALESCE(b.StockAmount, 0) AS OpeningValue, 0 AS StockIn, 0 AS StockOut, "
-                             "0 AS InValue, 0 AS OutValue FROM StockBalances b WHERE b.SessionID = ") +
+        s.add(QStringLiteral(
+                  "SELECT b.ProductID, COALESCE(b.OpeningBal, 0) AS Opening, "
+                  "COALESCE(b.StockAmount, 0) AS OpeningValue, 0 AS StockIn, 0 AS StockOut, "
+                  "0 AS InValue, 0 AS OutValue FROM StockBalances b WHERE b.SessionID = ") +
                   openingSession,
               sessionValue);
     narrowed(s, QStringLiteral("b"), false);
     if (f.positiveOpeningsOnly)
         s.add(QStringLiteral(" GROUP BY b.ProductID HAVING SUM(COALESCE(b.OpeningBal, 0)) > 0"));
-    s.add(QStringLiteral(" UNION ALL SELECT l.ProductID, l.%1 - l.%2, l.%3 - l.%4, 0, 0, 0, 0 FROM %5 l WHERE l.%6 < ?")
+    s.add(QStringLiteral(" UNION ALL SELECT l.ProductID, l.%1 - l.%2, l.%3 - l.%4, 0, 0, 0, 0 FROM "
+                         "%5 l WHERE l.%6 < ?")
               .arg(m.in, m.out, m.inValue, m.outValue, m.view, m.day),
           {f.from});
     narrowed(s, QStringLiteral("l"), true);
@@ -78,12 +92,17 @@ db::Statement StockSumsStatement(const StockFilter& f) {
 }
 
 db::Statement StockPositionStatement(const StockFilter& f) {
-    const QString opening = f.values ? QStringLiteral("COALESCE(u.OpeningValue, 0)") : QStringLiteral("COALESCE(u.Opening, 0)");
-    const QString in = f.values ? QStringLiteral("COALESCE(u.InValue, 0)") : QStringLiteral("COALESCE(u.StockIn, 0)");
-    const QString out = f.values ? QStringLiteral("COALESCE(u.OutValue, 0)") : QStringLiteral("COALESCE(u.StockOut, 0)");
-    db::Statement s(QStringLiteral("SELECT p.ProductID, p.ProductCode, p.ProductTitle, %1 AS Opening, %2 AS StockIn, "
-                                   "%3 AS StockOut, %1 + %2 - %3 AS Ending FROM gen_ProductsInfo p LEFT OUTER JOIN (")
-                        .arg(opening, in, out));
+    const QString opening = f.values ? QStringLiteral("COALESCE(u.OpeningValue, 0)")
+                                     : QStringLiteral("COALESCE(u.Opening, 0)");
+    const QString in = f.values ? QStringLiteral("COALESCE(u.InValue, 0)")
+                                : QStringLiteral("COALESCE(u.StockIn, 0)");
+    const QString out = f.values ? QStringLiteral("COALESCE(u.OutValue, 0)")
+                                 : QStringLiteral("COALESCE(u.StockOut, 0)");
+    db::Statement s(
+        QStringLiteral(
+            "SELECT p.ProductID, p.ProductCode, p.ProductTitle, %1 AS Opening, %2 AS StockIn, "
+            "%3 AS StockOut, %1 + %2 - %3 AS Ending FROM gen_ProductsInfo p LEFT OUTER JOIN (")
+            .arg(opening, in, out));
     s.add(StockSumsStatement(f));
     s.add(QStringLiteral(") u ON u.ProductID = p.ProductID WHERE 0 = 0"));
     AddProductConditions(s, f, QStringLiteral("p"));
@@ -113,11 +132,14 @@ db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& f) {
         "ON li.SalesID = ld.SalesID WHERE li.Type = 'PURCHASE'"));
     if (f.product > 0)
         s.add(QStringLiteral(" AND ld.ProductID = ?"), {f.product});
-    s.add(QStringLiteral(" GROUP BY ld.ProductID) lp INNER JOIN data_SalesDetail sd ON sd.SalesDetailID = lp.LastLineID "
-                         "INNER JOIN data_SalesInfo si ON si.SalesID = sd.SalesID "
-                         "INNER JOIN gen_ProductsInfo gp ON gp.ProductID = sd.ProductID "
-                         "LEFT OUTER JOIN vw_PartiesInfo pa ON pa.PartyID = si.PartyID WHERE si.SessionID = ?"),
-          {session});
+    s.add(
+        QStringLiteral(
+            " GROUP BY ld.ProductID) lp INNER JOIN data_SalesDetail sd ON sd.SalesDetailID = "
+            "lp.LastLineID "
+            "INNER JOIN data_SalesInfo si ON si.SalesID = sd.SalesID "
+            "INNER JOIN gen_ProductsInfo gp ON gp.ProductID = sd.ProductID "
+            "LEFT OUTER JOIN vw_PartiesInfo pa ON pa.PartyID = si.PartyID WHERE si.SessionID = ?"),
+        {session});
     StockFilter products = f;
     products.company = 0;
     AddProductConditions(s, products, QStringLiteral("gp"));
@@ -128,9 +150,10 @@ QList<StockPositionRow> StockPosition(db::Connection& c, const StockFilter& filt
     QList<StockPositionRow> out;
     db::RecordSet rows = c.query(StockPositionStatement(filter));
     for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-        out << StockPositionRow{rows.value(QStringLiteral("ProductID")).toLongLong(),
-                                rows.number(QStringLiteral("Opening")), rows.number(QStringLiteral("StockIn")),
-                                rows.number(QStringLiteral("StockOut")), rows.number(QStringLiteral("Ending"))};
+        out << StockPositionRow{
+            rows.value(QStringLiteral("ProductID")).toLongLong(),
+            rows.number(QStringLiteral("Opening")), rows.number(QStringLiteral("StockIn")),
+            rows.number(QStringLiteral("StockOut")), rows.number(QStringLiteral("Ending"))};
     return out;
 }
 

@@ -61,7 +61,8 @@ db::Statement StockPositionStatement(const StockFilter& filter);
 
 // Adds " AND alias.column = ?" for each of the filter's group, category, product and brand
 // company that is set, in that order, each bound.
-void AddProductConditions(db::Statement& statement, const StockFilter& filter, const QString& alias);
+void AddProductConditions(db::Statement& statement, const StockFilter& filter,
+                          const QString& alias);
 
 // The product's latest purchase line (the highest SalesDetailID of any session's purchase lines),
 // kept only when it lies in `session`: ProductID, PartyTitle, Quantity and UnitRate, of the

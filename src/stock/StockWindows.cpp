@@ -38,17 +38,20 @@ bool StockPrerequisitesMet(QWidget* window) {
         {"DailyBalances", "No Accounting Date is Strarted. Please First Strart A New Date."},
         {"gen_ProductsInfo", "No Products is  Defined. Please First Make At least One Product."}};
     for (const auto& [table, message] : needed) {
-        if (formcycle::conn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)), {}, 0).toInt() ==
-            0) {
+        if (formcycle::conn()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)), {}, 0)
+                .toInt() == 0) {
             ui::msgInformation(QLatin1String(message), QString(), window);
-            QMetaObject::invokeMethod(window, [window] { ui::closeChildWindow(window); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                window, [window] { ui::closeChildWindow(window); }, Qt::QueuedConnection);
             return false;
         }
     }
     return true;
 }
 
-QString CategoryProductCriteria(const ui::DataCombo* category, const ui::DataCombo* product, const QDate& asOn) {
+QString CategoryProductCriteria(const ui::DataCombo* category, const ui::DataCombo* product,
+                                const QDate& asOn) {
     QString text;
     if (category->hasChoice())
         text += QStringLiteral("Category : ") + category->currentText();
@@ -62,7 +65,8 @@ QString CategoryProductCriteria(const ui::DataCombo* category, const ui::DataCom
     return text + QStringLiteral(" As On Date : ") + asOn.toString(QStringLiteral("dd-MMM-yyyy"));
 }
 
-void RunFirstActivation(QWidget* window, const std::function<void()>& load, const std::function<void()>& focus) {
+void RunFirstActivation(QWidget* window, const std::function<void()>& load,
+                        const std::function<void()>& focus) {
     try {
         if (!StockPrerequisitesMet(window))
             return;
@@ -73,13 +77,15 @@ void RunFirstActivation(QWidget* window, const std::function<void()>& load, cons
     focus();
 }
 
-void RefocusOnActivate(QWidget* window, QEvent* e, bool activated, const std::function<void()>& focus) {
+void RefocusOnActivate(QWidget* window, QEvent* e, bool activated,
+                       const std::function<void()>& focus) {
     const bool fromMessageBox = ui::returnsFromMessageBox(window, e);
     if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated)
         focus();
 }
 
-void AppendProductRows(ui::FlexGrid* grid, db::RecordSet& rows, const std::function<void(int row, qint64 product)>& fill) {
+void AppendProductRows(ui::FlexGrid* grid, db::RecordSet& rows,
+                       const std::function<void(int row, qint64 product)>& fill) {
     const QSignalBlocker block(grid);
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         const int r = grid->rows();
@@ -95,7 +101,8 @@ void SelectSearchedProduct(ui::FlexGrid* grid, int column) {
         if (wanted != 0 && grid->textMatrix(r, column).toLongLong() == wanted) {
             grid->setCurrentCell(r - 1, column);
             grid->clearSelection();
-            grid->setRangeSelected(QTableWidgetSelectionRange(r - 1, 0, r - 1, grid->cols() - 1), true);
+            grid->setRangeSelected(QTableWidgetSelectionRange(r - 1, 0, r - 1, grid->cols() - 1),
+                                   true);
             grid->setTopRow(r);
             return;
         }
@@ -108,7 +115,8 @@ void ShowFoundRows(ui::FlexGrid* grid, QStatusBar* status) {
     if (grid->rows() > 1) {
         if (grid->rows() > 23)
             grid->setTopRow(grid->rows() - 22);
-        status->showMessage(QStringLiteral("Total Records Found....") + QString::number(grid->rows() - 1));
+        status->showMessage(QStringLiteral("Total Records Found....") +
+                            QString::number(grid->rows() - 1));
     }
 }
 
@@ -125,13 +133,16 @@ void PairProductCode(QLineEdit* code, ui::DataCombo* product, QWidget* enterTarg
     ui::CodePairRules rules = ProductCodeRules();
     if (enterTarget)
         rules.enterTarget = enterTarget;
-    rules.guard = [](const std::function<void()>& work) { Guarded(QStringLiteral("finding the product"), work); };
+    rules.guard = [](const std::function<void()>& work) {
+        Guarded(QStringLiteral("finding the product"), work);
+    };
     ui::CodeComboPair::pair(code, product, rules);
-    search::ConnectSearchList(code, {.entry = frame::Lookup::Products}, frame::ListKind::Codes, false, [code, afterCodeList] {
-        ui::CodeComboPair::of(code)->takeCode();
-        if (afterCodeList)
-            afterCodeList();
-    });
+    search::ConnectSearchList(code, {.entry = frame::Lookup::Products}, frame::ListKind::Codes,
+                              false, [code, afterCodeList] {
+                                  ui::CodeComboPair::of(code)->takeCode();
+                                  if (afterCodeList)
+                                      afterCodeList();
+                              });
     search::ConnectSearchList(product, {.entry = frame::Lookup::Products});
 }
 

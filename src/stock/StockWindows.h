@@ -21,7 +21,7 @@ class RecordSet;
 namespace ui {
 class DataCombo;
 class FlexGrid;
-}
+} // namespace ui
 
 namespace stock {
 
@@ -48,22 +48,27 @@ private:
 bool StockPrerequisitesMet(QWidget* window);
 
 // A print's criteria line: the chosen category and product, each where chosen, then the date.
-QString CategoryProductCriteria(const ui::DataCombo* category, const ui::DataCombo* product, const QDate& asOn);
+QString CategoryProductCriteria(const ui::DataCombo* category, const ui::DataCombo* product,
+                                const QDate& asOn);
 
 // A stock window's first activation: the prerequisites, then `load` (a failure reported as one
 // loading the products), then `focus`; nothing after a missing prerequisite closes the window.
-void RunFirstActivation(QWidget* window, const std::function<void()>& load, const std::function<void()>& focus);
+void RunFirstActivation(QWidget* window, const std::function<void()>& load,
+                        const std::function<void()>& focus);
 
 // A stock window's later activations: `focus` runs on each return to `window` after its first
 // activation, except a return from one of its own message boxes. Called from the window's event().
-void RefocusOnActivate(QWidget* window, QEvent* e, bool activated, const std::function<void()>& focus);
+void RefocusOnActivate(QWidget* window, QEvent* e, bool activated,
+                       const std::function<void()>& focus);
 
 // Appends a row to `grid` for each record of `rows`, the grid's signals blocked meanwhile, and
 // has `fill` write it: the row's number and the record's ProductID.
-void AppendProductRows(ui::FlexGrid* grid, db::RecordSet& rows, const std::function<void(int row, qint64 product)>& fill);
+void AppendProductRows(ui::FlexGrid* grid, db::RecordSet& rows,
+                       const std::function<void(int row, qint64 product)>& fill);
 
 // F1 in a product grid: the search list by title, then the row whose `column` holds the listed
-// product chosen, selected whole and scrolled to; none such, the grid's last 20 rows in view from 22.
+// product chosen, selected whole and scrolled to; none such, the grid's last 20 rows in view
+// from 22.
 void SelectSearchedProduct(ui::FlexGrid* grid, int column);
 
 // A filled product list: where it has rows, its last 22 in view from 23 on and their number on

@@ -32,7 +32,9 @@ using formcycle::makeButton;
 const QString kTrue = QStringLiteral("True");
 const QString kFalse = QStringLiteral("False");
 
-QString flagText(const QVariant& v) { return v.toInt() != 0 ? kTrue : kFalse; }
+QString flagText(const QVariant& v) {
+    return v.toInt() != 0 ? kTrue : kFalse;
+}
 
 } // namespace
 
@@ -47,9 +49,10 @@ frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : ActivatedWindow(pa
         combo->setMinimumWidth(ui::twipsToPixels(3600));
 
     Grid = ui::make<ui::FlexGrid>(this, "Grid");
-    ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Product Name"), 5000, 1,
-                              QStringLiteral("Discontinue"), 1600, 4, QStringLiteral("Display In Order"), 1600, 4,
-                              QStringLiteral("Available Stock"), 1600, 4});
+    ui::SetGridColumns(Grid,
+                       {QStringLiteral("ID"), 0, 1, QStringLiteral("Product Name"), 5000, 1,
+                        QStringLiteral("Discontinue"), 1600, 4, QStringLiteral("Display In Order"),
+                        1600, 4, QStringLiteral("Available Stock"), 1600, 4});
     Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
@@ -72,7 +75,8 @@ frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : ActivatedWindow(pa
     connect(Cmd_Update, &QPushButton::clicked, this, [this] { SaveOrderFlags(); });
     frame::connectPrintButton(this, Cmd_Print, [this] { PrintOrderList(); });
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
-    connect(Grid, &QTableWidget::cellClicked, this, [this](int row, int column) { ToggleFlag(row + 1, column); });
+    connect(Grid, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { ToggleFlag(row + 1, column); });
 
     // Enter anywhere presses the button with the focus, else Show Data.
     describe({.rows = {{{"C&ategory :", dbc_Category}, {"P&roduct :", dbc_Product}}},
@@ -82,9 +86,13 @@ frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : ActivatedWindow(pa
     resize(ui::twipsToPixels(11400), ui::twipsToPixels(7600));
 }
 
-frm_ProductOrderInfo::~frm_ProductOrderInfo() { ledger::DetachFromWindow(this, {Grid, dbc_Category, dbc_Product}); }
+frm_ProductOrderInfo::~frm_ProductOrderInfo() {
+    ledger::DetachFromWindow(this, {Grid, dbc_Category, dbc_Product});
+}
 
-void frm_ProductOrderInfo::focusProduct() { stock::FocusIfEnabled(dbc_Product); }
+void frm_ProductOrderInfo::focusProduct() {
+    stock::FocusIfEnabled(dbc_Product);
+}
 
 void frm_ProductOrderInfo::firstActivation() {
     stock::RunFirstActivation(
@@ -101,8 +109,11 @@ void frm_ProductOrderInfo::firstActivation() {
 }
 
 void frm_ProductOrderInfo::LoadCategories() {
-    dbc_Category->fill(conn(), QStringLiteral("SELECT CategoryID, CategoryTitle FROM gen_CategoryInfo ORDER BY CategoryTitle"),
-                       {}, QStringLiteral("CategoryTitle"), QStringLiteral("CategoryID"));
+    dbc_Category->fill(
+        conn(),
+        QStringLiteral(
+            "SELECT CategoryID, CategoryTitle FROM gen_CategoryInfo ORDER BY CategoryTitle"),
+        {}, QStringLiteral("CategoryTitle"), QStringLiteral("CategoryID"));
     dbc_Category->clearChoice();
 }
 
@@ -111,7 +122,8 @@ void frm_ProductOrderInfo::PopulateProducts() {
     if (dbc_Category->hasChoice())
         s.add(QStringLiteral(" WHERE CategoryID = ?"), {dbc_Category->boundId()});
     s.add(QStringLiteral(" ORDER BY ProductTitle"));
-    dbc_Product->setRowSource(conn().query(s), QStringLiteral("ProductTitle"), QStringLiteral("ProductID"));
+    dbc_Product->setRowSource(conn().query(s), QStringLiteral("ProductTitle"),
+                              QStringLiteral("ProductID"));
 }
 
 stock::StockFilter frm_ProductOrderInfo::stockFilter() const {
@@ -129,11 +141,13 @@ stock::StockFilter frm_ProductOrderInfo::stockFilter() const {
 void frm_ProductOrderInfo::LoadOrderGrid() {
     stock::StockFilter filter = stockFilter();
     filter.onlyWithRows = true;
-    db::Statement s(QStringLiteral(
-        "SELECT v.ProductID, v.ProductTitle, v.Discontinue, v.DisplayInOrder, "
-        "Stock.Opening + Stock.StockIn AS TotalIn, Stock.StockOut AS TotalOut, Stock.Ending AS AvailableStock FROM ("));
+    db::Statement s(
+        QStringLiteral("SELECT v.ProductID, v.ProductTitle, v.Discontinue, v.DisplayInOrder, "
+                       "Stock.Opening + Stock.StockIn AS TotalIn, Stock.StockOut AS TotalOut, "
+                       "Stock.Ending AS AvailableStock FROM ("));
     s.add(stock::StockPositionStatement(filter));
-    s.add(QStringLiteral(") Stock INNER JOIN vw_ProductsInfo v ON v.ProductID = Stock.ProductID WHERE v.ProductID > 0 "
+    s.add(QStringLiteral(") Stock INNER JOIN vw_ProductsInfo v ON v.ProductID = Stock.ProductID "
+                         "WHERE v.ProductID > 0 "
                          "ORDER BY v.ProductTitle, v.ProductID"));
     db::RecordSet rows = conn().query(s);
     Grid->setRows(1);
@@ -145,7 +159,8 @@ void frm_ProductOrderInfo::LoadOrderGrid() {
         Grid->setTextMatrix(r, ColTitle, rows.text(QStringLiteral("ProductTitle")));
         Grid->setTextMatrix(r, ColDiscontinue, discontinue);
         Grid->setTextMatrix(r, ColDisplay, display);
-        Grid->setTextMatrix(r, ColStock, ui::plainNumber(rows.number(QStringLiteral("AvailableStock"))));
+        Grid->setTextMatrix(r, ColStock,
+                            ui::plainNumber(rows.number(QStringLiteral("AvailableStock"))));
         loaded_.insert(product, {discontinue, display});
     });
     stock::ShowFoundRows(Grid, StatusBar1);
@@ -180,7 +195,8 @@ void frm_ProductOrderInfo::SaveOrderFlags() {
             const QString display = Grid->textMatrix(r, ColDisplay).trimmed();
             if (loaded_.value(product) == std::pair{discontinue, display})
                 continue;
-            conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET Discontinue = ?, DisplayInOrder = ? WHERE ProductID = ?"),
+            conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET Discontinue = ?, "
+                                          "DisplayInOrder = ? WHERE ProductID = ?"),
                            {discontinue == kTrue ? 1 : 0, display == kTrue ? 1 : 0, product});
         }
         tx.commit();
@@ -188,7 +204,8 @@ void frm_ProductOrderInfo::SaveOrderFlags() {
         formcycle::reportError(QStringLiteral("updating the products"), e);
         return;
     }
-    ui::msgInformation(QStringLiteral("Products Infomration has been successfully updated...."), QString(), this);
+    ui::msgInformation(QStringLiteral("Products Infomration has been successfully updated...."),
+                       QString(), this);
     try {
         LoadOrderGrid();
     } catch (const std::exception& e) {
@@ -216,26 +233,31 @@ db::Statement frm_ProductOrderInfo::OrderReportStatement() const {
         "COALESCE(Purchases.Quantity, 0) AS Quantity, COALESCE(Purchases.UnitRate, 0) AS UnitRate, "
         "COALESCE(Mini.MinQty, 0) AS MinQty, COALESCE(Mini.MinRate, 0) AS MinRate, "
         "COALESCE(Maxi.MaxQty, 0) AS MaxQty, COALESCE(Maxi.MaxRate, 0) AS MaxRate, "
-        "COALESCE(Stock.Opening + Stock.StockIn, 0) AS TotalIn, COALESCE(Stock.StockOut, 0) AS TotalOut, "
+        "COALESCE(Stock.Opening + Stock.StockIn, 0) AS TotalIn, COALESCE(Stock.StockOut, 0) AS "
+        "TotalOut, "
         "COALESCE(Stock.Ending, 0) AS AvailableStock FROM vw_ProductsInfo v"));
     // The session's purchase lines of the period: their largest and smallest quantity and rate,
     // each taken on its own (they may come from different lines).
-    for (const auto& [name, fn, qty, rate] :
-         {std::tuple{"Maxi", "MAX", "MaxQty", "MaxRate"}, std::tuple{"Mini", "MIN", "MinQty", "MinRate"}}) {
-        s.add(QStringLiteral(" LEFT OUTER JOIN (SELECT d.ProductID, %1(d.Quantity) AS %2, %1(d.UnitRate) AS %3 "
-                             "FROM vw_StockDetail d WHERE d.Type = 'PURCHASE' AND d.SessionID = ? "
-                             "AND d.SalesDate >= ? AND d.SalesDate < ?")
-                  .arg(QLatin1String(fn), QLatin1String(qty), QLatin1String(rate)),
-              {gCurrentSessionID, gSessionFrom, dayAfter});
+    for (const auto& [name, fn, qty, rate] : {std::tuple{"Maxi", "MAX", "MaxQty", "MaxRate"},
+                                              std::tuple{"Mini", "MIN", "MinQty", "MinRate"}}) {
+        s.add(
+            QStringLiteral(
+                " LEFT OUTER JOIN (SELECT d.ProductID, %1(d.Quantity) AS %2, %1(d.UnitRate) AS %3 "
+                "FROM vw_StockDetail d WHERE d.Type = 'PURCHASE' AND d.SessionID = ? "
+                "AND d.SalesDate >= ? AND d.SalesDate < ?")
+                .arg(QLatin1String(fn), QLatin1String(qty), QLatin1String(rate)),
+            {gCurrentSessionID, gSessionFrom, dayAfter});
         narrow(s, QStringLiteral("d"));
-        s.add(QStringLiteral(" GROUP BY d.ProductID) %1 ON %1.ProductID = v.ProductID").arg(QLatin1String(name)));
+        s.add(QStringLiteral(" GROUP BY d.ProductID) %1 ON %1.ProductID = v.ProductID")
+                  .arg(QLatin1String(name)));
     }
     // The last purchase, kept only when it lies in the current session.
     s.add(QStringLiteral(" LEFT OUTER JOIN ("));
     s.add(stock::LatestPurchasesStatement(gCurrentSessionID, filter));
     s.add(QStringLiteral(") Purchases ON Purchases.ProductID = v.ProductID LEFT OUTER JOIN ("));
     s.add(stock::StockPositionStatement(filter));
-    s.add(QStringLiteral(") Stock ON Stock.ProductID = v.ProductID WHERE v.ProductID > 0 AND v.DisplayInOrder = 1"));
+    s.add(QStringLiteral(
+        ") Stock ON Stock.ProductID = v.ProductID WHERE v.ProductID > 0 AND v.DisplayInOrder = 1"));
     narrow(s, QStringLiteral("v"));
     s.add(QStringLiteral(" ORDER BY v.ProductTitle, v.ProductID"));
     return s;
@@ -246,7 +268,9 @@ void frm_ProductOrderInfo::PrintOrderList() {
     report::PrintJob job;
     job.sql = s.sql;
     job.params = s.params;
-    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("StockAnalysis")); };
+    job.layout = [] {
+        return report::ReportLibrary::instance().open(QStringLiteral("StockAnalysis"));
+    };
     job.title = QStringLiteral("Product Purchase Order Report");
     job.parameters = {gCompanyName, criteriaText(), gLetterHeadFooter};
     job.parent = this;

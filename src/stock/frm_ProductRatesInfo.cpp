@@ -40,7 +40,9 @@ using formcycle::makeButton;
 
 using Col = frm_ProductRatesInfo::Column;
 
-QString rateCell(const QVariant& v) { return v.isNull() ? QString() : ui::plainNumber(v.toDouble()); }
+QString rateCell(const QVariant& v) {
+    return v.isNull() ? QString() : ui::plainNumber(v.toDouble());
+}
 
 // A code cell read as the look-ups read codes: a whole number, or nothing.
 std::optional<qint64> wholeCode(const QString& text) {
@@ -49,7 +51,9 @@ std::optional<qint64> wholeCode(const QString& text) {
     return ok ? std::optional<qint64>(code) : std::nullopt;
 }
 
-QString storedTitle(const QString& text) { return QString(text).remove(QStringLiteral("\r\n")).trimmed(); }
+QString storedTitle(const QString& text) {
+    return QString(text).remove(QStringLiteral("\r\n")).trimmed();
+}
 
 constexpr const char* kDeleteTitle = "Delete Confirmation";
 
@@ -59,7 +63,8 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : ActivatedWindow(pa
     lbl_Caption = ledger::SetUpOpeningWindow(
         this, QStringLiteral("frm_ProductRatesInfo"),
         QStringLiteral(" Products Purchase Sales Rate And Stock Opening Quantity Modifications"),
-        QStringLiteral("reportGraphics"), QStringLiteral("Product Rates And Stocks Updation Informations"));
+        QStringLiteral("reportGraphics"),
+        QStringLiteral("Product Rates And Stocks Updation Informations"));
     dbc_Group = ui::make<ui::DataCombo>(this, "dbc_Group");
     dbc_Category = ui::make<ui::DataCombo>(this, "dbc_Category");
     dbc_Product = ui::make<ui::DataCombo>(this, "dbc_Product");
@@ -79,10 +84,11 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : ActivatedWindow(pa
     chk_OrderBy->setText(QStringLiteral("Order By Title"));
 
     Grid = ui::make<ui::FlexGrid>(this, "Grid");
-    ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("S.No"), 700, 4,
-                              QStringLiteral("Product Code"), 2000, 4, QStringLiteral("Product Name"), 4500, 1,
-                              QStringLiteral("P.Rate "), 1200, 4, QStringLiteral("S.Rate A"), 1200, 4,
-                              QStringLiteral("S.Rate C"), 1200, 4, QStringLiteral("Stock"), 1200, 4});
+    ui::SetGridColumns(
+        Grid, {QStringLiteral("ID"),           0,    1, QStringLiteral("S.No"),         700,  4,
+               QStringLiteral("Product Code"), 2000, 4, QStringLiteral("Product Name"), 4500, 1,
+               QStringLiteral("P.Rate "),      1200, 4, QStringLiteral("S.Rate A"),     1200, 4,
+               QStringLiteral("S.Rate C"),     1200, 4, QStringLiteral("Stock"),        1200, 4});
     Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     Grid->horizontalHeader()->setMinimumHeight(
         static_cast<int>(std::lround(Grid->horizontalHeader()->sizeHint().height() * 1.3)));
@@ -92,12 +98,13 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : ActivatedWindow(pa
     Cmd_Print = makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
 
-    txt_Grid = new ui::CellEditor(Grid, {{.column = ColCode, .maxLength = 20},
-                                         {.column = ColTitle, .maxLength = 50, .align = Qt::AlignLeft},
-                                         {.column = ColPRate, .maxLength = 10},
-                                         {.column = ColSRateA, .maxLength = 10},
-                                         {.column = ColSRateC, .maxLength = 10},
-                                         {.column = ColStock, .maxLength = 10}});
+    txt_Grid =
+        new ui::CellEditor(Grid, {{.column = ColCode, .maxLength = 20},
+                                  {.column = ColTitle, .maxLength = 50, .align = Qt::AlignLeft},
+                                  {.column = ColPRate, .maxLength = 10},
+                                  {.column = ColSRateA, .maxLength = 10},
+                                  {.column = ColSRateC, .maxLength = 10},
+                                  {.column = ColStock, .maxLength = 10}});
     txt_Grid->setOpenOnClick(true);
     txt_Grid->setStoresPlainText(true);
     txt_Grid->setKeepsTextFor({Cmd_Update});
@@ -145,29 +152,37 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : ActivatedWindow(pa
     auto* codeCaption = new QLabel(QStringLiteral("Co&de :"), this);
     codeCaption->setBuddy(txt_ProductCode);
     // After the keyboard rules, so that Enter in the code box and F1 in the grid are seen first.
-    describe({.rows = {{{"&Group :", dbc_Group}, {"C&ategory :", dbc_Category}},
-                       {Cell::label(codeCaption),
-                        Cell::group({{txt_ProductCode, txt_DiscPercent, Cell::text(QStringLiteral("%")), Cell::space()}}),
-                        {"P&roduct :", dbc_Product}},
-                       {Cell::text(QString()), Cell::group({{Chk_ShowZeroBalance, chk_OrderBy, Cell::space()}})}},
-              .buttons = {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close},
-              .keys = {.enter = {{.field = txt_ProductCode, .runs = [this] { showChosenProduct(); }}},
-                       .keys = {{.control = Grid, .key = Qt::Key_F1,
-                                 .runs = [this] { stock::SelectSearchedProduct(Grid, ColID); }}}}});
+    describe(
+        {.rows = {{{"&Group :", dbc_Group}, {"C&ategory :", dbc_Category}},
+                  {Cell::label(codeCaption),
+                   Cell::group({{txt_ProductCode, txt_DiscPercent, Cell::text(QStringLiteral("%")),
+                                 Cell::space()}}),
+                   {"P&roduct :", dbc_Product}},
+                  {Cell::text(QString()),
+                   Cell::group({{Chk_ShowZeroBalance, chk_OrderBy, Cell::space()}})}},
+         .buttons = {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close},
+         .keys = {.enter = {{.field = txt_ProductCode, .runs = [this] { showChosenProduct(); }}},
+                  .keys = {{.control = Grid, .key = Qt::Key_F1, .runs = [this] {
+                                stock::SelectSearchedProduct(Grid, ColID);
+                            }}}}});
 
     resize(ui::twipsToPixels(13200), ui::twipsToPixels(8400));
 }
 
 frm_ProductRatesInfo::~frm_ProductRatesInfo() {
-    ledger::DetachFromWindow(this, {txt_Grid, Grid, txt_ProductCode, dbc_Group, dbc_Category, dbc_Product});
+    ledger::DetachFromWindow(
+        this, {txt_Grid, Grid, txt_ProductCode, dbc_Group, dbc_Category, dbc_Product});
 }
 
 // ---- activation ------------------------------------------------------------------------------
 
-void frm_ProductRatesInfo::focusCode() { stock::FocusIfEnabled(txt_ProductCode); }
+void frm_ProductRatesInfo::focusCode() {
+    stock::FocusIfEnabled(txt_ProductCode);
+}
 
 void frm_ProductRatesInfo::firstActivation() {
-    stock::RunFirstActivation(this, [this] { FillFilterLists(); }, [this] { focusCode(); });
+    stock::RunFirstActivation(
+        this, [this] { FillFilterLists(); }, [this] { focusCode(); });
 }
 
 void frm_ProductRatesInfo::FillFilterLists() {
@@ -177,12 +192,15 @@ void frm_ProductRatesInfo::FillFilterLists() {
         LoadCategories();
         PopulateProducts();
     }
-    StatusBar1->showMessage(QStringLiteral("Products Purchase Sales Rates Updation Information..."));
+    StatusBar1->showMessage(
+        QStringLiteral("Products Purchase Sales Rates Updation Information..."));
 }
 
 void frm_ProductRatesInfo::LoadGroups() {
-    dbc_Group->fill(conn(), QStringLiteral("SELECT GroupID, GroupTitle FROM gen_GroupInfo ORDER BY GroupTitle DESC"), {},
-                    QStringLiteral("GroupTitle"), QStringLiteral("GroupID"));
+    dbc_Group->fill(
+        conn(),
+        QStringLiteral("SELECT GroupID, GroupTitle FROM gen_GroupInfo ORDER BY GroupTitle DESC"),
+        {}, QStringLiteral("GroupTitle"), QStringLiteral("GroupID"));
     // The last title in alphabetical order is chosen.
     if (dbc_Group->count() > 0)
         dbc_Group->setCurrentIndex(0);
@@ -193,17 +211,20 @@ void frm_ProductRatesInfo::LoadCategories() {
     if (dbc_Group->hasChoice())
         s.add(QStringLiteral(" WHERE GroupID = ?"), {dbc_Group->boundId()});
     s.add(QStringLiteral(" ORDER BY CategoryTitle"));
-    dbc_Category->setRowSource(conn().query(s), QStringLiteral("CategoryTitle"), QStringLiteral("CategoryID"));
+    dbc_Category->setRowSource(conn().query(s), QStringLiteral("CategoryTitle"),
+                               QStringLiteral("CategoryID"));
 }
 
 void frm_ProductRatesInfo::PopulateProducts() {
-    db::Statement s(QStringLiteral("SELECT ProductID, ProductTitle FROM gen_ProductsInfo WHERE 1 = 1"));
+    db::Statement s(
+        QStringLiteral("SELECT ProductID, ProductTitle FROM gen_ProductsInfo WHERE 1 = 1"));
     if (dbc_Group->hasChoice())
         s.add(QStringLiteral(" AND GroupID = ?"), {dbc_Group->boundId()});
     if (dbc_Category->hasChoice())
         s.add(QStringLiteral(" AND CategoryID = ?"), {dbc_Category->boundId()});
     s.add(QStringLiteral(" ORDER BY ProductTitle"));
-    dbc_Product->setRowSource(conn().query(s), QStringLiteral("ProductTitle"), QStringLiteral("ProductID"));
+    dbc_Product->setRowSource(conn().query(s), QStringLiteral("ProductTitle"),
+                              QStringLiteral("ProductID"));
 }
 
 void frm_ProductRatesInfo::clearGrid() {
@@ -235,11 +256,12 @@ void frm_ProductRatesInfo::LoadRateGrid() {
     QVariantList params;
     // The proposal is rounded by the database, halves away from zero on both engines (a
     // NUMERIC rounds so on each; a floating value may not).
-    QString sql = QStringLiteral(
-        "SELECT vw_ProductsInfo.ProductID, vw_ProductsInfo.ProductCode, vw_ProductsInfo.ProductTitle, "
-        "vw_ProductsInfo.UnitPrice, vw_ProductsInfo.SalePrice, ");
+    QString sql = QStringLiteral("SELECT vw_ProductsInfo.ProductID, vw_ProductsInfo.ProductCode, "
+                                 "vw_ProductsInfo.ProductTitle, "
+                                 "vw_ProductsInfo.UnitPrice, vw_ProductsInfo.SalePrice, ");
     if (discount > 0) {
-        sql += QStringLiteral("ROUND(CAST(vw_ProductsInfo.SalePrice - vw_ProductsInfo.SalePrice * ? / 100 AS NUMERIC), 0)");
+        sql += QStringLiteral("ROUND(CAST(vw_ProductsInfo.SalePrice - vw_ProductsInfo.SalePrice * "
+                              "? / 100 AS NUMERIC), 0)");
         params << discount;
     } else {
         sql += QStringLiteral("vw_ProductsInfo.SalePrice2");
@@ -252,8 +274,9 @@ void frm_ProductRatesInfo::LoadRateGrid() {
     sql += filterConditions(params);
     if (Chk_ShowZeroBalance->isChecked())
         sql += QStringLiteral(" AND COALESCE(StockBalances.OpeningBal, 0) = 0");
-    sql += chk_OrderBy->isChecked() ? QStringLiteral(" ORDER BY vw_ProductsInfo.ProductTitle, vw_ProductsInfo.ProductID")
-                                    : QStringLiteral(" ORDER BY vw_ProductsInfo.ProductCode, vw_ProductsInfo.ProductID");
+    sql += chk_OrderBy->isChecked()
+               ? QStringLiteral(" ORDER BY vw_ProductsInfo.ProductTitle, vw_ProductsInfo.ProductID")
+               : QStringLiteral(" ORDER BY vw_ProductsInfo.ProductCode, vw_ProductsInfo.ProductID");
     db::RecordSet rows = conn().query(sql, params);
     clearGrid();
     int number = 0;
@@ -300,7 +323,8 @@ QString frm_ProductRatesInfo::checkGrid(int& badRow) const {
     }
     // A code held by a product that is not listed, or by a listed one that gives it up only
     // in another row: every product's code as it will stand after the update.
-    db::RecordSet held = conn().query(QStringLiteral("SELECT ProductID, ProductCode FROM gen_ProductsInfo"));
+    db::RecordSet held =
+        conn().query(QStringLiteral("SELECT ProductID, ProductCode FROM gen_ProductsInfo"));
     for (held.moveFirst(); !held.eof(); held.moveNext()) {
         const qint64 product = held.value(QStringLiteral("ProductID")).toLongLong();
         if (loaded_.contains(product))
@@ -323,8 +347,10 @@ void frm_ProductRatesInfo::SaveRateGrid() {
         focusCode();
         return;
     }
-    if (!ui::msgQuestion(QStringLiteral("Are you sure you want to update selected Products Rates information..."),
-                         QString(), this, ui::MessageIcon::Information)) {
+    if (!ui::msgQuestion(
+            QStringLiteral(
+                "Are you sure you want to update selected Products Rates information..."),
+            QString(), this, ui::MessageIcon::Information)) {
         focusCode();
         return;
     }
@@ -349,14 +375,18 @@ void frm_ProductRatesInfo::SaveRateGrid() {
                 if (cells == was)
                     continue;
                 const auto number = [&cells](int c) { return ui::leadingNumber(cells.at(c)); };
-                conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ProductCode = ?, ProductTitle = ?, "
-                                              "UnitPrice = ?, SalePrice2 = ?, SalePrice = ? WHERE ProductID = ?"),
-                               {*wholeCode(cells.at(ColCode)), storedTitle(cells.at(ColTitle)), number(ColPRate),
-                                number(ColSRateA), number(ColSRateC), product});
+                conn().execute(
+                    QStringLiteral(
+                        "UPDATE gen_ProductsInfo SET ProductCode = ?, ProductTitle = ?, "
+                        "UnitPrice = ?, SalePrice2 = ?, SalePrice = ? WHERE ProductID = ?"),
+                    {*wholeCode(cells.at(ColCode)), storedTitle(cells.at(ColTitle)),
+                     number(ColPRate), number(ColSRateA), number(ColSRateC), product});
                 // The stock only when it or its rate was typed over: an untouched row keeps a
                 // carried-over opening; a product without its row in the session gets one.
-                if (was.isEmpty() || cells.at(ColStock) != was.at(ColStock) || cells.at(ColPRate) != was.at(ColPRate))
-                    stock::WriteOpeningStock(conn(), gCurrentSessionID, product, {number(ColStock), number(ColPRate)});
+                if (was.isEmpty() || cells.at(ColStock) != was.at(ColStock) ||
+                    cells.at(ColPRate) != was.at(ColPRate))
+                    stock::WriteOpeningStock(conn(), gCurrentSessionID, product,
+                                             {number(ColStock), number(ColPRate)});
             }
             tx.commit();
         }
@@ -364,10 +394,12 @@ void frm_ProductRatesInfo::SaveRateGrid() {
         formcycle::reportError(QStringLiteral("updating the products"), e);
         return;
     }
-    ui::msgInformation(QStringLiteral("Products Infomration has been successfully updated...."), QString(), this);
+    ui::msgInformation(QStringLiteral("Products Infomration has been successfully updated...."),
+                       QString(), this);
     {
         const QSignalBlocker block(txt_ProductCode);
-        txt_ProductCode->setText(dbc_Product->hasChoice() ? GetProductCodeByID(dbc_Product->boundId()) : QString());
+        txt_ProductCode->setText(
+            dbc_Product->hasChoice() ? GetProductCodeByID(dbc_Product->boundId()) : QString());
     }
     txt_DiscPercent->clear();
     try {
@@ -387,16 +419,22 @@ void frm_ProductRatesInfo::DeleteGridProduct(int row) {
     // The refusal a guard gives now, on `c`; empty when the delete may go on.
     const auto refusal = [product](db::Connection& c, bool& critical) -> QString {
         critical = false;
-        const QString referred = ReferencesMessage(c, QStringLiteral("gen_ProductsInfo"), QStringLiteral("ProductID"), product);
+        const QString referred = ReferencesMessage(c, QStringLiteral("gen_ProductsInfo"),
+                                                   QStringLiteral("ProductID"), product);
         if (!referred.isEmpty())
             return referred;
         critical = true;
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE ProductID = ? AND OpeningBal <> 0"),
+        if (c.scalar(
+                 QStringLiteral(
+                     "SELECT COUNT(*) FROM StockBalances WHERE ProductID = ? AND OpeningBal <> 0"),
+                 {product}, 0)
+                .toInt() > 0)
+            return QStringLiteral(
+                "This Product Have Some Opening Stock. First Delete its Opening Stock from Stock "
+                "Opening Balances Form and Then Try Again Later..... ");
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE ProductID = ?"),
                      {product}, 0)
                 .toInt() > 0)
-            return QStringLiteral("This Product Have Some Opening Stock. First Delete its Opening Stock from Stock "
-                                  "Opening Balances Form and Then Try Again Later..... ");
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE ProductID = ?"), {product}, 0).toInt() > 0)
             return QStringLiteral("This Product is Used in Inventory System Vouchers...");
         return QString();
     };
@@ -413,8 +451,9 @@ void frm_ProductRatesInfo::DeleteGridProduct(int row) {
             show(refused, critical);
             return;
         }
-        if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Delete this Product Record..."), title, this,
-                             ui::MessageIcon::Critical, ui::MessageAnswer::No))
+        if (!ui::msgQuestion(
+                QStringLiteral("Are you sure you want to Delete this Product Record..."), title,
+                this, ui::MessageIcon::Critical, ui::MessageAnswer::No))
             return;
         {
             db::Transaction tx(conn());
@@ -425,8 +464,10 @@ void frm_ProductRatesInfo::DeleteGridProduct(int row) {
                 show(refused, critical);
                 return;
             }
-            conn().execute(QStringLiteral("DELETE FROM StockBalances WHERE ProductID = ?"), {product});
-            conn().execute(QStringLiteral("DELETE FROM gen_ProductsInfo WHERE ProductID = ?"), {product});
+            conn().execute(QStringLiteral("DELETE FROM StockBalances WHERE ProductID = ?"),
+                           {product});
+            conn().execute(QStringLiteral("DELETE FROM gen_ProductsInfo WHERE ProductID = ?"),
+                           {product});
             tx.commit();
         }
         LoadRateGrid();
@@ -444,13 +485,16 @@ QString frm_ProductRatesInfo::criteriaText() const {
 void frm_ProductRatesInfo::PrintRateList() {
     report::PrintJob job;
     QVariantList params;
-    job.sql = QStringLiteral("SELECT ProductID, ProductCode, ProductTitle, UnitTitle, UnitPrice, SalePrice, SalePrice2 "
+    job.sql = QStringLiteral("SELECT ProductID, ProductCode, ProductTitle, UnitTitle, UnitPrice, "
+                             "SalePrice, SalePrice2 "
                              "FROM vw_ProductsInfo WHERE ProductID > 0") +
               filterConditions(params) +
               (chk_OrderBy->isChecked() ? QStringLiteral(" ORDER BY ProductTitle, ProductID")
                                         : QStringLiteral(" ORDER BY ProductCode, ProductID"));
     job.params = params;
-    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("ProductsListC")); };
+    job.layout = [] {
+        return report::ReportLibrary::instance().open(QStringLiteral("ProductsListC"));
+    };
     job.title = QStringLiteral("Product Purchase Sale Rate Updation Report");
     job.parameters = {gCompanyName, criteriaText(), gLetterHeadFooter};
     job.parent = this;

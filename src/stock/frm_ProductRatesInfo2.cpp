@@ -32,7 +32,9 @@ using formcycle::makeButton;
 
 const QString kProductRatesKey = QStringLiteral("mnuProductOrderInfo");
 
-QString shownValue(const QVariant& v) { return v.isNull() ? QString() : ui::plainNumber(v.toDouble()); }
+QString shownValue(const QVariant& v) {
+    return v.isNull() ? QString() : ui::plainNumber(v.toDouble());
+}
 
 } // namespace
 
@@ -40,7 +42,8 @@ frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : ActivatedWindow(
     lbl_Caption = ledger::SetUpOpeningWindow(
         this, QStringLiteral("frm_ProductRatesInfo2"),
         QStringLiteral(" Products Purchase Sales Rate And Opening Stock Modifications"),
-        QStringLiteral("formGraphicsLarge"), QStringLiteral("Product Rates And Stocks Updation Informations"));
+        QStringLiteral("formGraphicsLarge"),
+        QStringLiteral("Product Rates And Stocks Updation Informations"));
     txt_ProductCode = ui::make<QLineEdit>(this, "txt_ProductCode");
     txt_ProductCode->setMaxLength(11);
     txt_ProductCode->setFixedWidth(ui::twipsToPixels(1500));
@@ -110,7 +113,9 @@ frm_ProductRatesInfo2::~frm_ProductRatesInfo2() {
     ledger::DetachFromWindow(this, {txt_ProductCode, txt_Stock, dbc_Product});
 }
 
-void frm_ProductRatesInfo2::focusCode() { stock::FocusIfEnabled(txt_ProductCode); }
+void frm_ProductRatesInfo2::focusCode() {
+    stock::FocusIfEnabled(txt_ProductCode);
+}
 
 void frm_ProductRatesInfo2::firstActivation() {
     stock::RunFirstActivation(
@@ -118,9 +123,11 @@ void frm_ProductRatesInfo2::firstActivation() {
         [this] {
             // PopulateProducts: every product, discontinued ones included.
             frame::LookupField::bind(dbc_Product, {.entry = frame::Lookup::AllProducts})->fill();
-            StatusBar1->showMessage(QStringLiteral("Products Purchase Sales Rates Updation Information..."));
-            Cmd_Update->setEnabled(GetFormRights(kProductRatesKey, login::LoginManager::instance().UserCode())
-                                       .contains(QLatin1String("EDIT")));
+            StatusBar1->showMessage(
+                QStringLiteral("Products Purchase Sales Rates Updation Information..."));
+            Cmd_Update->setEnabled(
+                GetFormRights(kProductRatesKey, login::LoginManager::instance().UserCode())
+                    .contains(QLatin1String("EDIT")));
         },
         [this] { focusCode(); });
 }
@@ -142,10 +149,13 @@ void frm_ProductRatesInfo2::productChosen() {
 
 void frm_ProductRatesInfo2::LoadProductRates() {
     db::RecordSet rows = conn().query(
-        QStringLiteral("SELECT vw_ProductsInfo.ProductID, vw_ProductsInfo.ProductCode, vw_ProductsInfo.ProductTitle, "
-                       "vw_ProductsInfo.UnitPrice, vw_ProductsInfo.SalePrice, COALESCE(StockBalances.OpeningBal, 0) "
+        QStringLiteral("SELECT vw_ProductsInfo.ProductID, vw_ProductsInfo.ProductCode, "
+                       "vw_ProductsInfo.ProductTitle, "
+                       "vw_ProductsInfo.UnitPrice, vw_ProductsInfo.SalePrice, "
+                       "COALESCE(StockBalances.OpeningBal, 0) "
                        "AS OpeningBal FROM vw_ProductsInfo LEFT OUTER JOIN StockBalances ON "
-                       "vw_ProductsInfo.ProductID = StockBalances.ProductID WHERE vw_ProductsInfo.ProductID = ?"),
+                       "vw_ProductsInfo.ProductID = StockBalances.ProductID WHERE "
+                       "vw_ProductsInfo.ProductID = ?"),
         {dbc_Product->boundId()});
     if (rows.isEmpty()) {
         // Never another product's code and rates in the boxes.
@@ -162,7 +172,8 @@ void frm_ProductRatesInfo2::LoadProductRates() {
         txt_ProductCode->setText(code);
     txt_UnitPrice->setText(shownValue(rows.value(QStringLiteral("UnitPrice"))));
     txt_SPrice->setText(shownValue(rows.value(QStringLiteral("SalePrice"))));
-    StatusBar1->showMessage(QStringLiteral("Total Records Found....") + QString::number(rows.recordCount()));
+    StatusBar1->showMessage(QStringLiteral("Total Records Found....") +
+                            QString::number(rows.recordCount()));
 }
 
 void frm_ProductRatesInfo2::showNewStock() {
@@ -174,8 +185,10 @@ void frm_ProductRatesInfo2::UpdateProductRates() {
         ui::msgInformation(QStringLiteral("Sorry, No Data Found to update..."), QString(), this);
         return;
     }
-    if (!ui::msgQuestion(QStringLiteral("Are you sure you want to update selected Products Rates information..."),
-                         QString(), this, ui::MessageIcon::Information))
+    if (!ui::msgQuestion(
+            QStringLiteral(
+                "Are you sure you want to update selected Products Rates information..."),
+            QString(), this, ui::MessageIcon::Information))
         return;
     const qint64 product = dbc_Product->boundId();
     const double adjustment = ui::leadingNumber(txt_Stock->text());
@@ -185,12 +198,14 @@ void frm_ProductRatesInfo2::UpdateProductRates() {
         // The code column holds whole numbers: a box that holds none keeps the stored code.
         bool whole = false;
         const int code = txt_ProductCode->text().trimmed().toInt(&whole);
-        conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ProductCode = COALESCE(?, ProductCode), "
-                                      "UnitPrice = ?, SalePrice = ? WHERE ProductID = ?"),
-                       {whole ? QVariant(code) : QVariant(QMetaType(QMetaType::Int)), purchaseRate,
-                        ui::leadingNumber(txt_SPrice->text()), product});
+        conn().execute(
+            QStringLiteral("UPDATE gen_ProductsInfo SET ProductCode = COALESCE(?, ProductCode), "
+                           "UnitPrice = ?, SalePrice = ? WHERE ProductID = ?"),
+            {whole ? QVariant(code) : QVariant(QMetaType(QMetaType::Int)), purchaseRate,
+             ui::leadingNumber(txt_SPrice->text()), product});
         // The adjustment joins the opening; a product without its row in the session gets one.
-        const double opening = stock::StoredOpeningBal(conn(), gCurrentSessionID, product) + adjustment;
+        const double opening =
+            stock::StoredOpeningBal(conn(), gCurrentSessionID, product) + adjustment;
         stock::WriteOpeningStock(conn(), gCurrentSessionID, product, {opening, purchaseRate});
         tx.commit();
     } catch (const std::exception& e) {

@@ -40,16 +40,23 @@ namespace {
 
 using formcycle::conn;
 
-enum StockColumn { ColProduct = 0, ColCode = 1, ColTitle = 2, ColQuantity = 3, ColRate = 4, ColAmount = 5 };
+enum StockColumn {
+    ColProduct = 0,
+    ColCode = 1,
+    ColTitle = 2,
+    ColQuantity = 3,
+    ColRate = 4,
+    ColAmount = 5
+};
 
 // The columns every statement of the window reads.
 const QString kStockColumns = QStringLiteral(
     "SELECT StockBalances.StockBalancesID, StockBalances.SessionID, StockBalances.ProductID, "
     "gen_ProductsInfo.ProductCode, gen_ProductsInfo.ProductTitle, StockBalances.OpeningBal, "
     "StockBalances.StockIn, StockBalances.StockOut, StockBalances.StockAmount, ");
-const QString kStockJoin =
-    QStringLiteral(" FROM gen_ProductsInfo LEFT OUTER JOIN StockBalances ON gen_ProductsInfo.ProductID = "
-                   "StockBalances.ProductID");
+const QString kStockJoin = QStringLiteral(
+    " FROM gen_ProductsInfo LEFT OUTER JOIN StockBalances ON gen_ProductsInfo.ProductID = "
+    "StockBalances.ProductID");
 
 QString cellText(const QVariant& v, bool absolute) {
     if (v.isNull())
@@ -57,7 +64,9 @@ QString cellText(const QVariant& v, bool absolute) {
     return ui::plainNumber(absolute ? std::fabs(v.toDouble()) : v.toDouble());
 }
 
-bool sameFigure(double a, double b) { return std::fabs(a - b) < 0.00005; }
+bool sameFigure(double a, double b) {
+    return std::fabs(a - b) < 0.00005;
+}
 
 } // namespace
 
@@ -81,9 +90,10 @@ frm_StockOpening::frm_StockOpening(QWidget* parent)
 
     // InitStockGrid: the six columns (Quantity wide enough for its caption), the caption row a
     // third higher.
-    ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Code"), 850, 4,
-                              QStringLiteral("Product Title"), 4750, 1, QStringLiteral("Quantity"), 900, 4,
-                              QStringLiteral("Rate"), 850, 4, QStringLiteral("Amount"), 1100, 4});
+    ui::SetGridColumns(Grid,
+                       {QStringLiteral("ID"), 0, 1, QStringLiteral("Code"), 850, 4,
+                        QStringLiteral("Product Title"), 4750, 1, QStringLiteral("Quantity"), 900,
+                        4, QStringLiteral("Rate"), 850, 4, QStringLiteral("Amount"), 1100, 4});
     Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     Grid->horizontalHeader()->setMinimumHeight(
         static_cast<int>(std::lround(Grid->horizontalHeader()->sizeHint().height() * 1.3)));
@@ -113,13 +123,17 @@ frm_StockOpening::~frm_StockOpening() {
 
 bool frm_StockOpening::prepare() {
     const auto missing = [this](const char* table, const char* message) {
-        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)), {}, 0).toInt() > 0)
+        if (conn()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)), {}, 0)
+                .toInt() > 0)
             return false;
         ui::msgInformation(QLatin1String(message), QString(), this);
         return true;
     };
-    if (missing("SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session.") ||
-        missing("gen_ProductsInfo", "No Products is  Defined. Please First Make At least One Product."))
+    if (missing("SessionInfo",
+                "No Accounting Session is Strarted. Please First Strart A New Session.") ||
+        missing("gen_ProductsInfo",
+                "No Products is  Defined. Please First Make At least One Product."))
         return false;
     // An empty table is seeded for the current session; rows of other sessions alone are not.
     if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM StockBalances"), {}, 0).toInt() == 0) {
@@ -140,7 +154,8 @@ void frm_StockOpening::RefreshSessionView() {
     txt_NetStockOut->clear();
     Grid->setRows(1);
     loaded_.clear();
-    stb_Message->showMessage(QStringLiteral("Stock Opening Balance of Current ") + dbc_Session->currentText());
+    stb_Message->showMessage(QStringLiteral("Stock Opening Balance of Current ") +
+                             dbc_Session->currentText());
     if (nav_.recordSet.isEmpty())
         return;
     if (chosenSession() == 0 || chosenSession() != gCurrentSessionID) {
@@ -151,22 +166,29 @@ void frm_StockOpening::RefreshSessionView() {
 }
 
 void frm_StockOpening::LoadStockGrid() {
-    db::Statement s(kStockColumns + QStringLiteral("StockBalances.StockRate, gen_ProductsInfo.UnitPrice") + kStockJoin);
+    db::Statement s(kStockColumns +
+                    QStringLiteral("StockBalances.StockRate, gen_ProductsInfo.UnitPrice") +
+                    kStockJoin);
     if (chosenSession() > 0)
         s.add(QStringLiteral(" WHERE StockBalances.SessionID = ?"), {chosenSession()});
-    s.add(Chk_OrderBy->isChecked() ? QStringLiteral(" ORDER BY gen_ProductsInfo.ProductTitle, gen_ProductsInfo.ProductID")
-                                   : QStringLiteral(" ORDER BY gen_ProductsInfo.ProductCode, gen_ProductsInfo.ProductID"));
+    s.add(
+        Chk_OrderBy->isChecked()
+            ? QStringLiteral(" ORDER BY gen_ProductsInfo.ProductTitle, gen_ProductsInfo.ProductID")
+            : QStringLiteral(" ORDER BY gen_ProductsInfo.ProductCode, gen_ProductsInfo.ProductID"));
     db::RecordSet rows = conn().query(s);
     Grid->setRows(1);
     loaded_.clear();
     stock::AppendProductRows(Grid, rows, [this, &rows](int r, qint64 product) {
-        Grid->setTextMatrix(r, ColProduct, cellText(rows.value(QStringLiteral("ProductID")), false));
+        Grid->setTextMatrix(r, ColProduct,
+                            cellText(rows.value(QStringLiteral("ProductID")), false));
         Grid->setTextMatrix(r, ColCode, rows.text(QStringLiteral("ProductCode")));
         Grid->setTextMatrix(r, ColTitle, rows.text(QStringLiteral("ProductTitle")));
         // The opening quantity as stored, signed: a carried-over shortage shows as such.
-        Grid->setTextMatrix(r, ColQuantity, cellText(rows.value(QStringLiteral("OpeningBal")), false));
+        Grid->setTextMatrix(r, ColQuantity,
+                            cellText(rows.value(QStringLiteral("OpeningBal")), false));
         Grid->setTextMatrix(r, ColRate, cellText(rows.value(QStringLiteral("StockRate")), true));
-        Grid->setTextMatrix(r, ColAmount, cellText(rows.value(QStringLiteral("StockAmount")), true));
+        Grid->setTextMatrix(r, ColAmount,
+                            cellText(rows.value(QStringLiteral("StockAmount")), true));
         loaded_.insert(product, {rows.number(QStringLiteral("OpeningBal")),
                                  std::fabs(rows.number(QStringLiteral("StockRate")))});
     });
@@ -175,7 +197,9 @@ void frm_StockOpening::LoadStockGrid() {
     UpdateStockTotals();
 }
 
-double frm_StockOpening::cellNumber(int row, int col) const { return ui::leadingNumber(Grid->textMatrix(row, col)); }
+double frm_StockOpening::cellNumber(int row, int col) const {
+    return ui::leadingNumber(Grid->textMatrix(row, col));
+}
 
 void frm_StockOpening::UpdateStockTotals() {
     double quantity = 0;
@@ -189,15 +213,18 @@ void frm_StockOpening::UpdateStockTotals() {
 }
 
 void frm_StockOpening::cellStored(int row) {
-    Grid->setTextMatrix(row, ColAmount,
-                        ui::plainNumber(stock::OpeningStock{cellNumber(row, ColQuantity), cellNumber(row, ColRate)}
-                                            .stockAmount()));
+    Grid->setTextMatrix(
+        row, ColAmount,
+        ui::plainNumber(stock::OpeningStock{cellNumber(row, ColQuantity), cellNumber(row, ColRate)}
+                            .stockAmount()));
     UpdateStockTotals();
 }
 
 // ---- keys ------------------------------------------------------------------------------------
 
-void frm_StockOpening::searchProduct() { stock::SelectSearchedProduct(Grid, ColProduct); }
+void frm_StockOpening::searchProduct() {
+    stock::SelectSearchedProduct(Grid, ColProduct);
+}
 
 // ---- update ----------------------------------------------------------------------------------
 
@@ -217,7 +244,8 @@ void frm_StockOpening::SaveStockGrid() {
                 const qint64 product = Grid->textMatrix(r, ColProduct).toLongLong();
                 const LoadedLine was = loaded_.value(product);
                 const stock::OpeningStock typed{cellNumber(r, ColQuantity), cellNumber(r, ColRate)};
-                if (sameFigure(typed.openingBal, was.openingBal) && sameFigure(typed.stockRate, was.stockRate))
+                if (sameFigure(typed.openingBal, was.openingBal) &&
+                    sameFigure(typed.stockRate, was.stockRate))
                     continue;
                 stock::UpdateOpeningStock(conn(), session, product, typed);
             }
@@ -234,14 +262,18 @@ void frm_StockOpening::SaveStockGrid() {
 void frm_StockOpening::PrintStockOpening() {
     report::PrintJob job;
     // The current session's list, whatever the combo shows: it lists only current sessions.
-    job.sql = QStringLiteral(
-        "SELECT vw_ProductsInfo.ProductCode, vw_ProductsInfo.ProductTitle, vw_ProductsInfo.UnitTitle, "
-        "StockBalances.OpeningBal AS OpeningQTY, StockBalances.StockAmount, 0 AS StockIn, 0 AS StockOut, "
-        "0 AS InAmount, 0 AS OutAmount "
-        "FROM StockBalances LEFT OUTER JOIN vw_ProductsInfo ON StockBalances.ProductID = vw_ProductsInfo.ProductID "
-        "WHERE StockBalances.OpeningBal > 0 AND StockBalances.SessionID = ?");
+    job.sql = QStringLiteral("SELECT vw_ProductsInfo.ProductCode, vw_ProductsInfo.ProductTitle, "
+                             "vw_ProductsInfo.UnitTitle, "
+                             "StockBalances.OpeningBal AS OpeningQTY, StockBalances.StockAmount, 0 "
+                             "AS StockIn, 0 AS StockOut, "
+                             "0 AS InAmount, 0 AS OutAmount "
+                             "FROM StockBalances LEFT OUTER JOIN vw_ProductsInfo ON "
+                             "StockBalances.ProductID = vw_ProductsInfo.ProductID "
+                             "WHERE StockBalances.OpeningBal > 0 AND StockBalances.SessionID = ?");
     job.params = {gCurrentSessionID};
-    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("StockReportA")); };
+    job.layout = [] {
+        return report::ReportLibrary::instance().open(QStringLiteral("StockReportA"));
+    };
     job.title = QStringLiteral("Stock Opening Balances Report");
     job.parameters = {gCompanyName,
                       QStringLiteral("Stock Opening of Session : ") + dbc_Session->currentText() +

@@ -10,8 +10,10 @@
 namespace treatments {
 
 void registerWindows() {
-    frame::RegisterWindow(QStringLiteral("frm_PatientsTreatmentInfo"), [] { return new frm_PatientsTreatmentInfo(); });
-    frame::RegisterWindow(QStringLiteral("frm_PatientsFollowupInfo"), [] { return new frm_PatientsFollowupInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_PatientsTreatmentInfo"),
+                          [] { return new frm_PatientsTreatmentInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_PatientsFollowupInfo"),
+                          [] { return new frm_PatientsFollowupInfo(); });
     frame::RegisterReport(TreatmentBalancesReport());
     frame::RegisterReport(FollowupReports());
 }

@@ -5,7 +5,8 @@
 
 namespace treatments {
 
-DocumentForm::Options PatientDocumentOptions(const QString& table, const QString& keyColumn, const QString& menuKey) {
+DocumentForm::Options PatientDocumentOptions(const QString& table, const QString& keyColumn,
+                                             const QString& menuKey) {
     auto o = DocumentForm::Options::forDocument();
     o.tableName = table;
     o.keyColumn = keyColumn;
@@ -37,9 +38,12 @@ QList<frame::Row> PatientDocumentRows(ui::DataCombo* shift, const QList<frame::R
 
 QString LatestTreatmentJoin() {
     return QStringLiteral(" LEFT OUTER JOIN data_PatientTreatmentInfo t ON t.TreatmentID = "
-                          "(SELECT MAX(l.TreatmentID) FROM data_PatientTreatmentInfo l WHERE l.PatientID = f.PatientID)");
+                          "(SELECT MAX(l.TreatmentID) FROM data_PatientTreatmentInfo l WHERE "
+                          "l.PatientID = f.PatientID)");
 }
 
-QString PatientGenderText() { return QStringLiteral("CASE WHEN p.Gender = 1 THEN 'Female' ELSE 'Male' END AS Gender"); }
+QString PatientGenderText() {
+    return QStringLiteral("CASE WHEN p.Gender = 1 THEN 'Female' ELSE 'Male' END AS Gender");
+}
 
 } // namespace treatments

@@ -13,7 +13,8 @@ namespace treatments {
 // record and where, no search, Save and Update both needing ADD NEW, the ReadOnly and working
 // date locks, the date up to the working date, the session fixed at load, and the print style
 // back on "Style-1" with every record shown.
-DocumentForm::Options PatientDocumentOptions(const QString& table, const QString& keyColumn, const QString& menuKey);
+DocumentForm::Options PatientDocumentOptions(const QString& table, const QString& keyColumn,
+                                             const QString& menuKey);
 
 // The rows of their descriptions: the session and the number, the date and the shift on top,
 // then the window's own rows as one group under them.

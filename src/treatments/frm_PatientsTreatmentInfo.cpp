@@ -21,7 +21,8 @@ namespace {
 const QString kTreatment = QStringLiteral("TREATMENT");
 
 DocumentForm::Options treatmentOptions() {
-    auto o = PatientDocumentOptions(QStringLiteral("data_PatientTreatmentInfo"), QStringLiteral("TreatmentID"),
+    auto o = PatientDocumentOptions(QStringLiteral("data_PatientTreatmentInfo"),
+                                    QStringLiteral("TreatmentID"),
                                     QStringLiteral("mnuPatientTreatmentInfo"));
     DocumentForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("TreatmentVNo");
@@ -33,11 +34,14 @@ DocumentForm::Options treatmentOptions() {
     return o;
 }
 
-bool filled(const QString& text) { return !text.trimmed().isEmpty(); }
+bool filled(const QString& text) {
+    return !text.trimmed().isEmpty();
+}
 
 } // namespace
 
-frm_PatientsTreatmentInfo::frm_PatientsTreatmentInfo(QWidget* parent) : DocumentForm(treatmentOptions(), parent) {
+frm_PatientsTreatmentInfo::frm_PatientsTreatmentInfo(QWidget* parent)
+    : DocumentForm(treatmentOptions(), parent) {
     setObjectName(QStringLiteral("frm_PatientsTreatmentInfo"));
     setWindowTitle(QStringLiteral(" Patients Treatment Information"));
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
@@ -47,20 +51,45 @@ frm_PatientsTreatmentInfo::frm_PatientsTreatmentInfo(QWidget* parent) : Document
     const frame::Place placed{.elsewhere = true};
     // The voucher's own texts are stored as typed; a new voucher starts with the shift, doctor,
     // diagnosis, investigations and treatment of the one shown.
-    const auto memo = [&](const char* name, ui::MemoBox** into, const char* column, const char* caption) {
-        return frame::FieldSpec{.input = Input::Memo, .name = name, .into = into, .length = 250, .column = column,
-                                .caption = caption, .cell = placed, .save = FieldKind::Text,
-                                .kept = QLatin1String(column) != QLatin1String("Remarks"), .lines = 2};
+    const auto memo = [&](const char* name, ui::MemoBox** into, const char* column,
+                          const char* caption) {
+        return frame::FieldSpec{.input = Input::Memo,
+                                .name = name,
+                                .into = into,
+                                .length = 250,
+                                .column = column,
+                                .caption = caption,
+                                .cell = placed,
+                                .save = FieldKind::Text,
+                                .kept = QLatin1String(column) != QLatin1String("Remarks"),
+                                .lines = 2};
     };
-    declare({{.input = Input::Lookup, .name = "dbc_Shift", .into = &dbc_Shift, .column = "ShiftID", .cell = placed,
-              .save = FieldKind::LookupOrZero, .kept = true, .lookup = {.entry = Lookup::Shifts}}});
+    declare({{.input = Input::Lookup,
+              .name = "dbc_Shift",
+              .into = &dbc_Shift,
+              .column = "ShiftID",
+              .cell = placed,
+              .save = FieldKind::LookupOrZero,
+              .kept = true,
+              .lookup = {.entry = Lookup::Shifts}}});
     // A registered patient, by number or by name; his details are typed here and written back.
     patient_ = new patients::PatientBlock(this, *this, {.newEntryBox = false, .editable = true});
-    declare({{.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
-              .caption = "On Account &of : ( Doctor Name : )", .cell = placed, .kept = true,
+    declare({{.input = Input::Lookup,
+              .name = "dbc_Accountof",
+              .into = &dbc_Accountof,
+              .column = "PartyID",
+              .caption = "On Account &of : ( Doctor Name : )",
+              .cell = placed,
+              .kept = true,
               .lookup = {.entry = Lookup::Doctors}},
-             {.input = Input::Amount, .name = "txt_TotalPackage", .into = &txt_TotalPackage, .length = 15,
-              .column = "TotalPackage", .caption = "Total Package :", .cell = placed, .fixed = true},
+             {.input = Input::Amount,
+              .name = "txt_TotalPackage",
+              .into = &txt_TotalPackage,
+              .length = 15,
+              .column = "TotalPackage",
+              .caption = "Total Package :",
+              .cell = placed,
+              .fixed = true},
              memo("txt_Diagnoses", &txt_Diagnoses, "Diagnosis", "Diagnosis :"),
              memo("txt_Investigations", &txt_Investigations, "Investigations", "Investigations :"),
              memo("txt_Treatment", &txt_Treatment, "Treatment", "Treatment :"),
@@ -74,8 +103,10 @@ frm_PatientsTreatmentInfo::frm_PatientsTreatmentInfo(QWidget* parent) : Document
         patient_->rows(patients::PatientBlock::Arrangement::Card,
                        {.number = QStringLiteral("MR #       :            Patient Name :")});
     body << frame::Row{cell("dbc_Accountof").above().span(3), cell("txt_TotalPackage").above()}
-         << frame::Row{cell("txt_Diagnoses").above().span(2), cell("txt_Investigations").above().span(2)}
-         << frame::Row{cell("txt_Treatment").above().span(2), cell("txt_Remarks").above().span(2).saveOnEnter()};
+         << frame::Row{cell("txt_Diagnoses").above().span(2),
+                       cell("txt_Investigations").above().span(2)}
+         << frame::Row{cell("txt_Treatment").above().span(2),
+                       cell("txt_Remarks").above().span(2).saveOnEnter()};
     describe({.heading = QStringLiteral("Patients Treatment Information"),
               .rows = PatientDocumentRows(dbc_Shift, body),
               .focus = {.afterNew = dtp_Date, .afterEdit = dbc_Patient}});
@@ -86,16 +117,16 @@ QList<frame::Check> frm_PatientsTreatmentInfo::saveChecks() {
     using frame::Check;
     QList<Check> checks{Check::Session, Check::Number, Check::DateLimit, Check::SessionStart};
     checks += patient_->checks();
-    checks << Check{dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."),
-                    dbc_Accountof}
-           << Check{txt_TotalPackage->value() > 0, QStringLiteral("Invalid or Missing Total Package"),
-                    txt_TotalPackage}
-           << Check{filled(txt_Diagnoses->toPlainText()), QStringLiteral("Invalid or Missing Diagnoses..."),
-                    txt_Diagnoses}
-           << Check{filled(txt_Investigations->toPlainText()), QStringLiteral("Invalid or Missing Investigations..."),
-                    txt_Investigations}
-           << Check{filled(txt_Treatment->toPlainText()), QStringLiteral("Invalid or Missing Treatment..."),
-                    txt_Treatment};
+    checks << Check{dbc_Accountof->hasChoice(),
+                    QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof}
+           << Check{txt_TotalPackage->value() > 0,
+                    QStringLiteral("Invalid or Missing Total Package"), txt_TotalPackage}
+           << Check{filled(txt_Diagnoses->toPlainText()),
+                    QStringLiteral("Invalid or Missing Diagnoses..."), txt_Diagnoses}
+           << Check{filled(txt_Investigations->toPlainText()),
+                    QStringLiteral("Invalid or Missing Investigations..."), txt_Investigations}
+           << Check{filled(txt_Treatment->toPlainText()),
+                    QStringLiteral("Invalid or Missing Treatment..."), txt_Treatment};
     // A new voucher's patient was chosen from the register; an edited one's is asked again.
     if (FormMode() == ModeEdit)
         checks << patient_->registeredCheck();
@@ -107,16 +138,20 @@ std::optional<report::PrintJob> frm_PatientsTreatmentInfo::printJob() {
     report::PrintJob job;
     job.sql = QStringLiteral(
         "SELECT t.TreatmentID, t.TreatmentVNo, t.TreatmentDate, t.PatientID, p.PatientName, p.Age, "
-        "CASE WHEN p.Gender = 1 THEN 'Female' ELSE 'Male' END AS Gender, p.NICNo, p.PhoneNo, p.Address, "
+        "CASE WHEN p.Gender = 1 THEN 'Female' ELSE 'Male' END AS Gender, p.NICNo, p.PhoneNo, "
+        "p.Address, "
         "d.PartyTitle, t.TotalPackage, t.Diagnosis, t.Investigations, t.Treatment, t.Remarks "
         "FROM data_PatientTreatmentInfo t "
         "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = t.PatientID "
         "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = t.PartyID "
         "WHERE t.TreatmentID = ?");
     job.params = {currentKey()};
-    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("TreatmentVoucher")); };
+    job.layout = [] {
+        return report::ReportLibrary::instance().open(QStringLiteral("TreatmentVoucher"));
+    };
     job.title = QStringLiteral("Patient Treatment Voucher");
-    job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
+    job.parameters = {gCompanyName,
+                      QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
                       gLetterHeadFooter};
     job.zoomPercent = 100;
     return job;

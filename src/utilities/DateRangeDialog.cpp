@@ -22,30 +22,40 @@ void DateRangeDialog::defaults() {
     dtp_To->setValue(toIsWorkingDate_ ? working : working.addDays(-1));
 }
 
-QDate DateRangeDialog::from() const { return dtp_From->value(); }
-QDate DateRangeDialog::to() const { return dtp_To->value(); }
+QDate DateRangeDialog::from() const {
+    return dtp_From->value();
+}
+QDate DateRangeDialog::to() const {
+    return dtp_To->value();
+}
 
-QString DateRangeDialog::shown(const QDate& day) { return ui::formatDate(day); }
+QString DateRangeDialog::shown(const QDate& day) {
+    return ui::formatDate(day);
+}
 
 QList<UtilityDialog::Check> DateRangeDialog::checks() {
     using ui::MessageIcon;
     // The pickers and the settings hold days without a time, so they compare as days.
     return {
-        {[this] { return !from().isValid(); }, QStringLiteral("Please Select A Valid Transaction Date..."),
-         MessageIcon::Information, dtp_From},
-        {[this] { return !to().isValid(); }, QStringLiteral("Transaction To Date is missing..."), MessageIcon::Information,
+        {[this] { return !from().isValid(); },
+         QStringLiteral("Please Select A Valid Transaction Date..."), MessageIcon::Information,
          dtp_From},
+        {[this] { return !to().isValid(); }, QStringLiteral("Transaction To Date is missing..."),
+         MessageIcon::Information, dtp_From},
         {[this] { return from() < gSessionFrom; },
-         QStringLiteral("From Date Must Be Equal To Current Session Start Date. So! Please Enter a Valid Date."),
+         QStringLiteral("From Date Must Be Equal To Current Session Start Date. So! Please Enter a "
+                        "Valid Date."),
          MessageIcon::Critical, dtp_From},
         {[this] { return from() > gDailyDate; },
-         QStringLiteral("From Date Must Be Equal To Current Date. So! Please Enter a Valid Date."), MessageIcon::Critical,
-         dtp_From},
+         QStringLiteral("From Date Must Be Equal To Current Date. So! Please Enter a Valid Date."),
+         MessageIcon::Critical, dtp_From},
         {[this] { return to() < gSessionFrom; },
-         QStringLiteral("Changed To Date Must Be Equal To Current Session Start Date. So! Please Enter a Valid Date."),
+         QStringLiteral("Changed To Date Must Be Equal To Current Session Start Date. So! Please "
+                        "Enter a Valid Date."),
          MessageIcon::Critical, dtp_To},
         {[this] { return to() > gDailyDate; },
-         QStringLiteral("Change To Date Must Be Equal To Current Date. So! Please Enter a Valid Date."),
+         QStringLiteral(
+             "Change To Date Must Be Equal To Current Date. So! Please Enter a Valid Date."),
          MessageIcon::Critical, dtp_To},
     };
 }

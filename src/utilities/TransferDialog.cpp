@@ -25,7 +25,9 @@ const QString kTransferBreak = QStringLiteral("\r\n");
 
 void EnterGoesTo(QWidget* from, QWidget* to) {
     // A disabled run button leaves Enter to the dialog's keys.
-    frame::applyKeys(from, {.enter = {{.field = from, .to = to, .passesWhen = [to] { return !to->isEnabled(); }}}});
+    frame::applyKeys(
+        from,
+        {.enter = {{.field = from, .to = to, .passesWhen = [to] { return !to->isEnabled(); }}}});
 }
 
 TransferDialog::TransferDialog(Design design, Record record, QWidget* parent)

@@ -41,9 +41,12 @@ frm_AccountDateChange::frm_AccountDateChange(QWidget* parent)
                        .toCaption = QStringLiteral("Changed To Date :"),
                        .toIsWorkingDate = true},
                       parent) {
-    Opt_Accounts = ui::make<QRadioButton>(this, "Opt_Accounts", QStringLiteral("Accounts Transactions Only"));
-    Opt_Inventory = ui::make<QRadioButton>(this, "Opt_Inventory", QStringLiteral("Inventory Transactions Only"));
-    Opt_Both = ui::make<QRadioButton>(this, "Opt_Both", QStringLiteral("Both Accounts And Inventory Transactions"));
+    Opt_Accounts =
+        ui::make<QRadioButton>(this, "Opt_Accounts", QStringLiteral("Accounts Transactions Only"));
+    Opt_Inventory = ui::make<QRadioButton>(this, "Opt_Inventory",
+                                           QStringLiteral("Inventory Transactions Only"));
+    Opt_Both = ui::make<QRadioButton>(this, "Opt_Both",
+                                      QStringLiteral("Both Accounts And Inventory Transactions"));
     // Chosen when the window opens; an activation keeps the user's choice.
     Opt_Both->setChecked(true);
     // The options stand above the dates and come first in the tab order.
@@ -55,18 +58,20 @@ frm_AccountDateChange::frm_AccountDateChange(QWidget* parent)
 QList<UtilityDialog::Check> frm_AccountDateChange::checks() {
     QList<Check> all = DateRangeDialog::checks();
     all << Check{[this] { return from() == to(); },
-                 QStringLiteral("From Date And To Date are the same. So! Please Enter a Valid Date."),
+                 QStringLiteral(
+                     "From Date And To Date are the same. So! Please Enter a Valid Date."),
                  ui::MessageIcon::Critical, dtp_From}
         // No voucher is ever left without its working date.
-        << Check{[this] { return ledger::GetDailyBalancesID(db::current(), to()) == 0; }, kNotAWorkingDate,
-                 ui::MessageIcon::Critical, dtp_To};
+        << Check{[this] { return ledger::GetDailyBalancesID(db::current(), to()) == 0; },
+                 kNotAWorkingDate, ui::MessageIcon::Critical, dtp_To};
     return all;
 }
 
 QString frm_AccountDateChange::question() const {
-    return QStringLiteral("Are You Sure..... You Want to Change The ") + kDateChangeBreak + QStringLiteral(" ") +
-           kDateChangeBreak + QStringLiteral(" Date Of All Transaction  ") + QStringLiteral(" [ ") + shown(from()) +
-           QStringLiteral("  To  ") + shown(to()) + QStringLiteral(" ] ");
+    return QStringLiteral("Are You Sure..... You Want to Change The ") + kDateChangeBreak +
+           QStringLiteral(" ") + kDateChangeBreak + QStringLiteral(" Date Of All Transaction  ") +
+           QStringLiteral(" [ ") + shown(from()) + QStringLiteral("  To  ") + shown(to()) +
+           QStringLiteral(" ] ");
 }
 
 qint64 frm_AccountDateChange::apply(db::Connection& c) {
@@ -82,37 +87,48 @@ qint64 frm_AccountDateChange::apply(db::Connection& c) {
         // The documents' stock rows and (inventory only) their vouchers move first, found through
         // the documents while those are still dated the old day.
         matched += c.execute(
-            QStringLiteral("UPDATE data_StockInfo SET StockDate = ?, DailyBalancesID = ? WHERE VoucherID IN "
-                           "(SELECT SalesID FROM data_SalesInfo WHERE ") + kDocumentsOfTheDay +
-                QStringLiteral(") AND EXISTS (SELECT 1 FROM data_SalesInfo d WHERE d.SalesID = data_StockInfo.VoucherID "
-                               "AND d.Type = data_StockInfo.Type AND d.SessionID = data_StockInfo.SessionID)"),
+            QStringLiteral(
+                "UPDATE data_StockInfo SET StockDate = ?, DailyBalancesID = ? WHERE VoucherID IN "
+                "(SELECT SalesID FROM data_SalesInfo WHERE ") +
+                kDocumentsOfTheDay +
+                QStringLiteral(
+                    ") AND EXISTS (SELECT 1 FROM data_SalesInfo d WHERE d.SalesID = "
+                    "data_StockInfo.VoucherID "
+                    "AND d.Type = data_StockInfo.Type AND d.SessionID = data_StockInfo.SessionID)"),
             {target, workingDate, day, next});
         if (Opt_Inventory->isChecked()) {
             matched += c.execute(
-                QStringLiteral("UPDATE Voucher SET VoucherDate = ?, DailyBalancesID = ? WHERE VoucherDate >= ? AND "
-                               "VoucherDate < ? AND (VoucherID IN (SELECT AccountVoucherID FROM data_SalesInfo WHERE ") +
+                QStringLiteral("UPDATE Voucher SET VoucherDate = ?, DailyBalancesID = ? WHERE "
+                               "VoucherDate >= ? AND "
+                               "VoucherDate < ? AND (VoucherID IN (SELECT AccountVoucherID FROM "
+                               "data_SalesInfo WHERE ") +
                     kDocumentsOfTheDay +
-                    QStringLiteral(") OR VoucherID IN (SELECT CashVoucherID FROM data_SalesInfo WHERE ") +
+                    QStringLiteral(
+                        ") OR VoucherID IN (SELECT CashVoucherID FROM data_SalesInfo WHERE ") +
                     kDocumentsOfTheDay + QStringLiteral("))"),
                 {target, workingDate, day, next, day, next, day, next});
         }
-        matched += c.execute(QStringLiteral("UPDATE data_SalesInfo SET SalesDate = ? WHERE ") + kDocumentsOfTheDay,
+        matched += c.execute(QStringLiteral("UPDATE data_SalesInfo SET SalesDate = ? WHERE ") +
+                                 kDocumentsOfTheDay,
                              {target, day, next});
     }
     if (Opt_Accounts->isChecked())
-        matched += c.execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ?, DailyBalancesID = ? WHERE "
-                                            "VoucherDate >= ? AND VoucherDate < ? AND ReadOnly = 0"),
-                             {target, workingDate, day, next});
+        matched += c.execute(
+            QStringLiteral("UPDATE Voucher SET VoucherDate = ?, DailyBalancesID = ? WHERE "
+                           "VoucherDate >= ? AND VoucherDate < ? AND ReadOnly = 0"),
+            {target, workingDate, day, next});
     else if (Opt_Both->isChecked())
-        matched += c.execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ?, DailyBalancesID = ? WHERE "
-                                            "VoucherDate >= ? AND VoucherDate < ?"),
-                             {target, workingDate, day, next});
+        matched += c.execute(
+            QStringLiteral("UPDATE Voucher SET VoucherDate = ?, DailyBalancesID = ? WHERE "
+                           "VoucherDate >= ? AND VoucherDate < ?"),
+            {target, workingDate, day, next});
     return matched;
 }
 
 QString frm_AccountDateChange::result() const {
-    return QStringLiteral(" Transactions Date  of  Given Critera.....") + kDateChangeBreak + QStringLiteral(" ") +
-           kDateChangeBreak + QStringLiteral(" From  ") + QStringLiteral(" [ ") + shown(from()) +
-           QStringLiteral(" To Date  ") + shown(to()) + QStringLiteral(" ] ") + QStringLiteral("  ") + kDateChangeBreak +
-           QStringLiteral("  ") + kDateChangeBreak + QStringLiteral(" Has Been Successfully Changed........ ");
+    return QStringLiteral(" Transactions Date  of  Given Critera.....") + kDateChangeBreak +
+           QStringLiteral(" ") + kDateChangeBreak + QStringLiteral(" From  ") +
+           QStringLiteral(" [ ") + shown(from()) + QStringLiteral(" To Date  ") + shown(to()) +
+           QStringLiteral(" ] ") + QStringLiteral("  ") + kDateChangeBreak + QStringLiteral("  ") +
+           kDateChangeBreak + QStringLiteral(" Has Been Successfully Changed........ ");
 }

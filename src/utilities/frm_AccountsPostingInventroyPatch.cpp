@@ -100,13 +100,15 @@ qint64 frm_AccountsPostingInventroyPatch::apply(db::Connection& c) {
         if (r.type == QLatin1String("REC")) {
             if (!incomePosting_.Update_ReceiptBookVoucher(c, r.id))
                 throw db::SaveRefused(PostingRefusalText(
-                    QStringLiteral("Error Found Updating Receipt Account Voucher Transaction...."), incomePosting_));
+                    QStringLiteral("Error Found Updating Receipt Account Voucher Transaction...."),
+                    incomePosting_));
             ++reposted;
         } else if (r.type == QLatin1String("EXP")) {
             if (!expensePosting_.Update_ReceiptBookExpVoucher(c, r.id))
-                throw db::SaveRefused(PostingRefusalText(
-                    QStringLiteral("Error Found Updating Receipt Book Expense Account Voucher Transaction...."),
-                    expensePosting_));
+                throw db::SaveRefused(
+                    PostingRefusalText(QStringLiteral("Error Found Updating Receipt Book Expense "
+                                                      "Account Voucher Transaction...."),
+                                       expensePosting_));
             ++reposted;
         }
         QCoreApplication::processEvents();

@@ -95,7 +95,8 @@ frm_PartyTransferData::frm_PartyTransferData(QWidget* parent)
     };
     ui::CodeComboPair::pair(txt_PartyIDTo, dbc_PartyTitleTo, rules);
     search::ConnectSearchList(
-        dbc_PartyTitleTo, {.entry = frame::Lookup::Parties, .listWhere = {frame::partiesOfEverySide()}},
+        dbc_PartyTitleTo,
+        {.entry = frame::Lookup::Parties, .listWhere = {frame::partiesOfEverySide()}},
         [this] { txt_VNo->setFocus(); });
     // Enter goes on to the next control, as in the data windows.
     ui::KeyboardRules::install(this);
@@ -165,7 +166,8 @@ qint64 frm_PartyTransferData::apply(db::Connection& c) {
         // The class reads the document again, with its new party's account, and says what is
         // missing when it refuses.
         if (type == QLatin1String(kRepostings[i].type) && !postings[i]->UpdateVoucher(c, salesId))
-            throw db::SaveRefused(PostingRefusalText(QLatin1String(kRepostings[i].refusal), *postings[i]));
+            throw db::SaveRefused(
+                PostingRefusalText(QLatin1String(kRepostings[i].refusal), *postings[i]));
     }
     return 1;
 }

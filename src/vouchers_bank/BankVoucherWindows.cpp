@@ -18,21 +18,37 @@ namespace {
 // entering from 17 rows Rows - 15; a take-back scrolls nothing) and their look.
 VoucherKind bankKind(VoucherKind k) {
     using frame::LineKind;
-    k.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
-                       {QStringLiteral("gen_BusinessUnitsInfo"),
-                        QStringLiteral("No Business Unit is Defined. Please First Make At least one Business Unit.")},
-                       QStringLiteral("Accounts")};
+    k.prerequisites = {
+        QStringLiteral("SessionInfo"),
+        QStringLiteral("DailyBalances"),
+        {QStringLiteral("gen_BusinessUnitsInfo"),
+         QStringLiteral(
+             "No Business Unit is Defined. Please First Make At least one Business Unit.")},
+        QStringLiteral("Accounts")};
     using frame::Check;
-    k.checks = {Check::Session, Check::BusinessUnit, Check::RequiredFields, Check::DateLimit, Check::SessionStart,
-                Check::Number, Check::Lines, Check::AmountsUnchanged};
-    k.columns = {{.name = "AccountNo", .caption = "Acc. No.", .width = 915, .align = 4, .kind = LineKind::Key},
-                 {.name = "AccountTitle", .caption = "Account Title", .width = 4530},
-                 {.name = "PatientID", .caption = "PT.ID", .width = 1080, .align = 4, .kind = LineKind::Key},
-                 {.name = "Amount", .caption = "Amount", .width = 1280, .align = 4, .kind = LineKind::Amount},
-                 {.name = "Remarks", .caption = "Remarks", .width = 11600}};
-    k.grid = DataForm::Options::Document::LineGrid::lastLinesInView(
-        {.browseFrom = 19, .entryFrom = 17, .browseHeight = 4815, .entryHeight = 4215, .captionPercent = 130,
-         .eachLine = true});
+    k.checks = {Check::Session,   Check::BusinessUnit,    Check::RequiredFields,
+                Check::DateLimit, Check::SessionStart,    Check::Number,
+                Check::Lines,     Check::AmountsUnchanged};
+    k.columns = {
+        {.name = "AccountNo",
+         .caption = "Acc. No.",
+         .width = 915,
+         .align = 4,
+         .kind = LineKind::Key},
+        {.name = "AccountTitle", .caption = "Account Title", .width = 4530},
+        {.name = "PatientID", .caption = "PT.ID", .width = 1080, .align = 4, .kind = LineKind::Key},
+        {.name = "Amount",
+         .caption = "Amount",
+         .width = 1280,
+         .align = 4,
+         .kind = LineKind::Amount},
+        {.name = "Remarks", .caption = "Remarks", .width = 11600}};
+    k.grid = DataForm::Options::Document::LineGrid::lastLinesInView({.browseFrom = 19,
+                                                                     .entryFrom = 17,
+                                                                     .browseHeight = 4815,
+                                                                     .entryHeight = 4215,
+                                                                     .captionPercent = 130,
+                                                                     .eachLine = true});
     k.dateText = QStringLiteral("As On Date : ");
     k.zoom = 100;
     k.colour = QColor(255, 255, 192);
@@ -44,9 +60,10 @@ DataForm::Options bankOptions(const VoucherKind& k) {
     // A bank voucher leaves out only the counter lines: those on the voucher's stored bank
     // account on the bank's side (a typed line on the bank account stays, and so does every typed
     // line of a voucher whose bank account has left the list).
-    o.document.lineCondition = {QStringLiteral("NOT (d.AccountNo = COALESCE((SELECT v.BankAccountID FROM Voucher v "
-                                               "WHERE v.VoucherID = d.VoucherID), -1) AND d.DrOrCr = ?)"),
-                                {CounterSide(k.userSide)}};
+    o.document.lineCondition = {
+        QStringLiteral("NOT (d.AccountNo = COALESCE((SELECT v.BankAccountID FROM Voucher v "
+                       "WHERE v.VoucherID = d.VoucherID), -1) AND d.DrOrCr = ?)"),
+        {CounterSide(k.userSide)}};
     // No print after an update, and the main window left usable.
     o.print.afterUpdate = false;
     o.disablesMainWindow = false;
@@ -64,14 +81,26 @@ QList<frame::FieldSpec> BankVoucherWindow::ownFields() {
     // bank account and the panel company of the voucher shown.
     using frame::Input;
     const frame::Place placed{.elsewhere = true};
-    return {{.input = Input::Lookup, .name = "dbc_BankAccount", .into = &dbc_BankAccount, .column = "BankAccountID",
-             .caption = "Bank A/c :", .cell = placed, .required = "Bank Account is Missing...", .title = {},
+    return {{.input = Input::Lookup,
+             .name = "dbc_BankAccount",
+             .into = &dbc_BankAccount,
+             .column = "BankAccountID",
+             .caption = "Bank A/c :",
+             .cell = placed,
+             .required = "Bank Account is Missing...",
+             .title = {},
              .kept = true,
              .lookup = {.entry = frame::Lookup::BankAccounts},
              .start = frame::LookupField::Start::FirstRow,
              .icon = ui::MessageIcon::Critical},
-            {.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany, .column = "PanelCompanyID",
-             .caption = "Panel Company :", .cell = placed, .save = frame::FieldKind::LookupOrZero, .kept = true,
+            {.input = Input::Lookup,
+             .name = "dbc_PanelCompany",
+             .into = &dbc_PanelCompany,
+             .column = "PanelCompanyID",
+             .caption = "Panel Company :",
+             .cell = placed,
+             .save = frame::FieldKind::LookupOrZero,
+             .kept = true,
              .lookup = {.entry = frame::Lookup::PanelCompanies},
              .start = frame::LookupField::Start::FirstRow}};
 }
@@ -79,14 +108,15 @@ QList<frame::FieldSpec> BankVoucherWindow::ownFields() {
 QList<frame::LineEntry> BankVoucherWindow::entryBlocks() {
     // The MR # of a line: read by its leading number, its name shown beside; no patient (0) or a
     // registered one, so no ledger line names a patient who does not exist.
-    patient_ = new blocks::CodeBlock(this, patients::PatientNumbers({.box = "txt_PatientID",
-                                                                     .combo = "dbc_Patient",
-                                                                     .codeLength = 12,
-                                                                     .namesOnly = true,
-                                                                     .digitsOnly = false,
-                                                                     .missing = QStringLiteral("Invalid Patient ID..."),
-                                                                     .optional = true,
-                                                                     .anyKnown = true}));
+    patient_ = new blocks::CodeBlock(
+        this, patients::PatientNumbers({.box = "txt_PatientID",
+                                        .combo = "dbc_Patient",
+                                        .codeLength = 12,
+                                        .namesOnly = true,
+                                        .digitsOnly = false,
+                                        .missing = QStringLiteral("Invalid Patient ID..."),
+                                        .optional = true,
+                                        .anyKnown = true}));
     txt_PatientID = patient_->box();
     dbc_Patient = patient_->combo();
     // The MR # typed goes with the line and leaves the entry row with it.
@@ -95,13 +125,15 @@ QList<frame::LineEntry> BankVoucherWindow::entryBlocks() {
 
 QList<frame::Row> BankVoucherWindow::headerRows() const {
     // The bank account ends the first row; the panel company and the remarks come last.
-    return frame::standardHeader({.captions = kind().labels.header,
-                                  .first = {cell("dbc_BankAccount")},
-                                  .after = {frame::Row{cell("dbc_PanelCompany"), cell("txt_RemarksMaster")}}});
+    return frame::standardHeader(
+        {.captions = kind().labels.header,
+         .first = {cell("dbc_BankAccount")},
+         .after = {frame::Row{cell("dbc_PanelCompany"), cell("txt_RemarksMaster")}}});
 }
 
 frame::Row BankVoucherWindow::entryRow() const {
-    return accountCells() << frame::Cell("MR#", txt_PatientID) << cell("txt_Amount") << cell("txt_RemarksDetail");
+    return accountCells() << frame::Cell("MR#", txt_PatientID) << cell("txt_Amount")
+                          << cell("txt_RemarksDetail");
 }
 
 frame::Row BankVoucherWindow::totalsRow() const {
@@ -109,7 +141,9 @@ frame::Row BankVoucherWindow::totalsRow() const {
     return {cell("txt_NetAmount"), frame::Cell(dbc_Patient)};
 }
 
-QWidget* BankVoucherWindow::newFocus() const { return dbc_BankAccount; }
+QWidget* BankVoucherWindow::newFocus() const {
+    return dbc_BankAccount;
+}
 
 QList<frame::Check> BankVoucherWindow::lineChecks() {
     return {accountCheck(), amountCheck(), repeatedAccountCheck(), patient_->check()};
@@ -126,7 +160,9 @@ qint64 BankVoucherWindow::counterAccount(db::Connection& c) {
     return dbc_BankAccount->boundId();
 }
 
-qint64 BankVoucherWindow::patientOf(const frame::Line& line) const { return line.key(QStringLiteral("PatientID")); }
+qint64 BankVoucherWindow::patientOf(const frame::Line& line) const {
+    return line.key(QStringLiteral("PatientID"));
+}
 
 void BankVoucherWindow::beforeWrite(db::Connection& c, bool adding) {
     OneSidedVoucherWindow::beforeWrite(c, adding);
@@ -136,8 +172,10 @@ void BankVoucherWindow::beforeWrite(db::Connection& c, bool adding) {
 frame::LinePrint BankVoucherWindow::printedRows() const {
     // The remarks with the panel company shown (a bound value), and the counter lines too.
     frame::LinePrint rows = OneSidedVoucherWindow::printedRows();
-    rows.header = {QStringLiteral("COALESCE(h.Remarks, '') || ' *** ' || CAST(? AS VARCHAR(200)) AS Remarks")};
-    rows.values = {dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->currentText() : QStringLiteral("")};
+    rows.header = {
+        QStringLiteral("COALESCE(h.Remarks, '') || ' *** ' || CAST(? AS VARCHAR(200)) AS Remarks")};
+    rows.values = {dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->currentText()
+                                                 : QStringLiteral("")};
     rows.everyRow = true;
     return rows;
 }

@@ -7,9 +7,12 @@
 namespace vouchers {
 
 void registerBankWindows() {
-    frame::RegisterWindow(QStringLiteral("frm_BankPaymentVoucher"), [] { return new frm_BankPaymentVoucher(); });
-    frame::RegisterWindow(QStringLiteral("frm_BankReceiptVoucher"), [] { return new frm_BankReceiptVoucher(); });
-    frame::RegisterWindow(QStringLiteral("frm_JournalVoucherBank"), [] { return new frm_JournalVoucherBank(); });
+    frame::RegisterWindow(QStringLiteral("frm_BankPaymentVoucher"),
+                          [] { return new frm_BankPaymentVoucher(); });
+    frame::RegisterWindow(QStringLiteral("frm_BankReceiptVoucher"),
+                          [] { return new frm_BankReceiptVoucher(); });
+    frame::RegisterWindow(QStringLiteral("frm_JournalVoucherBank"),
+                          [] { return new frm_JournalVoucherBank(); });
 }
 
 } // namespace vouchers

@@ -63,7 +63,8 @@ DataForm::Options VoucherOptions(const VoucherKind& k) {
     return o;
 }
 
-AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, const DataForm::Options& options, QWidget* parent)
+AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, const DataForm::Options& options,
+                                           QWidget* parent)
     : DocumentForm(options, parent), kind_(std::move(kind)) {
     setObjectName(kind_.window);
     setWindowTitle(QLatin1Char(' ') + kind_.heading);
@@ -78,14 +79,33 @@ void AccountVoucherWindow::build() {
     const frame::Place placed{.elsewhere = true};
     // Money takes two decimals, so a net counter line balances the lines it sums.
     QList<frame::FieldSpec> fields{
-        {.name = "txt_RemarksMaster", .into = &txt_RemarksMaster, .length = 200, .column = "Remarks",
-         .caption = L.remarks, .cell = placed, .save = frame::FieldKind::Text},
-        {.input = Input::Amount, .name = "txt_Amount", .into = &txt_Amount, .length = 10, .caption = "Amount",
-         .cell = placed, .line = {.column = "Amount"}},
-        {.name = "txt_RemarksDetail", .into = &txt_RemarksDetail, .length = 200, .caption = "Remarks", .cell = placed,
+        {.name = "txt_RemarksMaster",
+         .into = &txt_RemarksMaster,
+         .length = 200,
+         .column = "Remarks",
+         .caption = L.remarks,
+         .cell = placed,
+         .save = frame::FieldKind::Text},
+        {.input = Input::Amount,
+         .name = "txt_Amount",
+         .into = &txt_Amount,
+         .length = 10,
+         .caption = "Amount",
+         .cell = placed,
+         .line = {.column = "Amount"}},
+        {.name = "txt_RemarksDetail",
+         .into = &txt_RemarksDetail,
+         .length = 200,
+         .caption = "Remarks",
+         .cell = placed,
          .line = {.column = "Remarks", .kept = true, .marksBusy = false}},
-        {.input = Input::Amount, .name = "txt_NetAmount", .into = &txt_NetAmount, .length = 20,
-         .caption = L.total, .cell = placed, .role = frame::Role::Computed}};
+        {.input = Input::Amount,
+         .name = "txt_NetAmount",
+         .into = &txt_NetAmount,
+         .length = 20,
+         .caption = L.total,
+         .cell = placed,
+         .role = frame::Role::Computed}};
     declare(fields + ownFields());
     txt_Amount->setAlignment(Qt::AlignCenter);
     reserveOnEdit(reservedOnEdit());
@@ -97,18 +117,20 @@ void AccountVoucherWindow::build() {
     txt_VNo->setAlignment(Qt::AlignCenter);
 
     // The account number and the title feed each other; the title shows the session balance.
-    account_ = new blocks::CodeBlock(this, blocks::Accounts({.box = "txt_AccountNo",
-                                                             .combo = "dbc_AccountTitle",
-                                                             .caption = "lbl_Balance",
-                                                             .captionText = QStringLiteral("Balance"),
-                                                             .next = txt_Amount,
-                                                             .missing = QStringLiteral("Account Title is Missing") +
-                                                                        messageEnd(),
-                                                             .icon = ui::MessageIcon::Critical}));
+    account_ = new blocks::CodeBlock(
+        this,
+        blocks::Accounts({.box = "txt_AccountNo",
+                          .combo = "dbc_AccountTitle",
+                          .caption = "lbl_Balance",
+                          .captionText = QStringLiteral("Balance"),
+                          .next = txt_Amount,
+                          .missing = QStringLiteral("Account Title is Missing") + messageEnd(),
+                          .icon = ui::MessageIcon::Critical}));
     txt_AccountNo = account_->box();
     dbc_AccountTitle = account_->combo();
     lbl_Balance = account_->caption();
-    setLineEntries(account_->entries(QStringLiteral("AccountNo"), QStringLiteral("AccountTitle")) + entryBlocks());
+    setLineEntries(account_->entries(QStringLiteral("AccountNo"), QStringLiteral("AccountTitle")) +
+                   entryBlocks());
     setLineTotals(lineTotals());
 
     using frame::Cell;
@@ -138,32 +160,42 @@ QList<QWidget*> AccountVoucherWindow::reservedOnEdit() const {
     return {dtp_Date, txt_Amount, cmd_ClearEntry};
 }
 
-QList<frame::LineTotal> AccountVoucherWindow::lineTotals() const { return {{.box = txt_NetAmount, .column = "Amount"}}; }
+QList<frame::LineTotal> AccountVoucherWindow::lineTotals() const {
+    return {{.box = txt_NetAmount, .column = "Amount"}};
+}
 
 QList<frame::Row> AccountVoucherWindow::headerRows() const {
     // The remarks between the slots' rows.
-    return frame::standardHeader({.captions = kind_.labels.header, .between = {frame::Row{cell("txt_RemarksMaster")}}});
+    return frame::standardHeader(
+        {.captions = kind_.labels.header, .between = {frame::Row{cell("txt_RemarksMaster")}}});
 }
 
 frame::Row AccountVoucherWindow::accountCells() const {
-    return {account_->codeCell(kind_.labels.accountNo), account_->comboCell(QStringLiteral("Accountt Title")),
-            account_->captionCell()};
+    return {account_->codeCell(kind_.labels.accountNo),
+            account_->comboCell(QStringLiteral("Accountt Title")), account_->captionCell()};
 }
 
 frame::Row AccountVoucherWindow::entryRow() const {
     return accountCells() << cell("txt_Amount") << cell("txt_RemarksDetail");
 }
 
-QList<frame::Layout::TabAfter> AccountVoucherWindow::tabAfter() const { return {{cmd_Close, {chk_AutoPrint}}}; }
+QList<frame::Layout::TabAfter> AccountVoucherWindow::tabAfter() const {
+    return {{cmd_Close, {chk_AutoPrint}}};
+}
 
-QWidget* AccountVoucherWindow::newFocus() const { return dtp_Date; }
+QWidget* AccountVoucherWindow::newFocus() const {
+    return dtp_Date;
+}
 
 // ---- line entry ---------------------------------------------------------------------------------
 
-frame::Check AccountVoucherWindow::accountCheck() const { return account_->check(); }
+frame::Check AccountVoucherWindow::accountCheck() const {
+    return account_->check();
+}
 
 frame::Check AccountVoucherWindow::amountCheck() const {
-    return {txt_Amount->value() > 0, QStringLiteral("Account Amount is Missing") + messageEnd(), txt_Amount};
+    return {txt_Amount->value() > 0, QStringLiteral("Account Amount is Missing") + messageEnd(),
+            txt_Amount};
 }
 
 frame::Check AccountVoucherWindow::repeatedAccountCheck() {
@@ -171,16 +203,23 @@ frame::Check AccountVoucherWindow::repeatedAccountCheck() {
                 return gAllowDuplicateInAccountsVouchers ||
                        lines()->find(QStringLiteral("AccountNo"), dbc_AccountTitle->boundId()) < 0;
             },
-            QStringLiteral("This Account Name Transiction has Been Already Entered..."), dbc_AccountTitle};
+            QStringLiteral("This Account Name Transiction has Been Already Entered..."),
+            dbc_AccountTitle};
 }
 
-QList<frame::Check> AccountVoucherWindow::lineChecks() { return {accountCheck(), amountCheck(), repeatedAccountCheck()}; }
+QList<frame::Check> AccountVoucherWindow::lineChecks() {
+    return {accountCheck(), amountCheck(), repeatedAccountCheck()};
+}
 
 // ---- modes --------------------------------------------------------------------------------------
 
-void AccountVoucherWindow::startNew() { dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID)); }
+void AccountVoucherWindow::startNew() {
+    dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID));
+}
 
-QList<frame::Check> AccountVoucherWindow::saveChecks() { return {kind_.checks.begin(), kind_.checks.end()}; }
+QList<frame::Check> AccountVoucherWindow::saveChecks() {
+    return {kind_.checks.begin(), kind_.checks.end()};
+}
 
 // ---- numbers and search -------------------------------------------------------------------------
 
@@ -189,7 +228,9 @@ qint64 AccountVoucherWindow::nextNumber(db::Connection& c, qint64 sessionId) {
     return kind_.serial(c, static_cast<int>(sessionId > 0 ? sessionId : gCurrentSessionID));
 }
 
-void AccountVoucherWindow::openSearch() { search_.open<search::frm_SearchWindowAccounts>(kind_.searchKind); }
+void AccountVoucherWindow::openSearch() {
+    search_.open<search::frm_SearchWindowAccounts>(kind_.searchKind);
+}
 
 std::optional<qint64> AccountVoucherWindow::takeSearchAnswer() {
     // The search window searches a session of its own choice: a voucher outside this window's
@@ -201,7 +242,8 @@ std::optional<qint64> AccountVoucherWindow::takeSearchAnswer() {
 
 ledger::VoucherLine AccountVoucherWindow::postedLine(const frame::Line& line, const QString& side,
                                                      qint64 patient) const {
-    return ledger::SidedLine(line.key(QStringLiteral("AccountNo")), side, line.number(QStringLiteral("Amount")),
+    return ledger::SidedLine(line.key(QStringLiteral("AccountNo")), side,
+                             line.number(QStringLiteral("Amount")),
                              storedLineRemarks(line.text(QStringLiteral("Remarks"))), patient);
 }
 
@@ -209,7 +251,9 @@ void AccountVoucherWindow::dropRemarksLineBreaks() {
     txt_RemarksMaster->setText(txt_RemarksMaster->text().remove(QStringLiteral("\r\n")));
 }
 
-void AccountVoucherWindow::deleteLines(db::Connection& c, qint64 key) { ledger::DeleteVoucher(c, key, false); }
+void AccountVoucherWindow::deleteLines(db::Connection& c, qint64 key) {
+    ledger::DeleteVoucher(c, key, false);
+}
 
 void AccountVoucherWindow::afterWrite(db::Connection& c, qint64 key, bool adding) {
     Q_UNUSED(adding);
@@ -219,22 +263,26 @@ void AccountVoucherWindow::afterWrite(db::Connection& c, qint64 key, bool adding
 
 // ---- printing -----------------------------------------------------------------------------------
 
-QString AccountVoucherWindow::datedSubtitle() const { return kind_.dateText + ui::formatDate(dtp_Date->date()); }
+QString AccountVoucherWindow::datedSubtitle() const {
+    return kind_.dateText + ui::formatDate(dtp_Date->date());
+}
 
 frame::LinePrint AccountVoucherWindow::printedRows() const {
     // Every column of the voucher and its lines.
     return {.header = {QStringLiteral("h.Remarks")},
-            .lines = {QStringLiteral("d.AccountNo"), QStringLiteral("d.DrOrCr"), QStringLiteral("d.Amount"),
-                      printedLineRemarks()}};
+            .lines = {QStringLiteral("d.AccountNo"), QStringLiteral("d.DrOrCr"),
+                      QStringLiteral("d.Amount"), printedLineRemarks()}};
 }
 
 QList<frame::StyledPrint> AccountVoucherWindow::printStyles(frame::LinePrint rows) const {
     rows.order = QStringLiteral("d.VoucherDetailID");
-    return {{.layout = QStringLiteral("JournalVoucher"), .subtitle = datedSubtitle(), .rows = rows}};
+    return {
+        {.layout = QStringLiteral("JournalVoucher"), .subtitle = datedSubtitle(), .rows = rows}};
 }
 
 std::optional<report::PrintJob> AccountVoucherWindow::printJob() {
-    return describedPrint({.title = kind_.printTitle, .styles = printStyles(printedRows()), .zoom = kind_.zoom});
+    return describedPrint(
+        {.title = kind_.printTitle, .styles = printStyles(printedRows()), .zoom = kind_.zoom});
 }
 
 // ---- one-sided vouchers -------------------------------------------------------------------------
@@ -257,11 +305,13 @@ void OneSidedVoucherWindow::insertLines(db::Connection& c, qint64 key) {
         const ledger::VoucherLine typed = postedLine(line, kind().userSide, patient);
         posted << typed;
         if (gAddEachDetailEntryInAccountVouchers)
-            posted << ledger::SidedLine(counterAccount_, counter, typed.amount, typed.remarks, patient);
+            posted << ledger::SidedLine(counterAccount_, counter, typed.amount, typed.remarks,
+                                        patient);
     }
     if (!gAddEachDetailEntryInAccountVouchers) {
         const QString master = txt_RemarksMaster->text().trimmed();
-        posted << ledger::SidedLine(counterAccount_, counter, lines()->total(QStringLiteral("Amount")),
+        posted << ledger::SidedLine(counterAccount_, counter,
+                                    lines()->total(QStringLiteral("Amount")),
                                     master.isEmpty() ? kind().netRemarks : master);
     }
     // The lines in one statement, in their order.

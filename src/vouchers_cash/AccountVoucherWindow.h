@@ -1,9 +1,9 @@
 #pragma once
 
 #include "frame/DocumentForm.h"
-#include "search/SearchWindow.h"
 #include "ledger/Posting.h"
 #include "platform/ui/AmountBox.h"
+#include "search/SearchWindow.h"
 
 #include <QColor>
 #include <QStringList>
@@ -31,18 +31,20 @@ using SerialRoutine = int (*)(db::Connection&, int);
 // and its look. What a kind does differently is its class's (AccountVoucherWindow's hooks).
 // Every member has its initializer, so a kind names only what it sets.
 struct VoucherKind {
-    QString window{};        // class and object name: "frm_CashPaymentVoucher"
-    QString heading{};       // lbl_Caption; the caption is the heading after a blank
-    QString menuKey{};       // the rights key: "mnuAccCPV"
-    QString prefix{};        // "CP-"
+    QString window{};  // class and object name: "frm_CashPaymentVoucher"
+    QString heading{}; // lbl_Caption; the caption is the heading after a blank
+    QString menuKey{}; // the rights key: "mnuAccCPV"
+    QString prefix{};  // "CP-"
     SerialRoutine serial = nullptr;
     QString remarksPrefix{}; // "CP.V.No. ": the proposed remarks, and an empty line remark's
     int searchKind = 0;      // frm_SearchWindowAccounts' kind
-    QList<DataForm::Prerequisite> prerequisites{QStringLiteral("SessionInfo"), QStringLiteral("Accounts")};
+    QList<DataForm::Prerequisite> prerequisites{QStringLiteral("SessionInfo"),
+                                                QStringLiteral("Accounts")};
     // The pattern's checks of a save in the kind's order: a bank voucher's bank account among the
     // required fields, a journal's balance, the amount rule.
-    QList<frame::Check::Named> checks{frame::Check::Session, frame::Check::DateLimit, frame::Check::SessionStart,
-                                      frame::Check::Number, frame::Check::Lines, frame::Check::AmountsUnchanged};
+    QList<frame::Check::Named> checks{frame::Check::Session,      frame::Check::DateLimit,
+                                      frame::Check::SessionStart, frame::Check::Number,
+                                      frame::Check::Lines,        frame::Check::AmountsUnchanged};
     // The typed side of a one-sided voucher ("Dr" a payment, "Cr" a receipt); the counter lines
     // take the other. A journal's lines each carry their own.
     QString userSide{};
@@ -60,10 +62,10 @@ struct VoucherKind {
         QString accountNo = QStringLiteral("Acc. No.");
         QString total = QStringLiteral("Total :");
     } labels{};
-    QString printTitle{};                       // the report's title, and parameter 2 of "Style-1"
+    QString printTitle{};                        // the report's title, and parameter 2 of "Style-1"
     QString dateText = QStringLiteral("Date: "); // before the date in the dated subtitle
-    int zoom = 110;                             // the viewer's zoom on a wide screen
-    QColor colour{};                            // the ground of the boxes, lists and grid cells
+    int zoom = 110;                              // the viewer's zoom on a wide screen
+    QColor colour{};                             // the ground of the boxes, lists and grid cells
     QString background = QStringLiteral("reportGraphics");
     int height = 640; // the window's first height in pixels (a small grid, a lower window)
 };
@@ -137,7 +139,9 @@ protected:
     // The rows printed, and the print styles over them (default: every line in the order stored
     // on the journal layout, under the dated subtitle).
     virtual frame::LinePrint printedRows() const;
-    virtual QString printedLineRemarks() const { return QStringLiteral("d.Remarks AS DetailRemarks"); }
+    virtual QString printedLineRemarks() const {
+        return QStringLiteral("d.Remarks AS DetailRemarks");
+    }
     virtual QList<frame::StyledPrint> printStyles(frame::LinePrint rows) const;
 
     // ---- pieces the kinds take ----
@@ -146,7 +150,8 @@ protected:
     frame::Check amountCheck() const;
     frame::Check repeatedAccountCheck();
     // A typed line as the ledger stores it, on `side`.
-    ledger::VoucherLine postedLine(const frame::Line& line, const QString& side, qint64 patient = 0) const;
+    ledger::VoucherLine postedLine(const frame::Line& line, const QString& side,
+                                   qint64 patient = 0) const;
     // The voucher remarks stored without carriage-return and line-feed pairs.
     void dropRemarksLineBreaks();
     QString datedSubtitle() const;
@@ -177,7 +182,10 @@ protected:
     // The account of the counter lines, or a refusal (db::SaveRefused).
     virtual qint64 counterAccount(db::Connection& c) = 0;
     // The patient a typed line names (0: none).
-    virtual qint64 patientOf(const frame::Line& line) const { Q_UNUSED(line); return 0; }
+    virtual qint64 patientOf(const frame::Line& line) const {
+        Q_UNUSED(line);
+        return 0;
+    }
 
     void beforeWrite(db::Connection& c, bool adding) override;
     void insertLines(db::Connection& c, qint64 key) override;

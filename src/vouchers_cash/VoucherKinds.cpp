@@ -20,25 +20,35 @@ namespace {
 
 frame::LineColumn column(const char* name, const char* caption, int width, int align,
                          frame::LineKind kind = frame::LineKind::Text) {
-    return {.name = QString::fromLatin1(name), .caption = QString::fromLatin1(caption), .width = width,
-            .align = align, .kind = kind};
+    return {.name = QString::fromLatin1(name),
+            .caption = QString::fromLatin1(caption),
+            .width = width,
+            .align = align,
+            .kind = kind};
 }
 
 // A journal line's side, read as the database compares it.
-bool debitLine(const frame::Line& line) { return NormalSide(line.text(QStringLiteral("DrOrCr"))) == QLatin1String("Dr"); }
-bool creditLine(const frame::Line& line) { return !debitLine(line); }
+bool debitLine(const frame::Line& line) {
+    return NormalSide(line.text(QStringLiteral("DrOrCr"))) == QLatin1String("Dr");
+}
+bool creditLine(const frame::Line& line) {
+    return !debitLine(line);
+}
 
 // The grid over the entry row's place while browsing, below it while entering.
 DataForm::Options::Document::LineGrid gridOf(int browseFrom, int entryHeight, int browseHeight) {
-    return DataForm::Options::Document::LineGrid::lastLinesInView(
-        {.browseFrom = browseFrom, .entryFrom = 15, .browseHeight = browseHeight, .entryHeight = entryHeight,
-         .captionPercent = 130});
+    return DataForm::Options::Document::LineGrid::lastLinesInView({.browseFrom = browseFrom,
+                                                                   .entryFrom = 15,
+                                                                   .browseHeight = browseHeight,
+                                                                   .entryHeight = entryHeight,
+                                                                   .captionPercent = 130});
 }
 
 QList<frame::LineColumn> cashColumns() {
     return {column("AccountNo", "Acc. No.", 1080, 4, frame::LineKind::Key),
             column("AccountTitle", "Account Title", 5310, 1),
-            column("Amount", "Amount", 1215, 4, frame::LineKind::Amount), column("Remarks", "Remarks", 11750, 1)};
+            column("Amount", "Amount", 1215, 4, frame::LineKind::Amount),
+            column("Remarks", "Remarks", 11750, 1)};
 }
 
 VoucherKind CashPaymentKind() {
@@ -93,8 +103,9 @@ VoucherKind JournalKind() {
             .serial = ledger::GetNextJVNo,
             .remarksPrefix = QStringLiteral("JV.No. "),
             .searchKind = 4,
-            .checks = {frame::Check::Session, frame::Check::Number, frame::Check::Lines, frame::Check::LinesBalance,
-                       frame::Check::DateLimit, frame::Check::SessionStart, frame::Check::AmountsUnchanged},
+            .checks = {frame::Check::Session, frame::Check::Number, frame::Check::Lines,
+                       frame::Check::LinesBalance, frame::Check::DateLimit,
+                       frame::Check::SessionStart, frame::Check::AmountsUnchanged},
             .columns = {column("AccountNo", "Acc. No.", 1155, 4, frame::LineKind::Key),
                         column("AccountTitle", "Account Title", 4860, 1),
                         column("Amount", "Amount", 1320, 4, frame::LineKind::Amount),
@@ -140,10 +151,13 @@ CashVoucherWindow::CashVoucherWindow(VoucherKind kind, QWidget* parent)
 frame::Row CashVoucherWindow::totalsRow() const {
     // The print controls beside the totals, so the window fits a laptop's screen; Tab still
     // takes them after Print.
-    return {cell("txt_NetAmount"), frame::Cell(frame::Slot::AutoPrint), frame::Cell(frame::Slot::PrintStyle)};
+    return {cell("txt_NetAmount"), frame::Cell(frame::Slot::AutoPrint),
+            frame::Cell(frame::Slot::PrintStyle)};
 }
 
-QList<frame::Layout::TabAfter> CashVoucherWindow::tabAfter() const { return {{cmd_Print, {chk_AutoPrint, Cbo_PrintStyle}}}; }
+QList<frame::Layout::TabAfter> CashVoucherWindow::tabAfter() const {
+    return {{cmd_Print, {chk_AutoPrint, Cbo_PrintStyle}}};
+}
 
 QList<frame::StyledPrint> CashVoucherWindow::printStyles(frame::LinePrint rows) const {
     // The typed side only, by title.
@@ -154,18 +168,21 @@ QList<frame::StyledPrint> CashVoucherWindow::printStyles(frame::LinePrint rows) 
 
 qint64 CashVoucherWindow::counterAccount(db::Connection& c) {
     // The business unit's cash account (else gCashAccount), a Detail account.
-    const qint64 account =
-        ledger::GetBusinessUnitCashAccount(c, dbc_BusinessUnit->boundId(), static_cast<qint64>(gCashAccount));
+    const qint64 account = ledger::GetBusinessUnitCashAccount(c, dbc_BusinessUnit->boundId(),
+                                                              static_cast<qint64>(gCashAccount));
     if (account <= 0 || !ledger::IsDetailAccount(c, account))
-        throw db::SaveRefused(QStringLiteral("Cash Account is not Defined for this Business Unit..."));
+        throw db::SaveRefused(
+            QStringLiteral("Cash Account is not Defined for this Business Unit..."));
     return account;
 }
 
-frm_CashPaymentVoucher::frm_CashPaymentVoucher(QWidget* parent) : CashVoucherWindow(CashPaymentKind(), parent) {
+frm_CashPaymentVoucher::frm_CashPaymentVoucher(QWidget* parent)
+    : CashVoucherWindow(CashPaymentKind(), parent) {
     build();
 }
 
-frm_CashReceiptVoucher::frm_CashReceiptVoucher(QWidget* parent) : CashVoucherWindow(CashReceiptKind(), parent) {
+frm_CashReceiptVoucher::frm_CashReceiptVoucher(QWidget* parent)
+    : CashVoucherWindow(CashReceiptKind(), parent) {
     build();
 }
 
@@ -178,10 +195,20 @@ QList<frame::FieldSpec> JournalVoucherWindow::ownFields() {
     // A line's side stays from one line to the next.
     using frame::Input;
     const frame::Place placed{.elsewhere = true};
-    return {{.input = Input::List, .name = "Cbo_DrorCr", .into = &Cbo_DrorCr, .caption = "Dr / Cr", .cell = placed,
-             .items = {"Dr", "Cr"}, .line = {.column = "DrOrCr", .kept = true, .marksBusy = false}},
-            {.input = Input::Amount, .name = "txt_NetCredit", .into = &txt_NetCredit, .length = 20,
-             .caption = "Total Credit :", .cell = placed, .role = frame::Role::Computed}};
+    return {{.input = Input::List,
+             .name = "Cbo_DrorCr",
+             .into = &Cbo_DrorCr,
+             .caption = "Dr / Cr",
+             .cell = placed,
+             .items = {"Dr", "Cr"},
+             .line = {.column = "DrOrCr", .kept = true, .marksBusy = false}},
+            {.input = Input::Amount,
+             .name = "txt_NetCredit",
+             .into = &txt_NetCredit,
+             .length = 20,
+             .caption = "Total Credit :",
+             .cell = placed,
+             .role = frame::Role::Computed}};
 }
 
 QList<QWidget*> JournalVoucherWindow::reservedOnEdit() const {
@@ -205,8 +232,8 @@ frame::Row JournalVoucherWindow::totalsRow() const {
 QList<frame::Check> JournalVoucherWindow::lineChecks() {
     // An empty amount box is emptied.
     return {accountCheck(), amountCheck().emptied(),
-            frame::Check{!Cbo_DrorCr->currentText().isEmpty(), QStringLiteral("Dr or Cr Amount Choice is Missing"),
-                         Cbo_DrorCr}
+            frame::Check{!Cbo_DrorCr->currentText().isEmpty(),
+                         QStringLiteral("Dr or Cr Amount Choice is Missing"), Cbo_DrorCr}
                 .plain(),
             repeatedAccountCheck()};
 }
@@ -237,6 +264,9 @@ void JournalVoucherWindow::insertLines(db::Connection& c, qint64 key) {
     ledger::AddVoucherDetails(c, key, posted);
 }
 
-frm_JournalVoucher::frm_JournalVoucher(QWidget* parent) : JournalVoucherWindow(JournalKind(), parent) { build(); }
+frm_JournalVoucher::frm_JournalVoucher(QWidget* parent)
+    : JournalVoucherWindow(JournalKind(), parent) {
+    build();
+}
 
 } // namespace vouchers

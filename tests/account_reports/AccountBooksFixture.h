@@ -28,8 +28,8 @@ protected:
     void setOpening(qint64 session, qint64 accountNo, double openingBal);
     // A voucher with its lines, written as the postings write them (a positive amount and its
     // side); its key.
-    qint64 voucher(const QString& number, const QDate& date, qint64 session, qint64 unit, const QList<Line>& lines,
-                   bool readOnly = false);
+    qint64 voucher(const QString& number, const QDate& date, qint64 session, qint64 unit,
+                   const QList<Line>& lines, bool readOnly = false);
 
     static constexpr qint64 kPettyCash = 110002; // ASSESTS, opening 1000 in 2025, 1500 in 2026
     static constexpr qint64 kSalaries = 510001;  // EXPENSES

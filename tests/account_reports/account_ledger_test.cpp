@@ -28,7 +28,8 @@ namespace {
 
 using account_reports::AccountOpening;
 
-const QString kRefusal = QStringLiteral("Pleases Select A Valid Account Title To View its Transactions.");
+const QString kRefusal =
+    QStringLiteral("Pleases Select A Valid Account Title To View its Transactions.");
 
 // The ledger of Petty Cash: 1000 opening in 2025 and a debit of 500 there, carried into 2026 as
 // 1500; in 2026 a payment of 200 on the first day (main unit), a receipt of 300 in February
@@ -40,8 +41,10 @@ protected:
         if (HasFatalFailure())
             return;
         addAccount(110099, QStringLiteral("Old Float"), QStringLiteral("ASSESTS"), 110000);
-        conn().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 110099"));
-        voucher(QStringLiteral("JV-1"), QDate(2025, 6, 1), session2025, kMainUnit, {{kPettyCash, 500}, {kIncome, -500}});
+        conn().execute(
+            QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 110099"));
+        voucher(QStringLiteral("JV-1"), QDate(2025, 6, 1), session2025, kMainUnit,
+                {{kPettyCash, 500}, {kIncome, -500}});
         voucher(QStringLiteral("CP-1"), QDate(2026, 1, 1), session2026, kMainUnit,
                 {{kSalaries, 200}, {kPettyCash, -200, "Salary advance"}});
         voucher(QStringLiteral("JV-1"), QDate(2026, 2, 15), session2026, kWardUnit,
@@ -69,13 +72,18 @@ protected:
         box_->setFocus();
         testsupport::typeInto(box_, text);
     }
-    void choose(ui::DataCombo* combo, const QString& text) { combo->setCurrentIndex(combo->findText(text)); }
+    void choose(ui::DataCombo* combo, const QString& text) {
+        combo->setCurrentIndex(combo->findText(text));
+    }
     // The ledger's lines as "number debit credit" in their order.
     QStringList lines() {
         const db::Statement s = account_reports::AccountLedgerSource(*form_);
         QStringList out;
         for (db::RecordSet rs = conn().query(s.sql, s.params); !rs.eof(); rs.moveNext())
-            out << QStringLiteral("%1 %2 %3").arg(rs.text("VoucherNo")).arg(rs.number("Debit")).arg(rs.number("Credit"));
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(rs.text("VoucherNo"))
+                       .arg(rs.number("Debit"))
+                       .arg(rs.number("Credit"));
         return out;
     }
     void show() { QTest::mouseClick(form_->cmd_Show, Qt::LeftButton); }
@@ -105,7 +113,8 @@ TEST_F(AccountLedgerTest, OpensOnTheNewestSessionAndTheSessionToDate) {
     QStringList accounts;
     for (int i = 0; i < combo_->count(); ++i)
         accounts << combo_->itemText(i);
-    EXPECT_EQ(accounts, QStringList({"Cash In Hand", "Counter Receipts Income", "NET CASH SALE", "Petty Cash", "Salaries"}));
+    EXPECT_EQ(accounts, QStringList({"Cash In Hand", "Counter Receipts Income", "NET CASH SALE",
+                                     "Petty Cash", "Salaries"}));
     QHash<QString, QString> captions;
     for (const QLabel* label : form_->findChildren<QLabel*>())
         if (label->buddy())
@@ -136,9 +145,12 @@ TEST_F(AccountLedgerTest, TheOpeningBySessionAndFromDate) {
         {"no session, before anything moved", 0, QDate(2025, 1, 1), 1000},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(AccountOpening(conn(), kPettyCash, c.from, static_cast<int>(c.session)), c.opening) << c.what;
+        EXPECT_DOUBLE_EQ(AccountOpening(conn(), kPettyCash, c.from, static_cast<int>(c.session)),
+                         c.opening)
+            << c.what;
     // An account with no opening row and no line opens at 0.
-    EXPECT_DOUBLE_EQ(AccountOpening(conn(), kSalaries, QDate(2026, 1, 1), static_cast<int>(session2026)), 0);
+    EXPECT_DOUBLE_EQ(
+        AccountOpening(conn(), kSalaries, QDate(2026, 1, 1), static_cast<int>(session2026)), 0);
     EXPECT_DOUBLE_EQ(AccountOpening(conn(), kSalaries, QDate(2026, 3, 1), 0), 200);
 }
 
@@ -147,7 +159,8 @@ TEST_F(AccountLedgerTest, TheLinesOfTheAccountInTheChosenSessionUnitAndPeriod) {
     typeAccount(QString::number(kPettyCash));
     ASSERT_TRUE(combo_->hasChoice());
     // The session chosen, every unit, up to the working day itself; a voucher's two lines together.
-    EXPECT_EQ(lines(), QStringList({"CP-1 0 200", "JV-1 300 0", "CR-1 50 0", "JV-2 25 0", "JV-2 0 25"}));
+    EXPECT_EQ(lines(),
+              QStringList({"CP-1 0 200", "JV-1 300 0", "CR-1 50 0", "JV-2 25 0", "JV-2 0 25"}));
     // A unit narrows the lines.
     choose(form_->dbc_BusinessUnit, QStringLiteral("Ward Block"));
     EXPECT_EQ(lines(), QStringList({"JV-1 300 0"}));
@@ -169,12 +182,15 @@ TEST_F(AccountLedgerTest, TheLinesOfTheAccountInTheChosenSessionUnitAndPeriod) {
 TEST_F(AccountLedgerTest, TheCriteriaTextNamesTheAccountAndThePeriod) {
     open();
     typeAccount(QString::number(kPettyCash));
-    EXPECT_EQ(form_->CriteriaText(), "Account Title : 110002 - Petty Cash,  From: 01-Jan-2026 To 10-Mar-2026");
+    EXPECT_EQ(form_->CriteriaText(),
+              "Account Title : 110002 - Petty Cash,  From: 01-Jan-2026 To 10-Mar-2026");
     form_->dtp_From->setDate(QDate(2026, 3, 10));
-    EXPECT_EQ(form_->CriteriaText(), "Account Title : 110002 - Petty Cash,  As on Date :10-Mar-2026");
+    EXPECT_EQ(form_->CriteriaText(),
+              "Account Title : 110002 - Petty Cash,  As on Date :10-Mar-2026");
     // Session and unit never appear in it.
     choose(form_->dbc_BusinessUnit, QStringLiteral("Ward Block"));
-    EXPECT_EQ(form_->CriteriaText(), "Account Title : 110002 - Petty Cash,  As on Date :10-Mar-2026");
+    EXPECT_EQ(form_->CriteriaText(),
+              "Account Title : 110002 - Petty Cash,  As on Date :10-Mar-2026");
 }
 
 TEST_F(AccountLedgerTest, ShowRefusesWithoutAnAccountAndShowsTheLedgerWithIt) {
@@ -198,10 +214,12 @@ TEST_F(AccountLedgerTest, ShowRefusesWithoutAnAccountAndShowsTheLedgerWithIt) {
     EXPECT_TRUE(form_->cmd_Show->isEnabled());
     const QString text = testsupport::shownPdfText(form_->CRViewer);
     // Opening 1300 (1500 less the payment of the first day), then the lines with their balance.
-    for (const char* shown : {"City Hospital", "Account Ledger Report", "Opening Balance 1,300 Dr",
-                              "15-Feb-2026 JV-1 Ward cash Dr 300 1,600 Dr", "10-Mar-2026 CR-1 Canteen Dr 50 1,650 Dr",
-                              "Total (4 entries) 375 25", "Closing Balance 1,650 Dr", "Main Road, Kavrel"})
-        EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n" << text.toStdString();
+    for (const char* shown :
+         {"City Hospital", "Account Ledger Report", "Opening Balance 1,300 Dr",
+          "15-Feb-2026 JV-1 Ward cash Dr 300 1,600 Dr", "10-Mar-2026 CR-1 Canteen Dr 50 1,650 Dr",
+          "Total (4 entries) 375 25", "Closing Balance 1,650 Dr", "Main Road, Kavrel"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n"
+                                                               << text.toStdString();
 
     // An empty period still shows the report, opening and closing alike.
     form_->dtp_From->setDate(QDate(2026, 3, 11));
@@ -291,7 +309,8 @@ TEST_F(AccountLedgerTest, FOneAndEnterWithoutAChoiceOpenTheDetailAccountsSearchL
     combo_->setFocus();
     QTest::keyClick(combo_, Qt::Key_F1);
     EXPECT_EQ(caption, "Account No Search List ...");
-    EXPECT_EQ(offered, QStringList({"Cash In Hand", "Counter Receipts Income", "NET CASH SALE", "Petty Cash", "Salaries"}));
+    EXPECT_EQ(offered, QStringList({"Cash In Hand", "Counter Receipts Income", "NET CASH SALE",
+                                    "Petty Cash", "Salaries"}));
     EXPECT_EQ(combo_->boundId(), kSalaries);
     EXPECT_EQ(box_->text(), QString::number(kSalaries));
     // Enter while the combo has a choice opens nothing; without one it opens the list.
@@ -313,7 +332,8 @@ TEST_F(AccountLedgerTest, ChoosingTheWindowAgainShowsItWithItsFilters) {
     main_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
     main_->dispatcher().MenuItemChosen(QStringLiteral("mnuRptAcc_AccLedgerPartyWise"));
-    auto* w = qobject_cast<frame::ReportWindow*>(main_->OpenChildWindow(QStringLiteral("frm_rpt_AccountLedgerReport")));
+    auto* w = qobject_cast<frame::ReportWindow*>(
+        main_->OpenChildWindow(QStringLiteral("frm_rpt_AccountLedgerReport")));
     ASSERT_NE(w, nullptr);
     auto* box = testsupport::named<QLineEdit>(w, "txt_AccountNo");
     box->setFocus();
@@ -322,7 +342,8 @@ TEST_F(AccountLedgerTest, ChoosingTheWindowAgainShowsItWithItsFilters) {
     main_->dispatcher().ToolbarButtonClick(QStringLiteral("ACR"));
     main_->dispatcher().MenuItemChosen(QStringLiteral("mnuRptAcc_AccLedgerPartyWise"));
     EXPECT_EQ(main_->OpenChildWindow(QStringLiteral("frm_rpt_AccountLedgerReport")), w);
-    EXPECT_EQ(testsupport::named<ui::DataCombo>(w, "dbc_AccountTitle")->currentText(), "Petty Cash");
+    EXPECT_EQ(testsupport::named<ui::DataCombo>(w, "dbc_AccountTitle")->currentText(),
+              "Petty Cash");
     EXPECT_EQ(w->toDate(), QDate(2026, 2, 28));
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
 }

@@ -39,7 +39,8 @@ protected:
         if (HasFatalFailure())
             return;
         addAccount(kSupplier, QStringLiteral("Supplier"), QStringLiteral("LIABILITIES"), 210000);
-        addAccount(300100, QStringLiteral("Owner's Equity"), QStringLiteral("EQUITY"), 300000, QStringLiteral("General"));
+        addAccount(300100, QStringLiteral("Owner's Equity"), QStringLiteral("EQUITY"), 300000,
+                   QStringLiteral("General"));
         addAccount(kOwner, QStringLiteral("Owner"), QStringLiteral("EQUITY"), 300100);
         addAccount(kCapital, QStringLiteral("Paid Capital"), QStringLiteral("CAPITAL"), 600000);
         addAccount(kAdjust, QStringLiteral("Rounding"), QStringLiteral("ADJUST"), 700000);
@@ -49,11 +50,16 @@ protected:
         setOpening(session2026, kOwner, -500);
         gEquityAccount = 300100;
         gMyBusinessUnitID = static_cast<int>(kMainUnit);
-        voucher(QStringLiteral("CP-1"), QDate(2026, 1, 1), session2026, kMainUnit, {{kSalaries, 200}, {kPettyCash, -200}});
-        voucher(QStringLiteral("JV-1"), QDate(2026, 2, 15), session2026, kWardUnit, {{kPettyCash, 300}, {kIncome, -300}});
-        voucher(QStringLiteral("JV-4"), QDate(2026, 3, 3), session2026, kMainUnit, {{kAdjust, 10}, {kPettyCash, -10}});
-        voucher(QStringLiteral("JV-6"), QDate(2026, 3, 5), session2026, kMainUnit, {{kPettyCash, 50}, {kSupplier, -50}});
-        voucher(QStringLiteral("JV-7"), QDate(2026, 3, 6), session2026, kMainUnit, {{kOrphan, 20}, {kPettyCash, -20}});
+        voucher(QStringLiteral("CP-1"), QDate(2026, 1, 1), session2026, kMainUnit,
+                {{kSalaries, 200}, {kPettyCash, -200}});
+        voucher(QStringLiteral("JV-1"), QDate(2026, 2, 15), session2026, kWardUnit,
+                {{kPettyCash, 300}, {kIncome, -300}});
+        voucher(QStringLiteral("JV-4"), QDate(2026, 3, 3), session2026, kMainUnit,
+                {{kAdjust, 10}, {kPettyCash, -10}});
+        voucher(QStringLiteral("JV-6"), QDate(2026, 3, 5), session2026, kMainUnit,
+                {{kPettyCash, 50}, {kSupplier, -50}});
+        voucher(QStringLiteral("JV-7"), QDate(2026, 3, 6), session2026, kMainUnit,
+                {{kOrphan, 20}, {kPettyCash, -20}});
     }
     void TearDown() override {
         delete form_;
@@ -63,7 +69,9 @@ protected:
         form_ = testsupport::openReport(account_reports::BalanceSheetReport());
         QApplication::setActiveWindow(form_);
     }
-    void tickOpening(bool on) { testsupport::named<QCheckBox>(form_, "Chk_WithOpening")->setChecked(on); }
+    void tickOpening(bool on) {
+        testsupport::named<QCheckBox>(form_, "Chk_WithOpening")->setChecked(on);
+    }
     static db::RecordSet run(db::RecordSet rs) {
         rs.moveFirst();
         return rs;
@@ -72,18 +80,21 @@ protected:
     double balances(const db::RecordSet& s) {
         double total = 0;
         for (db::RecordSet rs = run(s); !rs.eof(); rs.moveNext())
-            total += rs.number("OpeningBalance") + rs.number("VouchersDebit") - rs.number("VoucherCredit");
+            total += rs.number("OpeningBalance") + rs.number("VouchersDebit") -
+                     rs.number("VoucherCredit");
         return total;
     }
     double profitLoss() {
         double total = 0;
-        for (db::RecordSet rs = run(account_reports::BalanceSheetProfitLossRows(*form_)); !rs.eof(); rs.moveNext())
+        for (db::RecordSet rs = run(account_reports::BalanceSheetProfitLossRows(*form_)); !rs.eof();
+             rs.moveNext())
             total += rs.number("Debit") - rs.number("Credit");
         return total;
     }
     QStringList profitLossRows() {
         QStringList out;
-        for (db::RecordSet rs = run(account_reports::BalanceSheetProfitLossRows(*form_)); !rs.eof(); rs.moveNext())
+        for (db::RecordSet rs = run(account_reports::BalanceSheetProfitLossRows(*form_)); !rs.eof();
+             rs.moveNext())
             out << QStringLiteral("%1 %2 %3 %4 %5")
                        .arg(rs.integer("BusinessUnitID"))
                        .arg(rs.text("BusinessUnitTitle"))
@@ -104,7 +115,8 @@ TEST_F(BalanceSheetTest, OpensOnTheSettingsStyleAndTheWorkstationsUnit) {
     EXPECT_EQ(form_->Cbo_Style->currentText(), "Style A");
     EXPECT_EQ(form_->dbc_BusinessUnit->currentText(), "Main Hospital");
     EXPECT_FALSE(testsupport::named<QCheckBox>(form_, "Chk_WithOpening")->isChecked());
-    EXPECT_EQ(form_->CriteriaText(), "Session : 2026, Business Unit : Main Hospital,  From: 01-Jan-2026 To 10-Mar-2026");
+    EXPECT_EQ(form_->CriteriaText(),
+              "Session : 2026, Business Unit : Main Hospital,  From: 01-Jan-2026 To 10-Mar-2026");
     delete form_;
     gDefaultBalanceSheetReportStyle = QStringLiteral("Style F");
     open();
@@ -132,7 +144,8 @@ TEST_F(BalanceSheetTest, BothStylesBalanceFromTheSessionsStartAndFromMidSession)
     // Style F: assets, liabilities, equity and capital, then the result under the equity account.
     form_->dtp_From->setDate(QDate(2026, 1, 1));
     QStringList listed;
-    for (db::RecordSet rs = run(account_reports::BalanceSheetWithResultRows(*form_)); !rs.eof(); rs.moveNext())
+    for (db::RecordSet rs = run(account_reports::BalanceSheetWithResultRows(*form_)); !rs.eof();
+         rs.moveNext())
         listed << QStringLiteral("%1 %2 %3 %4 %5 %6")
                       .arg(rs.integer("AccountNo"))
                       .arg(rs.number("OpeningBalance"))
@@ -140,10 +153,12 @@ TEST_F(BalanceSheetTest, BothStylesBalanceFromTheSessionsStartAndFromMidSession)
                       .arg(rs.number("VouchersDebit"))
                       .arg(rs.integer("ParentAccount"))
                       .arg(rs.text("AccountType"));
-    EXPECT_EQ(listed, QStringList({"110001 0 0 0 110000 ASSESTS", "110002 1500 230 350 110000 ASSESTS",
-                                   "120001 0 0 0 120000 ASSESTS", "130001 0 0 20 130000 ASSESTS",
-                                   "210001 -400 50 0 210000 LIABILITIES", "310001 -500 0 0 300100 EQUITY",
-                                   "610001 -600 0 0 600000 CAPITAL", "290099 0 300 210 300100 LIABILITIES"}));
+    EXPECT_EQ(
+        listed,
+        QStringList({"110001 0 0 0 110000 ASSESTS", "110002 1500 230 350 110000 ASSESTS",
+                     "120001 0 0 0 120000 ASSESTS", "130001 0 0 20 130000 ASSESTS",
+                     "210001 -400 50 0 210000 LIABILITIES", "310001 -500 0 0 300100 EQUITY",
+                     "610001 -600 0 0 600000 CAPITAL", "290099 0 300 210 300100 LIABILITIES"}));
     // Without the opening box: no openings in Style F or the two sides; the profit and loss part
     // keeps its openings.
     tickOpening(false);
@@ -175,10 +190,12 @@ TEST_F(BalanceSheetTest, TheProfitAndLossPartCarriesEachOpeningOnce) {
     tickOpening(true);
     form_->dtp_From->setDate(QDate(2026, 2, 1));
     // The unit chosen: the openings under it, the movements of that unit only.
-    EXPECT_EQ(profitLossRows(), QStringList({"1 Main Hospital 510001 200 0", "1 Main Hospital 710001 10 0"}));
+    EXPECT_EQ(profitLossRows(),
+              QStringList({"1 Main Hospital 510001 200 0", "1 Main Hospital 710001 10 0"}));
     form_->dbc_BusinessUnit->clearChoice();
-    EXPECT_EQ(profitLossRows(), QStringList({"0 Opening Balance 510001 200 0", "1 Main Hospital 710001 10 0",
-                                             "2 Ward Block 410001 0 300"}));
+    EXPECT_EQ(profitLossRows(),
+              QStringList({"0 Opening Balance 510001 200 0", "1 Main Hospital 710001 10 0",
+                           "2 Ward Block 410001 0 300"}));
 }
 
 TEST_F(BalanceSheetTest, ThePrintoutsOfBothStyles) {
@@ -189,14 +206,16 @@ TEST_F(BalanceSheetTest, ThePrintoutsOfBothStyles) {
     show();
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
     EXPECT_EQ(form_->CRViewer->zoom(), report::viewerZoom(1));
-    testsupport::expectSameText(QStringLiteral("tests/account_reports/expected/balance_sheet_a.txt"),
-                                testsupport::shownPdfText(form_->CRViewer));
+    testsupport::expectSameText(
+        QStringLiteral("tests/account_reports/expected/balance_sheet_a.txt"),
+        testsupport::shownPdfText(form_->CRViewer));
     // Style F, also over a period that ends before it starts: the result row is always there.
     form_->Cbo_Style->setCurrentIndex(1);
     show();
     EXPECT_EQ(form_->CRViewer->zoom(), report::viewerZoom(100));
-    testsupport::expectSameText(QStringLiteral("tests/account_reports/expected/balance_sheet_f.txt"),
-                                testsupport::shownPdfText(form_->CRViewer));
+    testsupport::expectSameText(
+        QStringLiteral("tests/account_reports/expected/balance_sheet_f.txt"),
+        testsupport::shownPdfText(form_->CRViewer));
     form_->dtp_From->setDate(QDate(2026, 3, 10));
     form_->dtp_To->setDate(QDate(2026, 3, 9));
     show();

@@ -299,12 +299,14 @@ TEST_F(DailyVouchersTest, WithStatisticsEachLineFindsItsDocumentsByTheirLinks) {
     // Of 2,000 receipts and invoices one in a hundred has its cash voucher (of an earlier day).
     for (int i = 0; i < 2000; ++i) {
         const QVariant link = i % 100 == 0 ? QVariant(900000 + i) : QVariant();
-        conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
-                                      "AccountVoucherID, CashVoucherID) VALUES (?, ?, ?, ?, ?)"),
-                       {day.date, 1000 + i, session2026, 800000 + i, link});
-        conn().execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, Type, "
-                                      "AccountVoucherID, CashVoucherID) VALUES (?, ?, ?, 'SALES', ?, ?)"),
-                       {1000 + i, day.date, session2026, 700000 + i, link});
+        conn().execute(
+            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
+                           "AccountVoucherID, CashVoucherID) VALUES (?, ?, ?, ?, ?)"),
+            {day.date, 1000 + i, session2026, 800000 + i, link});
+        conn().execute(
+            QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, Type, "
+                           "AccountVoucherID, CashVoucherID) VALUES (?, ?, ?, 'SALES', ?, ?)"),
+            {1000 + i, day.date, session2026, 700000 + i, link});
     }
     t.commit();
     open(account_reports::DailyVouchersReport());
@@ -315,13 +317,16 @@ TEST_F(DailyVouchersTest, WithStatisticsEachLineFindsItsDocumentsByTheirLinks) {
     conn().clearPreparedStatements();
     const db::Statement s = account_reports::DailyVouchersSource(*form_);
     QStringList plan;
-    for (db::RecordSet rs = conn().query(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params); !rs.eof();
-         rs.moveNext())
+    for (db::RecordSet rs = conn().query(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params);
+         !rs.eof(); rs.moveNext())
         plan << rs.text("detail");
-    EXPECT_EQ(plan.filter(QStringLiteral("SCAN")), QStringList()) << plan.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(plan.filter(QStringLiteral("CashVoucher")).size(), 2) << plan.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(plan.filter(QStringLiteral("SCAN")), QStringList())
+        << plan.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(plan.filter(QStringLiteral("CashVoucher")).size(), 2)
+        << plan.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(lines(), before);
-    EXPECT_TRUE(before.contains(QStringLiteral("CR-7 110001 RB-55"))) << before.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(before.contains(QStringLiteral("CR-7 110001 RB-55")))
+        << before.join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(DailyVouchersTest, ThePrintoutsReadAsTheyAlwaysHave) {

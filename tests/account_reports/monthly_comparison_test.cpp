@@ -33,15 +33,23 @@ protected:
             return;
         addAccount(kWages, QStringLiteral("Wages"), QStringLiteral("EXPENSES"), kStaffGroup);
         gMyBusinessUnitID = static_cast<int>(kMainUnit);
-        voucher(QStringLiteral("JV-1"), QDate(2024, 1, 15), session2025, kMainUnit, {{kSalaries, 100}, {kPettyCash, -100}});
-        voucher(QStringLiteral("JV-2"), QDate(2024, 2, 29), session2025, kMainUnit, {{kSalaries, 40}, {kPettyCash, -40}});
-        voucher(QStringLiteral("JV-3"), QDate(2024, 7, 1), session2025, kWardUnit, {{kSalaries, 70}, {kPettyCash, -70}});
-        voucher(QStringLiteral("JV-4"), QDate(2024, 7, 9), session2025, kMainUnit, {{kIncome, -500}, {kPettyCash, 500}});
-        voucher(QStringLiteral("JV-5"), QDate(2025, 1, 20), session2026, kMainUnit, {{kSalaries, 30}, {kPettyCash, -30}});
-        voucher(QStringLiteral("JV-6"), QDate(2025, 2, 28), session2026, kMainUnit, {{kSalaries, 5}, {kPettyCash, -5}});
-        voucher(QStringLiteral("JV-7"), QDate(2025, 3, 1), session2026, kMainUnit, {{kSalaries, 8}, {kPettyCash, -8}});
+        voucher(QStringLiteral("JV-1"), QDate(2024, 1, 15), session2025, kMainUnit,
+                {{kSalaries, 100}, {kPettyCash, -100}});
+        voucher(QStringLiteral("JV-2"), QDate(2024, 2, 29), session2025, kMainUnit,
+                {{kSalaries, 40}, {kPettyCash, -40}});
+        voucher(QStringLiteral("JV-3"), QDate(2024, 7, 1), session2025, kWardUnit,
+                {{kSalaries, 70}, {kPettyCash, -70}});
+        voucher(QStringLiteral("JV-4"), QDate(2024, 7, 9), session2025, kMainUnit,
+                {{kIncome, -500}, {kPettyCash, 500}});
+        voucher(QStringLiteral("JV-5"), QDate(2025, 1, 20), session2026, kMainUnit,
+                {{kSalaries, 30}, {kPettyCash, -30}});
+        voucher(QStringLiteral("JV-6"), QDate(2025, 2, 28), session2026, kMainUnit,
+                {{kSalaries, 5}, {kPettyCash, -5}});
+        voucher(QStringLiteral("JV-7"), QDate(2025, 3, 1), session2026, kMainUnit,
+                {{kSalaries, 8}, {kPettyCash, -8}});
         // A reversal: Salaries credited 10 in June 2025.
-        voucher(QStringLiteral("JV-8"), QDate(2025, 6, 2), session2026, kMainUnit, {{kSalaries, -10}, {kPettyCash, 10}});
+        voucher(QStringLiteral("JV-8"), QDate(2025, 6, 2), session2026, kMainUnit,
+                {{kSalaries, -10}, {kPettyCash, 10}});
     }
     void TearDown() override {
         delete form_;
@@ -53,9 +61,13 @@ protected:
         QApplication::setActiveWindow(form_);
     }
     ui::DataCombo* group() { return testsupport::named<ui::DataCombo>(form_, "dbc_ParentAccount"); }
-    ui::DataCombo* account() { return testsupport::named<ui::DataCombo>(form_, "dbc_AccountTitle"); }
+    ui::DataCombo* account() {
+        return testsupport::named<ui::DataCombo>(form_, "dbc_AccountTitle");
+    }
     QLineEdit* accountBox() { return testsupport::named<QLineEdit>(form_, "txt_AccountNo"); }
-    void tick(const char* name, bool on) { testsupport::named<QCheckBox>(form_, name)->setChecked(on); }
+    void tick(const char* name, bool on) {
+        testsupport::named<QCheckBox>(form_, name)->setChecked(on);
+    }
     void choose(ui::DataCombo* combo, qint64 key) {
         combo->setBoundText(QString::number(key));
         ASSERT_TRUE(combo->hasChoice()) << key;
@@ -114,7 +126,8 @@ TEST_F(MonthlyComparisonTest, OpensOnStyleDAndTheGroupNarrowsTheAccounts) {
     // From moves nothing.
     form_->dtp_From->setDate(QDate(2026, 2, 1));
     EXPECT_EQ(form_->dtp_To->date(), gDailyDate);
-    EXPECT_EQ(form_->CriteriaText(), "Business Unit : Main Hospital,  From: 01-Feb-2026 To 10-Mar-2026");
+    EXPECT_EQ(form_->CriteriaText(),
+              "Business Unit : Main Hospital,  From: 01-Feb-2026 To 10-Mar-2026");
 
     // The groups are the General accounts under another; choosing one lists its accounts only
     // and empties the account chosen.
@@ -127,8 +140,9 @@ TEST_F(MonthlyComparisonTest, OpensOnStyleDAndTheGroupNarrowsTheAccounts) {
     EXPECT_TRUE(accountBox()->text().isEmpty());
     EXPECT_EQ(account()->count(), 2);
     EXPECT_GE(account()->findText("Wages"), 0);
-    EXPECT_EQ(form_->CriteriaText(),
-              "Business Unit : Main Hospital, Group : Staff Expenses,  From: 01-Feb-2026 To 10-Mar-2026");
+    EXPECT_EQ(
+        form_->CriteriaText(),
+        "Business Unit : Main Hospital, Group : Staff Expenses,  From: 01-Feb-2026 To 10-Mar-2026");
     // A typed number chooses its account; the box keeps what was typed.
     accountBox()->setFocus();
     QTest::keyClicks(accountBox(), QStringLiteral("510002"));
@@ -137,19 +151,23 @@ TEST_F(MonthlyComparisonTest, OpensOnStyleDAndTheGroupNarrowsTheAccounts) {
 
     // The title names the account, else the group, else nothing.
     QTest::mouseClick(form_->cmd_Show, Qt::LeftButton);
-    EXPECT_EQ(form_->CRViewer->ReportSource().ReportTitle(), "Account Wise Monthly Comparison Report...  ( Wages )");
+    EXPECT_EQ(form_->CRViewer->ReportSource().ReportTitle(),
+              "Account Wise Monthly Comparison Report...  ( Wages )");
     account()->clearChoice();
     QTest::mouseClick(form_->cmd_Show, Qt::LeftButton);
-    EXPECT_EQ(form_->CRViewer->ReportSource().ReportTitle(), "Account Wise Monthly Comparison Report...  ( Staff Expenses )");
+    EXPECT_EQ(form_->CRViewer->ReportSource().ReportTitle(),
+              "Account Wise Monthly Comparison Report...  ( Staff Expenses )");
     group()->clearChoice();
     QTest::mouseClick(form_->cmd_Show, Qt::LeftButton);
-    EXPECT_EQ(form_->CRViewer->ReportSource().ReportTitle(), "Account Wise Monthly Comparison Report...  (  )");
+    EXPECT_EQ(form_->CRViewer->ReportSource().ReportTitle(),
+              "Account Wise Monthly Comparison Report...  (  )");
 }
 
 TEST_F(MonthlyComparisonTest, StyleCIsTheCalendarYearOfFromForEveryAccountOfTheGroup) {
     open();
     choose(group(), kStaffGroup);
-    EXPECT_EQ(columns(2), QStringList({"accountno", "accounttitle", "monthno", "monthname", "amount"}));
+    EXPECT_EQ(columns(2),
+              QStringList({"accountno", "accounttitle", "monthno", "monthname", "amount"}));
     // March to the next January: January to December of the first year, 29 February counted.
     period(QDate(2024, 3, 5), QDate(2025, 1, 10));
     QStringList expected;
@@ -160,15 +178,18 @@ TEST_F(MonthlyComparisonTest, StyleCIsTheCalendarYearOfFromForEveryAccountOfTheG
                         .arg(account_reports::MonthAbbreviation(m))
                         .arg(salaries2024[m - 1]);
     for (int m = 1; m <= 12; ++m)
-        expected << QStringLiteral("786|Wages|%1|%2-2024|0").arg(m).arg(account_reports::MonthAbbreviation(m));
+        expected << QStringLiteral("786|Wages|%1|%2-2024|0")
+                        .arg(m)
+                        .arg(account_reports::MonthAbbreviation(m));
     EXPECT_EQ(rows(2), expected);
     // 2025: February ends on the 28th, the 1st of March is March's.
     period(QDate(2025, 2, 1), QDate(2025, 2, 1));
     const QStringList year2025 = rows(2);
     ASSERT_EQ(year2025.size(), 24);
-    EXPECT_EQ(year2025.mid(0, 6), QStringList({"786|Salaries|1|Jan-2025|30", "786|Salaries|2|Feb-2025|5",
-                                               "786|Salaries|3|Mar-2025|8", "786|Salaries|4|Apr-2025|0",
-                                               "786|Salaries|5|May-2025|0", "786|Salaries|6|Jun-2025|-10"}));
+    EXPECT_EQ(year2025.mid(0, 6),
+              QStringList({"786|Salaries|1|Jan-2025|30", "786|Salaries|2|Feb-2025|5",
+                           "786|Salaries|3|Mar-2025|8", "786|Salaries|4|Apr-2025|0",
+                           "786|Salaries|5|May-2025|0", "786|Salaries|6|Jun-2025|-10"}));
     // One account chosen: its twelve months alone.
     choose(account(), kWages);
     EXPECT_EQ(rows(2).size(), 12);
@@ -179,17 +200,23 @@ TEST_F(MonthlyComparisonTest, MonthsAreKeyedByYearAndNamedInEnglish) {
     form_->dbc_BusinessUnit->clearChoice();
     choose(group(), kStaffGroup);
     period(QDate(2024, 7, 1), QDate(2025, 6, 30));
-    EXPECT_EQ(rows(0), QStringList({"786|Salaries|202407|7. July 2024|70", "786|Salaries|202501|1. January 2025|30",
-                                    "786|Salaries|202502|2. February 2025|5", "786|Salaries|202503|3. March 2025|8",
-                                    "786|Salaries|202506|6. June 2025|-10"}));
-    EXPECT_EQ(rows(4), QStringList({"510001|Salaries|202407|July 2024|70", "510001|Salaries|202501|January 2025|30",
-                                    "510001|Salaries|202502|February 2025|5", "510001|Salaries|202503|March 2025|8",
-                                    "510001|Salaries|202506|June 2025|-10"})
-                           .replaceInStrings("510001|Salaries", "510000|Jorin Talvek"));
+    EXPECT_EQ(rows(0),
+              QStringList(
+                  {"786|Salaries|202407|7. July 2024|70", "786|Salaries|202501|1. January 2025|30",
+                   "786|Salaries|202502|2. February 2025|5", "786|Salaries|202503|3. March 2025|8",
+                   "786|Salaries|202506|6. June 2025|-10"}));
+    EXPECT_EQ(rows(4),
+              QStringList(
+                  {"510001|Salaries|202407|July 2024|70", "510001|Salaries|202501|January 2025|30",
+                   "510001|Salaries|202502|February 2025|5", "510001|Salaries|202503|March 2025|8",
+                   "510001|Salaries|202506|June 2025|-10"})
+                  .replaceInStrings("510001|Salaries", "510000|Jorin Talvek"));
     // Two Januaries stay apart; the unit narrows the lines.
     period(QDate(2024, 1, 1), QDate(2025, 1, 31));
-    EXPECT_EQ(rows(0), QStringList({"786|Salaries|202401|1. January 2024|100", "786|Salaries|202402|2. February 2024|40",
-                                    "786|Salaries|202407|7. July 2024|70", "786|Salaries|202501|1. January 2025|30"}));
+    EXPECT_EQ(rows(0), QStringList({"786|Salaries|202401|1. January 2024|100",
+                                    "786|Salaries|202402|2. February 2024|40",
+                                    "786|Salaries|202407|7. July 2024|70",
+                                    "786|Salaries|202501|1. January 2025|30"}));
     choose(form_->dbc_BusinessUnit, kWardUnit);
     EXPECT_EQ(rows(0), QStringList({"786|Salaries|202407|7. July 2024|70"}));
     choose(form_->dbc_Session, session2026);
@@ -208,12 +235,22 @@ TEST_F(MonthlyComparisonTest, TheSignsFollowShowTransactionMonthsOnly) {
         QStringList expected;
     };
     const Case cases[] = {
-        {1, false, {"786|Salaries|202503|3. March 2025|Debit|8", "786|Salaries|202503|3. March 2025|Credit|0",
-                    "786|Salaries|202506|6. June 2025|Debit|0", "786|Salaries|202506|6. June 2025|Credit|10"}},
-        {1, true, {"786|Salaries|202503|3. March 2025|Debit|8", "786|Salaries|202503|3. March 2025|Credit|0",
-                   "786|Salaries|202506|6. June 2025|Debit|0", "786|Salaries|202506|6. June 2025|Credit|-10"}},
-        {3, false, {"786|510001 Salaries|786|Value|Debit|8", "786|510001 Salaries|786|Value|Credit|-10"}},
-        {3, true, {"786|510001 Salaries|786|Value|Debit|8", "786|510001 Salaries|786|Value|Credit|10"}},
+        {1,
+         false,
+         {"786|Salaries|202503|3. March 2025|Debit|8", "786|Salaries|202503|3. March 2025|Credit|0",
+          "786|Salaries|202506|6. June 2025|Debit|0",
+          "786|Salaries|202506|6. June 2025|Credit|10"}},
+        {1,
+         true,
+         {"786|Salaries|202503|3. March 2025|Debit|8", "786|Salaries|202503|3. March 2025|Credit|0",
+          "786|Salaries|202506|6. June 2025|Debit|0",
+          "786|Salaries|202506|6. June 2025|Credit|-10"}},
+        {3,
+         false,
+         {"786|510001 Salaries|786|Value|Debit|8", "786|510001 Salaries|786|Value|Credit|-10"}},
+        {3,
+         true,
+         {"786|510001 Salaries|786|Value|Debit|8", "786|510001 Salaries|786|Value|Credit|10"}},
         {4, false, {"510001|Salaries|202503|March 2025|8", "510001|Salaries|202506|June 2025|-10"}},
         {4, true, {"510001|Salaries|202503|March 2025|-8", "510001|Salaries|202506|June 2025|10"}},
         {5, false, {"786|Jorin Talvek|202503|March 2025|0", "786|Jorin Talvek|202506|June 2025|0"}},
@@ -232,8 +269,10 @@ TEST_F(MonthlyComparisonTest, StyleDIgnoresSessionAndUnitAndStylesEAndFSumTheirA
     choose(form_->dbc_Session, session2026);
     choose(group(), kStaffGroup);
     tick("Chk_ShowAcc", false);
-    EXPECT_EQ(rows(3), QStringList({"786|Salaries|786|Sum Up Value|Debit|70", "786|Salaries|786|Sum Up Value|Credit|0"}));
-    EXPECT_EQ(columns(3), QStringList({"accountno", "accounttitle", "monthno", "monthname", "drorcr", "amount"}));
+    EXPECT_EQ(rows(3), QStringList({"786|Salaries|786|Sum Up Value|Debit|70",
+                                    "786|Salaries|786|Sum Up Value|Credit|0"}));
+    EXPECT_EQ(columns(3), QStringList({"accountno", "accounttitle", "monthno", "monthname",
+                                       "drorcr", "amount"}));
     // To before From: no day in the period.
     period(QDate(2024, 7, 31), QDate(2024, 7, 1));
     EXPECT_EQ(rows(3), QStringList());
@@ -244,10 +283,13 @@ TEST_F(MonthlyComparisonTest, StyleDIgnoresSessionAndUnitAndStylesEAndFSumTheirA
     form_->dbc_Session->clearChoice();
     form_->dbc_BusinessUnit->clearChoice();
     group()->clearChoice();
-    EXPECT_EQ(columns(4), QStringList({"parentaccount", "accounttitle", "mymonthno", "mymonthname", "myamount"}));
-    EXPECT_EQ(rows(4), QStringList({"110000|Jorin Talvek|202407|July 2024|430", "410000|Jorin Talvek|202407|July 2024|-500",
+    EXPECT_EQ(columns(4), QStringList({"parentaccount", "accounttitle", "mymonthno", "mymonthname",
+                                       "myamount"}));
+    EXPECT_EQ(rows(4), QStringList({"110000|Jorin Talvek|202407|July 2024|430",
+                                    "410000|Jorin Talvek|202407|July 2024|-500",
                                     "510000|Jorin Talvek|202407|July 2024|70"}));
-    EXPECT_EQ(columns(5), QStringList({"abc", "accounttitle", "mymonthno", "mymonthname", "myamount"}));
+    EXPECT_EQ(columns(5),
+              QStringList({"abc", "accounttitle", "mymonthno", "mymonthname", "myamount"}));
     EXPECT_EQ(rows(5), QStringList({"786|Jorin Talvek|202407|July 2024|0"}));
     choose(group(), kIncomeGroup);
     EXPECT_EQ(rows(5), QStringList({"786|Jorin Talvek|202407|July 2024|-500"}));
@@ -267,12 +309,20 @@ TEST_F(MonthlyComparisonTest, EachLayoutShowsItsRowsAndTotals) {
         QStringList shown;
     };
     const Case cases[] = {
-        {0, "rpt_MonthlyComparisonA", {"1. January 2024", "Salaries | 100.00", "Total 1. January 2024 | 100.00",
-                                       "7. July 2024", "Total of the period | 210.00", "Main Road, Kavrel"}},
-        {1, "rpt_MonthlyComparisonB", {"2. February 2024", "Salaries | 40.00", "Total of the period | 210.00 | 0.00"}},
-        {2, "rpt_MonthlyComparisonC", {"Salaries", "Feb-2024 | 40.00", "Total Salaries | 210.00", "Total Wages | 0.00",
-                                       "Total | 210.00"}},
-        {3, "rpt_MonthlyComparisonB", {"Value", "510001 Salaries | 210.00", "Total of the period | 210.00 | 0.00"}},
+        {0,
+         "rpt_MonthlyComparisonA",
+         {"1. January 2024", "Salaries | 100.00", "Total 1. January 2024 | 100.00", "7. July 2024",
+          "Total of the period | 210.00", "Main Road, Kavrel"}},
+        {1,
+         "rpt_MonthlyComparisonB",
+         {"2. February 2024", "Salaries | 40.00", "Total of the period | 210.00 | 0.00"}},
+        {2,
+         "rpt_MonthlyComparisonC",
+         {"Salaries", "Feb-2024 | 40.00", "Total Salaries | 210.00", "Total Wages | 0.00",
+          "Total | 210.00"}},
+        {3,
+         "rpt_MonthlyComparisonB",
+         {"Value", "510001 Salaries | 210.00", "Total of the period | 210.00 | 0.00"}},
         {4, "rpt_CaseCounts", {"January 2024 | 510000 | Jorin Talvek | 100.00", "Total | 210.00"}},
         {5, "rpt_CaseCounts", {"July 2024 | 786 | Jorin Talvek | 70.00", "Total | 210.00"}},
     };

@@ -46,12 +46,18 @@ protected:
         setOpening(session2026, kRent, 60);
         setOpening(session2026, kSupplier, -400);
         setOpening(session2026, 310001, -1160);
-        voucher(QStringLiteral("CP-1"), QDate(2026, 1, 1), session2026, kMainUnit, {{kSalaries, 200}, {kPettyCash, -200}});
-        voucher(QStringLiteral("JV-1"), QDate(2026, 2, 15), session2026, kWardUnit, {{kPettyCash, 300}, {kIncome, -300}});
-        voucher(QStringLiteral("JV-2"), QDate(2026, 3, 1), session2026, kMainUnit, {{kRepairs, 90}, {kCash, -90}});
-        voucher(QStringLiteral("JV-3"), QDate(2026, 3, 2), session2026, kMainUnit, {{kRepairs, -90}, {kCash, 90}});
-        voucher(QStringLiteral("JV-4"), QDate(2026, 3, 3), session2026, kMainUnit, {{kAdjust, 10}, {kPettyCash, -10}});
-        voucher(QStringLiteral("JV-5"), QDate(2026, 3, 4), session2026, kMainUnit, {{kOrphan, -40}, {kPettyCash, 40}});
+        voucher(QStringLiteral("CP-1"), QDate(2026, 1, 1), session2026, kMainUnit,
+                {{kSalaries, 200}, {kPettyCash, -200}});
+        voucher(QStringLiteral("JV-1"), QDate(2026, 2, 15), session2026, kWardUnit,
+                {{kPettyCash, 300}, {kIncome, -300}});
+        voucher(QStringLiteral("JV-2"), QDate(2026, 3, 1), session2026, kMainUnit,
+                {{kRepairs, 90}, {kCash, -90}});
+        voucher(QStringLiteral("JV-3"), QDate(2026, 3, 2), session2026, kMainUnit,
+                {{kRepairs, -90}, {kCash, 90}});
+        voucher(QStringLiteral("JV-4"), QDate(2026, 3, 3), session2026, kMainUnit,
+                {{kAdjust, 10}, {kPettyCash, -10}});
+        voucher(QStringLiteral("JV-5"), QDate(2026, 3, 4), session2026, kMainUnit,
+                {{kOrphan, -40}, {kPettyCash, 40}});
     }
     void TearDown() override {
         delete form_;
@@ -62,7 +68,9 @@ protected:
         form_ = testsupport::openReport(account_reports::ProfitLossReport());
         QApplication::setActiveWindow(form_);
     }
-    void tickOpening(bool on) { testsupport::named<QCheckBox>(form_, "Chk_WithOpening")->setChecked(on); }
+    void tickOpening(bool on) {
+        testsupport::named<QCheckBox>(form_, "Chk_WithOpening")->setChecked(on);
+    }
     // The rows of the style chosen as "number opening credit debit type parent".
     QStringList rows() {
         QStringList out;
@@ -99,9 +107,11 @@ TEST_F(ProfitLossTest, OpensOnStyleBTheWorkstationsUnitAndTheSessionToDate) {
     EXPECT_FALSE(testsupport::named<QCheckBox>(form_, "Chk_WithOpening")->isChecked());
     EXPECT_EQ(form_->dbc_Session->currentText(), "2026");
     EXPECT_EQ(form_->dbc_BusinessUnit->currentText(), "Main Hospital");
-    EXPECT_EQ(form_->CriteriaText(), "Session : 2026, Business Unit : Main Hospital,  From: 01-Jan-2026 To 10-Mar-2026");
+    EXPECT_EQ(form_->CriteriaText(),
+              "Session : 2026, Business Unit : Main Hospital,  From: 01-Jan-2026 To 10-Mar-2026");
     form_->dbc_Session->clearChoice();
-    EXPECT_EQ(form_->CriteriaText(), "Business Unit : Main Hospital,  From: 01-Jan-2026 To 10-Mar-2026");
+    EXPECT_EQ(form_->CriteriaText(),
+              "Business Unit : Main Hospital,  From: 01-Jan-2026 To 10-Mar-2026");
     form_->dtp_From->setDate(QDate(2026, 3, 10));
     EXPECT_EQ(form_->CriteriaText(), "Business Unit : Main Hospital, Dated: 10-Mar-2026");
     form_->dbc_BusinessUnit->clearChoice();
@@ -119,17 +129,22 @@ TEST_F(ProfitLossTest, TheRowsOfEachStyle) {
     };
     const QString none;
     const QList<Case> cases = {
-        {0, false,
-         {"410001 0 300 0 REVENUES Hospital Income", "420001 0 40 0 REVENUES ", "510001 0 0 200 EXPENSES Staff Expenses",
+        {0,
+         false,
+         {"410001 0 300 0 REVENUES Hospital Income", "420001 0 40 0 REVENUES ",
+          "510001 0 0 200 EXPENSES Staff Expenses", "710001 0 0 10 ADJUST ADJUSTMENTS"}},
+        {0,
+         true,
+         {"410001 0 300 0 REVENUES Hospital Income", "420001 0 40 0 REVENUES ",
+          "510001 0 0 200 EXPENSES Staff Expenses", "510004 60 0 0 EXPENSES Staff Expenses",
           "710001 0 0 10 ADJUST ADJUSTMENTS"}},
-        {0, true,
-         {"410001 0 300 0 REVENUES Hospital Income", "420001 0 40 0 REVENUES ", "510001 0 0 200 EXPENSES Staff Expenses",
-          "510004 60 0 0 EXPENSES Staff Expenses", "710001 0 0 10 ADJUST ADJUSTMENTS"}},
-        {1, false,
-         {"410001 0 300 0 REVENUES Hospital Income", "420001 0 40 0 REVENUES ", "510001 0 0 200 EXPENSES Staff Expenses",
-          "510003 0 90 90 EXPENSES Staff Expenses", "510004 0 0 0 EXPENSES Staff Expenses",
-          "710001 0 0 10 ADJUST ADJUSTMENTS"}},
-        {2, false,
+        {1,
+         false,
+         {"410001 0 300 0 REVENUES Hospital Income", "420001 0 40 0 REVENUES ",
+          "510001 0 0 200 EXPENSES Staff Expenses", "510003 0 90 90 EXPENSES Staff Expenses",
+          "510004 0 0 0 EXPENSES Staff Expenses", "710001 0 0 10 ADJUST ADJUSTMENTS"}},
+        {2,
+         false,
          {"410001 0 300 0 REVENUES Hospital Income", "420001 0 40 0 REVENUES ",
           "210001 -400 0 0 LIABILITIES Accounts Payable", "510001 0 0 200 EXPENSES Staff Expenses",
           "510003 0 90 90 EXPENSES Staff Expenses", "510004 0 0 0 EXPENSES Staff Expenses",
@@ -141,22 +156,27 @@ TEST_F(ProfitLossTest, TheRowsOfEachStyle) {
         EXPECT_EQ(rows(), c.expected) << c.style << c.opening;
     }
     form_->Cbo_Style->setCurrentIndex(0);
-    EXPECT_EQ(columns(), QStringList({"accountno", "accounttitle", "openingbalance", "vouchercredit", "vouchersdebit",
-                                      "accounttype", "parentaccount", "parentaccounttitle"}));
+    EXPECT_EQ(columns(),
+              QStringList({"accountno", "accounttitle", "openingbalance", "vouchercredit",
+                           "vouchersdebit", "accounttype", "parentaccount", "parentaccounttitle"}));
     form_->Cbo_Style->setCurrentIndex(1);
-    EXPECT_EQ(columns(), QStringList({"accountno", "accounttitle", "openingbalance", "vouchercredit", "vouchersdebit",
-                                      "parentaccount", "parentaccounttitle", "accounttype"}));
+    EXPECT_EQ(columns(),
+              QStringList({"accountno", "accounttitle", "openingbalance", "vouchercredit",
+                           "vouchersdebit", "parentaccount", "parentaccounttitle", "accounttype"}));
 
     // From after the session's start: the earlier movements go into the opening, not the period.
     form_->Cbo_Style->setCurrentIndex(0);
     tickOpening(true);
     form_->dtp_From->setDate(QDate(2026, 2, 1));
-    EXPECT_EQ(rows(), QStringList({"410001 0 300 0 REVENUES Hospital Income", "420001 0 40 0 REVENUES ",
-                                   "510001 200 0 0 EXPENSES Staff Expenses", "510004 60 0 0 EXPENSES Staff Expenses",
-                                   "710001 0 0 10 ADJUST ADJUSTMENTS"}));
+    EXPECT_EQ(
+        rows(),
+        QStringList({"410001 0 300 0 REVENUES Hospital Income", "420001 0 40 0 REVENUES ",
+                     "510001 200 0 0 EXPENSES Staff Expenses",
+                     "510004 60 0 0 EXPENSES Staff Expenses", "710001 0 0 10 ADJUST ADJUSTMENTS"}));
     // A unit narrows the movements only.
     form_->dbc_BusinessUnit->setBoundText(QString::number(kWardUnit));
-    EXPECT_EQ(rows(), QStringList({"410001 0 300 0 REVENUES Hospital Income", "510001 200 0 0 EXPENSES Staff Expenses",
+    EXPECT_EQ(rows(), QStringList({"410001 0 300 0 REVENUES Hospital Income",
+                                   "510001 200 0 0 EXPENSES Staff Expenses",
                                    "510004 60 0 0 EXPENSES Staff Expenses"}));
 }
 
@@ -170,7 +190,8 @@ TEST_F(ProfitLossTest, NoDataKeepsTheShownReportAndThePrintoutsRead) {
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
     EXPECT_EQ(form_->CRViewer->zoom(), report::viewerZoom(100));
     const QString styleA = testsupport::shownPdfText(form_->CRViewer);
-    testsupport::expectSameText(QStringLiteral("tests/account_reports/expected/profit_loss_a.txt"), styleA);
+    testsupport::expectSameText(QStringLiteral("tests/account_reports/expected/profit_loss_a.txt"),
+                                styleA);
 
     // From after To: nothing moved and no opening is asked for.
     tickOpening(false);

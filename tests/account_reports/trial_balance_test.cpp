@@ -23,7 +23,8 @@
 
 namespace {
 
-const QString kNoAccountRefusal = QStringLiteral("Pleases Select A Valid Account Title To View its Transactions.");
+const QString kNoAccountRefusal =
+    QStringLiteral("Pleases Select A Valid Account Title To View its Transactions.");
 
 // Petty Cash carried from 2025 (1000, a debit of 500 there) into 2026 (1500); Float Box with an
 // opening and nothing else; Clearing, whose opening a credit in 2026 brings to 0; Salaries with
@@ -44,10 +45,14 @@ protected:
             setOpening(session, kClearing, 100);
         }
         setOpening(session2026, kIncome, -500);
-        voucher(QStringLiteral("JV-1"), QDate(2025, 6, 1), session2025, kMainUnit, {{kPettyCash, 500}, {kIncome, -500}});
-        voucher(QStringLiteral("CP-1"), QDate(2026, 1, 1), session2026, kMainUnit, {{kSalaries, 200}, {kPettyCash, -200}});
-        voucher(QStringLiteral("JV-1"), QDate(2026, 2, 15), session2026, kWardUnit, {{kPettyCash, 300}, {kIncome, -300}});
-        voucher(QStringLiteral("JV-2"), QDate(2026, 3, 5), session2026, kMainUnit, {{kSalaries, 100}, {kClearing, -100}});
+        voucher(QStringLiteral("JV-1"), QDate(2025, 6, 1), session2025, kMainUnit,
+                {{kPettyCash, 500}, {kIncome, -500}});
+        voucher(QStringLiteral("CP-1"), QDate(2026, 1, 1), session2026, kMainUnit,
+                {{kSalaries, 200}, {kPettyCash, -200}});
+        voucher(QStringLiteral("JV-1"), QDate(2026, 2, 15), session2026, kWardUnit,
+                {{kPettyCash, 300}, {kIncome, -300}});
+        voucher(QStringLiteral("JV-2"), QDate(2026, 3, 5), session2026, kMainUnit,
+                {{kSalaries, 100}, {kClearing, -100}});
     }
     void TearDown() override {
         delete form_;
@@ -59,7 +64,9 @@ protected:
         QApplication::setActiveWindow(form_);
         return form_;
     }
-    void tick(const char* name, bool on) { testsupport::named<QCheckBox>(form_, name)->setChecked(on); }
+    void tick(const char* name, bool on) {
+        testsupport::named<QCheckBox>(form_, name)->setChecked(on);
+    }
     // The rows of a list as "number opening credit debit".
     QStringList rows(db::RecordSet rs) {
         QStringList out;
@@ -85,7 +92,8 @@ TEST_F(TrialBalanceTest, TheAccountsListedAndTheirAmountsOverTheFilters) {
     EXPECT_EQ(form_->toDate(), QDate(2026, 3, 10));
     for (const char* box : {"Chk_WithOpening", "Chk_OverAll", "Chk_OrderBy"})
         EXPECT_FALSE(testsupport::named<QCheckBox>(form_, box)->isChecked()) << box;
-    EXPECT_EQ(testsupport::named<QCheckBox>(form_, "Chk_WithOpening")->text(), "Include Opening Balance");
+    EXPECT_EQ(testsupport::named<QCheckBox>(form_, "Chk_WithOpening")->text(),
+              "Include Opening Balance");
     EXPECT_EQ(testsupport::named<QCheckBox>(form_, "Chk_OverAll")->text(), "Show All Accounts");
     EXPECT_EQ(testsupport::named<QCheckBox>(form_, "Chk_OrderBy")->text(), "ORDER BY TITLE");
 
@@ -98,17 +106,41 @@ TEST_F(TrialBalanceTest, TheAccountsListedAndTheirAmountsOverTheFilters) {
         QStringList expected;
     };
     const QList<Case> cases = {
-        {"no opening: zeros, but Float Box is listed and Clearing (at 0) is not", false, QDate(2026, 1, 1), false, false,
+        {"no opening: zeros, but Float Box is listed and Clearing (at 0) is not",
+         false,
+         QDate(2026, 1, 1),
+         false,
+         false,
          {"110002 0 200 300", "110003 0 0 0", "410001 0 300 0", "510001 0 0 300"}},
-        {"with the opening: the session's stored openings", false, QDate(2026, 1, 1), false, true,
+        {"with the opening: the session's stored openings",
+         false,
+         QDate(2026, 1, 1),
+         false,
+         true,
          {"110002 1500 200 300", "110003 250 0 0", "410001 -500 300 0", "510001 0 0 300"}},
-        {"the session's lines before From land in the opening", false, QDate(2026, 2, 1), false, true,
+        {"the session's lines before From land in the opening",
+         false,
+         QDate(2026, 2, 1),
+         false,
+         true,
          {"110002 1300 0 300", "110003 250 0 0", "410001 -500 300 0", "510001 200 0 100"}},
-        {"a unit narrows the period's sums, not the opening", false, QDate(2026, 1, 1), true, true,
+        {"a unit narrows the period's sums, not the opening",
+         false,
+         QDate(2026, 1, 1),
+         true,
+         true,
          {"110002 1500 0 300", "110003 250 0 0", "110004 100 0 0", "410001 -500 300 0"}},
-        {"no session: the earliest openings and every line, the real closing", true, QDate(2025, 1, 1), false, true,
+        {"no session: the earliest openings and every line, the real closing",
+         true,
+         QDate(2025, 1, 1),
+         false,
+         true,
          {"110002 1000 200 800", "110003 250 0 0", "410001 0 800 0", "510001 0 0 300"}},
-        {"no session from 2026: the openings are not counted twice", true, QDate(2026, 1, 1), false, true,
+        {"no session from 2026: the openings are not counted twice",
+         true,
+         QDate(2026, 1, 1),
+         false,
+         true,
          {"110002 1500 200 300", "110003 250 0 0", "410001 -500 300 0", "510001 0 0 300"}},
     };
     for (const Case& c : cases) {
@@ -141,12 +173,15 @@ TEST_F(TrialBalanceTest, TheAccountsListedAndTheirAmountsOverTheFilters) {
         debit += rs.number("VouchersDebit");
         credit += rs.number("VoucherCredit");
     }
-    EXPECT_EQ(titles, QStringList({"Cash In Hand", "Clearing", "Counter Receipts Income", "Float Box", "NET CASH SALE",
-                                   "Petty Cash", "Salaries"}));
+    EXPECT_EQ(titles, QStringList({"Cash In Hand", "Clearing", "Counter Receipts Income",
+                                   "Float Box", "NET CASH SALE", "Petty Cash", "Salaries"}));
     EXPECT_DOUBLE_EQ(debit, 600);
     EXPECT_DOUBLE_EQ(credit, 600);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'")).toInt(),
-              listed.recordCount());
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'"))
+            .toInt(),
+        listed.recordCount());
 }
 
 // The period ends with its To day: a line dated on it counts, one after it does not.
@@ -203,10 +238,13 @@ protected:
         // Staff Expenses holds Salaries and a discontinued Old Wages; Admin holds only the group
         // Office, whose one account is not Admin's.
         addAccount(510002, QStringLiteral("Old Wages"), QStringLiteral("EXPENSES"), 510000);
-        conn().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 510002"));
+        conn().execute(
+            QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 510002"));
         setOpening(session2026, 510002, 40);
-        addAccount(520000, QStringLiteral("Admin"), QStringLiteral("EXPENSES"), 500000, QStringLiteral("General"));
-        addAccount(521000, QStringLiteral("Office"), QStringLiteral("EXPENSES"), 520000, QStringLiteral("General"));
+        addAccount(520000, QStringLiteral("Admin"), QStringLiteral("EXPENSES"), 500000,
+                   QStringLiteral("General"));
+        addAccount(521000, QStringLiteral("Office"), QStringLiteral("EXPENSES"), 520000,
+                   QStringLiteral("General"));
         addAccount(521001, QStringLiteral("Stationery"), QStringLiteral("EXPENSES"), 521000);
         setOpening(session2026, 521001, 75);
         gMyBusinessUnitID = static_cast<int>(kWardUnit);
@@ -226,13 +264,13 @@ TEST_F(SelectedTrialBalanceTest, OpensOnTheFirstGroupAndTheWorkstationsUnit) {
     QStringList groups;
     for (int i = 0; i < combo->count(); ++i)
         groups << combo->itemText(i);
-    EXPECT_EQ(groups, QStringList({"Accounts Payable", "Accounts Receivable", "Admin", "Cash", "Hospital Income",
-                                   "Office", "Staff Expenses"}));
+    EXPECT_EQ(groups, QStringList({"Accounts Payable", "Accounts Receivable", "Admin", "Cash",
+                                   "Hospital Income", "Office", "Staff Expenses"}));
     EXPECT_EQ(combo->currentText(), "Accounts Payable");
     EXPECT_EQ(box->text(), "210000");
     EXPECT_EQ(form_->dbc_BusinessUnit->currentText(), "Ward Block");
-    EXPECT_EQ(form_->CriteriaText(),
-              "Session : 2026, BS.Unit: Ward Block, Group : Accounts Payable,  From: 01-Jan-2026 To 10-Mar-2026");
+    EXPECT_EQ(form_->CriteriaText(), "Session : 2026, BS.Unit: Ward Block, Group : Accounts "
+                                     "Payable,  From: 01-Jan-2026 To 10-Mar-2026");
     EXPECT_FALSE(testsupport::named<QCheckBox>(form_, "Chk_WithOpening")->isChecked());
     EXPECT_EQ(form_->findChild<QCheckBox*>(QStringLiteral("Chk_OrderBy")), nullptr);
 
@@ -271,7 +309,9 @@ TEST_F(SelectedTrialBalanceTest, OnlyTheDetailAccountsDirectlyUnderTheGroup) {
         {"Admin", true, {}},
         {"Office", false, {"521001 75 0 0"}},
         {"Cash", false, {"110003 250 0 0", "110002 1500 200 300"}},
-        {"Cash", true, {"110001 0 0 0", "110004 100 100 0", "110003 250 0 0", "110002 1500 200 300"}},
+        {"Cash",
+         true,
+         {"110001 0 0 0", "110004 100 100 0", "110003 250 0 0", "110002 1500 200 300"}},
     };
     for (const Case& c : cases) {
         chooseGroup(QString::fromLatin1(c.group));

@@ -15,7 +15,8 @@ namespace admissiontest {
 //   patient 3 "Bilal Khan": admitted today late in the evening to Room 102 (private room), on
 //     Dr Bashir's account, without a panel company; one receipt long before the period;
 //   patient 4 "Chand Bibi": admitted 10 days ago and discharged 2 days ago (the admission and
-//     its discharge bill), readmitted yesterday to Room 103; receipts on the discharge day and today.
+//     its discharge bill), readmitted yesterday to Room 103; receipts on the discharge day and
+//     today.
 // A walk-in customer's sale names no patient.
 class AdmissionReportData : public testsupport::DatabaseTest {
 protected:

@@ -30,11 +30,15 @@ protected:
         if (HasFatalFailure())
             return;
         // A customer (sector 1, not shown in receipts) is no doctor of this window.
-        conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID) "
-                                      "VALUES ('Apex Traders', 1, 1)"));
-        const QString package = QStringLiteral("INSERT INTO Packages (PackageName, Discontinue) VALUES (?, 0)");
-        appendix = conn().insertReturningId(package, {QStringLiteral("Appendix")}, QStringLiteral("PackageID"));
-        hernia = conn().insertReturningId(package, {QStringLiteral("Hernia")}, QStringLiteral("PackageID"));
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID) "
+                           "VALUES ('Apex Traders', 1, 1)"));
+        const QString package =
+            QStringLiteral("INSERT INTO Packages (PackageName, Discontinue) VALUES (?, 0)");
+        appendix = conn().insertReturningId(package, {QStringLiteral("Appendix")},
+                                            QStringLiteral("PackageID"));
+        hernia = conn().insertReturningId(package, {QStringLiteral("Hernia")},
+                                          QStringLiteral("PackageID"));
     }
 
     frm_PatientsAdmitInfoB* openB() { return open<frm_PatientsAdmitInfoB>(); }
@@ -49,11 +53,13 @@ protected:
     }
     // Every column of a patient's row, as "name=value" lines.
     std::string patientRow(qint64 id) {
-        const db::RecordSet r = conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = ?"), {id});
+        const db::RecordSet r = conn().query(
+            QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = ?"), {id});
         QString out;
         for (int i = 0; i < r.fieldCount(); ++i)
             out += r.fieldName(i) + QLatin1Char('=') +
-                   (r.value(i).isNull() ? QStringLiteral("NULL") : r.value(i).toString()) + QLatin1Char('\n');
+                   (r.value(i).isNull() ? QStringLiteral("NULL") : r.value(i).toString()) +
+                   QLatin1Char('\n');
         return out.toStdString();
     }
 
@@ -64,9 +70,11 @@ protected:
 TEST_F(AdmissionsB, NewStartsWithThePanelsFeesTheRoomTypeAndThePackageShownBefore) {
     // Shown: an admission of window A with no room type and no window-B amounts.
     const qint64 shown = admission(100, wardA, 1);
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET PackageID = ?, RoomType = NULL, Recovery = NULL, "
-                                  "PanelCompanyID = ?, AdvanceRec = 250 WHERE AdmitID = ?"),
-                   {hernia, insurer, shown});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_PatientAdmitInfo SET PackageID = ?, RoomType = NULL, Recovery = NULL, "
+            "PanelCompanyID = ?, AdvanceRec = 250 WHERE AdmitID = ?"),
+        {hernia, insurer, shown});
     frm_PatientsAdmitInfoB* f = openB();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Patients Admit Entry Information - B"));
     for (const char* absent : {"dbc_PanelCompany", "dbc_Charges", "txt_AdvanceRec", "txt_Balance"})
@@ -82,14 +90,26 @@ TEST_F(AdmissionsB, NewStartsWithThePanelsFeesTheRoomTypeAndThePackageShownBefor
 
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DocumentForm::ModeNew);
-    const std::pair<QLineEdit*, const char*> cleared[] = {
-        {f->txt_PackageFee, "0"},      {f->txt_SurgeonFee, "0"},      {f->txt_AssistantSurgeonFee, "0"},
-        {f->txt_AnesthesiaFee, "3500"}, {f->txt_OTCharges, "3000"},   {f->txt_Visits, "1000"},
-        {f->txt_RoomCharges, "0"},     {f->txt_AdmissionFee, "500"},  {f->txt_Recovery, "0"},
-        {f->txt_ECG, "0"},             {f->txt_ACHeater, "0"},        {f->txt_Refill, "0"},
-        {f->txt_ServiceCharges, "0"},  {f->txt_OtherConsultant, "0"}, {f->txt_BTProcedure, "0"},
-        {f->txt_HService1, "0"},       {f->txt_HService2, "0"},       {f->txt_HService3, "0"},
-        {f->txt_HService4, "0"},       {f->txt_Ligasure, "0"}};
+    const std::pair<QLineEdit*, const char*> cleared[] = {{f->txt_PackageFee, "0"},
+                                                          {f->txt_SurgeonFee, "0"},
+                                                          {f->txt_AssistantSurgeonFee, "0"},
+                                                          {f->txt_AnesthesiaFee, "3500"},
+                                                          {f->txt_OTCharges, "3000"},
+                                                          {f->txt_Visits, "1000"},
+                                                          {f->txt_RoomCharges, "0"},
+                                                          {f->txt_AdmissionFee, "500"},
+                                                          {f->txt_Recovery, "0"},
+                                                          {f->txt_ECG, "0"},
+                                                          {f->txt_ACHeater, "0"},
+                                                          {f->txt_Refill, "0"},
+                                                          {f->txt_ServiceCharges, "0"},
+                                                          {f->txt_OtherConsultant, "0"},
+                                                          {f->txt_BTProcedure, "0"},
+                                                          {f->txt_HService1, "0"},
+                                                          {f->txt_HService2, "0"},
+                                                          {f->txt_HService3, "0"},
+                                                          {f->txt_HService4, "0"},
+                                                          {f->txt_Ligasure, "0"}};
     for (const auto& [box, text] : cleared) {
         EXPECT_EQ(box->text(), QString::fromLatin1(text)) << box->objectName().toStdString();
         EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
@@ -99,8 +119,9 @@ TEST_F(AdmissionsB, NewStartsWithThePanelsFeesTheRoomTypeAndThePackageShownBefor
     EXPECT_EQ(f->txt_PatientID->text(), QString());
     EXPECT_EQ(QApplication::focusWidget(), f->txt_PatientID);
     // The patient is chosen by number only.
-    for (QWidget* closed : std::initializer_list<QWidget*>{f->Chk_NewEntry, f->dbc_Patient, f->txt_Age, f->Cbo_Gender,
-                                                          f->txt_NICNo, f->txt_Phone, f->txt_Address})
+    for (QWidget* closed :
+         std::initializer_list<QWidget*>{f->Chk_NewEntry, f->dbc_Patient, f->txt_Age, f->Cbo_Gender,
+                                         f->txt_NICNo, f->txt_Phone, f->txt_Address})
         EXPECT_FALSE(closed->isEnabled()) << closed->objectName().toStdString();
     typeInto(f->txt_PatientID, QStringLiteral("101")); // has the focus: the patient is shown
     EXPECT_EQ(f->dbc_Patient->currentText(), QStringLiteral("Sara Bibi"));
@@ -164,7 +185,10 @@ TEST_F(AdmissionsB, TheRoomChargesAreOneFunctionOfTheRoomAndItsType) {
         const char* type;
         const char* withRoom;
         const char* withoutRoom;
-    } cases[] = {{"A/C", "2000", "1000"}, {"Non A/c", "1000", "0"}, {"Heater", "2000", "1000"}, {"Non Heater", "1000", "0"}};
+    } cases[] = {{"A/C", "2000", "1000"},
+                 {"Non A/c", "1000", "0"},
+                 {"Heater", "2000", "1000"},
+                 {"Non Heater", "1000", "0"}};
     for (int i = 0; i < 4; ++i) {
         const Case& c = cases[i];
         ASSERT_EQ(f->Cbo_RoomType->itemText(i), QString::fromLatin1(c.type));
@@ -186,8 +210,9 @@ TEST_F(AdmissionsB, TheRoomChargesAreOneFunctionOfTheRoomAndItsType) {
     choose(f->dbc_Accountof, doctor);
     save(f);
     ASSERT_EQ(f->FormMode(), DocumentForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT RoomType FROM data_PatientAdmitInfo")).toString(),
-              QStringLiteral("Non Heater"));
+    EXPECT_EQ(
+        conn().scalar(QStringLiteral("SELECT RoomType FROM data_PatientAdmitInfo")).toString(),
+        QStringLiteral("Non Heater"));
     conn().execute(QStringLiteral("UPDATE gen_RoomInfo SET DefaultRate = 4444"));
     f->MoveFirst();
     EXPECT_EQ(f->txt_RoomCharges->text(), QStringLiteral("1000"));
@@ -211,7 +236,8 @@ TEST_F(AdmissionsB, TheRoomChargesAreOneFunctionOfTheRoomAndItsType) {
 TEST_F(AdmissionsB, TheAgeMustBeANumberAndTheDoctorIsCheckedBeforeTheAdmittingDoctor) {
     frm_PatientsAdmitInfoB* f = openB();
     for (const char* age : {"", "0", "six"}) {
-        conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Age = ? WHERE PatientID = 101"), {QString::fromLatin1(age)});
+        conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Age = ? WHERE PatientID = 101"),
+                       {QString::fromLatin1(age)});
         fillNew(f, 101, wardA);
         f->cmd_New->setFocus();
         save(f);
@@ -222,7 +248,8 @@ TEST_F(AdmissionsB, TheAgeMustBeANumberAndTheDoctorIsCheckedBeforeTheAdmittingDo
         messages().answerYes();
         QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
     }
-    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Age = '31 years' WHERE PatientID = 101"));
+    conn().execute(
+        QStringLiteral("UPDATE gen_PatientsInfo SET Age = '31 years' WHERE PatientID = 101"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     f->txt_PatientID->setFocus();
     typeInto(f->txt_PatientID, QStringLiteral("101"));
@@ -246,23 +273,34 @@ TEST_F(AdmissionsB, TheAgeMustBeANumberAndTheDoctorIsCheckedBeforeTheAdmittingDo
 TEST_F(AdmissionsB, EachWindowKeepsTheOthersColumnsAndBLeavesThePatientAsItIs) {
     // Window A's admission, with its panel company, operative procedure and advance.
     const qint64 fromA = admission(100, wardA, 1);
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET PanelCompanyID = ?, ChargesID = 5, AdvanceRec = 250 "
-                                  "WHERE AdmitID = ?"),
-                   {insurer, fromA});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_PatientAdmitInfo SET PanelCompanyID = ?, ChargesID = 5, AdvanceRec = 250 "
+            "WHERE AdmitID = ?"),
+        {insurer, fromA});
     // A patient whose details a save would change if it wrote them back.
-    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Age = '31 yrs', Address = ?, PanelCompanyID = ? "
-                                  "WHERE PatientID = 101"),
-                   {QStringLiteral("House 4\r\nMultan"), insurer});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE gen_PatientsInfo SET Age = '31 yrs', Address = ?, PanelCompanyID = ? "
+            "WHERE PatientID = 101"),
+        {QStringLiteral("House 4\r\nMultan"), insurer});
     const std::string before = patientRow(101);
 
     frm_PatientsAdmitInfoB* f = openB();
     fillNew(f, 101, wardB);
     // Each of the twelve boxes into its column.
     const std::pair<QLineEdit*, const char*> twelve[] = {
-        {f->txt_Recovery, "Recovery"},    {f->txt_Refill, "Labs"},   {f->txt_ACHeater, "Others"},
-        {f->txt_BTProcedure, "BTProcedure"}, {f->txt_OtherConsultant, "OtherConsultant"},
-        {f->txt_ECG, "ECG"},              {f->txt_Ligasure, "Sugar"}, {f->txt_HService1, "HService1"},
-        {f->txt_HService2, "HService2"},  {f->txt_HService3, "HService3"}, {f->txt_HService4, "HService4"},
+        {f->txt_Recovery, "Recovery"},
+        {f->txt_Refill, "Labs"},
+        {f->txt_ACHeater, "Others"},
+        {f->txt_BTProcedure, "BTProcedure"},
+        {f->txt_OtherConsultant, "OtherConsultant"},
+        {f->txt_ECG, "ECG"},
+        {f->txt_Ligasure, "Sugar"},
+        {f->txt_HService1, "HService1"},
+        {f->txt_HService2, "HService2"},
+        {f->txt_HService3, "HService3"},
+        {f->txt_HService4, "HService4"},
         {f->txt_ServiceCharges, "XRays"}};
     int amount = 10;
     for (const auto& [box, column] : twelve)
@@ -271,9 +309,13 @@ TEST_F(AdmissionsB, EachWindowKeepsTheOthersColumnsAndBLeavesThePatientAsItIs) {
     save(f);
     ASSERT_EQ(f->FormMode(), DocumentForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("2")); // one series with window A
-    const qint64 fromB = conn().scalar(QStringLiteral("SELECT MAX(AdmitID) FROM data_PatientAdmitInfo")).toLongLong();
+    const qint64 fromB =
+        conn()
+            .scalar(QStringLiteral("SELECT MAX(AdmitID) FROM data_PatientAdmitInfo"))
+            .toLongLong();
     const auto row = [&](qint64 key) {
-        return conn().query(QStringLiteral("SELECT * FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
+        return conn().query(QStringLiteral("SELECT * FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                            {key});
     };
     // Read after the window is gone: by the columns alone.
     const auto expectTwelve = [&](const db::RecordSet& r) {
@@ -323,7 +365,9 @@ TEST_F(AdmissionsB, EachWindowKeepsTheOthersColumnsAndBLeavesThePatientAsItIs) {
 
 TEST_F(AdmissionsB, TheSlipShowsTheRoomWithItsTypeAndTheRecoveryFee) {
     const qint64 noType = admission(100, wardA, 1);
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET RoomType = NULL, PanelCompanyID = ?"), {insurer});
+    conn().execute(
+        QStringLiteral("UPDATE data_PatientAdmitInfo SET RoomType = NULL, PanelCompanyID = ?"),
+        {insurer});
     frm_PatientsAdmitInfoB* f = openB();
     fillNew(f, 101, wardB);
     f->Cbo_RoomType->setCurrentIndex(2);
@@ -361,14 +405,21 @@ TEST_F(AdmissionsB, TheSlipShowsTheRoomWithItsTypeAndTheRecoveryFee) {
 
 TEST_F(AdmissionsB, TheTabOrderTakesTheDoctorFirstAndTheFeesDownTheirPanel) {
     frm_PatientsAdmitInfoB* f = openB();
-    const QStringList expected = QStringLiteral(
-        "dbc_Shift dtp_Date txt_VNo cmd_GO Chk_NewEntry txt_PatientID dbc_Patient txt_Age Cbo_Gender txt_NICNo "
-        "txt_Phone txt_Address dbc_Accountof dbc_AdmitBy dbc_Room Cbo_RoomType dbc_Package txt_Remarks "
-        "txt_PackageFee txt_SurgeonFee txt_AssistantSurgeonFee txt_AnesthesiaFee txt_OTCharges txt_Visits "
-        "txt_RoomCharges txt_AdmissionFee txt_Recovery txt_ECG txt_ACHeater txt_Refill txt_ServiceCharges "
-        "txt_OtherConsultant txt_BTProcedure txt_HService1 txt_HService2 txt_HService3 txt_HService4 txt_Ligasure "
-        "cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search cmd_Print cmd_Close "
-        "Cbo_PrintStyle chk_AutoPrint dbc_Session").split(QLatin1Char(' '));
+    const QStringList expected =
+        QStringLiteral("dbc_Shift dtp_Date txt_VNo cmd_GO Chk_NewEntry txt_PatientID dbc_Patient "
+                       "txt_Age Cbo_Gender txt_NICNo "
+                       "txt_Phone txt_Address dbc_Accountof dbc_AdmitBy dbc_Room Cbo_RoomType "
+                       "dbc_Package txt_Remarks "
+                       "txt_PackageFee txt_SurgeonFee txt_AssistantSurgeonFee txt_AnesthesiaFee "
+                       "txt_OTCharges txt_Visits "
+                       "txt_RoomCharges txt_AdmissionFee txt_Recovery txt_ECG txt_ACHeater "
+                       "txt_Refill txt_ServiceCharges "
+                       "txt_OtherConsultant txt_BTProcedure txt_HService1 txt_HService2 "
+                       "txt_HService3 txt_HService4 txt_Ligasure "
+                       "cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete "
+                       "cmd_Search cmd_Print cmd_Close "
+                       "Cbo_PrintStyle chk_AutoPrint dbc_Session")
+            .split(QLatin1Char(' '));
     EXPECT_EQ(testsupport::tabOrder(f->dbc_Shift, expected), expected);
     f->close();
 }

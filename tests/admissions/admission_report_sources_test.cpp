@@ -66,7 +66,8 @@ protected:
                 else if (value.typeId() == QMetaType::QString)
                     EXPECT_EQ(rs.text(name), value.toString()) << "row " << i << " " << column;
                 else
-                    EXPECT_DOUBLE_EQ(rs.number(name), value.toDouble()) << "row " << i << " " << column;
+                    EXPECT_DOUBLE_EQ(rs.number(name), value.toDouble())
+                        << "row " << i << " " << column;
             }
         }
     }
@@ -85,33 +86,65 @@ TEST_F(AdmissionReportSources, TheBillCalculatorCountsDaysChargesAndReceiptsOfTh
     lastDay.from = today();
 
     const QList<Case> cases = {
-        {"style 3 without a doctor: room with doctor as RoomNo; excluded receipts and refunds left out",
+        {"style 3 without a doctor: room with doctor as RoomNo; excluded receipts and refunds left "
+         "out",
          period(3),
-         {{2, {{"TotalDays", 3}, {"RoomNo", "Room 101 Dr Amin"}, {"PartyTitle", "Alpha Insurance"},
-               {"TotalRoomCharges", 3000}, {"TotalVisitCharges", 600}, {"TotalCharges", 4326},
-               {"TotalRecovery", 1090}, {"Balance", 3236}, {"REC", 50}, {"LIGA", 3}, {"AcH", 20}, {"OTA", 10},
-               {"SC", 6}, {"OCV", 15}, {"HService4", 4}}},
+         {{2,
+           {{"TotalDays", 3},
+            {"RoomNo", "Room 101 Dr Amin"},
+            {"PartyTitle", "Alpha Insurance"},
+            {"TotalRoomCharges", 3000},
+            {"TotalVisitCharges", 600},
+            {"TotalCharges", 4326},
+            {"TotalRecovery", 1090},
+            {"Balance", 3236},
+            {"REC", 50},
+            {"LIGA", 3},
+            {"AcH", 20},
+            {"OTA", 10},
+            {"SC", 6},
+            {"OCV", 15},
+            {"HService4", 4}}},
           // a receipt on the to day counts; receipts are the patient's, whichever stay
-          {4, {{"TotalDays", 1}, {"TotalCharges", 500}, {"TotalRecovery", 1400}, {"Balance", -900}}},
+          {4,
+           {{"TotalDays", 1}, {"TotalCharges", 500}, {"TotalRecovery", 1400}, {"Balance", -900}}},
           // admitted today: 0 days shown as 1; no receipts: the balance is the whole charge
-          {3, {{"TotalDays", 1}, {"RoomNo", "Room 102 Dr Bashir"}, {"PartyTitle", QVariant()},
-               {"TotalRoomCharges", 800}, {"TotalVisitCharges", 100}, {"TotalCharges", 1400},
-               {"TotalRecovery", 0}, {"Balance", 1400}}}},
+          {3,
+           {{"TotalDays", 1},
+            {"RoomNo", "Room 102 Dr Bashir"},
+            {"PartyTitle", QVariant()},
+            {"TotalRoomCharges", 800},
+            {"TotalVisitCharges", 100},
+            {"TotalCharges", 1400},
+            {"TotalRecovery", 0},
+            {"Balance", 1400}}}},
          {"RoomTitle"}},
-        {"style 3 with a doctor: the room title, the panel alone", withDoctor,
+        {"style 3 with a doctor: the room title, the panel alone",
+         withDoctor,
          {{2, {{"RoomTitle", "Room 101"}, {"PartyTitle", "Alpha Insurance"}}}},
          {"RoomNo"}},
-        {"style 2: the panel with the doctor, a patient without panel still shows the doctor", period(2),
+        {"style 2: the panel with the doctor, a patient without panel still shows the doctor",
+         period(2),
          {{2, {{"RoomTitle", "Room 101"}, {"PartyTitle", "Alpha Insurance Dr Amin"}}},
           {4, {}},
           {3, {{"PartyTitle", "Dr Bashir"}}}},
          {"RoomNo"}},
-        {"discharged: the stays closed in the period", discharged,
-         {{4, {{"TotalDays", 8}, {"TotalRoomCharges", 4000}, {"TotalCharges", 4500}, {"TotalRecovery", 1400},
-               {"Balance", 3100}}}}},
-        {"no from date: no period, receipts of any date", noPeriod,
-         {{2, {{"TotalRecovery", 1090}}}, {4, {}}, {3, {{"TotalRecovery", 10}, {"Balance", 1390}}}}},
-        {"a from date alone is that whole day", oneDay, {{4, {{"TotalRecovery", 0}, {"Balance", 500}}}}},
+        {"discharged: the stays closed in the period",
+         discharged,
+         {{4,
+           {{"TotalDays", 8},
+            {"TotalRoomCharges", 4000},
+            {"TotalCharges", 4500},
+            {"TotalRecovery", 1400},
+            {"Balance", 3100}}}}},
+        {"no from date: no period, receipts of any date",
+         noPeriod,
+         {{2, {{"TotalRecovery", 1090}}},
+          {4, {}},
+          {3, {{"TotalRecovery", 10}, {"Balance", 1390}}}}},
+        {"a from date alone is that whole day",
+         oneDay,
+         {{4, {{"TotalRecovery", 0}, {"Balance", 500}}}}},
         {"an admission late on the last day is in the period", lastDay, {{3, {}}}},
     };
     for (const Case& c : cases)
@@ -161,27 +194,53 @@ TEST_F(AdmissionReportSources, TheAdmissionAndDischargeListsByStatus) {
     AdmissionReportFilter afterDischarge = period(6, 1);
     afterDischarge.from = today().addDays(-1);
     const QList<Case> cases = {
-        {"style 0 discharged: age and sex in AdmitVNo, joined texts leave out an empty part with its separator",
+        {"style 0 discharged: age and sex in AdmitVNo, joined texts leave out an empty part with "
+         "its separator",
          period(0, 1),
-         {{4, {{"AdmitVNo", "45/F"}, {"Address", "0321-4"}, {"PartyName", "Dr Bashir"}, {"RoomTitle", "Room 102"}}}}},
-        {"style 0 admitted: every admission of the period, discharged or not", period(0),
+         {{4,
+           {{"AdmitVNo", "45/F"},
+            {"Address", "0321-4"},
+            {"PartyName", "Dr Bashir"},
+            {"RoomTitle", "Room 102"}}}}},
+        {"style 0 admitted: every admission of the period, discharged or not",
+         period(0),
          {{4, {}},
-          {2, {{"AdmitVNo", "30/M"}, {"Address", "Mall Road, 0300-1"}, {"PartyName", "Alpha Insurance Dr Amin"},
-               {"NICNo", "35202-1"}}},
+          {2,
+           {{"AdmitVNo", "30/M"},
+            {"Address", "Mall Road, 0300-1"},
+            {"PartyName", "Alpha Insurance Dr Amin"},
+            {"NICNo", "35202-1"}}},
           {4, {}},
           {3, {{"AdmitVNo", "6 months/M"}, {"Address", "Canal View"}}}}},
-        {"style 1: the rates", period(1),
+        {"style 1: the rates",
+         period(1),
          {{4, {}},
-          {2, {{"AdmitVNo", 1}, {"PartyTitle", "Dr Amin"}, {"Remarks", "Appendix"}, {"SurgeonFee", 2000},
-               {"RoomCharges", 1000}, {"Visits", 200}, {"Recovery", 50}, {"Balance", 0}}},
+          {2,
+           {{"AdmitVNo", 1},
+            {"PartyTitle", "Dr Amin"},
+            {"Remarks", "Appendix"},
+            {"SurgeonFee", 2000},
+            {"RoomCharges", 1000},
+            {"Visits", 200},
+            {"Recovery", 50},
+            {"Balance", 0}}},
           {4, {}},
           {3, {}}}},
-        {"style 7 discharged: the bill with the fees folded and the discount off the balance", period(7, 1),
-         {{4, {{"RoomNo", "Room 102 Dr Bashir"}, {"PartyTitle", QVariant()}, {"SurgeonFee", 1300},
-               {"AssistantSurgeonFee", 0}, {"Others", 99}, {"Pharmacy", 600}, {"TotalCharges", 5000},
-               {"TotalReceipts", 3000}, {"Balance", 1600}}}},
+        {"style 7 discharged: the bill with the fees folded and the discount off the balance",
+         period(7, 1),
+         {{4,
+           {{"RoomNo", "Room 102 Dr Bashir"},
+            {"PartyTitle", QVariant()},
+            {"SurgeonFee", 1300},
+            {"AssistantSurgeonFee", 0},
+            {"Others", 99},
+            {"Pharmacy", 600},
+            {"TotalCharges", 5000},
+            {"TotalReceipts", 3000},
+            {"Balance", 1600}}}},
          {"RoomTitle"}},
-        {"style 4 discharged: by admission day, layout A", period(4, 1),
+        {"style 4 discharged: by admission day, layout A",
+         period(4, 1),
          {{4, {{"RoomTitle", "Room 102"}, {"PartyTitle", "Dr Bashir"}}}},
          {"RoomNo"}},
         {"style 4 admitted: no bill without a discharge date", period(4), {}},
@@ -197,21 +256,39 @@ TEST_F(AdmissionReportSources, TheActivityOfADayAndThePharmacyBalances) {
     dischargeDay.to = today().addDays(-2);
     AdmissionReportFilter dischargeDayDischarged = dischargeDay;
     dischargeDayDischarged.status = 1;
-    const Values alisActivity = {{"DischargeDate", QVariant()}, {"Visits", 600}, {"RoomCharges", 3000},
-                                 {"AdmissionFee", 500}, {"Recovery", 50}, {"ECG", 300}, {"Sugar", 0},
-                                 {"TotalCharges", 7450}, {"TotalReceipts", 800}, {"Balance", 6650},
-                                 {"TodayReceipts", 1000}, {"RoomNo", "Room 101 Dr Amin"}};
+    const Values alisActivity = {{"DischargeDate", QVariant()},
+                                 {"Visits", 600},
+                                 {"RoomCharges", 3000},
+                                 {"AdmissionFee", 500},
+                                 {"Recovery", 50},
+                                 {"ECG", 300},
+                                 {"Sugar", 0},
+                                 {"TotalCharges", 7450},
+                                 {"TotalReceipts", 800},
+                                 {"Balance", 6650},
+                                 {"TodayReceipts", 1000},
+                                 {"RoomNo", "Room 101 Dr Amin"}};
     const QList<Case> cases = {
         {"the bills of the day, then the patients still admitted; excluded receipts count today",
          dischargeDay,
-         {{4, {{"SurgeonFee", 1300}, {"Visits", 400}, {"RoomCharges", 4000}, {"Balance", 1600},
-               {"TodayReceipts", 1000}}},
+         {{4,
+           {{"SurgeonFee", 1300},
+            {"Visits", 400},
+            {"RoomCharges", 4000},
+            {"Balance", 1600},
+            {"TodayReceipts", 1000}}},
           {2, alisActivity}}},
-        {"the status chosen does not change the admitted part", dischargeDayDischarged,
+        {"the status chosen does not change the admitted part",
+         dischargeDayDischarged,
          {{4, {}}, {2, alisActivity}}},
-        {"pharmacy: unsettled sales, pharmacy receipts and returns", period(9),
-         {{2, {{"TotalDays", 3}, {"RoomNo", "Room 101 Dr Amin"}, {"TotalMedicineBill", 900},
-               {"TotalReceipts", 350}, {"Balance", -550}}},
+        {"pharmacy: unsettled sales, pharmacy receipts and returns",
+         period(9),
+         {{2,
+           {{"TotalDays", 3},
+            {"RoomNo", "Room 101 Dr Amin"},
+            {"TotalMedicineBill", 900},
+            {"TotalReceipts", 350},
+            {"Balance", -550}}},
           {4, {{"TotalMedicineBill", 0}, {"TotalReceipts", 0}, {"Balance", 0}}},
           {3, {{"TotalDays", 1}, {"Balance", 0}}}}},
     };
@@ -219,16 +296,17 @@ TEST_F(AdmissionReportSources, TheActivityOfADayAndThePharmacyBalances) {
         check(c);
 
     gPharmacyReceiptIDs = {};
-    check({"no pharmacy receipt type: the returns alone", period(9),
+    check({"no pharmacy receipt type: the returns alone",
+           period(9),
            {{2, {{"TotalReceipts", 100}, {"Balance", -800}}}, {4, {}}, {3, {}}}});
 }
 
 // The view counts whole days up to today or the discharge, and charges a stay within one day
 // as one day; the receipts view splits money received from money paid out.
 TEST_F(AdmissionReportSources, TheViewsCountDaysAndSplitReceipts) {
-    const db::RecordSet stays = conn().query(
-        QStringLiteral("SELECT PatientID, Type, TotalDays, TotalRoomCharges, TotalVisitCharges, TotalCharges "
-                       "FROM vw_PatientsCurrentStatus ORDER BY AdmitID"));
+    const db::RecordSet stays = conn().query(QStringLiteral(
+        "SELECT PatientID, Type, TotalDays, TotalRoomCharges, TotalVisitCharges, TotalCharges "
+        "FROM vw_PatientsCurrentStatus ORDER BY AdmitID"));
     struct Stay {
         qint64 patient;
         const char* type;
@@ -253,10 +331,10 @@ TEST_F(AdmissionReportSources, TheViewsCountDaysAndSplitReceipts) {
         EXPECT_DOUBLE_EQ(rs.number(QStringLiteral("TotalCharges")), expected[i].totalCharges);
     }
 
-    const db::RecordSet money = conn().query(
-        QStringLiteral("SELECT SUM(IncomeReceipt) AS Income, SUM(ExpReceipt) AS Paid, "
-                       "SUM(CASE WHEN ExcludeRecovery <> 0 THEN IncomeReceipt ELSE 0 END) AS Excluded "
-                       "FROM vw_PatientsIncome WHERE PatientID = 2"));
+    const db::RecordSet money = conn().query(QStringLiteral(
+        "SELECT SUM(IncomeReceipt) AS Income, SUM(ExpReceipt) AS Paid, "
+        "SUM(CASE WHEN ExcludeRecovery <> 0 THEN IncomeReceipt ELSE 0 END) AS Excluded "
+        "FROM vw_PatientsIncome WHERE PatientID = 2"));
     EXPECT_DOUBLE_EQ(money.number(QStringLiteral("Income")), 1790);
     EXPECT_DOUBLE_EQ(money.number(QStringLiteral("Paid")), 99);
     EXPECT_DOUBLE_EQ(money.number(QStringLiteral("Excluded")), 700);

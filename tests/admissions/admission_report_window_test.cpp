@@ -99,7 +99,8 @@ TEST_F(AdmissionReportWindow, FirstActivationFillsTheListsAndSetsTheDefaults) {
     EXPECT_EQ(status_->currentText(), "Admitted");
     EXPECT_EQ(w_->fromDate(), today().addDays(-30));
     EXPECT_EQ(w_->toDate(), today());
-    EXPECT_EQ(items(party_), (QStringList{"Dr Amin", "Dr Bashir"})); // only parties shown on receipts
+    EXPECT_EQ(items(party_),
+              (QStringList{"Dr Amin", "Dr Bashir"})); // only parties shown on receipts
     EXPECT_EQ(items(admitBy_), items(party_));
     EXPECT_FALSE(party_->hasChoice());
     EXPECT_TRUE(partyCode_->text().isEmpty());
@@ -171,7 +172,8 @@ TEST_F(AdmissionReportWindow, TheCriteriaTextNamesTheFiltersAndThePeriod) {
     choose(roomGroup_, "General Ward"); // rooms and groups are not named
     w_->dtp_From->setDate(today());
     EXPECT_EQ(w_->CriteriaText(),
-              "Dr: Dr Amin, Admit By: Dr Bashir, Panel: Alpha Insurance, Shift : Night,  Date: " + to);
+              "Dr: Dr Amin, Admit By: Dr Bashir, Panel: Alpha Insurance, Shift : Night,  Date: " +
+                  to);
 }
 
 TEST_F(AdmissionReportWindow, EveryStyleShowsItsReportUnderItsTitle) {
@@ -241,12 +243,14 @@ TEST_F(AdmissionReportWindow, TheBillCalculatorFollowsTheAdmissionWindowAndEmpty
 // read as they always have (dates written as days from today, the fixture's days moving with it).
 TEST_F(AdmissionReportWindow, ThePrintoutsReadAsTheyAlwaysHave) {
     const auto relativeDates = [this](QString text) {
-        static const QRegularExpression date(QStringLiteral("\\b\\d\\d-[A-Z][a-z][a-z]-\\d\\d\\d\\d\\b"));
+        static const QRegularExpression date(
+            QStringLiteral("\\b\\d\\d-[A-Z][a-z][a-z]-\\d\\d\\d\\d\\b"));
         QRegularExpressionMatch m;
         qsizetype from = 0;
         while ((m = date.match(text, from)).hasMatch()) {
             const QDate d = QDate::fromString(m.captured(), QStringLiteral("dd-MMM-yyyy"));
-            const QString day = d.isValid() ? QStringLiteral("<day %1>").arg(today().daysTo(d)) : m.captured();
+            const QString day =
+                d.isValid() ? QStringLiteral("<day %1>").arg(today().daysTo(d)) : m.captured();
             text.replace(m.capturedStart(), m.capturedLength(), day);
             from = m.capturedStart() + day.size();
         }
@@ -278,7 +282,8 @@ TEST_F(AdmissionReportWindow, ThePrintoutsReadAsTheyAlwaysHave) {
                     .arg(c.doctor ? QStringLiteral(", a doctor") : QString()) +
                 relativeDates(testsupport::shownPdfText(w_->CRViewer)) + QLatin1Char('\n');
     }
-    testsupport::expectSameText(QStringLiteral("tests/admissions/expected/admission_report.txt"), text);
+    testsupport::expectSameText(QStringLiteral("tests/admissions/expected/admission_report.txt"),
+                                text);
 }
 
 } // namespace

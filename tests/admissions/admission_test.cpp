@@ -61,7 +61,8 @@ TEST_F(Admissions, NumbersStartAtOneInASessionAndTheRoomRateFollowsThePanelGroup
     EXPECT_EQ(f->txt_Balance->text(), QStringLiteral("0"));
     EXPECT_FALSE(f->txt_Balance->isEnabled());
     EXPECT_FALSE(f->dbc_Session->isEnabled());
-    EXPECT_EQ(f->dbc_PanelCompany->currentText(), QStringLiteral("Alpha Insurance")); // the first by name
+    EXPECT_EQ(f->dbc_PanelCompany->currentText(),
+              QStringLiteral("Alpha Insurance")); // the first by name
     EXPECT_EQ(QApplication::focusWidget(), f->Chk_NewEntry);
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
 
@@ -69,15 +70,16 @@ TEST_F(Admissions, NumbersStartAtOneInASessionAndTheRoomRateFollowsThePanelGroup
         qint64 room; // 0: none chosen
         qint64 panel;
         const char* charges;
-    } steps[] = {{0, privateCare, "0"}, {wardA, privateCare, "1000"}, {wardA, insurer, "1500"},
-                 {wardB, insurer, "1200"}, {wardB, privateCare, "800"}, {0, privateCare, ""}};
+    } steps[] = {{0, privateCare, "0"},    {wardA, privateCare, "1000"}, {wardA, insurer, "1500"},
+                 {wardB, insurer, "1200"}, {wardB, privateCare, "800"},  {0, privateCare, ""}};
     for (const Step& s : steps) {
         choose(f->dbc_PanelCompany, s.panel);
         if (s.room)
             choose(f->dbc_Room, s.room);
         else if (f->dbc_Room->hasChoice())
             f->dbc_Room->clearChoice();
-        EXPECT_EQ(f->txt_RoomCharges->text(), QString::fromLatin1(s.charges)) << s.room << " " << s.panel;
+        EXPECT_EQ(f->txt_RoomCharges->text(), QString::fromLatin1(s.charges))
+            << s.room << " " << s.panel;
     }
 
     // Saved, the admission keeps its charges while browsing, whatever the room's rate is now.
@@ -89,7 +91,10 @@ TEST_F(Admissions, NumbersStartAtOneInASessionAndTheRoomRateFollowsThePanelGroup
     choose(f->dbc_Room, wardA);
     save(f);
     ASSERT_EQ(f->FormMode(), DocumentForm::ModeBrowse) << messages().lastText().toStdString();
-    db::RecordSet row = conn().query(QStringLiteral("SELECT * FROM data_PatientAdmitInfo WHERE Type = 'ADMIT' AND SessionID = ?"), {current});
+    db::RecordSet row = conn().query(
+        QStringLiteral(
+            "SELECT * FROM data_PatientAdmitInfo WHERE Type = 'ADMIT' AND SessionID = ?"),
+        {current});
     EXPECT_EQ(row.value(QStringLiteral("AdmitVNo")).toInt(), 1);
     EXPECT_EQ(row.value(QStringLiteral("RoomCharges")).toDouble(), 1000);
     EXPECT_EQ(row.value(QStringLiteral("AdmissionFee")).toDouble(), 500);
@@ -110,13 +115,18 @@ TEST_F(Admissions, NumbersStartAtOneInASessionAndTheRoomRateFollowsThePanelGroup
     EXPECT_EQ(f->txt_RoomCharges->text(), QStringLiteral("2222"));
     save(f);
     ASSERT_EQ(f->FormMode(), DocumentForm::ModeBrowse) << messages().lastText().toStdString();
-    row = conn().query(QStringLiteral("SELECT * FROM data_PatientAdmitInfo WHERE AdmitVNo = 1 AND SessionID = ?"), {current});
+    row = conn().query(
+        QStringLiteral("SELECT * FROM data_PatientAdmitInfo WHERE AdmitVNo = 1 AND SessionID = ?"),
+        {current});
     EXPECT_EQ(row.value(QStringLiteral("RoomCharges")).toDouble(), 2222);
     EXPECT_EQ(row.value(QStringLiteral("ModifyID")).toInt(), 1);
     EXPECT_FALSE(row.value(QStringLiteral("ModifyDateTime")).isNull());
     EXPECT_EQ(row.value(QStringLiteral("LoginID")).toInt(), 1);
     // The patient takes the admission's panel company.
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PanelCompanyID FROM gen_PatientsInfo WHERE PatientID = 100")).toLongLong(),
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral(
+                      "SELECT PanelCompanyID FROM gen_PatientsInfo WHERE PatientID = 100"))
+                  .toLongLong(),
               insurer);
     f->close();
 }
@@ -136,20 +146,28 @@ TEST_F(Admissions, TheSaveChecksRunInOrderAndANewEntryRegistersThePatientAtTheSa
     f->txt_PatientID->clear();
     const Check checks[] = {
         {"Invalid or Missing V.No.", nullptr, [&] { f->txt_VNo->setText(QStringLiteral("1")); }},
-        {"Entry Date Can't Less Than Current Session Start Date...", f->dtp_Date, [&] { f->dtp_Date->setDateTime(now); }},
-        {"Invalid or Missing Patient ID", f->txt_PatientID, [&] { f->txt_PatientID->setText(QStringLiteral("999")); }},
-        {"Patient Name is missing...", f->dbc_Patient, [&] { f->dbc_Patient->setEditText(QStringLiteral("New Person")); }},
+        {"Entry Date Can't Less Than Current Session Start Date...", f->dtp_Date,
+         [&] { f->dtp_Date->setDateTime(now); }},
+        {"Invalid or Missing Patient ID", f->txt_PatientID,
+         [&] { f->txt_PatientID->setText(QStringLiteral("999")); }},
+        {"Patient Name is missing...", f->dbc_Patient,
+         [&] { f->dbc_Patient->setEditText(QStringLiteral("New Person")); }},
         {"Invalid or Missing Age", f->txt_Age, [&] { f->txt_Age->setText(QStringLiteral("25")); }},
-        {"Invalid or Missing Phone No", f->txt_Phone, [&] { f->txt_Phone->setText(QStringLiteral("0333")); }},
-        {"Invalid or Missing Address", f->txt_Address, [&] { f->txt_Address->setText(QStringLiteral("Quetta")); }},
-        {"Admitted By ( Doctor Name ) is missing...", f->dbc_AdmitBy, [&] { choose(f->dbc_AdmitBy, doctor); }},
-        {"On Account of ( Doctor Name ) is missing...", f->dbc_Accountof, [&] { choose(f->dbc_Accountof, doctor); }},
+        {"Invalid or Missing Phone No", f->txt_Phone,
+         [&] { f->txt_Phone->setText(QStringLiteral("0333")); }},
+        {"Invalid or Missing Address", f->txt_Address,
+         [&] { f->txt_Address->setText(QStringLiteral("Quetta")); }},
+        {"Admitted By ( Doctor Name ) is missing...", f->dbc_AdmitBy,
+         [&] { choose(f->dbc_AdmitBy, doctor); }},
+        {"On Account of ( Doctor Name ) is missing...", f->dbc_Accountof,
+         [&] { choose(f->dbc_Accountof, doctor); }},
         {"Room No is missing...", f->dbc_Room,
          [&] {
              choose(f->dbc_Room, wardA);
              f->txt_RoomCharges->setText(QStringLiteral("0"));
          }},
-        {"Invalid or Missing Room Charges...", f->txt_RoomCharges, [&] { f->txt_RoomCharges->setText(QStringLiteral("900")); }},
+        {"Invalid or Missing Room Charges...", f->txt_RoomCharges,
+         [&] { f->txt_RoomCharges->setText(QStringLiteral("900")); }},
         // An MR number no patient has, with New Entry unticked.
         {"Invalid Patient ID...", f->txt_PatientID, [&] { f->Chk_NewEntry->setChecked(true); }},
     };
@@ -158,7 +176,9 @@ TEST_F(Admissions, TheSaveChecksRunInOrderAndANewEntryRegistersThePatientAtTheSa
         save(f);
         EXPECT_EQ(messages().lastText(), QString::fromLatin1(c.message));
         EXPECT_EQ(f->FormMode(), DocumentForm::ModeNew) << c.message;
-        EXPECT_EQ(QApplication::focusWidget(), c.focus ? c.focus : static_cast<QWidget*>(f->cmd_New)) << c.message;
+        EXPECT_EQ(QApplication::focusWidget(),
+                  c.focus ? c.focus : static_cast<QWidget*>(f->cmd_New))
+            << c.message;
         f->cmd_New->setFocus(); // mended as the program would, not typed into the box
         c.mend();
     }
@@ -166,15 +186,19 @@ TEST_F(Admissions, TheSaveChecksRunInOrderAndANewEntryRegistersThePatientAtTheSa
     EXPECT_EQ(count(), 0);
 
     // Another workstation registers the number New proposed: the new patient takes the next.
-    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (102, 'Elsewhere')"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (102, 'Elsewhere')"));
     save(f);
     ASSERT_EQ(f->FormMode(), DocumentForm::ModeBrowse) << messages().lastText().toStdString();
-    db::RecordSet patient = conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = 103"));
+    db::RecordSet patient =
+        conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = 103"));
     ASSERT_EQ(patient.recordCount(), 1);
-    EXPECT_EQ(patient.value(QStringLiteral("PatientName")).toString(), QStringLiteral("New Person"));
+    EXPECT_EQ(patient.value(QStringLiteral("PatientName")).toString(),
+              QStringLiteral("New Person"));
     EXPECT_EQ(patient.value(QStringLiteral("PhoneNo")).toString(), QStringLiteral("0333"));
     EXPECT_EQ(patient.value(QStringLiteral("PanelCompanyID")).toLongLong(), insurer);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PatientID FROM data_PatientAdmitInfo")).toInt(), 103);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PatientID FROM data_PatientAdmitInfo")).toInt(),
+              103);
     EXPECT_EQ(f->txt_PatientID->text(), QStringLiteral("103"));
     EXPECT_EQ(f->dbc_Patient->currentText(), QStringLiteral("New Person"));
     // The patient list holds the patient the save registered.
@@ -225,11 +249,18 @@ TEST_F(Admissions, ARoomAndAPatientHaveOneOpenAdmission) {
         }
         EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse) << messages().lastText().toStdString();
     }
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT RoomID FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {held}).toLongLong(),
-              wardC);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT RoomID FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                    {held})
+            .toLongLong(),
+        wardC);
 
     // Discharged, the patient may be admitted again.
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = AdmitDate WHERE AdmitID = ?"), {held});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_PatientAdmitInfo SET DischargeDate = AdmitDate WHERE AdmitID = ?"),
+        {held});
     fillNew(f, 100, wardC);
     save(f);
     EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse) << messages().lastText().toStdString();
@@ -243,9 +274,11 @@ TEST_F(Admissions, TwoWorkstationsAdmittingToOneRoomAtOnceStoreOne) {
     std::atomic<bool> inserted{false};
     testsupport::OtherWorkstation workstation(conn().settings(), [&](db::Connection& c) {
         db::Transaction t(c);
-        c.execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, SessionID, PatientID, RoomID, Type) "
-                                 "VALUES (1, ?, 100, ?, 'ADMIT')"),
-                  {current, wardA});
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientAdmitInfo (AdmitVNo, SessionID, PatientID, RoomID, Type) "
+                "VALUES (1, ?, 100, ?, 'ADMIT')"),
+            {current, wardA});
         inserted = true;
         QThread::msleep(500);
         t.commit();
@@ -266,12 +299,16 @@ TEST_F(Admissions, TwoWorkstationsAdmittingToOneRoomAtOnceStoreOne) {
 
 TEST_F(Admissions, DeleteRefusesAStayWithServicesThenADischargedOneAndNoKeepsIt) {
     const qint64 key = admission(100, wardA, 1);
-    conn().execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, Amount) VALUES (?, 1, 50)"), {key});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, Amount) VALUES (?, 1, 50)"),
+        {key});
     conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = AdmitDate"));
     frm_PatientsAdmitInfo* f = open();
     ASSERT_TRUE(f->cmd_Delete->isEnabled());
-    const char* refusals[] = {"This Patient Admission Entry is used in Hospital Services Vouchers...",
-                              "This Patient Admission Entry is used in Hospital Bill Vouchers..."};
+    const char* refusals[] = {
+        "This Patient Admission Entry is used in Hospital Services Vouchers...",
+        "This Patient Admission Entry is used in Hospital Bill Vouchers..."};
     for (const char* refusal : refusals) {
         QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
         EXPECT_EQ(messages().lastText(), QString::fromLatin1(refusal));
@@ -282,7 +319,8 @@ TEST_F(Admissions, DeleteRefusesAStayWithServicesThenADischargedOneAndNoKeepsIt)
     conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = NULL"));
     messages().answerNo();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Are you sure you want to Delete this Record..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Are you sure you want to Delete this Record..."));
     EXPECT_EQ(count(), 1);
 
     // A locked admission refuses Edit and Delete even when they are asked for directly.
@@ -312,7 +350,8 @@ TEST_F(Admissions, TheSlipSaysTheAdmissionsDay) {
     f->dtp_Date->setDateTime(QDateTime(QDate::currentDate().addDays(-3), QTime(22, 15, 40)));
     save(f);
     ASSERT_EQ(f->FormMode(), DocumentForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(db::toDateTime(conn().scalar(QStringLiteral("SELECT AdmitDate FROM data_PatientAdmitInfo"))),
+    EXPECT_EQ(db::toDateTime(
+                  conn().scalar(QStringLiteral("SELECT AdmitDate FROM data_PatientAdmitInfo"))),
               QDateTime(QDate::currentDate().addDays(-3), QTime(22, 15, 40)));
     // Dated before the working day, the admission is locked while back dates may not be changed.
     EXPECT_FALSE(f->cmd_Edit->isEnabled());

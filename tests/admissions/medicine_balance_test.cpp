@@ -11,18 +11,22 @@ protected:
 };
 
 TEST_F(MedicineBalance, PatientMedicineBalanceOverSalesReceiptsAndReturns) {
-    exec(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (40, 'Admitted')"));
-    exec(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitID, AdmitVNo, AdmitDate, PatientID, Type) "
-                        "VALUES (1, 1, ?, 40, 'ADMIT')"),
+    exec(QStringLiteral(
+        "INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (40, 'Admitted')"));
+    exec(QStringLiteral(
+             "INSERT INTO data_PatientAdmitInfo (AdmitID, AdmitVNo, AdmitDate, PatientID, Type) "
+             "VALUES (1, 1, ?, 40, 'ADMIT')"),
          {QDateTime(QDate(2025, 1, 5), QTime(8, 0))});
     const auto sale = [&](const char* type, double gross, double discount, double cash) {
-        exec(QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, Type, CustomerName, GrossAmount, "
-                            "SpecialDiscount, CashReceived) VALUES (1, ?, '40', ?, ?, ?)"),
-             {QString::fromLatin1(type), gross, discount, cash});
+        exec(
+            QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, Type, CustomerName, GrossAmount, "
+                           "SpecialDiscount, CashReceived) VALUES (1, ?, '40', ?, ?, ?)"),
+            {QString::fromLatin1(type), gross, discount, cash});
     };
     sale("SALES", 1000, 100, 0);
-    exec(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, PatientID, ReceiptTypeID, Type, "
-                        "Amount, TotalAmount) VALUES (1, 40, 16, 'REC', 500, 500)"));
+    exec(
+        QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, PatientID, ReceiptTypeID, Type, "
+                       "Amount, TotalAmount) VALUES (1, 40, 16, 'REC', 500, 500)"));
     sale("SRETURN", 100, 0, 100); // paid back in cash: does not count
     const QList<qint64> pharmacy{16};
     EXPECT_DOUBLE_EQ(GetPatientBalance(40, 1, 0, pharmacy), 900);
@@ -46,6 +50,5 @@ TEST_F(MedicineBalance, PatientMedicineBalanceOverSalesReceiptsAndReturns) {
     sale("SALES", 1, 0, 0); // 351.5
     EXPECT_DOUBLE_EQ(GetPatientBalance(40, 0, 0, pharmacy), 352);
 }
-
 
 } // namespace

@@ -41,11 +41,13 @@ protected:
     }
     qint64 addRoom(const QString& title, double rate = 100) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate, PRate, GID) VALUES (?, ?, ?, 3)"),
+            QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate, PRate, GID) VALUES "
+                           "(?, ?, ?, 3)"),
             {title, rate, rate * 2}, QStringLiteral("RoomID"));
     }
     db::RecordSet room(const QString& title) {
-        return conn().query(QStringLiteral("SELECT * FROM gen_RoomInfo WHERE RoomTitle = ?"), {title});
+        return conn().query(QStringLiteral("SELECT * FROM gen_RoomInfo WHERE RoomTitle = ?"),
+                            {title});
     }
     static QString status(frm_RoomInfo* f) { return f->stb_Message->currentMessage(); }
     static void enter(frm_RoomInfo* f, const QString& title, const QString& rate = QString()) {
@@ -116,7 +118,8 @@ TEST_F(Rooms, RatesAndGroupAsStoredAndWhereTheWindowLands) {
     addRoom(QStringLiteral("Z9"));
     auto* f = testsupport::openShown<frm_RoomInfo>();
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Z9"));
-    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Group")->currentText(), QStringLiteral("General Ward"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Group")->currentText(),
+              QStringLiteral("General Ward"));
 
     // New keeps the group shown; an empty rate stores 0. A1 sorts first: the window stays on Z9.
     saveNew(f, QStringLiteral("A1"));
@@ -147,12 +150,15 @@ TEST_F(Rooms, RatesAndGroupAsStoredAndWhereTheWindowLands) {
 
 TEST_F(Rooms, ARoomAnAdmissionNamesIsKeptAndTheLastOneDeletedLeavesNothingShown) {
     const qint64 id = addRoom(QStringLiteral("Ward A"));
-    conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, SessionID, RoomID, PatientID, Type, "
-                                  "DischargeDate) VALUES (1, 1, ?, 1, 'ADMIT', '2025-01-02 10:00:00')"),
-                   {id});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_PatientAdmitInfo (AdmitVNo, SessionID, RoomID, PatientID, Type, "
+            "DischargeDate) VALUES (1, 1, ?, 1, 'ADMIT', '2025-01-02 10:00:00')"),
+        {id});
     auto* f = testsupport::openShown<frm_RoomInfo>();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText().trimmed(), QStringLiteral("This Room is used in Patients Admission Entries..."));
+    EXPECT_EQ(messages().lastText().trimmed(),
+              QStringLiteral("This Room is used in Patients Admission Entries..."));
     EXPECT_EQ(room(QStringLiteral("Ward A")).recordCount(), 1);
 
     conn().execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo"));

@@ -16,7 +16,7 @@ namespace {
 
 constexpr qint64 kBillSession = 2;
 constexpr qint64 kBillDebit = 120501;
-constexpr qint64 kBillDoctor = 7;           // "Dr. Amna Riaz", account 120007
+constexpr qint64 kBillDoctor = 7; // "Dr. Amna Riaz", account 120007
 constexpr qint64 kBillDoctorAccount = 120007;
 constexpr qint64 kDoctorWithoutAccount = 8; // "Dr. Bilal Shah"
 constexpr qint64 kBillIncome = 410001;      // delivered: "Counter Receipts Income"
@@ -31,24 +31,33 @@ protected:
         if (HasFatalFailure())
             return;
         conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
-        day = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 2), .sessionId = kBillSession});
+        day = testsupport::openWorkingDay(conn(),
+                                          {.date = QDate(2026, 3, 2), .sessionId = kBillSession});
         testsupport::grantRights(conn(), {}, testsupport::kAllRights);
-        const QString account = QStringLiteral(
-            "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel) "
-            "VALUES (?, ?, 'ASSESTS', 'Detail', 120000, 3)");
+        const QString account =
+            QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
+                           "AccountNature, ParentAccount, AccountLevel) "
+                           "VALUES (?, ?, 'ASSESTS', 'Detail', 120000, 3)");
         conn().execute(account, {kBillDebit, QStringLiteral("Patients Bills Receivable")});
         conn().execute(account, {kBillDoctorAccount, QStringLiteral("Dr. Amna Riaz")});
-        const QString party = QStringLiteral(
-            "INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, AccountNo, Discontinue, ShowIn) "
-            "VALUES (?, ?, ?, ?, 0, 0)");
-        conn().execute(party, {kBillDoctor, kBillDoctorAccount, QStringLiteral("Dr. Amna Riaz"), kBillDoctorAccount});
-        conn().execute(party, {kDoctorWithoutAccount, 120008, QStringLiteral("Dr. Bilal Shah"), QVariant()});
-        conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID BETWEEN 2 AND 21"),
-                       {kBillIncome});
-        conn().execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomID, RoomTitle, DefaultRate) VALUES (?, 'Room 3', 900)"),
+        const QString party = QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, "
+                                             "PartyTitle, AccountNo, Discontinue, ShowIn) "
+                                             "VALUES (?, ?, ?, ?, 0, 0)");
+        conn().execute(party, {kBillDoctor, kBillDoctorAccount, QStringLiteral("Dr. Amna Riaz"),
+                               kBillDoctorAccount});
+        conn().execute(
+            party, {kDoctorWithoutAccount, 120008, QStringLiteral("Dr. Bilal Shah"), QVariant()});
+        conn().execute(
+            QStringLiteral(
+                "UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID BETWEEN 2 AND 21"),
+            {kBillIncome});
+        conn().execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomID, RoomTitle, DefaultRate) "
+                                      "VALUES (?, 'Room 3', 900)"),
                        {kBillRoom});
-        conn().execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomID, RoomTitle, DefaultRate) VALUES (4, 'Room 4', 900)"));
-        const QString patient = QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (?, ?, 0)");
+        conn().execute(QStringLiteral(
+            "INSERT INTO gen_RoomInfo (RoomID, RoomTitle, DefaultRate) VALUES (4, 'Room 4', 900)"));
+        const QString patient = QStringLiteral(
+            "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (?, ?, 0)");
         conn().execute(patient, {kBillPatient, QStringLiteral("Ali O'Brien")});
         conn().execute(patient, {kOtherBillPatient, QStringLiteral("Sana Tariq")});
         admit(kBillPatient, kBillRoom, 1);
@@ -61,9 +70,12 @@ protected:
         return QDateTime(QDate(2026, 2, 27), QTime(10, 30, static_cast<int>(patient)));
     }
     void admit(qint64 patient, qint64 room, qint64 number) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, ShiftID, PatientID, "
-                                      "PartyID, RoomID, RoomType, Type) VALUES (?, ?, ?, 0, ?, ?, ?, 'A/C', 'ADMIT')"),
-                       {number, admittedAt(patient), kBillSession, patient, kBillDoctor, room});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, ShiftID, "
+                "PatientID, "
+                "PartyID, RoomID, RoomType, Type) VALUES (?, ?, ?, 0, ?, ?, ?, 'A/C', 'ADMIT')"),
+            {number, admittedAt(patient), kBillSession, patient, kBillDoctor, room});
     }
 
     // A bill as the window gives it after Load: the stay's admission, discharged today at 14:00.
@@ -77,7 +89,8 @@ protected:
         v.roomId = patient == kBillPatient ? kBillRoom : 4;
         v.roomType = QStringLiteral("A/C");
         v.patientText = QString::number(patient);
-        v.patientName = patient == kBillPatient ? QStringLiteral("Ali O'Brien") : QStringLiteral("Sana Tariq");
+        v.patientName =
+            patient == kBillPatient ? QStringLiteral("Ali O'Brien") : QStringLiteral("Sana Tariq");
         v.doctorName = QStringLiteral("Dr. Amna Riaz");
         v.shownNumber = 1;
         v.remarks = bill_fixed::kBillRemarksPrefix + QStringLiteral("1");
@@ -88,13 +101,15 @@ protected:
         return conn().scalar(sql, params, 0).toLongLong();
     }
     QVariant stayDischarge(qint64 patient) {
-        return conn().scalar(
-            QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE Type = 'ADMIT' AND PatientID = ?"),
-            {patient});
+        return conn().scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE "
+                                            "Type = 'ADMIT' AND PatientID = ?"),
+                             {patient});
     }
     // Nothing of a bill anywhere: no bill row, line, link, voucher or voucher line.
     void expectNothingWritten() {
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")), 0);
+        EXPECT_EQ(count(QStringLiteral(
+                      "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")),
+                  0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail")), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail")), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);

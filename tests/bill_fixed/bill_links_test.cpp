@@ -16,12 +16,17 @@ class BillLinks : public testsupport::DatabaseTest {
 protected:
     qint64 addDocument(const QString& type, qint64 number, const QDate& date, double amount) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptDate, Type, TotalAmount, ReceiptTypeID, "
+            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptDate, Type, "
+                           "TotalAmount, ReceiptTypeID, "
                            "Remarks, PatientID, SessionID) VALUES (?, ?, ?, ?, 3, ?, 10, 1)"),
-            {number, date, type, amount, QStringLiteral("Advance of %1").arg(number)}, QStringLiteral("ReceiptID"));
+            {number, date, type, amount, QStringLiteral("Advance of %1").arg(number)},
+            QStringLiteral("ReceiptID"));
     }
     qint64 links(const QString& where = QStringLiteral("1 = 1"), const QVariantList& params = {}) {
-        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE ") + where, params)
+        return conn()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE ") +
+                        where,
+                    params)
             .toLongLong();
     }
 };
@@ -48,7 +53,8 @@ TEST_F(BillLinks, EachGridRowIsOneLinkAndADocumentMayStandInTwoBills) {
     EXPECT_EQ(rec.integer(QStringLiteral("ReceiptID")), b);
     EXPECT_EQ(rec.integer(QStringLiteral("ReceiptVNo")), 2);
     EXPECT_DOUBLE_EQ(rec.number(QStringLiteral("TotalAmount")), 250.5);
-    EXPECT_EQ(rec.value(QStringLiteral("ReceiptTypeTitle")).toString(), QStringLiteral("ECG / Treatment"));
+    EXPECT_EQ(rec.value(QStringLiteral("ReceiptTypeTitle")).toString(),
+              QStringLiteral("ECG / Treatment"));
     EXPECT_EQ(rec.value(QStringLiteral("Remarks")).toString(), QStringLiteral("Advance of 2"));
     rec.moveNext();
     EXPECT_EQ(rec.integer(QStringLiteral("ReceiptID")), a);
@@ -84,7 +90,12 @@ TEST_F(BillLinks, AReceiptDeletedWithItsLinksLeavesNoneInAnyBill) {
     EXPECT_EQ(links(), 2);
     receipts::DeleteReceiptRows(conn(), a, receipts::BillLinks::Delete);
     EXPECT_EQ(links(), 0);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {a}).toInt(), 0);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE ReceiptID = ?"),
+                    {a})
+            .toInt(),
+        0);
 }
 
 } // namespace

@@ -21,8 +21,10 @@ using bill_fixed::Fee;
 class BillPrint : public BillFixture {
 protected:
     // The report steps of both prints, the page written to PDF and read back as text.
-    static QString printedText(const db::RecordSet& source, const QString& title, const QDate& admitted) {
-        report::ReportObject rpt = report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill"));
+    static QString printedText(const db::RecordSet& source, const QString& title,
+                               const QDate& admitted) {
+        report::ReportObject rpt =
+            report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill"));
         rpt.SetRecordSource(source);
         rpt.ClearSavedData();
         rpt.SetReportTitle(title);
@@ -34,7 +36,9 @@ protected:
         if (!rpt.exportToPdf(pdf))
             return {};
         if (qEnvironmentVariableIsSet("MEDIVANE_KEEP_PDF"))
-            QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_KEEP_PDF") + QLatin1Char('/') + (title.contains(QStringLiteral("ESTIMATE")) ? "estimate.pdf" : "bill.pdf"));
+            QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_KEEP_PDF") + QLatin1Char('/') +
+                                 (title.contains(QStringLiteral("ESTIMATE")) ? "estimate.pdf"
+                                                                             : "bill.pdf"));
         return testsupport::pdfText(pdf).simplified();
     }
 };
@@ -48,25 +52,49 @@ TEST_F(BillPrint, TheBillGivesOneRowPerChargeLineAndTheSummaryLeavesOutLinesOfZe
     v.totalReceipts = 500;
     const bill_fixed::BillSaveResult r = bill_fixed::SaveNewBill(conn(), v);
     ASSERT_TRUE(r.saved) << r.refusal.toStdString();
-    conn().execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
-                                  "VALUES (?, 8, '-----', 0)"),
-                   {r.admitId});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
+            "VALUES (?, 8, '-----', 0)"),
+        {r.admitId});
 
     db::RecordSet detail = bill_fixed::HospitalBillSource(conn(), r.admitId, false);
     // The twenty by position, then by name what the window shows beside them.
     ASSERT_EQ(detail.fieldCount(), 24);
-    const QStringList columns{"AdmitID",     "AdmitVNo", "AdmitDate", "DischargeDate", "PatientID",
-                              "PatientName", "Age",      "Gender",    "NICNo",         "PhoneNo",
-                              "Address",     "PartyTitle", "RoomTitle", "ChargesTitle", "ReceiptNo",
-                              "Amount",      "Discount", "TotalAmount", "Remarks",      "Advance",
-                              "TotalAmountCaption", "AdvanceCaption", "TotalExpenses", "Balance"};
+    const QStringList columns{"AdmitID",
+                              "AdmitVNo",
+                              "AdmitDate",
+                              "DischargeDate",
+                              "PatientID",
+                              "PatientName",
+                              "Age",
+                              "Gender",
+                              "NICNo",
+                              "PhoneNo",
+                              "Address",
+                              "PartyTitle",
+                              "RoomTitle",
+                              "ChargesTitle",
+                              "ReceiptNo",
+                              "Amount",
+                              "Discount",
+                              "TotalAmount",
+                              "Remarks",
+                              "Advance",
+                              "TotalAmountCaption",
+                              "AdvanceCaption",
+                              "TotalExpenses",
+                              "Balance"};
     for (int i = 0; i < columns.size(); ++i)
         EXPECT_EQ(detail.fieldName(i).toLower(), columns.at(i).toLower()) << i;
     ASSERT_EQ(detail.recordCount(), 3);
-    EXPECT_EQ(detail.value(QStringLiteral("ChargesTitle")).toString(), QStringLiteral("Surgeon Fee"));
+    EXPECT_EQ(detail.value(QStringLiteral("ChargesTitle")).toString(),
+              QStringLiteral("Surgeon Fee"));
     EXPECT_DOUBLE_EQ(detail.number(QStringLiteral("Amount")), 1000);
-    EXPECT_EQ(detail.value(QStringLiteral("PatientName")).toString(), QStringLiteral("Ali O'Brien"));
-    EXPECT_EQ(detail.value(QStringLiteral("PartyTitle")).toString(), QStringLiteral("Dr. Amna Riaz"));
+    EXPECT_EQ(detail.value(QStringLiteral("PatientName")).toString(),
+              QStringLiteral("Ali O'Brien"));
+    EXPECT_EQ(detail.value(QStringLiteral("PartyTitle")).toString(),
+              QStringLiteral("Dr. Amna Riaz"));
     EXPECT_EQ(detail.value(QStringLiteral("RoomTitle")).toString(), QStringLiteral("Room 3 * A/C"));
     EXPECT_DOUBLE_EQ(detail.number(QStringLiteral("TotalAmount")), 1732.5);
     // The save stores no advance: the bill's receipts are printed as its advance.
@@ -92,8 +120,10 @@ TEST_F(BillPrint, TheBillGivesOneRowPerChargeLineAndTheSummaryLeavesOutLinesOfZe
 }
 
 TEST_F(BillPrint, TheEstimateTakesLineOneAndTheFeesAboveZeroFromTheBoxes) {
-    bill_fixed::BillEstimateTexts t{.number = QStringLiteral("7"), .age = QStringLiteral("34 Y"),
-                                    .gender = QStringLiteral("Male"), .address = QStringLiteral("St. John's Road"),
+    bill_fixed::BillEstimateTexts t{.number = QStringLiteral("7"),
+                                    .age = QStringLiteral("34 Y"),
+                                    .gender = QStringLiteral("Male"),
+                                    .address = QStringLiteral("St. John's Road"),
                                     .room = QStringLiteral("Room 3")};
     bill_fixed::BillValues v = bill();
     v.patientName = QStringLiteral("Ali O'Brien'); DROP TABLE gen_PatientsInfo; --");
@@ -110,7 +140,8 @@ TEST_F(BillPrint, TheEstimateTakesLineOneAndTheFeesAboveZeroFromTheBoxes) {
     EXPECT_EQ(none.integer(QStringLiteral("PtID")), kBillPatient);
     EXPECT_TRUE(none.isNull(QStringLiteral("DischargeDate")));
     EXPECT_EQ(none.value(QStringLiteral("AdmitDate")).toString(),
-              QLocale::system().toString(v.admitDate.date(), QLocale::ShortFormat) + QStringLiteral(" 10:30:10"));
+              QLocale::system().toString(v.admitDate.date(), QLocale::ShortFormat) +
+                  QStringLiteral(" 10:30:10"));
 
     // Anaesthesia and room charges above 0, the others negative or 0: lines 1, 3 and 6.
     v.setFee(Fee::Anesthesia, 1500.25);
@@ -160,31 +191,39 @@ TEST_F(BillPrint, TheBillAndTheEstimatePrintTheirValues) {
     v.balance = 1082.5; // the window's: charges 1632.50 - receipts 500 - discount 100 + refunds 50
     v.remarks = QStringLiteral("Paid in full");
     const qint64 refund = conn().insertReturningId(
-        QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptDate, SessionID, PatientID, TotalAmount, Type) "
+        QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptDate, SessionID, "
+                       "PatientID, TotalAmount, Type) "
                        "VALUES (1, ?, ?, ?, 50, 'EXP')"),
         {QDate(2026, 2, 28), kBillSession, kBillPatient}, QStringLiteral("ReceiptID"));
     v.expenses = {refund};
     const bill_fixed::BillSaveResult r = bill_fixed::SaveNewBill(conn(), v);
     ASSERT_TRUE(r.saved) << r.refusal.toStdString();
-    const QString billText =
-        printedText(bill_fixed::HospitalBillSource(conn(), r.admitId, false), bill_fixed::kHospitalBillTitle, v.admitDate.date());
+    const QString billText = printedText(bill_fixed::HospitalBillSource(conn(), r.admitId, false),
+                                         bill_fixed::kHospitalBillTitle, v.admitDate.date());
     // Every amount under the window's caption, the balance the window shows included.
-    for (const char* shown : {"City Care Hospital", "Hospital Services Bill", "Date: 27-Feb-2026", "Ali O'Brien",
-                              "Dr. Amna Riaz", "Room 3 * A/C", "Surgeon Fee", "Room Charges", "Medicine Charges",
-                              "-----Medicine Returned-----", "832.50", "Total Charges 1,632.50", "Discount 100.00",
-                              "Net Bill Amount 1,532.50", "Total Receipts 500.00", "Total Expenses 50.00",
-                              "Balance 1,082.50", "Paid in full"})
-        EXPECT_TRUE(billText.contains(QString::fromUtf8(shown))) << shown << "\n" << billText.toStdString();
-    for (const char* notShown : {"ESTIMATE", "Total Amount", "Advance", "Balance Received", "Remaining Dues"})
-        EXPECT_FALSE(billText.contains(QString::fromUtf8(notShown))) << notShown << "\n" << billText.toStdString();
+    for (const char* shown :
+         {"City Care Hospital", "Hospital Services Bill", "Date: 27-Feb-2026", "Ali O'Brien",
+          "Dr. Amna Riaz", "Room 3 * A/C", "Surgeon Fee", "Room Charges", "Medicine Charges",
+          "-----Medicine Returned-----", "832.50", "Total Charges 1,632.50", "Discount 100.00",
+          "Net Bill Amount 1,532.50", "Total Receipts 500.00", "Total Expenses 50.00",
+          "Balance 1,082.50", "Paid in full"})
+        EXPECT_TRUE(billText.contains(QString::fromUtf8(shown))) << shown << "\n"
+                                                                 << billText.toStdString();
+    for (const char* notShown :
+         {"ESTIMATE", "Total Amount", "Advance", "Balance Received", "Remaining Dues"})
+        EXPECT_FALSE(billText.contains(QString::fromUtf8(notShown))) << notShown << "\n"
+                                                                     << billText.toStdString();
 
-    bill_fixed::BillEstimateTexts t{.number = QStringLiteral("2"), .address = QStringLiteral("St. John's Road")};
+    bill_fixed::BillEstimateTexts t{.number = QStringLiteral("2"),
+                                    .address = QStringLiteral("St. John's Road")};
     v.setFee(Fee::Anesthesia, 250.25);
-    const QString estimateText =
-        printedText(bill_fixed::BillEstimateSource(v, t), bill_fixed::kBillEstimateTitle, v.admitDate.date());
-    for (const char* shown : {"Hospital Services Bill *** ESTIMATE ***", "Surgeon Fee", "Anesthesia Fee", "Room Charges",
-                              "250.25", "St. John's Road", "Ali O'Brien", "1,632.50"})
-        EXPECT_TRUE(estimateText.contains(QString::fromUtf8(shown))) << shown << "\n" << estimateText.toStdString();
+    const QString estimateText = printedText(bill_fixed::BillEstimateSource(v, t),
+                                             bill_fixed::kBillEstimateTitle, v.admitDate.date());
+    for (const char* shown :
+         {"Hospital Services Bill *** ESTIMATE ***", "Surgeon Fee", "Anesthesia Fee",
+          "Room Charges", "250.25", "St. John's Road", "Ali O'Brien", "1,632.50"})
+        EXPECT_TRUE(estimateText.contains(QString::fromUtf8(shown))) << shown << "\n"
+                                                                     << estimateText.toStdString();
     EXPECT_FALSE(estimateText.contains(QStringLiteral("Medicine")));
 }
 

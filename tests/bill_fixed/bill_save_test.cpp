@@ -25,10 +25,13 @@ protected:
         return r;
     }
     db::RecordSet billRow(qint64 admitId) {
-        return conn().query(QStringLiteral("SELECT * FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {admitId});
+        return conn().query(QStringLiteral("SELECT * FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                            {admitId});
     }
     qint64 voucherOf(qint64 admitId) {
-        return count(QStringLiteral("SELECT AccountVoucherID FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {admitId});
+        return count(
+            QStringLiteral("SELECT AccountVoucherID FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+            {admitId});
     }
     void expectLedgerSound() {
         const QStringList faults = ledger::CheckLedger(conn());
@@ -49,7 +52,8 @@ TEST_F(BillSave, EveryFeeIsStoredInItsColumnLinedUnderItsChargeTypeAndPosted) {
     } fees[] = {
         {Fee::Package, 15000, "PackageFee", 0, nullptr, 0, nullptr},
         {Fee::Surgeon, 1000, "SurgeonFee", 2, "-----", 1000, "Surgeon Fee of "},
-        {Fee::AssistantSurgeon, 250.5, "AssistantSurgeonFee", 3, "-----", 250.5, "Assistant Surgeon Fee of "},
+        {Fee::AssistantSurgeon, 250.5, "AssistantSurgeonFee", 3, "-----", 250.5,
+         "Assistant Surgeon Fee of "},
         {Fee::Anesthesia, 0, "AnesthesiaFee", 0, nullptr, 0, nullptr},
         {Fee::OTCharges, -40, "OTCharges", 0, nullptr, 0, nullptr}, // negative: stored, no line
         {Fee::Visits, 300, "Visits", 6, "-----", 300, "Visits Charges of "},
@@ -74,7 +78,8 @@ TEST_F(BillSave, EveryFeeIsStoredInItsColumnLinedUnderItsChargeTypeAndPosted) {
     v.balance = 3882.5;
     v.remarks = QStringLiteral("Paid by O'Neil\r\nin cash");
     const qint64 receipt = conn().insertReturningId(
-        QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptDate, Type, TotalAmount, PatientID, SessionID) "
+        QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptDate, Type, TotalAmount, "
+                       "PatientID, SessionID) "
                        "VALUES (1, ?, 'REC', 500, ?, ?)"),
         {QDate(2026, 2, 28), kBillPatient, kBillSession}, QStringLiteral("ReceiptID"));
     v.receipts = {receipt};
@@ -90,58 +95,69 @@ TEST_F(BillSave, EveryFeeIsStoredInItsColumnLinedUnderItsChargeTypeAndPosted) {
     EXPECT_EQ(row.integer(QStringLiteral("SessionID")), kBillSession);
     EXPECT_EQ(row.integer(QStringLiteral("LoginID")), 1);
     EXPECT_EQ(row.integer(QStringLiteral("ShiftID")), 0);
-    EXPECT_EQ(row.value(QStringLiteral("Remarks")).toString(), QStringLiteral("Paid by O'Neilin cash"));
+    EXPECT_EQ(row.value(QStringLiteral("Remarks")).toString(),
+              QStringLiteral("Paid by O'Neilin cash"));
     EXPECT_DOUBLE_EQ(row.number(QStringLiteral("TotalCharges")), 4482.5);
     EXPECT_DOUBLE_EQ(row.number(QStringLiteral("Balance")), 3882.5);
     EXPECT_EQ(row.value(QStringLiteral("AdmitDate")).toDateTime(), v.admitDate);
 
     // The charge lines, in the fee table's order.
     db::RecordSet lines = conn().query(
-        QStringLiteral("SELECT ChargesID, ReceiptNo, Amount FROM data_PatientChargesDetail WHERE AdmitID = ? "
-                       "ORDER BY ChargesDetailID"),
+        QStringLiteral(
+            "SELECT ChargesID, ReceiptNo, Amount FROM data_PatientChargesDetail WHERE AdmitID = ? "
+            "ORDER BY ChargesDetailID"),
         {r.admitId});
     for (const auto& f : fees) {
         if (f.chargesId == 0)
             continue;
         ASSERT_FALSE(lines.eof()) << f.column;
         EXPECT_EQ(lines.integer(QStringLiteral("ChargesID")), f.chargesId) << f.column;
-        EXPECT_EQ(lines.value(QStringLiteral("ReceiptNo")).toString(), QLatin1String(f.text)) << f.column;
+        EXPECT_EQ(lines.value(QStringLiteral("ReceiptNo")).toString(), QLatin1String(f.text))
+            << f.column;
         EXPECT_DOUBLE_EQ(lines.number(QStringLiteral("Amount")), f.lineAmount) << f.column;
         lines.moveNext();
     }
     EXPECT_TRUE(lines.eof());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID = ? AND Type = 'REC'"),
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID "
+                                   "= ? AND Type = 'REC'"),
                     {r.admitId}),
               1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID = ? AND Type = 'EXP'"),
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID "
+                                   "= ? AND Type = 'EXP'"),
                     {r.admitId}),
               1);
 
     // The voucher: its header, and a debit and a credit of each posted fee, no patient on any.
     const qint64 voucher = voucherOf(r.admitId);
     ASSERT_GT(voucher, 0);
-    const db::RecordSet header = conn().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucher});
+    const db::RecordSet header =
+        conn().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucher});
     EXPECT_EQ(header.value(QStringLiteral("VoucherNo")).toString(), QStringLiteral("HS-1"));
     EXPECT_EQ(header.value(QStringLiteral("VoucherDate")).toDate(), QDate(2026, 3, 2));
     EXPECT_EQ(header.integer(QStringLiteral("SessionID")), kBillSession);
     EXPECT_EQ(header.integer(QStringLiteral("BusinessUnitID")), 1);
-    EXPECT_EQ(header.value(QStringLiteral("Remarks")).toString(), QStringLiteral("Hospital Services Bill Accounts Entry "));
+    EXPECT_EQ(header.value(QStringLiteral("Remarks")).toString(),
+              QStringLiteral("Hospital Services Bill Accounts Entry "));
     EXPECT_EQ(header.integer(QStringLiteral("ReadOnly")), 1);
-    db::RecordSet posted = conn().query(
-        QStringLiteral("SELECT AccountNo, Amount, DrOrCr, Remarks, PatientID FROM VoucherDetails WHERE VoucherID = ? "
-                       "ORDER BY VoucherDetailID"),
-        {voucher});
+    db::RecordSet posted =
+        conn().query(QStringLiteral("SELECT AccountNo, Amount, DrOrCr, Remarks, PatientID FROM "
+                                    "VoucherDetails WHERE VoucherID = ? "
+                                    "ORDER BY VoucherDetailID"),
+                     {voucher});
     const QString party = QStringLiteral("10-Ali O'Brien (Dr. Amna Riaz)");
     for (const auto& f : fees) {
         if (!f.prefix)
             continue;
-        const qint64 credit = f.fee == Fee::Surgeon || f.fee == Fee::Visits ? kBillDoctorAccount : kBillIncome;
+        const qint64 credit =
+            f.fee == Fee::Surgeon || f.fee == Fee::Visits ? kBillDoctorAccount : kBillIncome;
         for (const auto& [account, side] : {std::pair{kBillDebit, "Dr"}, std::pair{credit, "Cr"}}) {
             ASSERT_FALSE(posted.eof()) << f.column;
             EXPECT_EQ(posted.integer(QStringLiteral("AccountNo")), account) << f.column;
             EXPECT_DOUBLE_EQ(posted.number(QStringLiteral("Amount")), f.value) << f.column;
-            EXPECT_EQ(posted.value(QStringLiteral("DrOrCr")).toString(), QLatin1String(side)) << f.column;
-            EXPECT_EQ(posted.value(QStringLiteral("Remarks")).toString(), QLatin1String(f.prefix) + party);
+            EXPECT_EQ(posted.value(QStringLiteral("DrOrCr")).toString(), QLatin1String(side))
+                << f.column;
+            EXPECT_EQ(posted.value(QStringLiteral("Remarks")).toString(),
+                      QLatin1String(f.prefix) + party);
             EXPECT_EQ(posted.integer(QStringLiteral("PatientID")), 1);
             posted.moveNext();
         }
@@ -164,8 +180,13 @@ TEST_F(BillSave, ABillWithoutPostedFeesGetsAVoucherHeaderWithoutLines) {
     const bill_fixed::BillSaveResult r = save(v);
     const qint64 voucher = voucherOf(r.admitId);
     ASSERT_GT(voucher, 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {voucher}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail WHERE AdmitID = ?"), {r.admitId}), 2);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {voucher}),
+        0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail WHERE AdmitID = ?"),
+              {r.admitId}),
+        2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail")), 0);
 }
 
@@ -196,7 +217,8 @@ TEST_F(BillSave, ARefusedSaveWritesNothingAndLeavesTheStayOpen) {
          bill_fixed::kPostingAccountMissing + QStringLiteral("Hospital Bill Debit Account")},
         {"charge type without an income account",
          [this](bill_fixed::BillValues& v) {
-             conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = NULL WHERE ChargesID = 7"));
+             conn().execute(QStringLiteral(
+                 "UPDATE gen_ChargesInfo SET ChargesAccountNo = NULL WHERE ChargesID = 7"));
              v.setFee(Fee::Surgeon, 1000);
              v.setFee(Fee::RoomCharges, 900);
          },
@@ -205,16 +227,20 @@ TEST_F(BillSave, ARefusedSaveWritesNothingAndLeavesTheStayOpen) {
          [](bill_fixed::BillValues& v) { v.admitDate = QDateTime(QDate(2026, 3, 2), QTime(0, 0)); },
          bill_fixed::kStayNotFound},
         {"the stay of another patient",
-         [](bill_fixed::BillValues& v) { v.patientId = kOtherBillPatient; }, bill_fixed::kStayNotFound},
+         [](bill_fixed::BillValues& v) { v.patientId = kOtherBillPatient; },
+         bill_fixed::kStayNotFound},
         // Beyond the largest amount stored, in the system's words on both engines.
-        {"a fee beyond the largest amount", [](bill_fixed::BillValues& v) { v.setFee(Fee::Package, 1e15); },
+        {"a fee beyond the largest amount",
+         [](bill_fixed::BillValues& v) { v.setFee(Fee::Package, 1e15); },
          db::AmountTooLarge(QStringLiteral("amount 1000000000000000.00"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         gHospitalBillDebitAccount = kBillDebit;
-        conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID BETWEEN 2 AND 21"),
-                       {kBillIncome});
+        conn().execute(
+            QStringLiteral(
+                "UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID BETWEEN 2 AND 21"),
+            {kBillIncome});
         bill_fixed::BillValues v = bill();
         v.receipts = {77};
         c.arrange(v);
@@ -227,13 +253,17 @@ TEST_F(BillSave, ARefusedSaveWritesNothingAndLeavesTheStayOpen) {
     }
     // A stay billed already is no open stay any more.
     gHospitalBillDebitAccount = kBillDebit;
-    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID BETWEEN 2 AND 21"),
-                   {kBillIncome});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID BETWEEN 2 AND 21"),
+        {kBillIncome});
     save(bill());
     const bill_fixed::BillSaveResult again = bill_fixed::SaveNewBill(conn(), bill());
     EXPECT_FALSE(again.saved);
     EXPECT_EQ(again.refusal, bill_fixed::kStayNotFound);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")), 1);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")),
+              1);
 }
 
 TEST_F(BillSave, AnUpdateRewritesTheBillInPlaceAndKeepsItsNumberAndVoucher) {
@@ -263,20 +293,30 @@ TEST_F(BillSave, AnUpdateRewritesTheBillInPlaceAndKeepsItsNumberAndVoucher) {
     EXPECT_EQ(row.value(QStringLiteral("Remarks")).toString(), QStringLiteral("changed"));
     EXPECT_DOUBLE_EQ(row.number(QStringLiteral("SurgeonFee")), 0);
     EXPECT_EQ(voucherOf(r.admitId), voucher);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail WHERE AdmitID = ? AND ChargesID = 2"),
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail WHERE AdmitID = "
+                                   "? AND ChargesID = 2"),
                     {r.admitId}),
               0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID = ?"), {r.admitId}), 1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID = ?"),
+              {r.admitId}),
+        1);
     // The stay takes the new discharge date and time.
     EXPECT_EQ(stayDischarge(kBillPatient).toDateTime(), v.dischargeDate);
     // The voucher: same id and number, moved to the new date and unit, its lines those of now.
-    const db::RecordSet header = conn().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucher});
+    const db::RecordSet header =
+        conn().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucher});
     EXPECT_EQ(header.value(QStringLiteral("VoucherNo")).toString(), QStringLiteral("HS-1"));
     EXPECT_EQ(header.value(QStringLiteral("VoucherDate")).toDate(), QDate(2026, 3, 3));
     EXPECT_EQ(header.integer(QStringLiteral("BusinessUnitID")), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {voucher}), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ? AND Amount = 1250.5"), {voucher}),
-              2);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {voucher}),
+        2);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ? AND Amount = 1250.5"),
+              {voucher}),
+        2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
     expectLedgerSound();
 
@@ -285,20 +325,32 @@ TEST_F(BillSave, AnUpdateRewritesTheBillInPlaceAndKeepsItsNumberAndVoucher) {
     const QString locked = QStringLiteral("This Record is Locked, So it Can't Be Changed...");
     EXPECT_EQ(bill_fixed::UpdateBill(conn(), r.admitId, v).refusal, locked);
     gModifyBackDateVouchers = true;
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET ReadOnly = 1 WHERE AdmitID = ?"), {r.admitId});
+    conn().execute(
+        QStringLiteral("UPDATE data_PatientAdmitInfo SET ReadOnly = 1 WHERE AdmitID = ?"),
+        {r.admitId});
     EXPECT_EQ(bill_fixed::UpdateBill(conn(), r.admitId, v).refusal, locked);
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET ReadOnly = 0 WHERE AdmitID = ?"), {r.admitId});
-    EXPECT_EQ(bill_fixed::UpdateBill(conn(), r.admitId + 100, v).refusal, QStringLiteral("This Record No Longer Exists."));
+    conn().execute(
+        QStringLiteral("UPDATE data_PatientAdmitInfo SET ReadOnly = 0 WHERE AdmitID = ?"),
+        {r.admitId});
+    EXPECT_EQ(bill_fixed::UpdateBill(conn(), r.admitId + 100, v).refusal,
+              QStringLiteral("This Record No Longer Exists."));
 
     // A voucher deleted meanwhile: the update writes a new header, never lines under a missing one.
     conn().execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucher});
     ASSERT_TRUE(bill_fixed::UpdateBill(conn(), r.admitId, v).saved);
     const qint64 renewed = voucherOf(r.admitId);
     EXPECT_NE(renewed, voucher);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = ?"), {renewed}).toString(),
-              QStringLiteral("HS-1"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {voucher}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {renewed}), 2);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = ?"), {renewed})
+            .toString(),
+        QStringLiteral("HS-1"));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {voucher}),
+        0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {renewed}),
+        2);
     expectLedgerSound();
 
     // A refused update changes nothing.
@@ -308,7 +360,8 @@ TEST_F(BillSave, AnUpdateRewritesTheBillInPlaceAndKeepsItsNumberAndVoucher) {
     v.dischargeDate = QDateTime(QDate(2026, 3, 4), QTime(9, 0));
     const bill_fixed::BillSaveResult refusedUpdate = bill_fixed::UpdateBill(conn(), r.admitId, v);
     EXPECT_FALSE(refusedUpdate.saved);
-    EXPECT_EQ(refusedUpdate.refusal, bill_fixed::kPostingAccountMissing + QStringLiteral("Dr. Bilal Shah"));
+    EXPECT_EQ(refusedUpdate.refusal,
+              bill_fixed::kPostingAccountMissing + QStringLiteral("Dr. Bilal Shah"));
     EXPECT_EQ(billRow(r.admitId).integer(QStringLiteral("PartyID")), kBillDoctor);
     EXPECT_EQ(stayDischarge(kBillPatient).toDateTime(), QDateTime(QDate(2026, 3, 3), QTime(9, 15)));
     gModifyBackDateVouchers = false;
@@ -317,8 +370,9 @@ TEST_F(BillSave, AnUpdateRewritesTheBillInPlaceAndKeepsItsNumberAndVoucher) {
 // The fee boxes read by their names as amounts: letters give 0, a box the window lacks 0.
 TEST_F(BillSave, FeeBoxesAreReadByTheirNames) {
     QWidget window;
-    for (const auto& [name, text] : {std::pair{"txt_SurgeonFee", "1500"}, std::pair{"txt_Ligasure", "12.5 kg"},
-                                     std::pair{"txt_PharmacyRet", "abc"}, std::pair{"txt_RoomCharges", " 832"}}) {
+    for (const auto& [name, text] :
+         {std::pair{"txt_SurgeonFee", "1500"}, std::pair{"txt_Ligasure", "12.5 kg"},
+          std::pair{"txt_PharmacyRet", "abc"}, std::pair{"txt_RoomCharges", " 832"}}) {
         ui::makeAmount(&window, name, 0, -1)->setText(QString::fromLatin1(text));
     }
     bill_fixed::BillValues v;
@@ -350,10 +404,12 @@ TEST_F(BillSave, TwoWorkstationsSavingAtOnceStoreTwoNumbersAndTwoVouchers) {
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_TRUE(r.saved) << r.refusal.toStdString();
     EXPECT_EQ(r.billNo, 2);
-    EXPECT_EQ(billRow(r.admitId).value(QStringLiteral("Remarks")).toString(), bill_fixed::kBillRemarksPrefix + "2");
-    const db::RecordSet vouchers = conn().query(QStringLiteral(
-        "SELECT a.AdmitVNo, v.VoucherNo FROM data_PatientAdmitInfo a JOIN Voucher v ON v.VoucherID = a.AccountVoucherID "
-        "WHERE a.Type = 'DISCHARGE' ORDER BY a.AdmitVNo"));
+    EXPECT_EQ(billRow(r.admitId).value(QStringLiteral("Remarks")).toString(),
+              bill_fixed::kBillRemarksPrefix + "2");
+    const db::RecordSet vouchers =
+        conn().query(QStringLiteral("SELECT a.AdmitVNo, v.VoucherNo FROM data_PatientAdmitInfo a "
+                                    "JOIN Voucher v ON v.VoucherID = a.AccountVoucherID "
+                                    "WHERE a.Type = 'DISCHARGE' ORDER BY a.AdmitVNo"));
     ASSERT_EQ(vouchers.recordCount(), 2);
     EXPECT_EQ(vouchers.value(QStringLiteral("VoucherNo")).toString(), QStringLiteral("HS-1"));
     db::RecordSet second = vouchers;
@@ -370,27 +426,34 @@ TEST_F(BillSave, RepostingRebuildsEveryPostedBillAndStopsAtTheFirstRefusal) {
     second.setFee(Fee::RoomCharges, 800);
     const qint64 b = save(second).admitId;
     // A bill of the grid bill window: no voucher, and none after the re-posting either.
-    conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, "
-                                  "PatientID, PartyID, RoomID, Type, RoomCharges) VALUES (3, ?, ?, ?, ?, ?, 4, "
-                                  "'DISCHARGE', 500)"),
-                   {admittedAt(kOtherBillPatient), QDateTime(QDate(2026, 3, 1), QTime(8, 0)), kBillSession,
-                    kOtherBillPatient, kBillDoctor});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, "
+            "PatientID, PartyID, RoomID, Type, RoomCharges) VALUES (3, ?, ?, ?, ?, ?, 4, "
+            "'DISCHARGE', 500)"),
+        {admittedAt(kOtherBillPatient), QDateTime(QDate(2026, 3, 1), QTime(8, 0)), kBillSession,
+         kOtherBillPatient, kBillDoctor});
 
     // The first voucher lost its lines and belongs to unit 3; this workstation is of unit 1.
     const qint64 va = voucherOf(a);
     conn().execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {va});
-    conn().execute(QStringLiteral("UPDATE Voucher SET BusinessUnitID = 3 WHERE VoucherID = ?"), {va});
+    conn().execute(QStringLiteral("UPDATE Voucher SET BusinessUnitID = 3 WHERE VoucherID = ?"),
+                   {va});
     bill_fixed::RepostResult all = bill_fixed::RepostAllBills(conn());
     EXPECT_TRUE(all.complete);
     EXPECT_EQ(all.reposted, 2);
     EXPECT_EQ(all.message, QStringLiteral("All Bills Accounts Vouchers has been updated..."));
     EXPECT_EQ(voucherOf(a), va);
-    EXPECT_EQ(count(QStringLiteral("SELECT BusinessUnitID FROM Voucher WHERE VoucherID = ?"), {va}), 3);
-    const db::RecordSet lines = conn().query(
-        QStringLiteral("SELECT AccountNo, Remarks FROM VoucherDetails WHERE VoucherID = ? ORDER BY VoucherDetailID"), {va});
+    EXPECT_EQ(count(QStringLiteral("SELECT BusinessUnitID FROM Voucher WHERE VoucherID = ?"), {va}),
+              3);
+    const db::RecordSet lines =
+        conn().query(QStringLiteral("SELECT AccountNo, Remarks FROM VoucherDetails WHERE VoucherID "
+                                    "= ? ORDER BY VoucherDetailID"),
+                     {va});
     ASSERT_EQ(lines.recordCount(), 2);
     EXPECT_EQ(lines.integer(QStringLiteral("AccountNo")), kBillDebit);
-    EXPECT_EQ(lines.value(QStringLiteral("Remarks")).toString(), QStringLiteral("Surgeon Fee of 10-Ali O'Brien (Dr. Amna Riaz)"));
+    EXPECT_EQ(lines.value(QStringLiteral("Remarks")).toString(),
+              QStringLiteral("Surgeon Fee of 10-Ali O'Brien (Dr. Amna Riaz)"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 2);
     expectLedgerSound();
 
@@ -399,17 +462,25 @@ TEST_F(BillSave, RepostingRebuildsEveryPostedBillAndStopsAtTheFirstRefusal) {
     // complete run.
     const qint64 vb = voucherOf(b);
     conn().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ?"), {QDate(2026, 3, 1)});
-    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = NULL WHERE ChargesID = 7"));
+    conn().execute(
+        QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = NULL WHERE ChargesID = 7"));
     all = bill_fixed::RepostAllBills(conn());
     EXPECT_FALSE(all.complete);
     EXPECT_EQ(all.reposted, 1);
-    EXPECT_EQ(all.message,
-              QStringLiteral("Bill No. 2: ") + bill_fixed::kPostingAccountMissing + QStringLiteral("Room Charges"));
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?"), {va}).toDate(),
-              QDate(2026, 3, 2));
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?"), {vb}).toDate(),
-              QDate(2026, 3, 1));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {vb}), 2);
+    EXPECT_EQ(all.message, QStringLiteral("Bill No. 2: ") + bill_fixed::kPostingAccountMissing +
+                               QStringLiteral("Room Charges"));
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?"), {va})
+            .toDate(),
+        QDate(2026, 3, 2));
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?"), {vb})
+            .toDate(),
+        QDate(2026, 3, 1));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {vb}), 2);
 }
 
 } // namespace

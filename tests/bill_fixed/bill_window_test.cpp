@@ -39,76 +39,101 @@ protected:
         if (HasFatalFailure())
             return;
         day_ = testsupport::openWorkingDay(conn(), {.date = kBillToday, .from = kBillSessionStart});
-        testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService")}, testsupport::kAllRights);
+        testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService")},
+                                 testsupport::kAllRights);
         doctor_ = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, Discontinue) VALUES ('Dr. Saleem', 0)"), {},
-            QStringLiteral("PartyID"));
+            QStringLiteral(
+                "INSERT INTO gen_PartiesInfo (PartyTitle, Discontinue) VALUES ('Dr. Saleem', 0)"),
+            {}, QStringLiteral("PartyID"));
         receiptType_ = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle) VALUES ('Advance')"), {},
-            QStringLiteral("ReceiptTypeID"));
-        for (const auto& [id, name] : {std::pair{601, "Amina Bibi"}, std::pair{602, "Bashir Khan"},
-                                       std::pair{603, "Nobody Admitted"}, std::pair{604, "O'Brien"}})
-            conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender) "
-                                          "VALUES (?, ?, '40', 1)"),
-                           {id, QString::fromLatin1(name)});
+            QStringLiteral(
+                "INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle) VALUES ('Advance')"),
+            {}, QStringLiteral("ReceiptTypeID"));
+        for (const auto& [id, name] :
+             {std::pair{601, "Amina Bibi"}, std::pair{602, "Bashir Khan"},
+              std::pair{603, "Nobody Admitted"}, std::pair{604, "O'Brien"}})
+            conn().execute(
+                QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender) "
+                               "VALUES (?, ?, '40', 1)"),
+                {id, QString::fromLatin1(name)});
     }
-    qint64 addStay(qint64 patient, const QDateTime& at, const QVariant& discharged = QVariant(QMetaType(QMetaType::QDateTime)),
+    qint64 addStay(qint64 patient, const QDateTime& at,
+                   const QVariant& discharged = QVariant(QMetaType(QMetaType::QDateTime)),
                    const QString& type = QStringLiteral("ADMIT")) {
         // Each stay its own room: a room has one open stay at a time.
-        room_ = conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, Discontinue) VALUES (?, 0)"),
-                                         {QStringLiteral("Ward %1").arg(++stays_)}, QStringLiteral("RoomID"));
+        room_ = conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, Discontinue) VALUES (?, 0)"),
+            {QStringLiteral("Ward %1").arg(++stays_)}, QStringLiteral("RoomID"));
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, PatientID, "
-                           "PartyID, RoomID, RoomType, Type, SurgeonFee, PackageFee, Others, XRays, OtherConsultant, "
-                           "RoomCharges, Visits) VALUES (?, ?, ?, ?, ?, ?, ?, 'A/C', ?, 1000, 5000, 100, 50, 150.5, "
+            QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, "
+                           "SessionID, PatientID, "
+                           "PartyID, RoomID, RoomType, Type, SurgeonFee, PackageFee, Others, "
+                           "XRays, OtherConsultant, "
+                           "RoomCharges, Visits) VALUES (?, ?, ?, ?, ?, ?, ?, 'A/C', ?, 1000, "
+                           "5000, 100, 50, 150.5, "
                            "300, 200)"),
-            {100 + stays_, at, discharged, day_.session, patient, doctor_, room_, type}, QStringLiteral("AdmitID"));
+            {100 + stays_, at, discharged, day_.session, patient, doctor_, room_, type},
+            QStringLiteral("AdmitID"));
     }
     // A saved bill as the save leaves it: the row with its stored totals, its voucher, a line
     // and its links.
-    qint64 addBill(qint64 patient, int number, const QDateTime& admitted, const QDateTime& discharged) {
+    qint64 addBill(qint64 patient, int number, const QDateTime& admitted,
+                   const QDateTime& discharged) {
         const qint64 voucher = conn().insertReturningId(
-            QStringLiteral("INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID) VALUES (?, ?, ?)"),
-            {QStringLiteral("HS-%1").arg(number), discharged.date(), day_.session}, QStringLiteral("VoucherID"));
-        conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
-                                      "VALUES (?, 1, 1250, 'Dr')"),
-                       {voucher});
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID) VALUES (?, ?, ?)"),
+            {QStringLiteral("HS-%1").arg(number), discharged.date(), day_.session},
+            QStringLiteral("VoucherID"));
+        conn().execute(
+            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                           "VALUES (?, 1, 1250, 'Dr')"),
+            {voucher});
         const qint64 bill = conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, "
-                           "PatientID, PartyID, RoomID, Type, SurgeonFee, Pharmacy, PharmacyRet, PackageFee, "
-                           "TotalCharges, Discount, TotalAmount, TotalReceipts, Balance, AccountVoucherID) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, 'DISCHARGE', 1000, 300, 50, 5000, 1250, 100, 1150, 500, "
-                           "670, ?)"),
+            QStringLiteral(
+                "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, "
+                "PatientID, PartyID, RoomID, Type, SurgeonFee, Pharmacy, PharmacyRet, PackageFee, "
+                "TotalCharges, Discount, TotalAmount, TotalReceipts, Balance, AccountVoucherID) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, 'DISCHARGE', 1000, 300, 50, 5000, 1250, 100, 1150, "
+                "500, "
+                "670, ?)"),
             {number, admitted, discharged, day_.session, patient, doctor_, room_, voucher},
             QStringLiteral("AdmitID"));
-        conn().execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
-                                      "VALUES (?, 2, '-----', 1000)"),
-                       {bill});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
+                "VALUES (?, 2, '-----', 1000)"),
+            {bill});
         return bill;
     }
     qint64 addReceipt(qint64 patient, const QDate& on, double amount, const QString& type) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptDate, SessionID, PatientID, "
-                           "ReceiptTypeID, TotalAmount, Remarks, Type) VALUES (?, ?, ?, ?, ?, ?, 'stay', ?)"),
-            {++receiptNo_, on, day_.session, patient, receiptType_, amount, type}, QStringLiteral("ReceiptID"));
+            QStringLiteral(
+                "INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptDate, SessionID, PatientID, "
+                "ReceiptTypeID, TotalAmount, Remarks, Type) VALUES (?, ?, ?, ?, ?, ?, 'stay', ?)"),
+            {++receiptNo_, on, day_.session, patient, receiptType_, amount, type},
+            QStringLiteral("ReceiptID"));
     }
     void link(qint64 bill, qint64 receipt, const QString& type) {
-        conn().execute(
-            QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) VALUES (?, ?, ?)"),
-            {bill, receipt, type});
+        conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
+                                      "Type) VALUES (?, ?, ?)"),
+                       {bill, receipt, type});
     }
     qint64 count(const QString& sql, const QVariantList& params = {}) {
         return conn().scalar(sql, params, 0).toLongLong();
     }
     // The accounts a bill posts to: the bill debit account, the doctor's and the fees' income.
     void postingAccounts() {
-        const QString account = QStringLiteral(
-            "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel) "
-            "VALUES (?, ?, 'ASSESTS', 'Detail', 120000, 3)");
+        const QString account =
+            QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
+                           "AccountNature, ParentAccount, AccountLevel) "
+                           "VALUES (?, ?, 'ASSESTS', 'Detail', 120000, 3)");
         conn().execute(account, {120501, QStringLiteral("Patients Bills Receivable")});
         conn().execute(account, {120007, QStringLiteral("Dr. Saleem")});
-        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET AccountNo = 120007 WHERE PartyID = ?"), {doctor_});
-        conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = 410001 WHERE ChargesID BETWEEN 2 AND 21"));
+        conn().execute(
+            QStringLiteral("UPDATE gen_PartiesInfo SET AccountNo = 120007 WHERE PartyID = ?"),
+            {doctor_});
+        conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = 410001 WHERE "
+                                      "ChargesID BETWEEN 2 AND 21"));
         gHospitalBillDebitAccount = 120501;
         gMyBusinessUnitID = 1;
     }
@@ -158,9 +183,10 @@ TEST(BillFees, DayRateChargesAreWholeUnitsHalvesToEvenAndTheConsultantRateIsRoun
         double expected;
     };
     const QVariant none(QMetaType(QMetaType::Double));
-    for (const Case& c : {Case{2.5, 333, false, 832}, Case{1.5, 333, false, 500}, Case{3, 150.5, true, 450},
-                          Case{1, 151.5, true, 152}, Case{2, 150.5, true, 300}, Case{0, 500, false, 0},
-                          Case{none, 500, false, 0}, Case{3, none, true, 0}})
+    for (const Case& c :
+         {Case{2.5, 333, false, 832}, Case{1.5, 333, false, 500}, Case{3, 150.5, true, 450},
+          Case{1, 151.5, true, 152}, Case{2, 150.5, true, 300}, Case{0, 500, false, 0},
+          Case{none, 500, false, 0}, Case{3, none, true, 0}})
         EXPECT_EQ(bill_fixed::DayRateCharge(c.days, c.rate, c.wholeRate), c.expected)
             << c.days.toString().toStdString() << " x " << c.rate.toString().toStdString();
 }
@@ -174,11 +200,21 @@ TEST_F(BillWindow, TypedFeesKeepTheTotalsWithThePackageFeeInNone) {
     };
     for (const Case& c : {
              Case{{{"txt_PackageFee", "5000"}}, "0", "0", "0"},
-             Case{{{"txt_SurgeonFee", "1000"}, {"txt_MedicineCharges", "300"}, {"txt_PharmacyRet", "50"}},
-                  "1250", "1250", "1250"},
-             Case{{{"txt_SurgeonFee", "1000"}, {"txt_MedicineCharges", "300"}, {"txt_PharmacyRet", "50"},
-                   {"txt_TotalReceipts", "500"}, {"txt_NetExpenses", "20"}, {"txt_Discount", "100"}},
-                  "1250", "1150", "670"},
+             Case{{{"txt_SurgeonFee", "1000"},
+                   {"txt_MedicineCharges", "300"},
+                   {"txt_PharmacyRet", "50"}},
+                  "1250",
+                  "1250",
+                  "1250"},
+             Case{{{"txt_SurgeonFee", "1000"},
+                   {"txt_MedicineCharges", "300"},
+                   {"txt_PharmacyRet", "50"},
+                   {"txt_TotalReceipts", "500"},
+                   {"txt_NetExpenses", "20"},
+                   {"txt_Discount", "100"}},
+                  "1250",
+                  "1150",
+                  "670"},
              Case{{{"txt_ServiceCharges", "0.105"}, {"txt_HService4", "0.1"}}, "0.2", "0.2", "0.2"},
          }) {
         for (QLineEdit* b : f->findChildren<QLineEdit*>())
@@ -241,13 +277,14 @@ TEST_F(BillWindow, LoadRefusesInOrderAndFocusesWhereItSays) {
         const char* title;
         QWidget* focus;
     };
-    for (const Case& c : {Case{QString(), "Please Select A Valid Patient ID...", "", f->txt_PatientID},
-                          Case{QStringLiteral("999"), "Please Select A Valid Patient Name...", "", f->dbc_Patient},
-                          Case{QStringLiteral("603"), "This Patient currently has no admission record.",
-                               "Repetation Discouraged", f->txt_PatientID},
-                          // the room combo is disabled while entering: the focus stays
-                          Case{QStringLiteral("602"), "This Patient has already been discharged.",
-                               "Repetation Discouraged", f->Cmd_Load}}) {
+    for (const Case& c :
+         {Case{QString(), "Please Select A Valid Patient ID...", "", f->txt_PatientID},
+          Case{QStringLiteral("999"), "Please Select A Valid Patient Name...", "", f->dbc_Patient},
+          Case{QStringLiteral("603"), "This Patient currently has no admission record.",
+               "Repetation Discouraged", f->txt_PatientID},
+          // the room combo is disabled while entering: the focus stays
+          Case{QStringLiteral("602"), "This Patient has already been discharged.",
+               "Repetation Discouraged", f->Cmd_Load}}) {
         messages().clear();
         choosePatient(f, 0);
         typeInto(f->txt_PatientID, c.id);
@@ -255,7 +292,8 @@ TEST_F(BillWindow, LoadRefusesInOrderAndFocusesWhereItSays) {
         QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
         ASSERT_EQ(messages().texts(), QStringList{QString::fromLatin1(c.message)}) << c.message;
         if (*c.title) {
-            EXPECT_EQ(messages().messages().last().title, QString::fromLatin1(c.title)) << c.message;
+            EXPECT_EQ(messages().messages().last().title, QString::fromLatin1(c.title))
+                << c.message;
         }
         EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.message;
         EXPECT_EQ(f->feeBox(QStringLiteral("txt_SurgeonFee"))->text(), QString()) << c.message;
@@ -264,7 +302,9 @@ TEST_F(BillWindow, LoadRefusesInOrderAndFocusesWhereItSays) {
 
 TEST_F(BillWindow, LoadTakesTheStayAndItsUnbilledReceiptsOfItsDays) {
     const qint64 stay = addStay(601, kAdmitted);
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET RoomType = 'Heater' WHERE AdmitID = ?"), {stay});
+    conn().execute(
+        QStringLiteral("UPDATE data_PatientAdmitInfo SET RoomType = 'Heater' WHERE AdmitID = ?"),
+        {stay});
     const qint64 onAdmission = addReceipt(601, kAdmitted.date(), 500, QStringLiteral("REC"));
     const qint64 journal = addReceipt(601, kBillToday.addDays(-1), 200, QStringLiteral("Dr"));
     const qint64 onDischarge = addReceipt(601, kBillToday, 100, QStringLiteral("REC"));
@@ -298,8 +338,9 @@ TEST_F(BillWindow, LoadTakesTheStayAndItsUnbilledReceiptsOfItsDays) {
     EXPECT_EQ(box(f, "txt_RoomCharges")->text(), QStringLiteral("900"));
     EXPECT_EQ(box(f, "txt_Visits")->text(), QStringLiteral("600"));
     EXPECT_EQ(f->feeBox(QStringLiteral("txt_MedicineCharges"))->text(), QStringLiteral("0"));
-    EXPECT_EQ(column(f->GridGRec, 0), (QStringList{QString::number(onAdmission), QString::number(journal),
-                                                   QString::number(onDischarge)}));
+    EXPECT_EQ(column(f->GridGRec, 0),
+              (QStringList{QString::number(onAdmission), QString::number(journal),
+                           QString::number(onDischarge)}));
     EXPECT_EQ(column(f->GridGRec, 4), (QStringList{"Advance", "Advance", "Advance"}));
     EXPECT_EQ(column(f->GridExp, 0), QStringList{QString::number(refund)});
     EXPECT_EQ(f->txt_TotalReceipts->text(), QStringLiteral("800"));
@@ -321,9 +362,11 @@ TEST_F(BillWindow, LoadWithoutTheStayInTheViewTakesNowAndEmptyFees) {
     ASSERT_EQ(messages().texts(), QStringList());
     EXPECT_GE(f->dtp_Date->dateTime(), before);
     EXPECT_FALSE(f->dbc_Room->hasChoice());
-    for (const char* emptied : {"txt_PackageFee", "txt_SurgeonFee", "txt_RoomCharges", "txt_Visits"})
+    for (const char* emptied :
+         {"txt_PackageFee", "txt_SurgeonFee", "txt_RoomCharges", "txt_Visits"})
         EXPECT_EQ(box(f, emptied)->text(), QString()) << emptied;
-    for (const char* zero : {"txt_MedicineCharges", "txt_PharmacyRet", "txt_AcHeater", "txt_HService4"})
+    for (const char* zero :
+         {"txt_MedicineCharges", "txt_PharmacyRet", "txt_AcHeater", "txt_HService4"})
         EXPECT_EQ(box(f, zero)->text(), QStringLiteral("0")) << zero;
     EXPECT_EQ(f->txt_TotalReceipts->text(), QStringLiteral("75"));
 }
@@ -364,9 +407,9 @@ TEST_F(BillWindow, ASavedBillShowsItsStoredFiguresAndTheLinksThatRemain) {
 TEST_F(BillWindow, ButtonsFollowTheRightsTheBillsAndTheDischargeDay) {
     {
         frm_HospitalServicesB* f = open();
-        for (QWidget* w : std::initializer_list<QWidget*>{f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last,
-                                                          f->cmd_Edit, f->cmd_Delete, f->cmd_Print, f->cmd_Search,
-                                                          f->chk_AutoPrint})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last, f->cmd_Edit,
+                 f->cmd_Delete, f->cmd_Print, f->cmd_Search, f->chk_AutoPrint})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         EXPECT_TRUE(f->cmd_New->isEnabled());
         EXPECT_EQ(f->cmd_New->text(), QStringLiteral("&New"));
@@ -381,8 +424,10 @@ TEST_F(BillWindow, ButtonsFollowTheRightsTheBillsAndTheDischargeDay) {
         bool edit, del, print, add;
     };
     for (const Case& c : {Case{"ADD NEW, EDIT, DELETE, PRINT", true, true, true, true},
-                          Case{"EDIT", true, false, false, false}, Case{"DELETE, PRINT", false, true, true, false}}) {
-        testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService")}, QString::fromLatin1(c.rights));
+                          Case{"EDIT", true, false, false, false},
+                          Case{"DELETE, PRINT", false, true, true, false}}) {
+        testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService")},
+                                 QString::fromLatin1(c.rights));
         frm_HospitalServicesB* f = open();
         EXPECT_EQ(f->cmd_Edit->isEnabled(), c.edit) << c.rights;
         EXPECT_EQ(f->cmd_Delete->isEnabled(), c.del) << c.rights;
@@ -404,7 +449,8 @@ TEST_F(BillWindow, ButtonsFollowTheRightsTheBillsAndTheDischargeDay) {
             // Closing with the entry open is refused.
             messages().clear();
             f->close();
-            EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Current Entry Must be Save or Cancel ? ")});
+            EXPECT_EQ(messages().texts(),
+                      QStringList{QStringLiteral("Current Entry Must be Save or Cancel ? ")});
             EXPECT_TRUE(f->isVisible());
             messages().answerYes();
             QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
@@ -413,9 +459,11 @@ TEST_F(BillWindow, ButtonsFollowTheRightsTheBillsAndTheDischargeDay) {
         testsupport::deleteWindows(opened);
     }
     // The lock follows the bill's discharge day, whatever day the stay began.
-    testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService")}, testsupport::kAllRights);
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ? WHERE AdmitID = ?"),
-                   {QDateTime(kBillToday.addDays(-1), QTime(11, 0)), today});
+    testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService")},
+                             testsupport::kAllRights);
+    conn().execute(
+        QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ? WHERE AdmitID = ?"),
+        {QDateTime(kBillToday.addDays(-1), QTime(11, 0)), today});
     frm_HospitalServicesB* f = open();
     EXPECT_FALSE(f->cmd_Edit->isEnabled());
     EXPECT_FALSE(f->cmd_Delete->isEnabled());
@@ -423,11 +471,12 @@ TEST_F(BillWindow, ButtonsFollowTheRightsTheBillsAndTheDischargeDay) {
 }
 
 TEST_F(BillWindow, NewProposesTheSessionsNextNumberAndItsRemarks) {
-    const qint64 other = testsupport::addSession(conn(), QStringLiteral("old"), QDate(2025, 1, 1), QDate(2025, 12, 31),
-                                                 false);
-    conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, SessionID, PatientID, Type) "
-                                  "VALUES (7, ?, 601, 'DISCHARGE')"),
-                   {other});
+    const qint64 other = testsupport::addSession(conn(), QStringLiteral("old"), QDate(2025, 1, 1),
+                                                 QDate(2025, 12, 31), false);
+    conn().execute(
+        QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, SessionID, PatientID, Type) "
+                       "VALUES (7, ?, 601, 'DISCHARGE')"),
+        {other});
     frm_HospitalServicesB* f = open();
     startNew(f);
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
@@ -456,11 +505,12 @@ TEST_F(BillWindow, SaveChecksComeInTheirOrder) {
         const char* discount;
         const char* message;
     };
-    for (const Case& c : {Case{0, false, "", "Patient Title is Missing..."},
-                          Case{601, true, "", "Entry Date Can't Less Than Current Session Start Date..."},
-                          Case{604, false, "", "Surgeon / Consultant Title is Missing..."},
-                          Case{604, true, "999999", "Discount Can't Be Greater Than Total Charges..."},
-                          Case{602, false, "", "Surgeon / Consultant Title is Missing..."}}) {
+    for (const Case& c :
+         {Case{0, false, "", "Patient Title is Missing..."},
+          Case{601, true, "", "Entry Date Can't Less Than Current Session Start Date..."},
+          Case{604, false, "", "Surgeon / Consultant Title is Missing..."},
+          Case{604, true, "999999", "Discount Can't Be Greater Than Total Charges..."},
+          Case{602, false, "", "Surgeon / Consultant Title is Missing..."}}) {
         messages().clear();
         choosePatient(f, c.patient);
         f->dbc_Accountof->clearChoice();
@@ -474,7 +524,9 @@ TEST_F(BillWindow, SaveChecksComeInTheirOrder) {
         EXPECT_EQ(messages().texts(), QStringList{QString::fromLatin1(c.message)}) << c.message;
         EXPECT_EQ(f->FormMode(), DataForm::ModeNew) << c.message;
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")), 0);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")),
+              0);
 }
 
 TEST_F(BillWindow, TheEstimateHasLineOneAndTheLinesAboveNought) {
@@ -519,33 +571,55 @@ TEST_F(BillWindow, DeleteTakesEverythingOfTheBillAndOpensTheStayAgain) {
 
     frm_HospitalServicesB* f = open();
     ASSERT_EQ(f->txt_VNo->text(), QStringLiteral("2"));
-    const qint64 voucher =
-        count(QStringLiteral("SELECT AccountVoucherID FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {second});
+    const qint64 voucher = count(
+        QStringLiteral("SELECT AccountVoucherID FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+        {second});
     messages().answerNo();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {second}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                    {second}),
+              1);
     messages().answerYes();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {second}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail WHERE AdmitID = ?"), {second}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID = ?"), {second}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {voucher}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {voucher}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {receipt}), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = 602 AND "
-                                   "Type = 'ADMIT' AND DischargeDate IS NULL")),
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                    {second}),
+              0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail WHERE AdmitID = ?"),
+              {second}),
+        0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID = ?"),
+              {second}),
+        0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {voucher}),
+              0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {voucher}),
+        0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE ReceiptID = ?"),
+                    {receipt}),
               1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = 602 AND "
+                             "Type = 'ADMIT' AND DischargeDate IS NULL")),
+        1);
     // The neighbour below is shown.
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
 
     messages().clear();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(messages().texts(),
-              QStringList{QStringLiteral("This Patient is Admitted Again. Bill Can't be Deleted...")});
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {first}), 1);
-    EXPECT_FALSE(conn()
-                     .scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {stay})
-                     .isNull());
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral(
+                                      "This Patient is Admitted Again. Bill Can't be Deleted...")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                    {first}),
+              1);
+    EXPECT_FALSE(
+        conn()
+            .scalar(
+                QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                {stay})
+            .isNull());
 }
 
 TEST_F(BillWindow, ALoadedStayIsSavedShownEditedAndPrinted) {
@@ -561,15 +635,19 @@ TEST_F(BillWindow, ALoadedStayIsSavedShownEditedAndPrinted) {
     const QString charges = f->txt_TotalCharges->text();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    const qint64 bill = count(QStringLiteral("SELECT AdmitID FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'"));
+    const qint64 bill =
+        count(QStringLiteral("SELECT AdmitID FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'"));
     ASSERT_GT(bill, 0);
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
     EXPECT_EQ(f->txt_TotalCharges->text(), charges);
     EXPECT_EQ(f->txt_TotalReceipts->text(), QStringLiteral("500"));
     EXPECT_EQ(column(f->GridGRec, 0), QStringList{QString::number(receipt)});
-    EXPECT_FALSE(conn()
-                     .scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {stay})
-                     .isNull());
+    EXPECT_FALSE(
+        conn()
+            .scalar(
+                QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                {stay})
+            .isNull());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = 'HS-1'")), 1);
 
     // Edited: the stay is discharged by this very bill, so the patient check lets it through.
@@ -580,7 +658,10 @@ TEST_F(BillWindow, ALoadedStayIsSavedShownEditedAndPrinted) {
     typeInto(f->feeBox(QStringLiteral("txt_SurgeonFee")), QStringLiteral("1500"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT SurgeonFee FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {bill})
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral(
+                              "SELECT SurgeonFee FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                          {bill})
                   .toDouble(),
               1500);
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
@@ -592,7 +673,8 @@ TEST_F(BillWindow, ALoadedStayIsSavedShownEditedAndPrinted) {
     f->dbc_Room->setBoundText(QString::number(room_));
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("This Patient has already been discharged.")});
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("This Patient has already been discharged.")});
     messages().answerYes();
     QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
@@ -603,8 +685,11 @@ TEST_F(BillWindow, ALoadedStayIsSavedShownEditedAndPrinted) {
     QString text = shownReport();
     EXPECT_TRUE(text.contains(QStringLiteral("Hospital Services Bill"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("O'Brien"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("1,500.00")) || text.contains(QStringLiteral("1500"))) << text.toStdString();
-    conn().execute(QStringLiteral("UPDATE data_PatientChargesDetail SET Amount = 0 WHERE AdmitID = ?"), {bill});
+    EXPECT_TRUE(text.contains(QStringLiteral("1,500.00")) || text.contains(QStringLiteral("1500")))
+        << text.toStdString();
+    conn().execute(
+        QStringLiteral("UPDATE data_PatientChargesDetail SET Amount = 0 WHERE AdmitID = ?"),
+        {bill});
     f->Cbo_PrintStyle->setCurrentIndex(1);
     QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
     text = shownReport();
@@ -629,8 +714,10 @@ TEST_F(BillWindow, AnEditedBillStaysOnItsOwnStay) {
     const QDateTime readmitted(kBillToday, QTime(8, 0));
     const qint64 again = addStay(604, readmitted);
     const auto stored = [&](qint64 key, const char* column) {
-        return conn().scalar(QStringLiteral("SELECT %1 FROM data_PatientAdmitInfo WHERE AdmitID = ?").arg(QLatin1String(column)),
-                             {key});
+        return conn().scalar(
+            QStringLiteral("SELECT %1 FROM data_PatientAdmitInfo WHERE AdmitID = ?")
+                .arg(QLatin1String(column)),
+            {key});
     };
     const QVariant closedAt = stored(stay, "DischargeDate");
     ASSERT_FALSE(closedAt.isNull());
@@ -638,7 +725,8 @@ TEST_F(BillWindow, AnEditedBillStaysOnItsOwnStay) {
     messages().answerYes();
     QTest::mouseClick(f->cmd_Edit, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
-    for (QWidget* closed : std::initializer_list<QWidget*>{f->txt_PatientID, f->dbc_Patient, f->Cmd_Load})
+    for (QWidget* closed :
+         std::initializer_list<QWidget*>{f->txt_PatientID, f->dbc_Patient, f->Cmd_Load})
         EXPECT_FALSE(closed->isEnabled()) << closed->objectName().toStdString();
     // Load is refused in an edit even when asked for without its button.
     f->Load();
@@ -665,9 +753,10 @@ TEST_F(BillWindow, AnEditedBillStaysOnItsOwnStay) {
     EXPECT_EQ(db::toDateTime(stored(bill, "AdmitDate")), kAdmitted);
     EXPECT_EQ(stored(stay, "DischargeDate"), stored(bill, "DischargeDate"));
     EXPECT_TRUE(stored(again, "DischargeDate").isNull());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = 601 AND "
-                                   "DischargeDate IS NOT NULL")),
-              0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = 601 AND "
+                             "DischargeDate IS NOT NULL")),
+        0);
 }
 
 TEST_F(BillWindow, TheEstimatePrintsWhatTheBoxesHold) {
@@ -679,7 +768,8 @@ TEST_F(BillWindow, TheEstimatePrintsWhatTheBoxesHold) {
     QTest::mouseClick(f->Cmd_PrintEst, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     const QString text = shownReport();
-    EXPECT_TRUE(text.contains(QStringLiteral("Hospital Services Bill *** ESTIMATE ***"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Hospital Services Bill *** ESTIMATE ***")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Surgeon Fee"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Anesthesia Fee"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Room Charges"))) << text.toStdString();
@@ -697,16 +787,22 @@ TEST_F(BillWindow, ARefusedPostingWritesNothingAndKeepsTheEntry) {
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_FALSE(messages().messages().isEmpty());
-    EXPECT_TRUE(messages().lastText().startsWith(QStringLiteral("Posting Account Is Not Defined For: ")))
+    EXPECT_TRUE(
+        messages().lastText().startsWith(QStringLiteral("Posting Account Is Not Defined For: ")))
         << messages().lastText().toStdString();
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     EXPECT_EQ(f->feeBox(QStringLiteral("txt_SurgeonFee"))->text(), QStringLiteral("1000"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")), 0);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")),
+              0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
-    EXPECT_TRUE(conn()
-                    .scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {stay})
-                    .isNull());
+    EXPECT_TRUE(
+        conn()
+            .scalar(
+                QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                {stay})
+            .isNull());
 }
 
 } // namespace

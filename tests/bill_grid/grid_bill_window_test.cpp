@@ -8,12 +8,12 @@
 #include "bill_grid/frm_HospitalServices.h"
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
+#include "platform/report/ReportObject.h"
+#include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/report/ReportObject.h"
-#include "platform/report/frm_ReportViewer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,10 +41,12 @@ protected:
         if (HasFatalFailure())
             return;
         day_ = testsupport::openWorkingDay(conn(), {.date = kBillDay, .from = kBillSessionStart});
-        testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService")}, testsupport::kAllRights);
+        testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService")},
+                                 testsupport::kAllRights);
         gModifyBackDateVouchers = false;
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, PhoneNo, "
-                                      "Address) VALUES (701, 'Amina Bibi', '40', 1, '0300', 'Mall Road')"));
+        conn().execute(QStringLiteral(
+            "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, PhoneNo, "
+            "Address) VALUES (701, 'Amina Bibi', '40', 1, '0300', 'Mall Road')"));
     }
     void TearDown() override {
         gModifyBackDateVouchers = false;
@@ -59,31 +61,37 @@ protected:
     };
     qint64 addBill(const Bill& b) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, PatientID, "
+            QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, "
+                           "SessionID, PatientID, "
                            "Type, ReadOnly, Discount, AdvanceRec, BalanceRec, AdmitBy) "
                            "VALUES (?, ?, NULL, ?, ?, 'DISCHARGE', ?, 100, 1000, 50, 9)"),
             {b.number, b.admitted, b.session ? b.session : day_.session, b.patient, b.readOnly},
             QStringLiteral("AdmitID"));
     }
     qint64 addCharge(const QString& title) {
-        return conn().insertReturningId(QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle, Discontinue) "
-                                                       "VALUES (?, 0)"),
-                                        {title}, QStringLiteral("ChargesID"));
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle, Discontinue) "
+                           "VALUES (?, 0)"),
+            {title}, QStringLiteral("ChargesID"));
     }
-    void addLine(qint64 bill, qint64 charge, const QVariant& amount, const QString& remark = QString(),
-                 const QVariant& panel = 0) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, "
-                                      "AmountP) VALUES (?, ?, ?, ?, ?)"),
-                       {bill, charge, remark, amount, panel});
+    void addLine(qint64 bill, qint64 charge, const QVariant& amount,
+                 const QString& remark = QString(), const QVariant& panel = 0) {
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, "
+                "AmountP) VALUES (?, ?, ?, ?, ?)"),
+            {bill, charge, remark, amount, panel});
     }
     qint64 addReceipt(int number, double amount, const QString& type) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, TotalAmount, "
+            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
+                           "PatientID, TotalAmount, "
                            "Remarks, Type) VALUES (?, ?, ?, 701, ?, 'ward', ?)"),
             {QDate(2026, 3, 5), number, day_.session, amount, type}, QStringLiteral("ReceiptID"));
     }
     void link(qint64 bill, qint64 receipt, const char* type) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) VALUES (?, ?, ?)"),
+        conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
+                                      "Type) VALUES (?, ?, ?)"),
                        {bill, receipt, QString::fromLatin1(type)});
     }
     frm_HospitalServices* open() { return openWindow<frm_HospitalServices>(); }
@@ -106,7 +114,8 @@ protected:
     // The window made taller until its charge grid shows `lines` lines whole, and no more.
     static void growForLines(frm_HospitalServices* f, int lines) {
         const int row = f->GridChrg->verticalHeader()->defaultSectionSize();
-        f->resize(f->width(), f->height() + std::max(0, lines * row - f->GridChrg->viewport()->height()));
+        f->resize(f->width(),
+                  f->height() + std::max(0, lines * row - f->GridChrg->viewport()->height()));
         QApplication::processEvents();
         ASSERT_EQ(f->GridChrg->viewport()->height() / row, lines);
     }
@@ -120,14 +129,15 @@ TEST_F(GridBill, AnEmptySessionTableShowsOnlyItsMessageAndClosesTheWindow) {
     QPointer<frm_HospitalServices> f = new frm_HospitalServices();
     f->show();
     EXPECT_EQ(messages().texts(),
-              QStringList{QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")});
+              QStringList{QStringLiteral(
+                  "No Accounting Session is Strarted. Please First Strart A New Session.")});
     EXPECT_TRUE(testsupport::closedItself(f));
     delete f.data();
 }
 
 TEST_F(GridBill, BillsAreBrowsedInTheFirstCurrentSessionAndFoundByNumber) {
-    const qint64 other = testsupport::addSession(conn(), QStringLiteral("old"), QDate(2025, 1, 1), QDate(2025, 12, 31),
-                                                 false);
+    const qint64 other = testsupport::addSession(conn(), QStringLiteral("old"), QDate(2025, 1, 1),
+                                                 QDate(2025, 12, 31), false);
     addBill({.number = 4, .session = other});
     const qint64 first = addBill({.number = 1});
     const qint64 second = addBill({.number = 2, .patient = 999});
@@ -151,7 +161,8 @@ TEST_F(GridBill, BillsAreBrowsedInTheFirstCurrentSessionAndFoundByNumber) {
         messages().clear();
         typeInto(f->txt_VNo, QString::fromLatin1(invalid));
         QTest::mouseClick(f->cmd_GO, Qt::LeftButton);
-        EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Invalid Voucher No...")}) << invalid;
+        EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Invalid Voucher No...")})
+            << invalid;
     }
     // The other session's bill is not this session's number 4.
     typeInto(f->txt_VNo, QStringLiteral("4"));
@@ -166,8 +177,8 @@ TEST_F(GridBill, BillsAreBrowsedInTheFirstCurrentSessionAndFoundByNumber) {
 }
 
 TEST_F(GridBill, WithoutACurrentSessionTheBillsOfEverySessionAreBrowsed) {
-    const qint64 other = testsupport::addSession(conn(), QStringLiteral("old"), QDate(2025, 1, 1), QDate(2025, 12, 31),
-                                                 false);
+    const qint64 other = testsupport::addSession(conn(), QStringLiteral("old"), QDate(2025, 1, 1),
+                                                 QDate(2025, 12, 31), false);
     addBill({.number = 1});
     const qint64 older = addBill({.number = 7, .session = other});
     conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
@@ -197,10 +208,12 @@ TEST_F(GridBill, TheEditLockFollowsReadOnlyTheBackDateSettingAndTheRights) {
     };
     for (const Case& c : cases) {
         conn().execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo"));
-        addBill({.admitted = QDateTime(c.onWorkingDay ? kBillDay : kBillDay.addDays(-3), QTime(23, 15)),
-                 .readOnly = c.readOnly ? 1 : 0});
+        addBill(
+            {.admitted = QDateTime(c.onWorkingDay ? kBillDay : kBillDay.addDays(-3), QTime(23, 15)),
+             .readOnly = c.readOnly ? 1 : 0});
         gModifyBackDateVouchers = c.backDates;
-        testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService")}, QString::fromLatin1(c.rights));
+        testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService")},
+                                 QString::fromLatin1(c.rights));
         auto* f = open();
         EXPECT_EQ(f->cmd_Edit->isEnabled(), c.edit) << c.name;
         EXPECT_EQ(f->cmd_Delete->isEnabled(), c.remove) << c.name;
@@ -294,9 +307,10 @@ TEST_F(GridBill, NewCancelAndEditSetTheBillsModesAndDefaults) {
     ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
     // No figure of the bill shown stays, the panel's total among them; the lines are typed over
     // in the grid, so there is no Add or Clear to press.
-    for (QLineEdit* total : std::initializer_list<QLineEdit*>{f->txt_TotalCharges, f->txt_TotalChargesP, f->txt_Discount,
-                                                              f->txt_TotalAmount, f->txt_Advance, f->txt_RemainingBalance,
-                                                              f->txt_BalanceRec, f->txt_NetGRAmount, f->txt_NetExpenses})
+    for (QLineEdit* total : std::initializer_list<QLineEdit*>{
+             f->txt_TotalCharges, f->txt_TotalChargesP, f->txt_Discount, f->txt_TotalAmount,
+             f->txt_Advance, f->txt_RemainingBalance, f->txt_BalanceRec, f->txt_NetGRAmount,
+             f->txt_NetExpenses})
         EXPECT_TRUE(total->text().isEmpty()) << total->objectName().toStdString();
     EXPECT_FALSE(f->cmd_AddEntry->isVisible());
     EXPECT_EQ(f->cmd_New->text(), QStringLiteral("&Save"));
@@ -371,11 +385,14 @@ TEST_F(GridBill, TheChargeCellsAreTypedOverWithTheKeysOfTheOverlay) {
         EXPECT_EQ(box->selectedText(), f->GridChrg->textMatrix(m.row, m.col));
         QTest::keyClick(box, m.key);
         if (m.toRow == 0) {
-            EXPECT_EQ(QApplication::focusWidget(), f->cmd_New) << m.row << "," << m.col << " " << m.key;
+            EXPECT_EQ(QApplication::focusWidget(), f->cmd_New)
+                << m.row << "," << m.col << " " << m.key;
         } else {
             EXPECT_TRUE(f->txt_Grid->isOpen());
-            EXPECT_EQ(f->GridChrg->currentIndex().row() + 1, m.toRow) << m.row << "," << m.col << " " << m.key;
-            EXPECT_EQ(f->GridChrg->currentIndex().column(), m.toCol) << m.row << "," << m.col << " " << m.key;
+            EXPECT_EQ(f->GridChrg->currentIndex().row() + 1, m.toRow)
+                << m.row << "," << m.col << " " << m.key;
+            EXPECT_EQ(f->GridChrg->currentIndex().column(), m.toCol)
+                << m.row << "," << m.col << " " << m.key;
         }
     }
 
@@ -404,7 +421,8 @@ TEST_F(GridBill, TheChargeCellsAreTypedOverWithTheKeysOfTheOverlay) {
     EXPECT_FALSE(f->txt_Grid->isOpen());
 }
 
-// ---- save, update and delete ---------------------------------------------------------------------
+// ---- save, update and delete
+// ---------------------------------------------------------------------
 
 class GridBillSave : public GridBill {
 protected:
@@ -412,24 +430,31 @@ protected:
         GridBill::SetUp();
         if (HasFatalFailure())
             return;
-        doctor_ = conn().insertReturningId(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, Discontinue) "
-                                                          "VALUES ('Dr. Saleem', 0)"),
-                                           {}, QStringLiteral("PartyID"));
-        room_ = conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, Discontinue) "
-                                                        "VALUES ('Ward 3', 0)"),
-                                         {}, QStringLiteral("RoomID"));
+        doctor_ = conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, Discontinue) "
+                           "VALUES ('Dr. Saleem', 0)"),
+            {}, QStringLiteral("PartyID"));
+        room_ = conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, Discontinue) "
+                           "VALUES ('Ward 3', 0)"),
+            {}, QStringLiteral("RoomID"));
         charge_ = addCharge(QStringLiteral("Ward Nursing"));
     }
-    qint64 admit(const QDateTime& at, const QVariant& discharged = QVariant(QMetaType(QMetaType::QDateTime))) {
+    qint64 admit(const QDateTime& at,
+                 const QVariant& discharged = QVariant(QMetaType(QMetaType::QDateTime))) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, PatientID, "
-                           "PartyID, RoomID, Type, AdmitBy) VALUES (?, ?, ?, ?, 701, ?, ?, 'ADMIT', 4)"),
-            {++admissions_, at, discharged, day_.session, doctor_, room_}, QStringLiteral("AdmitID"));
+            QStringLiteral(
+                "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, "
+                "PatientID, "
+                "PartyID, RoomID, Type, AdmitBy) VALUES (?, ?, ?, ?, 701, ?, ?, 'ADMIT', 4)"),
+            {++admissions_, at, discharged, day_.session, doctor_, room_},
+            QStringLiteral("AdmitID"));
     }
     qint64 company(const QString& name, int group) {
-        return conn().insertReturningId(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyName, Discontinue, GID) "
-                                                       "VALUES (?, 0, ?)"),
-                                        {name, group}, QStringLiteral("PanelCompanyID"));
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO PanelCompany (PanelCompanyName, Discontinue, GID) "
+                           "VALUES (?, 0, ?)"),
+            {name, group}, QStringLiteral("PanelCompanyID"));
     }
     // A new bill for the stay admitted at `at`, its fields as Load leaves them.
     void fillNew(frm_HospitalServices* f, const QDateTime& at, qint64 panel = 0) {
@@ -443,13 +468,15 @@ protected:
         f->dbc_Room->setBoundText(QString::number(room_));
         if (panel)
             f->dbc_PanelCompany->setBoundText(QString::number(panel));
-        f->AddChargeRow(charge_, QStringLiteral("Ward Nursing"), 1500, QStringLiteral("2 Days"), QVariant());
+        f->AddChargeRow(charge_, QStringLiteral("Ward Nursing"), 1500, QStringLiteral("2 Days"),
+                        QVariant());
         f->AddChargeRow(charge_, QStringLiteral("Ward Nursing"), 0, QString(), QVariant());
         f->CalculateBillTotals();
     }
     QVariant discharge(qint64 admission) {
-        return conn().scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
-                             {admission});
+        return conn().scalar(
+            QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+            {admission});
     }
     qint64 count(const QString& sql, const QVariantList& params = {}) {
         return conn().scalar(sql, params, 0).toLongLong();
@@ -472,7 +499,8 @@ TEST_F(GridBillSave, ANewBillIsRefusedWithoutItsStayAndSavedWithItsLinesClosingI
     f->SSTab1->setCurrentIndex(2);
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
     EXPECT_EQ(f->SSTab1->currentIndex(), 0);
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     messages().answerYes();
@@ -484,13 +512,31 @@ TEST_F(GridBillSave, ANewBillIsRefusedWithoutItsStayAndSavedWithItsLinesClosingI
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 bill = f->navigation().currentKey;
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail WHERE AdmitID = ?"), {bill}), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID = ? AND Type = 'REC'"),
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail WHERE AdmitID = ?"),
+              {bill}),
+        2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID "
+                                   "= ? AND Type = 'REC'"),
                     {bill}),
               1);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT AdmitBy FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {bill}).toInt(), 0);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PanelCompanyID FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {bill}).toInt(), 0);
-    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT PackageID FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {bill}).isNull());
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT AdmitBy FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                    {bill})
+            .toInt(),
+        0);
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral(
+                              "SELECT PanelCompanyID FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                          {bill})
+                  .toInt(),
+              0);
+    EXPECT_TRUE(
+        conn()
+            .scalar(QStringLiteral("SELECT PackageID FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                    {bill})
+            .isNull());
     EXPECT_EQ(db::toDateTime(discharge(stay)), QDateTime(kBillDay, QTime(12, 0)));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_Panelinfo")), 0);
     EXPECT_EQ(f->GridChrg->rows(), 3);
@@ -508,22 +554,27 @@ TEST_F(GridBillSave, ANewBillIsRefusedWithoutItsStayAndSavedWithItsLinesClosingI
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
 }
 
-TEST_F(GridBillSave, AGroupTwoCompanyRaisesOnePanelRowWhichTheUpdateAloneChangesAndAnUnpostedDeleteRemoves) {
+TEST_F(GridBillSave,
+       AGroupTwoCompanyRaisesOnePanelRowWhichTheUpdateAloneChangesAndAnUnpostedDeleteRemoves) {
     const QDateTime at(kBillDay, QTime(8, 0));
     const qint64 stay = admit(at);
     const qint64 panel = company(QStringLiteral("O'Brien Textiles"), 2);
     // Another session's indoor row with the same bill number stays as it is.
-    const qint64 old = testsupport::addSession(conn(), QStringLiteral("old"), QDate(2025, 1, 1), QDate(2025, 12, 31), false);
-    conn().execute(QStringLiteral("INSERT INTO data_Panelinfo (PanelVNo, BillNo, SessionID, PatientID, OPD, TotalBill) "
-                                  "VALUES (9, 1, ?, 701, 1, 77)"),
-                   {old});
+    const qint64 old = testsupport::addSession(conn(), QStringLiteral("old"), QDate(2025, 1, 1),
+                                               QDate(2025, 12, 31), false);
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_Panelinfo (PanelVNo, BillNo, SessionID, PatientID, OPD, TotalBill) "
+            "VALUES (9, 1, ?, 701, 1, 77)"),
+        {old});
     auto* f = open();
     fillNew(f, at, panel);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     db::RecordSet row = conn().query(
-        QStringLiteral("SELECT PanelVNo, BillNo, OPD, TotalBill, EmpName, PanelCompanyID FROM data_Panelinfo "
-                       "WHERE SessionID = ?"),
+        QStringLiteral(
+            "SELECT PanelVNo, BillNo, OPD, TotalBill, EmpName, PanelCompanyID FROM data_Panelinfo "
+            "WHERE SessionID = ?"),
         {day_.session});
     ASSERT_FALSE(row.isEmpty());
     EXPECT_EQ(row.integer(QStringLiteral("PanelVNo")), 1);
@@ -538,21 +589,35 @@ TEST_F(GridBillSave, AGroupTwoCompanyRaisesOnePanelRowWhichTheUpdateAloneChanges
     QTest::keyClicks(f->txt_Discount, QStringLiteral("500"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT TotalBill FROM data_Panelinfo WHERE SessionID = ?"),
-                                   {day_.session}).toDouble(), 1000);
-    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT TotalBill FROM data_Panelinfo WHERE SessionID = ?"), {old}).toDouble(),
-                     77);
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT TotalBill FROM data_Panelinfo WHERE SessionID = ?"),
+                    {day_.session})
+            .toDouble(),
+        1000);
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT TotalBill FROM data_Panelinfo WHERE SessionID = ?"),
+                    {old})
+            .toDouble(),
+        77);
 
     // Posted, the panel row keeps its bill; unposted, it goes with it and the stay opens again.
-    conn().execute(QStringLiteral("UPDATE data_Panelinfo SET BRID = 5 WHERE SessionID = ?"), {day_.session});
+    conn().execute(QStringLiteral("UPDATE data_Panelinfo SET BRID = 5 WHERE SessionID = ?"),
+                   {day_.session});
     messages().clear();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(),
-              QStringLiteral("The Panel Bill Of This Bill Is Posted. Delete It In The Panel Bill Window First."));
-    conn().execute(QStringLiteral("UPDATE data_Panelinfo SET BRID = NULL WHERE SessionID = ?"), {day_.session});
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral(
+            "The Panel Bill Of This Bill Is Posted. Delete It In The Panel Bill Window First."));
+    conn().execute(QStringLiteral("UPDATE data_Panelinfo SET BRID = NULL WHERE SessionID = ?"),
+                   {day_.session});
     messages().answerYes();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")), 0);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")),
+              0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_Panelinfo")), 1);
     EXPECT_TRUE(discharge(stay).isNull());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail")), 0);
@@ -568,11 +633,15 @@ TEST_F(GridBillSave, ADeleteIsRefusedWhileThePatientIsAdmittedAgain) {
     admit(QDateTime(kBillDay, QTime(13, 0)));
     messages().clear();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Patient Has Been Admitted Again. The Bill Can't Be Deleted."));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")), 1);
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Patient Has Been Admitted Again. The Bill Can't Be Deleted."));
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")),
+              1);
 }
 
-// ---- Load ----------------------------------------------------------------------------------------
+// ---- Load
+// ----------------------------------------------------------------------------------------
 
 class GridBillLoad : public GridBillSave {
 protected:
@@ -584,14 +653,18 @@ protected:
         conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 1"));
     }
     void slot(int id, const QVariant& rate, const QVariant& filter) {
-        conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 0, DefaultRate = ?, CIDString = ? "
-                                      "WHERE ChargesID = ?"),
-                       {rate, filter, id});
+        conn().execute(
+            QStringLiteral(
+                "UPDATE gen_ChargesInfo SET Discontinue = 0, DefaultRate = ?, CIDString = ? "
+                "WHERE ChargesID = ?"),
+            {rate, filter, id});
     }
     void order(const char* number, int item, double qty, const QDateTime& at) {
-        conn().execute(QStringLiteral("INSERT INTO Orders (OrderNo, OrderDate, PatientID, ItemID, QTY, EntryDateTime) "
-                                      "VALUES (?, ?, 701, ?, ?, ?)"),
-                       {QString::fromLatin1(number), at, item, qty, at});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Orders (OrderNo, OrderDate, PatientID, ItemID, QTY, EntryDateTime) "
+                "VALUES (?, ?, 701, ?, ?, ?)"),
+            {QString::fromLatin1(number), at, item, qty, at});
     }
     // New, the patient, the discharge moment, Load.
     void load(frm_HospitalServices* f, const QDateTime& discharge) {
@@ -622,7 +695,8 @@ TEST_F(GridBillLoad, TheChecksRefuseInOrder) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select A Valid Patient Name..."));
     typeInto(f->txt_PatientID, QStringLiteral("701"));
     QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Patient currently has no admission record."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Patient currently has no admission record."));
     admit(QDateTime(kBillDay, QTime(8, 0)), QDateTime(kBillDay, QTime(9, 0)));
     QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("This Patient has already been discharged."));
@@ -632,15 +706,16 @@ TEST_F(GridBillLoad, TheOpenStayLoadsItsSlotsReceiptsAndAdvance) {
     // An open older stay and a closed newer one: the open one loads.
     const QDateTime at(kBillDay.addDays(-2), QTime(9, 0));
     admit(at);
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET RoomCharges = 800, RoomType = NULL"));
+    conn().execute(
+        QStringLiteral("UPDATE data_PatientAdmitInfo SET RoomCharges = 800, RoomType = NULL"));
     admit(QDateTime(kBillDay, QTime(7, 0)), QDateTime(kBillDay, QTime(7, 30)));
     slot(13, 1500, QStringLiteral(""));
     slot(14, 0, QStringLiteral(""));
     slot(12, QVariant(QMetaType(QMetaType::Double)), QStringLiteral(""));
-    slot(2, 0, QStringLiteral(""));                          // a service slot without items: no row
+    slot(2, 0, QStringLiteral(""));                      // a service slot without items: no row
     slot(3, 0, QVariant(QMetaType(QMetaType::QString))); // NULL items: the list '0'
-    slot(16, 0, QStringLiteral(""));                         // the lab slot without a category: no row
-    slot(17, 0, QStringLiteral(""));                         // X-ray without a category: every X-ray order
+    slot(16, 0, QStringLiteral(""));                     // the lab slot without a category: no row
+    slot(17, 0, QStringLiteral("")); // X-ray without a category: every X-ray order
     slot(19, 700, QStringLiteral(""));
     // A charge type past the fixed slots is read while a slot is discontinued: amount 0.
     const qint64 free = addCharge(QStringLiteral("Oxygen"));
@@ -648,15 +723,20 @@ TEST_F(GridBillLoad, TheOpenStayLoadsItsSlotsReceiptsAndAdvance) {
     order("XR-2", 6, 1.5, QDateTime(kBillDay, QTime(23, 59)));
     order("XR-3", 6, 9, QDateTime(kBillDay.addDays(1), QTime(0, 0)));
     const qint64 advance = conn().insertReturningId(
-        QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, ReceiptTypeID, "
+        QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
+                       "PatientID, ReceiptTypeID, "
                        "TotalAmount, Type) VALUES (?, 1, ?, 701, 9, 1000, 'REC')"),
         {at.date(), day_.session}, QStringLiteral("ReceiptID"));
-    conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
-                                  "ReceiptTypeID, TotalAmount, Type) VALUES (?, 2, ?, 701, 3, 1000, 'REC')"),
-                   {kBillDay, day_.session});
-    conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
-                                  "TotalAmount, Type) VALUES (?, 3, ?, 701, 250, 'EXP')"),
-                   {kBillDay, day_.session});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+            "ReceiptTypeID, TotalAmount, Type) VALUES (?, 2, ?, 701, 3, 1000, 'REC')"),
+        {kBillDay, day_.session});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+            "TotalAmount, Type) VALUES (?, 3, ?, 701, 250, 'EXP')"),
+        {kBillDay, day_.session});
 
     auto* f = open();
     // 2 days and 5 hours: 2.5 days.
@@ -677,7 +757,8 @@ TEST_F(GridBillLoad, TheOpenStayLoadsItsSlotsReceiptsAndAdvance) {
     EXPECT_EQ(f->GridChrg->textMatrix(daily, 2), QStringLiteral("3750"));
     EXPECT_EQ(f->GridChrg->textMatrix(daily, 3), QStringLiteral("2.5 Days Charges @ 1500/-Day."));
     EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 14), 2), QStringLiteral("2000"));
-    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 14), 3), QStringLiteral("2.5 Days Charges @ 800/-Day."));
+    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 14), 3),
+              QStringLiteral("2.5 Days Charges @ 800/-Day."));
     EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 17), 2), QStringLiteral("3.5"));
     EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 17), 3), QStringLiteral("Total X-Ray Charges "));
     EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 19), 2), QStringLiteral("0"));
@@ -725,12 +806,15 @@ TEST_F(GridBillLoad, AFailingQueryIsReportedAndLeavesTheGridsEmpty) {
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("0"));
 }
 
-// ---- printing ------------------------------------------------------------------------------------
+// ---- printing
+// ------------------------------------------------------------------------------------
 
 TEST_F(GridBillSave, TheFourStylesPrintTheirAmountsAndTheAddressNamesThePanelCompany) {
     const qint64 bill = addBill({});
     const qint64 panel = company(QStringLiteral("O'Brien Textiles"), 2);
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET PanelCompanyID = ? WHERE AdmitID = ?"), {panel, bill});
+    conn().execute(
+        QStringLiteral("UPDATE data_PatientAdmitInfo SET PanelCompanyID = ? WHERE AdmitID = ?"),
+        {panel, bill});
     const qint64 xray = addCharge(QStringLiteral("X-Ray Chest"));
     addLine(bill, charge_, 900, QStringLiteral("hospital line"), 0);
     addLine(bill, xray, 0, QStringLiteral("panel line"), 450);
@@ -739,7 +823,8 @@ TEST_F(GridBillSave, TheFourStylesPrintTheirAmountsAndTheAddressNamesThePanelCom
         int style;
         bool hospitalLine, panelLine;
     };
-    for (const Case& c : {Case{0, true, true}, Case{1, true, false}, Case{2, true, true}, Case{3, false, true}}) {
+    for (const Case& c :
+         {Case{0, true, true}, Case{1, true, false}, Case{2, true, true}, Case{3, false, true}}) {
         f->Cbo_PrintStyle->setCurrentIndex(c.style);
         QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
         const QList<frm_ReportViewer*> shown = reportViewers();
@@ -749,11 +834,13 @@ TEST_F(GridBillSave, TheFourStylesPrintTheirAmountsAndTheAddressNamesThePanelCom
         EXPECT_EQ(text.contains(QStringLiteral("panel line")), c.panelLine) << c.style;
         EXPECT_TRUE(text.contains(QStringLiteral("Hospital Services Bill"))) << c.style;
         EXPECT_TRUE(text.contains(QStringLiteral("As On Date : 10-Mar-2026"))) << c.style;
-        EXPECT_TRUE(text.contains(QStringLiteral("Mall Road # [O'Brien Textiles]"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Mall Road # [O'Brien Textiles]")))
+            << text.toStdString();
         delete shown.first();
     }
     // No address: the whole address column is empty, the company's name too.
-    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = 701"));
+    conn().execute(
+        QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = 701"));
     QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
     const QList<frm_ReportViewer*> shown = reportViewers();
     ASSERT_EQ(shown.size(), 1);
@@ -765,9 +852,11 @@ TEST_F(GridBillSave, TheFourStylesPrintTheirAmountsAndTheAddressNamesThePanelCom
 // of 2,000 with nothing paid owes 2,000, whatever the balance received at discharge.
 TEST_F(GridBillSave, TheSlipLabelsItsAmountsAsTheWindowAndShowsTheRemainingDues) {
     const qint64 bill = addBill({});
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET Discount = 0, TotalAmount = 2000, AdvanceRec = 0, "
-                                  "BalanceRec = 0 WHERE AdmitID = ?"),
-                   {bill});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_PatientAdmitInfo SET Discount = 0, TotalAmount = 2000, AdvanceRec = 0, "
+            "BalanceRec = 0 WHERE AdmitID = ?"),
+        {bill});
     addLine(bill, charge_, 2000, QStringLiteral("ward"), 0);
     auto* f = open();
     ASSERT_EQ(f->navigation().currentKey, bill);
@@ -777,8 +866,9 @@ TEST_F(GridBillSave, TheSlipLabelsItsAmountsAsTheWindowAndShowsTheRemainingDues)
     ASSERT_EQ(shown.size(), 1) << messages().lastText().toStdString();
     const QString text = shown.first()->Temp.text().simplified();
     delete shown.first();
-    for (const char* line : {"Total Charges | 2,000.00", "Discount | 0.00", "Total Bill Amount | 2,000.00",
-                             "Advance | 0.00", "Remaining Dues | 2,000.00", "Balance Received | 0.00"})
+    for (const char* line :
+         {"Total Charges | 2,000.00", "Discount | 0.00", "Total Bill Amount | 2,000.00",
+          "Advance | 0.00", "Remaining Dues | 2,000.00", "Balance Received | 0.00"})
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Balance | "))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Total Amount"))) << text.toStdString();

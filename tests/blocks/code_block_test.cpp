@@ -34,46 +34,53 @@ public:
     InvoiceForm() : DocumentForm(options(), nullptr) {
         txt_Remarks = ui::makeLine(this, "txt_Remarks", 100);
         // The customer by code, list or F1; the balance of a party picked in the combo.
-        party_ = new CodeBlock(this, blocks::Parties({.box = "txt_PartyCode",
-                                                     .combo = "dbc_Party",
-                                                     .caption = "lbl_Balance",
-                                                     .captionText = QStringLiteral("Balance"),
-                                                     .codeLength = 6,
-                                                     .figureWhenPicked = true,
-                                                     .next = txt_Remarks,
-                                                     .column = QStringLiteral("PartyID"),
-                                                     .missing = QStringLiteral("Party Name is Missing"),
-                                                     .discontinued = QStringLiteral("This Party is Discontinued")}));
+        party_ = new CodeBlock(
+            this, blocks::Parties({.box = "txt_PartyCode",
+                                   .combo = "dbc_Party",
+                                   .caption = "lbl_Balance",
+                                   .captionText = QStringLiteral("Balance"),
+                                   .codeLength = 6,
+                                   .figureWhenPicked = true,
+                                   .next = txt_Remarks,
+                                   .column = QStringLiteral("PartyID"),
+                                   .missing = QStringLiteral("Party Name is Missing"),
+                                   .discontinued = QStringLiteral("This Party is Discontinued")}));
         txt_Quantity = ui::makeLine(this, "txt_Quantity", 5);
         txt_rate = ui::makeLine(this, "txt_rate", 8);
         // The product of a line with its stock in hand over the current session.
-        product_ = new CodeBlock(this, blocks::Products({.box = "txt_ProductCode",
-                                                        .combo = "dbc_Product",
-                                                        .caption = "lbl_StockQty",
-                                                        .captionText = QStringLiteral("Stock"),
-                                                        .codeLength = 6,
-                                                        .next = txt_Quantity,
-                                                        .missing = QStringLiteral(" Product Title is Missing"),
-                                                        .discontinued = QStringLiteral("This Product is Discontinued"),
-                                                        .icon = ui::MessageIcon::Critical}));
+        product_ = new CodeBlock(
+            this, blocks::Products({.box = "txt_ProductCode",
+                                    .combo = "dbc_Product",
+                                    .caption = "lbl_StockQty",
+                                    .captionText = QStringLiteral("Stock"),
+                                    .codeLength = 6,
+                                    .next = txt_Quantity,
+                                    .missing = QStringLiteral(" Product Title is Missing"),
+                                    .discontinued = QStringLiteral("This Product is Discontinued"),
+                                    .icon = ui::MessageIcon::Critical}));
         setFields({{QStringLiteral("PartyID"), party_->combo(), frame::FieldKind::Lookup},
                    {QStringLiteral("Remarks"), txt_Remarks, frame::FieldKind::CleanText}});
-        QList<frame::LineEntry> entries = product_->entries(QStringLiteral("ProductID"), QStringLiteral("ProductTitle"),
-                                                            QStringLiteral("ProductCode"));
+        QList<frame::LineEntry> entries =
+            product_->entries(QStringLiteral("ProductID"), QStringLiteral("ProductTitle"),
+                              QStringLiteral("ProductCode"));
         entries << frame::LineEntry{.column = "Quantity", .field = txt_Quantity}
                 << frame::LineEntry{.column = "UnitRate", .field = txt_rate};
         setLineEntries(entries);
         using frame::Cell;
         using frame::Slot;
-        describe({.rows = {{{"Session", Slot::Session}, {"Date :", Slot::Date}, {"V.No :", Slot::Number}},
-                           {party_->codeCell(QStringLiteral("Code")), party_->comboCell(QStringLiteral("Party Name")),
-                            party_->captionCell()},
+        describe({.rows = {{{"Session", Slot::Session},
+                            {"Date :", Slot::Date},
+                            {"V.No :", Slot::Number}},
+                           {party_->codeCell(QStringLiteral("Code")),
+                            party_->comboCell(QStringLiteral("Party Name")), party_->captionCell()},
                            {{"Remarks", txt_Remarks}},
                            {Cell(Slot::LineEntry)},
                            {Cell(Slot::Lines)}},
                   .lineEntry = {product_->codeCell(QStringLiteral("Code")),
-                                product_->comboCell(QStringLiteral("Product &Title")), product_->captionCell(),
-                                {"Qty", txt_Quantity}, {"Rate", txt_rate}}});
+                                product_->comboCell(QStringLiteral("Product &Title")),
+                                product_->captionCell(),
+                                {"Qty", txt_Quantity},
+                                {"Rate", txt_rate}}});
     }
 
     QLineEdit* txt_Remarks = nullptr;
@@ -102,26 +109,45 @@ protected:
         d.lineIdColumn = QStringLiteral("SalesDetailID");
         d.lineOrder = QStringLiteral("d.SalesDetailID");
         using frame::LineKind;
-        const frame::LineShows product{.entry = frame::Lookup::Products, .key = QStringLiteral("ProductID")};
-        d.lines = {{.name = "SalesDetailID", .kind = LineKind::Key, .stored = false},
-                   {.name = "ProductID", .caption = "ItemID", .kind = LineKind::Key},
-                   {.name = "ProductCode", .caption = "Code", .width = 765, .align = 4,
-                    .shows = {.entry = product.entry, .key = product.key, .column = "ProductCode"}},
-                   {.name = "ProductTitle", .caption = "Item Title", .width = 4275, .shows = product},
-                   {.name = "Quantity", .caption = "Qty", .width = 660, .align = 4, .kind = LineKind::Quantity,
-                    .decimals = 4, .plain = true},
-                   {.name = "UnitRate", .caption = "Rate", .width = 810, .align = 4, .kind = LineKind::Amount},
-                   {.name = "Amount", .caption = "Amount", .width = 1125, .align = 7, .kind = LineKind::Amount,
-                    .stored = false}};
+        const frame::LineShows product{.entry = frame::Lookup::Products,
+                                       .key = QStringLiteral("ProductID")};
+        d.lines = {
+            {.name = "SalesDetailID", .kind = LineKind::Key, .stored = false},
+            {.name = "ProductID", .caption = "ItemID", .kind = LineKind::Key},
+            {.name = "ProductCode",
+             .caption = "Code",
+             .width = 765,
+             .align = 4,
+             .shows = {.entry = product.entry, .key = product.key, .column = "ProductCode"}},
+            {.name = "ProductTitle", .caption = "Item Title", .width = 4275, .shows = product},
+            {.name = "Quantity",
+             .caption = "Qty",
+             .width = 660,
+             .align = 4,
+             .kind = LineKind::Quantity,
+             .decimals = 4,
+             .plain = true},
+            {.name = "UnitRate",
+             .caption = "Rate",
+             .width = 810,
+             .align = 4,
+             .kind = LineKind::Amount},
+            {.name = "Amount",
+             .caption = "Amount",
+             .width = 1125,
+             .align = 7,
+             .kind = LineKind::Amount,
+             .stored = false}};
         return o;
     }
     QList<frame::Check> lineChecks() override {
         using frame::Check;
         return {product_->check(),
-                Check{ui::leadingNumber(txt_Quantity->text()) > 0, QStringLiteral("Product Quantity is Missing"),
-                      txt_Quantity}
+                Check{ui::leadingNumber(txt_Quantity->text()) > 0,
+                      QStringLiteral("Product Quantity is Missing"), txt_Quantity}
                     .emptied(),
-                Check{ui::leadingNumber(txt_rate->text()) > 0, QStringLiteral("Product Rate is Missing"), txt_rate,
+                Check{ui::leadingNumber(txt_rate->text()) > 0,
+                      QStringLiteral("Product Rate is Missing"), txt_rate,
                       QStringLiteral("Missing Informtion")}
                     .critical(),
                 {lines()->find(QStringLiteral("ProductID"), dbc_Product()->boundId()) < 0,
@@ -134,17 +160,23 @@ protected:
         line.set("Amount", db::roundHalfEven(line.number("Quantity") * line.number("UnitRate"), 2));
     }
     // Each line's stock row, and the document's stock rows gone before its lines are.
-    void writeLineRows(db::Connection& c, qint64 key, const frame::Line& line, qint64 lineKey) override {
+    void writeLineRows(db::Connection& c, qint64 key, const frame::Line& line,
+                       qint64 lineKey) override {
         Q_UNUSED(lineKey);
-        c.execute(QStringLiteral("INSERT INTO data_StockInfo (StockDate, SessionID, ProductID, StockIn, StockOut, "
-                                 "UnitCost, InAmount, OutAmount, VoucherID, Type) VALUES (?, ?, ?, 0, ?, ?, 0, ?, ?, "
-                                 "'SALES')"),
-                  {dtp_Date->date(), sessionId(), line.key("ProductID"), line.number("Quantity"),
-                   line.number("UnitRate"), line.number("Amount"), key});
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO data_StockInfo (StockDate, SessionID, ProductID, StockIn, StockOut, "
+                "UnitCost, InAmount, OutAmount, VoucherID, Type) VALUES (?, ?, ?, 0, ?, ?, 0, ?, "
+                "?, "
+                "'SALES')"),
+            {dtp_Date->date(), sessionId(), line.key("ProductID"), line.number("Quantity"),
+             line.number("UnitRate"), line.number("Amount"), key});
         ++rowsWritten;
     }
     void deleteLines(db::Connection& c, qint64 key) override {
-        c.execute(QStringLiteral("DELETE FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES'"), {key});
+        c.execute(
+            QStringLiteral("DELETE FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES'"),
+            {key});
         DocumentForm::deleteLines(c, key);
     }
 
@@ -182,25 +214,32 @@ protected:
         if (HasFatalFailure())
             return;
         day_ = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 10)});
-        const QString party = QStringLiteral(
-            "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AccountNo, Discontinue) VALUES (?, ?, ?, ?)");
+        const QString party = QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, "
+                                             "AccountNo, Discontinue) VALUES (?, ?, ?, ?)");
         zeta_ = conn().insertReturningId(party, {210501, QStringLiteral("Zeta Traders"), 210501, 0},
                                          QStringLiteral("PartyID"));
-        alpha_ = conn().insertReturningId(party, {210502, QStringLiteral("Alpha Stores"), 210502, 0},
-                                          QStringLiteral("PartyID"));
-        closed_ = conn().insertReturningId(party, {210503, QStringLiteral("Closed Mart"), 210503, 1},
-                                           QStringLiteral("PartyID"));
-        conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
-                                      "CrAmount) VALUES (?, 210502, 1500, 0, 0)"),
-                       {day_.session});
-        const QString product = QStringLiteral(
-            "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, Discontinue) VALUES (?, ?, 10, ?)");
-        gauze_ = conn().insertReturningId(product, {101, QStringLiteral("Gauze"), 0}, QStringLiteral("ProductID"));
-        saline_ = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 0}, QStringLiteral("ProductID"));
-        conn().insertReturningId(product, {103, QStringLiteral("Old Syringe"), 1}, QStringLiteral("ProductID"));
-        conn().execute(QStringLiteral("INSERT INTO data_StockInfo (SessionID, ProductID, StockIn, StockOut, "
-                                      "VoucherID, Type) VALUES (?, ?, 7, 0, 0, 'OPENING')"),
-                       {day_.session, gauze_});
+        alpha_ = conn().insertReturningId(
+            party, {210502, QStringLiteral("Alpha Stores"), 210502, 0}, QStringLiteral("PartyID"));
+        closed_ = conn().insertReturningId(
+            party, {210503, QStringLiteral("Closed Mart"), 210503, 1}, QStringLiteral("PartyID"));
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
+                "CrAmount) VALUES (?, 210502, 1500, 0, 0)"),
+            {day_.session});
+        const QString product =
+            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, "
+                           "Discontinue) VALUES (?, ?, 10, ?)");
+        gauze_ = conn().insertReturningId(product, {101, QStringLiteral("Gauze"), 0},
+                                          QStringLiteral("ProductID"));
+        saline_ = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 0},
+                                           QStringLiteral("ProductID"));
+        conn().insertReturningId(product, {103, QStringLiteral("Old Syringe"), 1},
+                                 QStringLiteral("ProductID"));
+        conn().execute(
+            QStringLiteral("INSERT INTO data_StockInfo (SessionID, ProductID, StockIn, StockOut, "
+                           "VoucherID, Type) VALUES (?, ?, 7, 0, 0, 'OPENING')"),
+            {day_.session, gauze_});
         f_ = new InvoiceForm;
         f_->show();
         f_->activateWindow();
@@ -228,7 +267,9 @@ protected:
         f_->txt_rate->setText(QLatin1String(rate));
         QTest::mouseClick(f_->cmd_AddEntry, Qt::LeftButton);
     }
-    qint64 count(const QString& sql, const QVariantList& p = {}) { return conn().scalar(sql, p, 0).toLongLong(); }
+    qint64 count(const QString& sql, const QVariantList& p = {}) {
+        return conn().scalar(sql, p, 0).toLongLong();
+    }
 
     testsupport::WorkingDay day_;
     qint64 zeta_ = 0, alpha_ = 0, closed_ = 0, gauze_ = 0, saline_ = 0;
@@ -267,7 +308,8 @@ TEST_F(CodeBlocks, AHeaderBlockFeedsItsComboAndCodeAndShowsTheBalanceOfAPartyPic
         const char* code;
         const char* message;
     };
-    for (const Case& c : {Case{"999", "Party Name is Missing"}, Case{"210503", "This Party is Discontinued"}}) {
+    for (const Case& c :
+         {Case{"999", "Party Name is Missing"}, Case{"210503", "This Party is Discontinued"}}) {
         type(code, QLatin1String(c.code));
         EXPECT_FALSE(combo->hasChoice()) << c.code;
         EXPECT_TRUE(balance->text().isEmpty());
@@ -290,11 +332,15 @@ TEST_F(CodeBlocks, AHeaderBlockFeedsItsComboAndCodeAndShowsTheBalanceOfAPartyPic
     QTest::mouseClick(f_->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f_->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 invoice = f_->navigation().currentKey;
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PartyID FROM data_SalesInfo WHERE SalesID = ?"), {invoice}).toLongLong(),
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT PartyID FROM data_SalesInfo WHERE SalesID = ?"),
+                          {invoice})
+                  .toLongLong(),
               zeta_);
     EXPECT_EQ(code->text(), QStringLiteral("210501"));
     EXPECT_EQ(combo->currentText(), QStringLiteral("Zeta Traders"));
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET PartyID = ? WHERE SalesID = ?"), {closed_, invoice});
+    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET PartyID = ? WHERE SalesID = ?"),
+                   {closed_, invoice});
     f_->ShowKey(invoice);
     EXPECT_FALSE(combo->hasChoice());
     EXPECT_EQ(combo->currentText(), QStringLiteral("Closed Mart"));
@@ -319,7 +365,8 @@ TEST_F(CodeBlocks, ALineBlockFeedsTheEntryRowShowsTheStockAndSearchesWithTheCode
     type(code, QStringLiteral("10"));
     SeenList seen;
     {
-        const ui::ScopedModalHandler handler(choose(&seen, QStringLiteral("P_Code"), QStringLiteral("101")));
+        const ui::ScopedModalHandler handler(
+            choose(&seen, QStringLiteral("P_Code"), QStringLiteral("101")));
         QTest::keyClick(code, Qt::Key_F1);
     }
     EXPECT_EQ(seen.shown, 1);
@@ -341,9 +388,15 @@ TEST_F(CodeBlocks, ALineBlockFeedsTheEntryRowShowsTheStockAndSearchesWithTheCode
     const Case refused[] = {
         {"999", "1", "5", " Product Title is Missing", ui::MessageIcon::Critical, {}, combo},
         {"103", "1", "5", "This Product is Discontinued", ui::MessageIcon::Critical, {}, combo},
-        {"101", "0", "5", "Product Quantity is Missing", ui::MessageIcon::Information, {}, f_->txt_Quantity},
-        {"101", "2", "0", "Product Rate is Missing", ui::MessageIcon::Critical, QStringLiteral("Missing Informtion"),
-         f_->txt_rate},
+        {"101",
+         "0",
+         "5",
+         "Product Quantity is Missing",
+         ui::MessageIcon::Information,
+         {},
+         f_->txt_Quantity},
+        {"101", "2", "0", "Product Rate is Missing", ui::MessageIcon::Critical,
+         QStringLiteral("Missing Informtion"), f_->txt_rate},
     };
     for (const Case& c : refused) {
         messages().clear();
@@ -390,27 +443,35 @@ TEST_F(CodeBlocks, LinesAreReadWithTheirCodesAndTitlesAndWrittenKeepingTheKeysRe
     const qint64 invoice = f_->navigation().currentKey;
     // Each line with its stock row.
     EXPECT_EQ(f_->rowsWritten, 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES' "
-                                   "AND SessionID = ?"),
-                    {invoice, day_.session}),
-              2);
-    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT OutAmount FROM data_StockInfo WHERE VoucherID = ? AND "
-                                                  "ProductID = ?"),
-                                   {invoice, saline_})
-                         .toDouble(),
-                     12);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES' "
+                  "AND SessionID = ?"),
+              {invoice, day_.session}),
+        2);
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT OutAmount FROM data_StockInfo WHERE VoucherID = ? AND "
+                                   "ProductID = ?"),
+                    {invoice, saline_})
+            .toDouble(),
+        12);
     // Read back with the codes and titles of the products, a renamed one as it is called now.
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ProductTitle = 'Saline 500ml' WHERE ProductID = ?"),
-                   {saline_});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE gen_ProductsInfo SET ProductTitle = 'Saline 500ml' WHERE ProductID = ?"),
+        {saline_});
     f_->ShowKey(invoice);
     ASSERT_EQ(f_->lines()->count(), 2);
     EXPECT_EQ(f_->Grid->textMatrix(2, 2), QStringLiteral("102"));
     EXPECT_EQ(f_->Grid->textMatrix(2, 3), QStringLiteral("Saline 500ml"));
     EXPECT_EQ(f_->Grid->textMatrix(1, 6), QStringLiteral("20.00"));
-    const qint64 first = conn()
-                             .scalar(QStringLiteral("SELECT MIN(SalesDetailID) FROM data_SalesDetail WHERE SalesID = ?"),
-                                     {invoice})
-                             .toLongLong();
+    const qint64 first =
+        conn()
+            .scalar(
+                QStringLiteral("SELECT MIN(SalesDetailID) FROM data_SalesDetail WHERE SalesID = ?"),
+                {invoice})
+            .toLongLong();
 
     // An update rewrites exactly the lines it read: a line another workstation added meanwhile
     // stays, the stock rows are written again with the lines.
@@ -420,34 +481,51 @@ TEST_F(CodeBlocks, LinesAreReadWithTheirCodesAndTitlesAndWrittenKeepingTheKeysRe
     emit f_->Grid->cellDoubleClicked(0, 0);
     f_->txt_Quantity->setText(QStringLiteral("5"));
     QTest::mouseClick(f_->cmd_AddEntry, Qt::LeftButton);
-    conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) VALUES (?, ?, 1, 1)"),
+    conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, "
+                                  "UnitRate) VALUES (?, ?, 1, 1)"),
                    {invoice, gauze_});
     f_->rowsWritten = 0;
     QTest::mouseClick(f_->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f_->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {invoice}), 3);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesDetailID = ?"), {first}), 0);
-    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT SUM(Quantity) FROM data_SalesDetail WHERE SalesID = ? AND "
-                                                  "ProductID = ?"),
-                                   {invoice, gauze_})
-                         .toDouble(),
-                     6);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {invoice}),
+        3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesDetailID = ?"),
+                    {first}),
+              0);
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(
+                QStringLiteral("SELECT SUM(Quantity) FROM data_SalesDetail WHERE SalesID = ? AND "
+                               "ProductID = ?"),
+                {invoice, gauze_})
+            .toDouble(),
+        6);
     EXPECT_EQ(f_->rowsWritten, 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES'"), {invoice}),
-              2);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES'"),
+              {invoice}),
+        2);
 
     // A line another workstation deleted after this one read them: the update is refused and
     // nothing is written.
     messages().answerYes();
     QTest::mouseClick(f_->cmd_Edit, Qt::LeftButton);
-    conn().execute(QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"), {invoice, saline_});
+    conn().execute(
+        QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"),
+        {invoice, saline_});
     messages().clear();
     QTest::mouseClick(f_->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(),
-              QStringLiteral("This Record was changed at another workstation. Please Cancel and Edit again."));
+              QStringLiteral(
+                  "This Record was changed at another workstation. Please Cancel and Edit again."));
     EXPECT_EQ(f_->FormMode(), DataForm::ModeEdit);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES'"), {invoice}),
-              2);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES'"),
+              {invoice}),
+        2);
 }
 
 } // namespace

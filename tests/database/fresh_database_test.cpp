@@ -31,7 +31,9 @@ QStringList caseObjects() {
     return sql;
 }
 
-qint64 sectors(db::Connection& c) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM gen_SectorInfo")).toLongLong(); }
+qint64 sectors(db::Connection& c) {
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM gen_SectorInfo")).toLongLong();
+}
 
 TEST(FreshDatabase, WhatACaseAddedIsGoneAndWhatItChangedIsBack) {
     auto first = openFreshDatabase();
@@ -40,7 +42,8 @@ TEST(FreshDatabase, WhatACaseAddedIsGoneAndWhatItChangedIsBack) {
     for (const QString& sql : caseObjects())
         first->execute(sql);
     first->execute(QStringLiteral("DELETE FROM gen_SectorInfo"));
-    ASSERT_EQ(first->scalar(QStringLiteral("SELECT COUNT(*) FROM t_Left")).toInt(), usingPostgres() ? 1 : 3);
+    ASSERT_EQ(first->scalar(QStringLiteral("SELECT COUNT(*) FROM t_Left")).toInt(),
+              usingPostgres() ? 1 : 3);
     dropDatabase(std::move(first));
 
     // Each object can be made again, so none was left; the delivered rows are back.
@@ -54,12 +57,16 @@ TEST(FreshDatabase, WhatACaseAddedIsGoneAndWhatItChangedIsBack) {
 
     auto third = openFreshDatabase();
     EXPECT_EQ(sectors(*third), delivered);
-    EXPECT_THROW(third->execute(QStringLiteral("SELECT COUNT(*) FROM gen_SectorGone")), db::DbError);
+    EXPECT_THROW(third->execute(QStringLiteral("SELECT COUNT(*) FROM gen_SectorGone")),
+                 db::DbError);
     EXPECT_THROW(third->execute(QStringLiteral("SELECT COUNT(*) FROM t_Left")), db::DbError);
     // The delivered triggers stay when the ones a case made are dropped.
     if (usingPostgres()) {
-        EXPECT_EQ(third->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_trigger "
-                                               "WHERE tgname = 'tr_voucherdetails_totalsadd'")).toInt(), 1);
+        EXPECT_EQ(third
+                      ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_trigger "
+                                              "WHERE tgname = 'tr_voucherdetails_totalsadd'"))
+                      .toInt(),
+                  1);
     }
     dropDatabase(std::move(third));
 }

@@ -58,10 +58,11 @@ TEST_F(DeliveredDatabase, EveryNamedTableAndColumnExists) {
 }
 
 TEST_F(DeliveredDatabase, EveryViewCanBeSelectedFrom) {
-    const QString sql = conn().engine() == db::Engine::SQLite
-                            ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'")
-                            : QStringLiteral("SELECT table_name AS name FROM information_schema.views "
-                                             "WHERE table_schema = current_schema()");
+    const QString sql =
+        conn().engine() == db::Engine::SQLite
+            ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'")
+            : QStringLiteral("SELECT table_name AS name FROM information_schema.views "
+                             "WHERE table_schema = current_schema()");
     auto views = conn().query(sql);
     EXPECT_GT(views.recordCount(), 0);
     for (views.moveFirst(); !views.eof(); views.moveNext()) {
@@ -74,57 +75,78 @@ TEST_F(DeliveredDatabase, EveryViewCanBeSelectedFrom) {
 // The declared type of a column, in lower case, as the engine reports it.
 QString columnType(db::Connection& c, const QString& table, const QString& column) {
     if (c.engine() == db::Engine::SQLite)
-        return c.scalar(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                        {table, column}).toString().toLower();
-    return c.scalar(QStringLiteral("SELECT data_type FROM information_schema.columns WHERE table_schema = "
-                                   "current_schema() AND table_name = lower(?) AND column_name = lower(?)"),
-                    {table, column}).toString().toLower();
+        return c
+            .scalar(QStringLiteral(
+                        "SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                    {table, column})
+            .toString()
+            .toLower();
+    return c
+        .scalar(
+            QStringLiteral("SELECT data_type FROM information_schema.columns WHERE table_schema = "
+                           "current_schema() AND table_name = lower(?) AND column_name = lower(?)"),
+            {table, column})
+        .toString()
+        .toLower();
 }
 
 // Every delete-guard rule names a real table and key and a real referring table and column,
 // the referring column holds whole numbers (the guard compares it with the numeric key), and
 // the guard's count statement runs.
 TEST_F(DeliveredDatabase, EveryDeleteGuardRuleNamesExistingTablesAndColumns) {
-    auto rules = conn().query(QStringLiteral(
-        "SELECT TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage FROM TableRelationships"));
+    auto rules = conn().query(QStringLiteral("SELECT TableName, PrimaryKey, ForeignTableName, "
+                                             "ForeignKey, ErrorMessage FROM TableRelationships"));
     ASSERT_GT(rules.recordCount(), 0);
     for (rules.moveFirst(); !rules.eof(); rules.moveNext()) {
         const QString table = rules.text(QStringLiteral("TableName"));
         const QString key = rules.text(QStringLiteral("PrimaryKey"));
         const QString foreignTable = rules.text(QStringLiteral("ForeignTableName"));
         const QString foreignKey = rules.text(QStringLiteral("ForeignKey"));
-        const std::string rule = (table + QLatin1Char('.') + key + QStringLiteral(" <- ") + foreignTable +
-                                  QLatin1Char('.') + foreignKey).toStdString();
+        const std::string rule = (table + QLatin1Char('.') + key + QStringLiteral(" <- ") +
+                                  foreignTable + QLatin1Char('.') + foreignKey)
+                                     .toStdString();
         EXPECT_EQ(table, table.toUpper()) << rule;
         EXPECT_EQ(key, key.toUpper()) << rule;
         EXPECT_FALSE(rules.text(QStringLiteral("ErrorMessage")).trimmed().isEmpty()) << rule;
-        EXPECT_NO_THROW(conn().query(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(key, table))) << rule;
-        EXPECT_THAT(columnType(conn(), foreignTable, foreignKey).toStdString(), ::testing::HasSubstr("int"))
+        EXPECT_NO_THROW(
+            conn().query(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(key, table)))
             << rule;
-        EXPECT_NO_THROW(conn().scalar(
-            QStringLiteral("SELECT COUNT(*) AS Counter FROM %1 WHERE %2 = ?").arg(foreignTable, foreignKey), {1}))
+        EXPECT_THAT(columnType(conn(), foreignTable, foreignKey).toStdString(),
+                    ::testing::HasSubstr("int"))
+            << rule;
+        EXPECT_NO_THROW(
+            conn().scalar(QStringLiteral("SELECT COUNT(*) AS Counter FROM %1 WHERE %2 = ?")
+                              .arg(foreignTable, foreignKey),
+                          {1}))
             << rule;
     }
     // One rule per referring column: a repeated rule would show its message twice.
-    EXPECT_EQ(conn().scalar(QStringLiteral(
-                  "SELECT COUNT(*) FROM (SELECT TableName, PrimaryKey, ForeignTableName, ForeignKey "
-                  "FROM TableRelationships GROUP BY TableName, PrimaryKey, ForeignTableName, ForeignKey "
-                  "HAVING COUNT(*) > 1) d")).toInt(),
-              0);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral(
+                "SELECT COUNT(*) FROM (SELECT TableName, PrimaryKey, ForeignTableName, ForeignKey "
+                "FROM TableRelationships GROUP BY TableName, PrimaryKey, ForeignTableName, "
+                "ForeignKey "
+                "HAVING COUNT(*) > 1) d"))
+            .toInt(),
+        0);
 }
 
 // The walk-in cash party comes with its own ledger account, kept through the party.
 TEST_F(DeliveredDatabase, CashPartyHasItsDeliveredAccount) {
-    auto party = conn().query(QStringLiteral("SELECT PartyCode, AccountNo FROM gen_PartiesInfo WHERE PartyTitle = ?"),
-                              {QStringLiteral("NET CASH SALE")});
+    auto party = conn().query(
+        QStringLiteral("SELECT PartyCode, AccountNo FROM gen_PartiesInfo WHERE PartyTitle = ?"),
+        {QStringLiteral("NET CASH SALE")});
     ASSERT_EQ(party.recordCount(), 1);
     EXPECT_EQ(party.integer(QStringLiteral("PartyCode")), 120001);
     EXPECT_EQ(party.integer(QStringLiteral("AccountNo")), 120001);
 
-    auto account = conn().query(QStringLiteral(
-        "SELECT a.AccountTitle, a.AccountNature, a.AccountLevel, a.ReadOnly, a.ThroughSystemOnly, a.Discontinue, "
-        "a.Remarks, a.AccountType, p.AccountType AS ParentType FROM Accounts a "
-        "INNER JOIN Accounts p ON p.AccountNo = a.ParentAccount WHERE a.AccountNo = ? AND p.AccountNo = ?"),
+    auto account = conn().query(
+        QStringLiteral("SELECT a.AccountTitle, a.AccountNature, a.AccountLevel, a.ReadOnly, "
+                       "a.ThroughSystemOnly, a.Discontinue, "
+                       "a.Remarks, a.AccountType, p.AccountType AS ParentType FROM Accounts a "
+                       "INNER JOIN Accounts p ON p.AccountNo = a.ParentAccount WHERE a.AccountNo = "
+                       "? AND p.AccountNo = ?"),
         {120001, 120000});
     ASSERT_EQ(account.recordCount(), 1);
     EXPECT_EQ(account.text(QStringLiteral("AccountTitle")), QStringLiteral("NET CASH SALE"));
@@ -133,15 +155,22 @@ TEST_F(DeliveredDatabase, CashPartyHasItsDeliveredAccount) {
     EXPECT_EQ(account.integer(QStringLiteral("ReadOnly")), 1);
     EXPECT_EQ(account.integer(QStringLiteral("ThroughSystemOnly")), 1);
     EXPECT_EQ(account.integer(QStringLiteral("Discontinue")), 0);
-    EXPECT_EQ(account.text(QStringLiteral("Remarks")), QStringLiteral("Auto Generate Party Account"));
-    EXPECT_EQ(account.text(QStringLiteral("AccountType")), account.text(QStringLiteral("ParentType")));
+    EXPECT_EQ(account.text(QStringLiteral("Remarks")),
+              QStringLiteral("Auto Generate Party Account"));
+    EXPECT_EQ(account.text(QStringLiteral("AccountType")),
+              account.text(QStringLiteral("ParentType")));
 }
 
 // A voucher line written without a patient belongs to patient 1, "no patient".
 TEST_F(DeliveredDatabase, VoucherLineWithoutPatientReadsNoPatient) {
-    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, ?, ?)"),
+    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                  "DrOrCr) VALUES (?, ?, ?, ?)"),
                    {7, 110001, 250.0, QStringLiteral("Dr")});
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PatientID FROM VoucherDetails WHERE VoucherID = ?"), {7}).toInt(), 1);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT PatientID FROM VoucherDetails WHERE VoucherID = ?"), {7})
+            .toInt(),
+        1);
 }
 
 // Order lines reach the order view as they stand in Orders, and the lab booking finds an
@@ -151,15 +180,22 @@ TEST_F(DeliveredDatabase, OrderLinesReachTheOrderView) {
         "INSERT INTO Orders (OrderNo, PatientID, DoctorID, ItemID, QTY, EntryDateTime, Remarks) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)");
     const QDateTime when(QDate(2024, 3, 5), QTime(10, 30));
-    conn().execute(insert, {QStringLiteral("LT-12"), 5, 9, 40, 1.0, when, QStringLiteral("fasting")});
-    conn().execute(insert, {QStringLiteral("LT-12"), 5, 9, 41, 2.0, when, QStringLiteral("fasting")});
+    conn().execute(insert,
+                   {QStringLiteral("LT-12"), 5, 9, 40, 1.0, when, QStringLiteral("fasting")});
+    conn().execute(insert,
+                   {QStringLiteral("LT-12"), 5, 9, 41, 2.0, when, QStringLiteral("fasting")});
     conn().execute(insert, {QStringLiteral("HS-3"), 5, 9, 7, 4.0, when, QVariant()});
 
-    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT SUM(QTY) FROM vw_Order WHERE OrderNo LIKE ? AND PatientID = ?"),
-                                   {QStringLiteral("LT%"), 5}).toDouble(),
-                     3.0);
-    auto order = conn().query(QStringLiteral("SELECT PatientID, DoctorID, Remarks FROM Orders WHERE OrderNo = ?"),
-                              {QStringLiteral("LT-12")});
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(QStringLiteral(
+                        "SELECT SUM(QTY) FROM vw_Order WHERE OrderNo LIKE ? AND PatientID = ?"),
+                    {QStringLiteral("LT%"), 5})
+            .toDouble(),
+        3.0);
+    auto order = conn().query(
+        QStringLiteral("SELECT PatientID, DoctorID, Remarks FROM Orders WHERE OrderNo = ?"),
+        {QStringLiteral("LT-12")});
     ASSERT_EQ(order.recordCount(), 2);
     EXPECT_EQ(order.integer(QStringLiteral("DoctorID")), 9);
     EXPECT_EQ(order.text(QStringLiteral("Remarks")), QStringLiteral("fasting"));
@@ -170,7 +206,7 @@ TEST_F(DeliveredDatabase, OrderLinesReachTheOrderView) {
 TEST_F(DeliveredDatabase, EachNumberSeriesHoldsANumberOnce) {
     struct Case {
         const char* table;
-        const char* columns;  // the number, the session and the series' columns
+        const char* columns; // the number, the session and the series' columns
         QVariantList first;
         QVariantList second;
         bool refused;
@@ -182,12 +218,24 @@ TEST_F(DeliveredDatabase, EachNumberSeriesHoldsANumberOnce) {
         {"data_ReceiptsInfo", "ReceiptVNo, SessionID, Type", {4, 1, "REC"}, {4, 1, "EXP"}, true},
         {"data_ReceiptsInfo", "ReceiptVNo, SessionID, Type", {4, 1, "Dr"}, {4, 1, "Cr"}, true},
         {"data_ReceiptsInfo", "ReceiptVNo, SessionID, Type", {4, 1, "REC"}, {4, 1, "Dr"}, false},
-        {"data_PatientAdmitInfo", "AdmitVNo, SessionID, Type", {4, 1, "ADMIT"}, {4, 1, "ADMIT"}, true},
-        {"data_PatientAdmitInfo", "AdmitVNo, SessionID, Type", {4, 1, "ADMIT"}, {4, 1, "DISCHARGE"}, false},
+        {"data_PatientAdmitInfo",
+         "AdmitVNo, SessionID, Type",
+         {4, 1, "ADMIT"},
+         {4, 1, "ADMIT"},
+         true},
+        {"data_PatientAdmitInfo",
+         "AdmitVNo, SessionID, Type",
+         {4, 1, "ADMIT"},
+         {4, 1, "DISCHARGE"},
+         false},
         {"data_Panelinfo", "PanelVNo, SessionID, OPD", {4, 1, 1}, {4, 1, 2}, true},
         {"data_Panelinfo", "PanelVNo, SessionID, OPD", {4, 1, 0}, {4, 1, 1}, false},
         {"data_PatientTestsInfo", "PatientTestVNo, SessionID", {4, 1}, {4, 1}, true},
-        {"data_PatientTreatmentInfo", "TreatmentVNo, SessionID, Type", {4, 1, "TREATMENT"}, {4, 1, "TREATMENT"}, true},
+        {"data_PatientTreatmentInfo",
+         "TreatmentVNo, SessionID, Type",
+         {4, 1, "TREATMENT"},
+         {4, 1, "TREATMENT"},
+         true},
         {"data_PatientFollowupInfo", "FollowupVNo, SessionID", {4, 1}, {4, 1}, true},
         {"data_PatientBirthInfo", "BirthVNo, SessionID", {4, 1}, {4, 1}, true},
         {"data_PatientDeathInfo", "DeathVNo, SessionID", {4, 1}, {4, 2}, false},
@@ -196,9 +244,10 @@ TEST_F(DeliveredDatabase, EachNumberSeriesHoldsANumberOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + " " + c.second.last().toString().toStdString());
-        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(QLatin1String(c.table), QLatin1String(c.columns),
-                                        QStringList(c.first.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(QLatin1String(c.table), QLatin1String(c.columns),
+                     QStringList(c.first.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
         conn().execute(insert, c.first);
         if (!c.refused) {

@@ -24,7 +24,9 @@ using frame::LineKind;
 using frame::linesCount;
 using frame::linesTotal;
 
-bool debit(const Line& l) { return l.text("Side") == QLatin1String("Dr"); }
+bool debit(const Line& l) {
+    return l.text("Side") == QLatin1String("Dr");
+}
 
 // A document of lines (quantity, rate, their amount, a side) and header amount boxes, with the
 // formulas a test gives.
@@ -32,21 +34,31 @@ class TotalsForm : public DocumentForm {
 public:
     explicit TotalsForm(QList<frame::Formula> formulas) : DocumentForm(opts(), nullptr) {
         QList<frame::FieldSpec> boxes;
-        for (const char* name : {"txt_Items", "txt_Total", "txt_Expense", "txt_Gross", "txt_Discount", "txt_Net",
-                                 "txt_Cash", "txt_Debit", "txt_Credit", "txt_Difference", "txt_Room", "txt_Doctor",
-                                 "txt_Medicine", "txt_Charges", "txt_Advance", "txt_Balance"})
-            boxes << frame::FieldSpec{.input = Input::Amount, .name = name, .caption = QLatin1String(name).mid(4)};
-        boxes << frame::FieldSpec{.input = Input::Number, .name = "txt_Qty", .cell = {.elsewhere = true}}
-              << frame::FieldSpec{.input = Input::Amount, .name = "txt_Rate", .cell = {.elsewhere = true}, .decimals = 3}
+        for (const char* name :
+             {"txt_Items", "txt_Total", "txt_Expense", "txt_Gross", "txt_Discount", "txt_Net",
+              "txt_Cash", "txt_Debit", "txt_Credit", "txt_Difference", "txt_Room", "txt_Doctor",
+              "txt_Medicine", "txt_Charges", "txt_Advance", "txt_Balance"})
+            boxes << frame::FieldSpec{
+                .input = Input::Amount, .name = name, .caption = QLatin1String(name).mid(4)};
+        boxes << frame::FieldSpec{.input = Input::Number,
+                                  .name = "txt_Qty",
+                                  .cell = {.elsewhere = true}}
+              << frame::FieldSpec{.input = Input::Amount,
+                                  .name = "txt_Rate",
+                                  .cell = {.elsewhere = true},
+                                  .decimals = 3}
               << frame::FieldSpec{.name = "txt_Side", .cell = {.elsewhere = true}}
-              << frame::FieldSpec{.input = Input::Amount, .name = "txt_Sum", .role = frame::Role::Computed};
+              << frame::FieldSpec{
+                     .input = Input::Amount, .name = "txt_Sum", .role = frame::Role::Computed};
         declare(boxes);
         setLineEntries({{.column = "Qty", .field = field("txt_Qty")},
                         {.column = "Rate", .field = field("txt_Rate")},
                         {.column = "Side", .field = field("txt_Side")}});
         QList<frame::Row> rows = declaredRows();
-        rows << frame::Row{frame::Cell(frame::Slot::LineEntry)} << frame::Row{frame::Cell(frame::Slot::Lines)};
-        describe({.rows = rows, .lineEntry = {cell("txt_Qty"), cell("txt_Rate"), cell("txt_Side")}});
+        rows << frame::Row{frame::Cell(frame::Slot::LineEntry)}
+             << frame::Row{frame::Cell(frame::Slot::Lines)};
+        describe(
+            {.rows = rows, .lineEntry = {cell("txt_Qty"), cell("txt_Rate"), cell("txt_Side")}});
         setFormulas(std::move(formulas));
     }
     using DocumentForm::deleteLine;
@@ -63,9 +75,21 @@ protected:
         d.dateColumn = QStringLiteral("VoucherDate");
         d.kindCondition = QStringLiteral("VoucherNo LIKE 'TT-%'");
         d.lineTable = QStringLiteral("VoucherDetails");
-        d.lines = {{.name = "Qty", .caption = "Qty", .width = 800, .kind = LineKind::Quantity, .stored = false},
-                   {.name = "Rate", .caption = "Rate", .width = 900, .kind = LineKind::Amount, .stored = false},
-                   {.name = "Amount", .caption = "Amount", .width = 900, .kind = LineKind::Amount, .stored = false},
+        d.lines = {{.name = "Qty",
+                    .caption = "Qty",
+                    .width = 800,
+                    .kind = LineKind::Quantity,
+                    .stored = false},
+                   {.name = "Rate",
+                    .caption = "Rate",
+                    .width = 900,
+                    .kind = LineKind::Amount,
+                    .stored = false},
+                   {.name = "Amount",
+                    .caption = "Amount",
+                    .width = 900,
+                    .kind = LineKind::Amount,
+                    .stored = false},
                    {.name = "Side", .caption = "Side", .width = 600, .stored = false}};
         return o;
     }
@@ -147,11 +171,16 @@ protected:
 TEST_F(DerivedTotals, AnInvoicesTotalsFollowItsLinesExpenseDiscountAndCash) {
     open({{.box = "txt_Items", .is = linesCount()},
           {.box = "txt_Total", .is = linesTotal("Amount")},
-          {.box = "txt_Gross", .is = (amount("txt_Total") + amount("txt_Expense")).rounded(2), .zeroWithoutLines = true},
-          {.box = "txt_Net", .is = (amount("txt_Gross") - amount("txt_Discount")).rounded(2), .zeroWithoutLines = true},
+          {.box = "txt_Gross",
+           .is = (amount("txt_Total") + amount("txt_Expense")).rounded(2),
+           .zeroWithoutLines = true},
+          {.box = "txt_Net",
+           .is = (amount("txt_Gross") - amount("txt_Discount")).rounded(2),
+           .zeroWithoutLines = true},
           {.box = "txt_Cash", .upTo = amount("txt_Net")}});
     using S = Step;
-    play({{{S::Add, "3", "12.5"}, {{"txt_Items", "1"}, {"txt_Total", "37.5"}, {"txt_Gross", "37.5"}, {"txt_Net", "37.5"}}},
+    play({{{S::Add, "3", "12.5"},
+           {{"txt_Items", "1"}, {"txt_Total", "37.5"}, {"txt_Gross", "37.5"}, {"txt_Net", "37.5"}}},
           // 4 at 0.125 is 0.5; 1 at 0.375 is 0.38 (halves to the even digit).
           {{S::Add, "4", "0.125"}, {{"txt_Items", "2"}, {"txt_Total", "38"}, {"txt_Net", "38"}}},
           {{S::Add, "1", "0.375"}, {{"txt_Items", "3"}, {"txt_Total", "38.38"}}},
@@ -161,26 +190,34 @@ TEST_F(DerivedTotals, AnInvoicesTotalsFollowItsLinesExpenseDiscountAndCash) {
           {{S::Type, "txt_Cash", "150"}, {{"txt_Cash", "45.88"}}},
           {{S::Type, "txt_Cash", "40"}, {{"txt_Cash", "40"}}},
           // A line removed: the totals follow, the cash received stays.
-          {{S::Remove, "0"}, {{"txt_Items", "2"}, {"txt_Total", "0.88"}, {"txt_Gross", "10.88"}, {"txt_Net", "8.38"},
-                              {"txt_Cash", "40"}}},
+          {{S::Remove, "0"},
+           {{"txt_Items", "2"},
+            {"txt_Total", "0.88"},
+            {"txt_Gross", "10.88"},
+            {"txt_Net", "8.38"},
+            {"txt_Cash", "40"}}},
           // A discount above the gross leaves a net below nothing.
           {{S::Type, "txt_Discount", "25"}, {{"txt_Gross", "10.88"}, {"txt_Net", "-14.12"}}},
           // No line left: the totals show 0, whatever the expense and discount.
           {{S::Remove, "1"}, {{"txt_Items", "1"}, {"txt_Total", "0.5"}}},
-          {{S::Remove, "0"}, {{"txt_Items", "0"}, {"txt_Total", "0"}, {"txt_Gross", "0"}, {"txt_Net", "0"}}}});
+          {{S::Remove, "0"},
+           {{"txt_Items", "0"}, {"txt_Total", "0"}, {"txt_Gross", "0"}, {"txt_Net", "0"}}}});
     messages().answerYes();
     f_->Close();
 }
 
 TEST_F(DerivedTotals, AVouchersSidesAndTheirDifferenceFollowItsLines) {
-    open({{.box = "txt_Debit", .is = linesTotal("Amount", debit)},
-          {.box = "txt_Credit", .is = linesTotal("Amount", [](const Line& l) { return !debit(l); })},
-          {.box = "txt_Difference", .is = (amount("txt_Debit") - amount("txt_Credit")).rounded(2)}});
+    open(
+        {{.box = "txt_Debit", .is = linesTotal("Amount", debit)},
+         {.box = "txt_Credit", .is = linesTotal("Amount", [](const Line& l) { return !debit(l); })},
+         {.box = "txt_Difference", .is = (amount("txt_Debit") - amount("txt_Credit")).rounded(2)}});
     using S = Step;
-    play({{{S::Add, "1", "100", "Dr"}, {{"txt_Debit", "100"}, {"txt_Credit", "0"}, {"txt_Difference", "100"}}},
+    play({{{S::Add, "1", "100", "Dr"},
+           {{"txt_Debit", "100"}, {"txt_Credit", "0"}, {"txt_Difference", "100"}}},
           {{S::Add, "1", "33.333", "Cr"}, {{"txt_Credit", "33.33"}, {"txt_Difference", "66.67"}}},
           {{S::Add, "1", "66.67", "Cr"}, {{"txt_Credit", "100"}, {"txt_Difference", "0"}}},
-          {{S::Remove, "0"}, {{"txt_Debit", "0"}, {"txt_Credit", "100"}, {"txt_Difference", "-100"}}}});
+          {{S::Remove, "0"},
+           {{"txt_Debit", "0"}, {"txt_Credit", "100"}, {"txt_Difference", "-100"}}}});
     messages().answerYes();
     f_->Close();
 }
@@ -195,16 +232,20 @@ TEST_F(DerivedTotals, ABillsChargesDiscountAndAdvanceAsTypedAndNothingWhileBrows
     typeOver("txt_Room", "100");
     EXPECT_EQ(box("txt_Charges")->text(), QString());
     using S = Step;
-    play({{{S::Type, "txt_Room", "1500"}, {{"txt_Charges", "1500"}, {"txt_Net", "1500"}, {"txt_Balance", "1500"}}},
-          {{S::Type, "txt_Doctor", "700.25"}, {{"txt_Charges", "2200.25"}, {"txt_Balance", "2200.25"}}},
+    play({{{S::Type, "txt_Room", "1500"},
+           {{"txt_Charges", "1500"}, {"txt_Net", "1500"}, {"txt_Balance", "1500"}}},
+          {{S::Type, "txt_Doctor", "700.25"},
+           {{"txt_Charges", "2200.25"}, {"txt_Balance", "2200.25"}}},
           // The box takes two decimals: the third is refused as it is typed.
-          {{S::Type, "txt_Medicine", "99.755"}, {{"txt_Medicine", "99.75"}, {"txt_Charges", "2300"}}},
+          {{S::Type, "txt_Medicine", "99.755"},
+           {{"txt_Medicine", "99.75"}, {"txt_Charges", "2300"}}},
           {{S::Type, "txt_Advance", "300"}, {{"txt_Net", "2300"}, {"txt_Balance", "2000"}}},
           {{S::Type, "txt_Cash", "2500"}, {{"txt_Cash", "2000"}}},
           // A discount above the charges: a net and a balance below nothing.
           {{S::Type, "txt_Discount", "2400"}, {{"txt_Net", "-100"}, {"txt_Balance", "-400"}}},
           // A total typed over is an input like any other.
-          {{S::Type, "txt_Net", "50"}, {{"txt_Net", "50"}, {"txt_Balance", "-250"}, {"txt_Charges", "2300"}}}});
+          {{S::Type, "txt_Net", "50"},
+           {{"txt_Net", "50"}, {"txt_Balance", "-250"}, {"txt_Charges", "2300"}}}});
     messages().answerYes();
     f_->Close();
 }

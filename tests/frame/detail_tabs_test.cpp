@@ -21,8 +21,10 @@ namespace {
 
 // The documents of a bill's grid, as the bill lists them.
 db::Statement billDocuments(qint64 bill, const char* type) {
-    return {QStringLiteral("SELECT l.ReceiptID, r.ReceiptDate, r.TotalAmount, r.Remarks FROM data_PatientReceiptsDetail l "
-                           "LEFT JOIN data_ReceiptsInfo r ON r.ReceiptID = l.ReceiptID WHERE l.AdmitID = ? AND l.Type = ? "
+    return {QStringLiteral("SELECT l.ReceiptID, r.ReceiptDate, r.TotalAmount, r.Remarks FROM "
+                           "data_PatientReceiptsDetail l "
+                           "LEFT JOIN data_ReceiptsInfo r ON r.ReceiptID = l.ReceiptID WHERE "
+                           "l.AdmitID = ? AND l.Type = ? "
                            "ORDER BY l.ReceiptID"),
             {bill, QString::fromLatin1(type)}};
 }
@@ -36,8 +38,16 @@ public:
         using frame::LineKind;
         const QList<frame::LineColumn> columns{
             {.name = "ReceiptID", .caption = "ID", .kind = LineKind::Key},
-            {.name = "ReceiptDate", .caption = "Date", .width = 1250, .align = 4, .kind = LineKind::Date},
-            {.name = "TotalAmount", .caption = "Amount", .width = 1000, .align = 7, .kind = LineKind::Amount},
+            {.name = "ReceiptDate",
+             .caption = "Date",
+             .width = 1250,
+             .align = 4,
+             .kind = LineKind::Date},
+            {.name = "TotalAmount",
+             .caption = "Amount",
+             .width = 1000,
+             .align = 7,
+             .kind = LineKind::Amount},
             {.name = "Remarks", .caption = "Remarks", .width = 3000}};
         GridGRec = detailList({.name = "GridGRec",
                                .columns = columns,
@@ -54,15 +64,18 @@ public:
         SSTab1 = ui::make<QTabWidget>(this, "SSTab1");
         using frame::Cell;
         using frame::Slot;
-        describe({.rows = {{{"V.No :", Slot::Number}, {"Date :", Slot::Date}},
-                           {Cell::tabs(SSTab1, {Cell::page(QStringLiteral("Services Bill"),
-                                                           {{{"Discount", txt_Discount}},
-                                                            {{"Total Receipts", txt_TotalReceipts}}}),
-                                                Cell::page(QStringLiteral("Income Receipts"), {{Cell(GridGRec)}})
-                                                    .named("Frame5"),
-                                                Cell::page(QStringLiteral("E&xpense Receipts"),
-                                                           {{Cell(GridExp)}, {{"Total Expenses", txt_NetExpenses}}})})}},
-                  .hidden = {Slot::Session}});
+        describe(
+            {.rows = {{{"V.No :", Slot::Number}, {"Date :", Slot::Date}},
+                      {Cell::tabs(
+                          SSTab1,
+                          {Cell::page(QStringLiteral("Services Bill"),
+                                      {{{"Discount", txt_Discount}},
+                                       {{"Total Receipts", txt_TotalReceipts}}}),
+                           Cell::page(QStringLiteral("Income Receipts"), {{Cell(GridGRec)}})
+                               .named("Frame5"),
+                           Cell::page(QStringLiteral("E&xpense Receipts"),
+                                      {{Cell(GridExp)}, {{"Total Expenses", txt_NetExpenses}}})})}},
+             .hidden = {Slot::Session}});
     }
     QLineEdit* txt_Discount;
     QLineEdit* txt_TotalReceipts;
@@ -88,8 +101,8 @@ protected:
         return o;
     }
     QList<frame::Check> saveChecks() override {
-        return {{ui::leadingNumber(txt_Discount->text()) <= 100, QStringLiteral("Discount Can't Be Greater Than 100"),
-                 txt_Discount}};
+        return {{ui::leadingNumber(txt_Discount->text()) <= 100,
+                 QStringLiteral("Discount Can't Be Greater Than 100"), txt_Discount}};
     }
 };
 
@@ -101,19 +114,23 @@ protected:
             return;
         day_ = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 10)});
         bill_ = conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, Type, Discount, "
+            QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, "
+                           "Type, Discount, "
                            "TotalReceipts) VALUES (1, ?, ?, 'DISCHARGE', 10, 500)"),
             {QDateTime(day_.date, QTime(9, 0)), day_.session}, QStringLiteral("AdmitID"));
         int number = 0;
-        for (auto [amount, type] : {std::pair{300.25, "REC"}, std::pair{100.5, "REC"}, std::pair{20.0, "EXP"}}) {
+        for (auto [amount, type] :
+             {std::pair{300.25, "REC"}, std::pair{100.5, "REC"}, std::pair{20.0, "EXP"}}) {
             const qint64 receipt = conn().insertReturningId(
-                QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, TotalAmount, "
+                QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
+                               "TotalAmount, "
                                "Remarks, Type) VALUES (?, ?, ?, ?, 'ward', ?)"),
                 {QDate(2026, 3, 5), ++number, day_.session, amount, QString::fromLatin1(type)},
                 QStringLiteral("ReceiptID"));
-            conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) "
-                                          "VALUES (?, ?, ?)"),
-                           {bill_, receipt, QString::fromLatin1(type)});
+            conn().execute(
+                QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) "
+                               "VALUES (?, ?, ?)"),
+                {bill_, receipt, QString::fromLatin1(type)});
         }
         f_ = new BillForm;
         f_->show();
@@ -168,8 +185,9 @@ TEST_F(DetailTabs, TabPagesStandAsDescribedInTheTabOrderAndARefusalShowsItsPage)
     const QList<QWidget*> order = f_->describedTabOrder();
     const qsizetype tabs = order.indexOf(f_->SSTab1);
     ASSERT_GE(tabs, 0);
-    EXPECT_EQ(order.mid(tabs, 6), (QList<QWidget*>{f_->SSTab1, f_->txt_Discount, f_->txt_TotalReceipts, f_->GridGRec,
-                                                   f_->GridExp, f_->txt_NetExpenses}));
+    EXPECT_EQ(order.mid(tabs, 6),
+              (QList<QWidget*>{f_->SSTab1, f_->txt_Discount, f_->txt_TotalReceipts, f_->GridGRec,
+                               f_->GridExp, f_->txt_NetExpenses}));
     EXPECT_LT(order.indexOf(f_->txt_NetExpenses), order.indexOf(f_->cmd_New));
 
     // A refusal whose box stands on a page not shown shows that page and puts the focus there.

@@ -40,15 +40,18 @@ namespace {
 
 qint64 NextSalesNo(db::Connection& c, qint64 session) {
     const QVariant max = c.scalar(
-        QStringLiteral("SELECT MAX(SalesVNo) FROM data_SalesInfo WHERE SessionID = ? AND Type = 'SALES'"), {session});
+        QStringLiteral(
+            "SELECT MAX(SalesVNo) FROM data_SalesInfo WHERE SessionID = ? AND Type = 'SALES'"),
+        {session});
     return max.isNull() ? 1 : max.toLongLong() + 1;
 }
 
-qint64 InsertSales(db::Connection& c, qint64 number, qint64 session, const QDate& date, const QString& remarks) {
-    return c.insertReturningId(
-        QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, Type, Remarks, TotalAmount) "
-                       "VALUES (?, ?, ?, 'SALES', ?, 0)"),
-        {number, date, session, remarks}, QStringLiteral("SalesID"));
+qint64 InsertSales(db::Connection& c, qint64 number, qint64 session, const QDate& date,
+                   const QString& remarks) {
+    return c.insertReturningId(QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, "
+                                              "SessionID, Type, Remarks, TotalAmount) "
+                                              "VALUES (?, ?, ?, 'SALES', ?, 0)"),
+                               {number, date, session, remarks}, QStringLiteral("SalesID"));
 }
 
 // Writes one read-only voucher of the document's total; a document that has its voucher already
@@ -73,7 +76,8 @@ public:
         mainUsableAtDelete = ui::mainWindow() && ui::mainWindow()->isEnabled();
         if (fail)
             return false;
-        const QVariant v = c.scalar(QStringLiteral("SELECT AccountVoucherID FROM data_SalesInfo WHERE SalesID = ?"), {id});
+        const QVariant v = c.scalar(
+            QStringLiteral("SELECT AccountVoucherID FROM data_SalesInfo WHERE SalesID = ?"), {id});
         c.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {v});
         c.execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {v});
         return true;
@@ -84,25 +88,30 @@ private:
         mainUsableAtPost = ui::mainWindow() && ui::mainWindow()->isEnabled();
         if (fail)
             return false;
-        db::RecordSet doc = c.query(QStringLiteral("SELECT SalesVNo, SalesDate, SessionID, AccountVoucherID, "
-                                                   "(SELECT SUM(Quantity * UnitRate) FROM data_SalesDetail d "
-                                                   "WHERE d.SalesID = s.SalesID) AS Total FROM data_SalesInfo s "
-                                                   "WHERE SalesID = ?"),
-                                    {id});
+        db::RecordSet doc =
+            c.query(QStringLiteral("SELECT SalesVNo, SalesDate, SessionID, AccountVoucherID, "
+                                   "(SELECT SUM(Quantity * UnitRate) FROM data_SalesDetail d "
+                                   "WHERE d.SalesID = s.SalesID) AS Total FROM data_SalesInfo s "
+                                   "WHERE SalesID = ?"),
+                    {id});
         qint64 voucher = doc.integer(QStringLiteral("AccountVoucherID"));
         if (voucher == 0) {
             voucher = c.insertReturningId(
-                QStringLiteral("INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID, ReadOnly) VALUES (?, ?, ?, 1)"),
+                QStringLiteral("INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID, ReadOnly) "
+                               "VALUES (?, ?, ?, 1)"),
                 {QStringLiteral("JV-%1").arg(doc.integer(QStringLiteral("SalesVNo"))),
                  doc.date(QStringLiteral("SalesDate")), doc.integer(QStringLiteral("SessionID"))},
                 QStringLiteral("VoucherID"));
-            c.execute(QStringLiteral("UPDATE data_SalesInfo SET AccountVoucherID = ? WHERE SalesID = ?"), {voucher, id});
+            c.execute(
+                QStringLiteral("UPDATE data_SalesInfo SET AccountVoucherID = ? WHERE SalesID = ?"),
+                {voucher, id});
         } else {
             c.execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?"),
                       {doc.date(QStringLiteral("SalesDate")), voucher});
         }
         c.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {voucher});
-        c.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, 1, ?, 'Dr')"),
+        c.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                 "DrOrCr) VALUES (?, 1, ?, 'Dr')"),
                   {voucher, doc.value(QStringLiteral("Total")).toDouble()});
         return true;
     }
@@ -145,7 +154,8 @@ protected:
         d.numberSeries = QStringLiteral("SALES");
         d.dateColumn = QStringLiteral("SalesDate");
         d.kindCondition = QStringLiteral("Type = 'SALES'");
-        d.fixedValues = {{QStringLiteral("Type"), QStringLiteral("SALES")}, {QStringLiteral("TotalAmount"), 0}};
+        d.fixedValues = {{QStringLiteral("Type"), QStringLiteral("SALES")},
+                         {QStringLiteral("TotalAmount"), 0}};
         d.dateLimit = DateUpToDailyDate;
         d.newOnToday = false;
         d.postingAddKind = d.postingUpdateKind = d.postingDeleteKind = QStringLiteral("Sales");
@@ -153,9 +163,21 @@ protected:
         d.lineOrder = QStringLiteral("SalesDetailID");
         using frame::LineKind;
         d.lines = {{.name = "ProductID", .caption = "ItemID", .kind = LineKind::Key},
-                   {.name = "Quantity", .caption = "Qty", .width = 660, .align = 7, .kind = LineKind::Quantity},
-                   {.name = "UnitRate", .caption = "Rate", .width = 810, .align = 7, .kind = LineKind::Amount},
-                   {.name = "Amount", .caption = "Amount", .width = 1125, .align = 7, .kind = LineKind::Amount,
+                   {.name = "Quantity",
+                    .caption = "Qty",
+                    .width = 660,
+                    .align = 7,
+                    .kind = LineKind::Quantity},
+                   {.name = "UnitRate",
+                    .caption = "Rate",
+                    .width = 810,
+                    .align = 7,
+                    .kind = LineKind::Amount},
+                   {.name = "Amount",
+                    .caption = "Amount",
+                    .width = 1125,
+                    .align = 7,
+                    .kind = LineKind::Amount,
                     .stored = false}};
         return o;
     }
@@ -176,8 +198,12 @@ protected:
         struct Forward : DocumentPosting {
             FakePosting* f;
             bool AddVoucher(db::Connection& c, qint64 id) override { return f->AddVoucher(c, id); }
-            bool UpdateVoucher(db::Connection& c, qint64 id) override { return f->UpdateVoucher(c, id); }
-            bool DeleteVoucher(db::Connection& c, qint64 id) override { return f->DeleteVoucher(c, id); }
+            bool UpdateVoucher(db::Connection& c, qint64 id) override {
+                return f->UpdateVoucher(c, id);
+            }
+            bool DeleteVoucher(db::Connection& c, qint64 id) override {
+                return f->DeleteVoucher(c, id);
+            }
         };
         auto p = std::make_unique<Forward>();
         p->f = fake_;
@@ -185,9 +211,12 @@ protected:
     }
     QList<frame::Check> lineChecks() override {
         using frame::Check;
-        return {Check{txt_Product->text().toLongLong() > 0, QStringLiteral(" Product Title is Missing"), txt_Product}
+        return {Check{txt_Product->text().toLongLong() > 0,
+                      QStringLiteral(" Product Title is Missing"), txt_Product}
                     .critical(),
-                Check{txt_Qty->text().toDouble() > 0, QStringLiteral("Product Quantity is Missing"), txt_Qty}.emptied()};
+                Check{txt_Qty->text().toDouble() > 0, QStringLiteral("Product Quantity is Missing"),
+                      txt_Qty}
+                    .emptied()};
     }
 
 private:
@@ -203,7 +232,8 @@ protected:
         conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
         session_ = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 10)}).session;
         if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts")).toInt() == 0)
-            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (1, 'Cash')"));
+            conn().execute(QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (1, 'Cash')"));
         gModifyBackDateVouchers = false;
     }
     SalesForm* open() {
@@ -218,7 +248,9 @@ protected:
         f->txt_Rate->setText(QLatin1String(rate));
         QTest::mouseClick(f->cmd_AddEntry, Qt::LeftButton);
     }
-    int count(const QString& sql, const QVariantList& p = {}) { return conn().scalar(sql, p, 0).toInt(); }
+    int count(const QString& sql, const QVariantList& p = {}) {
+        return conn().scalar(sql, p, 0).toInt();
+    }
     QString status(SalesForm* f) { return f->stb_Message->currentMessage(); }
     qint64 session_ = 0;
     FakePosting posting_;
@@ -248,8 +280,9 @@ TEST_F(DocumentFormTest, MissingPrerequisiteClosesTheWindow) {
     conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
     QPointer<SalesForm> f = new SalesForm(&posting_);
     f->show();
-    EXPECT_EQ(messages().lastText(),
-              QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."));
     EXPECT_TRUE(messages().messages().last().title.isEmpty() ||
                 messages().messages().last().title == ui::productName());
     QCoreApplication::processEvents();
@@ -285,11 +318,13 @@ TEST_F(DocumentFormTest, NewRefusedSavesFailingPostingAndSave) {
         QString title;
     };
     const Case cases[] = {
-        {QDate(2026, 3, 10), false, QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."),
+        {QDate(2026, 3, 10), false,
+         QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."),
          QStringLiteral("Saving Validation")},
         {QDate(2026, 3, 11), true, QStringLiteral("Entry Date Can't Greater then Current Date..."),
          QStringLiteral("Date Missing")},
-        {QDate(2025, 12, 31), true, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
+        {QDate(2025, 12, 31), true,
+         QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
          QStringLiteral("Date Missing")},
     };
     for (const Case& c : cases) {
@@ -325,7 +360,8 @@ TEST_F(DocumentFormTest, NewRefusedSavesFailingPostingAndSave) {
     f->dtp_Date->setDate(gDailyDate);
     posting_.fail = true;
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Error Found Posting Sales Account Voucher Transaction...."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Error Found Posting Sales Account Voucher Transaction...."));
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(f->FormMode(), DocumentForm::ModeNew);
     EXPECT_TRUE(mainWindow.isEnabled());
@@ -354,8 +390,9 @@ TEST_F(DocumentFormTest, NewRefusedSavesFailingPostingAndSave) {
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("9"));
     EXPECT_EQ(status(f), QStringLiteral("Record:5/5"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesVNo = 9")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail d JOIN data_SalesInfo s ON s.SalesID = "
-                                   "d.SalesID WHERE s.SalesVNo = 9")),
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_SalesDetail d JOIN data_SalesInfo s ON s.SalesID = "
+                  "d.SalesID WHERE s.SalesVNo = 9")),
               1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE ReadOnly = 1")), 1);
     EXPECT_EQ(messages().unansweredQuestions(), 0);
@@ -388,7 +425,8 @@ TEST_F(DocumentFormTest, FocusAfterARefusalStaysOnTheNamedField) {
              QTest::mouseClick(f->cmd_New, Qt::LeftButton);
          },
          QStringLiteral("Entry Date Can't Greater then Current Date..."), f->dtp_Date},
-        {[&] { line(f, "", "1", "1"); }, QStringLiteral(" Product Title is Missing"), f->txt_Product},
+        {[&] { line(f, "", "1", "1"); }, QStringLiteral(" Product Title is Missing"),
+         f->txt_Product},
     };
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     settle();
@@ -436,7 +474,8 @@ TEST_F(DocumentFormTest, HeaderFieldsReadClearlyWhileBrowsing) {
 TEST_F(DocumentFormTest, GoEditLockUpdateCancelAndDelete) {
     InsertSales(conn(), 1, session_, QDate(2026, 3, 1), QStringLiteral("old day"));
     const qint64 today = InsertSales(conn(), 2, session_, gDailyDate, QStringLiteral("today"));
-    conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) VALUES (?, 5, 2, 10)"),
+    conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, "
+                                  "UnitRate) VALUES (?, 5, 2, 10)"),
                    {today});
     ASSERT_TRUE(posting_.AddVoucher(conn(), today));
     SalesForm* f = open();
@@ -484,16 +523,26 @@ TEST_F(DocumentFormTest, GoEditLockUpdateCancelAndDelete) {
     EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("today"));
 
     // Update replaces the lines and re-posts into the same voucher.
-    const qint64 voucher = conn().scalar(QStringLiteral("SELECT AccountVoucherID FROM data_SalesInfo WHERE SalesID = ?"), {today}).toLongLong();
+    const qint64 voucher =
+        conn()
+            .scalar(QStringLiteral("SELECT AccountVoucherID FROM data_SalesInfo WHERE SalesID = ?"),
+                    {today})
+            .toLongLong();
     messages().answerYes();
     f->Edit();
     line(f, "6", "3", "5");
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
     EXPECT_EQ(f->Grid->rows(), 3);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {today}), 2);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {today}),
+        2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Amount FROM VoucherDetails WHERE VoucherID = ?"), {voucher}).toDouble(), 35.0);
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT Amount FROM VoucherDetails WHERE VoucherID = ?"),
+                          {voucher})
+                  .toDouble(),
+              35.0);
 
     // An update of a document deleted meanwhile writes nothing.
     messages().answerYes();
@@ -514,7 +563,8 @@ TEST_F(DocumentFormTest, GoEditLockUpdateCancelAndDelete) {
     posting_.fail = true;
     messages().answerYes();
     f->Delete();
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Can't Delte Sales Related Account Voucher..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Can't Delte Sales Related Account Voucher..."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 1);
     posting_.fail = false;
     messages().answerNo();
@@ -524,7 +574,8 @@ TEST_F(DocumentFormTest, GoEditLockUpdateCancelAndDelete) {
     messages().answerYes();
     f->Delete();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID <> ?"), {voucher}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID <> ?"), {voucher}),
+              0);
     EXPECT_EQ(status(f), QStringLiteral("Record:0/0"));
     EXPECT_TRUE(f->cmd_New->isEnabled());
     EXPECT_FALSE(f->cmd_Edit->isEnabled());
@@ -550,15 +601,21 @@ TEST_F(DocumentFormTest, SaveShowsAndPrintsItsOwnDocument) {
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
 
     const qint64 mine =
-        conn().scalar(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE Remarks = 'mine'")).toLongLong();
+        conn()
+            .scalar(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE Remarks = 'mine'"))
+            .toLongLong();
     ASSERT_GT(mine, 0);
-    ASSERT_LT(mine, conn().scalar(QStringLiteral("SELECT MAX(SalesID) FROM data_SalesInfo")).toLongLong());
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_LT(
+        mine,
+        conn().scalar(QStringLiteral("SELECT MAX(SalesID) FROM data_SalesInfo")).toLongLong());
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
     EXPECT_EQ(f->navigation().currentKey, mine);
     EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("mine"));
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("2"));
-    EXPECT_EQ(count(QStringLiteral("SELECT SalesVNo FROM data_SalesInfo WHERE SalesID = ?"), {mine}), 2);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT SalesVNo FROM data_SalesInfo WHERE SalesID = ?"), {mine}), 2);
     EXPECT_EQ(f->Grid->rows(), 2);
     ASSERT_EQ(f->printed.size(), 1);
     EXPECT_EQ(f->printed.first(), std::make_pair(mine, QStringLiteral("2")));
@@ -581,12 +638,17 @@ TEST_F(DocumentFormTest, APrintOfTheLinesReadsEachLineBesideItsHeader) {
          .values = {QStringLiteral(" *")},
          .order = QStringLiteral("d.ProductID DESC")});
     const QString session =
-        conn().scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo WHERE SessionID = ?"), {session_}).toString();
+        conn()
+            .scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo WHERE SessionID = ?"),
+                    {session_})
+            .toString();
     QStringList printed;
     db::RecordSet rows = conn().query(s.sql, s.params);
     for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-        printed << QStringList{rows.text(QStringLiteral("SessionTitle")), rows.text(QStringLiteral("SalesVNo")),
-                               rows.text(QStringLiteral("Remarks")), rows.text(QStringLiteral("ProductID")),
+        printed << QStringList{rows.text(QStringLiteral("SessionTitle")),
+                               rows.text(QStringLiteral("SalesVNo")),
+                               rows.text(QStringLiteral("Remarks")),
+                               rows.text(QStringLiteral("ProductID")),
                                QString::number(rows.number(QStringLiteral("Quantity")))}
                        .join(QLatin1Char('|'));
     EXPECT_EQ(printed, (QStringList{session + "|1|mine *|7|1", session + "|1|mine *|5|2"}));
@@ -603,12 +665,14 @@ TEST_F(DocumentFormTest, ASaveThatLosesTheRaceTakesANumberOnceMore) {
     InsertSales(conn(), 1, session_, gDailyDate, QStringLiteral("elsewhere"));
     f->staleNumber = 1;
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("2"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesVNo = 1")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail d JOIN data_SalesInfo s ON s.SalesID = "
-                                   "d.SalesID WHERE s.SalesVNo = 2")),
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_SalesDetail d JOIN data_SalesInfo s ON s.SalesID = "
+                  "d.SalesID WHERE s.SalesVNo = 2")),
               1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
     delete f;
@@ -618,7 +682,8 @@ TEST_F(DocumentFormTest, ASaveThatLosesTheRaceTakesANumberOnceMore) {
 // waits at the numbering lock until the first has committed.
 TEST_F(DocumentFormTest, TwoConnectionsNumberingAtOnce) {
     db::Transaction tx(conn());
-    LockDocumentNumbers(conn(), QStringLiteral("data_SalesInfo"), QStringLiteral("SALES"), session_);
+    LockDocumentNumbers(conn(), QStringLiteral("data_SalesInfo"), QStringLiteral("SALES"),
+                        session_);
     const qint64 first = NextSalesNo(conn(), session_);
     InsertSales(conn(), first, session_, gDailyDate, QString());
 

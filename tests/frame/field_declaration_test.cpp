@@ -27,21 +27,54 @@ using frame::Input;
 class DeclaredRoomsForm : public MasterDataForm {
 public:
     DeclaredRoomsForm() : MasterDataForm(roomOptions(), nullptr) {
-        declare({{.name = "txt_Title", .into = &txt_Title, .length = 50, .column = "RoomTitle", .caption = "Room Title :",
-                  .label = "lbl_Title", .required = " Please Enter The Charges Title ",
+        declare({{.name = "txt_Title",
+                  .into = &txt_Title,
+                  .length = 50,
+                  .column = "RoomTitle",
+                  .caption = "Room Title :",
+                  .label = "lbl_Title",
+                  .required = " Please Enter The Charges Title ",
                   .unique = "Charges Title Already Exists"},
-                 {.input = Input::Lookup, .name = "dbc_Group", .column = "GID", .caption = "Room Type :",
-                  .cell = {.row = 3}, .required = "Please Select a Room Type", .kept = true,
-                  .lookup = {.entry = frame::Lookup::RoomGroups}, .keepsUnlisted = true},
-                 {.input = Input::Whole, .name = "txt_DefaultRate", .length = 7, .column = "DefaultRate",
-                  .caption = "Hospital Rate :", .cell = {.row = 1}},
-                 {.input = Input::Amount, .name = "txt_PRate", .column = "PRate", .caption = "Panel Rate :",
-                  .cell = {.beside = true}, .save = frame::FieldKind::Amount},
-                 {.input = Input::Check, .name = "chk_Shown", .caption = "Shown", .cell = {.row = 2, .strip = true}},
-                 {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
-                  .cell = {.row = 2, .strip = true}, .role = frame::Role::Locked},
-                 {.input = Input::Memo, .name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks",
-                  .cell = {.group = 1, .above = true}, .saveOnEnter = true, .cleared = "None", .lines = 2}});
+                 {.input = Input::Lookup,
+                  .name = "dbc_Group",
+                  .column = "GID",
+                  .caption = "Room Type :",
+                  .cell = {.row = 3},
+                  .required = "Please Select a Room Type",
+                  .kept = true,
+                  .lookup = {.entry = frame::Lookup::RoomGroups},
+                  .keepsUnlisted = true},
+                 {.input = Input::Whole,
+                  .name = "txt_DefaultRate",
+                  .length = 7,
+                  .column = "DefaultRate",
+                  .caption = "Hospital Rate :",
+                  .cell = {.row = 1}},
+                 {.input = Input::Amount,
+                  .name = "txt_PRate",
+                  .column = "PRate",
+                  .caption = "Panel Rate :",
+                  .cell = {.beside = true},
+                  .save = frame::FieldKind::Amount},
+                 {.input = Input::Check,
+                  .name = "chk_Shown",
+                  .caption = "Shown",
+                  .cell = {.row = 2, .strip = true}},
+                 {.input = Input::Check,
+                  .name = "chk_discontinue",
+                  .column = "Discontinue",
+                  .caption = "Discontinue",
+                  .cell = {.row = 2, .strip = true},
+                  .role = frame::Role::Locked},
+                 {.input = Input::Memo,
+                  .name = "txt_Remarks",
+                  .length = 100,
+                  .column = "Remarks",
+                  .caption = "Remarks",
+                  .cell = {.group = 1, .above = true},
+                  .saveOnEnter = true,
+                  .cleared = "None",
+                  .lines = 2}});
         describe({.heading = QStringLiteral("Rooms")});
     }
     QLineEdit* txt_Title = nullptr;
@@ -67,8 +100,10 @@ protected:
         conn().execute(QStringLiteral("DELETE FROM Groups WHERE Type = 2"));
         ward_ = group(QStringLiteral("Ward"));
         room_ = group(QStringLiteral("Private"));
-        conn().execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, GID, Discontinue) VALUES ('Ward 1', ?, 1)"),
-                       {ward_});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_RoomInfo (RoomTitle, GID, Discontinue) VALUES ('Ward 1', ?, 1)"),
+            {ward_});
         f_ = testsupport::openShown<DeclaredRoomsForm>();
     }
     void TearDown() override {
@@ -77,14 +112,15 @@ protected:
     }
     qint64 group(const QString& name) {
         // The groups' keys are given, not generated.
-        const qint64 id = conn().scalar(QStringLiteral("SELECT COALESCE(MAX(GID), 0) + 1 FROM Groups"), {}, 1).toLongLong();
-        conn().execute(QStringLiteral("INSERT INTO Groups (GID, GName, Type) VALUES (?, ?, 2)"), {id, name});
+        const qint64 id =
+            conn()
+                .scalar(QStringLiteral("SELECT COALESCE(MAX(GID), 0) + 1 FROM Groups"), {}, 1)
+                .toLongLong();
+        conn().execute(QStringLiteral("INSERT INTO Groups (GID, GName, Type) VALUES (?, ?, 2)"),
+                       {id, name});
         return id;
     }
-    template <typename T>
-    T* field(const char* name) {
-        return testsupport::field<T>(f_, name);
-    }
+    template <typename T> T* field(const char* name) { return testsupport::field<T>(f_, name); }
     void typeOver(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->selectAll();
@@ -95,7 +131,9 @@ protected:
         messages().clear();
         QTest::mouseClick(f_->cmd_New, Qt::LeftButton);
     }
-    db::RecordSet newest() { return conn().query(QStringLiteral("SELECT * FROM gen_RoomInfo ORDER BY RoomID DESC")); }
+    db::RecordSet newest() {
+        return conn().query(QStringLiteral("SELECT * FROM gen_RoomInfo ORDER BY RoomID DESC"));
+    }
 
     qint64 ward_ = 0;
     qint64 room_ = 0;
@@ -135,9 +173,10 @@ TEST_F(FieldDeclaration, EachDeclarationMakesItsControlAndPlacesItWithItsCaption
     ASSERT_NE(remarks, nullptr);
     EXPECT_LT(remarks->mapTo(f_, QPoint()).y(), at("txt_Remarks").y());
     // The tab order follows the cells: the first group's rows, then the second group.
-    EXPECT_EQ(testsupport::tabOrder(f_->txt_Title, {"txt_Title", "txt_DefaultRate", "txt_PRate", "chk_Shown",
-                                                    "dbc_Group", "txt_Remarks"}),
-              (QStringList{"txt_Title", "txt_DefaultRate", "txt_PRate", "chk_Shown", "dbc_Group", "txt_Remarks"}));
+    EXPECT_EQ(testsupport::tabOrder(f_->txt_Title, {"txt_Title", "txt_DefaultRate", "txt_PRate",
+                                                    "chk_Shown", "dbc_Group", "txt_Remarks"}),
+              (QStringList{"txt_Title", "txt_DefaultRate", "txt_PRate", "chk_Shown", "dbc_Group",
+                           "txt_Remarks"}));
 }
 
 TEST_F(FieldDeclaration, ThePatternChecksReadsAndWritesTheDeclaredFields) {
@@ -168,11 +207,13 @@ TEST_F(FieldDeclaration, ThePatternChecksReadsAndWritesTheDeclaredFields) {
     rate->setValue(1e16);
     EXPECT_EQ(rate->text(), QStringLiteral("10000000000000000"));
     save();
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("The Panel Rate is too large to be stored.")});
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("The Panel Rate is too large to be stored.")});
     EXPECT_EQ(QApplication::focusWidget(), rate);
     typeOver(rate, QStringLiteral("1250.5"));
     typeOver(field<QLineEdit>("txt_DefaultRate"), QStringLiteral("900."));
-    EXPECT_EQ(field<QLineEdit>("txt_DefaultRate")->text(), QStringLiteral("900")); // a whole number takes no point
+    EXPECT_EQ(field<QLineEdit>("txt_DefaultRate")->text(),
+              QStringLiteral("900")); // a whole number takes no point
     save();
     ASSERT_EQ(f_->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     db::RecordSet r = newest();
@@ -204,7 +245,9 @@ TEST_F(FieldDeclaration, AStoredKeyTheListNoLongerOffersIsKeptUntilTheUserChoose
     EXPECT_FALSE(type->hasChoice());
     EXPECT_TRUE(field<QCheckBox>("chk_discontinue")->isChecked());
     const auto stored = [&](const char* column) {
-        return conn().query(QStringLiteral("SELECT * FROM gen_RoomInfo WHERE RoomID = ?"), {first}).integer(column);
+        return conn()
+            .query(QStringLiteral("SELECT * FROM gen_RoomInfo WHERE RoomID = ?"), {first})
+            .integer(column);
     };
     // Left alone, the stored type fills the required field and stays.
     messages().answerYes();

@@ -25,7 +25,9 @@ namespace {
 using frame::Line;
 using frame::LineKind;
 
-bool Debit(const Line& l) { return l.text("DrOrCr") == QLatin1String("Dr"); }
+bool Debit(const Line& l) {
+    return l.text("DrOrCr") == QLatin1String("Dr");
+}
 
 class JournalForm : public DocumentForm {
 public:
@@ -48,14 +50,17 @@ public:
             if (dbc_AccountTitle->hasChoice())
                 txt_AccountNo->setText(dbc_AccountTitle->BoundText());
         });
-        setLineEntries({{.column = "AccountNo", .field = txt_AccountNo},
-                        {.column = "AccountNo", .field = dbc_AccountTitle},
-                        {.column = "AccountTitle", .field = dbc_AccountTitle},
-                        {.column = "Amount", .field = txt_Amount},
-                        {.column = "DrOrCr", .field = Cbo_DrorCr, .kept = true, .marksBusy = false},
-                        {.column = "Remarks", .field = txt_RemarksDetail, .kept = true, .marksBusy = false}});
+        setLineEntries(
+            {{.column = "AccountNo", .field = txt_AccountNo},
+             {.column = "AccountNo", .field = dbc_AccountTitle},
+             {.column = "AccountTitle", .field = dbc_AccountTitle},
+             {.column = "Amount", .field = txt_Amount},
+             {.column = "DrOrCr", .field = Cbo_DrorCr, .kept = true, .marksBusy = false},
+             {.column = "Remarks", .field = txt_RemarksDetail, .kept = true, .marksBusy = false}});
         setLineTotals({{.box = txt_NetAmount, .column = "Amount", .which = Debit},
-                       {.box = txt_NetCredit, .column = "Amount", .which = [](const Line& l) { return !Debit(l); }}});
+                       {.box = txt_NetCredit, .column = "Amount", .which = [](const Line& l) {
+                            return !Debit(l);
+                        }}});
         describe({.rows = {{{"Remrarks :", txt_RemarksMaster}},
                            {frame::Cell(frame::Slot::LineEntry)},
                            {frame::Cell(frame::Slot::Lines)},
@@ -97,38 +102,53 @@ protected:
         d.kindCondition = QStringLiteral("VoucherNo LIKE 'JV-%'");
         d.lineTable = QStringLiteral("VoucherDetails");
         d.lineOrder = QStringLiteral("VoucherDetailID");
-        d.lines = {{.name = "AccountNo", .caption = "Acc. No.", .width = 1155, .align = 4, .kind = LineKind::Key},
-                   {.name = "AccountTitle", .caption = "Account Title", .width = 5310,
+        d.lines = {{.name = "AccountNo",
+                    .caption = "Acc. No.",
+                    .width = 1155,
+                    .align = 4,
+                    .kind = LineKind::Key},
+                   {.name = "AccountTitle",
+                    .caption = "Account Title",
+                    .width = 5310,
                     .shows = {.entry = frame::Lookup::DetailAccounts, .key = "AccountNo"}},
-                   {.name = "Amount", .caption = "Amount", .width = 1215, .align = 7, .kind = LineKind::Amount},
+                   {.name = "Amount",
+                    .caption = "Amount",
+                    .width = 1215,
+                    .align = 7,
+                    .kind = LineKind::Amount},
                    {.name = "DrOrCr", .caption = "Dr/Cr", .width = 780, .align = 4},
                    {.name = "Remarks", .caption = "Remarks", .width = 5000}};
         return o;
     }
     void fillCombos() override {
-        dbc_AccountTitle->fill(db::current(),
-                               QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountNature = "
-                                              "'Detail' ORDER BY AccountTitle"),
-                               {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+        dbc_AccountTitle->fill(
+            db::current(),
+            QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountNature = "
+                           "'Detail' ORDER BY AccountTitle"),
+            {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
     }
     void startNew() override {
         txt_RemarksMaster->setText(defaultRemarks());
         txt_RemarksDetail->setText(defaultRemarks());
     }
     qint64 nextNumber(db::Connection& c, qint64 session) override {
-        return c.scalar(QStringLiteral("SELECT MAX(CAST(SUBSTR(VoucherNo, 4) AS INTEGER)) FROM Voucher "
-                                       "WHERE SessionID = ? AND VoucherNo LIKE 'JV-%'"),
-                        {session}, 0)
+        return c.scalar(
+                    QStringLiteral("SELECT MAX(CAST(SUBSTR(VoucherNo, 4) AS INTEGER)) FROM Voucher "
+                                   "WHERE SessionID = ? AND VoucherNo LIKE 'JV-%'"),
+                    {session}, 0)
                    .toLongLong() +
                1;
     }
     QList<frame::Check> lineChecks() override {
         using frame::Check;
-        return {Check{dbc_AccountTitle->hasChoice(), QStringLiteral("Account Title is Missing..."), dbc_AccountTitle}
+        return {Check{dbc_AccountTitle->hasChoice(), QStringLiteral("Account Title is Missing..."),
+                      dbc_AccountTitle}
                     .critical(),
-                {txt_Amount->text().toDouble() > 0, QStringLiteral("Account Amount is Missing..."), txt_Amount},
+                {txt_Amount->text().toDouble() > 0, QStringLiteral("Account Amount is Missing..."),
+                 txt_Amount},
                 {lines()->find(QStringLiteral("AccountNo"), dbc_AccountTitle->boundId()) < 0,
-                 QStringLiteral("This Account Name Transiction has Been Already Entered..."), dbc_AccountTitle}};
+                 QStringLiteral("This Account Name Transiction has Been Already Entered..."),
+                 dbc_AccountTitle}};
     }
     void completeLine(Line& line) override {
         if (line.text("Remarks").isEmpty())
@@ -147,13 +167,17 @@ protected:
         const QDate today = QDate::currentDate();
         conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
         session_ = conn().insertReturningId(
-            QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
-                           "VALUES ('Current', ?, ?, 1)"),
+            QStringLiteral(
+                "INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
+                "VALUES ('Current', ?, ?, 1)"),
             {today.addDays(-30), today.addDays(30)}, QStringLiteral("SessionID"));
-        for (auto [no, title] : {std::pair{150001, "Cash in Hand"}, std::pair{540001, "Rent Expense"}})
-            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountNature) VALUES (?, ?, "
-                                          "'Detail')"),
-                           {no, QString::fromLatin1(title)});
+        for (auto [no, title] :
+             {std::pair{150001, "Cash in Hand"}, std::pair{540001, "Rent Expense"}})
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO Accounts (AccountNo, AccountTitle, AccountNature) VALUES (?, ?, "
+                    "'Detail')"),
+                {no, QString::fromLatin1(title)});
         gCurrentSessionID = session_;
         gSessionFrom = today.addDays(-30);
         gSessionTo = today.addDays(30);
@@ -168,7 +192,8 @@ protected:
         DatabaseTest::TearDown();
     }
     // Types a line into the entry row; Enter in the remark adds it.
-    void type(const char* account, const char* amount, const char* side, const char* remark = nullptr) {
+    void type(const char* account, const char* amount, const char* side,
+              const char* remark = nullptr) {
         f_->txt_AccountNo->setFocus();
         QTest::keyClicks(f_->txt_AccountNo, QLatin1String(account));
         f_->txt_Amount->setText(QLatin1String(amount));
@@ -189,8 +214,9 @@ TEST_F(LineEntryTest, TheDescribedRowStandsCaptionOverFieldInItsTabOrder) {
     auto* row = f_->findChild<QWidget*>(QStringLiteral("fra_Entry"));
     ASSERT_NE(row, nullptr);
     // Each caption names its field and stands over it; the balance label sits among them.
-    for (QWidget* field : std::initializer_list<QWidget*>{f_->txt_AccountNo, f_->dbc_AccountTitle, f_->txt_Amount,
-                                                          f_->Cbo_DrorCr, f_->txt_RemarksDetail}) {
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{f_->txt_AccountNo, f_->dbc_AccountTitle, f_->txt_Amount,
+                                         f_->Cbo_DrorCr, f_->txt_RemarksDetail}) {
         QLabel* caption = nullptr;
         for (QLabel* l : row->findChildren<QLabel*>())
             if (l->buddy() == field)
@@ -202,8 +228,9 @@ TEST_F(LineEntryTest, TheDescribedRowStandsCaptionOverFieldInItsTabOrder) {
     EXPECT_TRUE(row->isAncestorOf(f_->lbl_Balance));
     EXPECT_LT(f_->lbl_Balance->mapTo(f_, QPoint()).x(), f_->txt_Amount->mapTo(f_, QPoint()).x());
     // Tab goes through the row, Add and Clear, then on to the grid.
-    QWidget* expected[] = {f_->txt_AccountNo, f_->dbc_AccountTitle, f_->txt_Amount, f_->Cbo_DrorCr,
-                           f_->txt_RemarksDetail, f_->cmd_AddEntry, f_->cmd_ClearEntry, f_->Grid};
+    QWidget* expected[] = {
+        f_->txt_AccountNo,     f_->dbc_AccountTitle, f_->txt_Amount,     f_->Cbo_DrorCr,
+        f_->txt_RemarksDetail, f_->cmd_AddEntry,     f_->cmd_ClearEntry, f_->Grid};
     f_->txt_AccountNo->setFocus();
     for (QWidget* w : expected) {
         EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
@@ -248,7 +275,8 @@ TEST_F(LineEntryTest, LinesEnteredTotalledTakenBackDeletedAndStoredByName) {
     EXPECT_DOUBLE_EQ(f_->seenDebit, 33.33);
     // One account, one line.
     type("150001", "1", "Cr", "again");
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Account Name Transiction has Been Already Entered..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Account Name Transiction has Been Already Entered..."));
     EXPECT_EQ(f_->lines()->count(), 2);
     f_->ClearEntry();
     EXPECT_EQ(f_->txt_RemarksDetail->text(), QStringLiteral("again")); // Clear keeps the remark too
@@ -272,10 +300,13 @@ TEST_F(LineEntryTest, LinesEnteredTotalledTakenBackDeletedAndStoredByName) {
     f_->txt_Amount->setText(QStringLiteral("33.333"));
     QTest::mouseClick(f_->cmd_AddEntry, Qt::LeftButton);
     EXPECT_EQ(f_->txt_NetCredit->text(), QStringLiteral("33.33"));
-    conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountNature) VALUES (150002, "
-                                  "'Bank', 'Detail')"));
-    f_->dbc_AccountTitle->fill(conn(), QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts ORDER BY AccountTitle"),
-                               {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO Accounts (AccountNo, AccountTitle, AccountNature) VALUES (150002, "
+        "'Bank', 'Detail')"));
+    f_->dbc_AccountTitle->fill(
+        conn(),
+        QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts ORDER BY AccountTitle"), {},
+        QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
     type("150002", "10", "Dr", "deleted");
     EXPECT_EQ(f_->txt_NetAmount->text(), QStringLiteral("43.33"));
     f_->deleteLine(2);
@@ -285,9 +316,10 @@ TEST_F(LineEntryTest, LinesEnteredTotalledTakenBackDeletedAndStoredByName) {
     // Saved by name into the line table; shown again with the titles of the stored accounts.
     QTest::mouseClick(f_->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f_->FormMode(), DocumentForm::ModeBrowse) << messages().lastText().toStdString();
-    db::RecordSet stored = conn().query(QStringLiteral(
-        "SELECT d.AccountNo, d.Amount, d.DrOrCr, d.Remarks FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = "
-        "d.VoucherID WHERE v.VoucherNo = 'JV-1' ORDER BY d.VoucherDetailID"));
+    db::RecordSet stored = conn().query(
+        QStringLiteral("SELECT d.AccountNo, d.Amount, d.DrOrCr, d.Remarks FROM VoucherDetails d "
+                       "JOIN Voucher v ON v.VoucherID = "
+                       "d.VoucherID WHERE v.VoucherNo = 'JV-1' ORDER BY d.VoucherDetailID"));
     ASSERT_EQ(stored.recordCount(), 2);
     EXPECT_EQ(stored.integer(QStringLiteral("AccountNo")), 540001);
     EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("Amount")).toDouble(), 33.333);

@@ -30,17 +30,23 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        north = add(QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID) VALUES ('North', 1)"), "AreaID");
-        south = add(QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID) VALUES ('South', 1)"), "AreaID");
+        north = add(
+            QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID) VALUES ('North', 1)"),
+            "AreaID");
+        south = add(
+            QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID) VALUES ('South', 1)"),
+            "AreaID");
         hills = sector(QStringLiteral("Hills"), north);
         lakes = sector(QStringLiteral("Lakes"), north);
         coast = sector(QStringLiteral("Coast"), south);
     }
-    qint64 add(const QString& sql, const char* key) { return conn().insertReturningId(sql, {}, QLatin1String(key)); }
+    qint64 add(const QString& sql, const char* key) {
+        return conn().insertReturningId(sql, {}, QLatin1String(key));
+    }
     qint64 sector(const QString& title, qint64 area) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, AreaID) VALUES (?, ?)"), {title, area},
-            QStringLiteral("SectorID"));
+            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, AreaID) VALUES (?, ?)"),
+            {title, area}, QStringLiteral("SectorID"));
     }
     // Only the areas and sectors the test made (the delivered ones are left out by their keys).
     QStringList sectorsOf(const ui::DataCombo* combo) {
@@ -58,8 +64,10 @@ TEST_F(LookupCatalogue, ADependentListFollowsItsParentAndARefillKeepsAChoiceStil
     QWidget window;
     auto* area = new ui::DataCombo(&window);
     auto* sectors = new ui::DataCombo(&window);
-    frame::LookupField::bind(area, {.entry = frame::Lookup::Areas})->startWith(frame::LookupField::Start::Nothing);
-    frame::LookupField::bind(sectors, {.entry = frame::Lookup::Sectors})->follows(area, QStringLiteral("AreaID"));
+    frame::LookupField::bind(area, {.entry = frame::Lookup::Areas})
+        ->startWith(frame::LookupField::Start::Nothing);
+    frame::LookupField::bind(sectors, {.entry = frame::Lookup::Sectors})
+        ->follows(area, QStringLiteral("AreaID"));
     frame::LookupField::fillAll(&window);
     EXPECT_FALSE(area->hasChoice());
     // No area: every sector, the first by title chosen.
@@ -80,7 +88,8 @@ TEST_F(LookupCatalogue, ADependentListFollowsItsParentAndARefillKeepsAChoiceStil
     EXPECT_EQ(changes.count(), 0);
 
     // The row chosen gone (discontinued): the list starts over with its first row, once signalled.
-    conn().execute(QStringLiteral("UPDATE gen_SectorInfo SET Discontinue = 1 WHERE SectorID = ?"), {lakes});
+    conn().execute(QStringLiteral("UPDATE gen_SectorInfo SET Discontinue = 1 WHERE SectorID = ?"),
+                   {lakes});
     EXPECT_TRUE(frame::LookupField::of(sectors)->refill());
     EXPECT_EQ(sectors->BoundText(), QString::number(dunes));
     EXPECT_EQ(changes.count(), 1);
@@ -120,7 +129,8 @@ TEST_F(LookupCatalogue, AReportsParentClearsTheChoiceAndANameBoxKeepsItsTypedNam
     frame::LookupField::refillAll(&window);
     EXPECT_FALSE(patient->hasChoice());
     EXPECT_EQ(patient->currentText(), QStringLiteral("Someone New"));
-    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (5, 'Amna Bibi')"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (5, 'Amna Bibi')"));
     frame::LookupField::refillAll(&window);
     patient->setBoundText(QStringLiteral("5"));
     patient->setEditText(QStringLiteral("Amina Bibi"));
@@ -132,7 +142,8 @@ TEST_F(LookupCatalogue, AReportsParentClearsTheChoiceAndANameBoxKeepsItsTypedNam
 }
 
 TEST_F(LookupCatalogue, ADeclaredLookupOpensItsEntrysListNarrowedByTheLookupItFollows) {
-    const char* party = "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, PartyTypeID, ShowIn, "
+    const char* party = "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, "
+                        "PartyTypeID, ShowIn, "
                         "Discontinue) VALUES (?, ?, ?, ?, 1, ?, 0)";
     conn().execute(QLatin1String(party), {990001, "Hills Clinic", north, hills, 0});
     conn().execute(QLatin1String(party), {990002, "Coast Clinic", south, coast, 2});
@@ -146,15 +157,22 @@ TEST_F(LookupCatalogue, ADeclaredLookupOpensItsEntrysListNarrowedByTheLookupItFo
     ui::DataCombo* unlisted = nullptr;
     frame::DeclaredFields fields;
     using frame::Input;
-    fields.declare(&window,
-                   {{.input = Input::Lookup, .name = "dbc_Sector", .into = &sector,
-                     .lookup = {.entry = frame::Lookup::Sectors}, .start = frame::LookupField::Start::Nothing},
-                    {.input = Input::Lookup, .name = "dbc_Party", .into = &doctor,
-                     .lookup = {.entry = frame::Lookup::Parties,
-                                .listWhere = {frame::partiesOfEverySide()},
-                                .listFollows = {.control = QStringLiteral("dbc_Sector"), .column = QStringLiteral("SectorID")}}},
-                    {.input = Input::Lookup, .name = "dbc_Other", .into = &unlisted,
-                     .lookup = {.entry = frame::Lookup::Parties, .listed = false}}});
+    fields.declare(&window, {{.input = Input::Lookup,
+                              .name = "dbc_Sector",
+                              .into = &sector,
+                              .lookup = {.entry = frame::Lookup::Sectors},
+                              .start = frame::LookupField::Start::Nothing},
+                             {.input = Input::Lookup,
+                              .name = "dbc_Party",
+                              .into = &doctor,
+                              .lookup = {.entry = frame::Lookup::Parties,
+                                         .listWhere = {frame::partiesOfEverySide()},
+                                         .listFollows = {.control = QStringLiteral("dbc_Sector"),
+                                                         .column = QStringLiteral("SectorID")}}},
+                             {.input = Input::Lookup,
+                              .name = "dbc_Other",
+                              .into = &unlisted,
+                              .lookup = {.entry = frame::Lookup::Parties, .listed = false}}});
     for (QWidget* w : std::initializer_list<QWidget*>{sector, doctor, unlisted})
         layout->addWidget(w);
     frame::LookupField::fillAll(&window);

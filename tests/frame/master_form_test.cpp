@@ -1,9 +1,9 @@
 // The master data window pattern, proved with a small regions window driven offscreen through
 // its whole cycle: load, New, refused and duplicate saves, Save, Edit, Update, Cancel, the delete
 // guard, Delete, navigation and the close refusal.
-#include "WindowDriving.h"
 #include "Readability.h"
 #include "TestDatabase.h"
+#include "WindowDriving.h"
 
 #include "frame/MasterDataForm.h"
 #include "platform/db/RecordSet.h"
@@ -27,17 +27,22 @@ namespace {
 
 class RegionsForm : public MasterDataForm {
 public:
-    explicit RegionsForm(const QString& menuKey = {}, const std::function<void(Options&)>& adjust = {})
+    explicit RegionsForm(const QString& menuKey = {},
+                         const std::function<void(Options&)>& adjust = {})
         : MasterDataForm(options(menuKey, adjust), nullptr) {
         txt_Title = ui::make<QLineEdit>(this, "txt_Title");
-        chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
+        chk_discontinue =
+            ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
         // A list that is never typed into, shown only.
         cbo_Zone = ui::make<QComboBox>(this, "cbo_Zone");
         cbo_Zone->addItems({QStringLiteral("Northern Zone"), QStringLiteral("Southern Zone")});
         cbo_Zone->setEnabled(false);
-        describe({.rows = {{{"Region Title", txt_Title}}, {{"Zone", cbo_Zone}}, {{"", chk_discontinue}}}});
+        describe({.rows = {{{"Region Title", txt_Title}},
+                           {{"Zone", cbo_Zone}},
+                           {{"", chk_discontinue}}}});
         setFields({{QStringLiteral("RegionTitle"), txt_Title, frame::FieldKind::CleanText,
-                    QStringLiteral(" Please Enter The Region Title "), QStringLiteral("Region Title Already Exists")},
+                    QStringLiteral(" Please Enter The Region Title "),
+                    QStringLiteral("Region Title Already Exists")},
                    {QStringLiteral("Discontinue"), chk_discontinue, frame::FieldKind::Flag}});
     }
     QLineEdit* txt_Title;
@@ -49,7 +54,8 @@ public:
 protected:
     void afterWrite(db::Connection& c, qint64, bool adding) override {
         if (adding && !otherSaves.isEmpty())
-            c.execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES (?)"), {otherSaves});
+            c.execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES (?)"),
+                      {otherSaves});
     }
     static Options options(const QString& menuKey, const std::function<void(Options&)>& adjust) {
         Options o;
@@ -58,7 +64,7 @@ protected:
         o.menuKey = menuKey;
         o.navigationButtons = true;
         o.master.list = {{QStringLiteral("RegionID"), QStringLiteral("ID")},
-                  {QStringLiteral("RegionTitle"), QStringLiteral("Region Title"), 4000}};
+                         {QStringLiteral("RegionTitle"), QStringLiteral("Region Title"), 4000}};
         if (adjust)
             adjust(o);
         return o;
@@ -84,8 +90,10 @@ public:
 
 protected:
     void fillCombos() override {
-        dbc_Region->fill(db::current(), QStringLiteral("SELECT RegionID, RegionTitle FROM gen_RegionInfo ORDER BY RegionTitle"),
-                         {}, QStringLiteral("RegionTitle"), QStringLiteral("RegionID"));
+        dbc_Region->fill(
+            db::current(),
+            QStringLiteral("SELECT RegionID, RegionTitle FROM gen_RegionInfo ORDER BY RegionTitle"),
+            {}, QStringLiteral("RegionTitle"), QStringLiteral("RegionID"));
         if (dbc_Region->count() > 0)
             dbc_Region->setCurrentIndex(0);
     }
@@ -96,7 +104,7 @@ protected:
         o.master.parentColumn = QStringLiteral("RegionID");
         o.cancelReloadsCombos = true;
         o.master.list = {{QStringLiteral("AreaID"), QStringLiteral("ID")},
-                  {QStringLiteral("AreaTitle"), QStringLiteral("Area Title"), 4000}};
+                         {QStringLiteral("AreaTitle"), QStringLiteral("Area Title"), 4000}};
         return o;
     }
 };
@@ -113,7 +121,8 @@ protected:
     QString status(const MasterDataForm& f) { return f.stb_Message->currentMessage(); }
     int regions(const QString& title) {
         return conn()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = ?"), {title})
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = ?"),
+                    {title})
             .toInt();
     }
     void type(RegionsForm& f, const QString& text) {
@@ -215,16 +224,23 @@ TEST_F(MasterForm, EditUpdateCancelDeleteAndNavigation) {
     EXPECT_EQ(regions(QStringLiteral("East")), 1);
 
     // The delete guard refuses while an area uses the region.
-    const qint64 north = conn().scalar(QStringLiteral("SELECT RegionID FROM gen_RegionInfo WHERE RegionTitle = 'North'")).toLongLong();
-    conn().execute(QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID) VALUES ('Town', ?)"), {north});
-    conn().execute(QStringLiteral("INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, "
-                                  "ForeignKey, ErrorMessage) VALUES ('gen_RegionInfo', 'RegionID', "
-                                  "'gen_AreaInfo', 'RegionID', 'This Region is Used in Area Information...')"));
+    const qint64 north = conn()
+                             .scalar(QStringLiteral(
+                                 "SELECT RegionID FROM gen_RegionInfo WHERE RegionTitle = 'North'"))
+                             .toLongLong();
+    conn().execute(
+        QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID) VALUES ('Town', ?)"),
+        {north});
+    conn().execute(QStringLiteral(
+        "INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, "
+        "ForeignKey, ErrorMessage) VALUES ('gen_RegionInfo', 'RegionID', "
+        "'gen_AreaInfo', 'RegionID', 'This Region is Used in Area Information...')"));
     f.ShowKey(north);
     EXPECT_EQ(f.txt_Title->text(), QStringLiteral("North"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 2/3"));
     f.Delete();
-    EXPECT_TRUE(messages().lastText().contains(QStringLiteral("This Region is Used in Area Information...")));
+    EXPECT_TRUE(messages().lastText().contains(
+        QStringLiteral("This Region is Used in Area Information...")));
     EXPECT_EQ(regions(QStringLiteral("North")), 1);
 
     // A confirmed delete of the lowest record shows the next one; No keeps the record.
@@ -264,7 +280,7 @@ TEST_F(MasterForm, FocusAfterARefusalStaysOnTheNamedField) {
         testsupport::runPendingEvents();
     };
     struct Case {
-        const char* typed;    // nullptr: Edit, confirmed
+        const char* typed; // nullptr: Edit, confirmed
         QString message;
     };
     const Case cases[] = {
@@ -285,7 +301,8 @@ TEST_F(MasterForm, FocusAfterARefusalStaysOnTheNamedField) {
         EXPECT_EQ(messages().lastText(), c.message);
         EXPECT_EQ(QApplication::focusWidget(), f.txt_Title) << c.message.toStdString();
         const auto shown = messages().messages().size();
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f,
+                        Qt::Key_Space);
         EXPECT_EQ(messages().messages().size(), shown) << "a space after the box pressed a button";
         messages().answerYes();
         f.Close();
@@ -307,12 +324,14 @@ TEST_F(MasterForm, FocusAfterARefusalStaysOnTheNamedField) {
 // Browsing, the fields take no typing yet read as clearly as while entering: dark text on a
 // light base, not the style's grey on grey.
 TEST_F(MasterForm, FieldsReadClearlyWhileBrowsing) {
-    conn().execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North West', 1)"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North West', 1)"));
     RegionsForm f;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     ASSERT_EQ(f.FormMode(), MasterDataForm::ModeBrowse);
-    for (QWidget* field : std::initializer_list<QWidget*>{f.txt_Title, f.chk_discontinue, f.cbo_Zone}) {
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{f.txt_Title, f.chk_discontinue, f.cbo_Zone}) {
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
         const DrawnText drawn = drawnText(field);
         EXPECT_GE(drawn.contrast, 4.5) << field->objectName().toStdString();
@@ -417,14 +436,16 @@ TEST_F(MasterForm, SaveShowsItsOwnRecordAndUpdateOfADeletedRecordWritesNothing) 
 // starts from the first.
 TEST_F(MasterForm, AParentFilterDecidesTheRecordsAndTheParentOfANewOne) {
     const auto region = [&](const char* title) {
-        return conn().insertReturningId(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES (?)"),
-                                        {QString::fromLatin1(title)}, QStringLiteral("RegionID"));
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES (?)"),
+            {QString::fromLatin1(title)}, QStringLiteral("RegionID"));
     };
     const qint64 east = region("East");
     const qint64 west = region("West");
     for (const auto& [title, parent] : {std::pair{"Town", east}, std::pair{"Port", west}})
-        conn().execute(QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID) VALUES (?, ?)"),
-                       {QString::fromLatin1(title), parent});
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID) VALUES (?, ?)"),
+            {QString::fromLatin1(title), parent});
     AreasForm f;
     f.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
@@ -437,8 +458,11 @@ TEST_F(MasterForm, AParentFilterDecidesTheRecordsAndTheParentOfANewOne) {
     EXPECT_FALSE(f.dbc_Region->isEnabled());
     f.txt_Title->setText(QStringLiteral("Hill"));
     QTest::mouseClick(f.cmd_New, Qt::LeftButton);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT RegionID FROM gen_AreaInfo WHERE AreaTitle = 'Hill'")).toLongLong(),
-              east);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT RegionID FROM gen_AreaInfo WHERE AreaTitle = 'Hill'"))
+            .toLongLong(),
+        east);
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 2/2"));
     EXPECT_EQ(f.grd_List->rows(), 3);
 

@@ -1,8 +1,8 @@
 // The report window pattern, driven through a small voucher list between dates.
 
 #include "TestDatabase.h"
-#include "WorkingDay.h"
 #include "VoucherListLayout.h"
+#include "WorkingDay.h"
 
 #include "frame/MainWindowPort.h"
 #include "frame/ReportFilterForm.h"
@@ -24,15 +24,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
-#include <QVector>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVector>
 
 #include <gtest/gtest.h>
 
 namespace {
-
 
 // A voucher list between dates, with an optional voucher-number filter it may require.
 class frm_TestVoucherList : public ReportFilterForm {
@@ -60,8 +59,9 @@ public:
 protected:
     QString ReportTitle() const override { return QStringLiteral("Voucher List Report"); }
     QString baseStatement() const override {
-        return brokenStatement ? QStringLiteral("SELECT VoucherNo, VoucherDate, Remarks FROM NoSuchTable")
-                               : QStringLiteral("SELECT VoucherNo, VoucherDate, Remarks FROM Voucher");
+        return brokenStatement
+                   ? QStringLiteral("SELECT VoucherNo, VoucherDate, Remarks FROM NoSuchTable")
+                   : QStringLiteral("SELECT VoucherNo, VoucherDate, Remarks FROM Voucher");
     }
     void addClauses(Statement& s) const override {
         addKeyClause(s, QStringLiteral("SessionID"), dbc_Session);
@@ -106,7 +106,9 @@ public:
     QString panelText(int panel) const override { return panels_.value(panel); }
     void setPanelText(int panel, const QString& text) override { panels_[panel] = text; }
     void setToolbarShown(bool) override {}
-    QString rightsKeyOf(const QString& windowName) const override { return rightsKeys.value(windowName); }
+    QString rightsKeyOf(const QString& windowName) const override {
+        return rightsKeys.value(windowName);
+    }
 
     // The menu key of each window, as the menus give it.
     QHash<QString, QString> rightsKeys;
@@ -130,14 +132,18 @@ protected:
         gCompanyName = QStringLiteral("City Care Hospital");
         gSessionFrom = QDate(2026, 1, 1);
         gDailyDate = QDate(2026, 1, 31);
-        testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31), false);
-        session2026_ =
-            testsupport::addSession(conn(), QStringLiteral("2026"), QDate(2026, 1, 1), QDate(2026, 12, 31), false);
-        conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, Discontinue) "
-                                      "VALUES ('Main Hospital', 0), ('Old Wing', 1)"));
-        const qint64 unit = conn().scalar(QStringLiteral("SELECT BusinessUnitID FROM gen_BusinessUnitsInfo "
-                                                         "WHERE BusinessUnitTitle = 'Main Hospital'"))
-                                .toLongLong();
+        testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1),
+                                QDate(2025, 12, 31), false);
+        session2026_ = testsupport::addSession(conn(), QStringLiteral("2026"), QDate(2026, 1, 1),
+                                               QDate(2026, 12, 31), false);
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, Discontinue) "
+                           "VALUES ('Main Hospital', 0), ('Old Wing', 1)"));
+        const qint64 unit =
+            conn()
+                .scalar(QStringLiteral("SELECT BusinessUnitID FROM gen_BusinessUnitsInfo "
+                                       "WHERE BusinessUnitTitle = 'Main Hospital'"))
+                .toLongLong();
         struct V {
             const char* no;
             QDate date;
@@ -160,7 +166,9 @@ protected:
         report::ReportLibrary::instance().setLayoutFolders(savedFolders_);
         DatabaseTest::TearDown();
     }
-    void click(const char* name) { QTest::mouseClick(form_->findChild<QPushButton*>(name), Qt::LeftButton); }
+    void click(const char* name) {
+        QTest::mouseClick(form_->findChild<QPushButton*>(name), Qt::LeftButton);
+    }
     QString shownText() const { return form_->CRViewer->rendered().text(); }
 
     QTemporaryDir dir_;
@@ -195,12 +203,14 @@ TEST_F(ReportFilterFormTest, ShowPutsTheReportWithItsCriteriaInTheViewer) {
     EXPECT_FALSE(form_->showEnabledWhileBuilding);
     EXPECT_TRUE(form_->cmd_Show->isEnabled());
     EXPECT_EQ(main_.panelText(2), "Ready...");
-    EXPECT_EQ(form_->CriteriaText(), "Business Unit : Main Hospital,  From: 01-Jan-2026 To 31-Jan-2026");
+    EXPECT_EQ(form_->CriteriaText(),
+              "Business Unit : Main Hospital,  From: 01-Jan-2026 To 31-Jan-2026");
 
     const QString text = shownText();
     EXPECT_TRUE(text.contains("City Care Hospital")) << text.toStdString();
     EXPECT_TRUE(text.contains("Voucher List Report"));
-    EXPECT_TRUE(text.contains("Criteria:Business Unit : Main Hospital,  From: 01-Jan-2026 To 31-Jan-2026"));
+    EXPECT_TRUE(
+        text.contains("Criteria:Business Unit : Main Hospital,  From: 01-Jan-2026 To 31-Jan-2026"));
     // Whole days from the first to the last: the day before and the day after stay out.
     EXPECT_TRUE(text.contains("10-Jan-2026"));
     EXPECT_TRUE(text.contains("31-Jan-2026"));
@@ -220,7 +230,8 @@ TEST_F(ReportFilterFormTest, TheViewersPrintAndSaveAsPdfNeedTheRightToPrint) {
         ++dialogs;
         return int(QDialog::Rejected);
     });
-    testsupport::grantRights(conn(), {QStringLiteral("mnuAccCPV")}, QStringLiteral("ADD NEW, EDIT, DELETE"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuAccCPV")},
+                             QStringLiteral("ADD NEW, EDIT, DELETE"));
     click("cmd_Show");
     ASSERT_GT(form_->CRViewer->pageCount(), 0) << messages().lastText().toStdString();
     EXPECT_FALSE(form_->CRViewer->cmd_Print->isEnabled());
@@ -246,23 +257,33 @@ TEST_F(ReportFilterFormTest, TheStatementBindsEveryFilterAndUsesWholeDays) {
         QString sql;
         QVariantList params;
     };
-    const QString base = QStringLiteral("SELECT VoucherNo, VoucherDate, Remarks FROM Voucher where 0=0");
+    const QString base =
+        QStringLiteral("SELECT VoucherNo, VoucherDate, Remarks FROM Voucher where 0=0");
     const QString order = QStringLiteral(" ORDER BY VoucherDate, VoucherNo");
     const QString dates = QStringLiteral(" AND (VoucherDate >= ? AND VoucherDate < ?)");
     form_->dbc_Session->clearChoice();
     const QList<Case> cases = {
         {false, "", {}, {}, true, base + order, {}},
         {false, "0", {}, {}, true, base + order, {}},
-        {false, "", QDate(2026, 1, 5), QDate(2026, 1, 5), false, base + dates + order,
+        {false,
+         "",
+         QDate(2026, 1, 5),
+         QDate(2026, 1, 5),
+         false,
+         base + dates + order,
          {QDate(2026, 1, 5), QDate(2026, 1, 6)}},
-        {true, "7", QDate(2026, 1, 1), QDate(2026, 1, 31), false,
+        {true,
+         "7",
+         QDate(2026, 1, 1),
+         QDate(2026, 1, 31),
+         false,
          base + " And (BusinessUnitID = ?) AND CAST(VoucherNo AS INTEGER) = ?" + dates + order,
-         {QVariant(), 7LL,
-          QDate(2026, 1, 1), QDate(2026, 2, 1)}},
+         {QVariant(), 7LL, QDate(2026, 1, 1), QDate(2026, 2, 1)}},
     };
     for (const Case& c : cases) {
         if (c.unit)
-            form_->dbc_BusinessUnit->setCurrentIndex(form_->dbc_BusinessUnit->findText("Main Hospital"));
+            form_->dbc_BusinessUnit->setCurrentIndex(
+                form_->dbc_BusinessUnit->findText("Main Hospital"));
         else
             form_->dbc_BusinessUnit->clearChoice();
         form_->txt_VNo->setText(c.vno);
@@ -297,13 +318,17 @@ TEST_F(ReportFilterFormTest, TheStatementBindsEveryFilterAndUsesWholeDays) {
 // last days included; a single day, or a window in another order, is read whole.
 TEST_F(ReportFilterFormTest, APeriodInDateOrderIsReadInPiecesOfDaysThatMakeTheWhole) {
     const qint64 unit =
-        conn().scalar(QStringLiteral("SELECT MIN(BusinessUnitID) FROM gen_BusinessUnitsInfo")).toLongLong();
+        conn()
+            .scalar(QStringLiteral("SELECT MIN(BusinessUnitID) FROM gen_BusinessUnitsInfo"))
+            .toLongLong();
     for (int day = 0; day < 31; ++day)
         for (const char* n : {"a", "b"})
-            conn().execute(QStringLiteral("INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID, BusinessUnitID, "
-                                          "Remarks) VALUES (?, ?, ?, ?, ?)"),
-                           {QStringLiteral("%1%2").arg(100 + day).arg(QLatin1String(n)), QDate(2026, 3, 1).addDays(day),
-                            session2026_, unit, QStringLiteral("Piece")});
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID, BusinessUnitID, "
+                    "Remarks) VALUES (?, ?, ?, ?, ?)"),
+                {QStringLiteral("%1%2").arg(100 + day).arg(QLatin1String(n)),
+                 QDate(2026, 3, 1).addDays(day), session2026_, unit, QStringLiteral("Piece")});
     form_->dtp_From->setValue(QDate(2026, 3, 1));
     form_->dtp_To->setValue(QDate(2026, 3, 31));
     EXPECT_TRUE(form_->BuildStatementsByDays().isEmpty());
@@ -311,7 +336,8 @@ TEST_F(ReportFilterFormTest, APeriodInDateOrderIsReadInPiecesOfDaysThatMakeTheWh
     form_->dateOrder = true;
     const QVector<db::Statement> pieces = form_->BuildStatementsByDays();
     const auto days = [](const db::Statement& s) {
-        return static_cast<int>(s.params.at(s.params.size() - 2).toDate().daysTo(s.params.last().toDate()));
+        return static_cast<int>(
+            s.params.at(s.params.size() - 2).toDate().daysTo(s.params.last().toDate()));
     };
     ASSERT_EQ(pieces.size(), 5);
     QList<int> sizes;
@@ -357,7 +383,7 @@ TEST_F(ReportFilterFormTest, OnlyTheUsersSessionChoiceMovesTheDates) {
 
     QApplication::setActiveWindow(form_);
     form_->dbc_Session->setFocus();
-    QTest::keyClick(form_->dbc_Session, Qt::Key_Up); // the user picks "2026"
+    QTest::keyClick(form_->dbc_Session, Qt::Key_Up);   // the user picks "2026"
     QTest::keyClick(form_->dbc_Session, Qt::Key_Down); // and back to "2025"
     EXPECT_EQ(form_->dbc_Session->currentText(), "2025");
     EXPECT_EQ(form_->fromDate(), QDate(2025, 1, 1));
@@ -400,7 +426,7 @@ TEST_F(ReportFilterFormTest, ClosingPutsTheDateBackInTheStatusPanel) {
     click("cmd_Show");
     form_->close();
     EXPECT_EQ(main_.panelText(2), QLocale(QLocale::English, QLocale::UnitedKingdom)
-                                       .toString(QDate::currentDate(), "dddd, dd MMMM, yyyy"));
+                                      .toString(QDate::currentDate(), "dddd, dd MMMM, yyyy"));
     EXPECT_TRUE(form_->CRViewer->ReportSource().isNull());
 }
 

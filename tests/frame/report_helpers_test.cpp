@@ -28,9 +28,12 @@ protected:
         DatabaseTest::SetUp();
         gDailyDate = QDate(2026, 3, 10);
         gSessionFrom = QDate(2026, 1, 1);
-        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES ('Morning', 0), "
-                                      "('Evening', 0)"));
-        morning_ = conn().scalar(QStringLiteral("SELECT ShiftID FROM gen_ShiftInfo WHERE ShiftTitle = 'Morning'"))
+        conn().execute(QStringLiteral(
+            "INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES ('Morning', 0), "
+            "('Evening', 0)"));
+        morning_ = conn()
+                       .scalar(QStringLiteral(
+                           "SELECT ShiftID FROM gen_ShiftInfo WHERE ShiftTitle = 'Morning'"))
                        .toLongLong();
     }
     void TearDown() override {
@@ -40,12 +43,18 @@ protected:
     }
     frame::ReportWindow* open(frame::ReportSpec spec) {
         spec.name = QStringLiteral("frm_rpt_HelperReport");
-        spec.filters = {{.name = "dbc_Shift", .caption = "Shift :", .source = {.entry = frame::Lookup::Shifts}},
-                        {.name = "dbc_Party", .caption = "Party :",
-                         .source = {.statement = "SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0",
-                                    .key = "PartyID", .text = "PartyTitle", .order = " ORDER BY PartyTitle"},
-                         .codeBox = "txt_PCode", .codeRules = PartyCodeRules(true)},
-                        {.kind = F::Dates}};
+        spec.filters = {
+            {.name = "dbc_Shift", .caption = "Shift :", .source = {.entry = frame::Lookup::Shifts}},
+            {.name = "dbc_Party",
+             .caption = "Party :",
+             .source = {.statement =
+                            "SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0",
+                        .key = "PartyID",
+                        .text = "PartyTitle",
+                        .order = " ORDER BY PartyTitle"},
+             .codeBox = "txt_PCode",
+             .codeRules = PartyCodeRules(true)},
+            {.kind = F::Dates}};
         spec.styles = {{.caption = "Summary"}, {.caption = "Detail"}};
         w_ = testsupport::openReport(spec);
         QApplication::setActiveWindow(w_);
@@ -67,9 +76,12 @@ TEST_F(ReportHelpers, TheCriteriaTextJoinsTheSetPartsWithThePeriodLast) {
           .toDaysAhead = 1,
           .singleDateLabel = "Dated: ",
           .namesEmptyPeriod = true,
-          .criteria = {{.text = [](const frame::ReportWindow& w) {
-                            return w.chosenKey(QStringLiteral("dbc_Shift")) ? QStringLiteral("User: Admin") : QString();
-                        }},
+          .criteria = {{.text =
+                            [](const frame::ReportWindow& w) {
+                                return w.chosenKey(QStringLiteral("dbc_Shift"))
+                                           ? QStringLiteral("User: Admin")
+                                           : QString();
+                            }},
                        {.filter = "dbc_Shift", .label = "[ Shift: ", .suffix = " ]"}}});
     // The first activation: From on the session's start, To the day after the working date.
     EXPECT_EQ(w_->fromDate(), QDate(2026, 1, 1));
@@ -81,7 +93,8 @@ TEST_F(ReportHelpers, TheCriteriaTextJoinsTheSetPartsWithThePeriodLast) {
         const char* text;
     } cases[] = {
         {false, QDate(2026, 3, 1), QDate(2026, 3, 11), " From: 01-Mar-2026 To 11-Mar-2026"},
-        {true, QDate(2026, 3, 1), QDate(2026, 3, 11), "User: Admin, [ Shift: Morning ],  From: 01-Mar-2026 To 11-Mar-2026"},
+        {true, QDate(2026, 3, 1), QDate(2026, 3, 11),
+         "User: Admin, [ Shift: Morning ],  From: 01-Mar-2026 To 11-Mar-2026"},
         {false, QDate(2026, 3, 5), QDate(2026, 3, 5), "Dated: 05-Mar-2026"},
         {true, QDate(2026, 3, 5), QDate(), "User: Admin, [ Shift: Morning ], Dated: 05-Mar-2026"},
         {false, QDate(), QDate(), "Dated: "},
@@ -124,7 +137,8 @@ TEST_F(ReportHelpers, AChosenKeyAddsItsClauseBoundAndItsPart) {
     w_->addChosenKey(s, QStringLiteral("dbc_Shift"), QStringLiteral(" AND ShiftID = ?"));
     EXPECT_EQ(s.sql, QStringLiteral("SELECT 1 WHERE 0=0 AND ShiftID = ?"));
     EXPECT_EQ(s.params, QVariantList{morning_});
-    EXPECT_EQ(w_->chosenPart(QStringLiteral("dbc_Shift"), QStringLiteral("Shift : ")), QStringLiteral("Shift : Morning"));
+    EXPECT_EQ(w_->chosenPart(QStringLiteral("dbc_Shift"), QStringLiteral("Shift : ")),
+              QStringLiteral("Shift : Morning"));
 }
 
 TEST_F(ReportHelpers, TheStyleListTakesNoTypedKey) {
@@ -140,8 +154,9 @@ TEST_F(ReportHelpers, TheStyleListTakesNoTypedKey) {
 }
 
 TEST_F(ReportHelpers, ATypedPartyCodeShowsThePartysOwnCodeAndABrokenMatchEmptiesBoth) {
-    conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, Discontinue) "
-                                  "VALUES (7, 'Dr. Amna', 0), (71, 'Dr. Bilal', 0)"));
+    conn().execute(
+        QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, Discontinue) "
+                       "VALUES (7, 'Dr. Amna', 0), (71, 'Dr. Bilal', 0)"));
     open({});
     auto* box = testsupport::named<QLineEdit>(w_, "txt_PCode");
     auto* party = testsupport::named<ui::DataCombo>(w_, "dbc_Party");

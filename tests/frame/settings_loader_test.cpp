@@ -17,9 +17,10 @@ protected:
 };
 
 TEST_F(SettingsLoader, NoSettingsRowGivesTheDefaultsEvenAfterEarlierValues) {
-    exec(QStringLiteral("UPDATE gen_AppConfig SET Cash = 110500, PurchaseAccount = 410001, "
-                        "ModifyBackDateVouchers = 1, CompanyPrefix = 'ABC', BackUpAlias = 'Hospitalbk', "
-                        "CashPartyID = 1, DefaultAdmissionForm = 1, DefaultOpeiningPrintStyle = 'Style-2'"));
+    exec(QStringLiteral(
+        "UPDATE gen_AppConfig SET Cash = 110500, PurchaseAccount = 410001, "
+        "ModifyBackDateVouchers = 1, CompanyPrefix = 'ABC', BackUpAlias = 'Hospitalbk', "
+        "CashPartyID = 1, DefaultAdmissionForm = 1, DefaultOpeiningPrintStyle = 'Style-2'"));
     load();
     ASSERT_EQ(gPurchaseAccount, 410001);
     ASSERT_TRUE(gModifyBackDateVouchers);
@@ -41,8 +42,9 @@ TEST_F(SettingsLoader, NoSettingsRowGivesTheDefaultsEvenAfterEarlierValues) {
     EXPECT_EQ(gDefaultAcLedgerReportStyle, QStringLiteral("Style A"));
     EXPECT_EQ(gPharmacyReceiptIDs, QList<qint64>{0});
     EXPECT_EQ(gCompanyPrefix, QStringLiteral("KLV"));
-    EXPECT_EQ(gReportValid,
-              QStringLiteral("* Electronically Verified Reports are not valid for any Court of Law *"));
+    EXPECT_EQ(
+        gReportValid,
+        QStringLiteral("* Electronically Verified Reports are not valid for any Court of Law *"));
     EXPECT_EQ(gReportSign, QStringLiteral("Signature"));
     EXPECT_EQ(gBackUpAlias, QStringLiteral("."));
     EXPECT_TRUE(messages().texts().isEmpty());
@@ -50,7 +52,8 @@ TEST_F(SettingsLoader, NoSettingsRowGivesTheDefaultsEvenAfterEarlierValues) {
 
 TEST_F(SettingsLoader, ColumnsReachTheirGlobalsAndNullIsAnEmptiedSetting) {
     exec(QStringLiteral(
-        "UPDATE gen_AppConfig SET Cash = 110007, FixedAssestsAccount = 150001, LabReportBotttomMargin = 12, "
+        "UPDATE gen_AppConfig SET Cash = 110007, FixedAssestsAccount = 150001, "
+        "LabReportBotttomMargin = 12, "
         "DefaultOpeiningPrintStyle = 'Style-2', DefaultStockOpeiningPrintStyle = 'Style-2', "
         "BackUpAlias = 'Hospitalbk', ModifyBackDateVouchers = 1, AutoPostCGSVoucher = 1, "
         "DefaultReceiveVoucher = 2, AdmissionFee = 500, CashBusinessUnitID = 3, "
@@ -93,13 +96,8 @@ TEST_F(SettingsLoader, PharmacyReceiptIdsAreWholeNumbersOrNothing) {
         const char* stored;
         QList<qint64> expected;
     } cases[] = {
-        {"3, 5,8", {3, 5, 8}},
-        {"0", {0}},
-        {"12", {12}},
-        {"Null", {}},
-        {"1) OR (1=1", {}},
-        {"4, x", {}},
-        {"", {}},
+        {"3, 5,8", {3, 5, 8}}, {"0", {0}},   {"12", {12}}, {"Null", {}},
+        {"1) OR (1=1", {}},    {"4, x", {}}, {"", {}},
     };
     for (const auto& c : cases) {
         exec(QStringLiteral("UPDATE gen_AppConfig SET PharmacyReceiptIDs = ?"),
@@ -129,7 +127,8 @@ TEST_F(SettingsLoader, CurrentSessionOrTheWorkstationYear) {
     EXPECT_EQ(gSessionFrom, QDate(2024, 7, 1));
     EXPECT_EQ(gSessionTo, QDate(2025, 6, 30));
 
-    exec(QStringLiteral("UPDATE SessionInfo SET SessionTitle = NULL, SessionTo = NULL WHERE SessionID = 5"));
+    exec(QStringLiteral(
+        "UPDATE SessionInfo SET SessionTitle = NULL, SessionTo = NULL WHERE SessionID = 5"));
     load();
     EXPECT_EQ(gSessionTitle, QStringLiteral("2024 - 2025"));
     EXPECT_EQ(gSessionTo, QDate(2025, 6, 30));
@@ -152,11 +151,13 @@ TEST_F(SettingsLoader, FirstWorkingDateIsTheEarliestVoucherDate) {
     load();
     EXPECT_EQ(gFirstWorkingDate, QDate(2024, 1, 10));
     const db::Dialect dialect(conn());
-    EXPECT_EQ(gDailyDate, db::toDate(conn().scalar(QStringLiteral("SELECT ") + dialect.currentDate())));
+    EXPECT_EQ(gDailyDate,
+              db::toDate(conn().scalar(QStringLiteral("SELECT ") + dialect.currentDate())));
 }
 
 TEST_F(SettingsLoader, CompanyProfileWithDefaultsAndNulls) {
-    exec(QStringLiteral("UPDATE CompanyInfo SET CompanyName = 'St. Mary''s', LetterHeadFooter = '1 Main Road'"));
+    exec(QStringLiteral(
+        "UPDATE CompanyInfo SET CompanyName = 'St. Mary''s', LetterHeadFooter = '1 Main Road'"));
     load();
     EXPECT_EQ(gCompanyName, QStringLiteral("St. Mary's"));
     EXPECT_EQ(gLetterHeadFooter, QStringLiteral("1 Main Road"));
@@ -180,8 +181,9 @@ TEST_F(SettingsLoader, WorkstationBusinessUnitFallsBackValueByValue) {
     EXPECT_EQ(gMyCashPartyAccount, 120001);
     EXPECT_EQ(gMyCashAccount, gCashAccount);
 
-    exec(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, CashPartyID, "
-                        "CashPartyAccount, CashAccount) VALUES (70000, 'Pharmacy', 40000, NULL, NULL)"));
+    exec(QStringLiteral(
+        "INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, CashPartyID, "
+        "CashPartyAccount, CashAccount) VALUES (70000, 'Pharmacy', 40000, NULL, NULL)"));
     registry::SaveSetting(QStringLiteral("MyDefaultBSUnitID"), QStringLiteral("70000"));
     load();
     EXPECT_EQ(gMyBusinessUnitID, 70000);
@@ -189,8 +191,9 @@ TEST_F(SettingsLoader, WorkstationBusinessUnitFallsBackValueByValue) {
     EXPECT_EQ(gMyCashPartyAccount, 120001);
     EXPECT_EQ(gMyCashAccount, 110001);
 
-    exec(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET CashAccount = 110009, CashPartyAccount = 120009 "
-                        "WHERE BusinessUnitID = 70000"));
+    exec(QStringLiteral(
+        "UPDATE gen_BusinessUnitsInfo SET CashAccount = 110009, CashPartyAccount = 120009 "
+        "WHERE BusinessUnitID = 70000"));
     load();
     EXPECT_EQ(gMyCashAccount, 110009);
     EXPECT_EQ(gMyCashPartyAccount, 120009);
@@ -228,7 +231,8 @@ TEST_F(SettingsLoader, DatabaseErrorKeepsThePreviousSettingsAndSaysSo) {
     EXPECT_EQ(gCashAccount, 110001); // read by the failed load, not taken
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages().first().icon, ui::MessageIcon::Critical);
-    EXPECT_TRUE(messages().lastText().startsWith(QStringLiteral("The settings could not be loaded: ")));
+    EXPECT_TRUE(
+        messages().lastText().startsWith(QStringLiteral("The settings could not be loaded: ")));
 }
 
 } // namespace

@@ -23,7 +23,10 @@ using frame::Lookup;
 class ShiftsForm : public MasterDataForm {
 public:
     ShiftsForm() : MasterDataForm(opts(), nullptr) {
-        declare({{.name = "txt_Name", .column = "ShiftTitle", .caption = "Shift :", .required = "No title"}});
+        declare({{.name = "txt_Name",
+                  .column = "ShiftTitle",
+                  .caption = "Shift :",
+                  .required = "No title"}});
         describe({});
     }
 
@@ -44,11 +47,19 @@ class EntryForm : public MasterDataForm {
 public:
     EntryForm() : MasterDataForm(opts(), nullptr) {
         declare({{.name = "txt_Title", .length = 50, .column = "RoomTitle", .caption = "Room :"},
-                 {.input = Input::Lookup, .name = "dbc_Morning", .caption = "Morning :",
+                 {.input = Input::Lookup,
+                  .name = "dbc_Morning",
+                  .caption = "Morning :",
                   .lookup = {.entry = Lookup::Shifts}},
-                 {.input = Input::Lookup, .name = "dbc_Evening", .caption = "Evening :",
-                  .lookup = {.entry = Lookup::Shifts}, .start = frame::LookupField::Start::Nothing},
-                 {.input = Input::Lookup, .name = "dbc_Party", .caption = "Party :", .lookup = {.entry = Lookup::Parties}}});
+                 {.input = Input::Lookup,
+                  .name = "dbc_Evening",
+                  .caption = "Evening :",
+                  .lookup = {.entry = Lookup::Shifts},
+                  .start = frame::LookupField::Start::Nothing},
+                 {.input = Input::Lookup,
+                  .name = "dbc_Party",
+                  .caption = "Party :",
+                  .lookup = {.entry = Lookup::Parties}}});
         field<ui::DataCombo>("dbc_Party")->setFreeText(true);
         tests = new QListWidget(this);
         tests->setObjectName(QStringLiteral("Lst_Test"));
@@ -76,24 +87,27 @@ protected:
             return;
         conn().execute(QStringLiteral("DELETE FROM gen_ShiftInfo"));
         for (const char* shift : {"Morning", "Evening"})
-            conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftTitle) VALUES (?)"), {QLatin1String(shift)});
+            conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftTitle) VALUES (?)"),
+                           {QLatin1String(shift)});
         for (const char* test : {"Sugar", "Urea"})
-            conn().execute(QStringLiteral("INSERT INTO gen_TestsInfo (TestTitle, TestRate) VALUES (?, 100)"),
-                           {QLatin1String(test)});
+            conn().execute(
+                QStringLiteral("INSERT INTO gen_TestsInfo (TestTitle, TestRate) VALUES (?, 100)"),
+                {QLatin1String(test)});
     }
     void TearDown() override {
         testsupport::deleteWindows(windows_);
         DatabaseTest::TearDown();
     }
-    template <typename W>
-    W* openWindow() {
+    template <typename W> W* openWindow() {
         W* w = testsupport::openShown<W>();
         windows_ << w;
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
     }
-    static ui::DataCombo* combo(QWidget* w, const char* name) { return testsupport::field<ui::DataCombo>(w, name); }
+    static ui::DataCombo* combo(QWidget* w, const char* name) {
+        return testsupport::field<ui::DataCombo>(w, name);
+    }
     static int row(const QListWidget* list, const QString& text) {
         for (int i = 0; i < list->count(); ++i)
             if (list->item(i)->text().startsWith(text))
@@ -118,13 +132,16 @@ TEST_F(SharedLookups, AWindowsFieldsShareOneModelReadOncePerRound) {
     EXPECT_EQ(morning->reads(), 2);
 }
 
-TEST_F(SharedLookups, ASaveElsewhereAndAnotherWorkstationsRowsAreOfferedOnReturnAndNothingChosenChanges) {
+TEST_F(SharedLookups,
+       ASaveElsewhereAndAnotherWorkstationsRowsAreOfferedOnReturnAndNothingChosenChanges) {
     auto* w = openWindow<EntryForm>();
     QTest::mouseClick(w->cmd_New, Qt::LeftButton);
     ASSERT_EQ(w->FormMode(), DataForm::ModeNew);
     // An entry under way: a shift chosen, a name typed, a test marked, a text begun in a list.
-    combo(w, "dbc_Evening")->setCurrentIndex(combo(w, "dbc_Evening")->findText(QStringLiteral("Evening")));
-    testsupport::typeInto(testsupport::field<QLineEdit>(w, "txt_Title"), QStringLiteral("Ward Seven"));
+    combo(w, "dbc_Evening")
+        ->setCurrentIndex(combo(w, "dbc_Evening")->findText(QStringLiteral("Evening")));
+    testsupport::typeInto(testsupport::field<QLineEdit>(w, "txt_Title"),
+                          QStringLiteral("Ward Seven"));
     combo(w, "dbc_Party")->setEditText(QStringLiteral("A New Party"));
     w->tests->item(row(w->tests, QStringLiteral("Urea")))->setCheckState(Qt::Checked);
     combo(w, "dbc_Morning")->setFocus();
@@ -139,9 +156,11 @@ TEST_F(SharedLookups, ASaveElsewhereAndAnotherWorkstationsRowsAreOfferedOnReturn
     QTest::mouseClick(s->cmd_New, Qt::LeftButton);
     ASSERT_EQ(s->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_TRUE(shifts->stale());
-    EXPECT_EQ(combo(w, "dbc_Evening")->findText(QStringLiteral("Night")), -1); // not while the user is away
+    EXPECT_EQ(combo(w, "dbc_Evening")->findText(QStringLiteral("Night")),
+              -1); // not while the user is away
     testsupport::OtherWorkstation other(conn().settings(), [](db::Connection& c) {
-        c.execute(QStringLiteral("INSERT INTO gen_TestsInfo (TestTitle, TestRate) VALUES ('Lipid Profile', 900)"));
+        c.execute(QStringLiteral(
+            "INSERT INTO gen_TestsInfo (TestTitle, TestRate) VALUES ('Lipid Profile', 900)"));
     });
     ASSERT_EQ(other.join(), QString());
 

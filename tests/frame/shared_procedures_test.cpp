@@ -16,7 +16,8 @@ protected:
 TEST_F(SharedProcedures, LookUpsAnswerTheirValueOrTheNothingFoundDefault) {
     exec(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, AccountNo) "
                         "VALUES (50, 210007, 'Dr. O''Hara', 210007)"));
-    exec(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyTitle) VALUES (51, 'No code')"));
+    exec(
+        QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyTitle) VALUES (51, 'No code')"));
     EXPECT_EQ(GetPartyIDByCode(QStringLiteral("210007")), 50);
     EXPECT_EQ(GetPartyIDByCode(QStringLiteral("999999")), 0);
     EXPECT_EQ(GetPartyIDByCode(QStringLiteral("21' OR 1=1 --")), 0); // not a number: no query
@@ -24,10 +25,12 @@ TEST_F(SharedProcedures, LookUpsAnswerTheirValueOrTheNothingFoundDefault) {
     EXPECT_EQ(GetPartyCodeByID(51), QString());
     EXPECT_EQ(GetPartyIDByAccountNo(210007), 50);
 
-    exec(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductID, ProductCode, ProductTitle, SalePrice, "
-                        "UnitPrice) VALUES (7, 1007, 'Syrup', 12.5, 13.5)"));
-    exec(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductID, ProductCode, ProductTitle, SalePrice, "
-                        "UnitPrice) VALUES (8, 1008, 'Tablet', 13.5, 12.5)"));
+    exec(QStringLiteral(
+        "INSERT INTO gen_ProductsInfo (ProductID, ProductCode, ProductTitle, SalePrice, "
+        "UnitPrice) VALUES (7, 1007, 'Syrup', 12.5, 13.5)"));
+    exec(QStringLiteral(
+        "INSERT INTO gen_ProductsInfo (ProductID, ProductCode, ProductTitle, SalePrice, "
+        "UnitPrice) VALUES (8, 1008, 'Tablet', 13.5, 12.5)"));
     EXPECT_EQ(GetProductRate(7, 0), 12);
     EXPECT_EQ(GetProductRate(8, 0), 14);
     EXPECT_EQ(GetProductRate(7, 1), 14);
@@ -66,10 +69,10 @@ TEST(WhereClause, FindsTheFirstWhereOutsideParentheses) {
                                               "VoucherNo LIKE 'CP-%'"),
                                where));
     EXPECT_EQ(where, QStringLiteral(" Where SessionID = 2 AND VoucherNo LIKE 'CP-%'"));
-    EXPECT_FALSE(GetWhereClause(QStringLiteral("SELECT a.*, (SELECT 1 FROM x WHERE y = 1) AS z FROM a"),
-                                where));
-    EXPECT_TRUE(GetWhereClause(QStringLiteral("SELECT (SELECT 1 FROM x WHERE y=1) z FROM a WHERE b=2"),
-                               where));
+    EXPECT_FALSE(GetWhereClause(
+        QStringLiteral("SELECT a.*, (SELECT 1 FROM x WHERE y = 1) AS z FROM a"), where));
+    EXPECT_TRUE(GetWhereClause(
+        QStringLiteral("SELECT (SELECT 1 FROM x WHERE y=1) z FROM a WHERE b=2"), where));
     EXPECT_EQ(where, QStringLiteral(" WHERE b=2"));
     EXPECT_FALSE(GetWhereClause(QStringLiteral("SELECT * FROM a\nWHERE b=2"), where));
 }
@@ -130,8 +133,10 @@ TEST_F(NavigationTest, MovesThroughKeysWithGapsAndStopsAtTheEnds) {
 TEST_F(NavigationTest, ARestrictedBaseStatementMovesOnlyAmongItsRows) {
     exec(QStringLiteral("DELETE FROM gen_RegionInfo"));
     for (int id = 1; id <= 6; ++id)
-        exec(QStringLiteral("INSERT INTO gen_RegionInfo (RegionID, RegionTitle, Discontinue) VALUES (?, ?, ?)"),
-             {id, QStringLiteral("R%1").arg(id), id % 2});
+        exec(
+            QStringLiteral(
+                "INSERT INTO gen_RegionInfo (RegionID, RegionTitle, Discontinue) VALUES (?, ?, ?)"),
+            {id, QStringLiteral("R%1").arg(id), id % 2});
     NavigationState s = regions();
     s.base.add(QStringLiteral(" WHERE Discontinue = ?"), {0});
     NavigateRecords(s, Move::Newest);
@@ -147,9 +152,11 @@ TEST_F(NavigationTest, ARestrictedBaseStatementMovesOnlyAmongItsRows) {
 TEST_F(SharedProcedures, DeleteGuardListsEveryReferringTableThatHasRows) {
     exec(QStringLiteral("DELETE FROM TableRelationships"));
     const auto rule = [&](const char* child, const char* column, const char* message) {
-        exec(QStringLiteral("INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, "
-                            "ForeignKey, ErrorMessage) VALUES ('gen_RegionInfo', 'RegionID', ?, ?, ?)"),
-             {QString::fromLatin1(child), QString::fromLatin1(column), QString::fromLatin1(message)});
+        exec(QStringLiteral(
+                 "INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, "
+                 "ForeignKey, ErrorMessage) VALUES ('gen_RegionInfo', 'RegionID', ?, ?, ?)"),
+             {QString::fromLatin1(child), QString::fromLatin1(column),
+              QString::fromLatin1(message)});
     };
     exec(QStringLiteral("INSERT INTO gen_RegionInfo (RegionID, RegionTitle) VALUES (77, 'North')"));
     EXPECT_FALSE(CheckReferences(QStringLiteral("gen_RegionInfo"), QStringLiteral("RegionID"), 77));
@@ -157,7 +164,8 @@ TEST_F(SharedProcedures, DeleteGuardListsEveryReferringTableThatHasRows) {
 
     rule("gen_SectorInfo", "AreaID", "Used in Sectors");
     rule("gen_AreaInfo", "RegionID", "Used in Areas");
-    exec(QStringLiteral("INSERT INTO gen_AreaInfo (AreaID, AreaTitle, RegionID) VALUES (70, 'Town', 77)"));
+    exec(QStringLiteral(
+        "INSERT INTO gen_AreaInfo (AreaID, AreaTitle, RegionID) VALUES (70, 'Town', 77)"));
     EXPECT_FALSE(CheckReferences(QStringLiteral("gen_RegionInfo"), QStringLiteral("RegionID"), 78));
     EXPECT_TRUE(CheckReferences(QStringLiteral("GEN_REGIONINFO"), QStringLiteral("regionid"), 77));
     ASSERT_EQ(messages().messages().size(), 1);

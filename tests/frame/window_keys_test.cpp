@@ -55,8 +55,7 @@ struct Column {
 // Two filters and a tick over a grid, Show Data, Update and Close under it.
 class ProbeToolWindow : public frame::GridToolWindow {
 public:
-    explicit ProbeToolWindow(bool gridLast = false, bool grid = true)
-        : GridToolWindow(nullptr) {
+    explicit ProbeToolWindow(bool gridLast = false, bool grid = true) : GridToolWindow(nullptr) {
         lbl_Caption = new QLabel(QStringLiteral("Probe"), this);
         first = box(this, "txt_First");
         second = box(this, "txt_Second");
@@ -80,7 +79,8 @@ public:
     QPushButton* update = nullptr;
 };
 
-const QStringList kStops{"txt_First", "txt_Second", "chk_Tick", "cmd_ShowReport", "Grid", "Cmd_Update", "cmd_Close"};
+const QStringList kStops{"txt_First", "txt_Second", "chk_Tick", "cmd_ShowReport",
+                         "Grid",      "Cmd_Update", "cmd_Close"};
 
 void showActive(QWidget* w) {
     w->show();
@@ -88,21 +88,25 @@ void showActive(QWidget* w) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
 }
 
-QWidget* focused() { return QApplication::focusWidget(); }
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
 
 TEST(ToolWindowDescription, TheRowsButtonsGridAndStatusBarStandInTheTabOrderDescribed) {
     ProbeToolWindow w;
     showActive(&w);
     // The grid the first button fills follows it.
     EXPECT_EQ(testsupport::tabOrder(w.first, kStops),
-              QStringList({"txt_First", "txt_Second", "chk_Tick", "cmd_ShowReport", "Grid", "Cmd_Update", "cmd_Close"}));
+              QStringList({"txt_First", "txt_Second", "chk_Tick", "cmd_ShowReport", "Grid",
+                           "Cmd_Update", "cmd_Close"}));
     ASSERT_NE(w.StatusBar1, nullptr);
     EXPECT_EQ(w.StatusBar1->objectName(), QStringLiteral("StatusBar1"));
     EXPECT_FALSE(w.StatusBar1->isSizeGripEnabled());
     // Captions to the left of their fields name them.
     const auto captions = w.findChildren<QLabel*>();
-    const auto caption = std::find_if(captions.begin(), captions.end(),
-                                      [](const QLabel* l) { return l->text() == QLatin1String("Second :"); });
+    const auto caption = std::find_if(captions.begin(), captions.end(), [](const QLabel* l) {
+        return l->text() == QLatin1String("Second :");
+    });
     ASSERT_NE(caption, captions.end());
     EXPECT_EQ((*caption)->buddy(), w.second);
     EXPECT_LT(w.lbl_Caption->geometry().bottom(), w.first->geometry().top());
@@ -112,11 +116,13 @@ TEST(ToolWindowDescription, TheRowsButtonsGridAndStatusBarStandInTheTabOrderDesc
 
     ProbeToolWindow last(true);
     EXPECT_EQ(testsupport::tabOrder(last.first, kStops),
-              QStringList({"txt_First", "txt_Second", "chk_Tick", "cmd_ShowReport", "Cmd_Update", "cmd_Close", "Grid"}));
+              QStringList({"txt_First", "txt_Second", "chk_Tick", "cmd_ShowReport", "Cmd_Update",
+                           "cmd_Close", "Grid"}));
     ProbeToolWindow gridless(false, false);
     EXPECT_EQ(gridless.Grid, nullptr);
     EXPECT_EQ(testsupport::tabOrder(gridless.first, kStops),
-              QStringList({"txt_First", "txt_Second", "chk_Tick", "cmd_ShowReport", "Cmd_Update", "cmd_Close"}));
+              QStringList({"txt_First", "txt_Second", "chk_Tick", "cmd_ShowReport", "Cmd_Update",
+                           "cmd_Close"}));
 }
 
 // Enter in a field of the rules: to its target (chosen at the key press; one that cannot take
@@ -133,10 +139,12 @@ TEST(WindowKeys, EnterInAFieldFollowsItsRule) {
     QLineEdit* d = w.addBox("d");
     int returns = 0;
     QObject::connect(b, &QLineEdit::returnPressed, [&] { ++returns; });
-    frame::applyKeys(&w.window, {.tabOrder = {a, b, c, d},
-                               .enter = {{.field = a, .to = [&] { return target; }},
-                                         {.field = b, .runs = [&] { ++runs; }, .passesWhen = [&] { return passes; }},
-                                         {.field = c}}});
+    frame::applyKeys(
+        &w.window,
+        {.tabOrder = {a, b, c, d},
+         .enter = {{.field = a, .to = [&] { return target; }},
+                   {.field = b, .runs = [&] { ++runs; }, .passesWhen = [&] { return passes; }},
+                   {.field = c}}});
     showActive(&w.window);
 
     target = d;
@@ -180,8 +188,9 @@ TEST(WindowKeys, TheDefaultButtonTakesEnterFromEveryControlButAnotherButton) {
     QObject::connect(update, &QPushButton::clicked, [&] { ++updates; });
     int returns = 0;
     QObject::connect(passing, &QLineEdit::returnPressed, [&] { ++returns; });
-    frame::applyKeys(&w.window, {.enter = {{.field = passing, .passesWhen = [&] { return passes; }}},
-                               .defaultButton = show});
+    frame::applyKeys(&w.window,
+                     {.enter = {{.field = passing, .passesWhen = [&] { return passes; }}},
+                      .defaultButton = show});
     showActive(&w.window);
 
     a->setFocus();
@@ -215,14 +224,18 @@ TEST(WindowKeys, AControlsKeysAreAskedInTheirOrder) {
     int searches = 0;
     QList<int> taken;
     frame::applyKeys(&w.window, {.tabOrder = {a, press, b},
-                               .keys = {{.control = a, .key = Qt::Key_F1, .runs = [&] { ++searches; },
-                                         .when = [&] { return editing; }},
-                                        {.control = a, .when = [&] { return editing; },
-                                         .takes = [&](QKeyEvent* k) {
-                                             taken << k->key();
-                                             return k->key() == Qt::Key_X;
-                                         }}},
-                               .enterMovesOn = true});
+                                 .keys = {{.control = a,
+                                           .key = Qt::Key_F1,
+                                           .runs = [&] { ++searches; },
+                                           .when = [&] { return editing; }},
+                                          {.control = a,
+                                           .when = [&] { return editing; },
+                                           .takes =
+                                               [&](QKeyEvent* k) {
+                                                   taken << k->key();
+                                                   return k->key() == Qt::Key_X;
+                                               }}},
+                                 .enterMovesOn = true});
     showActive(&w.window);
     a->setFocus();
     QTest::keyClick(a, Qt::Key_F1);

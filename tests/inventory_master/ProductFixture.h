@@ -14,8 +14,8 @@ protected:
         ClassTest::SetUp();
         if (HasFatalFailure())
             return;
-        earlier_ = testsupport::addSession(conn(), QStringLiteral("Session 0"), QDate(2025, 1, 1), QDate(2025, 12, 31),
-                                           false);
+        earlier_ = testsupport::addSession(conn(), QStringLiteral("Session 0"), QDate(2025, 1, 1),
+                                           QDate(2025, 12, 31), false);
         session_ = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 2)}).session;
         tablets_ = group(QStringLiteral("Tablets"));
         syrups_ = group(QStringLiteral("Syrups"));
@@ -26,14 +26,17 @@ protected:
         beta_ = company(QStringLiteral("Beta Labs"));
     }
 
-    // A product of `companyId` with the first group, category and unit, as another window stores it.
+    // A product of `companyId` with the first group, category and unit, as another window stores
+    // it.
     qint64 addProduct(const QString& title, qint64 companyId, int code = 0, int discontinue = 0) {
-        return insert(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, SalePrice, "
-                                     "ReOrder, CompanyID, GroupID, CategoryID, UnitID, Discontinue, Remarks) "
-                                     "VALUES (?, ?, 10, 12, 5, ?, ?, ?, ?, ?, '')"),
-                      {code > 0 ? code : nextCode("gen_ProductsInfo", "ProductCode"), title, companyId, tablets_,
-                       analgesics_, strip_, discontinue},
-                      "ProductID");
+        return insert(
+            QStringLiteral(
+                "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, SalePrice, "
+                "ReOrder, CompanyID, GroupID, CategoryID, UnitID, Discontinue, Remarks) "
+                "VALUES (?, ?, 10, 12, 5, ?, ?, ?, ?, ?, '')"),
+            {code > 0 ? code : nextCode("gen_ProductsInfo", "ProductCode"), title, companyId,
+             tablets_, analgesics_, strip_, discontinue},
+            "ProductID");
     }
     static void choose(ui::DataCombo* combo, const QString& title) {
         const int i = combo->findText(title);
@@ -43,7 +46,8 @@ protected:
 
     qint64 earlier_ = 0;
     qint64 session_ = 0;
-    qint64 tablets_ = 0, syrups_ = 0, analgesics_ = 0, cough_ = 0, strip_ = 0, alpha_ = 0, beta_ = 0;
+    qint64 tablets_ = 0, syrups_ = 0, analgesics_ = 0, cough_ = 0, strip_ = 0, alpha_ = 0,
+           beta_ = 0;
 };
 
 } // namespace producttest

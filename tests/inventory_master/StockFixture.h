@@ -27,22 +27,23 @@ public:
         double outAmount;
         bool operator==(const StockRow&) const = default;
         friend void PrintTo(const StockRow& r, std::ostream* os) {
-            *os << "{product " << r.product << ": in " << r.in << ", out " << r.out << ", in amount " << r.inAmount
-                << ", out amount " << r.outAmount << "}";
+            *os << "{product " << r.product << ": in " << r.in << ", out " << r.out
+                << ", in amount " << r.inAmount << ", out amount " << r.outAmount << "}";
         }
     };
 
 protected:
-
     qint64 product(int code, const QString& title);
     void opening(int session, qint64 product, double quantity, const QVariant& amount);
     // A document header of `type` without lines.
-    qint64 document(const QString& type, int session, int number, const QDate& date = QDate(2024, 7, 1));
+    qint64 document(const QString& type, int session, int number,
+                    const QDate& date = QDate(2024, 7, 1));
     qint64 line(qint64 salesId, const Line& l);
 
     // The save: the header with the next number of its kind, then each line followed by its
     // stock row (in or out by the kind, the amount quantity x rate).
-    qint64 save(const QString& type, int session, const QList<Line>& lines, const QDate& date = QDate(2024, 7, 1));
+    qint64 save(const QString& type, int session, const QList<Line>& lines,
+                const QDate& date = QDate(2024, 7, 1));
     // The update: the document's stock rows cleared while its old lines still stand, the lines
     // replaced, each new line followed by its stock row.
     void update(qint64 salesId, const QString& type, int session, const QList<Line>& lines,

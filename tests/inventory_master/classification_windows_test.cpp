@@ -5,8 +5,8 @@
 // codes over the whole table, the list's last row after a save and an update, the list's scroll
 // rows, the keyboard in the unit categories' list, the hidden and the visible Discontinue box,
 // the scale box, the focus at every activation and the rights of the menu items.
-#include "WindowDriving.h"
 #include "ClassFixture.h"
+#include "WindowDriving.h"
 
 #include "inventory_master/frm_CategoryInfo.h"
 #include "inventory_master/frm_CompanyInfo.h"
@@ -43,36 +43,52 @@ protected:
     QList<Kind> kinds() {
         return {
             {"frm_GroupInfo", "gen_GroupInfo", "GroupID", "GroupTitle", "txt_Title", "GroupCode",
-             QStringLiteral("Group Name or Title Already Exists"), QStringLiteral("This Group is Used in Products Information..."),
-             [this] { empty({"gen_CategoryInfo", "gen_GroupInfo"}); },
-             [this](const QString& t) { return group(t); }, [this](qint64 k) { product("GroupID", k); }},
-            {"frm_CategoryInfo", "gen_CategoryInfo", "CategoryID", "CategoryTitle", "txt_Title", "CategoryCode",
-             QStringLiteral("Category Name or Title Already Exists"),
+             QStringLiteral("Group Name or Title Already Exists"),
+             QStringLiteral("This Group is Used in Products Information..."),
+             [this] {
+                 empty({"gen_CategoryInfo", "gen_GroupInfo"});
+             },
+             [this](const QString& t) { return group(t); },
+             [this](qint64 k) { product("GroupID", k); }},
+            {"frm_CategoryInfo", "gen_CategoryInfo", "CategoryID", "CategoryTitle", "txt_Title",
+             "CategoryCode", QStringLiteral("Category Name or Title Already Exists"),
              QStringLiteral("This Category is Used in Products Information..."),
              [this] {
                  empty({"gen_CategoryInfo", "gen_GroupInfo"});
                  parent_ = group(QStringLiteral("Medicines"));
              },
-             [this](const QString& t) { return category(t, parent_); }, [this](qint64 k) { product("CategoryID", k); }},
-            {"frm_CompanyInfo", "gen_CompanyInfo", "CompanyID", "CompanyTitle", "txt_Title", "CompanyCode",
-             QStringLiteral("Company Name or Title Already Exists"),
-             QStringLiteral("This Company is Used in Products Information..."), [this] { empty({"gen_CompanyInfo"}); },
-             [this](const QString& t) { return company(t); }, [this](qint64 k) { product("CompanyID", k); }},
+             [this](const QString& t) { return category(t, parent_); },
+             [this](qint64 k) { product("CategoryID", k); }},
+            {"frm_CompanyInfo", "gen_CompanyInfo", "CompanyID", "CompanyTitle", "txt_Title",
+             "CompanyCode", QStringLiteral("Company Name or Title Already Exists"),
+             QStringLiteral("This Company is Used in Products Information..."),
+             [this] { empty({"gen_CompanyInfo"}); },
+             [this](const QString& t) { return company(t); },
+             [this](qint64 k) { product("CompanyID", k); }},
             {"frm_UnitsInformation", "gen_Units", "UnitId", "UnitTitle", "txt_Title", nullptr,
-             QStringLiteral("Unit Title Already Exists"), QStringLiteral("This Unit is Used in Products Information..."),
-             [this] { empty({"gen_Units"}); }, // the delivered "Count" is the first category by title
-             [this](const QString& t) { return unit(t, 1); }, [this](qint64 k) { product("UnitID", k); }},
-            {"frm_UnitCategories", "gen_UnitCategoriesInfo", "UnitCategoryId", "UnitCategory", "txt_Name", nullptr,
-             QStringLiteral("Unit Category Title Already Exists"),
+             QStringLiteral("Unit Title Already Exists"),
+             QStringLiteral("This Unit is Used in Products Information..."),
+             [this] {
+                 empty({"gen_Units"});
+             }, // the delivered "Count" is the first category by title
+             [this](const QString& t) { return unit(t, 1); },
+             [this](qint64 k) { product("UnitID", k); }},
+            {"frm_UnitCategories", "gen_UnitCategoriesInfo", "UnitCategoryId", "UnitCategory",
+             "txt_Name", nullptr, QStringLiteral("Unit Category Title Already Exists"),
              QStringLiteral("This Unit Category Title  is Used in Unit Information..."),
-             [this] { empty({"gen_Units", "gen_UnitCategoriesInfo"}); },
-             [this](const QString& t) { return unitCategory(t); }, [this](qint64 k) { unit(QStringLiteral("Gram"), k); }},
+             [this] {
+                 empty({"gen_Units", "gen_UnitCategoriesInfo"});
+             },
+             [this](const QString& t) { return unitCategory(t); },
+             [this](qint64 k) { unit(QStringLiteral("Gram"), k); }},
             {"frm_StoreInfo", "gen_StoreInfo", "StoreID", "StoreName", "txt_Title", nullptr,
-             QStringLiteral("Store Name or Title Already Exists"), QStringLiteral("This Store is Used in System Vouchers..."),
+             QStringLiteral("Store Name or Title Already Exists"),
+             QStringLiteral("This Store is Used in System Vouchers..."),
              [this] { empty({"gen_StoreInfo"}); }, // under the delivered "Main Hospital"
              [this](const QString& t) { return store(t, 1); },
              [this](qint64 k) {
-                 conn().execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SessionID, Type, StoreID) VALUES (1, 1, 'SALES', ?)"),
+                 conn().execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SessionID, "
+                                               "Type, StoreID) VALUES (1, 1, 'SALES', ?)"),
                                 {k});
              }},
         };
@@ -100,7 +116,8 @@ protected:
     }
     QString title(const Kind& k, qint64 key) {
         return value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                         .arg(QLatin1String(k.titleColumn), QLatin1String(k.table), QLatin1String(k.key)),
+                         .arg(QLatin1String(k.titleColumn), QLatin1String(k.table),
+                              QLatin1String(k.key)),
                      {key})
             .toString();
     }
@@ -113,12 +130,13 @@ TEST_F(ClassWindows, EachWindowIsRegisteredWithItsCaptionAndHeading) {
         const char* window;
         const char* caption;
         const char* heading;
-    } windows[] = {{"frm_GroupInfo", " Groups Informations", "Groups Informations"},
-                   {"frm_CategoryInfo", " Category Information          ", "Category Information"},
-                   {"frm_CompanyInfo", " Company Informations", "Company Informations"},
-                   {"frm_UnitsInformation", " Units Information          ", "Units Information"},
-                   {"frm_UnitCategories", " Unit Categories Information", "Unit Categories Information"},
-                   {"frm_StoreInfo", "Stores Information", "Stores Information"}};
+    } windows[] = {
+        {"frm_GroupInfo", " Groups Informations", "Groups Informations"},
+        {"frm_CategoryInfo", " Category Information          ", "Category Information"},
+        {"frm_CompanyInfo", " Company Informations", "Company Informations"},
+        {"frm_UnitsInformation", " Units Information          ", "Units Information"},
+        {"frm_UnitCategories", " Unit Categories Information", "Unit Categories Information"},
+        {"frm_StoreInfo", "Stores Information", "Stores Information"}};
     group(QStringLiteral("Medicines"));
     for (const auto& w : windows) {
         MasterDataForm* f = open(w.window);
@@ -131,7 +149,8 @@ TEST_F(ClassWindows, EachWindowIsRegisteredWithItsCaptionAndHeading) {
         EXPECT_TRUE(f->cmd_New->hasFocus()) << w.window;
         closeWindow(f);
     }
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ClassWindows, AnEmptyTableShowsNoRecordAndNewProposesTheFirst) {
@@ -181,12 +200,14 @@ TEST_F(ClassWindows, TitlesAreUniqueOverTheTableWithoutRegardToCaseAndStoredClea
 
         // A new title with an apostrophe and remarks typed on two lines: stored as typed, cleaned.
         type(f, k.titleBox, QStringLiteral("  O'Neil's  "));
-        testsupport::field<QPlainTextEdit>(f, "txt_Remarks")->setPlainText(QStringLiteral(" Two\r\nlines "));
+        testsupport::field<QPlainTextEdit>(f, "txt_Remarks")
+            ->setPlainText(QStringLiteral(" Two\r\nlines "));
         click(f->cmd_New);
         ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-        const db::RecordSet saved = conn().query(
-            QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(QLatin1String(k.table), QLatin1String(k.titleColumn)),
-            {QStringLiteral("O'Neil's")});
+        const db::RecordSet saved =
+            conn().query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                             .arg(QLatin1String(k.table), QLatin1String(k.titleColumn)),
+                         {QStringLiteral("O'Neil's")});
         ASSERT_EQ(saved.recordCount(), 1);
         EXPECT_EQ(saved.text(QStringLiteral("Remarks")), QStringLiteral("Twolines"));
         EXPECT_EQ(saved.integer(QStringLiteral("Discontinue")), 0);
@@ -268,16 +289,20 @@ TEST_F(ClassWindows, WithoutAParentTheWindowClosesAndWithOnlyDiscontinuedOnesOnl
         QString refusal;
     } cases[] = {
         {"frm_CategoryInfo", "gen_GroupInfo",
-         QStringLiteral("No Product Group is Defined. Please First Make At least One Product Group."), "dbc_Group",
-         QStringLiteral("Please Select a Valid Product Group")},
+         QStringLiteral(
+             "No Product Group is Defined. Please First Make At least One Product Group."),
+         "dbc_Group", QStringLiteral("Please Select a Valid Product Group")},
         {"frm_UnitsInformation", "gen_UnitCategoriesInfo",
-         QStringLiteral("No Unit Category is Defined. Please First Make At least One Unit Category."), "dbc_Group",
-         QStringLiteral("Please Select a Valid Unit Category")},
+         QStringLiteral(
+             "No Unit Category is Defined. Please First Make At least One Unit Category."),
+         "dbc_Group", QStringLiteral("Please Select a Valid Unit Category")},
         {"frm_StoreInfo", "gen_BusinessUnitsInfo",
-         QStringLiteral("No Business Unit is Defined. Please First Make At least one Business Unit."),
+         QStringLiteral(
+             "No Business Unit is Defined. Please First Make At least one Business Unit."),
          "dbc_BusinessUnit", QStringLiteral("Please Select The Business Unit")},
     };
-    empty({"gen_StoreInfo", "gen_Units", "gen_UnitCategoriesInfo", "gen_CategoryInfo", "gen_GroupInfo"});
+    empty({"gen_StoreInfo", "gen_Units", "gen_UnitCategoriesInfo", "gen_CategoryInfo",
+           "gen_GroupInfo"});
     conn().execute(QStringLiteral("DELETE FROM gen_BusinessUnitsInfo"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
@@ -289,7 +314,8 @@ TEST_F(ClassWindows, WithoutAParentTheWindowClosesAndWithOnlyDiscontinuedOnesOnl
         delete f.data();
     }
 
-    // Every parent discontinued: the window opens empty, a save is refused and only Cancel leaves New.
+    // Every parent discontinued: the window opens empty, a save is refused and only Cancel leaves
+    // New.
     group(QStringLiteral("Old Group"), 1);
     unitCategory(QStringLiteral("Old Measure"), 1);
     store(QStringLiteral("Old Store"), businessUnit(QStringLiteral("Old Unit"), 1));
@@ -320,9 +346,12 @@ TEST_F(ClassWindows, WithoutAParentTheWindowClosesAndWithOnlyDiscontinuedOnesOnl
         EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
         closeWindow(f);
     }
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gen_CategoryInfo")).toInt() + count(QStringLiteral("gen_Units")) +
-                  value(QStringLiteral("SELECT COUNT(*) FROM gen_StoreInfo WHERE StoreName = 'Anything'")).toInt(),
-              0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM gen_CategoryInfo")).toInt() +
+            count(QStringLiteral("gen_Units")) +
+            value(QStringLiteral("SELECT COUNT(*) FROM gen_StoreInfo WHERE StoreName = 'Anything'"))
+                .toInt(),
+        0);
 }
 
 TEST_F(ClassWindows, TheParentChoosesTheListAndCodesRunOverTheWholeTable) {
@@ -352,9 +381,13 @@ TEST_F(ClassWindows, TheParentChoosesTheListAndCodesRunOverTheWholeTable) {
     type(f, "txt_Title", QStringLiteral("Eye Drops"));
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(value(QStringLiteral("SELECT GroupID FROM gen_CategoryInfo WHERE CategoryCode = 6")).toLongLong(), empty);
-    EXPECT_EQ(value(QStringLiteral("SELECT CategoryTitle FROM gen_CategoryInfo WHERE CategoryCode = 6")).toString(),
-              QStringLiteral("Eye Drops"));
+    EXPECT_EQ(value(QStringLiteral("SELECT GroupID FROM gen_CategoryInfo WHERE CategoryCode = 6"))
+                  .toLongLong(),
+              empty);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT CategoryTitle FROM gen_CategoryInfo WHERE CategoryCode = 6"))
+            .toString(),
+        QStringLiteral("Eye Drops"));
 
     // Cancel returns to the first group by title, whichever was chosen.
     groups->setCurrentIndex(groups->findText(QStringLiteral("Tablets")));
@@ -389,7 +422,8 @@ TEST_F(ClassWindows, ASaveLandsOnTheListsLastRowAndAnUpdateWhereTheWindowSaysSo)
     unit(QStringLiteral("Tablet"), 1);
     const qint64 box10 = unit(QStringLiteral("Box"), 1);
     auto* u = open<frm_UnitsInformation>();
-    EXPECT_EQ(testsupport::field<ui::DataCombo>(u, "dbc_Group")->currentText(), QStringLiteral("Count"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(u, "dbc_Group")->currentText(),
+              QStringLiteral("Count"));
     show(u, box10);
     messages().answerYes();
     click(u->cmd_Edit);
@@ -398,7 +432,8 @@ TEST_F(ClassWindows, ASaveLandsOnTheListsLastRowAndAnUpdateWhereTheWindowSaysSo)
     ASSERT_EQ(u->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(box(u, "txt_Title")->text(), QStringLiteral("Tablet"));
     EXPECT_EQ(u->Grid->row(), 2);
-    EXPECT_EQ(value(QStringLiteral("SELECT UnitTitle FROM gen_Units WHERE UnitId = ?"), {box10}).toString(),
+    EXPECT_EQ(value(QStringLiteral("SELECT UnitTitle FROM gen_Units WHERE UnitId = ?"), {box10})
+                  .toString(),
               QStringLiteral("Box of 10"));
 }
 
@@ -412,16 +447,25 @@ TEST_F(ClassWindows, ALongListShowsItsEndAsEachWindowScrollsIt) {
         int topRow;
     };
     // Titles numbered 1 to `n`, the one numbered `newest` made last.
-    const auto make = [](int n, int newest, const std::function<void(const QString&)>& add, const char* name) {
+    const auto make = [](int n, int newest, const std::function<void(const QString&)>& add,
+                         const char* name) {
         for (int i = 1; i <= n + 1; ++i)
             if (i != newest)
-                add(QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(i > n ? newest : i, 2, 10, QLatin1Char('0')));
+                add(QStringLiteral("%1 %2")
+                        .arg(QLatin1String(name))
+                        .arg(i > n ? newest : i, 2, 10, QLatin1Char('0')));
     };
-    make(10, 7, [this](const QString& t) { group(t); }, "Group");
-    const qint64 parent = value(QStringLiteral("SELECT GroupID FROM gen_GroupInfo WHERE GroupTitle = 'Group 01'")).toLongLong();
-    make(12, 5, [&](const QString& t) { category(t, parent); }, "Category");
-    make(11, 5, [this](const QString& t) { company(t); }, "Company");
-    const Case cases[] = {{"frm_GroupInfo", 10, 6, 5}, {"frm_CategoryInfo", 12, 9, 4}, {"frm_CompanyInfo", 11, 8, 4}};
+    make(
+        10, 7, [this](const QString& t) { group(t); }, "Group");
+    const qint64 parent =
+        value(QStringLiteral("SELECT GroupID FROM gen_GroupInfo WHERE GroupTitle = 'Group 01'"))
+            .toLongLong();
+    make(
+        12, 5, [&](const QString& t) { category(t, parent); }, "Category");
+    make(
+        11, 5, [this](const QString& t) { company(t); }, "Company");
+    const Case cases[] = {
+        {"frm_GroupInfo", 10, 6, 5}, {"frm_CategoryInfo", 12, 9, 4}, {"frm_CompanyInfo", 11, 8, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
         MasterDataForm* f = open(c.window);
@@ -457,7 +501,8 @@ TEST_F(ClassWindows, TheUnitCategoriesListFollowsAClickButNotTheKeyboard) {
     const qint64 length = unitCategory(QStringLiteral("Length"));
     auto* f = open<frm_UnitCategories>();
     // In key order, the highest key shown.
-    EXPECT_EQ(listed(*f), (QStringList{QStringLiteral("Count"), QStringLiteral("Weight"), QStringLiteral("Length")}));
+    EXPECT_EQ(listed(*f), (QStringList{QStringLiteral("Count"), QStringLiteral("Weight"),
+                                       QStringLiteral("Length")}));
     EXPECT_EQ(f->navigation().currentKey, length);
     show(f, counted);
     EXPECT_EQ(f->navigation().currentKey, counted);
@@ -483,15 +528,19 @@ TEST_F(ClassWindows, TheDiscontinueBoxIsKeptUnseenExceptForCompanies) {
     auto* flag = testsupport::field<QCheckBox>(g, "chk_Discontinoue");
     EXPECT_FALSE(flag->isVisible());
     EXPECT_TRUE(flag->isChecked());
-    EXPECT_EQ(testsupport::tabOrder(box(g, "txt_Code"), {"txt_Code", "txt_Title", "txt_Remarks", "cmd_New", "cmd_Edit",
-                                                         "cmd_Delete", "cmd_Close", "Grid"}),
-              (QStringList{"txt_Code", "txt_Title", "txt_Remarks", "cmd_New", "cmd_Edit", "cmd_Delete", "cmd_Close",
-                           "Grid"}));
+    EXPECT_EQ(testsupport::tabOrder(box(g, "txt_Code"),
+                                    {"txt_Code", "txt_Title", "txt_Remarks", "cmd_New", "cmd_Edit",
+                                     "cmd_Delete", "cmd_Close", "Grid"}),
+              (QStringList{"txt_Code", "txt_Title", "txt_Remarks", "cmd_New", "cmd_Edit",
+                           "cmd_Delete", "cmd_Close", "Grid"}));
     messages().answerYes();
     click(g->cmd_Edit);
     type(g, "txt_Title", QStringLiteral("Older Group"));
     click(g->cmd_New);
-    EXPECT_EQ(value(QStringLiteral("SELECT Discontinue FROM gen_GroupInfo WHERE GroupID = ?"), {old}).toInt(), 1);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT Discontinue FROM gen_GroupInfo WHERE GroupID = ?"), {old})
+            .toInt(),
+        1);
 
     auto* c = open<frm_CompanyInfo>();
     auto* shown = testsupport::field<QCheckBox>(c, "chk_Discontinoue");
@@ -502,11 +551,16 @@ TEST_F(ClassWindows, TheDiscontinueBoxIsKeptUnseenExceptForCompanies) {
     type(c, "txt_Title", QStringLiteral("Old Pharma"));
     shown->setChecked(true);
     click(c->cmd_New);
-    EXPECT_EQ(value(QStringLiteral("SELECT Discontinue FROM gen_CompanyInfo WHERE CompanyTitle = 'Old Pharma'")).toInt(), 1);
+    EXPECT_EQ(
+        value(QStringLiteral(
+                  "SELECT Discontinue FROM gen_CompanyInfo WHERE CompanyTitle = 'Old Pharma'"))
+            .toInt(),
+        1);
 }
 
 TEST_F(ClassWindows, AGroupWithoutAValidCodeCannotBeUpdated) {
-    conn().execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, Discontinue) VALUES (0, 'Loose', '', 0)"));
+    conn().execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, "
+                                  "Discontinue) VALUES (0, 'Loose', '', 0)"));
     auto* g = open<frm_GroupInfo>();
     messages().answerYes();
     click(g->cmd_Edit);
@@ -515,7 +569,9 @@ TEST_F(ClassWindows, AGroupWithoutAValidCodeCannotBeUpdated) {
     EXPECT_EQ(messages().lastText(), QStringLiteral(" Please Enter The Group Code "));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Save Validation"));
     EXPECT_EQ(g->FormMode(), DataForm::ModeEdit);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gen_GroupInfo WHERE GroupTitle = 'Loose'")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gen_GroupInfo WHERE GroupTitle = 'Loose'"))
+                  .toInt(),
+              1);
 }
 
 TEST_F(ClassWindows, TheScaleTakesANumberAndIsStoredAsOne) {
@@ -530,7 +586,8 @@ TEST_F(ClassWindows, TheScaleTakesANumberAndIsStoredAsOne) {
     EXPECT_EQ(scale->text(), QStringLiteral("2.50"));
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    const db::RecordSet u = conn().query(QStringLiteral("SELECT * FROM gen_Units WHERE UnitTitle = 'Half Tablet'"));
+    const db::RecordSet u =
+        conn().query(QStringLiteral("SELECT * FROM gen_Units WHERE UnitTitle = 'Half Tablet'"));
     EXPECT_DOUBLE_EQ(u.value(QStringLiteral("Scale")).toDouble(), 2.5);
     EXPECT_EQ(u.integer(QStringLiteral("UnitCategoryId")), 1);
     EXPECT_EQ(scale->text(), QStringLiteral("2.5"));
@@ -546,7 +603,8 @@ TEST_F(ClassWindows, EveryActivationPutsTheFocusOnNewAlsoWhileEntering) {
 }
 
 TEST_F(ClassWindows, TheWriteButtonsFollowTheMenuItemsRights) {
-    testsupport::grantRights(conn(), {"mnuGenralGroupsInfo", "mnuGeneralUnitsInfo"}, QStringLiteral("EDIT"));
+    testsupport::grantRights(conn(), {"mnuGenralGroupsInfo", "mnuGeneralUnitsInfo"},
+                             QStringLiteral("EDIT"));
     group(QStringLiteral("Tablets"));
     for (const char* window : {"frm_GroupInfo", "frm_UnitsInformation"}) {
         SCOPED_TRACE(window);

@@ -26,16 +26,19 @@ TEST_F(ClassWorkstations, OneTitleSavedOnTwoWorkstationsIsStoredOnce) {
     const Case cases[] = {
         {"categories", [this] { return static_cast<MasterDataForm*>(open<frm_CategoryInfo>()); },
          QStringLiteral("gen_CategoryInfo"),
-         QStringLiteral("INSERT INTO gen_CategoryInfo (CategoryCode, CategoryTitle, Discontinue, GroupID) VALUES (7, 'Drops', 0, %1)")
+         QStringLiteral("INSERT INTO gen_CategoryInfo (CategoryCode, CategoryTitle, Discontinue, "
+                        "GroupID) VALUES (7, 'Drops', 0, %1)")
              .arg(tablets),
          QStringLiteral("Category Name or Title Already Exists")},
         {"units", [this] { return static_cast<MasterDataForm*>(open<frm_UnitsInformation>()); },
          QStringLiteral("gen_Units"),
-         QStringLiteral("INSERT INTO gen_Units (UnitTitle, UnitCategoryId, Scale, Discontinue) VALUES ('Drops', 2, 1, 0)"),
+         QStringLiteral("INSERT INTO gen_Units (UnitTitle, UnitCategoryId, Scale, Discontinue) "
+                        "VALUES ('Drops', 2, 1, 0)"),
          QStringLiteral("Unit Title Already Exists")},
         {"stores", [this] { return static_cast<MasterDataForm*>(open<frm_StoreInfo>()); },
          QStringLiteral("gen_StoreInfo"),
-         QStringLiteral("INSERT INTO gen_StoreInfo (StoreName, BusinessUnitID, Discontinue) VALUES ('Drops', 1, 0)"),
+         QStringLiteral("INSERT INTO gen_StoreInfo (StoreName, BusinessUnitID, Discontinue) VALUES "
+                        "('Drops', 1, 0)"),
          QStringLiteral("Store Name or Title Already Exists")},
     };
     for (const Case& c : cases) {
@@ -51,8 +54,9 @@ TEST_F(ClassWorkstations, OneTitleSavedOnTwoWorkstationsIsStoredOnce) {
             SCOPED_TRACE(locks ? "the other takes the lock" : "the other takes no lock");
             conn().execute(QStringLiteral("DELETE FROM ") + c.table + QStringLiteral(" WHERE ") +
                            (c.table == QLatin1String("gen_StoreInfo") ? QStringLiteral("StoreName")
-                            : c.table == QLatin1String("gen_Units")    ? QStringLiteral("UnitTitle")
-                                                                       : QStringLiteral("CategoryTitle")) +
+                            : c.table == QLatin1String("gen_Units")
+                                ? QStringLiteral("UnitTitle")
+                                : QStringLiteral("CategoryTitle")) +
                            QStringLiteral(" = 'Drops'"));
             messages().clear();
             const QString error = testsupport::actWhileAnotherWrites(
@@ -85,13 +89,20 @@ TEST_F(ClassWorkstations, OneCodeProposedToTwoWorkstationsIsStoredOnce) {
         conn().settings(),
         [](db::Connection& other) {
             frame::LockUniqueValuesAndCodes(other, QStringLiteral("gen_GroupInfo"));
-            other.execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Discontinue) VALUES (1, 'Tablets', 0)"));
+            other.execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, "
+                                         "Discontinue) VALUES (1, 'Tablets', 0)"));
         },
         [&] { click(f->cmd_New); });
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(value(QStringLiteral("SELECT GroupCode FROM gen_GroupInfo WHERE GroupTitle = 'Syrups'")).toInt(), 2);
-    EXPECT_EQ(value(QStringLiteral("SELECT GroupCode FROM gen_GroupInfo WHERE GroupTitle = 'Tablets'")).toInt(), 1);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT GroupCode FROM gen_GroupInfo WHERE GroupTitle = 'Syrups'"))
+            .toInt(),
+        2);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT GroupCode FROM gen_GroupInfo WHERE GroupTitle = 'Tablets'"))
+            .toInt(),
+        1);
 }
 
 TEST_F(ClassWorkstations, ARecordDeletedElsewhereIsNeitherUpdatedNorDeleted) {

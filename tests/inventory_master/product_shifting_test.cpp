@@ -38,10 +38,10 @@ protected:
     }
     QString shifted(const QString& code, const QString& title) {
         const QString crlf = QStringLiteral("\r\n");
-        return QStringLiteral(" All The Products Transactions In Given Criteria.....") + crlf + QStringLiteral(" ") +
-               crlf + QStringLiteral(" Of  Product   [ ") + code + QStringLiteral("  -  ") + title +
-               QStringLiteral(" ]   ") + crlf + QStringLiteral("  ") + crlf +
-               QStringLiteral(" Have Been Successfully Shifted...");
+        return QStringLiteral(" All The Products Transactions In Given Criteria.....") + crlf +
+               QStringLiteral(" ") + crlf + QStringLiteral(" Of  Product   [ ") + code +
+               QStringLiteral("  -  ") + title + QStringLiteral(" ]   ") + crlf +
+               QStringLiteral("  ") + crlf + QStringLiteral(" Have Been Successfully Shifted...");
     }
     QPointer<frm_ProductGroupChange> window_;
     qint64 aspirin_ = 0;
@@ -51,9 +51,10 @@ TEST_F(ProductShifting, ClosesAtTheFirstMissingTable) {
     const struct {
         const char* emptied;
         const char* message;
-    } cases[] = {{"gen_ProductsInfo", "No Products is  Defined. Please First Make At least One Product."},
-                 {"DailyBalances", "No Accounting Date is Strarted. Please First Strart A New Date."},
-                 {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."}};
+    } cases[] = {
+        {"gen_ProductsInfo", "No Products is  Defined. Please First Make At least One Product."},
+        {"DailyBalances", "No Accounting Date is Strarted. Please First Strart A New Date."},
+        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.emptied);
         conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
@@ -126,11 +127,14 @@ TEST_F(ProductShifting, TheTransferRewritesTheTwoColumnsAndClosesTheWindow) {
     EXPECT_EQ(w->txt_PCode->text(), QStringLiteral("7"));
     messages().answerNo();
     click(w->cmd_Transfer);
-    EXPECT_EQ(value(QStringLiteral("SELECT GroupID FROM gen_ProductsInfo WHERE ProductID = ?"), {aspirin_}).toLongLong(),
+    EXPECT_EQ(value(QStringLiteral("SELECT GroupID FROM gen_ProductsInfo WHERE ProductID = ?"),
+                    {aspirin_})
+                  .toLongLong(),
               tablets_);
     messages().answerYes();
     click(w->cmd_Transfer);
-    db::RecordSet p = conn().query(QStringLiteral("SELECT * FROM gen_ProductsInfo WHERE ProductID = ?"), {aspirin_});
+    db::RecordSet p = conn().query(
+        QStringLiteral("SELECT * FROM gen_ProductsInfo WHERE ProductID = ?"), {aspirin_});
     EXPECT_EQ(p.value(QStringLiteral("GroupID")).toLongLong(), syrups_);
     EXPECT_EQ(p.value(QStringLiteral("CategoryID")).toLongLong(), cough_);
     EXPECT_EQ(p.value(QStringLiteral("CompanyID")).toLongLong(), alpha_);
@@ -148,18 +152,25 @@ TEST_F(ProductShifting, MissingChoicesAndACategoryOfAnotherGroupAreRefused) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Pleases Select a Valid Category Title..."));
     choose(w->dbc_Category, QStringLiteral("Cough"));
     click(w->cmd_Transfer);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Pleases Select A Valid Product To Shifts Its Group And Category."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Pleases Select A Valid Product To Shifts Its Group And Category."));
     EXPECT_EQ(QApplication::focusWidget(), w->dbc_Product);
     // The category stood under another group by the time of the transfer.
     choose(w->dbc_Product, QStringLiteral("Aspirin"));
-    conn().execute(QStringLiteral("UPDATE gen_CategoryInfo SET GroupID = ? WHERE CategoryID = ?"), {tablets_, cough_});
+    conn().execute(QStringLiteral("UPDATE gen_CategoryInfo SET GroupID = ? WHERE CategoryID = ?"),
+                   {tablets_, cough_});
     messages().clear();
     click(w->cmd_Transfer);
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Pleases Select a Valid Category Title...")});
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Pleases Select a Valid Category Title...")});
     EXPECT_EQ(messages().unansweredQuestions(), 0);
-    EXPECT_EQ(value(QStringLiteral("SELECT GroupID FROM gen_ProductsInfo WHERE ProductID = ?"), {aspirin_}).toLongLong(),
+    EXPECT_EQ(value(QStringLiteral("SELECT GroupID FROM gen_ProductsInfo WHERE ProductID = ?"),
+                    {aspirin_})
+                  .toLongLong(),
               tablets_);
-    EXPECT_EQ(value(QStringLiteral("SELECT CategoryID FROM gen_ProductsInfo WHERE ProductID = ?"), {aspirin_}).toLongLong(),
+    EXPECT_EQ(value(QStringLiteral("SELECT CategoryID FROM gen_ProductsInfo WHERE ProductID = ?"),
+                    {aspirin_})
+                  .toLongLong(),
               analgesics_);
 }
 
@@ -195,7 +206,8 @@ TEST_F(ProductShifting, ChoicesStillListedSurviveALaterActivation) {
 }
 
 TEST_F(ProductShifting, TransferFollowsTheMenuItemsRightToEdit) {
-    testsupport::grantRights(conn(), {QStringLiteral("mnuProductGroupCategoryShifting")}, QStringLiteral("ADD NEW"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuProductGroupCategoryShifting")},
+                             QStringLiteral("ADD NEW"));
     auto* w = openShift();
     EXPECT_FALSE(w->cmd_Transfer->isEnabled());
     EXPECT_TRUE(w->cmd_Close->isEnabled());

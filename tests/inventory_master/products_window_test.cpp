@@ -34,8 +34,8 @@ protected:
     }
     QStringList buttonsEnabled(const frm_Product* f) {
         QStringList on;
-        for (QPushButton* b : {f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last, f->cmd_New, f->cmd_Edit,
-                               f->cmd_Delete, f->cmd_Search, f->cmd_Close})
+        for (QPushButton* b : {f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last, f->cmd_New,
+                               f->cmd_Edit, f->cmd_Delete, f->cmd_Search, f->cmd_Close})
             if (b->isEnabled())
                 on << b->objectName();
         return on;
@@ -46,8 +46,10 @@ TEST_F(ProductWindow, ClosesWithoutACategoryOrAUnit) {
     const struct {
         const char* emptied;
         const char* message;
-    } cases[] = {{"gen_Units", "No Product Unit is Defined. Please First Make At least One Unit."},
-                 {"gen_CategoryInfo", "No Product Category is Defined. Please First Make At least One Product Category."}};
+    } cases[] = {
+        {"gen_Units", "No Product Unit is Defined. Please First Make At least One Unit."},
+        {"gen_CategoryInfo",
+         "No Product Category is Defined. Please First Make At least One Product Category."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.emptied);
         conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
@@ -90,9 +92,13 @@ TEST_F(ProductWindow, ASaveStoresTheProductInUseWithItsOpeningRowInTheCurrentSes
     f->txt_Remarks->setPlainText(QStringLiteral("keep cool\ndry place"));
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    const qint64 id = value(QStringLiteral("SELECT ProductID FROM gen_ProductsInfo WHERE ProductCode = 42")).toLongLong();
-    db::RecordSet p = conn().query(QStringLiteral("SELECT * FROM gen_ProductsInfo WHERE ProductID = ?"), {id});
-    EXPECT_EQ(p.value(QStringLiteral("ProductTitle")).toString(), QStringLiteral("Children's Syrup"));
+    const qint64 id =
+        value(QStringLiteral("SELECT ProductID FROM gen_ProductsInfo WHERE ProductCode = 42"))
+            .toLongLong();
+    db::RecordSet p =
+        conn().query(QStringLiteral("SELECT * FROM gen_ProductsInfo WHERE ProductID = ?"), {id});
+    EXPECT_EQ(p.value(QStringLiteral("ProductTitle")).toString(),
+              QStringLiteral("Children's Syrup"));
     EXPECT_EQ(p.value(QStringLiteral("Discontinue")).toInt(), 0);
     EXPECT_EQ(p.value(QStringLiteral("CompanyID")).toLongLong(), alpha_);
     EXPECT_EQ(p.value(QStringLiteral("GroupID")).toLongLong(), syrups_); // the first group by title
@@ -100,12 +106,15 @@ TEST_F(ProductWindow, ASaveStoresTheProductInUseWithItsOpeningRowInTheCurrentSes
     EXPECT_EQ(p.value(QStringLiteral("UnitPrice")).toDouble(), 0.0);
     EXPECT_EQ(p.value(QStringLiteral("SalePrice")).toDouble(), 12.5);
     EXPECT_EQ(p.value(QStringLiteral("Remarks")).toString(), QStringLiteral("keep cooldry place"));
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE ProductID = ? AND SessionID = ? "
-                                   "AND OpeningBal = 0 AND StockIn = 0 AND StockOut = 0"),
+    EXPECT_EQ(value(QStringLiteral(
+                        "SELECT COUNT(*) FROM StockBalances WHERE ProductID = ? AND SessionID = ? "
+                        "AND OpeningBal = 0 AND StockIn = 0 AND StockOut = 0"),
                     {id, session_})
                   .toInt(),
               1);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE ProductID = ?"), {id}).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE ProductID = ?"), {id})
+                  .toInt(),
+              1);
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 1/1"));
 
     // The title with its quote is found again, in any case; an update joins the remarks' lines.
@@ -118,8 +127,10 @@ TEST_F(ProductWindow, ASaveStoresTheProductInUseWithItsOpeningRowInTheCurrentSes
     click(f->cmd_Edit);
     f->txt_Remarks->setPlainText(QStringLiteral("keep cool\r\ndry place"));
     click(f->cmd_New);
-    EXPECT_EQ(value(QStringLiteral("SELECT Remarks FROM gen_ProductsInfo WHERE ProductID = ?"), {id}).toString(),
-              QStringLiteral("keep cool dry place"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT Remarks FROM gen_ProductsInfo WHERE ProductID = ?"), {id})
+            .toString(),
+        QStringLiteral("keep cool dry place"));
 }
 
 TEST_F(ProductWindow, EachEmptyFieldIsRefusedInItsOrder) {
@@ -141,9 +152,10 @@ TEST_F(ProductWindow, EachEmptyFieldIsRefusedInItsOrder) {
 }
 
 TEST_F(ProductWindow, ADeleteIsRefusedByOpeningStockDocumentLinesAndDeleteRules) {
-    const QString openingStock = QStringLiteral(
-        "This Product Stock  (7 - Aspirin)  Have Some Opening Stock. First Delete its Opening Stock from Stock Opening "
-        "Balances Form and Then Try Again Later..... ");
+    const QString openingStock =
+        QStringLiteral("This Product Stock  (7 - Aspirin)  Have Some Opening Stock. First Delete "
+                       "its Opening Stock from Stock Opening "
+                       "Balances Form and Then Try Again Later..... ");
     struct Case {
         const char* name;
         std::function<void(qint64)> use;
@@ -152,21 +164,27 @@ TEST_F(ProductWindow, ADeleteIsRefusedByOpeningStockDocumentLinesAndDeleteRules)
     const Case cases[] = {
         {"opening -5 in an earlier session",
          [this](qint64 id) {
-             conn().execute(QStringLiteral("INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, "
-                                           "StockOut) VALUES (?, ?, -5, 0, 0)"),
-                            {earlier_, id});
+             conn().execute(
+                 QStringLiteral(
+                     "INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, "
+                     "StockOut) VALUES (?, ?, -5, 0, 0)"),
+                 {earlier_, id});
          },
          openingStock},
         {"a document line",
          [this](qint64 id) {
-             conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) "
-                                           "VALUES (1, ?, 1, 1)"),
-                            {id});
+             conn().execute(
+                 QStringLiteral(
+                     "INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) "
+                     "VALUES (1, ?, 1, 1)"),
+                 {id});
          },
          QStringLiteral("This Product is Used in System Vouchers...")},
         {"a package line",
          [this](qint64 id) {
-             conn().execute(QStringLiteral("INSERT INTO PackagesDetail (PackageID, ProductID) VALUES (1, ?)"), {id});
+             conn().execute(
+                 QStringLiteral("INSERT INTO PackagesDetail (PackageID, ProductID) VALUES (1, ?)"),
+                 {id});
          },
          QStringLiteral("\r\nThis Product is Used in Package Details Information...")},
     };
@@ -199,8 +217,9 @@ TEST_F(ProductWindow, ADeleteFindsTheLineAnotherWorkstationIsSavingMeanwhile) {
         [id](db::Connection& c) {
             // As the document store saves a line of the product.
             db::lockRows(c, QStringLiteral("gen_ProductsInfo"), {id});
-            c.execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) "
-                                     "VALUES (1, ?, 1, 1)"),
+            c.execute(QStringLiteral(
+                          "INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) "
+                          "VALUES (1, ?, 1, 1)"),
                       {id});
         },
         [&] { click(f->cmd_Delete); });
@@ -213,9 +232,11 @@ TEST_F(ProductWindow, ADeleteFindsTheLineAnotherWorkstationIsSavingMeanwhile) {
 TEST_F(ProductWindow, ADeleteTakesEveryOpeningRowAndTheOnlyProductLeavesAnEmptySet) {
     const qint64 id = addProduct(QStringLiteral("Aspirin"), alpha_);
     for (const qint64 session : {earlier_, session_})
-        conn().execute(QStringLiteral("INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, StockOut) "
-                                      "VALUES (?, ?, 0, 0, 0)"),
-                       {session, id});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, StockOut) "
+                "VALUES (?, ?, 0, 0, 0)"),
+            {session, id});
     auto* f = openProducts();
     messages().answerYes();
     click(f->cmd_Delete);
@@ -246,8 +267,10 @@ TEST_F(ProductWindow, TheBrandCompanyIsWhatIsBrowsedAndAnUpdateMovesWithTheProdu
     choose(f->dbc_Company, QStringLiteral("Alpha Pharma"));
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(value(QStringLiteral("SELECT CompanyID FROM gen_ProductsInfo WHERE ProductID = ?"), {b1}).toLongLong(),
-              alpha_);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT CompanyID FROM gen_ProductsInfo WHERE ProductID = ?"), {b1})
+            .toLongLong(),
+        alpha_);
     EXPECT_EQ(f->navigation().currentKey, b1);
     EXPECT_EQ(f->txt_Title->toPlainText(), QStringLiteral("B One"));
     EXPECT_EQ(titles(f), (QStringList{"A One", "A Two", "B One"}));
@@ -263,14 +286,18 @@ TEST_F(ProductWindow, TwoWorkstationsTakingOneCodeBothSave) {
         conn().settings(),
         [this](db::Connection& other) {
             frame::LockUniqueValuesAndCodes(other, QStringLiteral("gen_ProductsInfo"));
-            other.execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, Discontinue, CompanyID) "
+            other.execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, "
+                                         "Discontinue, CompanyID) "
                                          "VALUES (1, 'There', 0, ?)"),
                           {alpha_});
         },
         [&] { click(f->cmd_New); });
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(value(QStringLiteral("SELECT ProductCode FROM gen_ProductsInfo WHERE ProductTitle = 'Here'")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral(
+                        "SELECT ProductCode FROM gen_ProductsInfo WHERE ProductTitle = 'Here'"))
+                  .toInt(),
+              2);
     EXPECT_EQ(f->txt_Code->text(), QStringLiteral("2"));
 }
 
@@ -292,15 +319,18 @@ TEST_F(ProductWindow, AProductDeletedElsewhereIsNeitherUpdatedNorDeleted) {
 TEST_F(ProductWindow, TheSearchWindowsChoiceIsShownUnderItsBrandCompanyAndADiscontinuedOneAsNone) {
     addProduct(QStringLiteral("Alpha Tabs"), alpha_);
     const qint64 beta = addProduct(QStringLiteral("Beta Drops"), beta_);
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ?, CategoryID = ? WHERE ProductID = ?"),
-                   {syrups_, cough_, beta});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE gen_ProductsInfo SET GroupID = ?, CategoryID = ? WHERE ProductID = ?"),
+        {syrups_, cough_, beta});
     const qint64 gone = addProduct(QStringLiteral("Gone Tabs"), beta_, 0, 1);
     auto* f = openProducts();
     const auto pick = [&](const QString& title) {
         click(f->cmd_Search);
         search::frm_SearchWindowProducts* s = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* found = qobject_cast<search::frm_SearchWindowProducts*>(top); found && found->isVisible())
+            if (auto* found = qobject_cast<search::frm_SearchWindowProducts*>(top);
+                found && found->isVisible())
                 s = found;
         ASSERT_NE(s, nullptr);
         QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("cmd_Show")), Qt::LeftButton);
@@ -310,7 +340,8 @@ TEST_F(ProductWindow, TheSearchWindowsChoiceIsShownUnderItsBrandCompanyAndADisco
             if (g->textMatrix(r, 2) == title)
                 row = r;
         ASSERT_GT(row, 0) << title.toStdString();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(row - 1, 2)).center());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualItemRect(g->item(row - 1, 2)).center());
         QApplication::setActiveWindow(f);
         QCoreApplication::processEvents();
     };
@@ -328,15 +359,19 @@ TEST_F(ProductWindow, TheSearchWindowsChoiceIsShownUnderItsBrandCompanyAndADisco
     messages().clear();
     click(f->cmd_Edit);
     EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Please Select The Proper Record.")});
-    EXPECT_EQ(value(QStringLiteral("SELECT Discontinue FROM gen_ProductsInfo WHERE ProductID = ?"), {gone}).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT Discontinue FROM gen_ProductsInfo WHERE ProductID = ?"),
+                    {gone})
+                  .toInt(),
+              1);
 }
 
 TEST_F(ProductWindow, TheWriteButtonsFollowTheMenuItemsRights) {
     addProduct(QStringLiteral("Aspirin"), alpha_);
-    testsupport::grantRights(conn(), {QStringLiteral("mnuGeneralProducts")}, QStringLiteral("EDIT"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuGeneralProducts")},
+                             QStringLiteral("EDIT"));
     auto* f = openProducts();
-    EXPECT_EQ(buttonsEnabled(f), (QStringList{"cmd_First", "cmd_Previous", "cmd_Next", "cmd_Last", "cmd_Edit",
-                                              "cmd_Search", "cmd_Close"}));
+    EXPECT_EQ(buttonsEnabled(f), (QStringList{"cmd_First", "cmd_Previous", "cmd_Next", "cmd_Last",
+                                              "cmd_Edit", "cmd_Search", "cmd_Close"}));
 }
 
 } // namespace

@@ -15,7 +15,9 @@ namespace {
 using namespace inventory_master;
 using Rows = QList<StockTest::StockRow>;
 
-std::string shown(const std::optional<double>& v) { return v ? std::to_string(*v) : std::string("no value"); }
+std::string shown(const std::optional<double>& v) {
+    return v ? std::to_string(*v) : std::string("no value");
+}
 
 class StockWrites : public StockTest {};
 
@@ -33,52 +35,83 @@ TEST_F(StockWrites, TheLedgerFollowsTheDocumentsLines) {
     };
     const Case cases[] = {
         {"one product on two lines writes two rows",
-         [&] { save(QStringLiteral("SALES"), 1, {{a, 2, 5}, {a, 3, 5}}); }, false,
+         [&] {
+             save(QStringLiteral("SALES"), 1, {{a, 2, 5}, {a, 3, 5}});
+         },
+         false,
          {{a, 0, 2, 0, 10}, {a, 0, 3, 0, 15}}},
         {"deleting that document removes both",
-         [&] { remove(save(QStringLiteral("SALES"), 1, {{a, 2, 5}, {a, 3, 5}}), QStringLiteral("SALES"), 1); }, false,
+         [&] {
+             remove(save(QStringLiteral("SALES"), 1, {{a, 2, 5}, {a, 3, 5}}),
+                    QStringLiteral("SALES"), 1);
+         },
+         false,
          {}},
         {"a product taken off the lines by an update leaves no row of its old line",
          [&] {
              const qint64 id = save(QStringLiteral("ISSUE"), 1, {{a, 2, 5}, {b, 1, 4}});
              update(id, QStringLiteral("ISSUE"), 1, {{b, 6, 4}});
          },
-         false, {{b, 0, 6, 0, 24}}},
+         false,
+         {{b, 0, 6, 0, 24}}},
         {"rows of lines replaced before the clean-up go with the document all the same",
          [&] {
              const qint64 id = save(QStringLiteral("PURCHASE"), 1, {{a, 2, 5}, {b, 1, 4}});
              conn().execute(QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ?"), {id});
              line(id, {c, 1, 1});
              DeleteStockEntries(conn(), id, 1, QStringLiteral("PURCHASE"));
-             AddStockEntry(conn(), QDate(2024, 7, 1), 1, 0, c, true, 1, 1, 1, id, QStringLiteral("PURCHASE"));
+             AddStockEntry(conn(), QDate(2024, 7, 1), 1, 0, c, true, 1, 1, 1, id,
+                           QStringLiteral("PURCHASE"));
          },
-         false, {{c, 1, 0, 1, 0}}},
-        {"a rollback leaves no row", [&] { save(QStringLiteral("SALES"), 1, {{a, 2, 5}, {b, 1, 4}}); }, true, {}},
+         false,
+         {{c, 1, 0, 1, 0}}},
+        {"a rollback leaves no row",
+         [&] {
+             save(QStringLiteral("SALES"), 1, {{a, 2, 5}, {b, 1, 4}});
+         },
+         true,
+         {}},
         {"an in row carries quantity and amount on the in side",
-         [&] { save(QStringLiteral("RECEIVE"), 1, {{a, 4, 2.5}}); }, false, {{a, 4, 0, 10, 0}}},
+         [&] {
+             save(QStringLiteral("RECEIVE"), 1, {{a, 4, 2.5}});
+         },
+         false,
+         {{a, 4, 0, 10, 0}}},
         {"an out row carries them on the out side",
-         [&] { save(QStringLiteral("PRETURN"), 1, {{a, 4, 2.5}}); }, false, {{a, 0, 4, 0, 10}}},
+         [&] {
+             save(QStringLiteral("PRETURN"), 1, {{a, 4, 2.5}});
+         },
+         false,
+         {{a, 0, 4, 0, 10}}},
         {"only the rows of the document's session and type are deleted",
          [&] {
              const qint64 id = save(QStringLiteral("SALES"), 1, {{a, 1, 1}});
-             AddStockEntry(conn(), QDate(2024, 7, 1), 2, 0, b, false, 2, 1, 2, id, QStringLiteral("SALES"));
-             AddStockEntry(conn(), QDate(2024, 7, 1), 1, 0, c, true, 3, 1, 3, id, QStringLiteral("SRETURN"));
+             AddStockEntry(conn(), QDate(2024, 7, 1), 2, 0, b, false, 2, 1, 2, id,
+                           QStringLiteral("SALES"));
+             AddStockEntry(conn(), QDate(2024, 7, 1), 1, 0, c, true, 3, 1, 3, id,
+                           QStringLiteral("SRETURN"));
              DeleteStockEntries(conn(), id, 1, QStringLiteral("SALES"));
          },
-         false, {{b, 0, 2, 0, 2}, {c, 3, 0, 3, 0}}},
+         false,
+         {{b, 0, 2, 0, 2}, {c, 3, 0, 3, 0}}},
         {"a manufacturing type deletes its document's rows, its code in any case",
          [&] {
-             AddStockEntry(conn(), QDate(2024, 7, 1), 1, 0, a, true, 5, 2, 10, 7, QStringLiteral("MFG"));
-             AddStockEntry(conn(), QDate(2024, 7, 1), 1, 0, b, false, 1, 2, 2, 7, QStringLiteral("MFC"));
+             AddStockEntry(conn(), QDate(2024, 7, 1), 1, 0, a, true, 5, 2, 10, 7,
+                           QStringLiteral("MFG"));
+             AddStockEntry(conn(), QDate(2024, 7, 1), 1, 0, b, false, 1, 2, 2, 7,
+                           QStringLiteral("MFC"));
              DeleteStockEntries(conn(), 7, 1, QStringLiteral("mfg"));
          },
-         false, {{b, 0, 1, 0, 2}}},
+         false,
+         {{b, 0, 1, 0, 2}}},
         {"an unknown type deletes nothing",
          [&] {
-             AddStockEntry(conn(), QDate(2024, 7, 1), 1, 0, a, false, 1, 2, 2, 7, QStringLiteral("PENDING"));
+             AddStockEntry(conn(), QDate(2024, 7, 1), 1, 0, a, false, 1, 2, 2, 7,
+                           QStringLiteral("PENDING"));
              DeleteStockEntries(conn(), 7, 1, QStringLiteral("PENDING"));
          },
-         false, {{a, 0, 1, 0, 2}}},
+         false,
+         {{a, 0, 1, 0, 2}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -97,12 +130,15 @@ TEST_F(StockWrites, TheLedgerFollowsTheDocumentsLines) {
 // the rate and the amount unrounded, a product and session that do not exist.
 TEST_F(StockWrites, ARowIsStoredAsGiven) {
     db::Transaction t(conn());
-    AddStockEntry(conn(), QDate(2024, 2, 29), 41, 0, 999, false, 1.2345, 3.3333, 4.1151, 12, QStringLiteral("ISSUE"));
-    AddStockEntry(conn(), QDate(2024, 3, 1), 41, 17, 999, true, 2, 1.5, 3, 12, QStringLiteral("RECEIVE"));
+    AddStockEntry(conn(), QDate(2024, 2, 29), 41, 0, 999, false, 1.2345, 3.3333, 4.1151, 12,
+                  QStringLiteral("ISSUE"));
+    AddStockEntry(conn(), QDate(2024, 3, 1), 41, 17, 999, true, 2, 1.5, 3, 12,
+                  QStringLiteral("RECEIVE"));
     t.commit();
-    db::RecordSet rs = conn().query(QStringLiteral(
-        "SELECT StockDate, SessionID, DailyBalancesID, ProductID, StockIn, StockOut, UnitCost, InAmount, OutAmount, "
-        "VoucherID, Type FROM data_StockInfo ORDER BY StockInfoID"));
+    db::RecordSet rs =
+        conn().query(QStringLiteral("SELECT StockDate, SessionID, DailyBalancesID, ProductID, "
+                                    "StockIn, StockOut, UnitCost, InAmount, OutAmount, "
+                                    "VoucherID, Type FROM data_StockInfo ORDER BY StockInfoID"));
     ASSERT_EQ(rs.recordCount(), 2);
     EXPECT_EQ(rs.date(QStringLiteral("StockDate")), QDate(2024, 2, 29));
     EXPECT_EQ(rs.integer(QStringLiteral("SessionID")), 41);
@@ -167,7 +203,8 @@ TEST_F(StockLookups, QuantityAndValueAtADate) {
         {"a product without an opening value adds its movements", c, jul3, false, 6, 6},
         {"movements alone, without an opening row", d, jul2, false, -0.3, -0.3},
         {"outside the view: its first opening row, movements ignored", outside, jul3, true, 7, 21},
-        {"outside the view without an opening row: no value", 998, jul3, true, std::nullopt, std::nullopt},
+        {"outside the view without an opening row: no value", 998, jul3, true, std::nullopt,
+         std::nullopt},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -203,14 +240,17 @@ TEST_F(StockLookups, DayTotalsFollowEveryWriteToTheLedger) {
     // sums are all 0 is not listed (PostgreSQL's totals may hold a save's queued changes that
     // cancel out).
     const auto days = [&](const char* source) {
-        return listed(conn().query(QStringLiteral(
-            "SELECT SessionID, ProductID, StockDate, CAST(round(SUM(StockIn) * 10000) AS BIGINT) AS StockIn, "
-            "CAST(round(SUM(StockOut) * 10000) AS BIGINT) AS StockOut, "
-            "CAST(round(SUM(InAmount) * 10000) AS BIGINT) AS InAmount, "
-            "CAST(round(SUM(OutAmount) * 10000) AS BIGINT) AS OutAmount FROM %1 "
-            "WHERE SessionID IS NOT NULL AND ProductID IS NOT NULL GROUP BY SessionID, ProductID, StockDate "
-            "HAVING SUM(StockIn) <> 0 OR SUM(StockOut) <> 0 OR SUM(InAmount) <> 0 OR SUM(OutAmount) <> 0")
-                                       .arg(QLatin1String(source))));
+        return listed(conn().query(
+            QStringLiteral("SELECT SessionID, ProductID, StockDate, CAST(round(SUM(StockIn) * "
+                           "10000) AS BIGINT) AS StockIn, "
+                           "CAST(round(SUM(StockOut) * 10000) AS BIGINT) AS StockOut, "
+                           "CAST(round(SUM(InAmount) * 10000) AS BIGINT) AS InAmount, "
+                           "CAST(round(SUM(OutAmount) * 10000) AS BIGINT) AS OutAmount FROM %1 "
+                           "WHERE SessionID IS NOT NULL AND ProductID IS NOT NULL GROUP BY "
+                           "SessionID, ProductID, StockDate "
+                           "HAVING SUM(StockIn) <> 0 OR SUM(StockOut) <> 0 OR SUM(InAmount) <> 0 "
+                           "OR SUM(OutAmount) <> 0")
+                .arg(QLatin1String(source))));
     };
     const auto fromRows = [&] { return days("data_StockInfo"); };
     const auto fromTotals = [&] { return days("vw_StockDayTotals"); };
@@ -221,27 +261,45 @@ TEST_F(StockLookups, DayTotalsFollowEveryWriteToTheLedger) {
     } steps[] = {
         {"rows written",
          [&] {
-             AddStockEntry(conn(), jul1, 1, 0, 5, true, 0.1, 1, 0.1, 20, QStringLiteral("PURCHASE"));
-             AddStockEntry(conn(), jul1, 1, 0, 5, true, 0.2, 1, 0.2, 20, QStringLiteral("PURCHASE"));
-             AddStockEntry(conn(), jul2, 1, 0, 5, false, 1.2345, 2, 2.469, 21, QStringLiteral("SALES"));
+             AddStockEntry(conn(), jul1, 1, 0, 5, true, 0.1, 1, 0.1, 20,
+                           QStringLiteral("PURCHASE"));
+             AddStockEntry(conn(), jul1, 1, 0, 5, true, 0.2, 1, 0.2, 20,
+                           QStringLiteral("PURCHASE"));
+             AddStockEntry(conn(), jul2, 1, 0, 5, false, 1.2345, 2, 2.469, 21,
+                           QStringLiteral("SALES"));
              AddStockEntry(conn(), jul2, 2, 0, 6, false, 3, 2, 6, 22, QStringLiteral("SALES"));
              AddStockEntry(conn(), QDate(), 1, 0, 6, true, 4, 1, 4, 23, QStringLiteral("RECEIVE"));
          }},
         {"a product's rows moved to another product",
-         [&] { conn().execute(QStringLiteral("UPDATE data_StockInfo SET ProductID = 7 WHERE ProductID = 5")); }},
+         [&] {
+             conn().execute(
+                 QStringLiteral("UPDATE data_StockInfo SET ProductID = 7 WHERE ProductID = 5"));
+         }},
         {"a document moved to another date",
-         [&] { conn().execute(QStringLiteral("UPDATE data_StockInfo SET StockDate = ? WHERE VoucherID = 20"), {jul2}); }},
+         [&] {
+             conn().execute(
+                 QStringLiteral("UPDATE data_StockInfo SET StockDate = ? WHERE VoucherID = 20"),
+                 {jul2});
+         }},
         {"a quantity rewritten",
-         [&] { conn().execute(QStringLiteral("UPDATE data_StockInfo SET StockOut = 2, OutAmount = 4 WHERE VoucherID = 21")); }},
+         [&] {
+             conn().execute(QStringLiteral(
+                 "UPDATE data_StockInfo SET StockOut = 2, OutAmount = 4 WHERE VoucherID = 21"));
+         }},
         {"a row without a session, and back in one",
          [&] {
-             conn().execute(QStringLiteral("UPDATE data_StockInfo SET SessionID = NULL WHERE VoucherID = 22"));
+             conn().execute(
+                 QStringLiteral("UPDATE data_StockInfo SET SessionID = NULL WHERE VoucherID = 22"));
              EXPECT_EQ(fromTotals().filter(QStringLiteral("2/6/")), QStringList());
-             conn().execute(QStringLiteral("UPDATE data_StockInfo SET SessionID = 3 WHERE VoucherID = 22"));
+             conn().execute(
+                 QStringLiteral("UPDATE data_StockInfo SET SessionID = 3 WHERE VoucherID = 22"));
          }},
-        {"an update that changes nothing", [&] { conn().execute(QStringLiteral("UPDATE data_StockInfo SET Type = Type")); }},
-        {"a document's rows cleared", [&] { DeleteStockEntries(conn(), 20, 1, QStringLiteral("PURCHASE")); }},
-        {"every row deleted", [&] { conn().execute(QStringLiteral("DELETE FROM data_StockInfo")); }},
+        {"an update that changes nothing",
+         [&] { conn().execute(QStringLiteral("UPDATE data_StockInfo SET Type = Type")); }},
+        {"a document's rows cleared",
+         [&] { DeleteStockEntries(conn(), 20, 1, QStringLiteral("PURCHASE")); }},
+        {"every row deleted",
+         [&] { conn().execute(QStringLiteral("DELETE FROM data_StockInfo")); }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -270,13 +328,15 @@ TEST_F(StockLookups, RateFiguresFollowEveryWriteToTheLines) {
     const auto fromLines = [&] {
         return listed(QStringLiteral(
             "SELECT h.SessionID, d.ProductID, COUNT(*) AS LineRows, COUNT(d.UnitRate) AS Rates, "
-            "CAST(round(COALESCE(SUM(d.UnitRate), 0) * 10000) AS BIGINT) AS RateSum FROM data_SalesDetail d "
+            "CAST(round(COALESCE(SUM(d.UnitRate), 0) * 10000) AS BIGINT) AS RateSum FROM "
+            "data_SalesDetail d "
             "INNER JOIN data_SalesInfo h ON h.SalesID = d.SalesID WHERE h.SessionID IS NOT NULL "
             "AND d.ProductID IS NOT NULL GROUP BY h.SessionID, d.ProductID"));
     };
     const auto fromFigures = [&] {
         return listed(QStringLiteral(
-            "SELECT SessionID, ProductID, SUM(LineRows) AS LineRows, SUM(Rates) AS Rates, SUM(RateSum) AS RateSum "
+            "SELECT SessionID, ProductID, SUM(LineRows) AS LineRows, SUM(Rates) AS Rates, "
+            "SUM(RateSum) AS RateSum "
             "FROM vw_ProductRateTotals GROUP BY SessionID, ProductID HAVING SUM(LineRows) <> 0"));
     };
     const qint64 a = product(1, QStringLiteral("Paracetamol"));
@@ -290,41 +350,59 @@ TEST_F(StockLookups, RateFiguresFollowEveryWriteToTheLines) {
          [&] {
              first = save(QStringLiteral("SALES"), 1, {{a, 1, 2.5}, {a, 2, 3.1234}, {b, 1, 4}});
              second = save(QStringLiteral("PENDING"), 2, {{a, 1, 7}});
-             conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity) VALUES (?, ?, 1)"),
+             conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, "
+                                           "Quantity) VALUES (?, ?, 1)"),
                             {first, b});
-             conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, Quantity, UnitRate) VALUES (?, 1, 9)"),
-                            {first});
+             conn().execute(
+                 QStringLiteral(
+                     "INSERT INTO data_SalesDetail (SalesID, Quantity, UnitRate) VALUES (?, 1, 9)"),
+                 {first});
          }},
         {"a rate rewritten, a line given another product and another document",
          [&] {
-             conn().execute(QStringLiteral("UPDATE data_SalesDetail SET UnitRate = 6 WHERE SalesID = ? AND UnitRate = 4"),
-                            {first});
-             conn().execute(QStringLiteral("UPDATE data_SalesDetail SET ProductID = ? WHERE SalesID = ? AND UnitRate = 2.5"),
+             conn().execute(
+                 QStringLiteral(
+                     "UPDATE data_SalesDetail SET UnitRate = 6 WHERE SalesID = ? AND UnitRate = 4"),
+                 {first});
+             conn().execute(QStringLiteral("UPDATE data_SalesDetail SET ProductID = ? WHERE "
+                                           "SalesID = ? AND UnitRate = 2.5"),
                             {b, first});
-             conn().execute(QStringLiteral("UPDATE data_SalesDetail SET SalesID = ? WHERE SalesID = ? AND UnitRate = 6"),
-                            {second, first});
+             conn().execute(
+                 QStringLiteral(
+                     "UPDATE data_SalesDetail SET SalesID = ? WHERE SalesID = ? AND UnitRate = 6"),
+                 {second, first});
          }},
         {"a document moved to another session, and one to none",
          [&] {
-             conn().execute(QStringLiteral("UPDATE data_SalesInfo SET SessionID = 2 WHERE SalesID = ?"), {first});
-             conn().execute(QStringLiteral("UPDATE data_SalesInfo SET SessionID = NULL WHERE SalesID = ?"), {second});
+             conn().execute(
+                 QStringLiteral("UPDATE data_SalesInfo SET SessionID = 2 WHERE SalesID = ?"),
+                 {first});
+             conn().execute(
+                 QStringLiteral("UPDATE data_SalesInfo SET SessionID = NULL WHERE SalesID = ?"),
+                 {second});
          }},
-        {"an update of a document's other columns", [&] { conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Paid = 1")); }},
+        {"an update of a document's other columns",
+         [&] { conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Paid = 1")); }},
         {"lines written before their document",
          [&] {
              line(9001, {a, 1, 11});
              line(9001, {b, 1, 12});
-             conn().execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesID, SalesVNo, SalesDate, SessionID, Type) "
-                                           "VALUES (9001, 77, ?, 1, 'SALES')"),
-                            {QDate(2024, 7, 1)});
+             conn().execute(
+                 QStringLiteral(
+                     "INSERT INTO data_SalesInfo (SalesID, SalesVNo, SalesDate, SessionID, Type) "
+                     "VALUES (9001, 77, ?, 1, 'SALES')"),
+                 {QDate(2024, 7, 1)});
          }},
         {"a document deleted before its lines, then the lines",
          [&] {
-             conn().execute(QStringLiteral("DELETE FROM data_SalesInfo WHERE SalesID = ?"), {first});
+             conn().execute(QStringLiteral("DELETE FROM data_SalesInfo WHERE SalesID = ?"),
+                            {first});
              EXPECT_EQ(fromFigures(), fromLines()) << "its lines count no more";
-             conn().execute(QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ?"), {first});
+             conn().execute(QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ?"),
+                            {first});
          }},
-        {"every line deleted", [&] { conn().execute(QStringLiteral("DELETE FROM data_SalesDetail")); }},
+        {"every line deleted",
+         [&] { conn().execute(QStringLiteral("DELETE FROM data_SalesDetail")); }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -342,8 +420,8 @@ TEST_F(StockLookups, AverageRateInASession) {
         const char* name;
         std::optional<double> openingQuantity;
         QVariant openingValue;
-        QList<double> sessionRates;  // lines of the product in session 1
-        QList<double> earlierRates;  // lines of the product in session 2, in the order entered
+        QList<double> sessionRates; // lines of the product in session 1
+        QList<double> earlierRates; // lines of the product in session 2, in the order entered
         std::optional<double> expected;
     };
     const Case cases[] = {
@@ -354,7 +432,12 @@ TEST_F(StockLookups, AverageRateInASession) {
         {"an opening of 0 beside lines gives the line rate", 0, 0.0, {2, 3}, {}, 2.5},
         {"an opening row of quantity 0 without lines gives 0", 0, 0.0, {}, {9}, 0},
         {"an opening without a value gives 0", 2, QVariant(), {}, {}, 0},
-        {"nothing in the session: the latest line of another session", std::nullopt, {}, {}, {6, 7.5}, 7.5},
+        {"nothing in the session: the latest line of another session",
+         std::nullopt,
+         {},
+         {},
+         {6, 7.5},
+         7.5},
         {"a product never on a line has no value", std::nullopt, {}, {}, {}, std::nullopt},
     };
     int code = 0;
@@ -385,8 +468,10 @@ TEST_F(StockLookups, ALineWithoutARateLeavesTheAverageToTheRatedLines) {
     const qint64 p = product(1, QStringLiteral("Gauze"));
     db::Transaction t(conn());
     const qint64 sale = save(QStringLiteral("SALES"), 1, {{p, 1, 2}, {p, 1, 4}, {p, 1, 99}});
-    conn().execute(QStringLiteral("UPDATE data_SalesDetail SET UnitRate = NULL WHERE SalesID = ? AND UnitRate = 99"),
-                   {sale});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_SalesDetail SET UnitRate = NULL WHERE SalesID = ? AND UnitRate = 99"),
+        {sale});
     const auto rate = GetAverageSaleRate(conn(), 1, p);
     t.commit();
     ASSERT_TRUE(rate.has_value());
@@ -405,7 +490,8 @@ TEST_F(StockLookups, DocumentByNumber) {
     } cases[] = {{4, 1, "SALES", sale}, {4, 1, "PURCHASE", purchase}, {4, 2, "SALES", later},
                  {5, 1, "SALES", 0},    {4, 3, "SALES", 0},           {4, 1, "RECEIVE", 0}};
     for (const auto& k : cases)
-        EXPECT_EQ(GetSalesIDByVoucherNo(conn(), k.number, k.session, QString::fromLatin1(k.type)), k.expected)
+        EXPECT_EQ(GetSalesIDByVoucherNo(conn(), k.number, k.session, QString::fromLatin1(k.type)),
+                  k.expected)
             << k.number << " " << k.session << " " << k.type;
 }
 
@@ -424,16 +510,32 @@ TEST_F(ProductTables, CodesAndTitlesAreHeldOnce) {
     const Case cases[] = {
         {"gen_ProductsInfo", "ProductCode, ProductTitle", {1, "Panadol"}, {1, "Brufen"}, true},
         {"gen_ProductsInfo", "ProductCode, ProductTitle", {1, "Panadol"}, {2, "PANADOL"}, true},
-        {"gen_ProductsInfo", "ProductCode, ProductTitle", {1, "Panadol"}, {2, "Panadol Extra"}, false},
-        {"gen_ProductsInfo", "ProductCode, ProductTitle", {QVariant(), "Panadol"}, {QVariant(), "Brufen"}, false},
+        {"gen_ProductsInfo",
+         "ProductCode, ProductTitle",
+         {1, "Panadol"},
+         {2, "Panadol Extra"},
+         false},
+        {"gen_ProductsInfo",
+         "ProductCode, ProductTitle",
+         {QVariant(), "Panadol"},
+         {QVariant(), "Brufen"},
+         false},
         {"gen_CompanyInfo", "CompanyCode, CompanyTitle", {1, "GSK"}, {1, "Abbott"}, true},
         {"gen_CompanyInfo", "CompanyCode, CompanyTitle", {1, "GSK"}, {2, "gsk"}, true},
         {"gen_GroupInfo", "GroupCode, GroupTitle", {1, "Tablets"}, {1, "Drops"}, true},
         {"gen_GroupInfo", "GroupCode, GroupTitle", {1, "Tablets"}, {2, "TABLETS"}, true},
         {"gen_GroupInfo", "GroupCode, GroupTitle", {1, "Tablets"}, {2, "Tablets 500"}, false},
         // categories and units: over the whole table, whatever their group or unit category
-        {"gen_CategoryInfo", "CategoryCode, CategoryTitle, GroupID", {1, "Pain", 1}, {1, "Fever", 2}, true},
-        {"gen_CategoryInfo", "CategoryCode, CategoryTitle, GroupID", {1, "Pain", 1}, {2, "PAIN", 2}, true},
+        {"gen_CategoryInfo",
+         "CategoryCode, CategoryTitle, GroupID",
+         {1, "Pain", 1},
+         {1, "Fever", 2},
+         true},
+        {"gen_CategoryInfo",
+         "CategoryCode, CategoryTitle, GroupID",
+         {1, "Pain", 1},
+         {2, "PAIN", 2},
+         true},
         {"gen_Units", "UnitTitle, UnitCategoryId, Scale", {"Box", 1, 1}, {"box", 2, 10}, true},
         {"gen_Units", "UnitTitle, UnitCategoryId, Scale", {"Box", 1, 1}, {"Strip", 1, 10}, false},
         {"gen_UnitCategoriesInfo", "UnitCategory", {"Length"}, {"LENGTH"}, true},
@@ -441,9 +543,10 @@ TEST_F(ProductTables, CodesAndTitlesAreHeldOnce) {
     for (const Case& k : cases) {
         const QString table = QLatin1String(k.table);
         SCOPED_TRACE(table.toStdString() + " " + k.second.last().toString().toStdString());
-        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(table, QLatin1String(k.columns),
-                                        QStringList(k.first.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, QLatin1String(k.columns),
+                     QStringList(k.first.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         conn().execute(insert, k.first);
         if (!k.refused) {
             EXPECT_NO_THROW(conn().execute(insert, k.second));
@@ -456,26 +559,37 @@ TEST_F(ProductTables, CodesAndTitlesAreHeldOnce) {
             }
         }
         // the delivered unit categories stay
-        conn().execute(QStringLiteral("DELETE FROM %1 WHERE %2")
-                           .arg(table, table == QLatin1String("gen_UnitCategoriesInfo")
-                                           ? QStringLiteral("UnitCategory NOT IN ('Count', 'Weight', 'Volume')")
-                                           : QStringLiteral("1 = 1")));
+        conn().execute(
+            QStringLiteral("DELETE FROM %1 WHERE %2")
+                .arg(table,
+                     table == QLatin1String("gen_UnitCategoriesInfo")
+                         ? QStringLiteral("UnitCategory NOT IN ('Count', 'Weight', 'Volume')")
+                         : QStringLiteral("1 = 1")));
     }
     // A title beside a delivered one.
-    EXPECT_THROW(conn().execute(QStringLiteral("INSERT INTO gen_UnitCategoriesInfo (UnitCategory) VALUES ('COUNT')")),
+    EXPECT_THROW(conn().execute(QStringLiteral(
+                     "INSERT INTO gen_UnitCategoriesInfo (UnitCategory) VALUES ('COUNT')")),
                  db::DbError);
 }
 
 // Discontinue is 0 or 1, and 0 when a writer leaves it out.
 TEST_F(ProductTables, DiscontinueIsZeroOrOne) {
-    for (const char* table : {"gen_ProductsInfo", "gen_CompanyInfo", "gen_GroupInfo", "gen_CategoryInfo", "gen_Units",
-                              "gen_UnitCategoriesInfo"}) {
+    for (const char* table : {"gen_ProductsInfo", "gen_CompanyInfo", "gen_GroupInfo",
+                              "gen_CategoryInfo", "gen_Units", "gen_UnitCategoriesInfo"}) {
         SCOPED_TRACE(table);
         const QString t = QLatin1String(table);
-        EXPECT_THROW(conn().execute(QStringLiteral("INSERT INTO %1 (Discontinue) VALUES (2)").arg(t)), db::DbError);
-        EXPECT_THROW(conn().execute(QStringLiteral("INSERT INTO %1 (Discontinue) VALUES (NULL)").arg(t)), db::DbError);
+        EXPECT_THROW(
+            conn().execute(QStringLiteral("INSERT INTO %1 (Discontinue) VALUES (2)").arg(t)),
+            db::DbError);
+        EXPECT_THROW(
+            conn().execute(QStringLiteral("INSERT INTO %1 (Discontinue) VALUES (NULL)").arg(t)),
+            db::DbError);
         conn().execute(QStringLiteral("INSERT INTO %1 (Remarks) VALUES ('x')").arg(t));
-        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Discontinue FROM %1 WHERE Remarks = 'x'").arg(t)).toInt(), 0);
+        EXPECT_EQ(
+            conn()
+                .scalar(QStringLiteral("SELECT Discontinue FROM %1 WHERE Remarks = 'x'").arg(t))
+                .toInt(),
+            0);
     }
 }
 

@@ -37,9 +37,9 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QStringList>
 
 #include <functional>
 
@@ -91,21 +91,35 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        olderSession = int(testsupport::addSession(conn(), QStringLiteral("2023"), QDate(2023, 1, 1),
-                                                   QDate(2023, 12, 31), false));
+        olderSession = int(testsupport::addSession(conn(), QStringLiteral("2023"),
+                                                   QDate(2023, 1, 1), QDate(2023, 12, 31), false));
         session = int(testsupport::openWorkingDay(conn(), {.date = workingDay()}).session);
-        for (const auto& [account, parent] :
-             {std::pair<qint64, qint64>{kSales, 410000}, {kSalesExpense, 410000}, {kSalesDiscount, 410000},
-              {kPurchase, 110000}, {kPurchaseExpense, 110000}, {kPurchaseDiscount, 110000}, {kCGS, 110000},
-              {kStockOut, 110000}, {kStockIn, 110000}, {kCustomer, 120000}, {kSupplier, 210000},
-              {kBranchCash, 110000}, {kSalesReturn, 410000}, {kSalesReturnExpense, 410000},
-              {kSalesReturnDiscount, 410000}, {kPurchaseReturn, 110000}, {kPurchaseReturnExpense, 110000},
-              {kPurchaseReturnDiscount, 110000}})
-            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                          "ParentAccount, AccountLevel) VALUES (?, ?, 'ASSESTS', 'Detail', ?, 3)"),
-                           {account, QStringLiteral("Account %1").arg(account), parent});
+        for (const auto& [account, parent] : {std::pair<qint64, qint64>{kSales, 410000},
+                                              {kSalesExpense, 410000},
+                                              {kSalesDiscount, 410000},
+                                              {kPurchase, 110000},
+                                              {kPurchaseExpense, 110000},
+                                              {kPurchaseDiscount, 110000},
+                                              {kCGS, 110000},
+                                              {kStockOut, 110000},
+                                              {kStockIn, 110000},
+                                              {kCustomer, 120000},
+                                              {kSupplier, 210000},
+                                              {kBranchCash, 110000},
+                                              {kSalesReturn, 410000},
+                                              {kSalesReturnExpense, 410000},
+                                              {kSalesReturnDiscount, 410000},
+                                              {kPurchaseReturn, 110000},
+                                              {kPurchaseReturnExpense, 110000},
+                                              {kPurchaseReturnDiscount, 110000}})
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                    "ParentAccount, AccountLevel) VALUES (?, ?, 'ASSESTS', 'Detail', ?, 3)"),
+                {account, QStringLiteral("Account %1").arg(account), parent});
         branch = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, CashAccount) VALUES (?, ?)"),
+            QStringLiteral(
+                "INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, CashAccount) VALUES (?, ?)"),
             {QStringLiteral("City Branch"), kBranchCash}, QStringLiteral("BusinessUnitID"));
         customer = party(QStringLiteral("Customer"), kCustomer);
         supplier = party(QStringLiteral("Supplier"), kSupplier);
@@ -137,20 +151,23 @@ protected:
 
     qint64 party(const QString& title, const QVariant& account) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) "
-                           "VALUES (?, 3, 2, ?)"),
+            QStringLiteral(
+                "INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) "
+                "VALUES (?, 3, 2, ?)"),
             {title, account}, QStringLiteral("PartyID"));
     }
     qint64 product(int code, const QString& title) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle) VALUES (?, ?)"), {code, title},
-            QStringLiteral("ProductID"));
+            QStringLiteral(
+                "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle) VALUES (?, ?)"),
+            {code, title}, QStringLiteral("ProductID"));
     }
 
     // A document of the kind with amounts that balance: lines of product A, its total, an
     // expense, the gross amount, a discount and the cash.
-    inventory_posting::InventoryDocument document(const QString& type, double total, double expense = 0,
-                                                  double discount = 0, double cash = 0) {
+    inventory_posting::InventoryDocument document(const QString& type, double total,
+                                                  double expense = 0, double discount = 0,
+                                                  double cash = 0) {
         inventory_posting::InventoryDocument d;
         d.type = type;
         d.date = workingDay();
@@ -158,7 +175,9 @@ protected:
         d.businessUnitId = branch;
         const bool stock = type == QLatin1String("ISSUE") || type == QLatin1String("RECEIVE");
         if (!stock)
-            d.partyId = type == QLatin1String("PURCHASE") || type == QLatin1String("PRETURN") ? supplier : customer;
+            d.partyId = type == QLatin1String("PURCHASE") || type == QLatin1String("PRETURN")
+                            ? supplier
+                            : customer;
         d.totalAmount = total;
         d.expense = stock ? 0 : expense;
         d.grossAmount = total + d.expense;
@@ -166,16 +185,19 @@ protected:
         d.cashReceived = stock ? total : cash;
         d.remarks = QStringLiteral("Ward 3");
         if (total > 0)
-            d.lines = {{.productId = productA, .quantity = 4, .unitRate = total / 4, .remarks = QStringLiteral(" L1 ")}};
+            d.lines = {{.productId = productA,
+                        .quantity = 4,
+                        .unitRate = total / 4,
+                        .remarks = QStringLiteral(" L1 ")}};
         return d;
     }
 
     // An invoice of the kind stored as its window stores it, for a return to be filled from: in
     // the session (dated in it), to the party with its customer name, its lines and figures, its
     // total the lines' and its gross the total with the expense. Its number, given by the store.
-    qint64 storedInvoice(const QString& type, int inSession, qint64 partyId, const QString& customerName,
-                         QList<inventory_posting::InventoryLine> lines, double expense, double discount,
-                         double cash) {
+    qint64 storedInvoice(const QString& type, int inSession, qint64 partyId,
+                         const QString& customerName, QList<inventory_posting::InventoryLine> lines,
+                         double expense, double discount, double cash) {
         inventory_posting::InventoryDocument d;
         d.type = type;
         d.date = inSession == session ? workingDay() : QDate(2023, 6, 1);
@@ -232,14 +254,17 @@ protected:
     }
     qint64 save(inventory_posting::InventoryDocument& d, DocumentPosting* posting) {
         qint64 id = 0;
-        inSave([&] { return (id = inventory_posting::SaveNewDocument(conn(), d, posting)) != 0; }, posting);
+        inSave([&] { return (id = inventory_posting::SaveNewDocument(conn(), d, posting)) != 0; },
+               posting);
         return id;
     }
     bool edit(qint64 id, const inventory_posting::InventoryDocument& d, DocumentPosting* posting) {
-        return inSave([&] { return inventory_posting::SaveEditedDocument(conn(), id, d, posting); }, posting);
+        return inSave([&] { return inventory_posting::SaveEditedDocument(conn(), id, d, posting); },
+                      posting);
     }
     bool remove(qint64 id, DocumentPosting* posting) {
-        return inSave([&] { return inventory_posting::DeleteDocument(conn(), id, posting); }, posting);
+        return inSave([&] { return inventory_posting::DeleteDocument(conn(), id, posting); },
+                      posting);
     }
     // A posting call alone, as the party data transfer makes it.
     bool post(const std::function<bool()>& call, const DocumentPosting* posting = nullptr) {
@@ -261,7 +286,8 @@ protected:
 
     using Links = testsupport::VoucherLinks;
     Links links(qint64 salesId) {
-        return testsupport::voucherLinks(conn(), QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"), salesId);
+        return testsupport::voucherLinks(conn(), QStringLiteral("data_SalesInfo"),
+                                         QStringLiteral("SalesID"), salesId);
     }
     QString header(qint64 voucherId) { return testsupport::voucherHeader(conn(), voucherId); }
     QStringList lines(qint64 voucherId) { return testsupport::voucherLines(conn(), voucherId); }
@@ -269,7 +295,8 @@ protected:
     QStringList lineRemarks(qint64 voucherId) {
         QStringList out;
         db::RecordSet rs = conn().query(
-            QStringLiteral("SELECT DISTINCT Remarks FROM VoucherDetails WHERE VoucherID = ? ORDER BY Remarks"),
+            QStringLiteral(
+                "SELECT DISTINCT Remarks FROM VoucherDetails WHERE VoucherID = ? ORDER BY Remarks"),
             {voucherId});
         for (; !rs.eof(); rs.moveNext())
             out << rs.text(QStringLiteral("Remarks"));
@@ -278,7 +305,8 @@ protected:
     // The rows of the documents, their stock and the ledger, table by table.
     QList<int> rowCounts() {
         QList<int> counts;
-        for (const char* table : {"data_SalesInfo", "data_SalesDetail", "data_StockInfo", "Voucher", "VoucherDetails"})
+        for (const char* table :
+             {"data_SalesInfo", "data_SalesDetail", "data_StockInfo", "Voucher", "VoucherDetails"})
             counts << count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
         return counts;
     }
@@ -304,14 +332,15 @@ protected:
 
     // The back-date lock of a document window, `showing` the document of a key: today's may be
     // edited and deleted, yesterday's only while back-dated changes are allowed.
-    static void expectBackDateLock(const std::function<DocumentForm*(qint64)>& showing, qint64 today,
-                                   qint64 yesterday) {
+    static void expectBackDateLock(const std::function<DocumentForm*(qint64)>& showing,
+                                   qint64 today, qint64 yesterday) {
         struct Case {
             bool backDates;
             qint64 shown;
             bool open;
         };
-        for (const Case& c : {Case{false, today, true}, Case{false, yesterday, false}, Case{true, yesterday, true}}) {
+        for (const Case& c : {Case{false, today, true}, Case{false, yesterday, false},
+                              Case{true, yesterday, true}}) {
             SCOPED_TRACE(testing::Message() << c.backDates << " " << c.shown);
             gModifyBackDateVouchers = c.backDates;
             DocumentForm* f = showing(c.shown);
@@ -332,35 +361,44 @@ protected:
     // A deleted document: no header, no line, no stock row of its type left.
     void expectDocumentGone(qint64 id, const QString& type) {
         for (const char* table : {"data_SalesInfo", "data_SalesDetail"})
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SalesID = ?").arg(QLatin1String(table)), {id}),
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SalesID = ?")
+                                .arg(QLatin1String(table)),
+                            {id}),
                       0);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = ?"),
+        EXPECT_EQ(count(QStringLiteral(
+                            "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = ?"),
                         {id, type}),
                   0);
     }
     // An opening stock of the product in the working session.
     void stock(qint64 product, double quantity) {
-        conn().execute(QStringLiteral("INSERT INTO data_StockInfo (SessionID, ProductID, StockIn, StockOut, VoucherID, "
-                                      "Type) VALUES (?, ?, ?, 0, 0, 'OPENING')"),
-                       {session, product, quantity});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_StockInfo (SessionID, ProductID, StockIn, StockOut, VoucherID, "
+                "Type) VALUES (?, ?, ?, 0, 0, 'OPENING')"),
+            {session, product, quantity});
     }
     // A product in use with its code, title and sale price (none: NULL).
     qint64 pricedProduct(int code, const QString& title, const QVariant& price) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, Discontinue) "
-                           "VALUES (?, ?, ?, 0)"),
+            QStringLiteral(
+                "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, Discontinue) "
+                "VALUES (?, ?, ?, 0)"),
             {code, title, price}, QStringLiteral("ProductID"));
     }
     // The workstation's cash party "Counter Cash" on its own account, made gMyCashPartyID.
     void counterCashParty(qint64 account) {
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel) VALUES (?, 'Counter Cash', 'ASSESTS', 'Detail', "
-                                      "120000, 3)"),
-                       {account});
-        gMyCashPartyID = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AccountNo, ShowIn, Discontinue) "
-                           "VALUES (?, 'Counter Cash', ?, 2, 0)"),
-            {account, account}, QStringLiteral("PartyID"));
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                "ParentAccount, AccountLevel) VALUES (?, 'Counter Cash', 'ASSESTS', 'Detail', "
+                "120000, 3)"),
+            {account});
+        gMyCashPartyID =
+            conn().insertReturningId(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, "
+                                                    "PartyTitle, AccountNo, ShowIn, Discontinue) "
+                                                    "VALUES (?, 'Counter Cash', ?, 2, 0)"),
+                                     {account, account}, QStringLiteral("PartyID"));
     }
     // What the counter windows sell: the workstation's cash party on `account`, gauze (code 101
     // at 12.5, 7 in stock) and saline (code 102 at 40, 50 in stock), every business unit in use.
@@ -378,8 +416,7 @@ protected:
         return goods;
     }
     // The window shown and active, as the main window opens it.
-    template <typename Window>
-    void openActive(QPointer<Window>& window) {
+    template <typename Window> void openActive(QPointer<Window>& window) {
         window = testsupport::openShown<Window>();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -402,8 +439,7 @@ protected:
 
 // The test of one document window `f`, opened shown and active and deleted when the case ends,
 // with the moves a user makes in it.
-template <typename Window>
-class DocumentWindowTest : public PostingTest {
+template <typename Window> class DocumentWindowTest : public PostingTest {
 protected:
     void TearDown() override {
         delete f.data();
@@ -426,7 +462,9 @@ protected:
             type(f->txt_PartyCode, partyCode);
     }
     // A line by its product code, with the rate the product proposes unless one is given.
-    void line(int code, const char* qty, const char* rate = nullptr) { enterLine(f, code, qty, rate); }
+    void line(int code, const char* qty, const char* rate = nullptr) {
+        enterLine(f, code, qty, rate);
+    }
     using PostingTest::save;
     void save() { click(f->cmd_New); }
     qint64 shown() const { return f->navigation().currentKey; }
@@ -442,8 +480,7 @@ protected:
 // The test of a counter window: what the counter sells (counterGoods on kCounterCash) and the
 // counter's settings, the stock checked, no duplicate numbers, the amount open to change, no back
 // dates and the first print style.
-template <typename Window>
-class CounterWindowTest : public DocumentWindowTest<Window> {
+template <typename Window> class CounterWindowTest : public DocumentWindowTest<Window> {
 protected:
     void SetUp() override {
         DocumentWindowTest<Window>::SetUp();
@@ -465,13 +502,16 @@ protected:
         gMyCashPartyID = 0;
     }
     // A package in use of the products given, each with its quantity.
-    qint64 addPackage(int code, const QString& name, const QList<std::pair<qint64, int>>& products) {
+    qint64 addPackage(int code, const QString& name,
+                      const QList<std::pair<qint64, int>>& products) {
         const qint64 id = this->conn().insertReturningId(
-            QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (?, ?, 0)"),
+            QStringLiteral(
+                "INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (?, ?, 0)"),
             {code, name}, QStringLiteral("PackageID"));
         for (const auto& [product, quantity] : products)
             this->conn().execute(
-                QStringLiteral("INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, ?, ?)"),
+                QStringLiteral(
+                    "INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, ?, ?)"),
                 {id, product, quantity});
         return id;
     }

@@ -34,29 +34,39 @@ TEST_F(PostingTest, EachKindStoresItsColumnsItsLinesAndItsStockRows) {
         double cash = 0;
         // "CustomerName|Remarks|PartyID|PackageID|Expense|Paid|EntryLoginID"
         QString stored{};
-        QString lineRemarks{};   // "<none>" for NULL
-        QString stockSide{};     // "in" or "out"; empty: no stock rows
+        QString lineRemarks{}; // "<none>" for NULL
+        QString stockSide{};   // "in" or "out"; empty: no stock rows
     };
     const QString c = QString::number(customer);
     const QString s = QString::number(supplier);
     const Case cases[] = {
-        {"sales invoice with a name, paid", QStringLiteral("SALES"), false, QStringLiteral(" Mr. Ali "), QStringLiteral("Ward 3"), 100,
-         QStringLiteral(" Mr. Ali |Ward 3|%1||0|1|7").arg(c), QStringLiteral("L1"), QStringLiteral("out")},
-        {"sales invoice with a blank name, on credit", QStringLiteral("SALES"), false, QStringLiteral("  "), QStringLiteral("Ward 3"), 0,
-         QStringLiteral("<none>|Ward 3|%1||0|0|7").arg(c), QStringLiteral("L1"), QStringLiteral("out")},
-        {"net cash sale names the patient", QStringLiteral("SALES"), true, QStringLiteral("Bilal"), QStringLiteral("Ward 3"), 0,
-         QStringLiteral("42|Ward 3|%1|5|0|1|7").arg(c), QStringLiteral("L1"), QStringLiteral("out")},
-        {"net cash sale without a name", QStringLiteral("SALES"), true, QString(), QStringLiteral("Ward 3"), 0,
-         QStringLiteral("1|Ward 3|%1|5|0|1|7").arg(c), QStringLiteral("L1"), QStringLiteral("out")},
-        {"pending sale without a name", QStringLiteral("PENDING"), false, QString(), QStringLiteral("Ward 3"), 0,
-         QStringLiteral("2|Ward 3|%1|5|0|1|7").arg(c), QStringLiteral("L1"), QString()},
-        {"purchase", QStringLiteral("PURCHASE"), false, QStringLiteral("Supplier bill"), QStringLiteral("Ward 3"), 100,
-         QStringLiteral("Supplier bill|Ward 3|%1||0|1|7").arg(s), QStringLiteral("L1"), QStringLiteral("in")},
-        {"stock out voucher, remarks on one line", QStringLiteral("ISSUE"), false, QStringLiteral("ignored"),
-         QStringLiteral("Ward 3\r\nshelf 2"), 0, QStringLiteral("Net Stock Issue|Ward 3shelf 2|||0|0|"),
-         QStringLiteral("<none>"), QStringLiteral("out")},
-        {"stock in voucher", QStringLiteral("RECEIVE"), false, QString(), QStringLiteral("Ward 3"), 0,
-         QStringLiteral("Net Stock Receive|Ward 3|||0|0|"), QStringLiteral("<none>"), QStringLiteral("in")},
+        {"sales invoice with a name, paid", QStringLiteral("SALES"), false,
+         QStringLiteral(" Mr. Ali "), QStringLiteral("Ward 3"), 100,
+         QStringLiteral(" Mr. Ali |Ward 3|%1||0|1|7").arg(c), QStringLiteral("L1"),
+         QStringLiteral("out")},
+        {"sales invoice with a blank name, on credit", QStringLiteral("SALES"), false,
+         QStringLiteral("  "), QStringLiteral("Ward 3"), 0,
+         QStringLiteral("<none>|Ward 3|%1||0|0|7").arg(c), QStringLiteral("L1"),
+         QStringLiteral("out")},
+        {"net cash sale names the patient", QStringLiteral("SALES"), true, QStringLiteral("Bilal"),
+         QStringLiteral("Ward 3"), 0, QStringLiteral("42|Ward 3|%1|5|0|1|7").arg(c),
+         QStringLiteral("L1"), QStringLiteral("out")},
+        {"net cash sale without a name", QStringLiteral("SALES"), true, QString(),
+         QStringLiteral("Ward 3"), 0, QStringLiteral("1|Ward 3|%1|5|0|1|7").arg(c),
+         QStringLiteral("L1"), QStringLiteral("out")},
+        {"pending sale without a name", QStringLiteral("PENDING"), false, QString(),
+         QStringLiteral("Ward 3"), 0, QStringLiteral("2|Ward 3|%1|5|0|1|7").arg(c),
+         QStringLiteral("L1"), QString()},
+        {"purchase", QStringLiteral("PURCHASE"), false, QStringLiteral("Supplier bill"),
+         QStringLiteral("Ward 3"), 100, QStringLiteral("Supplier bill|Ward 3|%1||0|1|7").arg(s),
+         QStringLiteral("L1"), QStringLiteral("in")},
+        {"stock out voucher, remarks on one line", QStringLiteral("ISSUE"), false,
+         QStringLiteral("ignored"), QStringLiteral("Ward 3\r\nshelf 2"), 0,
+         QStringLiteral("Net Stock Issue|Ward 3shelf 2|||0|0|"), QStringLiteral("<none>"),
+         QStringLiteral("out")},
+        {"stock in voucher", QStringLiteral("RECEIVE"), false, QString(), QStringLiteral("Ward 3"),
+         0, QStringLiteral("Net Stock Receive|Ward 3|||0|0|"), QStringLiteral("<none>"),
+         QStringLiteral("in")},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -68,45 +78,58 @@ TEST_F(PostingTest, EachKindStoresItsColumnsItsLinesAndItsStockRows) {
         d.packageId = 5;
         d.remarks = k.remarks;
         d.entryLoginId = 7;
-        d.lines << inventory_posting::InventoryLine{.productId = productB, .quantity = 2.5, .unitRate = 0.1,
+        d.lines << inventory_posting::InventoryLine{.productId = productB,
+                                                    .quantity = 2.5,
+                                                    .unitRate = 0.1,
                                                     .remarks = QStringLiteral("L1 "),
-                                                    .expiryDate = QDate(2026, 1, 31), .salePrice = 0.15};
+                                                    .expiryDate = QDate(2026, 1, 31),
+                                                    .salePrice = 0.15};
         const qint64 id = save(d, posting.get());
         ASSERT_NE(id, 0);
-        const db::RecordSet h = conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {id});
+        const db::RecordSet h =
+            conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {id});
         const auto text = [&](const char* f) {
             return h.isNull(QLatin1String(f)) ? QStringLiteral("<none>") : h.text(QLatin1String(f));
         };
-        EXPECT_EQ(QStringList({text("CustomerName"), text("Remarks"), h.text(QStringLiteral("PartyID")),
-                               h.text(QStringLiteral("PackageID")), QString::number(h.number(QStringLiteral("Expense"))),
-                               h.text(QStringLiteral("Paid")), h.text(QStringLiteral("EntryLoginID"))})
-                      .join(QLatin1Char('|')),
-                  k.stored);
+        EXPECT_EQ(
+            QStringList({text("CustomerName"), text("Remarks"), h.text(QStringLiteral("PartyID")),
+                         h.text(QStringLiteral("PackageID")),
+                         QString::number(h.number(QStringLiteral("Expense"))),
+                         h.text(QStringLiteral("Paid")), h.text(QStringLiteral("EntryLoginID"))})
+                .join(QLatin1Char('|')),
+            k.stored);
         EXPECT_EQ(h.text(QStringLiteral("ReadOnly")), QStringLiteral("0"));
         EXPECT_FALSE(h.isNull(QStringLiteral("EntryDateTime")));
         EXPECT_EQ(h.date(QStringLiteral("SalesDate")), QDate(2024, 8, 15));
 
         db::RecordSet lines = conn().query(
-            QStringLiteral("SELECT SalesDetailID, ProductID, Quantity, UnitRate, Remarks, Weight, ExpiryDate "
-                           "FROM data_SalesDetail WHERE SalesID = ? ORDER BY SalesDetailID"),
+            QStringLiteral(
+                "SELECT SalesDetailID, ProductID, Quantity, UnitRate, Remarks, Weight, ExpiryDate "
+                "FROM data_SalesDetail WHERE SalesID = ? ORDER BY SalesDetailID"),
             {id});
         ASSERT_EQ(lines.recordCount(), 2);
         lines.moveLast();
-        EXPECT_EQ(lines.isNull(QStringLiteral("Remarks")) ? QStringLiteral("<none>") : lines.text(QStringLiteral("Remarks")),
+        EXPECT_EQ(lines.isNull(QStringLiteral("Remarks")) ? QStringLiteral("<none>")
+                                                          : lines.text(QStringLiteral("Remarks")),
                   k.lineRemarks);
         const bool purchase = k.type == QLatin1String("PURCHASE");
         EXPECT_EQ(lines.isNull(QStringLiteral("Weight")), !purchase);
-        EXPECT_EQ(lines.date(QStringLiteral("ExpiryDate")), purchase ? QDate(2026, 1, 31) : QDate());
+        EXPECT_EQ(lines.date(QStringLiteral("ExpiryDate")),
+                  purchase ? QDate(2026, 1, 31) : QDate());
         if (purchase) {
-            EXPECT_EQ(conn().scalar(QStringLiteral("SELECT SalePrice FROM gen_ProductsInfo WHERE ProductID = ?"), {productB})
+            EXPECT_EQ(conn()
+                          .scalar(QStringLiteral(
+                                      "SELECT SalePrice FROM gen_ProductsInfo WHERE ProductID = ?"),
+                                  {productB})
                           .toDouble(),
                       0.15);
         }
 
         db::RecordSet stock = conn().query(
-            QStringLiteral("SELECT ProductID, StockIn, StockOut, UnitCost, InAmount, OutAmount, SessionID, "
-                           "DailyBalancesID, StockDate FROM data_StockInfo WHERE VoucherID = ? AND Type = ? "
-                           "ORDER BY StockInfoID"),
+            QStringLiteral(
+                "SELECT ProductID, StockIn, StockOut, UnitCost, InAmount, OutAmount, SessionID, "
+                "DailyBalancesID, StockDate FROM data_StockInfo WHERE VoucherID = ? AND Type = ? "
+                "ORDER BY StockInfoID"),
             {id, k.type});
         if (k.stockSide.isEmpty()) {
             EXPECT_EQ(stock.recordCount(), 0);
@@ -120,7 +143,8 @@ TEST_F(PostingTest, EachKindStoresItsColumnsItsLinesAndItsStockRows) {
         EXPECT_EQ(stock.integer(QStringLiteral("ProductID")), productB);
         EXPECT_EQ(stock.number(in ? QStringLiteral("StockIn") : QStringLiteral("StockOut")), 2.5);
         EXPECT_EQ(stock.number(in ? QStringLiteral("StockOut") : QStringLiteral("StockIn")), 0);
-        EXPECT_EQ(stock.number(in ? QStringLiteral("InAmount") : QStringLiteral("OutAmount")), 0.25);
+        EXPECT_EQ(stock.number(in ? QStringLiteral("InAmount") : QStringLiteral("OutAmount")),
+                  0.25);
         EXPECT_EQ(stock.number(QStringLiteral("UnitCost")), 0.1);
         EXPECT_EQ(stock.integer(QStringLiteral("SessionID")), session);
         EXPECT_NE(stock.integer(QStringLiteral("DailyBalancesID")), 0);
@@ -132,13 +156,16 @@ TEST_F(PostingTest, AnEditReplacesTheLinesAndADeleteLeavesNothing) {
     gAutoPostCGSVoucher = true; // the cost lines follow the document's lines
     Cls_Sales sales;
     inventory_posting::InventoryDocument d = document(QStringLiteral("SALES"), 100, 0, 0, 20);
-    d.lines << inventory_posting::InventoryLine{.productId = productB, .quantity = 1, .unitRate = 30};
+    d.lines << inventory_posting::InventoryLine{
+        .productId = productB, .quantity = 1, .unitRate = 30};
     d.totalAmount = d.grossAmount = 130;
     const qint64 id = save(d, &sales);
     ASSERT_NE(id, 0);
     const QList<qint64> oldLines = [&] {
         QList<qint64> ids;
-        for (db::RecordSet rs = conn().query(QStringLiteral("SELECT SalesDetailID FROM data_SalesDetail WHERE SalesID = ?"), {id});
+        for (db::RecordSet rs = conn().query(
+                 QStringLiteral("SELECT SalesDetailID FROM data_SalesDetail WHERE SalesID = ?"),
+                 {id});
              !rs.eof(); rs.moveNext())
             ids << rs.integer(QStringLiteral("SalesDetailID"));
         return ids;
@@ -149,20 +176,37 @@ TEST_F(PostingTest, AnEditReplacesTheLinesAndADeleteLeavesNothing) {
     d.lines.removeLast();
     d.totalAmount = d.grossAmount = 100;
     ASSERT_TRUE(edit(id, d, &sales));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"), {id, productB}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND ProductID = ?"), {id, productB}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ?"), {id}), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND SalesDetailID IN (?, ?)"),
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"),
+              {id, productB}),
+        0);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND ProductID = ?"),
+              {id, productB}),
+        0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ?"), {id}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND "
+                                   "SalesDetailID IN (?, ?)"),
                     {id, oldLines[0], oldLines[1]}),
               0); // the kept line is written anew
-    // Product A's 4 units at their sale rate of 25 (no cost of their own): the cost follows the line left.
-    EXPECT_EQ(lines(links(id).account), (QStringList{"410101 Cr 100.00", "110101 Cr 100.00", "110104 Dr 100.00", "120101 Dr 100.00"}));
+    // Product A's 4 units at their sale rate of 25 (no cost of their own): the cost follows the
+    // line left.
+    EXPECT_EQ(lines(links(id).account), (QStringList{"410101 Cr 100.00", "110101 Cr 100.00",
+                                                     "110104 Dr 100.00", "120101 Dr 100.00"}));
 
     // An edit moved to another session clears the stock rows of the session it was stored in.
     d.sessionId = olderSession;
     ASSERT_TRUE(edit(id, d, &sales));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ?"), {id}), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND SessionID = ?"), {id, olderSession}), 1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ?"), {id}), 1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND SessionID = ?"),
+              {id, olderSession}),
+        1);
 
     ASSERT_TRUE(remove(id, &sales));
     EXPECT_EQ(rowCounts(), (QList<int>{0, 0, 0, 0, 0}));
@@ -181,10 +225,15 @@ TEST_F(PostingTest, ARefusedEditRollsBackTheWholeDocument) {
     changed.grossAmount = 110;
     changed.lines = {{.productId = productB, .quantity = 1, .unitRate = 100}};
     EXPECT_FALSE(edit(id, changed, &purchase));
-    EXPECT_EQ(messages().texts(), QStringList{ConfiguredAccountMissing(QStringLiteral("Purchase Expense Account is missing in Configuration..."))});
+    EXPECT_EQ(messages().texts(), QStringList{ConfiguredAccountMissing(QStringLiteral(
+                                      "Purchase Expense Account is missing in Configuration..."))});
     EXPECT_EQ(rowCounts(), before);
     EXPECT_EQ(lines(links(id).account), voucherLines);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"), {id, productA}), 1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"),
+              {id, productA}),
+        1);
 }
 
 TEST_F(PostingTest, DocumentNumbersRunPerSessionAndKind) {
@@ -199,14 +248,17 @@ TEST_F(PostingTest, DocumentNumbersRunPerSessionAndKind) {
         return std::pair<qint64, qint64>{id, d.salesVNo};
     };
     EXPECT_EQ(saveKind(QStringLiteral("SALES"), false, session).second, 1);
-    EXPECT_EQ(saveKind(QStringLiteral("SALES"), true, session).second, 2); // the counter shares "SALES"
+    EXPECT_EQ(saveKind(QStringLiteral("SALES"), true, session).second,
+              2); // the counter shares "SALES"
     EXPECT_EQ(saveKind(QStringLiteral("PENDING"), false, session).second, 1);
     EXPECT_EQ(saveKind(QStringLiteral("PENDING"), false, session).second, 2);
     const auto [third, number] = saveKind(QStringLiteral("SALES"), false, session);
     EXPECT_EQ(number, 3);
-    EXPECT_EQ(saveKind(QStringLiteral("SALES"), false, olderSession).second, 1); // each session from 1
+    EXPECT_EQ(saveKind(QStringLiteral("SALES"), false, olderSession).second,
+              1); // each session from 1
     ASSERT_TRUE(remove(third, &sales));
-    EXPECT_EQ(saveKind(QStringLiteral("SALES"), false, session).second, 3); // the deleted highest again
+    EXPECT_EQ(saveKind(QStringLiteral("SALES"), false, session).second,
+              3); // the deleted highest again
     EXPECT_EQ(inventory_posting::GetNextSalesVNo(conn(), session, QStringLiteral("sales")), 4);
     EXPECT_EQ(inventory_posting::GetNextSalesVNo(conn(), session, QStringLiteral("ISSUE")), 1);
 
@@ -241,7 +293,9 @@ public:
 
 private:
     bool note(const char* call, qint64 id) {
-        const auto rows = [&](const char* sql) { return c_.scalar(QLatin1String(sql), {id}).toInt(); };
+        const auto rows = [&](const char* sql) {
+            return c_.scalar(QLatin1String(sql), {id}).toInt();
+        };
         calls << QStringLiteral("%1 %2 %3 %4")
                      .arg(QLatin1String(call))
                      .arg(rows("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ?"))
@@ -266,17 +320,18 @@ TEST_F(PostingTest, TheReturnsAndTheCounterKindsStoreAndKeepWhatTheirKindKeeps) 
         bool keepsPaid = false;
     };
     const Case cases[] = {
-        {"sales return names the patient", QStringLiteral("SRETURN"), false, QStringLiteral("Bilal"), QStringLiteral("42"),
-         QStringLiteral("in"), true, false},
-        {"sales return without a name", QStringLiteral("SRETURN"), false, QStringLiteral(" "), QStringLiteral("1"),
-         QStringLiteral("in"), true, false},
-        {"purchase return keeps the typed name", QStringLiteral("PRETURN"), false, QStringLiteral("Depot"),
-         QStringLiteral("Depot"), QStringLiteral("out"), true, false},
-        {"sales invoice", QStringLiteral("SALES"), false, QString(), QStringLiteral("<none>"), QStringLiteral("out"), false,
-         false},
-        {"net cash sale", QStringLiteral("SALES"), true, QString(), QStringLiteral("1"), QStringLiteral("out"), false, true},
-        {"pending sale", QStringLiteral("PENDING"), false, QStringLiteral("Bilal"), QStringLiteral("42"), QString(), false,
-         true},
+        {"sales return names the patient", QStringLiteral("SRETURN"), false,
+         QStringLiteral("Bilal"), QStringLiteral("42"), QStringLiteral("in"), true, false},
+        {"sales return without a name", QStringLiteral("SRETURN"), false, QStringLiteral(" "),
+         QStringLiteral("1"), QStringLiteral("in"), true, false},
+        {"purchase return keeps the typed name", QStringLiteral("PRETURN"), false,
+         QStringLiteral("Depot"), QStringLiteral("Depot"), QStringLiteral("out"), true, false},
+        {"sales invoice", QStringLiteral("SALES"), false, QString(), QStringLiteral("<none>"),
+         QStringLiteral("out"), false, false},
+        {"net cash sale", QStringLiteral("SALES"), true, QString(), QStringLiteral("1"),
+         QStringLiteral("out"), false, true},
+        {"pending sale", QStringLiteral("PENDING"), false, QStringLiteral("Bilal"),
+         QStringLiteral("42"), QString(), false, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -291,17 +346,23 @@ TEST_F(PostingTest, TheReturnsAndTheCounterKindsStoreAndKeepWhatTheirKindKeeps) 
         d.patientId = QStringLiteral("42");
         const qint64 id = save(d, posting);
         ASSERT_NE(id, 0);
-        const db::RecordSet h = conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {id});
-        EXPECT_EQ(h.isNull(QStringLiteral("CustomerName")) ? QStringLiteral("<none>") : h.text(QStringLiteral("CustomerName")),
+        const db::RecordSet h =
+            conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {id});
+        EXPECT_EQ(h.isNull(QStringLiteral("CustomerName")) ? QStringLiteral("<none>")
+                                                           : h.text(QStringLiteral("CustomerName")),
                   k.storedName);
         EXPECT_EQ(h.text(QStringLiteral("Paid")), QStringLiteral("1"));
         db::RecordSet stock = conn().query(
-            QStringLiteral("SELECT StockIn, StockOut FROM data_StockInfo WHERE VoucherID = ? AND Type = ?"), {id, k.type});
+            QStringLiteral(
+                "SELECT StockIn, StockOut FROM data_StockInfo WHERE VoucherID = ? AND Type = ?"),
+            {id, k.type});
         if (k.stockSide.isEmpty()) {
             EXPECT_EQ(stock.recordCount(), 0);
         } else {
             ASSERT_EQ(stock.recordCount(), 1);
-            EXPECT_EQ(stock.number(k.stockSide == QLatin1String("in") ? QStringLiteral("StockIn") : QStringLiteral("StockOut")), 4);
+            EXPECT_EQ(stock.number(k.stockSide == QLatin1String("in") ? QStringLiteral("StockIn")
+                                                                      : QStringLiteral("StockOut")),
+                      4);
         }
 
         // Edited: another number shown and half the cash now.
@@ -309,9 +370,12 @@ TEST_F(PostingTest, TheReturnsAndTheCounterKindsStoreAndKeepWhatTheirKindKeeps) 
         edited.salesVNo = d.salesVNo + 10;
         edited.cashReceived = 50;
         ASSERT_TRUE(edit(id, edited, posting));
-        const db::RecordSet e = conn().query(QStringLiteral("SELECT SalesVNo, Paid FROM data_SalesInfo WHERE SalesID = ?"), {id});
-        EXPECT_EQ(e.integer(QStringLiteral("SalesVNo")), k.keepsNumber ? d.salesVNo : edited.salesVNo);
-        EXPECT_EQ(e.text(QStringLiteral("Paid")), k.keepsPaid ? QStringLiteral("1") : QStringLiteral("0"));
+        const db::RecordSet e = conn().query(
+            QStringLiteral("SELECT SalesVNo, Paid FROM data_SalesInfo WHERE SalesID = ?"), {id});
+        EXPECT_EQ(e.integer(QStringLiteral("SalesVNo")),
+                  k.keepsNumber ? d.salesVNo : edited.salesVNo);
+        EXPECT_EQ(e.text(QStringLiteral("Paid")),
+                  k.keepsPaid ? QStringLiteral("1") : QStringLiteral("0"));
 
         ASSERT_TRUE(remove(id, posting));
         EXPECT_EQ(rowCounts(), (QList<int>{0, 0, 0, 0, 0}));

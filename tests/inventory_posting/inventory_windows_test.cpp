@@ -39,23 +39,28 @@ protected:
             return;
         // Parties with their codes: the customer in sales, the supplier in purchases; the
         // counter's cash party is the workstation's and the program's.
-        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyCode = AccountNo, Discontinue = 0"));
-        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET ShowIn = 2 WHERE PartyID = ?"), {customer});
-        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET ShowIn = 1 WHERE PartyID = ?"), {supplier});
+        conn().execute(
+            QStringLiteral("UPDATE gen_PartiesInfo SET PartyCode = AccountNo, Discontinue = 0"));
+        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET ShowIn = 2 WHERE PartyID = ?"),
+                       {customer});
+        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET ShowIn = 1 WHERE PartyID = ?"),
+                       {supplier});
         counterCashParty(kCounterCash);
         gCashPartyID = gMyCashPartyID;
-        conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 10, SalePrice = 12, Discontinue = 0"));
+        conn().execute(QStringLiteral(
+            "UPDATE gen_ProductsInfo SET UnitPrice = 10, SalePrice = 12, Discontinue = 0"));
         conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         stock(productA, 100);
         stock(productB, 100);
         gCheckStockQtyInSales = false;
         gAllowDuplicateInSystemVouchers = false;
-        testsupport::grantRights(conn(),
-                                 {QStringLiteral("mnuInvSales"), QStringLiteral("mnuSalePending"),
-                                  QStringLiteral("mnuNetCashSale"), QStringLiteral("mnuInvPurchase"),
-                                  QStringLiteral("mnuInv_PReturnVoucher"), QStringLiteral("mnuInv_SRVoucher"),
-                                  QStringLiteral("mnuStockOutVoucher"), QStringLiteral("mnuStockInVoucher")},
-                                 testsupport::kAllRights);
+        testsupport::grantRights(
+            conn(),
+            {QStringLiteral("mnuInvSales"), QStringLiteral("mnuSalePending"),
+             QStringLiteral("mnuNetCashSale"), QStringLiteral("mnuInvPurchase"),
+             QStringLiteral("mnuInv_PReturnVoucher"), QStringLiteral("mnuInv_SRVoucher"),
+             QStringLiteral("mnuStockOutVoucher"), QStringLiteral("mnuStockInVoucher")},
+            testsupport::kAllRights);
     }
     void TearDown() override {
         for (QPointer<InventoryDocumentForm>& w : windows_) {
@@ -70,8 +75,7 @@ protected:
         PostingTest::TearDown();
     }
 
-    template <typename Window>
-    Window* open() {
+    template <typename Window> Window* open() {
         QPointer<Window> w;
         openActive(w);
         windows_ << QPointer<InventoryDocumentForm>(w.data());
@@ -86,14 +90,19 @@ protected:
         QString partyCode;
     };
     QList<Kind> postingKinds() {
-        return {{"sales invoice", [this] { return open<inventory_posting::frm_SalesStyle1>(); }, code(kCustomer)},
-                {"purchase invoice", [this] { return open<purchases::frm_PurchaseStyle1>(); }, code(kSupplier)},
-                {"purchase return", [this] { return open<purchases::frm_PurchaseReturnStyle1>(); }, code(kSupplier)},
-                {"sales return", [this] { return open<purchases::frm_SalesReturnStyle1>(); }, code(kCustomer)}};
+        return {{"sales invoice", [this] { return open<inventory_posting::frm_SalesStyle1>(); },
+                 code(kCustomer)},
+                {"purchase invoice", [this] { return open<purchases::frm_PurchaseStyle1>(); },
+                 code(kSupplier)},
+                {"purchase return", [this] { return open<purchases::frm_PurchaseReturnStyle1>(); },
+                 code(kSupplier)},
+                {"sales return", [this] { return open<purchases::frm_SalesReturnStyle1>(); },
+                 code(kCustomer)}};
     }
     QList<Kind> invoiceKinds() {
         QList<Kind> kinds = postingKinds();
-        kinds << Kind{"pending sale", [this] { return open<inventory_posting::frm_SalesPending>(); }, QString()}
+        kinds << Kind{"pending sale",
+                      [this] { return open<inventory_posting::frm_SalesPending>(); }, QString()}
               << Kind{"net cash sale", [this] { return open<sales::frm_SalesBoard>(); }, QString()};
         return kinds;
     }
@@ -149,21 +158,26 @@ TEST_F(InventoryWindows, AnExpenseOrDiscountTheVoucherCannotBalanceIsRefusedNami
             click(f->cmd_New);
             if (c.refusal) {
                 const QString refusal = QLatin1String(c.refusal);
-                EXPECT_EQ(messages().lastText(), refusal.endsWith(QLatin1String("...")) ? refusal : refusal + decimals);
+                EXPECT_EQ(messages().lastText(),
+                          refusal.endsWith(QLatin1String("...")) ? refusal : refusal + decimals);
                 EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
                 EXPECT_EQ(QApplication::focusWidget(), typedBox);
                 EXPECT_EQ(rowCounts(), before);
                 messages().answerYes();
                 click(f->cmd_Close);
             } else {
-                EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+                EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse)
+                    << messages().lastText().toStdString();
                 EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
-                const char* column = c.box == std::string("txt_Expense") ? "Expense" : "SpecialDiscount";
-                EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT %1 FROM data_SalesInfo WHERE SalesID = ?")
-                                                   .arg(QLatin1String(column)),
-                                               {f->navigation().currentKey})
-                                     .toDouble(),
-                                 ui::leadingNumber(QLatin1String(c.typed)));
+                const char* column =
+                    c.box == std::string("txt_Expense") ? "Expense" : "SpecialDiscount";
+                EXPECT_DOUBLE_EQ(
+                    conn()
+                        .scalar(QStringLiteral("SELECT %1 FROM data_SalesInfo WHERE SalesID = ?")
+                                    .arg(QLatin1String(column)),
+                                {f->navigation().currentKey})
+                        .toDouble(),
+                    ui::leadingNumber(QLatin1String(c.typed)));
             }
         }
     }
@@ -195,8 +209,8 @@ TEST_F(InventoryWindows, NewAfterBrowsingShowsEmptyTotals) {
         ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
         ASSERT_NE(box(f, "txt_NetAmount"), QString());
         click(f->cmd_New);
-        for (const char* name : {"txt_NetQty", "txt_TotalAmount", "txt_Expense", "txt_GrossAmount", "txt_SpecicalDisc",
-                                 "txt_NetAmount", "txt_CashPaid"})
+        for (const char* name : {"txt_NetQty", "txt_TotalAmount", "txt_Expense", "txt_GrossAmount",
+                                 "txt_SpecicalDisc", "txt_NetAmount", "txt_CashPaid"})
             EXPECT_EQ(box(f, name), QString()) << name;
         messages().answerYes();
         click(f->cmd_Close);
@@ -277,9 +291,13 @@ TEST_F(InventoryWindows, EnterThroughTheHeaderReachesTheProductCode) {
         QStringList path; // where each Enter from the party's code leads
     };
     const Case cases[] = {
-        {"purchase invoice", [this] { return open<purchases::frm_PurchaseStyle1>(); }, code(kSupplier),
+        {"purchase invoice",
+         [this] { return open<purchases::frm_PurchaseStyle1>(); },
+         code(kSupplier),
          {"txt_CustomerName", "txt_Remarks", "txt_ProductCode"}},
-        {"sales invoice", [this] { return open<inventory_posting::frm_SalesStyle1>(); }, code(kCustomer),
+        {"sales invoice",
+         [this] { return open<inventory_posting::frm_SalesStyle1>(); },
+         code(kCustomer),
          {"txt_Remarks", "txt_ProductCode"}},
     };
     for (const Case& c : cases) {
@@ -301,13 +319,19 @@ TEST_F(InventoryWindows, EnterThroughTheHeaderReachesTheProductCode) {
 // return's own after him, Auto Print with the totals and the print style after Print.
 TEST_F(InventoryWindows, ThePurchaseReturnTabsAsItsHeaderAndTotalsStand) {
     auto* f = open<purchases::frm_PurchaseReturnStyle1>();
-    const QStringList expected = QStringLiteral(
-        "dbc_Session dbc_BusinessUnit dtp_Date txt_PartyCode dbc_Party txt_SVNo txt_VNo cmd_GO txt_CustomerName "
-        "txt_Remarks txt_ProductCode dbc_Product txt_DetailRemarks txt_Quantity txt_rate txt_Amount cmd_AddEntry "
-        "cmd_ClearEntry Grid txt_NetQty txt_TotalAmount txt_Expense txt_GrossAmount txt_SpecicalDisc txt_NetAmount "
-        "txt_CashPaid chk_AutoPrint cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search "
-        "cmd_Print Cbo_PrintStyle cmd_Close").split(QLatin1Char(' '));
-    EXPECT_EQ(testsupport::namesOf(f->describedTabOrder(), expected), expected.join(QLatin1Char(' ')).toStdString());
+    const QStringList expected =
+        QStringLiteral("dbc_Session dbc_BusinessUnit dtp_Date txt_PartyCode dbc_Party txt_SVNo "
+                       "txt_VNo cmd_GO txt_CustomerName "
+                       "txt_Remarks txt_ProductCode dbc_Product txt_DetailRemarks txt_Quantity "
+                       "txt_rate txt_Amount cmd_AddEntry "
+                       "cmd_ClearEntry Grid txt_NetQty txt_TotalAmount txt_Expense txt_GrossAmount "
+                       "txt_SpecicalDisc txt_NetAmount "
+                       "txt_CashPaid chk_AutoPrint cmd_First cmd_Previous cmd_Next cmd_Last "
+                       "cmd_New cmd_Edit cmd_Delete cmd_Search "
+                       "cmd_Print Cbo_PrintStyle cmd_Close")
+            .split(QLatin1Char(' '));
+    EXPECT_EQ(testsupport::namesOf(f->describedTabOrder(), expected),
+              expected.join(QLatin1Char(' ')).toStdString());
 }
 
 // The captions the windows put over their boxes, where a kind has its own.
@@ -327,10 +351,12 @@ TEST_F(InventoryWindows, EachBoxCarriesItsKindsCaption) {
         const char* box;
         const char* caption;
     };
-    for (const Case& c : {Case{sales, "txt_TotalAmount", "Total Amount"}, Case{sales, "txt_GrossAmount", "Gross Amount"},
+    for (const Case& c : {Case{sales, "txt_TotalAmount", "Total Amount"},
+                          Case{sales, "txt_GrossAmount", "Gross Amount"},
                           Case{purchaseReturn, "txt_TotalAmount", "Total Amt."},
                           Case{purchaseReturn, "txt_GrossAmount", "G.Amount"},
-                          Case{purchaseReturn, "txt_SVNo", "Invoice No."}, Case{salesReturn, "txt_SVNo", "Invoice No."}}) {
+                          Case{purchaseReturn, "txt_SVNo", "Invoice No."},
+                          Case{salesReturn, "txt_SVNo", "Invoice No."}}) {
         SCOPED_TRACE(testing::Message() << c.window->objectName().toStdString() << " " << c.box);
         EXPECT_EQ(captionOf(c.window, c.box), QLatin1String(c.caption));
     }
@@ -372,9 +398,11 @@ TEST_F(InventoryWindows, RateAndAmountCellsShowThePlainNumber) {
 // A title too long for its box shows its start, in the combo and in the grid, whose title
 // column takes the room the figures leave.
 TEST_F(InventoryWindows, ALongTitleIsReadFromItsStart) {
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ProductTitle = ? WHERE ProductID = ?"),
-                   {QStringLiteral("Paracetamol 500mg Tablets in blister packs of ten, for the wards and the OPD"),
-                    productA});
+    conn().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET ProductTitle = ? WHERE ProductID = ?"),
+        {QStringLiteral(
+             "Paracetamol 500mg Tablets in blister packs of ten, for the wards and the OPD"),
+         productA});
     auto* f = open<inventory_posting::frm_SalesStyle1>();
     startNew(f, code(kCustomer));
     type(f->txt_ProductCode, QStringLiteral("1"));

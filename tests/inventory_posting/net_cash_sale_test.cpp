@@ -48,13 +48,16 @@ protected:
         gCashPartyID = gMyCashPartyID;
         gMyCashPartyID = customer;
         // Patient 1, the delivered one, stands for no patient in particular.
-        conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET PatientName = 'Walk-in Patient' WHERE PatientID = 1"));
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES "
-                                      "(12, 'Amna Bibi', 1), (13, 'Old Patient', 1)"));
+        conn().execute(QStringLiteral(
+            "UPDATE gen_PatientsInfo SET PatientName = 'Walk-in Patient' WHERE PatientID = 1"));
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES "
+                           "(12, 'Amna Bibi', 1), (13, 'Old Patient', 1)"));
         drip = addPackage(1, QStringLiteral("Drip"), {{saline, 2}});
         gAutoPrintSales = false;
         gPharmacyReceiptIDs = {kBoardPharmacyReceipt};
-        testsupport::grantRights(conn(), {QStringLiteral("mnuNetCashSale")}, testsupport::kAllRights);
+        testsupport::grantRights(conn(), {QStringLiteral("mnuNetCashSale")},
+                                 testsupport::kAllRights);
     }
     void afterWindowClosed() override {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -99,17 +102,22 @@ protected:
 TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
     // Patient 12 is admitted, with medicines of 900 after the discount, 500 paid at the pharmacy
     // and a return of 100.4 not settled in cash: 299.6 owed, shown whole.
-    conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitID, AdmitVNo, AdmitDate, PatientID, Type) "
-                                  "VALUES (1, 1, ?, 12, 'ADMIT')"),
-                   {QDateTime(gDailyDate, QTime(8, 0))});
-    const QString sale = QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, Type, CustomerName, GrossAmount, "
-                                        "SpecialDiscount, CashReceived) VALUES (90, ?, ?, ?, ?, 0)");
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_PatientAdmitInfo (AdmitID, AdmitVNo, AdmitDate, PatientID, Type) "
+            "VALUES (1, 1, ?, 12, 'ADMIT')"),
+        {QDateTime(gDailyDate, QTime(8, 0))});
+    const QString sale =
+        QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, Type, CustomerName, GrossAmount, "
+                       "SpecialDiscount, CashReceived) VALUES (90, ?, ?, ?, ?, 0)");
     conn().execute(sale, {QStringLiteral("SALES"), QStringLiteral("12"), 1000, 100});
     conn().execute(sale, {QStringLiteral("SRETURN"), QStringLiteral("12"), 100.4, 0});
     conn().execute(sale, {QStringLiteral("SALES"), QStringLiteral("13"), 700, 0});
-    conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, PatientID, ReceiptTypeID, Type, Amount, "
-                                  "TotalAmount) VALUES (1, 12, ?, 'REC', 500, 500)"),
-                   {kBoardPharmacyReceipt});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_ReceiptsInfo (ReceiptVNo, PatientID, ReceiptTypeID, Type, Amount, "
+            "TotalAmount) VALUES (1, 12, ?, 'REC', 500, 500)"),
+        {kBoardPharmacyReceipt});
     open();
     startNew();
     EXPECT_EQ(f->txt_PID->text(), QStringLiteral("1"));
@@ -124,8 +132,8 @@ TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
         const char* balance;
     };
     // An id of 0, or none, keeps what was shown; patient 13 is not admitted.
-    for (const Case& c : {Case{"12", "Amna Bibi", "300"}, Case{"0", "Amna Bibi", "300"}, Case{"", "Amna Bibi", "300"},
-                          Case{"13", "Old Patient", "0"}}) {
+    for (const Case& c : {Case{"12", "Amna Bibi", "300"}, Case{"0", "Amna Bibi", "300"},
+                          Case{"", "Amna Bibi", "300"}, Case{"13", "Old Patient", "0"}}) {
         SCOPED_TRACE(c.typed);
         type(f->txt_PID, QLatin1String(c.typed));
         EXPECT_EQ(f->txt_CustomerName->text(), QLatin1String(c.name));
@@ -137,22 +145,30 @@ TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
     line(102, "1");
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT CustomerName FROM data_SalesInfo WHERE SalesID = ?"), {shown()}).toString(),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT CustomerName FROM data_SalesInfo WHERE SalesID = ?"),
+                    {shown()})
+            .toString(),
+        QStringLiteral("1"));
     EXPECT_FALSE(f->txt_CustomerName->isEnabled());
 }
 
 TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplacesIt) {
     // Pending invoice 1 of this session, and one of the same number in the older session.
     const qint64 pending = stored(QStringLiteral("PENDING"), gMyCashPartyID, session, gDailyDate,
-                                  {{.productId = gauze, .quantity = 3, .unitRate = 11.5, .remarks = QStringLiteral("bed 4")}});
+                                  {{.productId = gauze,
+                                    .quantity = 3,
+                                    .unitRate = 11.5,
+                                    .remarks = QStringLiteral("bed 4")}});
     stored(QStringLiteral("PENDING"), gMyCashPartyID, olderSession, QDate(2023, 5, 1),
            {{.productId = saline, .quantity = 1, .unitRate = 40}});
     const auto pendingRows = [&] {
-        db::RecordSet rs = conn().query(QStringLiteral("SELECT h.Type, h.TotalAmount, d.ProductID, d.Quantity, d.UnitRate "
-                                                       "FROM data_SalesInfo h INNER JOIN data_SalesDetail d "
-                                                       "ON d.SalesID = h.SalesID WHERE h.SalesID = ?"),
-                                        {pending});
+        db::RecordSet rs = conn().query(
+            QStringLiteral("SELECT h.Type, h.TotalAmount, d.ProductID, d.Quantity, d.UnitRate "
+                           "FROM data_SalesInfo h INNER JOIN data_SalesDetail d "
+                           "ON d.SalesID = h.SalesID WHERE h.SalesID = ?"),
+            {pending});
         QStringList out;
         for (; !rs.eof(); rs.moveNext())
             for (int i = 0; i < rs.fieldCount(); ++i)
@@ -164,7 +180,8 @@ TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplaces
     open();
     startNew();
     line(102, "1");
-    for (auto [typed, message] : {std::pair{"0", "Invalid Voucher No..."}, std::pair{"", "Invalid Voucher No..."}}) {
+    for (auto [typed, message] :
+         {std::pair{"0", "Invalid Voucher No..."}, std::pair{"", "Invalid Voucher No..."}}) {
         importPending(typed);
         EXPECT_EQ(messages().lastText(), QLatin1String(message));
         EXPECT_EQ(lineCount(), 1) << "the lines stay";
@@ -196,10 +213,12 @@ TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplaces
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 sale = shown();
     EXPECT_EQ(pendingRows(), before);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ? AND "
-                                   "Quantity = 3 AND UnitRate = 11.5 AND Remarks = 'bed 4'"),
-                    {sale, gauze}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ? AND "
+                  "Quantity = 3 AND UnitRate = 11.5 AND Remarks = 'bed 4'"),
+              {sale, gauze}),
+        1);
     // While browsing, a package or a pending invoice changes the screen alone; Edit starts from
     // the stored lines.
     EXPECT_TRUE(f->cmd_Package->isEnabled());
@@ -207,9 +226,11 @@ TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplaces
     EXPECT_TRUE(f->txt_PVNo->isEnabled());
     click(f->cmd_Package);
     EXPECT_EQ(cell(1, "ProductTitle"), QStringLiteral("Saline"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"),
-                    {sale, saline}),
-              0);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"),
+              {sale, saline}),
+        0);
     messages().answerYes();
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
@@ -228,19 +249,21 @@ TEST_F(NetCashSale, APendingLineKeepsItsOwnAmountInItsStockRow) {
     EXPECT_EQ(cell(1, "Amount"), QStringLiteral("0.375"));
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_DOUBLE_EQ(conn()
-                         .scalar(QStringLiteral("SELECT OutAmount FROM data_StockInfo WHERE VoucherID = ? AND "
-                                                "Type = 'SALES'"),
-                                 {shown()})
-                         .toDouble(),
-                     0.375);
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT OutAmount FROM data_StockInfo WHERE VoucherID = ? AND "
+                                   "Type = 'SALES'"),
+                    {shown()})
+            .toDouble(),
+        0.375);
 }
 
 TEST_F(NetCashSale, TheStockIsRefusedOutrightAndATypedAmountSetsTheRate) {
     open();
     startNew();
     line(101, "8");
-    EXPECT_EQ(messages().lastText(), QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]"));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]"));
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(lineCount(), 0);
     type(f->txt_Quantity, QStringLiteral("7"));
@@ -283,10 +306,15 @@ TEST_F(NetCashSale, StockSoldByAnotherCounterMeanwhileRefusesTheSaveNamingThePro
         },
         [&] { save(); });
     EXPECT_EQ(error, QString());
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]")});
+    EXPECT_EQ(
+        messages().texts(),
+        QStringList{QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]")});
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     EXPECT_EQ(lineCount(), 1);
-    EXPECT_DOUBLE_EQ(inventory_master::GetOpeningStockQty(conn(), session, gauze, workingDay(), true).value_or(-999), 5);
+    EXPECT_DOUBLE_EQ(
+        inventory_master::GetOpeningStockQty(conn(), session, gauze, workingDay(), true)
+            .value_or(-999),
+        5);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 1);
     cancel();
 }
@@ -303,7 +331,8 @@ TEST_F(NetCashSale, AnEditMayTakeAgainWhatTheStoredSaleTookOutOfStock) {
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
     line(101, "8");
-    EXPECT_EQ(messages().lastText(), QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]"));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]"));
     EXPECT_EQ(lineCount(), 1);
     type(f->txt_Quantity, QStringLiteral("7"));
     click(f->cmd_AddEntry);
@@ -320,13 +349,14 @@ TEST_F(NetCashSale, TheBoxesTakeTheirLimits) {
     };
     // The text boxes hold at most their lengths; the figures take at most that many typed
     // characters, a figure the window puts in staying whole.
-    for (const Limit& l : {Limit{"txt_CustomerName", 100}, Limit{"txt_Remarks", 100}, Limit{"txt_PartyCode", 6},
-                           Limit{"txt_ProductCode", 6}, Limit{"txt_CashRecbyCustomer", 9}}) {
+    for (const Limit& l :
+         {Limit{"txt_CustomerName", 100}, Limit{"txt_Remarks", 100}, Limit{"txt_PartyCode", 6},
+          Limit{"txt_ProductCode", 6}, Limit{"txt_CashRecbyCustomer", 9}}) {
         SCOPED_TRACE(l.box);
         EXPECT_EQ(testsupport::field<QLineEdit>(f, l.box)->maxLength(), l.length);
     }
-    for (const Limit& l : {Limit{"txt_Quantity", 5}, Limit{"txt_rate", 8}, Limit{"txt_SpecicalDisc", 6},
-                           Limit{"txt_CashPaid", 9}}) {
+    for (const Limit& l : {Limit{"txt_Quantity", 5}, Limit{"txt_rate", 8},
+                           Limit{"txt_SpecicalDisc", 6}, Limit{"txt_CashPaid", 9}}) {
         SCOPED_TRACE(l.box);
         EXPECT_EQ(ui::TypingLimitOf(testsupport::field<QLineEdit>(f, l.box)), l.length);
     }
@@ -336,13 +366,19 @@ TEST_F(NetCashSale, TheBoxesTakeTheirLimits) {
 TEST_F(NetCashSale, TheTabOrderRunsFromTheHeaderThroughThePatientAndTheLinesToTheButtons) {
     open();
     // The party's code and combo, disabled in every state, are left out: Tab never reaches them.
-    const QStringList expected = QStringLiteral(
-        "dbc_Session dbc_BusinessUnit dtp_Date txt_VNo cmd_GO dbc_Package cmd_Package txt_PVNo Cmd_Pending txt_Remarks "
-        "txt_PID txt_CustomerName txt_ProductCode dbc_Product txt_Quantity txt_rate txt_Amount "
-        "cmd_AddEntry cmd_ClearEntry Grid txt_NetQty txt_TotalAmount txt_Expense txt_GrossAmount txt_SpecicalDisc "
-        "txt_NetAmount txt_CashPaid txt_CashRecbyCustomer cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit "
-        "cmd_Delete cmd_Search chk_AutoPrint cmd_Print Cbo_PrintStyle cmd_Close").split(QLatin1Char(' '));
-    EXPECT_EQ(testsupport::namesOf(f->describedTabOrder(), expected), expected.join(QLatin1Char(' ')).toStdString());
+    const QStringList expected =
+        QStringLiteral(
+            "dbc_Session dbc_BusinessUnit dtp_Date txt_VNo cmd_GO dbc_Package cmd_Package txt_PVNo "
+            "Cmd_Pending txt_Remarks "
+            "txt_PID txt_CustomerName txt_ProductCode dbc_Product txt_Quantity txt_rate txt_Amount "
+            "cmd_AddEntry cmd_ClearEntry Grid txt_NetQty txt_TotalAmount txt_Expense "
+            "txt_GrossAmount txt_SpecicalDisc "
+            "txt_NetAmount txt_CashPaid txt_CashRecbyCustomer cmd_First cmd_Previous cmd_Next "
+            "cmd_Last cmd_New cmd_Edit "
+            "cmd_Delete cmd_Search chk_AutoPrint cmd_Print Cbo_PrintStyle cmd_Close")
+            .split(QLatin1Char(' '));
+    EXPECT_EQ(testsupport::namesOf(f->describedTabOrder(), expected),
+              expected.join(QLatin1Char(' ')).toStdString());
 }
 
 TEST(NetCashSaleChangeDue, IsTheCustomersCashLessTheNet) {
@@ -351,17 +387,19 @@ TEST(NetCashSaleChangeDue, IsTheCustomersCashLessTheNet) {
         const char* net;
         const char* change;
     };
-    for (const Case& c : {Case{"500", "430.50", "69.5"}, Case{"400", "430.50", "-30.5"}, Case{"0", "430.50", ""},
-                          Case{"100", "97.49", "2.51"}}) {
+    for (const Case& c : {Case{"500", "430.50", "69.5"}, Case{"400", "430.50", "-30.5"},
+                          Case{"0", "430.50", ""}, Case{"100", "97.49", "2.51"}}) {
         SCOPED_TRACE(c.cash);
-        EXPECT_EQ(inventory_posting::ChangeDue::changeText(QLatin1String(c.cash), QLatin1String(c.net)),
-                  QLatin1String(c.change));
+        EXPECT_EQ(
+            inventory_posting::ChangeDue::changeText(QLatin1String(c.cash), QLatin1String(c.net)),
+            QLatin1String(c.change));
     }
 }
 
 TEST_F(NetCashSale, ASaleIsTheCashPartysNumberedWithTheInvoicesPaidOutOfStockAndPosted) {
     // Sales invoice 1 of the session, to a customer.
-    ASSERT_GT(stored(QStringLiteral("SALES"), customer, session, gDailyDate, {{.productId = productA, .quantity = 1, .unitRate = 20}}),
+    ASSERT_GT(stored(QStringLiteral("SALES"), customer, session, gDailyDate,
+                     {{.productId = productA, .quantity = 1, .unitRate = 20}}),
               0);
     open();
     startNew();
@@ -373,7 +411,8 @@ TEST_F(NetCashSale, ASaleIsTheCashPartysNumberedWithTheInvoicesPaidOutOfStockAnd
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 id = shown();
-    db::RecordSet h = conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {id});
+    db::RecordSet h =
+        conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {id});
     ASSERT_FALSE(h.isEmpty());
     EXPECT_EQ(h.text(QStringLiteral("Type")), QStringLiteral("SALES"));
     EXPECT_EQ(h.integer(QStringLiteral("PartyID")), gCashPartyID);
@@ -383,12 +422,15 @@ TEST_F(NetCashSale, ASaleIsTheCashPartysNumberedWithTheInvoicesPaidOutOfStockAnd
     EXPECT_EQ(h.text(QStringLiteral("CustomerName")), QStringLiteral("1"));
     EXPECT_EQ(h.integer(QStringLiteral("Paid")), 1) << "paid though the cash is below the net";
     EXPECT_EQ(h.date(QStringLiteral("SalesDate")), gDailyDate);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES' AND "
-                                   "StockOut > 0 AND StockIn = 0"),
-                    {id}),
-              2);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES' AND "
+                  "StockOut > 0 AND StockIn = 0"),
+              {id}),
+        2);
     const Links l = links(id);
-    EXPECT_TRUE(header(l.account).startsWith(QStringLiteral("SV-2"))) << header(l.account).toStdString();
+    EXPECT_TRUE(header(l.account).startsWith(QStringLiteral("SV-2")))
+        << header(l.account).toStdString();
     EXPECT_TRUE(header(l.cash).startsWith(QStringLiteral("CR-"))) << header(l.cash).toStdString();
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
 
@@ -405,19 +447,23 @@ TEST_F(NetCashSale, ASaleIsTheCashPartysNumberedWithTheInvoicesPaidOutOfStockAnd
     type(f->txt_PID, QStringLiteral("12"));
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    h = conn().query(QStringLiteral("SELECT Paid, CustomerName FROM data_SalesInfo WHERE SalesID = ?"), {id});
+    h = conn().query(
+        QStringLiteral("SELECT Paid, CustomerName FROM data_SalesInfo WHERE SalesID = ?"), {id});
     EXPECT_EQ(h.integer(QStringLiteral("Paid")), 0);
     EXPECT_EQ(h.text(QStringLiteral("CustomerName")), QStringLiteral("12"));
     EXPECT_EQ(links(id).account, l.account);
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
 
     // Delete: another user with the right is told it is the administrator's; he may.
-    testsupport::grantRights(conn(), {QStringLiteral("mnuNetCashSale")}, testsupport::kAllRights, 5);
+    testsupport::grantRights(conn(), {QStringLiteral("mnuNetCashSale")}, testsupport::kAllRights,
+                             5);
     reopen();
     messages().clear();
     click(f->cmd_Delete);
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Only the administrator can delete a net cash sale.")});
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ?"), {id}), 1);
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Only the administrator can delete a net cash sale.")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ?"), {id}),
+              1);
     testsupport::grantRights(conn(), {QStringLiteral("mnuNetCashSale")}, testsupport::kAllRights);
     reopen();
     messages().answerYes();
@@ -436,7 +482,8 @@ TEST_F(NetCashSale, ARefusedPostingStoresNothingAndKeepsTheEntry) {
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     EXPECT_EQ(messages().lastText(),
               QStringLiteral("Error Found Posting Sales Account Voucher Transaction....\n") +
-                  ConfiguredAccountMissing(QStringLiteral("Sales Account is missing in Configuration...")));
+                  ConfiguredAccountMissing(
+                      QStringLiteral("Sales Account is missing in Configuration...")));
     EXPECT_EQ(rowCounts(), before);
     EXPECT_EQ(lineCount(), 1);
     gSalesAccount = kSales;
@@ -460,7 +507,8 @@ TEST_F(NetCashSale, AutoPrintPrintsANewSaleForAUserWhoMayPrint) {
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(printer.count(), 1);
-    testsupport::grantRights(conn(), {QStringLiteral("mnuNetCashSale")}, QStringLiteral("ADD NEW, EDIT"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuNetCashSale")},
+                             QStringLiteral("ADD NEW, EDIT"));
     reopen();
     startNew();
     line(102, "1");
@@ -472,20 +520,26 @@ TEST_F(NetCashSale, AutoPrintPrintsANewSaleForAUserWhoMayPrint) {
 }
 
 TEST_F(NetCashSale, TheListGoAndSearchHoldTheCashPartysSalesOfTheLast15Days) {
-    const QList<inventory_posting::InventoryLine> one{{.productId = gauze, .quantity = 1, .unitRate = 12.5}};
-    const qint64 tooOld = stored(QStringLiteral("SALES"), gCashPartyID, session, gDailyDate.addDays(-16), one);
-    const qint64 oldest = stored(QStringLiteral("SALES"), gCashPartyID, session, gDailyDate.addDays(-15), one);
+    const QList<inventory_posting::InventoryLine> one{
+        {.productId = gauze, .quantity = 1, .unitRate = 12.5}};
+    const qint64 tooOld =
+        stored(QStringLiteral("SALES"), gCashPartyID, session, gDailyDate.addDays(-16), one);
+    const qint64 oldest =
+        stored(QStringLiteral("SALES"), gCashPartyID, session, gDailyDate.addDays(-15), one);
     stored(QStringLiteral("SALES"), customer, session, gDailyDate, one);
-    const qint64 tomorrow = stored(QStringLiteral("SALES"), gCashPartyID, session, gDailyDate.addDays(1), one);
+    const qint64 tomorrow =
+        stored(QStringLiteral("SALES"), gCashPartyID, session, gDailyDate.addDays(1), one);
     open();
     EXPECT_EQ(shown(), oldest) << "the newest listed";
     EXPECT_EQ(f->navigation().recordCount, 1);
-    for (auto [typed, found] : {std::pair{"1", false}, std::pair{"3", false}, std::pair{"4", false}, std::pair{"2", true}}) {
+    for (auto [typed, found] : {std::pair{"1", false}, std::pair{"3", false}, std::pair{"4", false},
+                                std::pair{"2", true}}) {
         SCOPED_TRACE(typed);
         messages().clear();
         type(f->txt_VNo, QLatin1String(typed));
         click(f->cmd_GO);
-        EXPECT_EQ(messages().lastText(), found ? QString() : QStringLiteral("Sorry.. Voucher No Not Found..."));
+        EXPECT_EQ(messages().lastText(),
+                  found ? QString() : QStringLiteral("Sorry.. Voucher No Not Found..."));
         EXPECT_EQ(shown(), oldest);
     }
     for (qint64 outside : {tooOld, tomorrow}) {
@@ -517,17 +571,22 @@ TEST_F(NetCashSale, ThePrintedPartyIsThePatientWithTheRemarksOnTheNextLine) {
         const QString pdf = dir.filePath(name);
         EXPECT_TRUE(r.exportToPdf(pdf));
         if (qEnvironmentVariableIsSet("MEDIVANE_INVOICE_PDF"))
-            QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_INVOICE_PDF") + QLatin1Char('/') + name);
+            QFile::copy(pdf,
+                        qEnvironmentVariable("MEDIVANE_INVOICE_PDF") + QLatin1Char('/') + name);
         return testsupport::pdfText(pdf);
     };
     const QString text = printedText(QStringLiteral("netcash.pdf"));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("12 - Amna Bibi[^\\n]*\\n\\s*Ward O'Neil"))))
+    EXPECT_TRUE(text.contains(
+        QRegularExpression(QStringLiteral("12 - Amna Bibi[^\\n]*\\n\\s*Ward O'Neil"))))
         << text.toStdString();
-    EXPECT_EQ(text.count(QLatin1String("Ward O'Neil")), 1) << "the remarks printed once\n" << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1String("Ward O'Neil")), 1) << "the remarks printed once\n"
+                                                           << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("Sales Bill Invoice"))) << text.toStdString();
     // Without remarks the title still names the patient.
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Remarks = NULL WHERE SalesID = ?"), {shown()});
-    EXPECT_TRUE(printedText(QStringLiteral("netcash-noremarks.pdf")).contains(QLatin1String("12 - Amna Bibi")));
+    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Remarks = NULL WHERE SalesID = ?"),
+                   {shown()});
+    EXPECT_TRUE(printedText(QStringLiteral("netcash-noremarks.pdf"))
+                    .contains(QLatin1String("12 - Amna Bibi")));
 }
 
 } // namespace

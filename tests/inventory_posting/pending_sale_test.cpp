@@ -25,26 +25,31 @@ namespace {
 
 using inventory_posting::frm_SalesPending;
 
-
 class PendingSale : public CounterWindowTest<frm_SalesPending> {
 protected:
     void SetUp() override {
         CounterWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (12, 'Amna Bibi', 1)"));
+        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) "
+                                      "VALUES (12, 'Amna Bibi', 1)"));
         // A package of two gauze and three of a product no longer on file; one without products.
         dressing = addPackage(1, QStringLiteral("Dressing"), {{gauze, 2}, {9999, 3}});
         emptyPackage = addPackage(2, QStringLiteral("Empty Kit"), {});
-        testsupport::grantRights(conn(), {QStringLiteral("mnuSalePending")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
+        testsupport::grantRights(conn(), {QStringLiteral("mnuSalePending")},
+                                 QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
     }
     void choosePackage(qint64 id) {
         f->dbc_Package->setCurrentIndex(f->dbc_Package->findText(
-            conn().scalar(QStringLiteral("SELECT PackageName FROM Packages WHERE PackageID = ?"), {id}).toString()));
+            conn()
+                .scalar(QStringLiteral("SELECT PackageName FROM Packages WHERE PackageID = ?"),
+                        {id})
+                .toString()));
     }
     // The rows of the tables a posting or a stock movement writes.
     QList<int> postedRows() {
-        return {count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo")), vouchers(), voucherLines()};
+        return {count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo")), vouchers(),
+                voucherLines()};
     }
 
     qint64 dressing = 0, emptyPackage = 0;
@@ -86,7 +91,10 @@ TEST_F(PendingSale, APackageReplacesEveryLineAndItsProductsPassNoCheck) {
     click(f->cmd_ClearEntry);
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PackageID FROM data_SalesInfo WHERE SalesID = ?"), {shown()}).toLongLong(),
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT PackageID FROM data_SalesInfo WHERE SalesID = ?"),
+                          {shown()})
+                  .toLongLong(),
               dressing);
     EXPECT_EQ(f->dbc_Package->currentText(), QStringLiteral("Dressing"));
     EXPECT_FALSE(f->cmd_Package->isEnabled());
@@ -96,7 +104,8 @@ TEST_F(PendingSale, AStockShortageIsRefusedOutrightAndAnEditAddsNothingBack) {
     open();
     startNew();
     line(101, "8");
-    EXPECT_EQ(messages().lastText(), QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]"));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]"));
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(lineCount(), 0);
     EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("8")) << "the line stays to be put right";
@@ -111,7 +120,8 @@ TEST_F(PendingSale, AStockShortageIsRefusedOutrightAndAnEditAddsNothingBack) {
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
     line(101, "8");
-    EXPECT_EQ(messages().lastText(), QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]"));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]"));
     EXPECT_EQ(lineCount(), 1);
     // Without the check the same quantity is taken.
     gCheckStockQtyInSales = false;
@@ -174,11 +184,12 @@ TEST(PendingChangeDue, IsTheCashLessTheNetWhileTheCustomerGaveAny) {
         const char* net;
         const char* change;
     };
-    for (const Case& c : {Case{"500", "420.5", "79.5"}, Case{"400", "420.5", "-20.5"}, Case{"0", "420.5", ""},
-                          Case{"", "420.5", ""}, Case{"10", "", "10"}}) {
+    for (const Case& c : {Case{"500", "420.5", "79.5"}, Case{"400", "420.5", "-20.5"},
+                          Case{"0", "420.5", ""}, Case{"", "420.5", ""}, Case{"10", "", "10"}}) {
         SCOPED_TRACE(c.cash);
-        EXPECT_EQ(inventory_posting::ChangeDue::changeText(QLatin1String(c.cash), QLatin1String(c.net)),
-                  QLatin1String(c.change));
+        EXPECT_EQ(
+            inventory_posting::ChangeDue::changeText(QLatin1String(c.cash), QLatin1String(c.net)),
+            QLatin1String(c.change));
     }
 }
 
@@ -219,7 +230,8 @@ TEST_F(PendingSale, ThePatientsIdShowsHisNameAndEnterGoesOnToTheProduct) {
     EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("NO PATIENT"));
     messages().answerYes();
     click(f->cmd_Close);
-    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (2, 'Ward Stock', 1)"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (2, 'Ward Stock', 1)"));
     startNew();
     EXPECT_EQ(f->txt_PID->text(), QStringLiteral("2"));
     EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Ward Stock"));
@@ -291,7 +303,8 @@ TEST_F(PendingSale, TheDocumentIsWrittenAloneWithThePatientsIdItsOwnNumbersAndTh
         type(f->txt_Remarks, QStringLiteral("O'Brien's ward"));
         save();
         ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-        db::RecordSet h = conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {shown()});
+        db::RecordSet h = conn().query(
+            QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {shown()});
         EXPECT_EQ(h.text(QStringLiteral("Type")), QStringLiteral("PENDING"));
         EXPECT_EQ(h.integer(QStringLiteral("PartyID")), gMyCashPartyID);
         EXPECT_EQ(h.text(QStringLiteral("CustomerName")), QLatin1String(c.stored));
@@ -304,7 +317,9 @@ TEST_F(PendingSale, TheDocumentIsWrittenAloneWithThePatientsIdItsOwnNumbersAndTh
     EXPECT_EQ(f->txt_PID->text(), QStringLiteral("2")) << "the id stored";
     // An update keeps the Type, the one who entered it and Paid, and writes no stock or vouchers.
     const qint64 id = shown();
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 5, Paid = 0 WHERE SalesID = ?"), {id});
+    conn().execute(
+        QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 5, Paid = 0 WHERE SalesID = ?"),
+        {id});
     messages().answerYes();
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
@@ -313,21 +328,29 @@ TEST_F(PendingSale, TheDocumentIsWrittenAloneWithThePatientsIdItsOwnNumbersAndTh
     type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("10"));
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    db::RecordSet h = conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {id});
+    db::RecordSet h =
+        conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {id});
     EXPECT_EQ(h.text(QStringLiteral("Type")), QStringLiteral("PENDING"));
     EXPECT_EQ(h.integer(QStringLiteral("EntryLoginID")), 5);
     EXPECT_EQ(h.integer(QStringLiteral("Paid")), 0);
     EXPECT_EQ(h.text(QStringLiteral("CustomerName")), QStringLiteral("12"));
     EXPECT_EQ(h.number(QStringLiteral("CashReceived")), 10);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 2);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 2);
     EXPECT_EQ(postedRows(), before);
     // A delete takes the document and its lines, and nothing else.
     messages().answerYes();
     click(f->cmd_Delete);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ?"), {id}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ?"), {id}),
+              0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 0);
     EXPECT_EQ(postedRows(), before);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT SalesVNo FROM data_SalesInfo WHERE Type = 'SALES'")).toInt(), 1);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT SalesVNo FROM data_SalesInfo WHERE Type = 'SALES'"))
+            .toInt(),
+        1);
 }
 
 TEST_F(PendingSale, GoFindsOnlyTheCashPartysPendingDocuments) {
@@ -341,7 +364,8 @@ TEST_F(PendingSale, GoFindsOnlyTheCashPartysPendingDocuments) {
     inventory_posting::InventoryDocument other = document(QStringLiteral("PENDING"), 40);
     other.partyId = customer;
     ASSERT_GT(PostingTest::save(other, nullptr), 0);
-    for (auto [typed, message] : {std::pair{"0", "Invalid Voucher No..."}, std::pair{"2", "Sorry.. Voucher No Not Found..."}}) {
+    for (auto [typed, message] : {std::pair{"0", "Invalid Voucher No..."},
+                                  std::pair{"2", "Sorry.. Voucher No Not Found..."}}) {
         type(f->txt_VNo, QLatin1String(typed));
         click(f->cmd_GO);
         EXPECT_EQ(messages().lastText(), QLatin1String(message));
@@ -349,8 +373,10 @@ TEST_F(PendingSale, GoFindsOnlyTheCashPartysPendingDocuments) {
     }
     // Search lists the pending invoices; one the window does not show keeps its document.
     messages().clear();
-    for (auto [chosen, expected] : {std::pair{QVariant(own + 1), own}, std::pair{QVariant(own), own}}) {
-        EXPECT_EQ(chooseInSearch(f, chosen), QStringLiteral("Search Window - Pending Sale Invoices"));
+    for (auto [chosen, expected] :
+         {std::pair{QVariant(own + 1), own}, std::pair{QVariant(own), own}}) {
+        EXPECT_EQ(chooseInSearch(f, chosen),
+                  QStringLiteral("Search Window - Pending Sale Invoices"));
         EXPECT_EQ(shown(), expected);
     }
     EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry.. Voucher No Not Found..."));
@@ -377,7 +403,8 @@ TEST_F(PendingSale, ThePrintedBillShowsThePatientsIdAsItsParty) {
     EXPECT_EQ(text.count(QLatin1String("Ward 7")), 1) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("Counter Cash"))) << text.toStdString();
     if (qEnvironmentVariableIsSet("MEDIVANE_INVOICE_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_INVOICE_PDF") + QStringLiteral("/pending.pdf"));
+        QFile::copy(pdf,
+                    qEnvironmentVariable("MEDIVANE_INVOICE_PDF") + QStringLiteral("/pending.pdf"));
 }
 
 } // namespace

@@ -33,20 +33,27 @@ protected:
             return;
         partyCode = QString::number(kSupplier);
         conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1"));
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel) VALUES (?, 'Alpha Pharma', 'ASSESTS', 'Detail', "
-                                      "120000, 3)"),
-                       {kSupplier});
-        supplier = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AccountNo, ShowIn, Discontinue) "
-                           "VALUES (?, 'Alpha Pharma', ?, 1, 0)"),
-            {kSupplier, kSupplier}, QStringLiteral("PartyID"));
-        const QString product = QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, "
-                                               "SalePrice, Discontinue) VALUES (?, ?, ?, ?, 0)");
-        gauze = conn().insertReturningId(product, {101, QStringLiteral("Gauze"), 10, 12}, QStringLiteral("ProductID"));
-        saline = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 20, 25}, QStringLiteral("ProductID"));
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                "ParentAccount, AccountLevel) VALUES (?, 'Alpha Pharma', 'ASSESTS', 'Detail', "
+                "120000, 3)"),
+            {kSupplier});
+        supplier =
+            conn().insertReturningId(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, "
+                                                    "PartyTitle, AccountNo, ShowIn, Discontinue) "
+                                                    "VALUES (?, 'Alpha Pharma', ?, 1, 0)"),
+                                     {kSupplier, kSupplier}, QStringLiteral("PartyID"));
+        const QString product =
+            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, "
+                           "SalePrice, Discontinue) VALUES (?, ?, ?, ?, 0)");
+        gauze = conn().insertReturningId(product, {101, QStringLiteral("Gauze"), 10, 12},
+                                         QStringLiteral("ProductID"));
+        saline = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 20, 25},
+                                          QStringLiteral("ProductID"));
         conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
-        testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
+        testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")},
+                                 QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
         open();
     }
     void afterWindowClosed() override {
@@ -105,7 +112,8 @@ TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
         line(101, "1", "100", c.sale);
         EXPECT_EQ(f->Grid->rows(), before + (c.added ? 1 : 0));
         if (!c.added) {
-            EXPECT_EQ(messages().lastText(), QStringLiteral("Product Sale Rate Should be 15% greater then Purchase Rate"));
+            EXPECT_EQ(messages().lastText(),
+                      QStringLiteral("Product Sale Rate Should be 15% greater then Purchase Rate"));
         }
     }
     // Enter in the sale rate adds the line too.
@@ -135,8 +143,8 @@ TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
 TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {
     startNew();
     EXPECT_EQ(f->dtp_Date->date(), gDailyDate);
-    for (QLineEdit* box : {f->txt_CustomerName, f->txt_ProductCode, f->txt_DetailRemarks, f->txt_Quantity, f->txt_PRate,
-                           f->txt_SRate, f->txt_Amount})
+    for (QLineEdit* box : {f->txt_CustomerName, f->txt_ProductCode, f->txt_DetailRemarks,
+                           f->txt_Quantity, f->txt_PRate, f->txt_SRate, f->txt_Amount})
         EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
     EXPECT_TRUE(f->dbc_Session->hasChoice());
     EXPECT_TRUE(f->dbc_BusinessUnit->hasChoice());
@@ -160,7 +168,9 @@ TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {
         EXPECT_EQ(f->txt_PRate->text(), QLatin1String(c.after));
     }
     // A discontinued product reached by its code is no product.
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET Discontinue = 1 WHERE ProductID = ?"), {saline});
+    conn().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET Discontinue = 1 WHERE ProductID = ?"),
+        {saline});
     f->FillCombo();
     click(f->cmd_ClearEntry);
     line(102, "1", "20", "30");
@@ -168,8 +178,12 @@ TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {
     EXPECT_EQ(f->Grid->rows(), 1);
 }
 
-TEST_F(PurchaseInvoice, ACodeOfNoProductOrOfOneWithoutAPurchasePriceZeroesBothRatesAndTheOnlyLineTakenBackZeroesTheTotals) {
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = NULL WHERE ProductID = ?"), {saline});
+TEST_F(
+    PurchaseInvoice,
+    ACodeOfNoProductOrOfOneWithoutAPurchasePriceZeroesBothRatesAndTheOnlyLineTakenBackZeroesTheTotals) {
+    conn().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = NULL WHERE ProductID = ?"),
+        {saline});
     f->FillCombo();
     startNew();
     for (const char* code : {"102", "999"}) {
@@ -202,7 +216,8 @@ TEST_F(PurchaseInvoice, ASaveWithoutASupplierIsRefusedUnderTheApplicationsTitle)
     click(f->cmd_New);
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Party..."));
-    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane")) << "the application's own title";
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane"))
+        << "the application's own title";
 }
 
 TEST_F(PurchaseInvoice, ASaveStoresLinesStockRowsPricesAndVouchers) {
@@ -218,24 +233,34 @@ TEST_F(PurchaseInvoice, ASaveStoresLinesStockRowsPricesAndVouchers) {
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 id = f->navigation().currentKey;
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND Weight = 1 AND "
-                                   "ExpiryDate = ? AND ((ProductID = ? AND Remarks = 'B-17') OR ProductID = ?)"),
-                    {id, expiry, gauze, saline}),
-              2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'PURCHASE' AND "
-                                   "((ProductID = ? AND StockIn = 4) OR (ProductID = ? AND StockIn = 2))"),
-                    {id, gauze, saline}),
-              2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE (ProductID = ? AND UnitPrice = 11 AND "
-                                   "SalePrice = 13) OR (ProductID = ? AND UnitPrice = 20 AND SalePrice = 30)"),
-                    {gauze, saline}),
-              2);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND Weight = 1 AND "
+                  "ExpiryDate = ? AND ((ProductID = ? AND Remarks = 'B-17') OR ProductID = ?)"),
+              {id, expiry, gauze, saline}),
+        2);
+    EXPECT_EQ(
+        count(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'PURCHASE' AND "
+                "((ProductID = ? AND StockIn = 4) OR (ProductID = ? AND StockIn = 2))"),
+            {id, gauze, saline}),
+        2);
+    EXPECT_EQ(
+        count(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM gen_ProductsInfo WHERE (ProductID = ? AND UnitPrice = 11 AND "
+                "SalePrice = 13) OR (ProductID = ? AND UnitPrice = 20 AND SalePrice = 30)"),
+            {gauze, saline}),
+        2);
     const Links l = links(id);
-    EXPECT_TRUE(header(l.account).startsWith(QStringLiteral("PV-1"))) << header(l.account).toStdString();
+    EXPECT_TRUE(header(l.account).startsWith(QStringLiteral("PV-1")))
+        << header(l.account).toStdString();
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
 }
 
-TEST_F(PurchaseInvoice, AnUpdateByAnEditOnlyUserReplacesLinesStockRowsAndPricesUnderTheSameVouchers) {
+TEST_F(PurchaseInvoice,
+       AnUpdateByAnEditOnlyUserReplacesLinesStockRowsAndPricesUnderTheSameVouchers) {
     startNew();
     line(101, "4", "11", "13");
     line(102, "2", "20", "30");
@@ -245,7 +270,8 @@ TEST_F(PurchaseInvoice, AnUpdateByAnEditOnlyUserReplacesLinesStockRowsAndPricesU
     const qint64 id = f->navigation().currentKey;
     const Links before = links(id);
     // The product's sale price changed since: the line shows the price of now.
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = 32 WHERE ProductID = ?"), {saline});
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = 32 WHERE ProductID = ?"),
+                   {saline});
     delete f.data();
     testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")}, QStringLiteral("EDIT"));
     open();
@@ -261,16 +287,24 @@ TEST_F(PurchaseInvoice, AnUpdateByAnEditOnlyUserReplacesLinesStockRowsAndPricesU
     click(f->cmd_AddEntry);
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'PURCHASE'"), {id}),
-              1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND ProductID = ? AND "
-                                   "StockIn = 3"),
-                    {id, saline}),
-              1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ? AND SalePrice = 31"),
-                    {saline}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'PURCHASE'"),
+              {id}),
+        1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND ProductID = ? AND "
+                  "StockIn = 3"),
+              {id, saline}),
+        1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ? AND SalePrice = 31"),
+              {saline}),
+        1);
     const Links after = links(id);
     EXPECT_EQ(after.account, before.account);
     EXPECT_EQ(after.cash, before.cash);
@@ -286,12 +320,16 @@ TEST_F(PurchaseInvoice, ARefusedPostingLeavesNoRowAndNoPriceChanged) {
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     EXPECT_EQ(messages().lastText(),
               QStringLiteral("Error Found Posting Purchase Account Voucher Transaction....\n") +
-                  ConfiguredAccountMissing(QStringLiteral("Purchase Account is missing in Configuration...")));
+                  ConfiguredAccountMissing(
+                      QStringLiteral("Purchase Account is missing in Configuration...")));
     EXPECT_EQ(rowCounts(), before);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ? AND UnitPrice = 10 AND "
-                                   "SalePrice = 12"),
-                    {gauze}),
-              1);
+    EXPECT_EQ(
+        count(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ? AND UnitPrice = 10 AND "
+                "SalePrice = 12"),
+            {gauze}),
+        1);
 }
 
 TEST_F(PurchaseInvoice, TheCashPartyPaysTheNetAndEachStylePrintsItsPartyTitle) {
@@ -305,8 +343,9 @@ TEST_F(PurchaseInvoice, TheCashPartyPaysTheNetAndEachStylePrintsItsPartyTitle) {
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CashPaid")->text(), QStringLiteral("20"));
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND Paid = 1 AND "
-                                   "CashReceived = 20"),
+    EXPECT_EQ(count(QStringLiteral(
+                        "SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND Paid = 1 AND "
+                        "CashReceived = 20"),
                     {f->navigation().currentKey}),
               1);
     EXPECT_TRUE(header(links(f->navigation().currentKey).cash).startsWith(QStringLiteral("CP-")));
@@ -314,19 +353,23 @@ TEST_F(PurchaseInvoice, TheCashPartyPaysTheNetAndEachStylePrintsItsPartyTitle) {
         bool cashParty;
         const char* style;
         const char* title;
-    } const cases[] = {{true, "Style-1", "Walk-in Vendor"},
-                       {false, "Style-1", "Alpha Pharma Bill 17"}, // the remarks on the title's second line
-                       {false, "Style-2", "Alpha Pharma"}};
+    } const cases[] = {
+        {true, "Style-1", "Walk-in Vendor"},
+        {false, "Style-1", "Alpha Pharma Bill 17"}, // the remarks on the title's second line
+        {false, "Style-2", "Alpha Pharma"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
         gMyCashPartyID = c.cashParty ? supplier : 0;
         const report::ReportObject r = printed(f, QLatin1String(c.style));
         ASSERT_FALSE(r.isNull()) << messages().lastText().toStdString();
         const QString text = r.text().simplified();
-        for (const QString& part : {QStringLiteral("Purchase Bill Invoice"), QString::fromUtf8(c.title)})
+        for (const QString& part :
+             {QStringLiteral("Purchase Bill Invoice"), QString::fromUtf8(c.title)})
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
-        EXPECT_EQ(text.contains(QLatin1String("Alpha Pharma Bill 17")), !c.cashParty && *c.style == 'S' && c.style[6] == '1');
-        EXPECT_EQ(text.count(QLatin1String("Bill 17")), 1) << "the remarks printed once\n" << text.toStdString();
+        EXPECT_EQ(text.contains(QLatin1String("Alpha Pharma Bill 17")),
+                  !c.cashParty && *c.style == 'S' && c.style[6] == '1');
+        EXPECT_EQ(text.count(QLatin1String("Bill 17")), 1) << "the remarks printed once\n"
+                                                           << text.toStdString();
     }
 }
 
@@ -343,24 +386,31 @@ TEST_F(PurchaseInvoice, PaidFollowsTheNetAndAStyleOtherThanTheFirstPrintsTheSeco
         type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QLatin1String(c.cash));
         click(f->cmd_New);
         ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND Paid = ?"),
+        EXPECT_EQ(count(QStringLiteral(
+                            "SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND Paid = ?"),
                         {shown(), c.paid}),
                   1);
     }
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
     // A style text neither preset names prints the second style: the party's title alone.
-    const report::ReportObject r = printed(f, QStringLiteral("Style-7")); // no entry: the box left blank
+    const report::ReportObject r =
+        printed(f, QStringLiteral("Style-7")); // no entry: the box left blank
     EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QString());
     ASSERT_FALSE(r.isNull()) << messages().lastText().toStdString();
-    EXPECT_TRUE(r.text().simplified().contains(QLatin1String("Alpha Pharma"))) << r.text().toStdString();
-    EXPECT_FALSE(r.text().simplified().contains(QLatin1String("Alpha Pharma PV.No."))) << "no remarks under the title";
+    EXPECT_TRUE(r.text().simplified().contains(QLatin1String("Alpha Pharma")))
+        << r.text().toStdString();
+    EXPECT_FALSE(r.text().simplified().contains(QLatin1String("Alpha Pharma PV.No.")))
+        << "no remarks under the title";
 }
 
 TEST_F(PurchaseInvoice, ADefaultStyleOfThePurchaseReturnsAloneStartsAtTheSecondStyle) {
     struct Case {
         const char* preset;
         const char* shown;
-    } const cases[] = {{"Style-1", "Style-1"}, {"Style-2", "Style-2"}, {"Style-3", "Style-2"}, {"Style-4", "Style-2"}};
+    } const cases[] = {{"Style-1", "Style-1"},
+                       {"Style-2", "Style-2"},
+                       {"Style-3", "Style-2"},
+                       {"Style-4", "Style-2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
         gDefaultPurchasePrintStyle = QLatin1String(c.preset);
@@ -377,9 +427,10 @@ TEST_F(PurchaseInvoice, NewWantsASessionAndASearchChoiceOfAnotherSessionKeepsThe
     open();
     ASSERT_EQ(shown(), own);
     // A purchase of another session is not in the window's list.
-    expectSearchChoicesAndNewWithoutSession(f, messages(), QStringLiteral("Search Window - Purchase Vouchers"), own,
-                                            older);
-    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane")) << "the application's own title";
+    expectSearchChoicesAndNewWithoutSession(
+        f, messages(), QStringLiteral("Search Window - Purchase Vouchers"), own, older);
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane"))
+        << "the application's own title";
 }
 
 TEST_F(PurchaseInvoice, AutoPrintFollowsTheSaveOfAUserWhoMayPrint) {
@@ -394,9 +445,11 @@ TEST_F(PurchaseInvoice, AutoPrintFollowsTheSaveOfAUserWhoMayPrint) {
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(direct.count(), 1);
-    EXPECT_TRUE(testsupport::pdfText(direct.pdf()).contains(QLatin1String("Purchase Bill Invoice")));
+    EXPECT_TRUE(
+        testsupport::pdfText(direct.pdf()).contains(QLatin1String("Purchase Bill Invoice")));
     delete f.data();
-    testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")}, QStringLiteral("ADD NEW, EDIT"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")},
+                             QStringLiteral("ADD NEW, EDIT"));
     open();
     startNew();
     line(101, "1", "10", "12");
@@ -439,12 +492,15 @@ TEST_F(PurchaseInvoice, OnlyTheSaveOfANewPurchaseDisablesTheMainWindow) {
     type(f->txt_Remarks, QStringLiteral("Checked"));
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND Remarks = 'Checked'"),
-                    {shown()}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND Remarks = 'Checked'"),
+              {shown()}),
+        1);
     messages().answerYes();
     click(f->cmd_Delete);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE Type = 'PURCHASE'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE Type = 'PURCHASE'")),
+              0);
     EXPECT_EQ(disabled.times, 2);
     ui::setMainWindow(nullptr);
 }
@@ -476,11 +532,15 @@ TEST_F(PurchaseInvoice, GoFindsANumberInTheSessionShownOnly) {
     EXPECT_TRUE(f->cmd_New->hasFocus());
 }
 
-TEST_F(PurchaseInvoice, ADeleteTakesThePurchaseItsStockAndVouchersLeavesThePricesAndShowsANeighbour) {
+TEST_F(PurchaseInvoice,
+       ADeleteTakesThePurchaseItsStockAndVouchersLeavesThePricesAndShowsANeighbour) {
     const qint64 first = stored(gDailyDate);
     const qint64 second = stored(gDailyDate);
     const qint64 third = stored(gDailyDate);
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 9, SalePrice = 11 WHERE ProductID = ?"), {gauze});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE gen_ProductsInfo SET UnitPrice = 9, SalePrice = 11 WHERE ProductID = ?"),
+        {gauze});
     const Links l = links(second);
     delete f.data();
     open();
@@ -489,11 +549,14 @@ TEST_F(PurchaseInvoice, ADeleteTakesThePurchaseItsStockAndVouchersLeavesThePrice
     click(f->cmd_Delete);
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
     expectDocumentGone(second, QStringLiteral("PURCHASE"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {l.account}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ? AND UnitPrice = 9 AND "
-                                   "SalePrice = 11"),
-                    {gauze}),
-              1)
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {l.account}), 0);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ? AND UnitPrice = 9 AND "
+                  "SalePrice = 11"),
+              {gauze}),
+        1)
         << "a delete leaves the prices";
     EXPECT_EQ(shown(), first);
     messages().answerYes();

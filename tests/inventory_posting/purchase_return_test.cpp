@@ -35,10 +35,12 @@ protected:
         if (HasFatalFailure())
             return;
         partyCode = QString::number(kSupplierCode);
-        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyCode = ?, ShowIn = 1, Discontinue = 0 "
-                                      "WHERE PartyID = ?"),
-                       {kSupplierCode, supplier});
-        conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 10, SalePrice = 12, Discontinue = 0"));
+        conn().execute(
+            QStringLiteral("UPDATE gen_PartiesInfo SET PartyCode = ?, ShowIn = 1, Discontinue = 0 "
+                           "WHERE PartyID = ?"),
+            {kSupplierCode, supplier});
+        conn().execute(QStringLiteral(
+            "UPDATE gen_ProductsInfo SET UnitPrice = 10, SalePrice = 12, Discontinue = 0"));
         conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         testsupport::grantRights(conn(), {QStringLiteral("mnuInv_PReturnVoucher")},
                                  QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
@@ -62,8 +64,9 @@ protected:
     // batch), its number given by the store.
     qint64 invoice(int inSession, QList<inventory_posting::InventoryLine> lines, double expense = 0,
                    double discount = 0, double cash = 0) {
-        return storedInvoice(QStringLiteral("PURCHASE"), inSession, supplier, QStringLiteral("Rep. Khan"),
-                             std::move(lines), expense, discount, cash);
+        return storedInvoice(QStringLiteral("PURCHASE"), inSession, supplier,
+                             QStringLiteral("Rep. Khan"), std::move(lines), expense, discount,
+                             cash);
     }
     void go(const QString& number) { goWith(f, number); }
     // The text of a line's column, `row` counted from 0.
@@ -75,8 +78,9 @@ protected:
 
 TEST_F(PurchaseReturn, GoFindsAReturnWhileBrowsingAndAnInvoiceOfTheSessionWhileEntering) {
     invoice(olderSession, {{.productId = productB, .quantity = 1, .unitRate = 1}}); // No. 1 of 2023
-    invoice(olderSession, {{.productId = productB, .quantity = 1, .unitRate = 1}}); // No. 2 of 2023 only
-    invoice(session, {{.productId = productA, .quantity = 2, .unitRate = 10}});     // No. 1 of now
+    invoice(olderSession,
+            {{.productId = productB, .quantity = 1, .unitRate = 1}}); // No. 2 of 2023 only
+    invoice(session, {{.productId = productA, .quantity = 2, .unitRate = 10}}); // No. 1 of now
     startNew();
     line(1, "1");
     const qint64 first = saved();
@@ -86,8 +90,10 @@ TEST_F(PurchaseReturn, GoFindsAReturnWhileBrowsingAndAnInvoiceOfTheSessionWhileE
     struct Case {
         const char* number;
         const char* message; // none: found
-    } const browsing[] = {{"", "Invalid Voucher No..."}, {"0", "Invalid Voucher No..."},
-                          {"3", "Sorry.. Voucher No Not Found..."}, {"1", nullptr}};
+    } const browsing[] = {{"", "Invalid Voucher No..."},
+                          {"0", "Invalid Voucher No..."},
+                          {"3", "Sorry.. Voucher No Not Found..."},
+                          {"1", nullptr}};
     for (const Case& c : browsing) {
         SCOPED_TRACE(c.number);
         messages().clear();
@@ -102,9 +108,12 @@ TEST_F(PurchaseReturn, GoFindsAReturnWhileBrowsingAndAnInvoiceOfTheSessionWhileE
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
     EXPECT_TRUE(f->cmd_GO->isEnabled());
-    const Case entering[] = {{"", "Invalid Voucher No..."}, {"0", "Invalid Voucher No..."},
-                             {"2", "Sorry.. Voucher No Not Found..."}, // only in the earlier session
-                             {"1.5", "Sorry.. Voucher No Not Found..."}, {"1", nullptr}};
+    const Case entering[] = {
+        {"", "Invalid Voucher No..."},
+        {"0", "Invalid Voucher No..."},
+        {"2", "Sorry.. Voucher No Not Found..."}, // only in the earlier session
+        {"1.5", "Sorry.. Voucher No Not Found..."},
+        {"1", nullptr}};
     for (const Case& c : entering) {
         SCOPED_TRACE(c.number);
         messages().clear();
@@ -142,18 +151,26 @@ TEST_F(PurchaseReturn, FillingCopiesTheInvoiceAndReplacesEveryLineWithoutTheLine
     gAllowDuplicateInSystemVouchers = false;
     gCheckStockQtyInSales = true; // and no stock of either product
     const qint64 product3 = product(3, QStringLiteral("Cotton"));
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 0.125, Discontinue = 0 WHERE ProductID = ?"),
-                   {product3});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE gen_ProductsInfo SET UnitPrice = 0.125, Discontinue = 0 WHERE ProductID = ?"),
+        {product3});
     f->FillCombo();
     const qint64 full = invoice(session,
-                                {{.productId = productA, .quantity = 3, .unitRate = 0.125, .remarks = QStringLiteral("B-7")},
+                                {{.productId = productA,
+                                  .quantity = 3,
+                                  .unitRate = 0.125,
+                                  .remarks = QStringLiteral("B-7")},
                                  {.productId = productA, .quantity = 2, .unitRate = 10},
                                  {.productId = productB, .quantity = 1, .unitRate = 5}},
                                 4, 1.5, 20);
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET GrossAmount = 99 WHERE Type = 'PURCHASE'"));
+    conn().execute(
+        QStringLiteral("UPDATE data_SalesInfo SET GrossAmount = 99 WHERE Type = 'PURCHASE'"));
     const qint64 empty = invoice(session, {}, 7, 0, 3);
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET GrossAmount = 55 WHERE SalesVNo = ? AND Type = 'PURCHASE'"),
-                   {empty});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_SalesInfo SET GrossAmount = 55 WHERE SalesVNo = ? AND Type = 'PURCHASE'"),
+        {empty});
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
     // A line typed by hand goes, and a typed 3 x 0.125 rounds.
@@ -191,7 +208,8 @@ TEST_F(PurchaseReturn, FillingCopiesTheInvoiceAndReplacesEveryLineWithoutTheLine
     EXPECT_EQ(box("txt_GrossAmount")->text(), QStringLiteral("55"));
     EXPECT_EQ(box("txt_CashPaid")->text(), QStringLiteral("3"));
     click(f->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Saving Validation"));
 
     // Saved, the return holds the loaded lines and takes them out of stock; nothing names the
@@ -199,19 +217,23 @@ TEST_F(PurchaseReturn, FillingCopiesTheInvoiceAndReplacesEveryLineWithoutTheLine
     go(QString::number(full));
     const auto prices = [this] {
         QStringList out;
-        db::RecordSet rs = conn().query(
-            QStringLiteral("SELECT ProductID, UnitPrice, SalePrice FROM gen_ProductsInfo ORDER BY ProductID"));
+        db::RecordSet rs = conn().query(QStringLiteral(
+            "SELECT ProductID, UnitPrice, SalePrice FROM gen_ProductsInfo ORDER BY ProductID"));
         for (; !rs.eof(); rs.moveNext())
-            out << rs.text(QStringLiteral("UnitPrice")) + QLatin1Char('/') + rs.text(QStringLiteral("SalePrice"));
+            out << rs.text(QStringLiteral("UnitPrice")) + QLatin1Char('/') +
+                       rs.text(QStringLiteral("SalePrice"));
         return out;
     };
     const QStringList pricesBefore = prices();
     const qint64 id = saved();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 3);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'PRETURN' "
-                                   "AND StockIn = 0 AND StockOut > 0"),
-                    {id}),
-              3);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 3);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'PRETURN' "
+                  "AND StockIn = 0 AND StockOut > 0"),
+              {id}),
+        3);
     EXPECT_EQ(prices(), pricesBefore) << "no price changed";
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
 }
@@ -219,8 +241,9 @@ TEST_F(PurchaseReturn, FillingCopiesTheInvoiceAndReplacesEveryLineWithoutTheLine
 // A line filled from the invoice keeps its unrounded amount: in the stock row it is saved with,
 // and taken back and added again unchanged; a quantity changed works it out anew.
 TEST_F(PurchaseReturn, AFilledLineKeepsItsOwnAmountInItsStockRowAndWhenTakenBack) {
-    const qint64 number = invoice(session, {{.productId = productA, .quantity = 3, .unitRate = 0.125},
-                                            {.productId = productB, .quantity = 3, .unitRate = 0.125}});
+    const qint64 number =
+        invoice(session, {{.productId = productA, .quantity = 3, .unitRate = 0.125},
+                          {.productId = productB, .quantity = 3, .unitRate = 0.125}});
     click(f->cmd_New);
     go(QString::number(number));
     ASSERT_EQ(f->Grid->rows(), 3);
@@ -235,9 +258,11 @@ TEST_F(PurchaseReturn, AFilledLineKeepsItsOwnAmountInItsStockRowAndWhenTakenBack
     const qint64 id = saved();
     const auto outAmount = [&](qint64 product) {
         return conn()
-            .scalar(QStringLiteral("SELECT OutAmount FROM data_StockInfo WHERE VoucherID = ? AND Type = 'PRETURN' "
-                                   "AND ProductID = ?"),
-                    {id, product})
+            .scalar(
+                QStringLiteral(
+                    "SELECT OutAmount FROM data_StockInfo WHERE VoucherID = ? AND Type = 'PRETURN' "
+                    "AND ProductID = ?"),
+                {id, product})
             .toDouble();
     };
     EXPECT_DOUBLE_EQ(outAmount(productA), 0.375);
@@ -252,11 +277,13 @@ TEST_F(PurchaseReturn, TheStockQuestionAsksOnlyAboveTheStockAndAnEditCountsTheRe
     line(1, "6");
     ASSERT_EQ(messages().unansweredQuestions(), 0);
     EXPECT_EQ(messages().lastText(),
-              QStringLiteral("There is InSufficent Stock Qty For This Product [ Paracetamol ] \r\n Do You Want To Stock "
+              QStringLiteral("There is InSufficent Stock Qty For This Product [ Paracetamol ] \r\n "
+                             "Do You Want To Stock "
                              "Out This Product in Negative Stock..."));
     EXPECT_EQ(f->Grid->rows(), 1);
     EXPECT_TRUE(f->dbc_Product->hasFocus());
-    EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("6")) << "the entry line keeps what was typed";
+    EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("6"))
+        << "the entry line keeps what was typed";
     messages().answerYes();
     click(f->cmd_AddEntry);
     EXPECT_EQ(f->Grid->rows(), 2) << "Yes adds the line";
@@ -284,11 +311,16 @@ TEST_F(PurchaseReturn, TheStockQuestionAsksOnlyAboveTheStockAndAnEditCountsTheRe
     EXPECT_EQ(messages().unansweredQuestions(), 0);
     EXPECT_TRUE(messages().lastText().startsWith(QStringLiteral("There is InSufficent Stock")));
     EXPECT_EQ(f->Grid->rows(), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND Quantity = 5"), {id}), 1);
+    EXPECT_EQ(count(QStringLiteral(
+                        "SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND Quantity = 5"),
+                    {id}),
+              1);
 }
 
 TEST_F(PurchaseReturn, AProductWithoutAPurchasePriceIsNotTakenByItsCodeAndAsksForARateInTheList) {
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = NULL WHERE ProductID = ?"), {productB});
+    conn().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = NULL WHERE ProductID = ?"),
+        {productB});
     f->FillCombo();
     startNew();
     line(2, "1");
@@ -328,10 +360,12 @@ TEST_F(PurchaseReturn, TwoWorkstationsSavingAtOnceStoreTwoNumbersEachRemarkItsOw
     EXPECT_EQ(error, QString());
     EXPECT_EQ(theirs, 1);
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("2"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND SalesVNo = 2 AND "
-                                   "Remarks = 'PRV.No. 2'"),
-                    {id}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND SalesVNo = 2 AND "
+                  "Remarks = 'PRV.No. 2'"),
+              {id}),
+        1);
 }
 
 TEST_F(PurchaseReturn, ARefusedPostingStoresNothingAndAnUpdateKeepsNumberAndUser) {
@@ -341,9 +375,11 @@ TEST_F(PurchaseReturn, ARefusedPostingStoresNothingAndAnUpdateKeepsNumberAndUser
     const QList<int> before = rowCounts();
     click(f->cmd_New);
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_EQ(messages().lastText(),
-              QStringLiteral("Error Found Posting Purchase Return Account Voucher Transaction....\n") +
-                  ConfiguredAccountMissing(QStringLiteral("Purchase Return Account is missing in Configuration...")));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("Error Found Posting Purchase Return Account Voucher Transaction....\n") +
+            ConfiguredAccountMissing(
+                QStringLiteral("Purchase Return Account is missing in Configuration...")));
     EXPECT_EQ(rowCounts(), before);
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_EQ(f->Grid->rows(), 2) << "everything typed stays";
@@ -351,12 +387,16 @@ TEST_F(PurchaseReturn, ARefusedPostingStoresNothingAndAnUpdateKeepsNumberAndUser
     configureAccounts();
     line(2, "1", "4");
     const qint64 id = saved();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'PRETURN' AND "
-                                   "((ProductID = ? AND StockOut = 2 AND OutAmount = 22) OR (ProductID = ? AND "
-                                   "StockOut = 1 AND OutAmount = 4))"),
-                    {id, productA, productB}),
-              2);
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 77 WHERE SalesID = ?"), {id});
+    EXPECT_EQ(
+        count(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'PRETURN' AND "
+                "((ProductID = ? AND StockOut = 2 AND OutAmount = 22) OR (ProductID = ? AND "
+                "StockOut = 1 AND OutAmount = 4))"),
+            {id, productA, productB}),
+        2);
+    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 77 WHERE SalesID = ?"),
+                   {id});
     const Links posted = links(id);
     messages().answerYes();
     click(f->cmd_Edit);
@@ -365,11 +405,14 @@ TEST_F(PurchaseReturn, ARefusedPostingStoresNothingAndAnUpdateKeepsNumberAndUser
     click(f->cmd_ClearEntry);
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND SalesVNo = 1 AND "
-                                   "EntryLoginID = 77 AND Type = 'PRETURN'"),
-                    {id}),
-              1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ?"), {id}), 1)
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND SalesVNo = 1 AND "
+                  "EntryLoginID = 77 AND Type = 'PRETURN'"),
+              {id}),
+        1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ?"), {id}), 1)
         << "the removed line leaves no stock row";
     EXPECT_EQ(links(id).account, posted.account);
     EXPECT_TRUE(mainWindow.isEnabled());
@@ -382,41 +425,49 @@ TEST_F(PurchaseReturn, ACashPartyReturnPrintsItsCustomerNameAndAnyOtherThePartys
     startNew();
     type(f->txt_CustomerName, QStringLiteral("Walk-in Vendor"));
     line(1, "2");
-    EXPECT_EQ(box("txt_CashPaid")->text(), QStringLiteral("20")) << "the cash party's cash follows the net";
+    EXPECT_EQ(box("txt_CashPaid")->text(), QStringLiteral("20"))
+        << "the cash party's cash follows the net";
     saved();
     struct Case {
         bool cashParty;
         const char* style;
         const char* title;
-    } const cases[] = {{true, "Style-1", "Walk-in Vendor"}, {true, "Style-4", "Walk-in Vendor"},
-                       {false, "Style-2", "Supplier"}, {false, "Style-3", "Supplier"}};
+    } const cases[] = {{true, "Style-1", "Walk-in Vendor"},
+                       {true, "Style-4", "Walk-in Vendor"},
+                       {false, "Style-2", "Supplier"},
+                       {false, "Style-3", "Supplier"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
         gMyCashPartyID = c.cashParty ? supplier : 0;
         const report::ReportObject r = printed(f, QLatin1String(c.style));
         ASSERT_FALSE(r.isNull()) << messages().lastText().toStdString();
         const QString text = r.text().simplified();
-        for (const QString& part : {QStringLiteral("Purchase Return Bill Invoice"), QString::fromUtf8(c.title)})
+        for (const QString& part :
+             {QStringLiteral("Purchase Return Bill Invoice"), QString::fromUtf8(c.title)})
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
         EXPECT_EQ(text.contains(QLatin1String("Walk-in Vendor")), c.cashParty);
     }
 }
 
-TEST_F(PurchaseReturn, AutoPrintNeedsTheRightToPrintAndNewASessionAndASearchChoiceOutsideTheListIsNotFound) {
+TEST_F(PurchaseReturn,
+       AutoPrintNeedsTheRightToPrintAndNewASessionAndASearchChoiceOutsideTheListIsNotFound) {
     const PrintedToPdf direct;
     gDefaultPurchasePrintStyle = QStringLiteral("Style-9");
     gAutoPrintSales = true;
     delete f.data();
     open();
-    EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("Style-1")) << "a style of no preset";
+    EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("Style-1"))
+        << "a style of no preset";
     EXPECT_TRUE(f->chk_AutoPrint->isChecked());
     startNew();
     line(1, "1");
     const qint64 id = saved();
     EXPECT_EQ(direct.count(), 1);
-    EXPECT_TRUE(testsupport::pdfText(direct.pdf()).contains(QLatin1String("Purchase Return Bill Invoice")));
+    EXPECT_TRUE(
+        testsupport::pdfText(direct.pdf()).contains(QLatin1String("Purchase Return Bill Invoice")));
     delete f.data();
-    testsupport::grantRights(conn(), {QStringLiteral("mnuInv_PReturnVoucher")}, QStringLiteral("ADD NEW, EDIT"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuInv_PReturnVoucher")},
+                             QStringLiteral("ADD NEW, EDIT"));
     open();
     startNew();
     line(1, "1");
@@ -425,10 +476,11 @@ TEST_F(PurchaseReturn, AutoPrintNeedsTheRightToPrintAndNewASessionAndASearchChoi
     // The search lists the purchase returns; a choice the window does not list keeps the one shown.
     const qint64 last = f->navigation().currentKey;
     ASSERT_NE(last, id);
-    expectSearchChoicesAndNewWithoutSession(f, messages(), QStringLiteral("Search Window - Purchase Return Vouchers"),
-                                            id, last + 1000);
+    expectSearchChoicesAndNewWithoutSession(
+        f, messages(), QStringLiteral("Search Window - Purchase Return Vouchers"), id, last + 1000);
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Saving Validation"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE Type = 'PRETURN'")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE Type = 'PRETURN'")),
+              2);
 }
 
 } // namespace

@@ -18,21 +18,55 @@ TEST_F(PostingTest, TheCashVoucherIsKeptRemovedOrMadeAsTheCashChanges) {
     };
     const Case cases[] = {
         {"sales: cash to none", QStringLiteral("SALES"), 50, 0, {}},
-        {"sales: none to cash", QStringLiteral("SALES"), 0, 30, {"120101 Cr 30.00", "110002 Dr 30.00"}},
-        {"sales: one amount to another", QStringLiteral("SALES"), 50, 70, {"120101 Cr 70.00", "110002 Dr 70.00"}},
+        {"sales: none to cash",
+         QStringLiteral("SALES"),
+         0,
+         30,
+         {"120101 Cr 30.00", "110002 Dr 30.00"}},
+        {"sales: one amount to another",
+         QStringLiteral("SALES"),
+         50,
+         70,
+         {"120101 Cr 70.00", "110002 Dr 70.00"}},
         {"purchase: cash to none", QStringLiteral("PURCHASE"), 50, 0, {}},
-        {"purchase: none to cash", QStringLiteral("PURCHASE"), 0, 30, {"210101 Dr 30.00", "110002 Cr 30.00"}},
-        {"purchase: one amount to another", QStringLiteral("PURCHASE"), 50, 70, {"210101 Dr 70.00", "110002 Cr 70.00"}},
+        {"purchase: none to cash",
+         QStringLiteral("PURCHASE"),
+         0,
+         30,
+         {"210101 Dr 30.00", "110002 Cr 30.00"}},
+        {"purchase: one amount to another",
+         QStringLiteral("PURCHASE"),
+         50,
+         70,
+         {"210101 Dr 70.00", "110002 Cr 70.00"}},
         {"sales return: cash to none", QStringLiteral("SRETURN"), 50, 0, {}},
-        {"sales return: none to cash", QStringLiteral("SRETURN"), 0, 30, {"120101 Dr 30.00", "110002 Cr 30.00"}},
-        {"sales return: one amount to another", QStringLiteral("SRETURN"), 50, 70,
+        {"sales return: none to cash",
+         QStringLiteral("SRETURN"),
+         0,
+         30,
+         {"120101 Dr 30.00", "110002 Cr 30.00"}},
+        {"sales return: one amount to another",
+         QStringLiteral("SRETURN"),
+         50,
+         70,
          {"120101 Dr 70.00", "110002 Cr 70.00"}},
         {"purchase return: cash to none", QStringLiteral("PRETURN"), 50, 0, {}},
-        {"purchase return: none to cash", QStringLiteral("PRETURN"), 0, 30, {"210101 Cr 30.00", "110002 Dr 30.00"}},
-        {"purchase return: one amount to another", QStringLiteral("PRETURN"), 50, 70,
+        {"purchase return: none to cash",
+         QStringLiteral("PRETURN"),
+         0,
+         30,
+         {"210101 Cr 30.00", "110002 Dr 30.00"}},
+        {"purchase return: one amount to another",
+         QStringLiteral("PRETURN"),
+         50,
+         70,
          {"210101 Cr 70.00", "110002 Dr 70.00"}},
-        // A kept voucher takes the cash whatever its sign; one made for a negative amount has no lines.
-        {"purchase return: one amount to a negative one", QStringLiteral("PRETURN"), 50, -20,
+        // A kept voucher takes the cash whatever its sign; one made for a negative amount has no
+        // lines.
+        {"purchase return: one amount to a negative one",
+         QStringLiteral("PRETURN"),
+         50,
+         -20,
          {"210101 Dr 20.00", "110002 Cr 20.00"}},
         {"purchase return: none to a negative amount", QStringLiteral("PRETURN"), 0, -20, {}},
     };
@@ -41,12 +75,14 @@ TEST_F(PostingTest, TheCashVoucherIsKeptRemovedOrMadeAsTheCashChanges) {
         DocumentPosting* posting = classFor(c.type);
         const bool receipt = c.type == QLatin1String("SALES") || c.type == QLatin1String("PRETURN");
         const QString prefix = receipt ? QStringLiteral("CR-") : QStringLiteral("CP-");
-        const QString cashText = c.type == QLatin1String("SALES")      ? QStringLiteral("Auto Sales Voucher")
-                                 : c.type == QLatin1String("PURCHASE") ? QStringLiteral("Auto Purchase Voucher")
-                                 : c.type == QLatin1String("SRETURN")  ? QStringLiteral("Auto SReturn Voucher")
-                                                                       : QStringLiteral("Auto PReturn Voucher");
+        const QString cashText =
+            c.type == QLatin1String("SALES")      ? QStringLiteral("Auto Sales Voucher")
+            : c.type == QLatin1String("PURCHASE") ? QStringLiteral("Auto Purchase Voucher")
+            : c.type == QLatin1String("SRETURN")  ? QStringLiteral("Auto SReturn Voucher")
+                                                  : QStringLiteral("Auto PReturn Voucher");
         const auto serials = [&] {
-            return count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE ?"), {prefix + QLatin1Char('%')});
+            return count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE ?"),
+                         {prefix + QLatin1Char('%')});
         };
         inventory_posting::InventoryDocument d = document(c.type, 100, 0, 0, c.cashBefore);
         const qint64 id = save(d, posting);
@@ -63,7 +99,10 @@ TEST_F(PostingTest, TheCashVoucherIsKeptRemovedOrMadeAsTheCashChanges) {
         if (c.cashAfter == 0) {
             EXPECT_EQ(after.cash, 0);
             EXPECT_EQ(header(before.cash), QString()); // gone with its lines
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {before.cash}), 0);
+            EXPECT_EQ(
+                count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"),
+                      {before.cash}),
+                0);
             continue;
         }
         ASSERT_NE(after.cash, 0);
@@ -76,11 +115,13 @@ TEST_F(PostingTest, TheCashVoucherIsKeptRemovedOrMadeAsTheCashChanges) {
             EXPECT_EQ(serials(), serialsBefore);
         }
         // The number kept or new, the header taking the document's new date.
-        EXPECT_EQ(header(after.cash), QStringLiteral("%1|16-Aug-2024|%2|%3|1|%4 On 16-Aug-2024")
-                                          .arg(c.cashBefore == 0 ? prefix + QString::number(serialsBefore + 1) : cashNumber)
-                                          .arg(session)
-                                          .arg(branch)
-                                          .arg(cashText));
+        EXPECT_EQ(
+            header(after.cash),
+            QStringLiteral("%1|16-Aug-2024|%2|%3|1|%4 On 16-Aug-2024")
+                .arg(c.cashBefore == 0 ? prefix + QString::number(serialsBefore + 1) : cashNumber)
+                .arg(session)
+                .arg(branch)
+                .arg(cashText));
     }
 }
 
@@ -93,18 +134,36 @@ TEST_F(PostingTest, ARepostingKeepsTheVoucherAndItsNumberAndTakesTheNewDateAndUn
         QStringList lines;
     };
     const Case cases[] = {
-        {"sales", QStringLiteral("SALES"), QStringLiteral("SV-"), QStringLiteral("Auto Sales Voucher On 16-Aug-2024"),
+        {"sales",
+         QStringLiteral("SALES"),
+         QStringLiteral("SV-"),
+         QStringLiteral("Auto Sales Voucher On 16-Aug-2024"),
          {"410101 Cr 60.00", "120101 Dr 60.00"}},
-        {"purchase", QStringLiteral("PURCHASE"), QStringLiteral("PV-"), QStringLiteral("Auto Purchase Voucher"),
+        {"purchase",
+         QStringLiteral("PURCHASE"),
+         QStringLiteral("PV-"),
+         QStringLiteral("Auto Purchase Voucher"),
          {"110101 Dr 60.00", "210101 Cr 60.00"}},
-        {"issue", QStringLiteral("ISSUE"), QStringLiteral("SO-"), QStringLiteral("New remarks"),
+        {"issue",
+         QStringLiteral("ISSUE"),
+         QStringLiteral("SO-"),
+         QStringLiteral("New remarks"),
          {"110101 Cr 60.00", "110105 Dr 60.00"}},
-        {"receive", QStringLiteral("RECEIVE"), QStringLiteral("SI-"), QStringLiteral("New remarks"),
+        {"receive",
+         QStringLiteral("RECEIVE"),
+         QStringLiteral("SI-"),
+         QStringLiteral("New remarks"),
          {"110106 Dr 60.00", "110105 Cr 60.00"}},
-        {"sales return", QStringLiteral("SRETURN"), QStringLiteral("SR-"), QStringLiteral("New remarks"),
+        {"sales return",
+         QStringLiteral("SRETURN"),
+         QStringLiteral("SR-"),
+         QStringLiteral("New remarks"),
          {"410201 Dr 60.00", "120101 Cr 60.00"}},
-        {"purchase return: the fixed remark", QStringLiteral("PRETURN"), QStringLiteral("PR-"),
-         QStringLiteral("Auto P.Return Voucher"), {"110201 Cr 60.00", "210101 Dr 60.00"}},
+        {"purchase return: the fixed remark",
+         QStringLiteral("PRETURN"),
+         QStringLiteral("PR-"),
+         QStringLiteral("Auto P.Return Voucher"),
+         {"110201 Cr 60.00", "210101 Dr 60.00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +181,10 @@ TEST_F(PostingTest, ARepostingKeepsTheVoucherAndItsNumberAndTakesTheNewDateAndUn
         ASSERT_TRUE(edit(id, moved, posting));
         EXPECT_EQ(links(id).account, voucher);
         EXPECT_EQ(header(voucher), QStringLiteral("%1%2|16-Aug-2024|%3||1|%4")
-                                       .arg(c.number).arg(d.salesVNo).arg(session).arg(c.repostedRemarks));
+                                       .arg(c.number)
+                                       .arg(d.salesVNo)
+                                       .arg(session)
+                                       .arg(c.repostedRemarks));
         EXPECT_EQ(lines(voucher), c.lines);
         EXPECT_EQ(lineRemarks(voucher), QStringList{QStringLiteral("New remarks")});
 
@@ -152,9 +214,15 @@ TEST_F(PostingTest, AnUnpostedDocumentIsPostedAfreshAndAnUnknownIdWritesNothing)
     // Re-posted as the first posting: the document's remarks on the header, a new cash voucher.
     ASSERT_TRUE(post([&] { return sales.Update_SalesAccountVoucher(conn(), id); }));
     const Links l = links(id);
-    EXPECT_EQ(header(l.account), QStringLiteral("SV-%1|15-Aug-2024|%2|%3|1|Ward 3").arg(d.salesVNo).arg(session).arg(branch));
+    EXPECT_EQ(header(l.account), QStringLiteral("SV-%1|15-Aug-2024|%2|%3|1|Ward 3")
+                                     .arg(d.salesVNo)
+                                     .arg(session)
+                                     .arg(branch));
     EXPECT_EQ(lines(l.account), (QStringList{"410101 Cr 100.00", "120101 Dr 100.00"}));
-    EXPECT_EQ(header(l.cash), QStringLiteral("CR-1|15-Aug-2024|%1|%2|1|Auto Sales Voucher On 15-Aug-2024").arg(session).arg(branch));
+    EXPECT_EQ(header(l.cash),
+              QStringLiteral("CR-1|15-Aug-2024|%1|%2|1|Auto Sales Voucher On 15-Aug-2024")
+                  .arg(session)
+                  .arg(branch));
 
     // An id without a document: every method writes nothing and returns true.
     const qint64 nowhere = id + 1000;
@@ -194,7 +262,8 @@ TEST_F(PostingTest, WithoutASalesAccountANoughtTotalPostsButIsNotRePosted) {
     EXPECT_TRUE(messages().messages().isEmpty());
     EXPECT_EQ(lines(links(id).account), QStringList{});
     EXPECT_FALSE(edit(id, d, &sales));
-    EXPECT_EQ(messages().texts(), QStringList{ConfiguredAccountMissing(QStringLiteral("Sales Account is missing in Configuration..."))});
+    EXPECT_EQ(messages().texts(), QStringList{ConfiguredAccountMissing(QStringLiteral(
+                                      "Sales Account is missing in Configuration..."))});
     // A failed update of an unposted document fails as its first posting does.
     gSalesAccount = kSales;
     gSalesDiscountAccount = 0;
@@ -203,7 +272,8 @@ TEST_F(PostingTest, WithoutASalesAccountANoughtTotalPostsButIsNotRePosted) {
     d.specialDiscount = 0.5;
     d.cashReceived = 0;
     EXPECT_FALSE(edit(id, d, &sales));
-    EXPECT_EQ(messages().texts(), QStringList{ConfiguredAccountMissing(QStringLiteral("Sales Discount Account is missing in Configuration..."))});
+    EXPECT_EQ(messages().texts(), QStringList{ConfiguredAccountMissing(QStringLiteral(
+                                      "Sales Discount Account is missing in Configuration..."))});
     EXPECT_EQ(vouchers(), 0);
 }
 
@@ -226,8 +296,10 @@ TEST_F(PostingTest, VouchersThatNoLongerExistArePostedAgainAndTheirLinksCleared)
         {"purchase: the cash voucher", QStringLiteral("PURCHASE"), &purchase, false, true},
         {"issue: the account voucher", QStringLiteral("ISSUE"), &stock, true, false},
         {"sales return: both", QStringLiteral("SRETURN"), &salesReturnPosting, true, true},
-        {"purchase return: the account voucher", QStringLiteral("PRETURN"), &purchaseReturnPosting, true, false},
-        {"purchase return: the cash voucher", QStringLiteral("PRETURN"), &purchaseReturnPosting, false, true},
+        {"purchase return: the account voucher", QStringLiteral("PRETURN"), &purchaseReturnPosting,
+         true, false},
+        {"purchase return: the cash voucher", QStringLiteral("PRETURN"), &purchaseReturnPosting,
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,7 +308,8 @@ TEST_F(PostingTest, VouchersThatNoLongerExistArePostedAgainAndTheirLinksCleared)
         ASSERT_NE(id, 0);
         const Links before = links(id);
         const auto drop = [&](qint64 voucher) {
-            conn().execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {voucher});
+            conn().execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"),
+                           {voucher});
             conn().execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucher});
         };
         if (c.dropAccountVoucher)
@@ -253,9 +326,10 @@ TEST_F(PostingTest, VouchersThatNoLongerExistArePostedAgainAndTheirLinksCleared)
             ASSERT_NE(after.cash, 0);
             EXPECT_NE(header(after.cash), QString());
             // Posted once: one cash voucher of the document, none left behind.
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID IN (?, ?)"),
-                            {before.cash, after.cash}),
-                      1);
+            EXPECT_EQ(
+                count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID IN (?, ?)"),
+                      {before.cash, after.cash}),
+                1);
         }
         // No line under an id without a header.
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails d LEFT JOIN Voucher v "
@@ -275,15 +349,20 @@ TEST_F(PostingTest, TheCashSerialOfADocumentOfAnEarlierSessionIsTakenInThatSessi
     // The current session has cash vouchers of both series already.
     inventory_posting::InventoryDocument current = document(QStringLiteral("SALES"), 100, 0, 0, 10);
     ASSERT_NE(save(current, classFor(current.type)), 0);
-    inventory_posting::InventoryDocument currentPurchase = document(QStringLiteral("PURCHASE"), 100, 0, 0, 10);
+    inventory_posting::InventoryDocument currentPurchase =
+        document(QStringLiteral("PURCHASE"), 100, 0, 0, 10);
     ASSERT_NE(save(currentPurchase, classFor(currentPurchase.type)), 0);
     ASSERT_NE(save(currentPurchase, classFor(currentPurchase.type)), 0);
 
     const std::pair<QString, QString> kinds[] = {
-        {QStringLiteral("SALES"), QStringLiteral("CR-1|30-Dec-2023|%1|%2|1|Auto Sales Voucher On 30-Dec-2023")},
-        {QStringLiteral("PURCHASE"), QStringLiteral("CP-1|30-Dec-2023|%1|%2|1|Auto Purchase Voucher On 30-Dec-2023")},
-        {QStringLiteral("SRETURN"), QStringLiteral("CP-2|30-Dec-2023|%1|%2|1|Auto SReturn Voucher On 30-Dec-2023")},
-        {QStringLiteral("PRETURN"), QStringLiteral("CR-2|30-Dec-2023|%1|%2|1|Auto PReturn Voucher On 30-Dec-2023")},
+        {QStringLiteral("SALES"),
+         QStringLiteral("CR-1|30-Dec-2023|%1|%2|1|Auto Sales Voucher On 30-Dec-2023")},
+        {QStringLiteral("PURCHASE"),
+         QStringLiteral("CP-1|30-Dec-2023|%1|%2|1|Auto Purchase Voucher On 30-Dec-2023")},
+        {QStringLiteral("SRETURN"),
+         QStringLiteral("CP-2|30-Dec-2023|%1|%2|1|Auto SReturn Voucher On 30-Dec-2023")},
+        {QStringLiteral("PRETURN"),
+         QStringLiteral("CR-2|30-Dec-2023|%1|%2|1|Auto PReturn Voucher On 30-Dec-2023")},
     };
     for (const auto& [type, expected] : kinds) {
         SCOPED_TRACE(type.toStdString());
@@ -293,6 +372,7 @@ TEST_F(PostingTest, TheCashSerialOfADocumentOfAnEarlierSessionIsTakenInThatSessi
         const qint64 id = save(earlier, classFor(type));
         ASSERT_NE(id, 0);
         EXPECT_EQ(header(links(id).cash), expected.arg(olderSession).arg(branch));
-        EXPECT_EQ(header(links(id).account).section(QLatin1Char('|'), 2, 2), QString::number(olderSession));
+        EXPECT_EQ(header(links(id).account).section(QLatin1Char('|'), 2, 2),
+                  QString::number(olderSession));
     }
 }

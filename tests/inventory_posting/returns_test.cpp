@@ -30,7 +30,9 @@ struct ReturnCase {
     QString message{};       // the one message told, and the save refused; empty: saved
 };
 
-bool isSalesReturn(const QString& type) { return type == QLatin1String("SRETURN"); }
+bool isSalesReturn(const QString& type) {
+    return type == QLatin1String("SRETURN");
+}
 
 } // namespace
 
@@ -38,68 +40,171 @@ TEST_F(PostingTest, EachReturnPostsItsLinesItsCostItsCashAndTellsTheFirstMissing
     const auto costOn = [] { gAutoPostCGSVoucher = true; };
     const ReturnCase cases[] = {
         // ---- sales returns
-        {.name = "sales return: total, expense, discount and cash, cost lines off", .type = QStringLiteral("SRETURN"),
-         .expense = 10, .discount = 5, .cash = 50,
+        {.name = "sales return: total, expense, discount and cash, cost lines off",
+         .type = QStringLiteral("SRETURN"),
+         .expense = 10,
+         .discount = 5,
+         .cash = 50,
          .lines = {"410201 Dr 100.00", "410202 Dr 10.00", "410203 Cr 5.00", "120101 Cr 105.00"},
          .cashLines = {"120101 Dr 50.00", "110002 Cr 50.00"}},
-        {.name = "sales return: the cost right after the return line", .type = QStringLiteral("SRETURN"),
-         .expense = 10, .discount = 5, .cash = 50, .settings = costOn, .otherStockCost = 5, .lineRate = 25,
-         .lines = {"410201 Dr 100.00", "110101 Dr 60.00", "110104 Cr 60.00", "410202 Dr 10.00", "410203 Cr 5.00",
-                   "120101 Cr 105.00"},
+        {.name = "sales return: the cost right after the return line",
+         .type = QStringLiteral("SRETURN"),
+         .expense = 10,
+         .discount = 5,
+         .cash = 50,
+         .settings = costOn,
+         .otherStockCost = 5,
+         .lineRate = 25,
+         .lines = {"410201 Dr 100.00", "110101 Dr 60.00", "110104 Cr 60.00", "410202 Dr 10.00",
+                   "410203 Cr 5.00", "120101 Cr 105.00"},
          .cashLines = {"120101 Dr 50.00", "110002 Cr 50.00"}},
-        {.name = "sales return: no cost puts the total on both cost lines", .type = QStringLiteral("SRETURN"),
-         .settings = costOn, .otherStockCost = 0, .lineRate = 0,
+        {.name = "sales return: no cost puts the total on both cost lines",
+         .type = QStringLiteral("SRETURN"),
+         .settings = costOn,
+         .otherStockCost = 0,
+         .lineRate = 0,
          .lines = {"410201 Dr 100.00", "110101 Dr 100.00", "110104 Cr 100.00", "120101 Cr 100.00"}},
-        {.name = "sales return: no cost and no total give two debits of 0", .type = QStringLiteral("SRETURN"),
-         .total = 0, .settings = costOn, .lines = {"110101 Dr 0.00", "110104 Dr 0.00"}},
-        {.name = "sales return: all amounts 0 give the header alone", .type = QStringLiteral("SRETURN"), .total = 0},
-        {.name = "sales return: a total of 0.004 is a debit of 0", .type = QStringLiteral("SRETURN"), .total = 0.004,
-         .gross = 0, .lines = {"410201 Dr 0.00"}},
-        {.name = "sales return: no account needed is not asked for", .type = QStringLiteral("SRETURN"), .total = 0,
-         .settings = [] { gSalesRAccount = 0; gSalesRExpenseAccount = 0; gSalesRDiscountAccount = 0; gCGSAccount = 0; }},
-        {.name = "sales return: the sales return account first", .type = QStringLiteral("SRETURN"), .expense = 10,
-         .settings = [] { gSalesRAccount = 0; gCGSAccount = 0; gSalesRExpenseAccount = 0; gAutoPostCGSVoucher = true; },
-         .message = ConfiguredAccountMissing(QStringLiteral("Sales Return Return Account is missing in Configuration..."))},
-        {.name = "sales return: a total of 0.004 needs the account", .type = QStringLiteral("SRETURN"), .total = 0.004,
-         .gross = 0, .settings = [] { gSalesRAccount = 0; },
-         .message = ConfiguredAccountMissing(QStringLiteral("Sales Return Return Account is missing in Configuration..."))},
-        {.name = "sales return: then the purchase account", .type = QStringLiteral("SRETURN"),
-         .settings = [] { gPurchaseAccount = 0; gCGSAccount = 0; gAutoPostCGSVoucher = true; },
-         .message = ConfiguredAccountMissing(QStringLiteral("Purchase Account is missing in Configuration..."))},
-        {.name = "sales return: then the cost of goods sold account", .type = QStringLiteral("SRETURN"),
-         .settings = [] { gCGSAccount = 0; gAutoPostCGSVoucher = true; },
-         .message = ConfiguredAccountMissing(QStringLiteral("CGS Account is missing in Configuration..."))},
-        {.name = "sales return: then the expense account", .type = QStringLiteral("SRETURN"), .expense = 10,
-         .discount = 5, .settings = [] { gSalesRExpenseAccount = 0; gSalesRDiscountAccount = 0; },
-         .message = ConfiguredAccountMissing(QStringLiteral("Sales Return Expense Account is missing in Configuration..."))},
-        {.name = "sales return: then the discount account", .type = QStringLiteral("SRETURN"), .discount = 5,
+        {.name = "sales return: no cost and no total give two debits of 0",
+         .type = QStringLiteral("SRETURN"),
+         .total = 0,
+         .settings = costOn,
+         .lines = {"110101 Dr 0.00", "110104 Dr 0.00"}},
+        {.name = "sales return: all amounts 0 give the header alone",
+         .type = QStringLiteral("SRETURN"),
+         .total = 0},
+        {.name = "sales return: a total of 0.004 is a debit of 0",
+         .type = QStringLiteral("SRETURN"),
+         .total = 0.004,
+         .gross = 0,
+         .lines = {"410201 Dr 0.00"}},
+        {.name = "sales return: no account needed is not asked for",
+         .type = QStringLiteral("SRETURN"),
+         .total = 0,
+         .settings =
+             [] {
+                 gSalesRAccount = 0;
+                 gSalesRExpenseAccount = 0;
+                 gSalesRDiscountAccount = 0;
+                 gCGSAccount = 0;
+             }},
+        {.name = "sales return: the sales return account first",
+         .type = QStringLiteral("SRETURN"),
+         .expense = 10,
+         .settings =
+             [] {
+                 gSalesRAccount = 0;
+                 gCGSAccount = 0;
+                 gSalesRExpenseAccount = 0;
+                 gAutoPostCGSVoucher = true;
+             },
+         .message = ConfiguredAccountMissing(
+             QStringLiteral("Sales Return Return Account is missing in Configuration..."))},
+        {.name = "sales return: a total of 0.004 needs the account",
+         .type = QStringLiteral("SRETURN"),
+         .total = 0.004,
+         .gross = 0,
+         .settings = [] { gSalesRAccount = 0; },
+         .message = ConfiguredAccountMissing(
+             QStringLiteral("Sales Return Return Account is missing in Configuration..."))},
+        {.name = "sales return: then the purchase account",
+         .type = QStringLiteral("SRETURN"),
+         .settings =
+             [] {
+                 gPurchaseAccount = 0;
+                 gCGSAccount = 0;
+                 gAutoPostCGSVoucher = true;
+             },
+         .message = ConfiguredAccountMissing(
+             QStringLiteral("Purchase Account is missing in Configuration..."))},
+        {.name = "sales return: then the cost of goods sold account",
+         .type = QStringLiteral("SRETURN"),
+         .settings =
+             [] {
+                 gCGSAccount = 0;
+                 gAutoPostCGSVoucher = true;
+             },
+         .message = ConfiguredAccountMissing(
+             QStringLiteral("CGS Account is missing in Configuration..."))},
+        {.name = "sales return: then the expense account",
+         .type = QStringLiteral("SRETURN"),
+         .expense = 10,
+         .discount = 5,
+         .settings =
+             [] {
+                 gSalesRExpenseAccount = 0;
+                 gSalesRDiscountAccount = 0;
+             },
+         .message = ConfiguredAccountMissing(
+             QStringLiteral("Sales Return Expense Account is missing in Configuration..."))},
+        {.name = "sales return: then the discount account",
+         .type = QStringLiteral("SRETURN"),
+         .discount = 5,
          .settings = [] { gSalesRDiscountAccount = 0; },
-         .message = ConfiguredAccountMissing(QStringLiteral("Sales Return Discount Account is missing in Configuration..."))},
+         .message = ConfiguredAccountMissing(
+             QStringLiteral("Sales Return Discount Account is missing in Configuration..."))},
         // ---- purchase returns
-        {.name = "purchase return: total, expense, discount and cash", .type = QStringLiteral("PRETURN"),
-         .expense = 10, .discount = 5, .cash = 50,
+        {.name = "purchase return: total, expense, discount and cash",
+         .type = QStringLiteral("PRETURN"),
+         .expense = 10,
+         .discount = 5,
+         .cash = 50,
          .lines = {"110201 Cr 100.00", "110202 Cr 10.00", "110203 Dr 5.00", "210101 Dr 105.00"},
          .cashLines = {"210101 Cr 50.00", "110002 Dr 50.00"}},
-        {.name = "purchase return: cost posting plays no part", .type = QStringLiteral("PRETURN"),
-         .settings = [] { gAutoPostCGSVoucher = true; gCGSAccount = 0; },
+        {.name = "purchase return: cost posting plays no part",
+         .type = QStringLiteral("PRETURN"),
+         .settings =
+             [] {
+                 gAutoPostCGSVoucher = true;
+                 gCGSAccount = 0;
+             },
          .lines = {"110201 Cr 100.00", "210101 Dr 100.00"}},
         {.name = "purchase return: a discount of the whole gross leaves the supplier out",
-         .type = QStringLiteral("PRETURN"), .discount = 100, .lines = {"110201 Cr 100.00", "110203 Dr 100.00"}},
-        {.name = "purchase return: all amounts 0 give the header alone", .type = QStringLiteral("PRETURN"), .total = 0},
-        {.name = "purchase return: a total of 0.004 is a debit of 0", .type = QStringLiteral("PRETURN"),
-         .total = 0.004, .gross = 0, .lines = {"110201 Dr 0.00"}},
-        {.name = "purchase return: an expense account not needed is not asked for", .type = QStringLiteral("PRETURN"),
-         .settings = [] { gPurchaseRExpenseAccount = 0; gPurchaseRDiscountAccount = 0; },
+         .type = QStringLiteral("PRETURN"),
+         .discount = 100,
+         .lines = {"110201 Cr 100.00", "110203 Dr 100.00"}},
+        {.name = "purchase return: all amounts 0 give the header alone",
+         .type = QStringLiteral("PRETURN"),
+         .total = 0},
+        {.name = "purchase return: a total of 0.004 is a debit of 0",
+         .type = QStringLiteral("PRETURN"),
+         .total = 0.004,
+         .gross = 0,
+         .lines = {"110201 Dr 0.00"}},
+        {.name = "purchase return: an expense account not needed is not asked for",
+         .type = QStringLiteral("PRETURN"),
+         .settings =
+             [] {
+                 gPurchaseRExpenseAccount = 0;
+                 gPurchaseRDiscountAccount = 0;
+             },
          .lines = {"110201 Cr 100.00", "210101 Dr 100.00"}},
-        {.name = "purchase return: the purchase return account first", .type = QStringLiteral("PRETURN"),
-         .expense = 10, .settings = [] { gPurchaseRAccount = 0; gPurchaseRExpenseAccount = 0; },
-         .message = ConfiguredAccountMissing(QStringLiteral("Purchase Return Account is missing in Configuration..."))},
-        {.name = "purchase return: then the expense account", .type = QStringLiteral("PRETURN"), .expense = 10,
-         .discount = 5, .settings = [] { gPurchaseRExpenseAccount = 0; gPurchaseRDiscountAccount = 0; },
-         .message = ConfiguredAccountMissing(QStringLiteral("Purchase Return Expense Account is missing in Configuration..."))},
-        {.name = "purchase return: then the discount account", .type = QStringLiteral("PRETURN"), .discount = 5,
+        {.name = "purchase return: the purchase return account first",
+         .type = QStringLiteral("PRETURN"),
+         .expense = 10,
+         .settings =
+             [] {
+                 gPurchaseRAccount = 0;
+                 gPurchaseRExpenseAccount = 0;
+             },
+         .message = ConfiguredAccountMissing(
+             QStringLiteral("Purchase Return Account is missing in Configuration..."))},
+        {.name = "purchase return: then the expense account",
+         .type = QStringLiteral("PRETURN"),
+         .expense = 10,
+         .discount = 5,
+         .settings =
+             [] {
+                 gPurchaseRExpenseAccount = 0;
+                 gPurchaseRDiscountAccount = 0;
+             },
+         .message = ConfiguredAccountMissing(
+             QStringLiteral("Purchase Return Expense Account is missing in Configuration..."))},
+        {.name = "purchase return: then the discount account",
+         .type = QStringLiteral("PRETURN"),
+         .discount = 5,
          .settings = [] { gPurchaseRDiscountAccount = 0; },
-         .message = ConfiguredAccountMissing(QStringLiteral("Purchase Return Discount Account is missing in Configuration..."))},
+         .message = ConfiguredAccountMissing(
+             QStringLiteral("Purchase Return Discount Account is missing in Configuration..."))},
     };
     int cashPayments = 0;
     int cashReceipts = 0;
@@ -109,15 +214,17 @@ TEST_F(PostingTest, EachReturnPostsItsLinesItsCostItsCashAndTellsTheFirstMissing
         configureAccounts();
         if (c.settings)
             c.settings();
-        inventory_posting::InventoryDocument d = document(c.type, c.total, c.expense, c.discount, c.cash);
+        inventory_posting::InventoryDocument d =
+            document(c.type, c.total, c.expense, c.discount, c.cash);
         if (c.gross)
             d.grossAmount = *c.gross;
         if (c.otherStockCost >= 0) {
             ++products;
             const qint64 own = product(products, QStringLiteral("Product %1").arg(products));
             if (c.otherStockCost > 0)
-                inventory_master::AddStockEntry(conn(), QDate(2024, 8, 1), session, 0, own, true, 10, c.otherStockCost,
-                                                10 * c.otherStockCost, 999999, QStringLiteral("PURCHASE"));
+                inventory_master::AddStockEntry(conn(), QDate(2024, 8, 1), session, 0, own, true,
+                                                10, c.otherStockCost, 10 * c.otherStockCost, 999999,
+                                                QStringLiteral("PURCHASE"));
             for (auto& l : d.lines) {
                 l.productId = own;
                 l.unitRate = c.lineRate;
@@ -138,19 +245,20 @@ TEST_F(PostingTest, EachReturnPostsItsLinesItsCostItsCashAndTellsTheFirstMissing
         const Links l = links(id);
         ASSERT_NE(l.account, 0);
         const QString head = QStringLiteral("|15-Aug-2024|%1|%2|1|").arg(session).arg(branch);
-        EXPECT_EQ(header(l.account),
-                  (sReturn ? QStringLiteral("SR-") : QStringLiteral("PR-")) + QString::number(d.salesVNo) + head +
-                      QStringLiteral("Ward 3"));
+        EXPECT_EQ(header(l.account), (sReturn ? QStringLiteral("SR-") : QStringLiteral("PR-")) +
+                                         QString::number(d.salesVNo) + head +
+                                         QStringLiteral("Ward 3"));
         EXPECT_EQ(lines(l.account), c.lines);
         if (c.cashLines.isEmpty()) {
             expectNoCashVoucher(l, before);
             continue;
         }
         ASSERT_NE(l.cash, 0);
-        EXPECT_EQ(header(l.cash), sReturn ? QStringLiteral("CP-%1").arg(++cashPayments) + head +
-                                                QStringLiteral("Auto SReturn Voucher On 15-Aug-2024")
-                                          : QStringLiteral("CR-%1").arg(++cashReceipts) + head +
-                                                QStringLiteral("Auto PReturn Voucher On 15-Aug-2024"));
+        EXPECT_EQ(header(l.cash), sReturn
+                                      ? QStringLiteral("CP-%1").arg(++cashPayments) + head +
+                                            QStringLiteral("Auto SReturn Voucher On 15-Aug-2024")
+                                      : QStringLiteral("CR-%1").arg(++cashReceipts) + head +
+                                            QStringLiteral("Auto PReturn Voucher On 15-Aug-2024"));
         EXPECT_EQ(lines(l.cash), c.cashLines);
         EXPECT_EQ(lineRemarks(l.cash), QStringList{QStringLiteral("Ward 3")});
     }
@@ -170,31 +278,60 @@ TEST_F(PostingTest, AReturnsRemarksNullEmptyOrQuotedReachItsHeadersAndLines) {
     const QString srHead = QStringLiteral("Auto S.Return Voucher");
     const QString pr = QStringLiteral("Auto PReturn Voucher");
     const Case cases[] = {
-        {"sales return, Null: the cost lines as the header, the others quoted", QStringLiteral("SRETURN"),
-         std::nullopt, srHead, srHead,
-         {"410201 " + srLine, "110101 " + srHead, "110104 " + srHead, "120101 " + srLine}, srLine},
-        {"sales return, empty", QStringLiteral("SRETURN"), QString(""), QString(), QString(),
-         {"410201 ", "110101 ", "110104 ", "120101 "}, QString()},
-        {"sales return, trimmed with a quote", QStringLiteral("SRETURN"), QStringLiteral(" O'Brien's ward  "),
-         QStringLiteral("O'Brien's ward"), QStringLiteral("O'Brien's ward"),
-         {"410201 O'Brien's ward", "110101 O'Brien's ward", "110104 O'Brien's ward", "120101 O'Brien's ward"},
+        {"sales return, Null: the cost lines as the header, the others quoted",
+         QStringLiteral("SRETURN"),
+         std::nullopt,
+         srHead,
+         srHead,
+         {"410201 " + srLine, "110101 " + srHead, "110104 " + srHead, "120101 " + srLine},
+         srLine},
+        {"sales return, empty",
+         QStringLiteral("SRETURN"),
+         QString(""),
+         QString(),
+         QString(),
+         {"410201 ", "110101 ", "110104 ", "120101 "},
+         QString()},
+        {"sales return, trimmed with a quote",
+         QStringLiteral("SRETURN"),
+         QStringLiteral(" O'Brien's ward  "),
+         QStringLiteral("O'Brien's ward"),
+         QStringLiteral("O'Brien's ward"),
+         {"410201 O'Brien's ward", "110101 O'Brien's ward", "110104 O'Brien's ward",
+          "120101 O'Brien's ward"},
          QStringLiteral("O'Brien's ward")},
-        {"purchase return, Null", QStringLiteral("PRETURN"), std::nullopt, pr, QStringLiteral("Auto P.Return Voucher"),
-         {"110201 " + pr, "210101 " + pr}, pr},
-        {"purchase return, empty", QStringLiteral("PRETURN"), QString(""), QString(),
-         QStringLiteral("Auto P.Return Voucher"), {"110201 ", "210101 "}, QString()},
-        {"purchase return, with a quote", QStringLiteral("PRETURN"), QStringLiteral("O'Brien's"),
-         QStringLiteral("O'Brien's"), QStringLiteral("Auto P.Return Voucher"),
-         {"110201 O'Brien's", "210101 O'Brien's"}, QStringLiteral("O'Brien's")},
+        {"purchase return, Null",
+         QStringLiteral("PRETURN"),
+         std::nullopt,
+         pr,
+         QStringLiteral("Auto P.Return Voucher"),
+         {"110201 " + pr, "210101 " + pr},
+         pr},
+        {"purchase return, empty",
+         QStringLiteral("PRETURN"),
+         QString(""),
+         QString(),
+         QStringLiteral("Auto P.Return Voucher"),
+         {"110201 ", "210101 "},
+         QString()},
+        {"purchase return, with a quote",
+         QStringLiteral("PRETURN"),
+         QStringLiteral("O'Brien's"),
+         QStringLiteral("O'Brien's"),
+         QStringLiteral("Auto P.Return Voucher"),
+         {"110201 O'Brien's", "210101 O'Brien's"},
+         QStringLiteral("O'Brien's")},
     };
     gAutoPostCGSVoucher = true;
     const auto remarksOfLines = [&](qint64 voucher) {
         QStringList out;
-        db::RecordSet rs = conn().query(
-            QStringLiteral("SELECT AccountNo, Remarks FROM VoucherDetails WHERE VoucherID = ? ORDER BY VoucherDetailID"),
-            {voucher});
+        db::RecordSet rs =
+            conn().query(QStringLiteral("SELECT AccountNo, Remarks FROM VoucherDetails WHERE "
+                                        "VoucherID = ? ORDER BY VoucherDetailID"),
+                         {voucher});
         for (; !rs.eof(); rs.moveNext())
-            out << rs.text(QStringLiteral("AccountNo")) + QLatin1Char(' ') + rs.text(QStringLiteral("Remarks"));
+            out << rs.text(QStringLiteral("AccountNo")) + QLatin1Char(' ') +
+                       rs.text(QStringLiteral("Remarks"));
         return out;
     };
     for (const Case& c : cases) {
@@ -209,7 +346,8 @@ TEST_F(PostingTest, AReturnsRemarksNullEmptyOrQuotedReachItsHeadersAndLines) {
         EXPECT_EQ(remarksOfLines(l.account), c.lines);
         EXPECT_EQ(lineRemarks(l.cash), QStringList{c.cashLineRemarks});
         // Null and empty stay apart in the database, not only on the screen.
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID IN (?, ?) AND Remarks IS NULL"),
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID IN (?, "
+                                       "?) AND Remarks IS NULL"),
                         {l.account, l.cash}),
                   0);
         ASSERT_TRUE(edit(id, d, posting));
@@ -233,7 +371,8 @@ TEST_F(PostingTest, WithoutASalesReturnAccountANoughtReturnPostsButIsNotRePosted
     d.cashReceived = 0;
     d.remarks = QStringLiteral("Changed");
     EXPECT_FALSE(edit(id, d, &salesReturnPosting));
-    EXPECT_EQ(messages().texts(), QStringList{ConfiguredAccountMissing(QStringLiteral("Sales Return Account is missing in Configuration..."))});
+    EXPECT_EQ(messages().texts(), QStringList{ConfiguredAccountMissing(QStringLiteral(
+                                      "Sales Return Account is missing in Configuration..."))});
     EXPECT_EQ(rowCounts(), before);
     EXPECT_EQ(links(id).account, posted.account);
     EXPECT_EQ(links(id).cash, posted.cash);
@@ -244,11 +383,15 @@ TEST_F(PostingTest, WithoutASalesReturnAccountANoughtReturnPostsButIsNotRePosted
     // the first posting's message.
     ASSERT_TRUE(post([&] { return salesReturnPosting.Delete_SReturnAccountVoucher(conn(), id); }));
     messages().clear();
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET TotalAmount = 100, GrossAmount = 100 WHERE SalesID = ?"),
-                   {id});
-    EXPECT_FALSE(post([&] { return salesReturnPosting.Update_SReturnAccountVoucher(conn(), id); }, &salesReturnPosting));
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_SalesInfo SET TotalAmount = 100, GrossAmount = 100 WHERE SalesID = ?"),
+        {id});
+    EXPECT_FALSE(post([&] { return salesReturnPosting.Update_SReturnAccountVoucher(conn(), id); },
+                      &salesReturnPosting));
     EXPECT_EQ(messages().texts(),
-              QStringList{ConfiguredAccountMissing(QStringLiteral("Sales Return Return Account is missing in Configuration..."))});
+              QStringList{ConfiguredAccountMissing(
+                  QStringLiteral("Sales Return Return Account is missing in Configuration..."))});
     EXPECT_EQ(vouchers(), 0);
 }
 
@@ -275,11 +418,13 @@ TEST_F(PostingTest, AReturnPostedTwiceKeepsOnePairAndItsDeleteTakesBoth) {
         ASSERT_TRUE(post([&] { return posting->DeleteVoucher(conn(), id); }));
         EXPECT_EQ(links(id).account, 0);
         EXPECT_EQ(links(id).cash, 0);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID IN (?, ?)"), {first.account, first.cash}),
-                  0);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID IN (?, ?)"),
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID IN (?, ?)"),
                         {first.account, first.cash}),
                   0);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID IN (?, ?)"),
+                  {first.account, first.cash}),
+            0);
         // Deleting again, with both links Null, is no failure.
         EXPECT_TRUE(post([&] { return posting->DeleteVoucher(conn(), id); }));
     }

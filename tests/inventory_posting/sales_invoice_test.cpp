@@ -18,10 +18,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,16 +42,38 @@ inventory_posting::InventoryKind TwoRateKind() {
     k.columns = {ProductItemColumn(),
                  ProductCodeColumn(QStringLiteral("Item Code"), 915),
                  ProductTitleColumn(QStringLiteral("Item Title"), 4050),
-                 {.name = "Quantity", .caption = "Qty", .width = 720, .align = 4, .kind = frame::LineKind::Quantity},
-                 {.name = "UnitRate", .caption = "P.Rate", .width = 765, .align = 4, .kind = frame::LineKind::Amount},
-                 {.name = "SaleRate", .caption = "S.Rate", .width = 765, .align = 4, .kind = frame::LineKind::Amount,
+                 {.name = "Quantity",
+                  .caption = "Qty",
+                  .width = 720,
+                  .align = 4,
+                  .kind = frame::LineKind::Quantity},
+                 {.name = "UnitRate",
+                  .caption = "P.Rate",
+                  .width = 765,
+                  .align = 4,
+                  .kind = frame::LineKind::Amount},
+                 {.name = "SaleRate",
+                  .caption = "S.Rate",
+                  .width = 765,
+                  .align = 4,
+                  .kind = frame::LineKind::Amount,
                   .stored = false},
-                 {.name = "Amount", .caption = "Amount", .width = 1020, .align = 7, .kind = frame::LineKind::Amount,
+                 {.name = "Amount",
+                  .caption = "Amount",
+                  .width = 1020,
+                  .align = 7,
+                  .kind = frame::LineKind::Amount,
                   .stored = false}};
-    k.rateBoxes = {{.name = "txt_PRate", .caption = QStringLiteral("P.Rate"), .column = QStringLiteral("UnitRate"),
-                    .price = QStringLiteral("UnitPrice"), .missing = QStringLiteral("Product Purchase Rate is Missing")},
-                   {.name = "txt_SRate", .caption = QStringLiteral("S.Rate"), .column = QStringLiteral("SaleRate"),
-                    .price = QStringLiteral("SalePrice"), .missing = QStringLiteral("Product Sale Rate is Missing")}};
+    k.rateBoxes = {{.name = "txt_PRate",
+                    .caption = QStringLiteral("P.Rate"),
+                    .column = QStringLiteral("UnitRate"),
+                    .price = QStringLiteral("UnitPrice"),
+                    .missing = QStringLiteral("Product Purchase Rate is Missing")},
+                   {.name = "txt_SRate",
+                    .caption = QStringLiteral("S.Rate"),
+                    .column = QStringLiteral("SaleRate"),
+                    .price = QStringLiteral("SalePrice"),
+                    .missing = QStringLiteral("Product Sale Rate is Missing")}};
     k.messages.savingTitle = QStringLiteral("Checking");
     k.messages.missingTitle = QStringLiteral("Rate Check");
     k.messages.partyMissing = QStringLiteral("Choose The Supplier");
@@ -74,10 +96,12 @@ protected:
         if (HasFatalFailure())
             return;
         partyCode = QString::number(kCustomer);
-        const QString party = QStringLiteral(
-            "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AccountNo, ShowIn, Discontinue) VALUES (?, ?, ?, ?, 0)");
+        const QString party =
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AccountNo, ShowIn, "
+                           "Discontinue) VALUES (?, ?, ?, ?, 0)");
         conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1"));
-        buyer = conn().insertReturningId(party, {kCustomer, QStringLiteral("Zeta Traders"), kCustomer, 0},
+        buyer = conn().insertReturningId(party,
+                                         {kCustomer, QStringLiteral("Zeta Traders"), kCustomer, 0},
                                          QStringLiteral("PartyID"));
         counterCashParty(kCashParty);
         gauze = pricedProduct(101, QStringLiteral("Gauze"), 12.5);
@@ -89,7 +113,8 @@ protected:
         gAllowDuplicateInSystemVouchers = false;
         gModifyBackDateVouchers = false;
         gDefaultSalesPrintStyle = QStringLiteral("Style-1");
-        testsupport::grantRights(conn(), {QStringLiteral("mnuInvSales")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
+        testsupport::grantRights(conn(), {QStringLiteral("mnuInvSales")},
+                                 QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
     }
     void afterWindowClosed() override {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -116,7 +141,8 @@ TEST_F(SalesInvoice, EachLineIsCheckedAgainstTheStockTheProductAndTheLinesBefore
     };
     const Case cases[] = {
         {"the whole stock", 101, "7", std::nullopt, true, ""},
-        {"the product again", 101, "1", std::nullopt, false, "This Product has Been Already Entered..."},
+        {"the product again", 101, "1", std::nullopt, false,
+         "This Product has Been Already Entered..."},
         {"one more than the stock, No", 102, "1", false, false, ""},
         {"one more than the stock, Yes", 102, "1", true, true, ""},
     };
@@ -129,8 +155,10 @@ TEST_F(SalesInvoice, EachLineIsCheckedAgainstTheStockTheProductAndTheLinesBefore
         line(c.code, c.qty);
         EXPECT_EQ(f->Grid->rows() - 1, lines + (c.added ? 1 : 0));
         if (c.answer) {
-            EXPECT_EQ(messages().lastText(), QStringLiteral("There is InSufficent Stock Qty For This Product [ Saline ] "
-                                                            "\r\n Do You Want To Stock Out This Product in Negative Stock..."));
+            EXPECT_EQ(
+                messages().lastText(),
+                QStringLiteral("There is InSufficent Stock Qty For This Product [ Saline ] "
+                               "\r\n Do You Want To Stock Out This Product in Negative Stock..."));
         } else if (*c.message) {
             EXPECT_EQ(messages().lastText(), QLatin1String(c.message));
         } else {
@@ -166,7 +194,8 @@ TEST_F(SalesInvoice, EachLineIsCheckedAgainstTheStockTheProductAndTheLinesBefore
 }
 
 TEST_F(SalesInvoice, AKindDescribedOtherwiseShowsAndUsesItsColumnsRatesAndMessages) {
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 10 WHERE ProductID = ?"), {gauze});
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 10 WHERE ProductID = ?"),
+                   {gauze});
     QPointer<TwoRateWindow> w = testsupport::openShown<TwoRateWindow>();
     const auto* prate = testsupport::field<QLineEdit>(w, "txt_PRate");
     auto* srate = testsupport::field<QLineEdit>(w, "txt_SRate");
@@ -177,7 +206,10 @@ TEST_F(SalesInvoice, AKindDescribedOtherwiseShowsAndUsesItsColumnsRatesAndMessag
     const auto at = [model](const char* name) { return model->column(QLatin1String(name)); };
     const QStringList captions{"Item Code", "Item Title", "Qty", "P.Rate", "S.Rate", "Amount"};
     for (int i = 0; i < captions.size(); ++i)
-        EXPECT_EQ(model->headerData(at("ProductCode") + i, Qt::Horizontal, Qt::DisplayRole).toString(), captions.at(i)) << i;
+        EXPECT_EQ(
+            model->headerData(at("ProductCode") + i, Qt::Horizontal, Qt::DisplayRole).toString(),
+            captions.at(i))
+            << i;
     EXPECT_EQ(model->columnCount(), at("Amount") + 1);
     EXPECT_GT(w->Grid->columnWidth(at("ProductCode")), w->Grid->columnWidth(at("Quantity")));
     EXPECT_LT(w->Grid->columnWidth(at("UnitRate")), w->Grid->columnWidth(at("Amount")));
@@ -217,15 +249,18 @@ TEST_F(SalesInvoice, AKindDescribedOtherwiseShowsAndUsesItsColumnsRatesAndMessag
     gSalesAccount = 0;
     click(w->cmd_New);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Posting refused: Sales\n") +
-                                         ConfiguredAccountMissing(QStringLiteral("Sales Account is missing in Configuration...")));
+                                         ConfiguredAccountMissing(QStringLiteral(
+                                             "Sales Account is missing in Configuration...")));
     ASSERT_EQ(w->FormMode(), DataForm::ModeNew);
     gSalesAccount = kSales;
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ? AND "
-                                   "Quantity = 3 AND UnitRate = 10"),
-                    {w->navigation().currentKey, gauze}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ? AND "
+                  "Quantity = 3 AND UnitRate = 10"),
+              {w->navigation().currentKey, gauze}),
+        1);
     delete w.data();
 }
 
@@ -307,7 +342,8 @@ TEST_F(SalesInvoice, ASaveStoresTheInvoiceItsStockRowsAndBalancedVouchers) {
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 id = shown();
-    db::RecordSet h = conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {id});
+    db::RecordSet h =
+        conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {id});
     ASSERT_FALSE(h.isEmpty());
     EXPECT_EQ(h.text(QStringLiteral("Type")), QStringLiteral("SALES"));
     EXPECT_EQ(h.integer(QStringLiteral("PartyID")), buyer);
@@ -316,17 +352,21 @@ TEST_F(SalesInvoice, ASaveStoresTheInvoiceItsStockRowsAndBalancedVouchers) {
     EXPECT_EQ(h.number(QStringLiteral("GrossAmount")), 100);
     EXPECT_EQ(h.integer(QStringLiteral("Paid")), 1);
     EXPECT_EQ(h.text(QStringLiteral("Remarks")), QStringLiteral("SV.No. 1"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND Remarks = ?"),
+    EXPECT_EQ(count(QStringLiteral(
+                        "SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND Remarks = ?"),
                     {id, QStringLiteral("O'Brien")}),
               1);
     // Each line out of stock at its sale rate and amount.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES' AND "
-                                   "((ProductID = ? AND StockOut = 4 AND UnitCost = 12.5 AND OutAmount = 50) OR "
-                                   "(ProductID = ? AND StockOut = 1 AND UnitCost = 40 AND OutAmount = 40))"),
-                    {id, gauze, saline}),
-              2);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES' AND "
+                  "((ProductID = ? AND StockOut = 4 AND UnitCost = 12.5 AND OutAmount = 50) OR "
+                  "(ProductID = ? AND StockOut = 1 AND UnitCost = 40 AND OutAmount = 40))"),
+              {id, gauze, saline}),
+        2);
     const Links l = links(id);
-    EXPECT_TRUE(header(l.account).startsWith(QStringLiteral("SV-1"))) << header(l.account).toStdString();
+    EXPECT_TRUE(header(l.account).startsWith(QStringLiteral("SV-1")))
+        << header(l.account).toStdString();
     EXPECT_TRUE(header(l.cash).startsWith(QStringLiteral("CR-"))) << header(l.cash).toStdString();
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
     // Cash below the net leaves the invoice unpaid. Number 2, proposed, was taken at another
@@ -340,7 +380,9 @@ TEST_F(SalesInvoice, ASaveStoresTheInvoiceItsStockRowsAndBalancedVouchers) {
     ASSERT_GT(PostingTest::save(other, &salesPosting), 0);
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    h = conn().query(QStringLiteral("SELECT Paid, SalesVNo, Remarks FROM data_SalesInfo WHERE SalesID = ?"), {shown()});
+    h = conn().query(
+        QStringLiteral("SELECT Paid, SalesVNo, Remarks FROM data_SalesInfo WHERE SalesID = ?"),
+        {shown()});
     EXPECT_EQ(h.integer(QStringLiteral("Paid")), 0);
     EXPECT_EQ(h.integer(QStringLiteral("SalesVNo")), 3);
     EXPECT_EQ(h.text(QStringLiteral("Remarks")), QStringLiteral("SV.No. 3"));
@@ -352,7 +394,10 @@ TEST_F(SalesInvoice, ASaveStoresTheInvoiceItsStockRowsAndBalancedVouchers) {
     save();
     EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
     for (const char* table : {"data_SalesInfo", "data_SalesDetail"})
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SalesID = ?").arg(QLatin1String(table)), {gone}), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SalesID = ?")
+                            .arg(QLatin1String(table)),
+                        {gone}),
+                  0);
     if (f->FormMode() != DataForm::ModeBrowse) {
         messages().answerYes();
         f->Close();
@@ -371,7 +416,9 @@ TEST_F(SalesInvoice, AProductDeletedMeanwhileRefusesTheSaveNamingItWithNothingSt
     testsupport::OtherWorkstation other(conn().settings(), [this](db::Connection& c) {
         db::Transaction t(c);
         for (const char* table : {"StockBalances", "data_StockInfo", "gen_ProductsInfo"})
-            c.execute(QStringLiteral("DELETE FROM %1 WHERE ProductID = ?").arg(QLatin1String(table)), {gauze});
+            c.execute(
+                QStringLiteral("DELETE FROM %1 WHERE ProductID = ?").arg(QLatin1String(table)),
+                {gauze});
         t.commit();
     });
     ASSERT_EQ(other.join(), QString());
@@ -379,7 +426,8 @@ TEST_F(SalesInvoice, AProductDeletedMeanwhileRefusesTheSaveNamingItWithNothingSt
     messages().clear();
     save();
     EXPECT_EQ(messages().texts(),
-              QStringList{QStringLiteral("The Product [ Gauze ] No Longer Exists, So This Entry Can't Be Saved...")});
+              QStringList{QStringLiteral(
+                  "The Product [ Gauze ] No Longer Exists, So This Entry Can't Be Saved...")});
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     EXPECT_EQ(lineCount(), 2);
     EXPECT_EQ(rowCounts(), before);
@@ -397,9 +445,11 @@ TEST_F(SalesInvoice, ARefusedPostingStoresNothingAndKeepsTheEntry) {
     save();
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     // Told once the save is rolled back: the window's message with the posting's reason under it.
-    EXPECT_EQ(messages().texts(),
-              QStringList{QStringLiteral("Error Found Posting Sales Account Voucher Transaction....\n") +
-                          ConfiguredAccountMissing(QStringLiteral("Sales Account is missing in Configuration..."))});
+    EXPECT_EQ(
+        messages().texts(),
+        QStringList{QStringLiteral("Error Found Posting Sales Account Voucher Transaction....\n") +
+                    ConfiguredAccountMissing(
+                        QStringLiteral("Sales Account is missing in Configuration..."))});
     EXPECT_EQ(rowCounts(), before);
     EXPECT_EQ(f->Grid->rows() - 1, 1);
     EXPECT_TRUE(f->isEnabled());
@@ -436,13 +486,19 @@ TEST_F(SalesInvoice, AnUpdateByAnEditOnlyUserLeavesExactlyTheGridsLinesUnderTheS
     click(f->cmd_AddEntry);
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES'"), {id}),
-              1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND ProductID = ? AND "
-                                   "StockOut = 3"),
-                    {id, saline}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES'"),
+              {id}),
+        1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND ProductID = ? AND "
+                  "StockOut = 3"),
+              {id, saline}),
+        1);
     const Links after = links(id);
     EXPECT_EQ(after.account, before.account);
     EXPECT_EQ(after.cash, before.cash);
@@ -479,13 +535,17 @@ TEST_F(SalesInvoice, EachStylePrintsTheInvoiceWithItsLinesTotalsCompanyAndFooter
         const QString pdf = dir.filePath(style + QStringLiteral(".pdf"));
         ASSERT_TRUE(r.exportToPdf(pdf));
         const QString text = testsupport::pdfText(pdf).simplified();
-        for (const char* part : {"City Hospital", "Sales Bill Invoice", "As On Date : 15-Aug-2024", "Zeta Traders", "Gauze",
-                                 "Saline", "12.50", "50.00", "40.00", "90.00", "100.00", "97.50", "Asad Khan, Jan 5 2025 3:07PM",
-                                 "Thank you for your visit"})
+        for (const char* part :
+             {"City Hospital", "Sales Bill Invoice", "As On Date : 15-Aug-2024", "Zeta Traders",
+              "Gauze", "Saline", "12.50", "50.00", "40.00", "90.00", "100.00", "97.50",
+              "Asad Khan, Jan 5 2025 3:07PM", "Thank you for your visit"})
             EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
-        EXPECT_EQ(text.contains(QLatin1String("Ward 3 dressing")), style == QLatin1String("Style-1")) << text.toStdString();
+        EXPECT_EQ(text.contains(QLatin1String("Ward 3 dressing")),
+                  style == QLatin1String("Style-1"))
+            << text.toStdString();
         if (qEnvironmentVariableIsSet("MEDIVANE_INVOICE_PDF"))
-            QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_INVOICE_PDF") + QLatin1Char('/') + style + QStringLiteral(".pdf"));
+            QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_INVOICE_PDF") + QLatin1Char('/') +
+                                 style + QStringLiteral(".pdf"));
     }
     // An invoice without lines still prints its header.
     conn().execute(QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ?"), {shown()});
@@ -496,20 +556,27 @@ TEST_F(SalesInvoice, EachStylePrintsTheInvoiceWithItsLinesTotalsCompanyAndFooter
 
 TEST_F(SalesInvoice, TheTabOrderRunsFromTheHeaderThroughTheLinesAndTotalsToTheButtons) {
     open();
-    const QStringList expected = QStringLiteral(
-        "dbc_Session dbc_BusinessUnit dtp_Date txt_VNo cmd_GO txt_CustomerName txt_PartyCode dbc_Party lbl_Balance "
-        "txt_Remarks txt_ProductCode dbc_Product lbl_StockQty txt_DetailRemarks txt_Quantity txt_rate txt_Amount "
-        "cmd_AddEntry cmd_ClearEntry Grid txt_NetQty txt_TotalAmount txt_Expense txt_GrossAmount txt_SpecicalDisc txt_NetAmount txt_CashPaid "
-        "cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search chk_AutoPrint "
-        "Cbo_PrintStyle cmd_Print cmd_Close").split(QLatin1Char(' '));
-    EXPECT_EQ(testsupport::namesOf(f->describedTabOrder()), expected.join(QLatin1Char(' ')).toStdString());
+    const QStringList expected =
+        QStringLiteral("dbc_Session dbc_BusinessUnit dtp_Date txt_VNo cmd_GO txt_CustomerName "
+                       "txt_PartyCode dbc_Party lbl_Balance "
+                       "txt_Remarks txt_ProductCode dbc_Product lbl_StockQty txt_DetailRemarks "
+                       "txt_Quantity txt_rate txt_Amount "
+                       "cmd_AddEntry cmd_ClearEntry Grid txt_NetQty txt_TotalAmount txt_Expense "
+                       "txt_GrossAmount txt_SpecicalDisc txt_NetAmount txt_CashPaid "
+                       "cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete "
+                       "cmd_Search chk_AutoPrint "
+                       "Cbo_PrintStyle cmd_Print cmd_Close")
+            .split(QLatin1Char(' '));
+    EXPECT_EQ(testsupport::namesOf(f->describedTabOrder()),
+              expected.join(QLatin1Char(' ')).toStdString());
 }
 
 TEST_F(SalesInvoice, AStyleNamedByNoneOfTheFourPresetsTheFirst) {
     gDefaultSalesPrintStyle = QStringLiteral("Style-9");
     open();
     EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("Style-1"));
-    EXPECT_EQ(inventory_posting::InvoiceLayoutOf(QStringLiteral("Style-9")), QStringLiteral("InvoiceStyle1"));
+    EXPECT_EQ(inventory_posting::InvoiceLayoutOf(QStringLiteral("Style-9")),
+              QStringLiteral("InvoiceStyle1"));
     EXPECT_EQ(inventory_posting::EntryTimeText(QDateTime(QDate(2025, 11, 25), QTime(0, 30))),
               QStringLiteral("Nov 25 2025 12:30AM"));
 }
@@ -555,10 +622,11 @@ TEST_F(SalesInvoiceCycle, TheDateIsHeldBetweenTheSessionStartAndTheWorkingDate) 
         QDate date;
         const char* refusal;
     };
-    const Case cases[] = {{QDate(2024, 8, 16), "Entry Date Can't Greater then Current Date..."},
-                          {QDate(2023, 12, 31), "Entry Date Can't Less Than Current Session Start Date..."},
-                          {QDate(2024, 8, 15), ""},
-                          {QDate(2024, 1, 1), ""}};
+    const Case cases[] = {
+        {QDate(2024, 8, 16), "Entry Date Can't Greater then Current Date..."},
+        {QDate(2023, 12, 31), "Entry Date Can't Less Than Current Session Start Date..."},
+        {QDate(2024, 8, 15), ""},
+        {QDate(2024, 1, 1), ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date.toString().toStdString());
         startNew();
@@ -573,7 +641,10 @@ TEST_F(SalesInvoiceCycle, TheDateIsHeldBetweenTheSessionStartAndTheWorkingDate) 
             f->Close();
         } else {
             EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-            EXPECT_EQ(conn().scalar(QStringLiteral("SELECT SalesDate FROM data_SalesInfo WHERE SalesID = ?"), {shown()})
+            EXPECT_EQ(conn()
+                          .scalar(QStringLiteral(
+                                      "SELECT SalesDate FROM data_SalesInfo WHERE SalesID = ?"),
+                                  {shown()})
                           .toDate(),
                       c.date);
         }
@@ -606,7 +677,8 @@ TEST_F(SalesInvoiceCycle, GoAndSearchShowOnlyTheWindowsInvoices) {
     const qint64 last = stored(buyer, QDate(2024, 8, 15));
     open();
     ASSERT_EQ(shown(), last);
-    for (auto [typed, message] : {std::pair{"0", "Invalid Voucher No..."}, std::pair{"3", "Sorry.. Voucher No Not Found..."}}) {
+    for (auto [typed, message] : {std::pair{"0", "Invalid Voucher No..."},
+                                  std::pair{"3", "Sorry.. Voucher No Not Found..."}}) {
         type(f->txt_VNo, QLatin1String(typed));
         click(f->cmd_GO);
         EXPECT_EQ(messages().lastText(), QLatin1String(message));
@@ -614,12 +686,13 @@ TEST_F(SalesInvoiceCycle, GoAndSearchShowOnlyTheWindowsInvoices) {
     }
     // A search choice the window does not list keeps the invoice shown; one it lists shows it;
     // a list closed without a choice changes nothing.
-    for (auto [chosen, expected] : {std::pair{QVariant(counter), last}, std::pair{QVariant(own), own},
-                                    std::pair{QVariant(), own}}) {
+    for (auto [chosen, expected] : {std::pair{QVariant(counter), last},
+                                    std::pair{QVariant(own), own}, std::pair{QVariant(), own}}) {
         messages().clear();
         ASSERT_FALSE(chooseInSearch(f, chosen).isEmpty());
         EXPECT_EQ(shown(), expected);
-        EXPECT_EQ(messages().texts().contains(QStringLiteral("Sorry.. Voucher No Not Found...")), chosen == QVariant(counter));
+        EXPECT_EQ(messages().texts().contains(QStringLiteral("Sorry.. Voucher No Not Found...")),
+                  chosen == QVariant(counter));
     }
 }
 

@@ -464,8 +464,11 @@ TEST_F(SalesReturn, ACashPartyReturnPrintsThePatientsIdAsThePartyInEveryStyle) {
     }
 }
 
-TEST_F(SalesReturn, ARateOfNoneOrZeroIsRefusedWithoutAPurchaseRateCheckAndTheOnlyLineTakenBackZeroesTheTotals) {
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = NULL WHERE ProductID = ?"), {productB});
+TEST_F(SalesReturn,
+       ARateOfNoneOrZeroIsRefusedWithoutAPurchaseRateCheckAndTheOnlyLineTakenBackZeroesTheTotals) {
+    conn().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = NULL WHERE ProductID = ?"),
+        {productB});
     f->FillCombo();
     startNew();
     // Enter in a filled patient box goes on to the product.
@@ -519,7 +522,8 @@ TEST_F(SalesReturn, AutoPrintFollowsASaveForAUserWhoMayPrintAndAStyleOfNoPresetS
     line(1, "1");
     saved();
     EXPECT_EQ(direct.count(), 1);
-    EXPECT_TRUE(testsupport::pdfText(direct.pdf()).contains(QLatin1String("Sales Return Bill Invoice")));
+    EXPECT_TRUE(
+        testsupport::pdfText(direct.pdf()).contains(QLatin1String("Sales Return Bill Invoice")));
     // An update prints nothing.
     messages().answerYes();
     click(f->cmd_Edit);

@@ -15,7 +15,8 @@
 
 namespace {
 
-const QString kGauzeShort = QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]");
+const QString kGauzeShort =
+    QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]");
 
 // A sale of `quantity` units of the product to the customer, its line held to the stock as the
 // line entry's check holds it, saved on `c` in a Save transaction: its key, or the refusal.
@@ -33,9 +34,13 @@ protected:
         gauze = pricedProduct(101, QStringLiteral("Gauze"), 12.5);
         stock(gauze, 3);
     }
-    inventory_posting::InventoryDocument sale(const QString& type, qint64 product, double quantity, bool held) {
+    inventory_posting::InventoryDocument sale(const QString& type, qint64 product, double quantity,
+                                              bool held) {
         inventory_posting::InventoryDocument d = document(type, 0);
-        d.lines = {{.productId = product, .quantity = quantity, .unitRate = 12.5, .title = QStringLiteral("Gauze"),
+        d.lines = {{.productId = product,
+                    .quantity = quantity,
+                    .unitRate = 12.5,
+                    .title = QStringLiteral("Gauze"),
                     .stockHeld = held}};
         d.totalAmount = d.grossAmount = quantity * 12.5;
         return d;
@@ -62,7 +67,8 @@ protected:
         return o;
     }
     double gauzeStock() {
-        return inventory_master::GetOpeningStockQty(conn(), session, gauze, workingDay(), true).value_or(-999);
+        return inventory_master::GetOpeningStockQty(conn(), session, gauze, workingDay(), true)
+            .value_or(-999);
     }
     int documents() { return count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")); }
 
@@ -77,7 +83,8 @@ TEST_F(StockAtSave, TwoWorkstationsSellingTheLastUnitsAtOnceSaveOneAndRefuseTheO
         conn().execute(QStringLiteral("DELETE FROM data_SalesDetail"));
         conn().execute(QStringLiteral("DELETE FROM data_StockInfo WHERE Type <> 'OPENING'"));
         // The document the second workstation edits: a sale of another product.
-        const qint64 saline = pricedProduct(200 + int(secondEdits), QStringLiteral("Saline %1").arg(int(secondEdits)), 40);
+        const qint64 saline = pricedProduct(200 + int(secondEdits),
+                                            QStringLiteral("Saline %1").arg(int(secondEdits)), 40);
         const qint64 edited =
             secondEdits ? saveOn(conn(), sale(QStringLiteral("SALES"), saline, 1, false)).id : 0;
         const int before = documents();
@@ -86,7 +93,8 @@ TEST_F(StockAtSave, TwoWorkstationsSellingTheLastUnitsAtOnceSaveOneAndRefuseTheO
         {
             const auto sell = [&](int i) {
                 return [&, i](db::Connection& c) {
-                    const inventory_posting::InventoryDocument d = sale(QStringLiteral("SALES"), gauze, 3, true);
+                    const inventory_posting::InventoryDocument d =
+                        sale(QStringLiteral("SALES"), gauze, 3, true);
                     ++ready;
                     while (ready < 2)
                         QThread::usleep(100);
@@ -142,7 +150,8 @@ TEST_F(StockAtSave, AnEditGivesItsOwnUnitsBackBeforeTheStockIsRead) {
         bool ok = false;
         QString refusal;
         try {
-            ok = edit(first.id, sale(QStringLiteral("SALES"), gauze, quantity, true), &salesPosting);
+            ok =
+                edit(first.id, sale(QStringLiteral("SALES"), gauze, quantity, true), &salesPosting);
         } catch (const db::SaveRefused& e) {
             refusal = e.message();
         }

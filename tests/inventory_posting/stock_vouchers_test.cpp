@@ -30,10 +30,13 @@ protected:
         PostingTest::SetUp();
         if (HasFatalFailure())
             return;
-        const QString product = QStringLiteral(
-            "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, Discontinue) VALUES (?, ?, ?, 0)");
-        gauze = conn().insertReturningId(product, {101, QStringLiteral("Gauze"), 12.5}, QStringLiteral("ProductID"));
-        saline = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 40}, QStringLiteral("ProductID"));
+        const QString product =
+            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, "
+                           "Discontinue) VALUES (?, ?, ?, 0)");
+        gauze = conn().insertReturningId(product, {101, QStringLiteral("Gauze"), 12.5},
+                                         QStringLiteral("ProductID"));
+        saline = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 40},
+                                          QStringLiteral("ProductID"));
         conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         // A purchase of gauze at 2.5, then one at 3: the code proposes the later.
         for (double rate : {2.5, 3.0}) {
@@ -45,8 +48,9 @@ protected:
         gAllowDuplicateInSystemVouchers = false;
         gModifyBackDateVouchers = false;
         gAutoPrintSales = false;
-        testsupport::grantRights(conn(), {QStringLiteral("mnuStockOutVoucher"), QStringLiteral("mnuStockInVoucher")},
-                                 QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
+        testsupport::grantRights(
+            conn(), {QStringLiteral("mnuStockOutVoucher"), QStringLiteral("mnuStockInVoucher")},
+            QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
     }
     void TearDown() override {
         delete w.data();
@@ -56,8 +60,7 @@ protected:
         gAllowDuplicateInSystemVouchers = false;
         PostingTest::TearDown();
     }
-    template <class Window>
-    void open() {
+    template <class Window> void open() {
         w = testsupport::openShown<Window>();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -65,8 +68,8 @@ protected:
     void startNew() {
         click(w->cmd_New);
         ASSERT_EQ(w->FormMode(), DataForm::ModeNew)
-            << messages().texts().join(QLatin1Char('/')).toStdString() << " new:" << w->cmd_New->isEnabled()
-            << " shown:" << w->isVisible();
+            << messages().texts().join(QLatin1Char('/')).toStdString()
+            << " new:" << w->cmd_New->isEnabled() << " shown:" << w->isVisible();
     }
     void line(int code, const char* qty, const char* rate) {
         type(w->txt_ProductCode, QString::number(code));
@@ -76,8 +79,10 @@ protected:
     }
     qint64 shown() const { return w->navigation().currentKey; }
     QString header(const char* columns) {
-        const db::RecordSet rs = conn().query(
-            QStringLiteral("SELECT %1 FROM data_SalesInfo WHERE SalesID = ?").arg(QLatin1String(columns)), {shown()});
+        const db::RecordSet rs =
+            conn().query(QStringLiteral("SELECT %1 FROM data_SalesInfo WHERE SalesID = ?")
+                             .arg(QLatin1String(columns)),
+                         {shown()});
         QStringList out;
         for (int i = 0; i < rs.fieldCount(); ++i)
             out << rs.text(rs.fieldName(i));
@@ -149,15 +154,21 @@ TEST_F(StockVouchers, AStockInSavesOneAmountItsStockRowsAndTheVoucher) {
     type(w->txt_Remarks, QStringLiteral("From the ward"));
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(header("Type, CustomerName, TotalAmount, GrossAmount, CashReceived, SalesVNo, Remarks, PartyID"),
+    EXPECT_EQ(header("Type, CustomerName, TotalAmount, GrossAmount, CashReceived, SalesVNo, "
+                     "Remarks, PartyID"),
               QStringLiteral("RECEIVE|Net Stock Receive|28.75|28.75|28.75|1|From the ward|"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND Remarks IS NULL"),
-                    {shown()}),
-              2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'RECEIVE' AND "
-                                   "((StockIn = 10 AND InAmount = 25) OR (StockIn = 3 AND InAmount = 3.75))"),
-                    {shown()}),
-              2);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND Remarks IS NULL"),
+              {shown()}),
+        2);
+    EXPECT_EQ(
+        count(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'RECEIVE' AND "
+                "((StockIn = 10 AND InAmount = 25) OR (StockIn = 3 AND InAmount = 3.75))"),
+            {shown()}),
+        2);
     const qint64 voucher = links(shown()).account;
     EXPECT_TRUE(PostingTest::header(voucher).startsWith(QStringLiteral("SI-1|")));
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
@@ -172,9 +183,11 @@ TEST_F(StockVouchers, AStockOutAsksBeforeNegativeStockAndPostsTheGross) {
     type(w->txt_Quantity, QStringLiteral("3"));
     messages().answerNo();
     click(w->cmd_AddEntry);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ] \r\n "
-                                                    "Do You Want To Issue This Product in Negative Stock..."));
-    EXPECT_EQ(messages().messages().last().defaultAnswer, ui::MessageAnswer::No) << "Enter keeps the stock";
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ] \r\n "
+                             "Do You Want To Issue This Product in Negative Stock..."));
+    EXPECT_EQ(messages().messages().last().defaultAnswer, ui::MessageAnswer::No)
+        << "Enter keeps the stock";
     EXPECT_EQ(w->Grid->rows(), 1);
     messages().answerYes();
     click(w->cmd_AddEntry);
@@ -188,7 +201,8 @@ TEST_F(StockVouchers, AStockOutAsksBeforeNegativeStockAndPostsTheGross) {
     click(w->cmd_New);
     EXPECT_EQ(messages().lastText(),
               QStringLiteral("Error Found Posting Stock Account Voucher Transaction....\n") +
-                  ConfiguredAccountMissing(QStringLiteral("Purchase Account is missing in Configuration...")));
+                  ConfiguredAccountMissing(
+                      QStringLiteral("Purchase Account is missing in Configuration...")));
     EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
     EXPECT_EQ(rowCounts(), before);
     gPurchaseAccount = kPurchase;
@@ -196,9 +210,14 @@ TEST_F(StockVouchers, AStockOutAsksBeforeNegativeStockAndPostsTheGross) {
     ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(header("Type, CustomerName, GrossAmount, Remarks"),
               QStringLiteral("ISSUE|Net Stock Issue|9|line oneline two"));
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT SUM(StockIn) - SUM(StockOut) FROM data_StockInfo WHERE ProductID = ?"),
-                            {gauze}).toDouble(),
-              -1);
+    EXPECT_EQ(
+        conn()
+            .scalar(
+                QStringLiteral(
+                    "SELECT SUM(StockIn) - SUM(StockOut) FROM data_StockInfo WHERE ProductID = ?"),
+                {gauze})
+            .toDouble(),
+        -1);
     const qint64 voucher = links(shown()).account;
     EXPECT_TRUE(PostingTest::header(voucher).startsWith(QStringLiteral("SO-1|")));
     EXPECT_EQ(lines(voucher).size(), 2);
@@ -228,8 +247,10 @@ TEST_F(StockVouchers, ABackDatedVoucherIsLockedUnlessBackDatedChangesAreAllowed)
     w->dtp_Date->setDate(gDailyDate.addDays(1));
     line(101, "1", "3");
     click(w->cmd_New);
-    EXPECT_EQ(messages().lastText().toStdString(),
-              std::string("Entry Date Must Be Equal To Current Sales Date. So! Please Enter a Valid Date."));
+    EXPECT_EQ(
+        messages().lastText().toStdString(),
+        std::string(
+            "Entry Date Must Be Equal To Current Sales Date. So! Please Enter a Valid Date."));
     ASSERT_EQ(w->FormMode(), DataForm::ModeNew);
     w->dtp_Date->setDate(gDailyDate.addDays(-1));
     click(w->cmd_New);
@@ -248,11 +269,11 @@ TEST_F(StockVouchers, ABackDatedVoucherIsLockedUnlessBackDatedChangesAreAllowed)
         int readOnly;
         bool open;
     };
-    for (const Case& c : {Case{today, false, 0, true}, Case{today, false, 1, true}, Case{today, true, 1, true},
-                          Case{yesterday, false, 0, false}, Case{yesterday, true, 0, true},
-                          Case{yesterday, true, 1, false}}) {
-        SCOPED_TRACE(testing::Message() << (c.voucher == today ? "today" : "yesterday") << " " << c.backDates << " "
-                                        << c.readOnly);
+    for (const Case& c : {Case{today, false, 0, true}, Case{today, false, 1, true},
+                          Case{today, true, 1, true}, Case{yesterday, false, 0, false},
+                          Case{yesterday, true, 0, true}, Case{yesterday, true, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << (c.voucher == today ? "today" : "yesterday") << " "
+                                        << c.backDates << " " << c.readOnly);
         gModifyBackDateVouchers = c.backDates;
         conn().execute(QStringLiteral("UPDATE data_SalesInfo SET ReadOnly = ? WHERE SalesID = ?"),
                        {c.readOnly, c.voucher});
@@ -298,7 +319,8 @@ TEST_F(StockVouchers, AnUpdateOfAVoucherDeletedElsewhereWritesNothing) {
     EXPECT_TRUE(messages().texts().contains(QStringLiteral("This Record No Longer Exists.")))
         << messages().texts().join(QLatin1Char('/')).toStdString();
     EXPECT_EQ(rowCounts(), before);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 0);
 }
 
 TEST_F(StockVouchers, OnlyStyleOnePrintsTheNarrowLayout) {
@@ -310,14 +332,17 @@ TEST_F(StockVouchers, OnlyStyleOnePrintsTheNarrowLayout) {
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     // A voucher stored without its name prints the name the window gives it.
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET CustomerName = NULL WHERE SalesID = ?"), {shown()});
+    conn().execute(
+        QStringLiteral("UPDATE data_SalesInfo SET CustomerName = NULL WHERE SalesID = ?"),
+        {shown()});
     QTemporaryDir dir;
     struct Case {
         const char* style;
         const char* layout;
     };
     // No style chosen, as the window starts, prints the wide layout as the second does.
-    for (const Case& c : {Case{"", "rpt_InvoiceStyle4"}, Case{"Style-1", "rpt_InvoiceStyle3"}, Case{"Style-2", "rpt_InvoiceStyle4"}}) {
+    for (const Case& c : {Case{"", "rpt_InvoiceStyle4"}, Case{"Style-1", "rpt_InvoiceStyle3"},
+                          Case{"Style-2", "rpt_InvoiceStyle4"}}) {
         SCOPED_TRACE(c.style);
         w->Cbo_PrintStyle->setCurrentIndex(w->Cbo_PrintStyle->findText(QLatin1String(c.style)));
         click(w->cmd_Print);
@@ -332,7 +357,8 @@ TEST_F(StockVouchers, OnlyStyleOnePrintsTheNarrowLayout) {
         const QString pdf = dir.filePath(QStringLiteral("issue.pdf"));
         ASSERT_TRUE(r.exportToPdf(pdf));
         const QString text = testsupport::pdfText(pdf).simplified();
-        for (const char* part : {"Stock Issue Voucher", "City Hospital", "Net Stock Issue", "Gauze", "12.00"})
+        for (const char* part :
+             {"Stock Issue Voucher", "City Hospital", "Net Stock Issue", "Gauze", "12.00"})
             EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
     }
 }
@@ -383,8 +409,8 @@ TEST_F(StockVouchers, EachMissingAccountRefusesTheSaveAndTheUpdateAndLeavesNothi
         else
             open<inventory_posting::frm_StockReceiveStyle1>();
         ASSERT_EQ(shown(), id);
-        const QString missing =
-            ConfiguredAccountMissing(QLatin1String(c.account) + QStringLiteral(" Account is missing in Configuration..."));
+        const QString missing = ConfiguredAccountMissing(
+            QLatin1String(c.account) + QStringLiteral(" Account is missing in Configuration..."));
         const double kept = *c.setting;
         // A new voucher: the class names the account, the window refuses the save.
         startNew();
@@ -396,15 +422,18 @@ TEST_F(StockVouchers, EachMissingAccountRefusesTheSaveAndTheUpdateAndLeavesNothi
         messages().clear();
         click(w->cmd_New);
         EXPECT_EQ(messages().texts(),
-                  QStringList{QStringLiteral("Error Found Posting Stock Account Voucher Transaction....\n") + missing});
+                  QStringList{QStringLiteral(
+                                  "Error Found Posting Stock Account Voucher Transaction....\n") +
+                              missing});
         EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
         EXPECT_EQ(w->Grid->rows(), 2) << "the lines kept";
         EXPECT_EQ(rowCounts(), before);
         messages().answerYes();
         w->Close();
         // The stored voucher edited: the update is refused and the stored one stays as it was.
-        const QString stock = QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND "
-                                             "(StockIn = 2 OR StockOut = 2)");
+        const QString stock =
+            QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND "
+                           "(StockIn = 2 OR StockOut = 2)");
         ASSERT_EQ(count(stock, {id}), 1);
         messages().answerYes();
         click(w->cmd_Edit);
@@ -413,7 +442,9 @@ TEST_F(StockVouchers, EachMissingAccountRefusesTheSaveAndTheUpdateAndLeavesNothi
         messages().clear();
         click(w->cmd_New);
         EXPECT_EQ(messages().texts(),
-                  QStringList{QStringLiteral("Error Found Updating Stock Account Voucher Transaction....\n") + missing});
+                  QStringList{QStringLiteral(
+                                  "Error Found Updating Stock Account Voucher Transaction....\n") +
+                              missing});
         EXPECT_EQ(w->FormMode(), DataForm::ModeEdit);
         EXPECT_EQ(header("Remarks"), QStringLiteral("Ward 3"));
         EXPECT_EQ(count(stock, {id}), 1);
@@ -474,16 +505,18 @@ TEST_F(StockVouchers, ADeleteTakesTheVoucherItsStockAndPostingAndShowsANeighbour
     const qint64 voucher = links(second).account;
     ASSERT_GT(voucher, 0);
     // A voucher's delete asks no relationship: its own stock rows and posting go with it.
-    conn().execute(QStringLiteral("INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, "
-                                  "ForeignKey, ErrorMessage) VALUES ('DATA_SALESINFO', 'SALESID', 'data_StockInfo', "
-                                  "'VoucherID', 'This Voucher is Used in Stock...')"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, "
+        "ForeignKey, ErrorMessage) VALUES ('DATA_SALESINFO', 'SALESID', 'data_StockInfo', "
+        "'VoucherID', 'This Voucher is Used in Stock...')"));
     open<inventory_posting::frm_StockIssueStyle1>();
     w->ShowKey(second);
     messages().answerYes();
     click(w->cmd_Delete);
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
     expectDocumentGone(second, QStringLiteral("ISSUE"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {voucher}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {voucher}),
+              0);
     EXPECT_EQ(shown(), first) << "the one below";
     // The lowest goes: the one above is shown; the last one gone, nothing is.
     messages().answerYes();
@@ -506,9 +539,14 @@ TEST_F(StockVouchers, AnEntryLeftHalfDoneIsAsItWasOnReturnWithAProductAddedMeanw
     type(w->txt_Quantity, QStringLiteral("2"));
     type(w->txt_rate, QStringLiteral("4"));
     const auto held = [this] {
-        return QStringList{w->txt_Remarks->text(), w->txt_ProductCode->text(), w->dbc_Product->currentText(),
-                           w->txt_Quantity->text(), w->txt_rate->text(), QString::number(w->Grid->rows()),
-                           testsupport::field<QLineEdit>(w.data(), "txt_TotalAmount")->text(), w->dtp_Date->date().toString()};
+        return QStringList{w->txt_Remarks->text(),
+                           w->txt_ProductCode->text(),
+                           w->dbc_Product->currentText(),
+                           w->txt_Quantity->text(),
+                           w->txt_rate->text(),
+                           QString::number(w->Grid->rows()),
+                           testsupport::field<QLineEdit>(w.data(), "txt_TotalAmount")->text(),
+                           w->dtp_Date->date().toString()};
     };
     const QStringList before = held();
     // The user works elsewhere while another workstation adds a product, and comes back.
@@ -516,19 +554,23 @@ TEST_F(StockVouchers, AnEntryLeftHalfDoneIsAsItWasOnReturnWithAProductAddedMeanw
     elsewhere.show();
     elsewhere.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
-    conn().execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, Discontinue) "
-                                  "VALUES (103, 'Swabs', 5, 0)"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, Discontinue) "
+        "VALUES (103, 'Swabs', 5, 0)"));
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QApplication::processEvents();
     EXPECT_EQ(held(), before);
     EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
-    EXPECT_GE(w->dbc_Product->findText(QStringLiteral("Swabs")), 0) << "the product added meanwhile offered";
+    EXPECT_GE(w->dbc_Product->findText(QStringLiteral("Swabs")), 0)
+        << "the product added meanwhile offered";
     // The entry goes on: the line is added and the voucher saved with both.
     click(w->cmd_AddEntry);
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {shown()}), 2);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {shown()}),
+        2);
     EXPECT_EQ(header("Remarks"), QStringLiteral("To ward 3"));
 }
 

@@ -15,14 +15,14 @@
 #include "inventory_reports/frm_rpt_PurchaseAnalysisReport.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/searchlist/SearchListDialog.h"
-#include "platform/ui/Modal.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/Modal.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,33 +37,49 @@ protected:
         StockMaintenanceTest::SetUp();
         gCompanyName = QStringLiteral("City's Hospital");
         gLetterHeadFooter = QStringLiteral("Main Road, Kavrel");
-        drugs = insert(QStringLiteral("INSERT INTO gen_GroupInfo (GroupTitle) VALUES ('Drugs')"), "GroupID");
-        tools = insert(QStringLiteral("INSERT INTO gen_GroupInfo (GroupTitle) VALUES ('Tools')"), "GroupID");
-        tablets = insert(QStringLiteral("INSERT INTO gen_CategoryInfo (CategoryTitle, GroupID) VALUES ('Tablets', %1)")
-                             .arg(drugs), "CategoryID");
-        syrups = insert(QStringLiteral("INSERT INTO gen_CategoryInfo (CategoryTitle, GroupID) VALUES ('Syrups', %1)")
-                            .arg(drugs), "CategoryID");
+        drugs = insert(QStringLiteral("INSERT INTO gen_GroupInfo (GroupTitle) VALUES ('Drugs')"),
+                       "GroupID");
+        tools = insert(QStringLiteral("INSERT INTO gen_GroupInfo (GroupTitle) VALUES ('Tools')"),
+                       "GroupID");
+        tablets = insert(
+            QStringLiteral(
+                "INSERT INTO gen_CategoryInfo (CategoryTitle, GroupID) VALUES ('Tablets', %1)")
+                .arg(drugs),
+            "CategoryID");
+        syrups = insert(
+            QStringLiteral(
+                "INSERT INTO gen_CategoryInfo (CategoryTitle, GroupID) VALUES ('Syrups', %1)")
+                .arg(drugs),
+            "CategoryID");
         alpha = product(101, QStringLiteral("Alpha"), 10, 20);
         beta = product(102, QStringLiteral("Beta"), 4, 6);
         gone = product(103, QStringLiteral("Gone"), 1, 2, true);
         loose = product(104, QStringLiteral("Loose"), 3, 5);
-        conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ?, CategoryID = ? WHERE ProductID <> ?"),
-                       {drugs, tablets, loose});
-        conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ? WHERE ProductID = ?"), {drugs, loose});
+        conn().execute(
+            QStringLiteral(
+                "UPDATE gen_ProductsInfo SET GroupID = ?, CategoryID = ? WHERE ProductID <> ?"),
+            {drugs, tablets, loose});
+        conn().execute(
+            QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ? WHERE ProductID = ?"),
+            {drugs, loose});
     }
     qint64 insert(const QString& sql, const char* key) {
         return conn().insertReturningId(sql, {}, QString::fromLatin1(key));
     }
     // A document of `type` with its lines (product, quantity, rate), without stock rows.
-    qint64 document(const QString& type, const QDate& date, const QList<std::tuple<qint64, double, double>>& lines) {
+    qint64 document(const QString& type, const QDate& date,
+                    const QList<std::tuple<qint64, double, double>>& lines) {
         const qint64 id = conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, BusinessUnitID, Type) "
-                           "VALUES (?, ?, ?, 1, ?)"),
+            QStringLiteral(
+                "INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, BusinessUnitID, Type) "
+                "VALUES (?, ?, ?, 1, ?)"),
             {++documents_, date, current, type}, QStringLiteral("SalesID"));
         for (const auto& [p, q, r] : lines)
-            conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) "
-                                          "VALUES (?, ?, ?, ?)"),
-                           {id, p, q, r});
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) "
+                    "VALUES (?, ?, ?, ?)"),
+                {id, p, q, r});
         return id;
     }
     frame::ReportWindow* open(const frame::ReportSpec& spec) {
@@ -85,7 +101,9 @@ protected:
             out << combo->itemText(i);
         return out;
     }
-    static void period(frame::ReportWindow* w, const QDate& from, const QDate& to) { reportrows::period(w, from, to); }
+    static void period(frame::ReportWindow* w, const QDate& from, const QDate& to) {
+        reportrows::period(w, from, to);
+    }
 
     qint64 drugs = 0, tools = 0, tablets = 0, syrups = 0;
     qint64 alpha = 0, beta = 0, gone = 0, loose = 0;
@@ -119,9 +137,18 @@ TEST_F(ProductReportsTest, ThePanelNarrowsItsListsTakesCodesAndNamesItsChoices) 
     };
     const QList<Step> steps{
         {"a group without categories or products", [&] { choose(group_, tools); }, {}, {}},
-        {"the group cleared", [&] { choose(group_, 0); }, {"Syrups", "Tablets"}, {"Alpha", "Beta", "Loose"}},
-        {"a group with both", [&] { choose(group_, drugs); }, {"Syrups", "Tablets"}, {"Alpha", "Beta", "Loose"}},
-        {"a category of it", [&] { choose(category_, tablets); }, {"Syrups", "Tablets"}, {"Alpha", "Beta"}},
+        {"the group cleared",
+         [&] { choose(group_, 0); },
+         {"Syrups", "Tablets"},
+         {"Alpha", "Beta", "Loose"}},
+        {"a group with both",
+         [&] { choose(group_, drugs); },
+         {"Syrups", "Tablets"},
+         {"Alpha", "Beta", "Loose"}},
+        {"a category of it",
+         [&] { choose(category_, tablets); },
+         {"Syrups", "Tablets"},
+         {"Alpha", "Beta"}},
         {"an empty category", [&] { choose(category_, syrups); }, {"Syrups", "Tablets"}, {}},
     };
     for (const Step& s : steps) {
@@ -155,18 +182,21 @@ TEST_F(ProductReportsTest, ThePanelNarrowsItsListsTakesCodesAndNamesItsChoices) 
     choose(product_, 0);
     choose(group_, drugs);
     period(w, kMar1, kMar5);
-    EXPECT_EQ(w->CriteriaText(), QStringLiteral("Group : Drugs,  From: 01-Mar-2025 To 05-Mar-2025"));
+    EXPECT_EQ(w->CriteriaText(),
+              QStringLiteral("Group : Drugs,  From: 01-Mar-2025 To 05-Mar-2025"));
     choose(category_, tablets);
     choose(product_, alpha);
     w->dtp_To->setDate(kMar1);
     EXPECT_EQ(w->CriteriaText(),
-              QStringLiteral("Group : Drugs, Category : Tablets, Product Name : Alpha,  Date :01-Mar-2025"));
+              QStringLiteral(
+                  "Group : Drugs, Category : Tablets, Product Name : Alpha,  Date :01-Mar-2025"));
 }
 
 TEST_F(ProductReportsTest, AFromNotPastToSendsToBackToTheWorkingDateInEveryPanelWindow) {
     for (const frame::ReportSpec& spec :
-         {inventory_reports::MovementListingReport(MovementListings()[2]), inventory_reports::ProductLedgerReport(),
-          inventory_reports::ProductWiseStockReport(), inventory_reports::PurchaseAnalysisReport()}) {
+         {inventory_reports::MovementListingReport(MovementListings()[2]),
+          inventory_reports::ProductLedgerReport(), inventory_reports::ProductWiseStockReport(),
+          inventory_reports::PurchaseAnalysisReport()}) {
         auto* w = open(spec);
         w->dtp_To->setDate(day.date.addDays(5));
         w->dtp_From->setDate(day.date.addDays(2)); // past the working date, not past To
@@ -189,7 +219,8 @@ TEST_F(ProductReportsTest, F1InTheProductComboChoosesFromTheTitleListInTheIssueL
                 auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
                 opened = true;
                 for (int row = 0; row < list.visibleRows(); ++row)
-                    if (list.fieldValue(row, QStringLiteral("ProductTitle")).toString() == QStringLiteral("Beta"))
+                    if (list.fieldValue(row, QStringLiteral("ProductTitle")).toString() ==
+                        QStringLiteral("Beta"))
                         list.chooseRow(row);
                 return int(QDialog::Accepted);
             });
@@ -232,23 +263,27 @@ TEST_F(ProductReportsTest, ListingsShowDistinctLinesOfTheCheckedKindUnderTheirTi
     period(w, kMar1, kMar5);
     const QStringList columns{"ProductID", "Quantity", "UnitRate"};
     EXPECT_EQ(rows(w, columns).size(), 3);
-    EXPECT_EQ(rows(w, {"Source"}), QStringList(3, QStringLiteral("PURCHASE"))) << "the kind, the same on every row";
+    EXPECT_EQ(rows(w, {"Source"}), QStringList(3, QStringLiteral("PURCHASE")))
+        << "the kind, the same on every row";
     EXPECT_TRUE(rows(w, columns).contains(QStringLiteral("-|2|1")));
     EXPECT_TRUE(rows(w, columns).contains(QStringLiteral("%1|5|10").arg(alpha)));
     EXPECT_TRUE(rows(w, columns).contains(QStringLiteral("%1|5|12").arg(alpha)));
     choose(group_, drugs);
-    EXPECT_EQ(rows(w, columns), QStringList({QStringLiteral("%1|5|10").arg(alpha), QStringLiteral("%1|5|12").arg(alpha)}))
+    EXPECT_EQ(rows(w, columns), QStringList({QStringLiteral("%1|5|10").arg(alpha),
+                                             QStringLiteral("%1|5|12").arg(alpha)}))
         << "ordered by title and date; the unknown product's line dropped";
     QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
     QString shown = testsupport::shownPdfText(w->CRViewer);
     EXPECT_TRUE(shown.contains(QStringLiteral("Products Purchases Report"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Group : Drugs, From: 01-Mar-2025 To 05-Mar-2025"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Group : Drugs, From: 01-Mar-2025 To 05-Mar-2025")))
+        << shown.toStdString();
     if (qEnvironmentVariableIsSet("MEDIVANE_LISTING_PDF"))
         w->CRViewer->ReportSource().exportToPdf(qEnvironmentVariable("MEDIVANE_LISTING_PDF"));
 
     sales->setChecked(true);
-    EXPECT_EQ(rows(w, columns), QStringList({QStringLiteral("%1|1|20").arg(alpha), QStringLiteral("%1|3|6").arg(beta)}));
+    EXPECT_EQ(rows(w, columns), QStringList({QStringLiteral("%1|1|20").arg(alpha),
+                                             QStringLiteral("%1|3|6").arg(beta)}));
     EXPECT_EQ(rows(w, {"Source"}), QStringList(2, QStringLiteral("SALES")));
     QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
     shown = testsupport::shownPdfText(w->CRViewer);
@@ -259,7 +294,8 @@ TEST_F(ProductReportsTest, ListingsShowDistinctLinesOfTheCheckedKindUnderTheirTi
     QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Preview Report"));
-    EXPECT_TRUE(testsupport::shownPdfText(w->CRViewer).contains(QStringLiteral("Products Sales Report")));
+    EXPECT_TRUE(
+        testsupport::shownPdfText(w->CRViewer).contains(QStringLiteral("Products Sales Report")));
     EXPECT_TRUE(w->cmd_Show->isEnabled());
 
     // The sister windows: their kinds and titles.
@@ -267,7 +303,8 @@ TEST_F(ProductReportsTest, ListingsShowDistinctLinesOfTheCheckedKindUnderTheirTi
     period(returns, kMar1, kMar5);
     EXPECT_EQ(rows(returns, columns), QStringList({QStringLiteral("%1|1|10").arg(alpha)}));
     auto* issues = open(inventory_reports::MovementListingReport(MovementListings()[2]));
-    EXPECT_EQ(testsupport::named<QCheckBox>(issues, "Chk_Issue")->text(), QStringLiteral("ISSUE REPORT"));
+    EXPECT_EQ(testsupport::named<QCheckBox>(issues, "Chk_Issue")->text(),
+              QStringLiteral("ISSUE REPORT"));
     document(QStringLiteral("RECEIVE"), kMar1, {{beta, 2, 4}});
     document(QStringLiteral("ISSUE"), kMar5, {{alpha, 1, 10}});
     period(issues, kMar1, kMar5);
@@ -277,7 +314,8 @@ TEST_F(ProductReportsTest, ListingsShowDistinctLinesOfTheCheckedKindUnderTheirTi
     EXPECT_EQ(rows(issues, kinds), QStringList({QStringLiteral("%1|ISSUE").arg(alpha)}));
     QTest::mouseClick(issues->cmd_Show, Qt::LeftButton);
     shown = testsupport::shownPdfText(issues->CRViewer);
-    EXPECT_TRUE(shown.contains(QStringLiteral("Product Wise Daily Stock Issue Activity Report"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Product Wise Daily Stock Issue Activity Report")))
+        << shown.toStdString();
 }
 
 class ProductLedgerTest : public ProductReportsTest {
@@ -300,13 +338,16 @@ protected:
     }
     double closing(const frame::ReportWindow* w, bool values) {
         testsupport::named<QCheckBox>(w, "Chk_WithAmount")->setChecked(values);
-        double balance = inventory_reports::LedgerOpening(conn(), w->chosenKey(QStringLiteral("dbc_Session")).value_or(0),
-                                                          alpha, w->fromDate(), values);
+        double balance = inventory_reports::LedgerOpening(
+            conn(), w->chosenKey(QStringLiteral("dbc_Session")).value_or(0), alpha, w->fromDate(),
+            values);
         const auto s = w->BuildStatement();
         db::RecordSet rs = conn().query(s.sql, s.params);
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            balance += values ? rs.number(QStringLiteral("InAmount")) - rs.number(QStringLiteral("OutAmount"))
-                              : rs.number(QStringLiteral("InQuantity")) - rs.number(QStringLiteral("OutQuantity"));
+            balance += values ? rs.number(QStringLiteral("InAmount")) -
+                                    rs.number(QStringLiteral("OutAmount"))
+                              : rs.number(QStringLiteral("InQuantity")) -
+                                    rs.number(QStringLiteral("OutQuantity"));
         return balance;
     }
     ui::DataCombo* session_ = nullptr;
@@ -328,10 +369,14 @@ TEST_F(ProductLedgerTest, OpeningPlusTheListedMovementsIsTheStockOfTheNextDay) {
                 continue;
             period(w, from, to);
             EXPECT_DOUBLE_EQ(closing(w, false),
-                             inventory_master::GetOpeningStockQty(conn(), int(current), alpha, to.addDays(1), false).value_or(-1))
+                             inventory_master::GetOpeningStockQty(conn(), int(current), alpha,
+                                                                  to.addDays(1), false)
+                                 .value_or(-1))
                 << from.toString().toStdString() << " " << to.toString().toStdString();
             EXPECT_DOUBLE_EQ(closing(w, true),
-                             inventory_master::GetOpeningStockAmount(conn(), int(current), alpha, to.addDays(1), false).value_or(-1));
+                             inventory_master::GetOpeningStockAmount(conn(), int(current), alpha,
+                                                                     to.addDays(1), false)
+                                 .value_or(-1));
         }
 }
 
@@ -347,8 +392,10 @@ TEST_F(ProductLedgerTest, WithoutASessionTheOpeningIsTheRealStockAtFromOverEvery
     EXPECT_EQ(w->fromDate(), day.from);
     EXPECT_EQ(w->toDate(), day.date);
     choose(product_, alpha);
-    for (const auto& [from, opening] : QList<std::pair<QDate, double>>{
-             {QDate(2024, 1, 1), 7}, {QDate(2024, 6, 2), 10}, {kMar1, 10}, {QDate(2025, 3, 4), 15}}) {
+    for (const auto& [from, opening] : QList<std::pair<QDate, double>>{{QDate(2024, 1, 1), 7},
+                                                                       {QDate(2024, 6, 2), 10},
+                                                                       {kMar1, 10},
+                                                                       {QDate(2025, 3, 4), 15}}) {
         period(w, from, day.date);
         EXPECT_DOUBLE_EQ(inventory_reports::LedgerOpening(conn(), 0, alpha, from, false), opening)
             << from.toString().toStdString();
@@ -363,7 +410,8 @@ TEST_F(ProductLedgerTest, ShowRefusesWithoutAProductAndPrintsTheOpeningAndRunnin
     QApplication::setActiveWindow(w);
     w->dtp_To->setFocus();
     QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Pleases Select A Valid Product Title To View its Ledger."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Pleases Select A Valid Product Title To View its Ledger."));
     EXPECT_EQ(QApplication::focusWidget(), product_) << "the refusal puts the focus on the product";
 
     choose(product_, alpha);
@@ -372,19 +420,22 @@ TEST_F(ProductLedgerTest, ShowRefusesWithoutAProductAndPrintsTheOpeningAndRunnin
     QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
     EXPECT_EQ(messages().messages().size(), 1) << messages().lastText().toStdString();
     QString shown = testsupport::shownPdfText(w->CRViewer);
-    for (const char* part : {"Product Wise Stock Ledger Report", "Opening Balance 15.00", "SALES", "3.00 12.00",
-                             "SRETURN", "1.00 13.00", "Closing Balance 13.00",
-                             "Session : 2025, Product Name : Alpha, From: 04-Mar-2025 To 12-Mar-2025"})
-        EXPECT_TRUE(shown.contains(QString::fromLatin1(part))) << part << "\n" << shown.toStdString();
+    for (const char* part :
+         {"Product Wise Stock Ledger Report", "Opening Balance 15.00", "SALES", "3.00 12.00",
+          "SRETURN", "1.00 13.00", "Closing Balance 13.00",
+          "Session : 2025, Product Name : Alpha, From: 04-Mar-2025 To 12-Mar-2025"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(part))) << part << "\n"
+                                                               << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("PENDING")));
 
     // Amount wise: the title, the opening and the columns change together.
     testsupport::named<QCheckBox>(w, "Chk_WithAmount")->setChecked(true);
     QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
     shown = testsupport::shownPdfText(w->CRViewer);
-    for (const char* part : {"Product Wise Account Ledger Report", "Opening Balance 100.00", "60.00 40.00",
-                             "20.00 60.00", "Closing Balance 60.00"})
-        EXPECT_TRUE(shown.contains(QString::fromLatin1(part))) << part << "\n" << shown.toStdString();
+    for (const char* part : {"Product Wise Account Ledger Report", "Opening Balance 100.00",
+                             "60.00 40.00", "20.00 60.00", "Closing Balance 60.00"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(part))) << part << "\n"
+                                                               << shown.toStdString();
 
     // A period without movement: the opening alone.
     period(w, QDate(2025, 3, 13), QDate(2025, 3, 13));
@@ -419,9 +470,10 @@ TEST_F(ProductReportsTest, TheProductsReportInItsThreeStyles) {
     EXPECT_EQ(w->CriteriaText(), QString()); // no dates in this window
     QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
     const QString listed = testsupport::shownPdfText(w->CRViewer);
-    for (const char* part : {"Code Product Title", "Drugs", "Syrups", "Tablets", "101 Alpha", "103 Gone", "Tools",
-                             "Categories and products listed: 5 lines"})
-        EXPECT_TRUE(listed.contains(QString::fromLatin1(part))) << part << "\n" << listed.toStdString();
+    for (const char* part : {"Code Product Title", "Drugs", "Syrups", "Tablets", "101 Alpha",
+                             "103 Gone", "Tools", "Categories and products listed: 5 lines"})
+        EXPECT_TRUE(listed.contains(QString::fromLatin1(part))) << part << "\n"
+                                                                << listed.toStdString();
     choose(product_, beta);
     EXPECT_EQ(w->CriteriaText(), QStringLiteral("Product Name : Beta"));
     EXPECT_EQ(rows(w, a), QStringList({QStringLiteral("%1|%2|102").arg(drugs).arg(tablets)}));
@@ -435,21 +487,28 @@ TEST_F(ProductReportsTest, TheProductsReportInItsThreeStyles) {
         style->setCurrentIndex(s);
         EXPECT_EQ(rows(w, {"ProductCode"}), QStringList({"101", "102", "103", "104"})) << s;
         testsupport::named<QRadioButton>(w, "Opt_Title")->setChecked(true);
-        EXPECT_EQ(rows(w, {"ProductCode"}), QStringList({"101", "102", "103", "104"})) << "Alpha Beta Gone Loose";
+        EXPECT_EQ(rows(w, {"ProductCode"}), QStringList({"101", "102", "103", "104"}))
+            << "Alpha Beta Gone Loose";
         testsupport::named<QRadioButton>(w, "Opt_Code")->setChecked(true);
         QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
         EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
         const QString shown = testsupport::shownPdfText(w->CRViewer);
-        EXPECT_TRUE(shown.contains(QStringLiteral("Products Information Report"))) << shown.toStdString();
-        EXPECT_TRUE(shown.contains(s == 1 ? QStringLiteral("Code Product Title Sale Price\n101 Alpha 20.00")
-                                          : QStringLiteral("104 Loose")))
+        EXPECT_TRUE(shown.contains(QStringLiteral("Products Information Report")))
+            << shown.toStdString();
+        EXPECT_TRUE(
+            shown.contains(s == 1 ? QStringLiteral("Code Product Title Sale Price\n101 Alpha 20.00")
+                                  : QStringLiteral("104 Loose")))
             << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral("Count"))) << shown.toStdString();
         if (qEnvironmentVariableIsSet("MEDIVANE_PRODUCTS_PDF"))
-            w->CRViewer->ReportSource().exportToPdf(qEnvironmentVariable("MEDIVANE_PRODUCTS_PDF") + QString::number(s) + ".pdf");
+            w->CRViewer->ReportSource().exportToPdf(qEnvironmentVariable("MEDIVANE_PRODUCTS_PDF") +
+                                                    QString::number(s) + ".pdf");
     }
-    // A title that sorts first: Order By Name lists it first in every style, Order By Code by its code.
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ProductTitle = 'Aloe' WHERE ProductID = ?"), {gone});
+    // A title that sorts first: Order By Name lists it first in every style, Order By Code by its
+    // code.
+    conn().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET ProductTitle = 'Aloe' WHERE ProductID = ?"),
+        {gone});
     const auto codes = [&] {
         QStringList listed = rows(w, {"ProductCode"});
         listed.removeAll(QStringLiteral("-"));

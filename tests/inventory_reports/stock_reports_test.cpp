@@ -61,12 +61,14 @@ protected:
         opening(current, owed, -4, 5, -20);
     }
     frame::ReportWindow* openStock() {
-        frame::ReportWindow* w = testsupport::openReport(inventory_reports::ProductWiseStockReport());
+        frame::ReportWindow* w =
+            testsupport::openReport(inventory_reports::ProductWiseStockReport());
         opened.push_back(w);
         return w;
     }
     frame::ReportWindow* openAnalysis() {
-        frame::ReportWindow* w = testsupport::openReport(inventory_reports::PurchaseAnalysisReport());
+        frame::ReportWindow* w =
+            testsupport::openReport(inventory_reports::PurchaseAnalysisReport());
         opened.push_back(w);
         return w;
     }
@@ -80,9 +82,13 @@ protected:
                 return r.section(QLatin1Char('|'), 1);
         return {};
     }
-    QStringList codes(const frame::ReportWindow* w) { return rows(w, {QStringLiteral("ProductCode")}); }
+    QStringList codes(const frame::ReportWindow* w) {
+        return rows(w, {QStringLiteral("ProductCode")});
+    }
     static void choose(ui::DataCombo* combo, qint64 id) { reportrows::choose(combo, id); }
-    static void period(frame::ReportWindow* w, const QDate& from, const QDate& to) { reportrows::period(w, from, to); }
+    static void period(frame::ReportWindow* w, const QDate& from, const QDate& to) {
+        reportrows::period(w, from, to);
+    }
     static void style(frame::ReportWindow* w, StockStyle s) {
         testsupport::named<QComboBox>(w, "Cbo_Style")->setCurrentIndex(static_cast<int>(s));
     }
@@ -106,11 +112,13 @@ TEST_F(StockReportsTest, OpensOnTheNewestSessionAndTheWorkingDayAndListsEveryPro
     EXPECT_EQ(styles->count(), 6);
     EXPECT_EQ(w->fromDate(), day.date);
     EXPECT_EQ(w->toDate(), day.date);
-    EXPECT_TRUE(w->CriteriaText().endsWith(QStringLiteral(" Date :15-Mar-2025"))) << w->CriteriaText().toStdString();
+    EXPECT_TRUE(w->CriteriaText().endsWith(QStringLiteral(" Date :15-Mar-2025")))
+        << w->CriteriaText().toStdString();
     // Discontinued products and products without any stock are listed too, by code.
     EXPECT_EQ(codes(w), QStringList({"101", "102", "103", "104", "105", "106", "107"}));
-    EXPECT_EQ(rowOf(w, 101, {"ProductTitle", "OpeningQty", "OpeningAmount", "StockInQty", "StockOutQty"}),
-              QStringLiteral("Alpha|12|60|0|0"));
+    EXPECT_EQ(
+        rowOf(w, 101, {"ProductTitle", "OpeningQty", "OpeningAmount", "StockInQty", "StockOutQty"}),
+        QStringLiteral("Alpha|12|60|0|0"));
 
     // Choosing a session moves the period onto it; clearing it goes back to the session start
     // and the working date.
@@ -146,14 +154,18 @@ TEST_F(StockReportsTest, TheOpeningIsTheStockAtFromWithOrWithoutASession) {
         period(w, c.from, kStockTo);
         for (StockStyle s : {StockStyle::ReportA, StockStyle::ReportB}) {
             style(w, s);
-            const QString column = s == StockStyle::ReportA ? QStringLiteral("OpeningQty") : QStringLiteral("Opening");
-            EXPECT_EQ(rowOf(w, 101, {column}), QString::number(c.opening)) << c.what << " style " << int(s);
+            const QString column =
+                s == StockStyle::ReportA ? QStringLiteral("OpeningQty") : QStringLiteral("Opening");
+            EXPECT_EQ(rowOf(w, 101, {column}), QString::number(c.opening))
+                << c.what << " style " << int(s);
         }
         // Over the period to 10 March Alpha closes on 12 every time.
         style(w, StockStyle::ReportB);
-        const QStringList figures = rowOf(w, 101, {"Opening", "StockIn", "StockOut"}).split(QLatin1Char('|'));
+        const QStringList figures =
+            rowOf(w, 101, {"Opening", "StockIn", "StockOut"}).split(QLatin1Char('|'));
         ASSERT_EQ(figures.size(), 3) << c.what;
-        EXPECT_DOUBLE_EQ(figures[0].toDouble() + figures[1].toDouble() - figures[2].toDouble(), 12) << c.what;
+        EXPECT_DOUBLE_EQ(figures[0].toDouble() + figures[1].toDouble() - figures[2].toDouble(), 12)
+            << c.what;
     }
 }
 
@@ -182,10 +194,12 @@ TEST_F(StockReportsTest, EachStyleTestsItsOwnMeasure) {
         {StockStyle::GrossProfit, 2, {"106"}},
         {StockStyle::GrossProfit, 4, {"101", "102", "106"}},
     };
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ReOrder = 1 WHERE ProductID IN (?, ?, ?)"),
-                   {empty, free, back});
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ReOrder = 0 WHERE ProductID IN (?, ?)"),
-                   {beta, owed});
+    conn().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET ReOrder = 1 WHERE ProductID IN (?, ?, ?)"),
+        {empty, free, back});
+    conn().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET ReOrder = 0 WHERE ProductID IN (?, ?)"),
+        {beta, owed});
     for (const Case& c : cases) {
         style(w, c.style);
         stockType(w, c.type);
@@ -193,57 +207,71 @@ TEST_F(StockReportsTest, EachStyleTestsItsOwnMeasure) {
         QStringList got;
         for (const QString& r : rows(w, {QStringLiteral("ProductTitle")}))
             got << r.left(3);
-        if (c.style != StockStyle::GrossProfit && c.style != StockStyle::ReportB && c.style != StockStyle::ReportC)
+        if (c.style != StockStyle::GrossProfit && c.style != StockStyle::ReportB &&
+            c.style != StockStyle::ReportC)
             got = codes(w);
         EXPECT_EQ(got, c.codes) << "style " << int(c.style) << " type " << c.type;
     }
     stockType(w, 4);
     style(w, StockStyle::ReportA);
     EXPECT_EQ(rowOf(w, 107, {"OpeningQty", "OpeningAmount"}), QStringLiteral("0|0"));
-    EXPECT_EQ(rowOf(w, 102, {"OpeningQty", "StockOutQty", "OpeningAmount", "InAmount", "OutAmount"}),
-              QStringLiteral("2|2|0|0|0"));
+    EXPECT_EQ(
+        rowOf(w, 102, {"OpeningQty", "StockOutQty", "OpeningAmount", "InAmount", "OutAmount"}),
+        QStringLiteral("2|2|0|0|0"));
     style(w, StockStyle::ReportB);
     EXPECT_EQ(rowOf(w, 107, {"ProductTitle", "Opening"}), QStringLiteral("107 - Owed|-4"));
     // Alpha sold 3 for 60 that cost 15 at its price of 5; Back sold 1 for 3 and took 2 back for
     // 6: what the returns gave back is not earned, and their cost comes back.
     style(w, StockStyle::GrossProfit);
-    EXPECT_EQ(rows(w, {"ProductTitle", "StockOut", "OutAmount", "UnitCostAmount", "GrossProfit"}),
-              QStringList({"101 - Alpha|3|60|15|45", "102 - Beta|2|12|8|4", "106 - Back|-1|-3|-2|-1"}));
+    EXPECT_EQ(
+        rows(w, {"ProductTitle", "StockOut", "OutAmount", "UnitCostAmount", "GrossProfit"}),
+        QStringList({"101 - Alpha|3|60|15|45", "102 - Beta|2|12|8|4", "106 - Back|-1|-3|-2|-1"}));
 }
 
 TEST_F(StockReportsTest, ACompanyNarrowsEveryStyleAndEachStyleShowsItsReport) {
     const qint64 maker = conn().insertReturningId(
-        QStringLiteral("INSERT INTO gen_CompanyInfo (CompanyCode, CompanyTitle) VALUES (1, 'Maker')"), {},
-        QStringLiteral("CompanyID"));
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET CompanyID = ? WHERE ProductID IN (?, ?)"),
-                   {maker, alpha, beta});
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ReOrder = 0 WHERE ProductID = ?"), {beta});
+        QStringLiteral(
+            "INSERT INTO gen_CompanyInfo (CompanyCode, CompanyTitle) VALUES (1, 'Maker')"),
+        {}, QStringLiteral("CompanyID"));
+    conn().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET CompanyID = ? WHERE ProductID IN (?, ?)"),
+        {maker, alpha, beta});
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ReOrder = 0 WHERE ProductID = ?"),
+                   {beta});
     auto* w = openStock();
     period(w, kStockFrom, kStockTo);
     choose(testsupport::named<ui::DataCombo>(w, "dbc_Company"), maker);
-    EXPECT_EQ(w->CriteriaText(), QStringLiteral("Session : 2025, Company : Maker,  From: 01-Mar-2025 To 10-Mar-2025"));
+    EXPECT_EQ(w->CriteriaText(),
+              QStringLiteral("Session : 2025, Company : Maker,  From: 01-Mar-2025 To 10-Mar-2025"));
     const QList<std::pair<StockStyle, QStringList>> shown{
-        {StockStyle::ReportA, {"All Products Stock Report", "101 Alpha", "Closing Qty", "Value at Cost", "12.00 60.00",
-                               "Products listed: 2"}},
-        {StockStyle::ReportB, {"All Products Stock Report", "101 - Alpha", "10.00 5.00 3.00 12.00"}},
+        {StockStyle::ReportA,
+         {"All Products Stock Report", "101 Alpha", "Closing Qty", "Value at Cost", "12.00 60.00",
+          "Products listed: 2"}},
+        {StockStyle::ReportB,
+         {"All Products Stock Report", "101 - Alpha", "10.00 5.00 3.00 12.00"}},
         {StockStyle::ReportC, {"All Products Stock Report", "101 - Alpha", "12.00"}},
-        {StockStyle::ReportD, {"All Products Stock Report", "101 Alpha", "12.00 60.00", "Total 60.00"}},
-        {StockStyle::GrossProfit, {"All Products Gross Pro", "101 - Alpha 3.00 60.00 15.00 45.00",
-                                   "Total 72.00 23.00 49.00"}},
+        {StockStyle::ReportD,
+         {"All Products Stock Report", "101 Alpha", "12.00 60.00", "Total 60.00"}},
+        {StockStyle::GrossProfit,
+         {"All Products Gross Pro", "101 - Alpha 3.00 60.00 15.00 45.00",
+          "Total 72.00 23.00 49.00"}},
         {StockStyle::ReOrderLevel, {"All Products Stock Re-Order Level Report", "102 Beta"}},
     };
     for (const auto& [s, parts] : shown) {
         style(w, s);
-        EXPECT_EQ(rows(w, {"ProductTitle"}).size(), s == StockStyle::ReOrderLevel ? 1 : 2) << int(s);
+        EXPECT_EQ(rows(w, {"ProductTitle"}).size(), s == StockStyle::ReOrderLevel ? 1 : 2)
+            << int(s);
         QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
         EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
         const QString text = testsupport::shownPdfText(w->CRViewer);
         for (const QString& part : parts)
-            EXPECT_TRUE(text.contains(part)) << int(s) << " " << part.toStdString() << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(part)) << int(s) << " " << part.toStdString() << "\n"
+                                             << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Gone"))) << int(s);
         if (qEnvironmentVariableIsSet("MEDIVANE_STOCK_PDF"))
             w->CRViewer->ReportSource().exportToPdf(qEnvironmentVariable("MEDIVANE_STOCK_PDF") +
-                                                    QString::number(int(s)) + QStringLiteral(".pdf"));
+                                                    QString::number(int(s)) +
+                                                    QStringLiteral(".pdf"));
     }
     // Nothing to list: an empty report and no message.
     style(w, StockStyle::GrossProfit);
@@ -256,14 +284,17 @@ TEST_F(StockReportsTest, ACompanyNarrowsEveryStyleAndEachStyleShowsItsReport) {
 
 // Two products in two categories of a group: the category chosen lists its product alone.
 TEST_F(StockReportsTest, ACategoryNarrowsTheListToItsProducts) {
-    const qint64 group = conn().insertReturningId(QStringLiteral("INSERT INTO gen_GroupInfo (GroupTitle) VALUES ('Drugs')"),
-                                                  {}, QStringLiteral("GroupID"));
+    const qint64 group = conn().insertReturningId(
+        QStringLiteral("INSERT INTO gen_GroupInfo (GroupTitle) VALUES ('Drugs')"), {},
+        QStringLiteral("GroupID"));
     const auto category = [&](const char* title, qint64 product) {
         const qint64 id = conn().insertReturningId(
             QStringLiteral("INSERT INTO gen_CategoryInfo (CategoryTitle, GroupID) VALUES (?, ?)"),
             {QLatin1String(title), group}, QStringLiteral("CategoryID"));
-        conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ?, CategoryID = ? WHERE ProductID = ?"),
-                       {group, id, product});
+        conn().execute(
+            QStringLiteral(
+                "UPDATE gen_ProductsInfo SET GroupID = ?, CategoryID = ? WHERE ProductID = ?"),
+            {group, id, product});
         return id;
     };
     category("Tablets", alpha);
@@ -295,8 +326,8 @@ TEST_F(PurchaseAnalysisTest, StockBeforeAndWithinTheRangeAndTheLatestPurchase) {
     EXPECT_EQ(w->fromDate(), day.date);
     EXPECT_EQ(w->toDate(), day.date);
     period(w, kStockMar4, kStockTo);
-    const QStringList columns{"PartyTitle", "Quantity", "UnitRate", "MinQty", "MinRate", "MaxQty",
-                              "MaxRate", "TotalIn", "TotalOut", "AvailableStock"};
+    const QStringList columns{"PartyTitle", "Quantity", "UnitRate", "MinQty",   "MinRate",
+                              "MaxQty",     "MaxRate",  "TotalIn",  "TotalOut", "AvailableStock"};
     EXPECT_EQ(rowOf(w, 108, columns), QStringLiteral("-|4|8|4|7|6|9|17|6|11"));
     // Beta's last purchase lies in the earlier session: nothing shown of it.
     EXPECT_EQ(rowOf(w, 102, columns), QStringLiteral("-|-|-|0|4|2|6|2|2|0"));
@@ -316,8 +347,9 @@ TEST_F(PurchaseAnalysisTest, StockBeforeAndWithinTheRangeAndTheLatestPurchase) {
     QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
     const QString text = testsupport::shownPdfText(w->CRViewer);
-    for (const char* part : {"Product Wise Stock Analysis Report", "Bought", "Cost Price", "Sold", "Sale Price",
-                             "108 Gamma 4.00 8.00 4.00 7.00 6.00 9.00 17.00 6.00 11.00"})
+    for (const char* part :
+         {"Product Wise Stock Analysis Report", "Bought", "Cost Price", "Sold", "Sale Price",
+          "108 Gamma 4.00 8.00 4.00 7.00 6.00 9.00 17.00 6.00 11.00"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part << "\n" << text.toStdString();
     if (qEnvironmentVariableIsSet("MEDIVANE_ANALYSIS_PDF"))
         w->CRViewer->ReportSource().exportToPdf(qEnvironmentVariable("MEDIVANE_ANALYSIS_PDF"));

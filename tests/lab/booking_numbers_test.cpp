@@ -10,9 +10,11 @@ namespace {
 class LabBookingNumbers : public testsupport::DatabaseTest {
 protected:
     void booking(qint64 session, qint64 number) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientTestsInfo (SessionID, PatientTestVNo, PatientID) "
-                                      "VALUES (?, ?, 1)"),
-                       {session, number});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientTestsInfo (SessionID, PatientTestVNo, PatientID) "
+                "VALUES (?, ?, 1)"),
+            {session, number});
     }
 };
 
@@ -24,7 +26,7 @@ TEST_F(LabBookingNumbers, EachSessionNumbersOnFromItsHighestBooking) {
     booking(3, 12);
     EXPECT_EQ(GetNextBookingNo(conn(), 2), 8);
     EXPECT_EQ(GetNextBookingNo(conn(), 3), 13);
-    EXPECT_EQ(GetNextBookingNo(conn(), 4), 1); // a session without bookings starts again
+    EXPECT_EQ(GetNextBookingNo(conn(), 4), 1);  // a session without bookings starts again
     EXPECT_EQ(GetNextBookingNo(conn(), 0), 13); // no session: the whole table
     // A number is the session's once: a second booking 7 is refused by the database.
     EXPECT_THROW(booking(2, 7), db::DbError);

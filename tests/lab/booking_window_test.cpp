@@ -5,24 +5,24 @@
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
-#include "frame/Settings.h"
-#include "PdfText.h"
-#include "lab/frm_PatientsTestDetail2.h"
-#include "platform/report/ReportObject.h"
-#include "platform/ui/FlexGrid.h"
 #include "LabTestsSearch.h"
+#include "PdfText.h"
+#include "frame/Settings.h"
+#include "lab/frm_PatientsTestDetail2.h"
 #include "platform/db/RecordSet.h"
+#include "platform/report/ReportObject.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/FlexGrid.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStatusBar>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,39 +41,57 @@ protected:
         if (HasFatalFailure())
             return;
         day_ = testsupport::openWorkingDay(conn(), {.date = QDate::currentDate()});
-        testsupport::grantRights(conn(), {QStringLiteral("mnuPatientTestsDetail2")}, testsupport::kAllRights);
+        testsupport::grantRights(conn(), {QStringLiteral("mnuPatientTestsDetail2")},
+                                 testsupport::kAllRights);
         gModifyBackDateVouchers = true;
-        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, Discontinue) VALUES (1, 'Morning', 0)"));
-        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, Discontinue) VALUES (?, 'Night', 0)"),
+        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
+                                      "Discontinue) VALUES (1, 'Morning', 0)"));
+        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
+                                      "Discontinue) VALUES (?, 'Night', 0)"),
                        {kBookingShift});
-        conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
-                                      "VALUES (?, 210007, 'Dr. Amjad', 0, 0)"),
-                       {kBookingDoctor});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
+                "VALUES (?, 210007, 'Dr. Amjad', 0, 0)"),
+            {kBookingDoctor});
         patient(kBookedPatient, QStringLiteral("Sana Tariq"), QStringLiteral("0300"));
-        const QString category = QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryID, TestCategoryCode, "
-                                                "TestCategoryTitle, TestRate, Discontinue) VALUES (?, ?, ?, ?, ?)");
-        conn().execute(category, {kGroupCp, 1, QStringLiteral("Blood CP"), 100, 1}); // discontinued, still listed
+        const QString category =
+            QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryID, TestCategoryCode, "
+                           "TestCategoryTitle, TestRate, Discontinue) VALUES (?, ?, ?, ?, ?)");
+        conn().execute(category, {kGroupCp, 1, QStringLiteral("Blood CP"), 100,
+                                  1}); // discontinued, still listed
         conn().execute(category, {kGroupEmpty, 2, QStringLiteral("Allergy Panel"), 50, 0});
-        conn().execute(category, {kGroupFree, 3, QStringLiteral("Renal Free"), 0, 0}); // no rate: not listed
-        const QString test = QStringLiteral("INSERT INTO gen_TestsInfo (TestID, TestCode, TestTitle, TestCategoryID, "
-                                            "TestRate, DefaultValueT, Discontinue) VALUES (?, ?, ?, ?, ?, ?, 0)");
-        conn().execute(test, {kSingleSugar, 1, QStringLiteral("Sugar"), 0, 150, QStringLiteral("  neg  ")});
+        conn().execute(category,
+                       {kGroupFree, 3, QStringLiteral("Renal Free"), 0, 0}); // no rate: not listed
+        const QString test = QStringLiteral(
+            "INSERT INTO gen_TestsInfo (TestID, TestCode, TestTitle, TestCategoryID, "
+            "TestRate, DefaultValueT, Discontinue) VALUES (?, ?, ?, ?, ?, ?, 0)");
+        conn().execute(
+            test, {kSingleSugar, 1, QStringLiteral("Sugar"), 0, 150, QStringLiteral("  neg  ")});
         conn().execute(test, {kCpHb, 2, QStringLiteral("Hb"), kGroupCp, 0, QStringLiteral(" 12 ")});
-        conn().execute(test, {kCpTlc, 3, QStringLiteral("TLC"), kGroupCp, 20, QStringLiteral(" 4000 ")});
+        conn().execute(test,
+                       {kCpTlc, 3, QStringLiteral("TLC"), kGroupCp, 20, QStringLiteral(" 4000 ")});
         conn().execute(test, {kCpEsr, 4, QStringLiteral("ESR"), kGroupCp, 30, QVariant()});
-        conn().execute(test, {kFreeUrea, 5, QStringLiteral("Urea"), kGroupFree, 0, QStringLiteral("20")});
+        conn().execute(test,
+                       {kFreeUrea, 5, QStringLiteral("Urea"), kGroupFree, 0, QStringLiteral("20")});
     }
     void patient(qint64 id, const QString& name, const QString& phone) {
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
-                                      "PhoneNo, Address) VALUES (?, ?, '28', 1, '', ?, 'Johar Town')"),
-                       {id, name, phone});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+                "PhoneNo, Address) VALUES (?, ?, '28', 1, '', ?, 'Johar Town')"),
+            {id, name, phone});
     }
-    void receipt(qint64 number, const QString& type, qint64 session, qint64 patientId, const QVariant& doctor,
-                 double amount, const QDateTime& at, const QString& remarks) {
-        conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, ShiftID, "
-                                      "PatientID, PartyID, TotalAmount, Remarks, Type, EntryDateTime) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {at.date(), number, session, kBookingShift, patientId, doctor, amount, remarks, type, at});
+    void receipt(qint64 number, const QString& type, qint64 session, qint64 patientId,
+                 const QVariant& doctor, double amount, const QDateTime& at,
+                 const QString& remarks) {
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, ShiftID, "
+                "PatientID, PartyID, TotalAmount, Remarks, Type, EntryDateTime) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {at.date(), number, session, kBookingShift, patientId, doctor, amount, remarks, type,
+             at});
     }
     // Marks the entries of these keys in a list.
     static void mark(QListWidget* list, const QList<qint64>& keys, bool on = true) {
@@ -107,19 +125,23 @@ protected:
     // The booking's lines as "category:test=value", in the order written.
     QStringList lines(qint64 id) {
         QStringList out;
-        db::RecordSet r = conn().query(QStringLiteral("SELECT TestCategoryID, TestID, PatientValue FROM "
-                                                      "data_PatientTestsDetail WHERE PatientTestID = ? "
-                                                      "ORDER BY PatientTestDetailID"),
-                                       {id});
+        db::RecordSet r =
+            conn().query(QStringLiteral("SELECT TestCategoryID, TestID, PatientValue FROM "
+                                        "data_PatientTestsDetail WHERE PatientTestID = ? "
+                                        "ORDER BY PatientTestDetailID"),
+                         {id});
         for (r.moveFirst(); !r.eof(); r.moveNext())
             out << QStringLiteral("%1:%2=[%3]")
-                       .arg(r.isNull(QStringLiteral("TestCategoryID")) ? QStringLiteral("-")
-                                                                        : r.text(QStringLiteral("TestCategoryID")),
-                            r.text(QStringLiteral("TestID")), r.text(QStringLiteral("PatientValue")));
+                       .arg(r.isNull(QStringLiteral("TestCategoryID"))
+                                ? QStringLiteral("-")
+                                : r.text(QStringLiteral("TestCategoryID")),
+                            r.text(QStringLiteral("TestID")),
+                            r.text(QStringLiteral("PatientValue")));
         return out;
     }
     db::RecordSet header(qint64 id) {
-        return conn().query(QStringLiteral("SELECT * FROM data_PatientTestsInfo WHERE PatientTestID = ?"), {id});
+        return conn().query(
+            QStringLiteral("SELECT * FROM data_PatientTestsInfo WHERE PatientTestID = ?"), {id});
     }
 
     testsupport::WorkingDay day_;
@@ -127,7 +149,8 @@ protected:
 
 TEST_F(BookingWindow, AReceiptsBookingStoresItsHeaderAndOneLinePerMarkedTest) {
     const QDateTime at(day_.date, QTime(8, 15, 30));
-    receipt(12, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 650, at, QStringLiteral("CBC and sugar"));
+    receipt(12, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 650, at,
+            QStringLiteral("CBC and sugar"));
     auto* f = openWindow<frm_PatientsTestDetail2>();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Patient Lab Test Booking"));
     // Only categories and tests with a rate are listed, discontinued ones too, by title.
@@ -149,8 +172,9 @@ TEST_F(BookingWindow, AReceiptsBookingStoresItsHeaderAndOneLinePerMarkedTest) {
     EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("CBC and sugar"));
     EXPECT_EQ(f->dtp_Date->dateTime(), at);
     EXPECT_EQ(QApplication::focusWidget(), f->Lst_Group);
-    for (QWidget* locked : std::initializer_list<QWidget*>{f->txt_PatientID, f->dbc_Patient, f->txt_Age, f->txt_Phone,
-                                                          f->dbc_Accountof, f->txt_TotalAmount, f->dtp_Date})
+    for (QWidget* locked :
+         std::initializer_list<QWidget*>{f->txt_PatientID, f->dbc_Patient, f->txt_Age, f->txt_Phone,
+                                         f->dbc_Accountof, f->txt_TotalAmount, f->dtp_Date})
         EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
 
     // A group with its tests, a group without any, and a test of the group marked alone too.
@@ -174,10 +198,13 @@ TEST_F(BookingWindow, AReceiptsBookingStoresItsHeaderAndOneLinePerMarkedTest) {
     EXPECT_EQ(lines(id), (QStringList{QStringLiteral("1:22=[12]"), QStringLiteral("1:23=[4000]"),
                                       QStringLiteral("1:24=[]"), QStringLiteral("-:21=[  neg  ]"),
                                       QStringLiteral("-:23=[ 4000 ]")}));
-    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsDetail WHERE PatientTestID = ? "
-                                             "AND (TestRate IS NOT NULL OR CategoryRate IS NOT NULL)"),
-                              {id})
-                    .toInt() == 0);
+    EXPECT_TRUE(
+        conn()
+            .scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM data_PatientTestsDetail WHERE PatientTestID = ? "
+                        "AND (TestRate IS NOT NULL OR CategoryRate IS NOT NULL)"),
+                    {id})
+            .toInt() == 0);
     // Shown again with its marks; the group without tests left no line to mark it.
     EXPECT_EQ(marked(f->Lst_Group), (QList<qint64>{kGroupCp}));
     EXPECT_EQ(marked(f->Lst_Test), (QList<qint64>{kSingleSugar, kCpTlc}));
@@ -185,13 +212,14 @@ TEST_F(BookingWindow, AReceiptsBookingStoresItsHeaderAndOneLinePerMarkedTest) {
     // A booking with nothing marked is its header alone.
     startFrom(f, 0, 12);
     save(f);
-    EXPECT_EQ(header(f->navigation().currentKey).value(QStringLiteral("PatientTestVNo")).toInt(), 2);
+    EXPECT_EQ(header(f->navigation().currentKey).value(QStringLiteral("PatientTestVNo")).toInt(),
+              2);
     EXPECT_TRUE(lines(f->navigation().currentKey).isEmpty());
 }
 
 TEST_F(BookingWindow, AnUpdateKeepsWhatResultEntryStoredAndDropsOnlyWhatIsUnmarked) {
-    receipt(3, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 300, QDateTime(day_.date, QTime(9, 0)),
-            QStringLiteral("two tests"));
+    receipt(3, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 300,
+            QDateTime(day_.date, QTime(9, 0)), QStringLiteral("two tests"));
     auto* f = openWindow<frm_PatientsTestDetail2>();
     startFrom(f, 0, 3);
     mark(f->Lst_Test, {kSingleSugar, kCpTlc});
@@ -199,12 +227,15 @@ TEST_F(BookingWindow, AnUpdateKeepsWhatResultEntryStoredAndDropsOnlyWhatIsUnmark
     const qint64 id = f->navigation().currentKey;
     // The laboratory enters Sugar's result with its rate and history; a line of a test without a
     // rate (the lists cannot show it) is there too.
-    conn().execute(QStringLiteral("UPDATE data_PatientTestsDetail SET PatientValue = '105', TestRate = 150, "
-                                  "PatientValue2 = '98', Head2 = 'earlier' WHERE PatientTestID = ? AND TestID = ?"),
-                   {id, kSingleSugar});
-    conn().execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestID, PatientValue) "
-                                  "VALUES (?, ?, 'kept')"),
-                   {id, kFreeUrea});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_PatientTestsDetail SET PatientValue = '105', TestRate = 150, "
+            "PatientValue2 = '98', Head2 = 'earlier' WHERE PatientTestID = ? AND TestID = ?"),
+        {id, kSingleSugar});
+    conn().execute(
+        QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestID, PatientValue) "
+                       "VALUES (?, ?, 'kept')"),
+        {id, kFreeUrea});
 
     messages().answerYes();
     f->Edit();
@@ -213,7 +244,9 @@ TEST_F(BookingWindow, AnUpdateKeepsWhatResultEntryStoredAndDropsOnlyWhatIsUnmark
     mark(f->Lst_Test, {kCpEsr});
     save(f);
     const db::RecordSet sugar = conn().query(
-        QStringLiteral("SELECT * FROM data_PatientTestsDetail WHERE PatientTestID = ? AND TestID = ?"), {id, kSingleSugar});
+        QStringLiteral(
+            "SELECT * FROM data_PatientTestsDetail WHERE PatientTestID = ? AND TestID = ?"),
+        {id, kSingleSugar});
     EXPECT_EQ(sugar.text(QStringLiteral("PatientValue")), QStringLiteral("105"));
     EXPECT_DOUBLE_EQ(sugar.number(QStringLiteral("TestRate")), 150);
     EXPECT_EQ(sugar.text(QStringLiteral("PatientValue2")), QStringLiteral("98"));
@@ -245,17 +278,19 @@ TEST_F(BookingWindow, AnUpdateKeepsWhatResultEntryStoredAndDropsOnlyWhatIsUnmark
 // A group whose rate is 0 is not listed, so its booked lines cannot be marked or unmarked: an
 // update keeps them with their results beside the lines it writes for the marks.
 TEST_F(BookingWindow, AnUpdateKeepsTheLinesOfAGroupNoLongerListed) {
-    receipt(3, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 300, QDateTime(day_.date, QTime(9, 0)),
-            QStringLiteral("renal"));
+    receipt(3, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 300,
+            QDateTime(day_.date, QTime(9, 0)), QStringLiteral("renal"));
     auto* f = openWindow<frm_PatientsTestDetail2>();
     f->chk_AutoPrint->setChecked(false);
     startFrom(f, 0, 3);
     mark(f->Lst_Group, {kGroupCp});
     save(f);
     const qint64 id = f->navigation().currentKey;
-    conn().execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, TestID, "
-                                  "PatientValue) VALUES (?, ?, ?, '31')"),
-                   {id, kGroupFree, kFreeUrea});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, TestID, "
+            "PatientValue) VALUES (?, ?, ?, '31')"),
+        {id, kGroupFree, kFreeUrea});
 
     messages().answerYes();
     f->Edit();
@@ -263,15 +298,16 @@ TEST_F(BookingWindow, AnUpdateKeepsTheLinesOfAGroupNoLongerListed) {
     mark(f->Lst_Group, {kGroupCp}, false);
     mark(f->Lst_Test, {kSingleSugar});
     save(f);
-    EXPECT_EQ(lines(id), (QStringList{QStringLiteral("3:25=[31]"), QStringLiteral("-:21=[  neg  ]")}));
+    EXPECT_EQ(lines(id),
+              (QStringList{QStringLiteral("3:25=[31]"), QStringLiteral("-:21=[  neg  ]")}));
 }
 
 // The user leaves the window for another and comes back: the marks of the booking being edited,
 // of a new one and of the one shown stay, and the update keeps every line still marked with the
 // result the laboratory stored in it.
 TEST_F(BookingWindow, LeavingTheWindowAndComingBackKeepsTheMarksAndTheUpdateKeepsTheResults) {
-    receipt(3, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 300, QDateTime(day_.date, QTime(9, 0)),
-            QStringLiteral("three tests"));
+    receipt(3, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 300,
+            QDateTime(day_.date, QTime(9, 0)), QStringLiteral("three tests"));
     auto* f = openWindow<frm_PatientsTestDetail2>();
     f->chk_AutoPrint->setChecked(false);
     startFrom(f, 0, 3);
@@ -282,8 +318,8 @@ TEST_F(BookingWindow, LeavingTheWindowAndComingBackKeepsTheMarksAndTheUpdateKeep
     EXPECT_EQ(marked(f->Lst_Test), (QList<qint64>{kSingleSugar}));
     save(f);
     const qint64 id = f->navigation().currentKey;
-    const QStringList booked{QStringLiteral("1:22=[12]"), QStringLiteral("1:23=[4000]"), QStringLiteral("1:24=[]"),
-                             QStringLiteral("-:21=[  neg  ]")};
+    const QStringList booked{QStringLiteral("1:22=[12]"), QStringLiteral("1:23=[4000]"),
+                             QStringLiteral("1:24=[]"), QStringLiteral("-:21=[  neg  ]")};
     ASSERT_EQ(lines(id), booked);
     // Shown, the booking keeps its marks too.
     ASSERT_TRUE(testsupport::comeBackTo(f));
@@ -291,9 +327,11 @@ TEST_F(BookingWindow, LeavingTheWindowAndComingBackKeepsTheMarksAndTheUpdateKeep
     EXPECT_EQ(marked(f->Lst_Test), (QList<qint64>{kSingleSugar}));
 
     // The laboratory enters the results; the counter edits the booking, leaves and comes back.
-    conn().execute(QStringLiteral("UPDATE data_PatientTestsDetail SET PatientValue = 'R' || CAST(TestID AS VARCHAR(10)) "
-                                  "WHERE PatientTestID = ?"),
-                   {id});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_PatientTestsDetail SET PatientValue = 'R' || CAST(TestID AS VARCHAR(10)) "
+            "WHERE PatientTestID = ?"),
+        {id});
     messages().answerYes();
     f->Edit();
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
@@ -310,8 +348,8 @@ TEST_F(BookingWindow, LeavingTheWindowAndComingBackKeepsTheMarksAndTheUpdateKeep
 // The print style and Auto Print are open in every mode: a booking entered may be given its
 // sheet's style and printed at once by its save.
 TEST_F(BookingWindow, ThePrintStyleAndAutoPrintStayOpenWhileABookingIsEntered) {
-    receipt(3, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 300, QDateTime(day_.date, QTime(9, 0)),
-            QStringLiteral("style"));
+    receipt(3, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 300,
+            QDateTime(day_.date, QTime(9, 0)), QStringLiteral("style"));
     auto* f = openWindow<frm_PatientsTestDetail2>();
     f->chk_AutoPrint->setChecked(false);
     startFrom(f, 0, 3);
@@ -328,22 +366,31 @@ TEST_F(BookingWindow, ThePrintStyleAndAutoPrintStayOpenWhileABookingIsEntered) {
 }
 
 TEST_F(BookingWindow, TheSourceDocumentFillsTheHeaderByItsKind) {
-    const qint64 older = testsupport::addSession(conn(), QStringLiteral("Older"), day_.from.addYears(-1),
-                                                 day_.from.addDays(-1), false);
+    const qint64 older = testsupport::addSession(
+        conn(), QStringLiteral("Older"), day_.from.addYears(-1), day_.from.addDays(-1), false);
     constexpr qint64 kOtherPatient = 41;
     patient(kOtherPatient, QStringLiteral("Kamran Ali"), QStringLiteral("0333"));
     const QDateTime earlier(day_.date.addDays(-1), QTime(17, 45, 10));
-    receipt(5, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 500, earlier, QStringLiteral("rec"));
-    receipt(6, QStringLiteral("EXP"), day_.session, kOtherPatient, kBookingDoctor, 80, earlier, QStringLiteral("exp"));
-    receipt(5, QStringLiteral("Dr"), day_.session, kOtherPatient, kBookingDoctor, 1200, earlier, QStringLiteral("panel dr"));
-    receipt(9, QStringLiteral("Cr"), day_.session, kBookedPatient, QVariant(), 900, earlier, QStringLiteral("panel cr"));
+    receipt(5, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 500, earlier,
+            QStringLiteral("rec"));
+    receipt(6, QStringLiteral("EXP"), day_.session, kOtherPatient, kBookingDoctor, 80, earlier,
+            QStringLiteral("exp"));
+    receipt(5, QStringLiteral("Dr"), day_.session, kOtherPatient, kBookingDoctor, 1200, earlier,
+            QStringLiteral("panel dr"));
+    receipt(9, QStringLiteral("Cr"), day_.session, kBookedPatient, QVariant(), 900, earlier,
+            QStringLiteral("panel cr"));
     // The same receipt number in an older session, for another patient.
-    receipt(7, QStringLiteral("REC"), older, kOtherPatient, kBookingDoctor, 10, earlier, QStringLiteral("old"));
-    receipt(7, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 70, earlier, QStringLiteral("new"));
-    receipt(8, QStringLiteral("REC"), older, kOtherPatient, kBookingDoctor, 10, earlier, QStringLiteral("old only"));
-    conn().execute(QStringLiteral("INSERT INTO Orders (OrderNo, OrderDate, PatientID, DoctorID, EntryDateTime, Remarks) "
-                                  "VALUES ('LT-44', ?, ?, ?, ?, 'ward order')"),
-                   {earlier.date(), kOtherPatient, kBookingDoctor, earlier});
+    receipt(7, QStringLiteral("REC"), older, kOtherPatient, kBookingDoctor, 10, earlier,
+            QStringLiteral("old"));
+    receipt(7, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 70, earlier,
+            QStringLiteral("new"));
+    receipt(8, QStringLiteral("REC"), older, kOtherPatient, kBookingDoctor, 10, earlier,
+            QStringLiteral("old only"));
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO Orders (OrderNo, OrderDate, PatientID, DoctorID, EntryDateTime, Remarks) "
+            "VALUES ('LT-44', ?, ?, ?, ?, 'ward order')"),
+        {earlier.date(), kOtherPatient, kBookingDoctor, earlier});
 
     auto* f = openWindow<frm_PatientsTestDetail2>();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
@@ -406,9 +453,12 @@ TEST_F(BookingWindow, TheChecksStopAtThePatientTheDoctorAndThePhone) {
     constexpr qint64 kNoPhone = 42;
     patient(kNoPhone, QStringLiteral("Asad Iqbal"), QStringLiteral(" "));
     const QDateTime at(day_.date, QTime(8, 0));
-    receipt(1, QStringLiteral("REC"), day_.session, 99, kBookingDoctor, 100, at, QStringLiteral("unregistered"));
-    receipt(2, QStringLiteral("REC"), day_.session, kBookedPatient, QVariant(), 100, at, QStringLiteral("no doctor"));
-    receipt(3, QStringLiteral("REC"), day_.session, kNoPhone, kBookingDoctor, 100, at, QStringLiteral("no phone"));
+    receipt(1, QStringLiteral("REC"), day_.session, 99, kBookingDoctor, 100, at,
+            QStringLiteral("unregistered"));
+    receipt(2, QStringLiteral("REC"), day_.session, kBookedPatient, QVariant(), 100, at,
+            QStringLiteral("no doctor"));
+    receipt(3, QStringLiteral("REC"), day_.session, kNoPhone, kBookingDoctor, 100, at,
+            QStringLiteral("no phone"));
     auto* f = openWindow<frm_PatientsTestDetail2>();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     const struct {
@@ -425,13 +475,15 @@ TEST_F(BookingWindow, TheChecksStopAtThePatientTheDoctorAndThePhone) {
         EXPECT_EQ(messages().lastText(), QString::fromLatin1(c.message));
         EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     }
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsInfo")).toInt(), 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsInfo")).toInt(),
+              0);
 }
 
-TEST_F(BookingWindow, ASettingPastTheStylesChoosesTheLastAndDeletingTheOnlyBookingEmptiesTheWindow) {
+TEST_F(BookingWindow,
+       ASettingPastTheStylesChoosesTheLastAndDeletingTheOnlyBookingEmptiesTheWindow) {
     const QScopedValueRollback<decltype(gDefaultLabPrintStyle)> style(gDefaultLabPrintStyle, 8);
-    receipt(1, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 100, QDateTime(day_.date, QTime(8, 0)),
-            QStringLiteral("one"));
+    receipt(1, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 100,
+            QDateTime(day_.date, QTime(8, 0)), QStringLiteral("one"));
     auto* f = openWindow<frm_PatientsTestDetail2>();
     ASSERT_EQ(f->Cbo_PrintStyle->count(), 7);
     EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("Report G"));
@@ -442,7 +494,8 @@ TEST_F(BookingWindow, ASettingPastTheStylesChoosesTheLastAndDeletingTheOnlyBooki
     const qint64 id = f->navigation().currentKey;
     messages().answerYes();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsInfo")).toInt(), 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsInfo")).toInt(),
+              0);
     EXPECT_TRUE(lines(id).isEmpty());
     EXPECT_TRUE(f->txt_PatientID->text().isEmpty());
     EXPECT_TRUE(marked(f->Lst_Test).isEmpty());
@@ -453,8 +506,8 @@ TEST_F(BookingWindow, ASettingPastTheStylesChoosesTheLastAndDeletingTheOnlyBooki
 }
 
 TEST_F(BookingWindow, EnterLeadsThroughTheSourceAndAutoPrintPrintsTheSavedBooking) {
-    receipt(4, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 150, QDateTime(day_.date, QTime(8, 0)),
-            QStringLiteral("sugar"));
+    receipt(4, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 150,
+            QDateTime(day_.date, QTime(8, 0)), QStringLiteral("sugar"));
     QTemporaryDir pdfDir;
     QStringList printed;
     report::ScopedPrinterChooser printer([&](QPrinter& p) {
@@ -489,31 +542,39 @@ TEST_F(BookingWindow, EnterLeadsThroughTheSourceAndAutoPrintPrintsTheSavedBookin
 }
 
 TEST_F(BookingWindow, APatientRemovedMeanwhileRefusesTheSaveAndTheRegisterKeepsItsChanges) {
-    receipt(4, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 150, QDateTime(day_.date, QTime(8, 0)),
-            QStringLiteral("sugar"));
+    receipt(4, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 150,
+            QDateTime(day_.date, QTime(8, 0)), QStringLiteral("sugar"));
     auto* f = openWindow<frm_PatientsTestDetail2>();
     f->chk_AutoPrint->setChecked(false);
     startFrom(f, 0, 4);
     // The register changes the phone meanwhile: the booking, which shows but never takes the
     // details, does not put the old one back.
-    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET PhoneNo = '0311' WHERE PatientID = ?"), {kBookedPatient});
+    conn().execute(
+        QStringLiteral("UPDATE gen_PatientsInfo SET PhoneNo = '0311' WHERE PatientID = ?"),
+        {kBookedPatient});
     save(f);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PhoneNo FROM gen_PatientsInfo WHERE PatientID = ?"), {kBookedPatient})
-                  .toString(),
-              QStringLiteral("0311"));
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT PhoneNo FROM gen_PatientsInfo WHERE PatientID = ?"),
+                    {kBookedPatient})
+            .toString(),
+        QStringLiteral("0311"));
     // Removed at another workstation before the save: nothing is written.
     startFrom(f, 0, 4);
-    conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kBookedPatient});
+    conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"),
+                   {kBookedPatient});
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid Patient ID..."));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsInfo")).toInt(), 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsInfo")).toInt(),
+              1);
 }
 
 TEST_F(BookingWindow, SearchListsTheBookingsAndShowsTheOneChosen) {
     const QDateTime at(day_.date, QTime(8, 0));
-    receipt(1, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 100, at, QStringLiteral("one"));
+    receipt(1, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 100, at,
+            QStringLiteral("one"));
     auto* f = openWindow<frm_PatientsTestDetail2>();
     f->chk_AutoPrint->setChecked(false);
     for (int i = 0; i < 2; ++i) {
@@ -521,14 +582,18 @@ TEST_F(BookingWindow, SearchListsTheBookingsAndShowsTheOneChosen) {
         save(f);
     }
     const qint64 newest = f->navigation().currentKey;
-    const qint64 first = conn().scalar(QStringLiteral("SELECT PatientTestID FROM data_PatientTestsInfo "
-                                                      "WHERE PatientTestVNo = 1")).toLongLong();
+    const qint64 first =
+        conn()
+            .scalar(QStringLiteral("SELECT PatientTestID FROM data_PatientTestsInfo "
+                                   "WHERE PatientTestVNo = 1"))
+            .toLongLong();
     search::frm_SearchWindowPatients* w = openLabTestsList(f->cmd_Search);
     ASSERT_NE(w, nullptr);
     auto* list = w->findChild<ui::FlexGrid*>(QStringLiteral("Grid"));
     ASSERT_EQ(list->rows(), 3);
     EXPECT_EQ(list->textMatrix(2, 1), QStringLiteral("1")); // the newest first
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 2)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1, 2)).center());
     EXPECT_FALSE(w->isVisible());
     ASSERT_TRUE(testsupport::comeBackTo(f));
     ASSERT_NE(first, newest);

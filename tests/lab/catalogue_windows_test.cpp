@@ -2,8 +2,8 @@
 // their line breaks, where a delete moves, the guard of a category in use) and the lab tests
 // (one category at a time, codes over the whole table, the repeated-name question, the rate as
 // the number its text starts with, the missing categories).
-#include "WindowTest.h"
 #include "WindowDriving.h"
+#include "WindowTest.h"
 #include "WorkingDay.h"
 
 #include "lab/frm_TestCategoryInfo.h"
@@ -29,25 +29,30 @@ protected:
         WindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        testsupport::grantRights(conn(), {QStringLiteral("mnuTestCategoryInfo"), QStringLiteral("mnuLabTestInfo")},
-                                 testsupport::kAllRights);
+        testsupport::grantRights(
+            conn(), {QStringLiteral("mnuTestCategoryInfo"), QStringLiteral("mnuLabTestInfo")},
+            testsupport::kAllRights);
     }
     qint64 category(const QString& title, double rate = 0, int discontinue = 0) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, TestRate, "
-                           "Discontinue) VALUES ((SELECT COALESCE(MAX(TestCategoryCode), 0) + 1 FROM "
-                           "gen_TestCategoryInfo), ?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, TestRate, "
+                "Discontinue) VALUES ((SELECT COALESCE(MAX(TestCategoryCode), 0) + 1 FROM "
+                "gen_TestCategoryInfo), ?, ?, ?)"),
             {title, rate, discontinue}, QStringLiteral("TestCategoryID"));
     }
     qint64 test(const QString& title, qint64 categoryId, int code) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_TestsInfo (TestCode, TestTitle, TestCategoryID, TestRate, Discontinue) "
+            QStringLiteral("INSERT INTO gen_TestsInfo (TestCode, TestTitle, TestCategoryID, "
+                           "TestRate, Discontinue) "
                            "VALUES (?, ?, ?, 100, 0)"),
             {code, title, categoryId}, QStringLiteral("TestID"));
     }
     static QString status(const DataForm& f) { return f.stb_Message->currentMessage(); }
     static void typeMemo(ui::MemoBox* box, const QString& text) { box->setPlainText(text); }
-    int count(const QString& sql, const QVariantList& params = {}) { return conn().scalar(sql, params).toInt(); }
+    int count(const QString& sql, const QVariantList& params = {}) {
+        return conn().scalar(sql, params).toInt();
+    }
 };
 
 TEST_F(LabCatalogue, AnEmptyCategoryTableProposesCodeOneAndTitlesAreUniqueApartFromTheirBreaks) {
@@ -72,7 +77,8 @@ TEST_F(LabCatalogue, AnEmptyCategoryTableProposesCodeOneAndTitlesAreUniqueApartF
     typeMemo(testsupport::field<ui::MemoBox>(f, "txt_Name"), QStringLiteral(" Lipid Profile "));
     QTest::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Name"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<ui::MemoBox>(f, "txt_Remarks"));
-    EXPECT_EQ(testsupport::field<ui::MemoBox>(f, "txt_Name")->toPlainText(), QStringLiteral(" Lipid Profile "));
+    EXPECT_EQ(testsupport::field<ui::MemoBox>(f, "txt_Name")->toPlainText(),
+              QStringLiteral(" Lipid Profile "));
     QTest::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<ui::MemoBox>(f, "txt_DefaultValue"));
     QTest::keyClick(testsupport::field<ui::MemoBox>(f, "txt_DefaultValue"), Qt::Key_Return);
@@ -82,7 +88,8 @@ TEST_F(LabCatalogue, AnEmptyCategoryTableProposesCodeOneAndTitlesAreUniqueApartF
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 lipid = f->navigation().currentKey;
-    const db::RecordSet row = conn().query(QStringLiteral("SELECT * FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"), {lipid});
+    const db::RecordSet row = conn().query(
+        QStringLiteral("SELECT * FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"), {lipid});
     EXPECT_EQ(row.text(QStringLiteral("TestCategoryTitle")), QStringLiteral("Lipid Profile"));
     EXPECT_EQ(row.value(QStringLiteral("TestCategoryCode")).toInt(), 1);
     EXPECT_DOUBLE_EQ(row.value(QStringLiteral("TestRate")).toDouble(), 1250);
@@ -105,11 +112,22 @@ TEST_F(LabCatalogue, AnEmptyCategoryTableProposesCodeOneAndTitlesAreUniqueApartF
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 liver = f->navigation().currentKey;
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT TestCategoryTitle FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"),
-                            {liver}).toString().remove(QLatin1Char('\r')),
-              QStringLiteral("Liver\nFunction"));
-    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT TestRate FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"),
-                                   {liver}).toDouble(), 0);
+    EXPECT_EQ(
+        conn()
+            .scalar(
+                QStringLiteral(
+                    "SELECT TestCategoryTitle FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"),
+                {liver})
+            .toString()
+            .remove(QLatin1Char('\r')),
+        QStringLiteral("Liver\nFunction"));
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(QStringLiteral(
+                        "SELECT TestRate FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"),
+                    {liver})
+            .toDouble(),
+        0);
 
     // An update that keeps its own title passes.
     f->ShowKey(lipid);
@@ -120,8 +138,13 @@ TEST_F(LabCatalogue, AnEmptyCategoryTableProposesCodeOneAndTitlesAreUniqueApartF
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT TestRate FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"),
-                                   {lipid}).toDouble(), 1300);
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(QStringLiteral(
+                        "SELECT TestRate FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"),
+                    {lipid})
+            .toDouble(),
+        1300);
 }
 
 TEST_F(LabCatalogue, ADeleteShowsANeighbourAndACategoryInUseIsKept) {
@@ -137,7 +160,10 @@ TEST_F(LabCatalogue, ADeleteShowsANeighbourAndACategoryInUseIsKept) {
     f->ShowKey(a);
     messages().answerYes();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"), {a}), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"),
+              {a}),
+        0);
     EXPECT_EQ(f->navigation().currentKey, b);
     // Any other: the previous one.
     f->ShowKey(d);
@@ -150,14 +176,25 @@ TEST_F(LabCatalogue, ADeleteShowsANeighbourAndACategoryInUseIsKept) {
     test(QStringLiteral("HBsAg"), c, 1);
     messages().clear();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("\r\nThis Test Category is Used in Lab Tests Information..."));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"), {c}), 1);
-    conn().execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID) VALUES (1, ?)"), {b});
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("\r\nThis Test Category is Used in Lab Tests Information..."));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"),
+              {c}),
+        1);
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID) VALUES (1, ?)"),
+        {b});
     f->ShowKey(b);
     messages().clear();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("\r\nThis Test Category is Used in Lab Test Vouchers..."));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"), {b}), 1);
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("\r\nThis Test Category is Used in Lab Test Vouchers..."));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"),
+              {b}),
+        1);
 }
 
 TEST_F(LabCatalogue, WithoutACategoryInUseTheTestsWindowClosesOrSavesNothing) {
@@ -165,7 +202,9 @@ TEST_F(LabCatalogue, WithoutACategoryInUseTheTestsWindowClosesOrSavesNothing) {
     QPointer<frm_TestsInfo> f = new frm_TestsInfo();
     f->show();
     EXPECT_TRUE(testsupport::closedItself(f));
-    EXPECT_EQ(messages().lastText(), QStringLiteral("No Test Category is Defined. Please First Make At least One Test Category."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral(
+                  "No Test Category is Defined. Please First Make At least One Test Category."));
     delete f.data();
 
     // Only discontinued ones: an empty combo, no test shown, and a new test is refused.
@@ -206,25 +245,30 @@ TEST_F(LabCatalogue, TheTestsOfTheChosenCategoryWithCodesOverAllAndARepeatedName
     EXPECT_EQ(status(*f), QStringLiteral("New Record:3/3"));
     EXPECT_FALSE(f->dbc_Group->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), f->txt_Title)
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "none");
 
     // A name of another category's test asks; No keeps the entry, Yes saves the second one.
     typeMemo(f->txt_Title, QStringLiteral(" sugar "));
     messages().answerNo();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Test Name or Title Already Exists, do you want to save it again..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Test Name or Title Already Exists, do you want to save it again..."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetition Discouraged"));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_TestsInfo WHERE TestTitle = 'sugar'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_TestsInfo WHERE TestTitle = 'sugar'")),
+              1);
     messages().answerYes();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 added = f->navigation().currentKey;
-    const db::RecordSet row = conn().query(QStringLiteral("SELECT * FROM gen_TestsInfo WHERE TestID = ?"), {added});
+    const db::RecordSet row =
+        conn().query(QStringLiteral("SELECT * FROM gen_TestsInfo WHERE TestID = ?"), {added});
     EXPECT_EQ(row.text(QStringLiteral("TestTitle")), QStringLiteral("sugar"));
     EXPECT_EQ(row.value(QStringLiteral("TestCategoryID")).toLongLong(), blood);
     EXPECT_EQ(row.value(QStringLiteral("TestCode")).toInt(), 8);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_TestsInfo WHERE TestTitle = 'Sugar'")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_TestsInfo WHERE TestTitle = 'Sugar'")),
+              2);
     EXPECT_TRUE(f->dbc_Group->isEnabled());
 
     // The rate is the number its text starts with; after an update the grid stands on its last
@@ -239,12 +283,18 @@ TEST_F(LabCatalogue, TheTestsOfTheChosenCategoryWithCodesOverAllAndARepeatedName
         f->Edit();
         ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
         testsupport::field<QLineEdit>(f, "txt_Rate")->clear();
-        QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_Rate"), QString::fromLatin1(r.typed));
-        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Rate")->text(), QString::fromLatin1(r.typed)); // no key filter
+        QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_Rate"),
+                         QString::fromLatin1(r.typed));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Rate")->text(),
+                  QString::fromLatin1(r.typed)); // no key filter
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-        ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << r.typed << messages().lastText().toStdString();
-        EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT TestRate FROM gen_TestsInfo WHERE TestID = ?"), {hb}).toDouble(),
-                         r.stored)
+        ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse)
+            << r.typed << messages().lastText().toStdString();
+        EXPECT_DOUBLE_EQ(
+            conn()
+                .scalar(QStringLiteral("SELECT TestRate FROM gen_TestsInfo WHERE TestID = ?"), {hb})
+                .toDouble(),
+            r.stored)
             << r.typed;
         EXPECT_EQ(f->navigation().currentKey, hb);
         EXPECT_EQ(f->Grid->row(), f->Grid->rows() - 1);
@@ -260,12 +310,14 @@ TEST_F(LabCatalogue, TheTestsOfTheChosenCategoryWithCodesOverAllAndARepeatedName
 TEST_F(LabCatalogue, TheWriteButtonsFollowTheRightsOfEachWindowsMenuItem) {
     const qint64 blood = category(QStringLiteral("Blood"));
     test(QStringLiteral("TLC"), blood, 1);
-    testsupport::grantRights(conn(), {QStringLiteral("mnuTestCategoryInfo")}, QStringLiteral("EDIT"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuTestCategoryInfo")},
+                             QStringLiteral("EDIT"));
     auto* categories = openWindow<frm_TestCategoryInfo>();
     EXPECT_FALSE(categories->cmd_New->isEnabled());
     EXPECT_TRUE(categories->cmd_Edit->isEnabled());
     EXPECT_FALSE(categories->cmd_Delete->isEnabled());
-    testsupport::grantRights(conn(), {QStringLiteral("mnuLabTestInfo")}, QStringLiteral("ADD NEW, DELETE"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuLabTestInfo")},
+                             QStringLiteral("ADD NEW, DELETE"));
     auto* tests = openWindow<frm_TestsInfo>();
     EXPECT_TRUE(tests->cmd_New->isEnabled());
     EXPECT_FALSE(tests->cmd_Edit->isEnabled());

@@ -6,32 +6,32 @@
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
-#include "frame/Settings.h"
-#include "PdfText.h"
 #include "ExpectedText.h"
+#include "LabTestsSearch.h"
+#include "PdfText.h"
+#include "frame/Settings.h"
 #include "lab/LabLookups.h"
 #include "lab/PrintLabSheet.h"
 #include "lab/frm_PatientsTestDetail.h"
+#include "platform/db/RecordSet.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
-#include "platform/db/RecordSet.h"
 #include "platform/ui/AmountBox.h"
-#include "platform/ui/DataCombo.h"
 #include "platform/ui/CellEditor.h"
+#include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
-#include "LabTestsSearch.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -47,42 +47,60 @@ protected:
         if (HasFatalFailure())
             return;
         day_ = testsupport::openWorkingDay(conn(), {.date = QDate::currentDate()});
-        testsupport::grantRights(conn(), {QStringLiteral("mnuPatientTestsDetail")}, testsupport::kAllRights);
+        testsupport::grantRights(conn(), {QStringLiteral("mnuPatientTestsDetail")},
+                                 testsupport::kAllRights);
         gModifyBackDateVouchers = true;
-        conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
-                                      "VALUES (?, 210009, 'Dr. Saleem', 0, 0)"),
-                       {kEntryDoctor});
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
-                                      "PhoneNo, Address) VALUES (?, 'Nadia Pervaiz', '34', 1, '', '0321', 'Gulberg')"),
-                       {kEntryPatient});
-        conn().execute(QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryID, TestCategoryCode, "
-                                      "TestCategoryTitle, TestRate, Discontinue) VALUES (?, 1, 'Blood CP', 100, 0)"),
-                       {kBloodCp});
-        const QString test = QStringLiteral("INSERT INTO gen_TestsInfo (TestID, TestCode, TestTitle, TestCategoryID, "
-                                            "TestRate, NormalValue, Discontinue) VALUES (?, ?, ?, ?, ?, ?, 0)");
-        conn().execute(test, {kSugarTest, 1, QStringLiteral("Sugar"), 0, 150, QStringLiteral("70-110")});
-        conn().execute(test, {kHbTest, 2, QStringLiteral("Hb"), kBloodCp, 0, QStringLiteral("12-16")});
-        conn().execute(test, {kTlcTest, 3, QStringLiteral("TLC"), kBloodCp, 20, QStringLiteral("4000-11000")});
-        conn().execute(test, {kEsrTest, 4, QStringLiteral("ESR"), kBloodCp, 30, QStringLiteral("0-20")});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
+                "VALUES (?, 210009, 'Dr. Saleem', 0, 0)"),
+            {kEntryDoctor});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+                "PhoneNo, Address) VALUES (?, 'Nadia Pervaiz', '34', 1, '', '0321', 'Gulberg')"),
+            {kEntryPatient});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_TestCategoryInfo (TestCategoryID, TestCategoryCode, "
+                "TestCategoryTitle, TestRate, Discontinue) VALUES (?, 1, 'Blood CP', 100, 0)"),
+            {kBloodCp});
+        const QString test = QStringLiteral(
+            "INSERT INTO gen_TestsInfo (TestID, TestCode, TestTitle, TestCategoryID, "
+            "TestRate, NormalValue, Discontinue) VALUES (?, ?, ?, ?, ?, ?, 0)");
+        conn().execute(test,
+                       {kSugarTest, 1, QStringLiteral("Sugar"), 0, 150, QStringLiteral("70-110")});
+        conn().execute(test,
+                       {kHbTest, 2, QStringLiteral("Hb"), kBloodCp, 0, QStringLiteral("12-16")});
+        conn().execute(
+            test, {kTlcTest, 3, QStringLiteral("TLC"), kBloodCp, 20, QStringLiteral("4000-11000")});
+        conn().execute(test,
+                       {kEsrTest, 4, QStringLiteral("ESR"), kBloodCp, 30, QStringLiteral("0-20")});
     }
     // A booking as the counter makes it: lines with default results and no rates.
     qint64 booking(qint64 number, const QDateTime& at, double amount, const QList<qint64>& tests,
                    qint64 session = 0) {
         const qint64 id = conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_PatientTestsInfo (PatientTestVNo, PatientTestDate, SampleDate, "
-                           "PatientReportDate, SessionID, ShiftID, PatientID, PartyID, Amount, Remarks, RecNo, OPD) "
-                           "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, 'booked', 5, 0)"),
-            {number, at, at.addSecs(300), at.addSecs(3900), session ? session : day_.session, kEntryPatient, kEntryDoctor, amount},
+            QStringLiteral(
+                "INSERT INTO data_PatientTestsInfo (PatientTestVNo, PatientTestDate, SampleDate, "
+                "PatientReportDate, SessionID, ShiftID, PatientID, PartyID, Amount, Remarks, "
+                "RecNo, OPD) "
+                "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, 'booked', 5, 0)"),
+            {number, at, at.addSecs(300), at.addSecs(3900), session ? session : day_.session,
+             kEntryPatient, kEntryDoctor, amount},
             QStringLiteral("PatientTestID"));
         for (qint64 t : tests)
-            conn().execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestID, PatientValue) "
-                                          "VALUES (?, ?, 'pending')"),
-                           {id, t});
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO data_PatientTestsDetail (PatientTestID, TestID, PatientValue) "
+                    "VALUES (?, ?, 'pending')"),
+                {id, t});
         return id;
     }
     static QString status(const DataForm& f) { return f.stb_Message->currentMessage(); }
     db::RecordSet header(qint64 id) {
-        return conn().query(QStringLiteral("SELECT * FROM data_PatientTestsInfo WHERE PatientTestID = ?"), {id});
+        return conn().query(
+            QStringLiteral("SELECT * FROM data_PatientTestsInfo WHERE PatientTestID = ?"), {id});
     }
 
     testsupport::WorkingDay day_;
@@ -91,7 +109,10 @@ protected:
 TEST_F(ResultEntry, ABookedEntryIsOpenedEditedAndUpdatedWithItsPreviousResults) {
     const QDateTime earlier = QDateTime(day_.date.addDays(-20), QTime(9, 0));
     const qint64 old = booking(1, earlier, 200, {kSugarTest}, 0);
-    conn().execute(QStringLiteral("UPDATE data_PatientTestsDetail SET PatientValue = '98' WHERE PatientTestID = ?"), {old});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_PatientTestsDetail SET PatientValue = '98' WHERE PatientTestID = ?"),
+        {old});
     const QDateTime today(day_.date, QTime(8, 30));
     const qint64 id = booking(2, today, 500, {kSugarTest, kHbTest});
 
@@ -114,7 +135,8 @@ TEST_F(ResultEntry, ABookedEntryIsOpenedEditedAndUpdatedWithItsPreviousResults) 
     EXPECT_TRUE(f->dtp_SampleDate->isEnabled());
     // Results are stored trimmed, at most the column's 50 characters.
     f->Grid->lineModel()->setValue(0, QStringLiteral("PatientValue"), QStringLiteral(" 105 "));
-    f->Grid->lineModel()->setValue(1, QStringLiteral("PatientValue"), QStringLiteral("  ") + QString(60, u'9'));
+    f->Grid->lineModel()->setValue(1, QStringLiteral("PatientValue"),
+                                   QStringLiteral("  ") + QString(60, u'9'));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
 
@@ -126,22 +148,28 @@ TEST_F(ResultEntry, ABookedEntryIsOpenedEditedAndUpdatedWithItsPreviousResults) 
     const QDateTime reported = db::toDateTime(h.value(QStringLiteral("PatientReportDate")));
     EXPECT_LE(qAbs(reported.secsTo(QDateTime::currentDateTime())), 120);
     const db::RecordSet sugar = conn().query(
-        QStringLiteral("SELECT * FROM data_PatientTestsDetail WHERE PatientTestID = ? AND TestID = ?"), {id, kSugarTest});
+        QStringLiteral(
+            "SELECT * FROM data_PatientTestsDetail WHERE PatientTestID = ? AND TestID = ?"),
+        {id, kSugarTest});
     EXPECT_EQ(sugar.text(QStringLiteral("PatientValue")), QStringLiteral("105"));
     EXPECT_DOUBLE_EQ(sugar.value(QStringLiteral("TestRate")).toDouble(), 0);
     EXPECT_EQ(sugar.text(QStringLiteral("PatientValue2")), QStringLiteral("98"));
     EXPECT_FALSE(sugar.text(QStringLiteral("Head2")).isEmpty());
-    EXPECT_TRUE(conn()
-                    .scalar(QStringLiteral("SELECT PatientValue2 FROM data_PatientTestsDetail WHERE PatientTestID = ? "
-                                           "AND TestID = ?"),
-                            {id, kHbTest})
-                    .isNull());
-    EXPECT_EQ(conn()
-                  .scalar(QStringLiteral("SELECT PatientValue FROM data_PatientTestsDetail WHERE PatientTestID = ? "
-                                         "AND TestID = ?"),
-                          {id, kHbTest})
-                  .toString(),
-              QString(50, u'9'));
+    EXPECT_TRUE(
+        conn()
+            .scalar(QStringLiteral(
+                        "SELECT PatientValue2 FROM data_PatientTestsDetail WHERE PatientTestID = ? "
+                        "AND TestID = ?"),
+                    {id, kHbTest})
+            .isNull());
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral(
+                        "SELECT PatientValue FROM data_PatientTestsDetail WHERE PatientTestID = ? "
+                        "AND TestID = ?"),
+                    {id, kHbTest})
+            .toString(),
+        QString(50, u'9'));
 }
 
 TEST_F(ResultEntry, ALoadedCategoryCarriesItsRateOnEveryLineAndACategoryAloneSaves) {
@@ -174,17 +202,22 @@ TEST_F(ResultEntry, ALoadedCategoryCarriesItsRateOnEveryLineAndACategoryAloneSav
     const qint64 id = f->navigation().currentKey;
     EXPECT_DOUBLE_EQ(header(id).value(QStringLiteral("Amount")).toDouble(), 450);
     EXPECT_EQ(header(id).value(QStringLiteral("LoginID")).toInt(), 1);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsDetail WHERE PatientTestID = ? "
-                                           "AND TestID IS NULL AND TestCategoryID = ?"),
-                            {id, kBloodCp})
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM data_PatientTestsDetail WHERE PatientTestID = ? "
+                        "AND TestID IS NULL AND TestCategoryID = ?"),
+                    {id, kBloodCp})
+            .toInt(),
+        1);
 }
 
 TEST_F(ResultEntry, GoLooksWithinTheSessionAndYesterdaysBookingIsLocked) {
-    const qint64 other = testsupport::addSession(conn(), QStringLiteral("Old"), QDate(2000, 1, 1), QDate(2000, 12, 31), false);
+    const qint64 other = testsupport::addSession(conn(), QStringLiteral("Old"), QDate(2000, 1, 1),
+                                                 QDate(2000, 12, 31), false);
     booking(7, QDateTime(QDate(2000, 5, 1), QTime(9, 0)), 0, {kSugarTest}, other);
-    const qint64 yesterday = booking(3, QDateTime(day_.date.addDays(-1), QTime(9, 0)), 0, {kSugarTest});
+    const qint64 yesterday =
+        booking(3, QDateTime(day_.date.addDays(-1), QTime(9, 0)), 0, {kSugarTest});
     gModifyBackDateVouchers = false;
     auto* f = openWindow<frm_PatientsTestDetail>();
     EXPECT_EQ(f->navigation().currentKey, yesterday);
@@ -193,7 +226,9 @@ TEST_F(ResultEntry, GoLooksWithinTheSessionAndYesterdaysBookingIsLocked) {
     const struct {
         const char* typed;
         const char* message;
-    } cases[] = {{"", "Invalid Voucher No..."}, {"0", "Invalid Voucher No..."}, {"7", "Sorry.. Voucher No Not Found..."}};
+    } cases[] = {{"", "Invalid Voucher No..."},
+                 {"0", "Invalid Voucher No..."},
+                 {"7", "Sorry.. Voucher No Not Found..."}};
     for (const auto& c : cases) {
         f->txt_VNo->setText(QString::fromLatin1(c.typed));
         messages().clear();
@@ -232,21 +267,24 @@ TEST_F(ResultEntry, TheGridEditorStoresMovesAndRefusesANegativeNumber) {
     QTest::keyClicks(editor(), QStringLiteral("77"));
     QTest::keyClick(editor(), Qt::Key_Escape);
     EXPECT_FALSE(f->txt_Grid->isOpen());
-    EXPECT_EQ(f->Grid->lineModel()->value(0, QStringLiteral("PatientValue")).toString(), QStringLiteral("pending"));
+    EXPECT_EQ(f->Grid->lineModel()->value(0, QStringLiteral("PatientValue")).toString(),
+              QStringLiteral("pending"));
     // A negative number becomes 0; a text that begins with no number stays; Enter stores and
     // opens the next line.
     ASSERT_TRUE(f->txt_Grid->openAt(f->Grid->model()->index(0, value)));
     QTest::keyClicks(editor(), QStringLiteral("-5"));
     EXPECT_EQ(editor()->text(), QStringLiteral("0"));
     QTest::keyClick(editor(), Qt::Key_Return);
-    EXPECT_EQ(f->Grid->lineModel()->value(0, QStringLiteral("PatientValue")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(f->Grid->lineModel()->value(0, QStringLiteral("PatientValue")).toString(),
+              QStringLiteral("0"));
     EXPECT_EQ(f->Grid->currentIndex().row(), 1);
     ASSERT_TRUE(f->txt_Grid->isOpen());
     QTest::keyClicks(editor(), QStringLiteral("nil-5"));
     EXPECT_EQ(editor()->text(), QStringLiteral("nil-5"));
     // Up goes back to the first line; Up there hands the focus to Update.
     QTest::keyClick(editor(), Qt::Key_Up);
-    EXPECT_EQ(f->Grid->lineModel()->value(1, QStringLiteral("PatientValue")).toString(), QStringLiteral("nil-5"));
+    EXPECT_EQ(f->Grid->lineModel()->value(1, QStringLiteral("PatientValue")).toString(),
+              QStringLiteral("nil-5"));
     ASSERT_TRUE(f->txt_Grid->isOpen());
     QTest::keyClick(editor(), Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
@@ -254,18 +292,23 @@ TEST_F(ResultEntry, TheGridEditorStoresMovesAndRefusesANegativeNumber) {
     ASSERT_TRUE(f->txt_Grid->openAt(f->Grid->model()->index(1, value)));
     QTest::keyClicks(editor(), QStringLiteral("13.5"));
     QTest::keyClick(editor(), Qt::Key_Down);
-    EXPECT_EQ(f->Grid->lineModel()->value(1, QStringLiteral("PatientValue")).toString(), QStringLiteral("13.5"));
+    EXPECT_EQ(f->Grid->lineModel()->value(1, QStringLiteral("PatientValue")).toString(),
+              QStringLiteral("13.5"));
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PatientValue FROM data_PatientTestsDetail WHERE TestID = ?"), {kHbTest})
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral(
+                              "SELECT PatientValue FROM data_PatientTestsDetail WHERE TestID = ?"),
+                          {kHbTest})
                   .toString(),
               QStringLiteral("13.5"));
 }
 
 TEST_F(ResultEntry, CancelShowsTheStoredLinesAndAnEditRightAloneCannotUpdate) {
     booking(2, QDateTime(day_.date, QTime(8, 30)), 0, {kSugarTest});
-    testsupport::grantRights(conn(), {QStringLiteral("mnuPatientTestsDetail")}, QStringLiteral("EDIT"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuPatientTestsDetail")},
+                             QStringLiteral("EDIT"));
     auto* f = openWindow<frm_PatientsTestDetail>();
     EXPECT_FALSE(f->cmd_New->isEnabled());
     messages().answerYes();
@@ -280,7 +323,8 @@ TEST_F(ResultEntry, CancelShowsTheStoredLinesAndAnEditRightAloneCannotUpdate) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Cancel the Current Voucher???"));
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
     ASSERT_EQ(f->Grid->rows(), 2);
-    EXPECT_EQ(f->Grid->lineModel()->value(0, QStringLiteral("PatientValue")).toString(), QStringLiteral("pending"));
+    EXPECT_EQ(f->Grid->lineModel()->value(0, QStringLiteral("PatientValue")).toString(),
+              QStringLiteral("pending"));
     // Browsing, the line buttons add nothing.
     EXPECT_FALSE(f->cmd_AddEntry->isEnabled());
     EXPECT_FALSE(f->Cmd_TestAdd->isEnabled());
@@ -288,9 +332,11 @@ TEST_F(ResultEntry, CancelShowsTheStoredLinesAndAnEditRightAloneCannotUpdate) {
 
 TEST_F(ResultEntry, TheChecksOfANewEntryStopInTheirOrder) {
     constexpr qint64 kNoPhone = 31;
-    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, PhoneNo, "
-                                  "Address) VALUES (?, 'Bilal Khan', '50', 0, '', ' ', 'Model Town')"),
-                   {kNoPhone});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, PhoneNo, "
+            "Address) VALUES (?, 'Bilal Khan', '50', 0, '', ' ', 'Model Town')"),
+        {kNoPhone});
     auto* f = openWindow<frm_PatientsTestDetail>();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
@@ -310,14 +356,17 @@ TEST_F(ResultEntry, TheChecksOfANewEntryStopInTheirOrder) {
         {0, true, true, "Invalid or Missing Patient ID", f->txt_PatientID},
         {99, true, true, "Patient Name is missing...", f->dbc_Patient},
         {kNoPhone, true, true, "Invalid or Missing Phone No", nullptr},
-        {kEntryPatient, false, true, "On Account of ( Doctor Name ) is missing...", f->dbc_Accountof},
-        {kEntryPatient, true, false, "Sorry, Patient Test Report Detai is missing....", f->dbc_TestCategories},
+        {kEntryPatient, false, true, "On Account of ( Doctor Name ) is missing...",
+         f->dbc_Accountof},
+        {kEntryPatient, true, false, "Sorry, Patient Test Report Detai is missing....",
+         f->dbc_TestCategories},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         f->txt_PatientID->setFocus();
         f->txt_PatientID->selectAll();
-        QTest::keyClicks(f->txt_PatientID, c.patient ? QString::number(c.patient) : QStringLiteral(" "));
+        QTest::keyClicks(f->txt_PatientID,
+                         c.patient ? QString::number(c.patient) : QStringLiteral(" "));
         if (c.patient == kEntryPatient) {
             QTest::keyClick(f->txt_PatientID, Qt::Key_Return);
             EXPECT_EQ(QApplication::focusWidget(), f->dbc_Accountof);
@@ -339,7 +388,8 @@ TEST_F(ResultEntry, TheChecksOfANewEntryStopInTheirOrder) {
             EXPECT_EQ(QApplication::focusWidget(), c.focus);
         }
     }
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsInfo")).toInt(), 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsInfo")).toInt(),
+              0);
 }
 
 TEST_F(ResultEntry, TheNumberIsTakenAtSaveAndABookingDeletedElsewhereIsNotWrittenAgain) {
@@ -358,23 +408,33 @@ TEST_F(ResultEntry, TheNumberIsTakenAtSaveAndABookingDeletedElsewhereIsNotWritte
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 id = f->navigation().currentKey;
     EXPECT_EQ(header(id).value(QStringLiteral("PatientTestVNo")).toInt(), 6);
-    EXPECT_EQ(header(id).text(QStringLiteral("Remarks")), QStringLiteral("Patient Lab Test V.No. 6"));
+    EXPECT_EQ(header(id).text(QStringLiteral("Remarks")),
+              QStringLiteral("Patient Lab Test V.No. 6"));
 
     // Deleted at another workstation while being edited: nothing is written again.
     messages().answerYes();
     f->Edit();
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
-    conn().execute(QStringLiteral("DELETE FROM data_PatientTestsDetail WHERE PatientTestID = ?"), {id});
-    conn().execute(QStringLiteral("DELETE FROM data_PatientTestsInfo WHERE PatientTestID = ?"), {id});
+    conn().execute(QStringLiteral("DELETE FROM data_PatientTestsDetail WHERE PatientTestID = ?"),
+                   {id});
+    conn().execute(QStringLiteral("DELETE FROM data_PatientTestsInfo WHERE PatientTestID = ?"),
+                   {id});
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsInfo WHERE PatientTestID = ?"), {id})
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral(
+                              "SELECT COUNT(*) FROM data_PatientTestsInfo WHERE PatientTestID = ?"),
+                          {id})
                   .toInt(),
               0);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsDetail WHERE PatientTestID = ?"), {id})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM data_PatientTestsDetail WHERE PatientTestID = ?"),
+                    {id})
+            .toInt(),
+        0);
 }
 
 TEST_F(ResultEntry, SearchListsTheBookingsAndTheChoiceIsShownAtTheNextActivation) {
@@ -392,7 +452,8 @@ TEST_F(ResultEntry, SearchListsTheBookingsAndTheChoiceIsShownAtTheNextActivation
     auto* list = w->findChild<ui::FlexGrid*>(QStringLiteral("Grid"));
     ASSERT_EQ(list->rows(), 3);
     EXPECT_EQ(list->textMatrix(2, 1), QStringLiteral("1")); // the newest first
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 2)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1, 2)).center());
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(f->isEnabled());
     ASSERT_TRUE(testsupport::comeBackTo(f));
@@ -405,7 +466,8 @@ TEST_F(ResultEntry, TheWindowClosesWithoutASessionOrAParty) {
     QPointer<frm_PatientsTestDetail> f = new frm_PatientsTestDetail();
     f->show();
     EXPECT_TRUE(testsupport::closedItself(f));
-    EXPECT_EQ(messages().lastText(), QStringLiteral("No Account No is  Defined. Please First Make At least One Account."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("No Account No is  Defined. Please First Make At least One Account."));
     delete f.data();
     conn().execute(QStringLiteral("DELETE FROM DailyBalances"));
     conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
@@ -413,11 +475,14 @@ TEST_F(ResultEntry, TheWindowClosesWithoutASessionOrAParty) {
     f = new frm_PatientsTestDetail();
     f->show();
     EXPECT_TRUE(testsupport::closedItself(f));
-    EXPECT_EQ(messages().lastText(), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."));
     delete f.data();
 }
 
-// ---- the lab sheet ---------------------------------------------------------------------------------
+// ---- the lab sheet
+// ---------------------------------------------------------------------------------
 
 TEST_F(ResultEntry, TheStyleTablesOfBothWindows) {
     gCompanyName = QStringLiteral("City Hospital");
@@ -446,18 +511,38 @@ TEST_F(ResultEntry, TheStyleTablesOfBothWindows) {
         {V::ResultEntry, 4, "Report E", "TestMainReportB2", true, clearedSigned, clearedSigned},
         {V::ResultEntry, 5, "Report F", "LabReportC", false, heading, hidden},
         {V::ResultEntry, 6, "Report G", "LabReportD", false, heading, hidden},
-        {V::ResultEntry, 7, "Report H", "LabReportE", false, {"City Hospital", "Not valid for court", "Main Road", 0, "Pathologist"},
+        {V::ResultEntry,
+         7,
+         "Report H",
+         "LabReportE",
+         false,
+         {"City Hospital", "Not valid for court", "Main Road", 0, "Pathologist"},
          {"", "Not valid for court", "", 0, "Pathologist"}},
-        {V::ResultEntry, 8, "Report I", "LabReportE", false, {"City Hospital", "Not valid for court", "Main Road", 1, "Pathologist"},
+        {V::ResultEntry,
+         8,
+         "Report I",
+         "LabReportE",
+         false,
+         {"City Hospital", "Not valid for court", "Main Road", 1, "Pathologist"},
          {"", "Not valid for court", "", 1, "Pathologist"}},
         {V::Booking, 0, "Report A", "LabReportA", false, heading, hidden},
         {V::Booking, 1, "Report B", "LabReportB", false, heading, hidden},
         {V::Booking, 2, "Report C", "LabReportC", true, cleared, cleared},
         {V::Booking, 3, "Report D", "LabReportC", true, heading, hidden},
         {V::Booking, 4, "Report E", "LabReportD", false, heading, hidden},
-        {V::Booking, 5, "Report F", "LabReportE", false, {"City Hospital", "Not valid for court", "Main Road", 0, "Pathologist"},
+        {V::Booking,
+         5,
+         "Report F",
+         "LabReportE",
+         false,
+         {"City Hospital", "Not valid for court", "Main Road", 0, "Pathologist"},
          {"", "Not valid for court", "", 0, "Pathologist"}},
-        {V::Booking, 6, "Report G", "LabReportE", false, {"City Hospital", "Not valid for court", "Main Road", 1, "Pathologist"},
+        {V::Booking,
+         6,
+         "Report G",
+         "LabReportE",
+         false,
+         {"City Hospital", "Not valid for court", "Main Road", 1, "Pathologist"},
          {"", "Not valid for court", "", 1, "Pathologist"}},
     };
     EXPECT_EQ(PrintLabSheet::styles(V::ResultEntry).size(), 9);
@@ -470,14 +555,17 @@ TEST_F(ResultEntry, TheStyleTablesOfBothWindows) {
         EXPECT_EQ(s.layout, QString::fromLatin1(c.layout));
         for (bool hide : {false, true}) {
             const report::PrintJob job =
-                PrintLabSheet(c.variant, {.patientTestID = id, .style = c.position,
-                                          .reportDate = QDateTime(QDate(2024, 3, 1), QTime(10, 0)), .hideHeading = hide})
+                PrintLabSheet(c.variant, {.patientTestID = id,
+                                          .style = c.position,
+                                          .reportDate = QDateTime(QDate(2024, 3, 1), QTime(10, 0)),
+                                          .hideHeading = hide})
                     .job();
             EXPECT_EQ(job.parameters, hide ? c.fieldsHidden : c.fields);
             EXPECT_EQ(job.title, QStringLiteral("Patient Lab Test Report"));
             const db::RecordSet rows = conn().query(job.sql, job.params);
             ASSERT_FALSE(rows.eof());
-            EXPECT_EQ(rows.text(QStringLiteral("VNo")), c.composite ? QStringLiteral("125-KLV-2024") : QStringLiteral("125"));
+            EXPECT_EQ(rows.text(QStringLiteral("VNo")),
+                      c.composite ? QStringLiteral("125-KLV-2024") : QStringLiteral("125"));
             EXPECT_EQ(rows.text(QStringLiteral("PTID")),
                       c.composite ? QStringLiteral("30-KLV-2024") : QString::number(kEntryPatient));
         }
@@ -486,20 +574,35 @@ TEST_F(ResultEntry, TheStyleTablesOfBothWindows) {
 
 TEST_F(ResultEntry, TheSheetsRecordSources) {
     const qint64 old = booking(1, QDateTime(day_.date.addDays(-3), QTime(9, 0)), 0, {kSugarTest});
-    conn().execute(QStringLiteral("UPDATE data_PatientTestsDetail SET PatientValue = '98' WHERE PatientTestID = ?"), {old});
-    conn().execute(QStringLiteral("UPDATE gen_TestsInfo SET Notes = 'Fasting', InUnits = 'mg/dl' WHERE TestID = ?"), {kSugarTest});
-    conn().execute(QStringLiteral("UPDATE gen_TestCategoryInfo SET Remarks = 'HAEMATOLOGY' WHERE TestCategoryID = ?"), {kBloodCp});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_PatientTestsDetail SET PatientValue = '98' WHERE PatientTestID = ?"),
+        {old});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE gen_TestsInfo SET Notes = 'Fasting', InUnits = 'mg/dl' WHERE TestID = ?"),
+        {kSugarTest});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE gen_TestCategoryInfo SET Remarks = 'HAEMATOLOGY' WHERE TestCategoryID = ?"),
+        {kBloodCp});
     const qint64 id = booking(2, QDateTime(day_.date, QTime(8, 0)), 0, {});
-    conn().execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, CategoryRate, TestID, "
-                                  "TestRate, PatientValue) VALUES (?, ?, 100, ?, 0, '13'), (?, NULL, 0, ?, 150, '101')"),
-                   {id, kBloodCp, kHbTest, id, kSugarTest});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, CategoryRate, "
+            "TestID, "
+            "TestRate, PatientValue) VALUES (?, ?, 100, ?, 0, '13'), (?, NULL, 0, ?, 150, '101')"),
+        {id, kBloodCp, kHbTest, id, kSugarTest});
     UpdatePreviousTestResults(id, kEntryPatient, QDateTime(day_.date, QTime(8, 5)));
     using V = PrintLabSheet::Variant;
     const QDateTime reported(QDate(2025, 1, 2), QTime(14, 30));
     for (bool hidePrevious : {false, true}) {
         SCOPED_TRACE(hidePrevious);
-        const PrintLabSheet::Request request{.patientTestID = id, .style = 0, .reportDate = reported,
-                                             .room = hidePrevious ? QStringLiteral("Ward 'B'") : QString(),
+        const PrintLabSheet::Request request{.patientTestID = id,
+                                             .style = 0,
+                                             .reportDate = reported,
+                                             .room = hidePrevious ? QStringLiteral("Ward 'B'")
+                                                                  : QString(),
                                              .hidePrevious = hidePrevious};
         const report::PrintJob main = PrintLabSheet(V::ResultEntry, request).job();
         db::RecordSet rows = conn().query(main.sql, main.params);
@@ -509,11 +612,13 @@ TEST_F(ResultEntry, TheSheetsRecordSources) {
         EXPECT_EQ(rows.text(QStringLiteral("TestTitle")), QStringLiteral("Sugar"));
         EXPECT_EQ(rows.value(QStringLiteral("TestCategoryID")).toInt(), 0);
         EXPECT_EQ(rows.text(QStringLiteral("DetailRemarks")), QStringLiteral("Fasting"));
-        EXPECT_EQ(rows.text(QStringLiteral("PatientValue2")), hidePrevious ? QString() : QStringLiteral("98"));
+        EXPECT_EQ(rows.text(QStringLiteral("PatientValue2")),
+                  hidePrevious ? QString() : QStringLiteral("98"));
         EXPECT_EQ(rows.text(QStringLiteral("Head2")).isEmpty(), hidePrevious);
         EXPECT_EQ(rows.text(QStringLiteral("Head1")), QStringLiteral("02-Jan-2025 02:30 PM"));
-        EXPECT_EQ(rows.text(QStringLiteral("Address")),
-                  hidePrevious ? QStringLiteral("Gulberg # [Ward 'B']") : QStringLiteral("Gulberg # []"));
+        EXPECT_EQ(rows.text(QStringLiteral("Address")), hidePrevious
+                                                            ? QStringLiteral("Gulberg # [Ward 'B']")
+                                                            : QStringLiteral("Gulberg # []"));
         EXPECT_EQ(rows.text(QStringLiteral("PhoneNo")), QString());
         rows.moveNext();
         EXPECT_EQ(rows.text(QStringLiteral("GroupHeading")), QStringLiteral("HAEMATOLOGY"));
@@ -525,7 +630,8 @@ TEST_F(ResultEntry, TheSheetsRecordSources) {
         db::RecordSet lines = conn().query(main.subreports[0].sql, main.subreports[0].params);
         EXPECT_EQ(lines.recordCount(), 2);
         EXPECT_EQ(lines.fieldCount(), 15);
-        EXPECT_EQ(lines.text(QStringLiteral("PatientValue2")), hidePrevious ? QString() : QStringLiteral("98"));
+        EXPECT_EQ(lines.text(QStringLiteral("PatientValue2")),
+                  hidePrevious ? QString() : QStringLiteral("98"));
 
         const report::PrintJob counter = PrintLabSheet(V::Booking, request).job();
         rows = conn().query(counter.sql, counter.params);
@@ -538,18 +644,22 @@ TEST_F(ResultEntry, TheSheetsRecordSources) {
     }
     // Without a company row, and with two, the booking prints once per line.
     conn().execute(QStringLiteral("DELETE FROM CompanyInfo"));
-    const report::PrintJob bare = PrintLabSheet(V::ResultEntry, {.patientTestID = id, .reportDate = reported}).job();
+    const report::PrintJob bare =
+        PrintLabSheet(V::ResultEntry, {.patientTestID = id, .reportDate = reported}).job();
     EXPECT_EQ(conn().query(bare.sql, bare.params).recordCount(), 2);
     conn().execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName) VALUES ('A'), ('B')"));
     EXPECT_EQ(conn().query(bare.sql, bare.params).recordCount(), 2);
     // A booking without lines: no row for result entry, its header for the booking window; a
     // missing patient and doctor still give the booking window its row.
     const qint64 empty = booking(3, QDateTime(day_.date, QTime(9, 0)), 0, {});
-    conn().execute(QStringLiteral("UPDATE data_PatientTestsInfo SET PatientID = 999, PartyID = 999 WHERE PatientTestID = ?"),
+    conn().execute(QStringLiteral("UPDATE data_PatientTestsInfo SET PatientID = 999, PartyID = 999 "
+                                  "WHERE PatientTestID = ?"),
                    {empty});
-    const report::PrintJob none = PrintLabSheet(V::ResultEntry, {.patientTestID = empty, .reportDate = reported}).job();
+    const report::PrintJob none =
+        PrintLabSheet(V::ResultEntry, {.patientTestID = empty, .reportDate = reported}).job();
     EXPECT_TRUE(conn().query(none.sql, none.params).eof());
-    const report::PrintJob header = PrintLabSheet(V::Booking, {.patientTestID = empty, .reportDate = reported}).job();
+    const report::PrintJob header =
+        PrintLabSheet(V::Booking, {.patientTestID = empty, .reportDate = reported}).job();
     EXPECT_EQ(conn().query(header.sql, header.params).recordCount(), 1);
 }
 
@@ -558,7 +668,10 @@ TEST_F(ResultEntry, PrintShowsEachBookingInItsOwnViewerAndABookingWithoutLinesIs
     gCompanyPrefix = QStringLiteral("KLV");
     const qint64 first = booking(1, QDateTime(day_.date, QTime(8, 0)), 0, {kSugarTest});
     booking(2, QDateTime(day_.date, QTime(9, 0)), 0, {kHbTest});
-    conn().execute(QStringLiteral("UPDATE data_PatientTestsDetail SET PatientValue = '7.5' WHERE PatientTestID = ?"), {first});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_PatientTestsDetail SET PatientValue = '7.5' WHERE PatientTestID = ?"),
+        {first});
     auto* f = openWindow<frm_PatientsTestDetail>();
     EXPECT_EQ(f->Cbo_PrintStyle->count(), 9);
     f->Cbo_PrintStyle->setCurrentIndex(2); // Report C
@@ -567,7 +680,8 @@ TEST_F(ResultEntry, PrintShowsEachBookingInItsOwnViewerAndABookingWithoutLinesIs
     QTest::mouseClick(f->cmd_First, Qt::LeftButton);
     QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
     const QList<frm_ReportViewer*> viewers = reportViewers();
-    ASSERT_EQ(viewers.size(), 2) << messages().texts().join('|').toStdString() << f->navigation().currentKey;
+    ASSERT_EQ(viewers.size(), 2) << messages().texts().join('|').toStdString()
+                                 << f->navigation().currentKey;
     EXPECT_TRUE(f->cmd_Print->isEnabled());
     EXPECT_TRUE(f->chk_AutoPrint->isEnabled());
     QStringList texts;
@@ -582,7 +696,8 @@ TEST_F(ResultEntry, PrintShowsEachBookingInItsOwnViewerAndABookingWithoutLinesIs
     for (frm_ReportViewer* v : viewers)
         delete v;
 
-    conn().execute(QStringLiteral("DELETE FROM data_PatientTestsDetail WHERE PatientTestID = ?"), {first});
+    conn().execute(QStringLiteral("DELETE FROM data_PatientTestsDetail WHERE PatientTestID = ?"),
+                   {first});
     messages().clear();
     QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));
@@ -596,27 +711,39 @@ TEST_F(ResultEntry, EveryLabSheetLayoutPrintsTheBookingInGroups) {
     gCompanyName = QStringLiteral("City Hospital");
     gCompanyPrefix = QStringLiteral("KLV");
     gReportSign = QStringLiteral("Pathologist");
-    conn().execute(QStringLiteral("UPDATE gen_TestCategoryInfo SET Remarks = 'HAEMATOLOGY' WHERE TestCategoryID = ?"), {kBloodCp});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE gen_TestCategoryInfo SET Remarks = 'HAEMATOLOGY' WHERE TestCategoryID = ?"),
+        {kBloodCp});
     const qint64 old = booking(1, QDateTime(day_.date.addDays(-3), QTime(9, 0)), 0, {kHbTest});
-    conn().execute(QStringLiteral("UPDATE data_PatientTestsDetail SET PatientValue = '11.2' WHERE PatientTestID = ?"), {old});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_PatientTestsDetail SET PatientValue = '11.2' WHERE PatientTestID = ?"),
+        {old});
     const qint64 id = booking(2, QDateTime(day_.date, QTime(8, 0)), 0, {});
-    conn().execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, TestID, PatientValue) "
-                                  "VALUES (?, ?, ?, '13.1'), (?, ?, ?, '5200'), (?, NULL, ?, '101')"),
-                   {id, kBloodCp, kHbTest, id, kBloodCp, kTlcTest, id, kSugarTest});
+    conn().execute(
+        QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, "
+                       "TestID, PatientValue) "
+                       "VALUES (?, ?, ?, '13.1'), (?, ?, ?, '5200'), (?, NULL, ?, '101')"),
+        {id, kBloodCp, kHbTest, id, kBloodCp, kTlcTest, id, kSugarTest});
     UpdatePreviousTestResults(id, kEntryPatient, QDateTime(day_.date, QTime(8, 5)));
     QTemporaryDir temporary;
     ASSERT_TRUE(temporary.isValid());
     const QString folder = qEnvironmentVariable("LAB_SHEETS_KEEP", temporary.path());
     for (int style = 0; style < 9; ++style) {
-        const PrintLabSheet::Style s = PrintLabSheet::styles(PrintLabSheet::Variant::ResultEntry).at(style);
+        const PrintLabSheet::Style s =
+            PrintLabSheet::styles(PrintLabSheet::Variant::ResultEntry).at(style);
         SCOPED_TRACE(s.item.toStdString());
-        const report::PrintJob job = PrintLabSheet(PrintLabSheet::Variant::ResultEntry,
-                                                   {.patientTestID = id, .style = style,
-                                                    .reportDate = QDateTime(day_.date, QTime(10, 0))})
-                                         .job();
+        const report::PrintJob job =
+            PrintLabSheet(PrintLabSheet::Variant::ResultEntry,
+                          {.patientTestID = id,
+                           .style = style,
+                           .reportDate = QDateTime(day_.date, QTime(10, 0))})
+                .job();
         report::ReportObject r = job.layout();
         report::FillReport(r, conn().query(job.sql, job.params), job);
-        const QString pdf = folder + QStringLiteral("/") + s.layout + QString::number(style) + QStringLiteral(".pdf");
+        const QString pdf = folder + QStringLiteral("/") + s.layout + QString::number(style) +
+                            QStringLiteral(".pdf");
         ASSERT_TRUE(r.exportToPdf(pdf));
         const QString text = testsupport::pdfText(pdf);
         EXPECT_TRUE(text.contains(QStringLiteral("Nadia Pervaiz"))) << text.toStdString();
@@ -624,10 +751,12 @@ TEST_F(ResultEntry, EveryLabSheetLayoutPrintsTheBookingInGroups) {
         for (const char* shown : {"Hb", "TLC", "Sugar", "13.1", "5200", "101", "12-16"})
             EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown;
         // The previous result where the sheet prints it.
-        const bool previous = s.layout == "LabReportA" || s.layout == "LabReportC" || s.layout == "TestMainReportB" ||
-                              s.layout == "TestMainReportB1" || (s.layout == "LabReportE" && style == 8);
+        const bool previous = s.layout == "LabReportA" || s.layout == "LabReportC" ||
+                              s.layout == "TestMainReportB" || s.layout == "TestMainReportB1" ||
+                              (s.layout == "LabReportE" && style == 8);
         EXPECT_EQ(text.contains(QStringLiteral("11.2")), previous);
-        EXPECT_EQ(text.contains(QStringLiteral("City Hospital")), s.fields == PrintLabSheet::Fields::Heading);
+        EXPECT_EQ(text.contains(QStringLiteral("City Hospital")),
+                  s.fields == PrintLabSheet::Fields::Heading);
         EXPECT_EQ(text.contains(QStringLiteral("Pathologist")), style != 2);
     }
 }

@@ -36,14 +36,17 @@ protected:
         gCompanyName = QStringLiteral("City's Hospital");
         gLetterHeadFooter = QStringLiteral("Main Road, Kavrel");
         testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 31)});
-        testsupport::grantRights(conn(), {QStringLiteral("mnuRptLabTestInfo")}, testsupport::kAllRights);
-        const QString category = QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryID, TestCategoryCode, "
-                                                "TestCategoryTitle, TestRate, Discontinue) VALUES (?, ?, ?, 0, 0)");
+        testsupport::grantRights(conn(), {QStringLiteral("mnuRptLabTestInfo")},
+                                 testsupport::kAllRights);
+        const QString category =
+            QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryID, TestCategoryCode, "
+                           "TestCategoryTitle, TestRate, Discontinue) VALUES (?, ?, ?, 0, 0)");
         conn().execute(category, {kBlood, 1, QStringLiteral("Blood")});
         conn().execute(category, {kUrine, 2, QStringLiteral("Urine")});
         conn().execute(category, {kStool, 3, QStringLiteral("Stool")});
-        const QString test = QStringLiteral("INSERT INTO gen_TestsInfo (TestID, TestCode, TestTitle, TestCategoryID, "
-                                            "TestRate, Discontinue) VALUES (?, ?, ?, ?, 100, ?)");
+        const QString test = QStringLiteral(
+            "INSERT INTO gen_TestsInfo (TestID, TestCode, TestTitle, TestCategoryID, "
+            "TestRate, Discontinue) VALUES (?, ?, ?, ?, 100, ?)");
         conn().execute(test, {kHb, 2, QStringLiteral("Haemoglobin"), kBlood, 0});
         conn().execute(test, {kTlc, 1, QStringLiteral("TLC"), kBlood, 0});
         conn().execute(test, {kEsr, 5, QStringLiteral("Old ESR"), kBlood, 1});
@@ -57,13 +60,16 @@ protected:
         booking(3, QDateTime(QDate(2026, 3, 3), QTime(0, 0)), {kTlc});
     }
     void booking(qint64 id, const QDateTime& at, const QList<qint64>& tests) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientTestsInfo (PatientTestID, PatientTestVNo, PatientTestDate, "
+        conn().execute(QStringLiteral("INSERT INTO data_PatientTestsInfo (PatientTestID, "
+                                      "PatientTestVNo, PatientTestDate, "
                                       "SessionID, PatientID) VALUES (?, ?, ?, 1, 1)"),
                        {id, id, at});
         for (qint64 t : tests)
-            conn().execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, TestID) "
-                                          "VALUES (?, ?, ?)"),
-                           {id, t ? QVariant() : QVariant(kBlood), t ? QVariant(t) : QVariant()});
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, TestID) "
+                    "VALUES (?, ?, ?)"),
+                {id, t ? QVariant() : QVariant(kBlood), t ? QVariant(t) : QVariant()});
     }
 
     frame::ReportWindow* open() {
@@ -88,7 +94,9 @@ protected:
         }
         return out;
     }
-    static void setCombo(ui::DataCombo* combo, qint64 id) { combo->setBoundText(id ? QString::number(id) : QString()); }
+    static void setCombo(ui::DataCombo* combo, qint64 id) {
+        combo->setBoundText(id ? QString::number(id) : QString());
+    }
     static QStringList items(const QComboBox* combo) {
         QStringList out;
         for (int i = 0; i < combo->count(); ++i)
@@ -146,11 +154,13 @@ TEST_F(TestsListReport, StyleAListsEveryCategoryWithItsTestsInTheOrderAsked) {
     auto* f = open();
     style_->setCurrentIndex(0);
     const QString g = QStringLiteral("1|City's Hospital|");
-    EXPECT_EQ(rows(f, kStyleA), QStringList({g + "Blood|2|Haemoglobin", g + "Blood|5|Old ESR", g + "Blood|1|TLC",
-                                             g + "Stool|-|-", g + "Urine|4|Haemoglobin", g + "Urine|3|Sugar"}));
+    EXPECT_EQ(rows(f, kStyleA),
+              QStringList({g + "Blood|2|Haemoglobin", g + "Blood|5|Old ESR", g + "Blood|1|TLC",
+                           g + "Stool|-|-", g + "Urine|4|Haemoglobin", g + "Urine|3|Sugar"}));
     byCode_->setChecked(true);
-    EXPECT_EQ(rows(f, kStyleA), QStringList({g + "Blood|1|TLC", g + "Blood|2|Haemoglobin", g + "Blood|5|Old ESR",
-                                             g + "Stool|-|-", g + "Urine|3|Sugar", g + "Urine|4|Haemoglobin"}));
+    EXPECT_EQ(rows(f, kStyleA),
+              QStringList({g + "Blood|1|TLC", g + "Blood|2|Haemoglobin", g + "Blood|5|Old ESR",
+                           g + "Stool|-|-", g + "Urine|3|Sugar", g + "Urine|4|Haemoglobin"}));
     // The period does not narrow the list; a category and a test do.
     f->dtp_From->setDate(QDate(2020, 1, 1));
     f->dtp_To->setDate(QDate(2020, 1, 1));
@@ -189,7 +199,8 @@ TEST_F(TestsListReport, StyleBCountsEachTestNameInWholeDays) {
         f->dtp_To->setDate(c.to);
         setCombo(category_, c.category);
         setCombo(test_, c.test);
-        EXPECT_EQ(rows(f, kStyleB), c.expected) << c.from.toString().toStdString() << " " << c.category << " " << c.test;
+        EXPECT_EQ(rows(f, kStyleB), c.expected)
+            << c.from.toString().toStdString() << " " << c.category << " " << c.test;
     }
     delete f;
 }
@@ -202,7 +213,8 @@ TEST_F(TestsListReport, TheCriteriaTextAndShowWithNothingFound) {
     setCombo(category_, kBlood);
     setCombo(test_, kHb);
     f->dtp_To->setDate(QDate(2026, 3, 1));
-    EXPECT_EQ(f->CriteriaText(), QStringLiteral("Category : Blood, Product Name : Haemoglobin,  Date: 01-Mar-2026"));
+    EXPECT_EQ(f->CriteriaText(),
+              QStringLiteral("Category : Blood, Product Name : Haemoglobin,  Date: 01-Mar-2026"));
 
     // From later than To: nothing found, and the message.
     setCombo(category_, 0);
@@ -228,10 +240,11 @@ TEST_F(TestsListReport, BothPrintoutsReadAsTheyAlwaysHave) {
         QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
         EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
         const QString shown = testsupport::shownPdfText(f->CRViewer);
-        for (const char* part : {"City's Hospital", "Lab Tests Information Report", " From: 01-Mar-2026 To 03-Mar-2026",
-                                 "Main Road, Kavrel"})
-            EXPECT_TRUE(shown.contains(QString::fromLatin1(part).simplified())) << style << ": " << part << "\n"
-                                                                                 << shown.toStdString();
+        for (const char* part : {"City's Hospital", "Lab Tests Information Report",
+                                 " From: 01-Mar-2026 To 03-Mar-2026", "Main Road, Kavrel"})
+            EXPECT_TRUE(shown.contains(QString::fromLatin1(part).simplified()))
+                << style << ": " << part << "\n"
+                << shown.toStdString();
         text += QStringLiteral("== Style %1\n").arg(style ? 'B' : 'A') + shown + QLatin1Char('\n');
     }
     testsupport::expectSameText(QStringLiteral("tests/lab/expected/tests_list_report.txt"), text);

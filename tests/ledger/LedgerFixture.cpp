@@ -11,12 +11,13 @@ void LedgerTest::SetUp() {
     DatabaseTest::SetUp();
     if (HasFatalFailure())
         return;
-    session1 = addSession(QStringLiteral("2023 - 2024"), QDate(2023, 7, 1), QDate(2024, 6, 30), false);
-    session2 = addSession(QStringLiteral("2024 - 2025"), QDate(2024, 7, 1), QDate(2025, 6, 30), true);
+    session1 =
+        addSession(QStringLiteral("2023 - 2024"), QDate(2023, 7, 1), QDate(2024, 6, 30), false);
+    session2 =
+        addSession(QStringLiteral("2024 - 2025"), QDate(2024, 7, 1), QDate(2025, 6, 30), true);
 }
 
-int LedgerTest::addSession(const QString& title, const QDate& from, const QDate& to,
-                           bool current) {
+int LedgerTest::addSession(const QString& title, const QDate& from, const QDate& to, bool current) {
     return static_cast<int>(conn().insertReturningId(
         QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, "
                        "CurrentSession) VALUES (?, ?, ?, ?)"),
@@ -47,9 +48,10 @@ qint64 LedgerTest::addVoucher(const QString& voucherNo, int sessionId, const QDa
 }
 
 qint64 LedgerTest::addSalesDocument(int sessionId, const QString& remarks) {
-    const int number = count(QStringLiteral("SELECT COALESCE(MAX(SalesVNo), 0) + 1 FROM data_SalesInfo "
-                                            "WHERE SessionID = ? AND Type = 'SALES'"),
-                             {sessionId});
+    const int number =
+        count(QStringLiteral("SELECT COALESCE(MAX(SalesVNo), 0) + 1 FROM data_SalesInfo "
+                             "WHERE SessionID = ? AND Type = 'SALES'"),
+              {sessionId});
     return conn().insertReturningId(
         QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, "
                        "BusinessUnitID, Remarks, Type, ReadOnly) "
@@ -57,8 +59,7 @@ qint64 LedgerTest::addSalesDocument(int sessionId, const QString& remarks) {
         {number, QDate(2024, 7, 2), sessionId, remarks}, QStringLiteral("SalesID"));
 }
 
-void LedgerTest::addSalesLine(qint64 salesId, qint64 productId, double quantity,
-                              double unitRate) {
+void LedgerTest::addSalesLine(qint64 salesId, qint64 productId, double quantity, double unitRate) {
     conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, "
                                   "UnitRate) VALUES (?, ?, ?, ?)"),
                    {salesId, productId, quantity, unitRate});
@@ -85,19 +86,23 @@ int LedgerTest::count(const QString& sql, const QVariantList& params) {
 }
 
 void LedgerTest::expectSessionBalance(qint64 accountNo, double expected) {
-    EXPECT_NEAR(ledger::GetAccountBalance(conn(), accountNo, QDate(), session2, true).value_or(0), expected, 0.00005);
+    EXPECT_NEAR(ledger::GetAccountBalance(conn(), accountNo, QDate(), session2, true).value_or(0),
+                expected, 0.00005);
     ledger::TrialBalanceOptions o;
     o.period = {session2, QDate(2024, 7, 1), QDate(2025, 6, 30), 0, 0};
     o.withOpening = true;
     db::RecordSet tb = ledger::TrialBalance(conn(), o);
     ASSERT_TRUE(tb.find(QStringLiteral("AccountNo"), accountNo, true));
-    EXPECT_NEAR(tb.number(QStringLiteral("OpeningBalance")) + tb.number(QStringLiteral("VouchersDebit")) -
+    EXPECT_NEAR(tb.number(QStringLiteral("OpeningBalance")) +
+                    tb.number(QStringLiteral("VouchersDebit")) -
                     tb.number(QStringLiteral("VoucherCredit")),
                 expected, 0.00005);
-    EXPECT_NEAR(conn()
-                    .scalar(QStringLiteral("SELECT CurrentBalance FROM CurrentAccountsBalance WHERE AccountNo = ? "
-                                           "AND SessionID = ?"),
-                            {accountNo, session2})
-                    .toDouble(),
-                expected, 0.00005);
+    EXPECT_NEAR(
+        conn()
+            .scalar(QStringLiteral(
+                        "SELECT CurrentBalance FROM CurrentAccountsBalance WHERE AccountNo = ? "
+                        "AND SessionID = ?"),
+                    {accountNo, session2})
+            .toDouble(),
+        expected, 0.00005);
 }

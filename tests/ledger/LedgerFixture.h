@@ -11,11 +11,11 @@ class LedgerTest : public testsupport::DatabaseTest {
 protected:
     int addSession(const QString& title, const QDate& from, const QDate& to, bool current);
     // A Detail account (level 3) unless `nature` says "General".
-    void addAccount(qint64 accountNo, qint64 parent, const QString& nature = QStringLiteral("Detail"),
-                    int level = 3);
+    void addAccount(qint64 accountNo, qint64 parent,
+                    const QString& nature = QStringLiteral("Detail"), int level = 3);
     void setOpening(int sessionId, qint64 accountNo, double openingBal);
-    qint64 addVoucher(const QString& voucherNo, int sessionId, const QDate& date = QDate(2024, 7, 1),
-                      bool readOnly = true);
+    qint64 addVoucher(const QString& voucherNo, int sessionId,
+                      const QDate& date = QDate(2024, 7, 1), bool readOnly = true);
     qint64 addSalesDocument(int sessionId, const QString& remarks = QString());
     void addSalesLine(qint64 salesId, qint64 productId, double quantity, double unitRate);
     void addOpeningStock(int sessionId, qint64 productId, double quantity, double rate);

@@ -40,8 +40,9 @@ void OpeningTest::addNamedAccount(qint64 accountNo, const QString& title, bool d
                                   "AccountNature, ParentAccount, AccountLevel, ReadOnly, "
                                   "Discontinue, ThroughSystemOnly) "
                                   "VALUES (?, ?, 'ASSESTS', ?, 110000, ?, 0, ?, 0)"),
-                   {accountNo, title, general ? QStringLiteral("General") : QStringLiteral("Detail"),
-                    general ? 2 : 3, discontinued ? 1 : 0});
+                   {accountNo, title,
+                    general ? QStringLiteral("General") : QStringLiteral("Detail"), general ? 2 : 3,
+                    discontinued ? 1 : 0});
 }
 
 void OpeningTest::addTestAccounts() {
@@ -58,9 +59,10 @@ void OpeningTest::addBalance(int sessionId, qint64 accountNo, double openingBal,
 }
 
 OpeningTest::Stored OpeningTest::stored(int sessionId, qint64 accountNo) {
-    db::RecordSet r = conn().query(QStringLiteral("SELECT OpeningBal, DrAmount, CrAmount FROM SessionBalances "
-                                                  "WHERE SessionID = ? AND AccountNo = ?"),
-                                   {sessionId, accountNo});
+    db::RecordSet r =
+        conn().query(QStringLiteral("SELECT OpeningBal, DrAmount, CrAmount FROM SessionBalances "
+                                    "WHERE SessionID = ? AND AccountNo = ?"),
+                     {sessionId, accountNo});
     Stored s;
     if (r.isEmpty())
         return s;

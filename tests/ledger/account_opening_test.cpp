@@ -40,7 +40,8 @@ protected:
 TEST_F(AccOpeningTest, UpdateStoresTheSignedAmountOfOneAccount) {
     ledger::sp_InsertIntoSessionBalances(conn(), session2);
     conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = 40, DrAmount = 40 "
-                                  "WHERE SessionID = ? AND AccountNo = 110004"), {session2});
+                                  "WHERE SessionID = ? AND AccountNo = 110004"),
+                   {session2});
     struct Case {
         qint64 account;
         QString title, shown, typed;
@@ -53,7 +54,8 @@ TEST_F(AccOpeningTest, UpdateStoresTheSignedAmountOfOneAccount) {
     };
     frm_AccOpening* w = open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral(" Accounts Opening Balances Posting"));
-    EXPECT_EQ(w->StatusBar1->currentMessage(), QStringLiteral("Accounts Purchase Sales Rates Updation Information..."));
+    EXPECT_EQ(w->StatusBar1->currentMessage(),
+              QStringLiteral("Accounts Purchase Sales Rates Updation Information..."));
     EXPECT_EQ(QApplication::focusWidget(), w->txt_AccountNo);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.account);
@@ -67,7 +69,8 @@ TEST_F(AccOpeningTest, UpdateStoresTheSignedAmountOfOneAccount) {
         typeInto(w->txt_Balance, c.typed);
         w->Cmd_Update->click();
         EXPECT_EQ(messages().texts(),
-                  QStringList{QStringLiteral("This Selected Account Opening Balances has been successfully updated....")});
+                  QStringList{QStringLiteral(
+                      "This Selected Account Opening Balances has been successfully updated....")});
         const Stored s = stored(session2, c.account);
         EXPECT_DOUBLE_EQ(s.openingBal, c.openingBal);
         EXPECT_DOUBLE_EQ(s.drAmount, c.drAmount);
@@ -80,7 +83,9 @@ TEST_F(AccOpeningTest, UpdateStoresTheSignedAmountOfOneAccount) {
         EXPECT_TRUE(w->lbl_CurrentBalance->text().isEmpty());
     }
     // Only the chosen row changed; the closed session has no rows at all.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?"), {session1}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?"),
+                    {session1}),
+              0);
     EXPECT_DOUBLE_EQ(stored(session2, 110001).openingBal, 0);
 }
 
@@ -91,7 +96,9 @@ TEST_F(AccOpeningTest, AccountWithoutBalanceRowGetsOne) {
     EXPECT_EQ(w->lbl_CurrentBalance->text(), QStringLiteral("0"));
     typeInto(w->txt_Balance, QStringLiteral("-20.5"));
     w->Cmd_Update->click();
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Selected Account Opening Balances has been successfully updated...."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("This Selected Account Opening Balances has been successfully updated...."));
     const Stored s = stored(session2, 110003);
     ASSERT_TRUE(s.exists);
     EXPECT_DOUBLE_EQ(s.openingBal, -20.5);
@@ -121,8 +128,8 @@ TEST_F(AccOpeningTest, OnlyOpenDetailAccountsOtherThanCashCanBeChosen) {
     QStringList listed;
     for (int i = 0; i < w->dbc_AccountTitle->count(); ++i)
         listed << w->dbc_AccountTitle->itemText(i);
-    EXPECT_EQ(listed, (QStringList{"Alpha Bank", "Beta Store", "Counter Receipts Income", "Gamma Fund",
-                                   "NET CASH SALE"}));
+    EXPECT_EQ(listed, (QStringList{"Alpha Bank", "Beta Store", "Counter Receipts Income",
+                                   "Gamma Fund", "NET CASH SALE"}));
     for (const char* number : {"110001", "110006", "110000", "11O002"}) {
         SCOPED_TRACE(number);
         messages().clear();
@@ -131,7 +138,8 @@ TEST_F(AccOpeningTest, OnlyOpenDetailAccountsOtherThanCashCanBeChosen) {
         EXPECT_TRUE(w->dbc_AccountTitle->currentText().isEmpty());
         EXPECT_EQ(w->txt_AccountNo->text(), QLatin1String(number)); // kept as typed
         w->Cmd_Update->click();
-        EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Sorry, No Data Found to update...")});
+        EXPECT_EQ(messages().texts(),
+                  QStringList{QStringLiteral("Sorry, No Data Found to update...")});
         EXPECT_EQ(QApplication::focusWidget(), w->txt_AccountNo);
     }
     // Enter after a number that matches nothing goes to the title box.
@@ -166,10 +174,12 @@ TEST_F(AccOpeningTest, BalanceBoxTakesALeadingMinusAndNumbersOnly) {
 TEST_F(AccOpeningTest, SearchListsChooseTheAccount) {
     ledger::sp_InsertIntoSessionBalances(conn(), session2);
     conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = -75, CrAmount = 75 "
-                                  "WHERE SessionID = ? AND AccountNo = 110003"), {session2});
+                                  "WHERE SessionID = ? AND AccountNo = 110003"),
+                   {session2});
     frm_AccOpening* w = open();
     {
-        ui::ScopedModalHandler list(chooseInList(QStringLiteral("AccountNo"), QStringLiteral("110003")));
+        ui::ScopedModalHandler list(
+            chooseInList(QStringLiteral("AccountNo"), QStringLiteral("110003")));
         w->txt_AccountNo->setFocus();
         QTest::keyClick(w->txt_AccountNo, Qt::Key_F1);
     }
@@ -178,7 +188,8 @@ TEST_F(AccOpeningTest, SearchListsChooseTheAccount) {
     EXPECT_EQ(w->lbl_CurrentBalance->text(), QStringLiteral("-75"));
     EXPECT_DOUBLE_EQ(w->storedBalance(), -75);
     {
-        ui::ScopedModalHandler list(chooseInList(QStringLiteral("AccountNo"), QStringLiteral("110002")));
+        ui::ScopedModalHandler list(
+            chooseInList(QStringLiteral("AccountNo"), QStringLiteral("110002")));
         w->dbc_AccountTitle->setFocus();
         QTest::keyClick(w->dbc_AccountTitle, Qt::Key_F1);
     }
@@ -199,18 +210,22 @@ TEST_F(AccOpeningTest, PrintListsTheCurrentSessionsNonZeroOpenings) {
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Preview Report"));
 
     conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = -1500, CrAmount = 1500 "
-                                  "WHERE SessionID = ? AND AccountNo = 110004"), {session2});
+                                  "WHERE SessionID = ? AND AccountNo = 110004"),
+                   {session2});
     conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = 320.5, DrAmount = 320.5 "
-                                  "WHERE SessionID = ? AND AccountNo = 110002"), {session2});
+                                  "WHERE SessionID = ? AND AccountNo = 110002"),
+                   {session2});
     addBalance(session1, 110003, 700, 700, 0);
     w->Cmd_Print->click();
     QStringList shown = shownReports();
     ASSERT_EQ(shown.size(), 1) << messages().texts().join(QLatin1Char('|')).toStdString();
     const QString& text = shown.first();
-    EXPECT_TRUE(text.contains(QStringLiteral("Opening Balances Of 2024 - 2025\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Opening Balances Of 2024 - 2025\n")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Dated:15-Aug-2024")));
     EXPECT_TRUE(text.contains(QStringLiteral("Test footer line")));
-    EXPECT_LT(text.indexOf(QStringLiteral("Alpha Bank")), text.indexOf(QStringLiteral("Gamma Fund")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Alpha Bank")),
+              text.indexOf(QStringLiteral("Gamma Fund")));
     EXPECT_FALSE(text.contains(QStringLiteral("Beta Store")));
     EXPECT_TRUE(text.contains(QStringLiteral("-1,179.50")));
     EXPECT_TRUE(w->Cmd_Print->isEnabled());

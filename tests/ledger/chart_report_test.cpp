@@ -1,9 +1,9 @@
 // The chart of accounts report: the report window's viewer shows every account in number order
 // with the company's name and footer, an empty chart is refused, and the printout written to PDF
 // reads as the chart.
-#include "WindowDriving.h"
 #include "PdfText.h"
 #include "TestDatabase.h"
+#include "WindowDriving.h"
 
 #include "frame/Settings.h"
 #include "ledger/ChartOfAccountsReport.h"
@@ -35,7 +35,8 @@ protected:
     }
     QStringList accountNumbers() {
         QStringList out;
-        db::RecordSet r = conn().query(QStringLiteral("SELECT AccountNo FROM Accounts ORDER BY AccountNo"));
+        db::RecordSet r =
+            conn().query(QStringLiteral("SELECT AccountNo FROM Accounts ORDER BY AccountNo"));
         for (r.moveFirst(); !r.eof(); r.moveNext())
             out << r.text(QStringLiteral("AccountNo"));
         return out;
@@ -73,8 +74,9 @@ TEST_F(ChartReport, WindowShowsEveryAccountDiscontinuedOnesIncluded) {
     EXPECT_TRUE(messages().messages().isEmpty());
 
     // Shown again it keeps its report: a new account appears only in a new window.
-    conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountNature, ParentAccount, "
-                                  "AccountLevel) VALUES (110002, 'Petty Cash', 'Detail', 110000, 3)"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO Accounts (AccountNo, AccountTitle, AccountNature, ParentAccount, "
+        "AccountLevel) VALUES (110002, 'Petty Cash', 'Detail', 110000, 3)"));
     f->hide();
     f->show();
     EXPECT_FALSE(f->CRViewer->rendered().text().contains(QStringLiteral("Petty Cash")));

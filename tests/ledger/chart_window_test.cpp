@@ -21,10 +21,10 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTest>
@@ -48,7 +48,9 @@ protected:
         LedgerTest::TearDown();
     }
     // The user logged in with these rights words on the chart's menu key.
-    void grant(const QString& words) { testsupport::grantRights(conn(), {QStringLiteral("mnuAccCOA")}, words, kUser); }
+    void grant(const QString& words) {
+        testsupport::grantRights(conn(), {QStringLiteral("mnuAccCOA")}, words, kUser);
+    }
     frm_HirearichalChartofAccounts* open() {
         auto* f = new frm_HirearichalChartofAccounts();
         f->show();
@@ -69,7 +71,8 @@ protected:
         return conn().query(QStringLiteral("SELECT * FROM Accounts WHERE AccountNo = ?"), {no});
     }
     int balanceRows(qint64 no) {
-        return count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"), {no});
+        return count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"),
+                     {no});
     }
     // New under `parent`, typing the title, saving; returns the proposed number.
     QString addUnder(frm_HirearichalChartofAccounts* f, qint64 parent, const QString& title) {
@@ -85,11 +88,12 @@ protected:
 };
 
 TEST_F(ChartWindow, TreeShowsTheThreeLevelsAndEveryAccountFindsAPlace) {
-    conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                  "ParentAccount, AccountLevel, Discontinue) VALUES "
-                                  "(500001, 'Stray Detail', 'EXPENSES', 'Detail', 500000, 3, 0), "
-                                  "(110009, 'Old Cash', 'ASSESTS', 'Detail', 110000, 3, 1), "
-                                  "(650000, 'Loose Heading', 'ASSESTS', 'General', NULL, 1, 0)"));
+    conn().execute(
+        QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                       "ParentAccount, AccountLevel, Discontinue) VALUES "
+                       "(500001, 'Stray Detail', 'EXPENSES', 'Detail', 500000, 3, 0), "
+                       "(110009, 'Old Cash', 'ASSESTS', 'Detail', 110000, 3, 1), "
+                       "(650000, 'Loose Heading', 'ASSESTS', 'General', NULL, 1, 0)"));
     frm_HirearichalChartofAccounts* f = open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" CHART OF ACCOUNTS"));
     // The newest account of the browse set is shown; discontinued ones are not counted.
@@ -98,9 +102,9 @@ TEST_F(ChartWindow, TreeShowsTheThreeLevelsAndEveryAccountFindsAPlace) {
     QStringList roots;
     for (int i = 0; i < f->TV->topLevelItemCount(); ++i)
         roots << f->TV->topLevelItem(i)->text(0);
-    EXPECT_EQ(roots, (QStringList{"100000 - ASSETS", "200000 - LIABILITIES", "300000 - EQUITY", "400000 - REVENUES",
-                                  "500000 - EXPENSES", "600000 - CAPITAL", "700000 - ADJUSTMENTS",
-                                  "500001 - Stray Detail"}));
+    EXPECT_EQ(roots, (QStringList{"100000 - ASSETS", "200000 - LIABILITIES", "300000 - EQUITY",
+                                  "400000 - REVENUES", "500000 - EXPENSES", "600000 - CAPITAL",
+                                  "700000 - ADJUSTMENTS", "500001 - Stray Detail"}));
     QTreeWidgetItem* cash = f->nodeOf(110000);
     ASSERT_NE(cash, nullptr);
     EXPECT_EQ(cash->parent(), f->nodeOf(100000));
@@ -149,7 +153,8 @@ TEST_F(ChartWindow, NewProposesNumberNatureAndParentFromTheHeading) {
     EXPECT_EQ(f->dbc_Parent->BoundText(), QStringLiteral("300000"));
     type(f->txt_Title, QStringLiteral("Owners' Equity"));
     f->cmd_New->click();
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Account No. Length Can't Be Less Than 6 Digits. "));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Account No. Length Can't Be Less Than 6 Digits. "));
     EXPECT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeNew);
     type(f->txt_AccountNo, QStringLiteral("310000"));
     f->cmd_New->click();
@@ -162,8 +167,12 @@ TEST_F(ChartWindow, NewProposesNumberNatureAndParentFromTheHeading) {
     EXPECT_EQ(r.integer(QStringLiteral("AccountLevel")), 2);
     EXPECT_EQ(r.integer(QStringLiteral("ParentAccount")), 300000);
     EXPECT_EQ(r.integer(QStringLiteral("ReadOnly")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND AccountNo = 310000 "
-                                   "AND OpeningBal = 0"), {session2}), 1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND AccountNo = 310000 "
+                  "AND OpeningBal = 0"),
+              {session2}),
+        1);
     // After a save the highest account of the browse set is shown, and the tree has the new one.
     EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("700000"));
     ASSERT_NE(f->nodeOf(310000), nullptr);
@@ -178,10 +187,14 @@ TEST_F(ChartWindow, NewProposesNumberNatureAndParentFromTheHeading) {
         int readOnly;
     };
     const Case cases[] = {
-        {100000, QStringLiteral("Banks"), QStringLiteral("130000"), QStringLiteral("General"), 2, 1},
-        {310000, QStringLiteral("Paid Up Capital"), QStringLiteral("310001"), QStringLiteral("Detail"), 3, 0},
-        {110000, QStringLiteral("Petty Cash"), QStringLiteral("110002"), QStringLiteral("Detail"), 3, 0},
-        {110000, QStringLiteral("Cash at Counter 2"), QStringLiteral("110003"), QStringLiteral("Detail"), 3, 0},
+        {100000, QStringLiteral("Banks"), QStringLiteral("130000"), QStringLiteral("General"), 2,
+         1},
+        {310000, QStringLiteral("Paid Up Capital"), QStringLiteral("310001"),
+         QStringLiteral("Detail"), 3, 0},
+        {110000, QStringLiteral("Petty Cash"), QStringLiteral("110002"), QStringLiteral("Detail"),
+         3, 0},
+        {110000, QStringLiteral("Cash at Counter 2"), QStringLiteral("110003"),
+         QStringLiteral("Detail"), 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -193,7 +206,8 @@ TEST_F(ChartWindow, NewProposesNumberNatureAndParentFromTheHeading) {
         EXPECT_EQ(r.integer(QStringLiteral("AccountLevel")), c.level);
         EXPECT_EQ(r.integer(QStringLiteral("ReadOnly")), c.readOnly);
         EXPECT_EQ(r.integer(QStringLiteral("ParentAccount")), c.parent);
-        EXPECT_EQ(r.text(QStringLiteral("AccountType")), account(c.parent).text(QStringLiteral("AccountType")));
+        EXPECT_EQ(r.text(QStringLiteral("AccountType")),
+                  account(c.parent).text(QStringLiteral("AccountType")));
         EXPECT_EQ(balanceRows(c.proposed.toLongLong()), 1);
     }
     EXPECT_EQ(messages().unansweredQuestions(), 0);
@@ -211,10 +225,14 @@ TEST_F(ChartWindow, FieldChecksAndDuplicatesKeepTheEntry) {
     };
     const Case cases[] = {
         {QString(), QStringLiteral("Float"), QStringLiteral(" Please Enter The Account No. ")},
-        {QStringLiteral("110005"), QStringLiteral("  "), QStringLiteral(" Please Enter The Account Name or Title... ")},
-        {QStringLiteral("11000"), QStringLiteral("Float"), QStringLiteral("Account No. Length Can't Be Less Than 6 Digits. ")},
-        {QStringLiteral("110001"), QStringLiteral("Float"), QStringLiteral("Account No Already Exists")},
-        {QStringLiteral("110005"), QStringLiteral(" cash in HAND "), QStringLiteral("Account Name or Title Already Exists")},
+        {QStringLiteral("110005"), QStringLiteral("  "),
+         QStringLiteral(" Please Enter The Account Name or Title... ")},
+        {QStringLiteral("11000"), QStringLiteral("Float"),
+         QStringLiteral("Account No. Length Can't Be Less Than 6 Digits. ")},
+        {QStringLiteral("110001"), QStringLiteral("Float"),
+         QStringLiteral("Account No Already Exists")},
+        {QStringLiteral("110005"), QStringLiteral(" cash in HAND "),
+         QStringLiteral("Account Name or Title Already Exists")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -270,7 +288,8 @@ TEST_F(ChartWindow, RightsAndProtectedAccountsGovernTheButtons) {
     EXPECT_TRUE(f->cmd_Edit->isEnabled());
     messages().answerYes();
     f->cmd_Edit->click();
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Account is Read Only. You Can't Edit this Record..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Account is Read Only. You Can't Edit this Record..."));
     EXPECT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
     // A level-2 heading: title and remarks only.
     click(f, 110000);
@@ -289,7 +308,8 @@ TEST_F(ChartWindow, RightsAndProtectedAccountsGovernTheButtons) {
     type(f->txt_Remarks, QStringLiteral("Tills\r\n and safes "));
     f->cmd_New->click();
     ASSERT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
-    EXPECT_EQ(account(110000).text(QStringLiteral("AccountTitle")), QStringLiteral("Cash and Cash Equivalents"));
+    EXPECT_EQ(account(110000).text(QStringLiteral("AccountTitle")),
+              QStringLiteral("Cash and Cash Equivalents"));
     EXPECT_EQ(account(110000).text(QStringLiteral("Remarks")), QStringLiteral("Tills and safes"));
     EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("110000"));
     f->close();
@@ -335,27 +355,38 @@ TEST_F(ChartWindow, RenumberingMovesTheOpeningRowsOrIsRefusedWhenReferenced) {
         QString message;
     };
     const Case cases[] = {
-        {"voucher line", "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (1, 110007, 5, 'Dr')",
-         "DELETE FROM VoucherDetails", QStringLiteral("This Account No is Used in Accounts Vouchers...")},
-        {"opening balance", "UPDATE SessionBalances SET OpeningBal = -250, CrAmount = -250 WHERE AccountNo = 110007",
+        {"voucher line",
+         "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (1, 110007, 5, "
+         "'Dr')",
+         "DELETE FROM VoucherDetails",
+         QStringLiteral("This Account No is Used in Accounts Vouchers...")},
+        {"opening balance",
+         "UPDATE SessionBalances SET OpeningBal = -250, CrAmount = -250 WHERE AccountNo = 110007",
          "UPDATE SessionBalances SET OpeningBal = 0, CrAmount = 0",
-         QStringLiteral("Information.....!  This Account No  (110007 - Petty Cash)  Have Some Opening Balance. So! "
-                        "Please First Delete its Opening Balance from Accounts Opening Balances Form and Then Try "
+         QStringLiteral("Information.....!  This Account No  (110007 - Petty Cash)  Have Some "
+                        "Opening Balance. So! "
+                        "Please First Delete its Opening Balance from Accounts Opening Balances "
+                        "Form and Then Try "
                         "Again Later..... ")},
-        {"bank voucher", "UPDATE Voucher SET BankAccountID = 110007", "UPDATE Voucher SET BankAccountID = NULL",
+        {"bank voucher", "UPDATE Voucher SET BankAccountID = 110007",
+         "UPDATE Voucher SET BankAccountID = NULL",
          QStringLiteral("This Account No is Used as Bank Account in Accounts Vouchers...")},
-        {"settings", "UPDATE gen_AppConfig SET CGSAccount = 110007", "UPDATE gen_AppConfig SET CGSAccount = NULL",
+        {"settings", "UPDATE gen_AppConfig SET CGSAccount = 110007",
+         "UPDATE gen_AppConfig SET CGSAccount = NULL",
          QStringLiteral("This Account No is Used in Application Configuration...")},
         {"business unit", "UPDATE gen_BusinessUnitsInfo SET CashAccount = 110007",
          "UPDATE gen_BusinessUnitsInfo SET CashAccount = NULL",
          QStringLiteral("This Account No is Used in Business Units Information...")},
-        {"receipt type", "UPDATE gen_ReceiptTypesInfo SET ReceiptAccountNo = 110007 WHERE ReceiptTypeID = 3",
+        {"receipt type",
+         "UPDATE gen_ReceiptTypesInfo SET ReceiptAccountNo = 110007 WHERE ReceiptTypeID = 3",
          "UPDATE gen_ReceiptTypesInfo SET ReceiptAccountNo = 410001",
          QStringLiteral("This Account No is Used in Receipt Types Information...")},
-        {"charge", "INSERT INTO gen_ChargesInfo (ChargesTitle, ChargesAccountNo) VALUES ('Nursing', 110007)",
+        {"charge",
+         "INSERT INTO gen_ChargesInfo (ChargesTitle, ChargesAccountNo) VALUES ('Nursing', 110007)",
          "DELETE FROM gen_ChargesInfo WHERE ChargesTitle = 'Nursing'",
          QStringLiteral("This Account No is Used in Hospital Charges Information...")},
-        {"party", "UPDATE gen_PartiesInfo SET DrVisitAccount = 110007", "UPDATE gen_PartiesInfo SET DrVisitAccount = NULL",
+        {"party", "UPDATE gen_PartiesInfo SET DrVisitAccount = 110007",
+         "UPDATE gen_PartiesInfo SET DrVisitAccount = NULL",
          QStringLiteral("This Account No is Used in Parties Information...")},
         {"panel company", "UPDATE PanelCompany SET PcAccountNo = 110007 WHERE PanelCompanyID = 1",
          "UPDATE PanelCompany SET PcAccountNo = NULL",
@@ -387,14 +418,16 @@ TEST_F(ChartWindow, RenumberingMovesTheOpeningRowsOrIsRefusedWhenReferenced) {
     f->cmd_Close->click();
 
     // A referenced account keeps its number but its title may change.
-    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (1, 110007, 5, 'Dr')"));
+    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                  "DrOrCr) VALUES (1, 110007, 5, 'Dr')"));
     click(f, 110007);
     messages().answerYes();
     f->cmd_Edit->click();
     type(f->txt_Title, QStringLiteral("Petty Cash Box"));
     f->cmd_New->click();
     EXPECT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
-    EXPECT_EQ(account(110007).text(QStringLiteral("AccountTitle")), QStringLiteral("Petty Cash Box"));
+    EXPECT_EQ(account(110007).text(QStringLiteral("AccountTitle")),
+              QStringLiteral("Petty Cash Box"));
     EXPECT_EQ(messages().unansweredQuestions(), 0);
     f->close();
 }
@@ -409,9 +442,11 @@ TEST_F(ChartWindow, DeleteRefusesWhatIsUsedAndRemovesTheRest) {
         QString message;
     };
     const Case cases[] = {
-        {110000, QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted...")},
+        {110000,
+         QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted...")},
         // A root without children is protected as well.
-        {300000, QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted...")},
+        {300000,
+         QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted...")},
         {410001, QStringLiteral("This Account No is Used in Receipt Types Information...")},
     };
     for (const Case& c : cases) {
@@ -426,11 +461,14 @@ TEST_F(ChartWindow, DeleteRefusesWhatIsUsedAndRemovesTheRest) {
     }
     // Voucher lines are named before the opening balance.
     const qint64 v = addVoucher(QStringLiteral("JV-1"), session2);
-    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, 110001, 5, 'Dr')"), {v});
+    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                  "DrOrCr) VALUES (?, 110001, 5, 'Dr')"),
+                   {v});
     setOpening(session2, 110001, 1000);
     click(f, 110001);
     f->cmd_Delete->click();
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Account No is Used in Accounts Vouchers..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Account No is Used in Accounts Vouchers..."));
 
     click(f, 110004);
     messages().answerNo();
@@ -504,8 +542,10 @@ TEST_F(ChartWindow, EscClosesTheWindowOrCancelsTheEntry) {
     ASSERT_EQ(QApplication::focusWidget(), chart->cmd_New);
     QTest::keyClick(chart->cmd_New, Qt::Key_Space);
     ASSERT_EQ(chart->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
-    EXPECT_EQ(QApplication::focusWidget(), chart->TV) << "the main window was disabled while saving";
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), chart->TV)
+        << "the main window was disabled while saving";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main,
+                    Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.isNull() || !f->isVisible());
 }
@@ -549,8 +589,10 @@ TEST_F(ChartWindow, PrintFromTheMainWindowOpensAViewerThatShowsAPage) {
     EXPECT_EQ(frame->geometry(), main.mdiArea()->viewport()->rect());
     auto* viewer = static_cast<frm_ReportViewer*>(ui::childForm(frame));
     ASSERT_GT(viewer->CRViewer->pageCount(), 0);
-    const QImage preview =
-        viewer->CRViewer->findChild<QScrollArea*>(QStringLiteral("PreviewArea"))->viewport()->grab().toImage();
+    const QImage preview = viewer->CRViewer->findChild<QScrollArea*>(QStringLiteral("PreviewArea"))
+                               ->viewport()
+                               ->grab()
+                               .toImage();
     int white = 0;
     for (int y = 0; y < preview.height(); ++y)
         for (int x = 0; x < preview.width(); ++x)

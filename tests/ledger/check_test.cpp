@@ -43,9 +43,9 @@ TEST_F(Check, ADocumentPostedRepostedAndDeletedLeavesASoundLedger) {
         t.commit();
     }
     EXPECT_TRUE(CheckLedger(conn()).isEmpty()) << text(CheckLedger(conn()));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"),
-                    {voucher}),
-              4);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {voucher}),
+        4);
     {
         // Re-post after an edit: lines replaced, header kept.
         db::Transaction t(conn());
@@ -87,10 +87,11 @@ TEST_F(Check, EveryKindOfFaultIsFound) {
     AddVoucherDetail(conn(), general, 110000, -5, QString(), 0);
     AddVoucherDetail(conn(), general, 654321, 5, QString(), 0);
     const qint64 badLines = addVoucher(QStringLiteral("JV-3"), session2);
-    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
-                                  "VALUES (?, 110001, 5, 'Xx'), (?, 110001, -5, 'Dr'), "
-                                  "(?, 110001, NULL, 'Cr'), (424242, 110001, 1, 'Dr')"),
-                   {badLines, badLines, badLines});
+    conn().execute(
+        QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                       "VALUES (?, 110001, 5, 'Xx'), (?, 110001, -5, 'Dr'), "
+                       "(?, 110001, NULL, 'Cr'), (424242, 110001, 1, 'Dr')"),
+        {badLines, badLines, badLines});
     const QStringList findings = CheckLedger(conn());
     const QStringList expected = {
         QStringLiteral("JV-1): debits 100.0000 and credits 99.9900 differ"),
@@ -102,7 +103,8 @@ TEST_F(Check, EveryKindOfFaultIsFound) {
     };
     for (const QString& e : expected)
         EXPECT_EQ(findings.filter(e).size(), e == QStringLiteral("is empty or negative") ? 2 : 1)
-            << e.toStdString() << "\n" << text(findings);
+            << e.toStdString() << "\n"
+            << text(findings);
     // JV-2 balances; JV-3's sides do not, so it is reported as unbalanced as well.
     EXPECT_TRUE(findings.filter(QStringLiteral("(JV-2): debits")).isEmpty()) << text(findings);
     EXPECT_EQ(findings.size(), 8) << text(findings);

@@ -10,9 +10,9 @@
 
 #include <QPointer>
 
-#include <functional>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -37,8 +37,10 @@ protected:
         return *closing_;
     }
     void openDay(const QDate& day, int current = 1) {
-        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, ?, ?)"),
-                       {day, current, session2});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, ?, ?)"),
+            {day, current, session2});
     }
     void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     int days() { return count(QStringLiteral("SELECT COUNT(*) FROM DailyBalances")); }
@@ -52,37 +54,49 @@ TEST_F(DailyClosingTest, ClosingOpensTheNextDayAndClosesTheDocuments) {
     openDay(gDailyDate, 1);
     const qint64 open = addSalesDocument(session2);
     const qint64 unset = addSalesDocument(session1);
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET ReadOnly = NULL WHERE SalesID = ?"), {unset});
+    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET ReadOnly = NULL WHERE SalesID = ?"),
+                   {unset});
     const QDate today = gDailyDate;
 
     FrmDailyClosing& w = openClosing();
-    EXPECT_EQ(w.windowTitle(), QString(21, QLatin1Char(' ')) + QStringLiteral("-  Daily Date Closing  -"));
+    EXPECT_EQ(w.windowTitle(),
+              QString(21, QLatin1Char(' ')) + QStringLiteral("-  Daily Date Closing  -"));
     EXPECT_EQ(w.DTPDateFrom->date(), today);
     EXPECT_EQ(w.DTPDateTo->date(), today.addDays(1));
     EXPECT_FALSE(w.DTPDateTo->isEnabled());
 
     messages().answerNo();
     click(w.CmdOk);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Are You Sure to close the Current Working Date."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Are You Sure to close the Current Working Date."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Date Closing Confirmation"));
     EXPECT_EQ(days(), 1);
 
     messages().answerYes();
     click(w.CmdOk);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Congratulations... You have Successfully Close the Current Working Date."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("Congratulations... You have Successfully Close the Current Working Date."));
     settleWindows();
     EXPECT_TRUE(closing_.isNull());
     EXPECT_TRUE(main_.isEnabled());
-    db::RecordSet rs = conn().query(QStringLiteral("SELECT CurrentDate, SessionId FROM DailyBalances WHERE DailyDate = ?"),
-                                    {today.addDays(1)});
+    db::RecordSet rs = conn().query(
+        QStringLiteral("SELECT CurrentDate, SessionId FROM DailyBalances WHERE DailyDate = ?"),
+        {today.addDays(1)});
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.integer(QStringLiteral("CurrentDate")), 1);
     EXPECT_EQ(rs.integer(QStringLiteral("SessionId")), session2);
     // The earlier day keeps its mark; the program still works on the server's date.
-    EXPECT_EQ(count(QStringLiteral("SELECT CurrentDate FROM DailyBalances WHERE DailyDate = ?"), {today}), 1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT CurrentDate FROM DailyBalances WHERE DailyDate = ?"), {today}),
+        1);
     EXPECT_EQ(gDailyDate, today);
-    EXPECT_EQ(count(QStringLiteral("SELECT ReadOnly FROM data_SalesInfo WHERE SalesID = ?"), {open}), 1);
-    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT ReadOnly FROM data_SalesInfo WHERE SalesID = ?"), {unset}).isNull());
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT ReadOnly FROM data_SalesInfo WHERE SalesID = ?"), {open}), 1);
+    EXPECT_TRUE(conn()
+                    .scalar(QStringLiteral("SELECT ReadOnly FROM data_SalesInfo WHERE SalesID = ?"),
+                            {unset})
+                    .isNull());
 
     // Closing twice on the same day finds the day it opened.
     FrmDailyClosing& again = openClosing();
@@ -112,7 +126,8 @@ TEST_F(DailyClosingTest, DatabaseErrorTakesTheClosingBack) {
     click(w.CmdOk);
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(days(), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT ReadOnly FROM data_SalesInfo WHERE SalesID = ?"), {open}), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT ReadOnly FROM data_SalesInfo WHERE SalesID = ?"), {open}), 0);
     EXPECT_TRUE(main_.isEnabled());
     EXPECT_TRUE(w.CmdOk->isEnabled());
     EXPECT_TRUE(w.CmdCancel->isEnabled());
@@ -127,8 +142,8 @@ class RacingMessages : public ui::MessageService {
 public:
     std::function<void()> onQuestion;
     QStringList texts;
-    ui::MessageAnswer show(ui::MessageIcon, const QString& text, const QString&, bool question, QWidget*,
-                           ui::MessageAnswer) override {
+    ui::MessageAnswer show(ui::MessageIcon, const QString& text, const QString&, bool question,
+                           QWidget*, ui::MessageAnswer) override {
         texts << text;
         if (question && onQuestion)
             onQuestion();
@@ -147,7 +162,8 @@ TEST_F(DailyClosingTest, DayOpenedMeanwhileElsewhereIsRefusedAsExisting) {
     ASSERT_EQ(racing.texts.size(), 2);
     EXPECT_EQ(racing.texts.last(), QStringLiteral("Sorry, Same Working Date already exist..."));
     EXPECT_EQ(days(), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT ReadOnly FROM data_SalesInfo WHERE SalesID = ?"), {open}), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT ReadOnly FROM data_SalesInfo WHERE SalesID = ?"), {open}), 0);
     EXPECT_FALSE(conn().inTransaction());
 }
 
@@ -164,25 +180,36 @@ TEST_F(DailyClosingTest, RevertTakesBackTheLastOpenedDayAndKeepsThePostings) {
     revert_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(revert_));
     FrmDailyClosingRevert& w = *revert_;
-    EXPECT_EQ(w.windowTitle(), QString(19, QLatin1Char(' ')) + QStringLiteral("-  Revert Daily Closing  -"));
+    EXPECT_EQ(w.windowTitle(),
+              QString(19, QLatin1Char(' ')) + QStringLiteral("-  Revert Daily Closing  -"));
     EXPECT_EQ(w.DTPDateFrom->date(), today.addDays(1));
     EXPECT_EQ(w.DTPDateTo->date(), today);
 
     messages().answerYes();
     click(w.CmdOk);
     EXPECT_EQ(messages().messages().first().icon, ui::MessageIcon::Critical);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Congratulations... You have Successfully Revert the Current Working Date."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral(
+                  "Congratulations... You have Successfully Revert the Current Working Date."));
     settleWindows();
     EXPECT_TRUE(revert_.isNull());
     EXPECT_EQ(days(), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DailyBalances WHERE DailyDate = ?"), {today.addDays(1)}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT CurrentDate FROM DailyBalances WHERE DailyDate = ?"), {today}), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {voucher}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DailyBalances WHERE DailyDate = ?"),
+                    {today.addDays(1)}),
+              0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT CurrentDate FROM DailyBalances WHERE DailyDate = ?"), {today}),
+        1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {voucher}),
+        2);
 }
 
 TEST_F(DailyClosingTest, RevertClosesItselfWithoutSessionOrWorkingDate) {
-    const QString noDate = QStringLiteral("No Accounting Date is Strarted. Please First Strart A New Date.");
-    const QString noSession = QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.");
+    const QString noDate =
+        QStringLiteral("No Accounting Date is Strarted. Please First Strart A New Date.");
+    const QString noSession =
+        QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.");
     for (const QString& expected : {noDate, noSession}) {
         if (expected == noSession)
             conn().execute(QStringLiteral("DELETE FROM SessionInfo"));

@@ -26,9 +26,9 @@ TEST_F(Lookups, NextGeneralNumberStepsByTheParentsTrailingZeros) {
     const struct {
         qint64 parent;
         int expected;
-    } cases[] = {{800000, 830000}, {810000, 812000}, {811000, 811200}, {811100, 811120},
-                 {811110, 811112}, {811111, 0},      {820000, 0},      {900000, 0},
-                 {999999, 0}};
+    } cases[] = {{800000, 830000}, {810000, 812000}, {811000, 811200},
+                 {811100, 811120}, {811110, 811112}, {811111, 0},
+                 {820000, 0},      {900000, 0},      {999999, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(ledger::GetNextChildAccountNo(conn(), c.parent), c.expected) << c.parent;
 }
@@ -135,10 +135,10 @@ TEST_F(Balances, OverTheWholeLedgerTheEarliestOpeningAndEveryEarlierLine) {
         QDate before;
         double balance;
     };
-    const QList<Case> cases = {{QDate(2024, 3, 1), 1000},  {QDate(2024, 3, 2), 1070},
-                               {QDate(2024, 7, 1), 1070},  {QDate(2024, 7, 3), 1075.25},
-                               {QDate(2024, 7, 4), 1075},  {QDate(2024, 10, 1), 1175},
-                               {QDate(2025, 1, 1), 1175},  {QDate(), 1000}};
+    const QList<Case> cases = {{QDate(2024, 3, 1), 1000}, {QDate(2024, 3, 2), 1070},
+                               {QDate(2024, 7, 1), 1070}, {QDate(2024, 7, 3), 1075.25},
+                               {QDate(2024, 7, 4), 1075}, {QDate(2024, 10, 1), 1175},
+                               {QDate(2025, 1, 1), 1175}, {QDate(), 1000}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ledger::GetAccountBalanceOverAll(conn(), 110001, c.before), c.balance)
             << c.before.toString(Qt::ISODate).toStdString();
@@ -152,15 +152,17 @@ TEST_F(Balances, AnAccountWithoutAnOpeningRowInTheSessionHasNoBalance) {
     EXPECT_FALSE(ledger::GetAccountBalance(conn(), 110001, QDate(2024, 8, 1), session2, true));
     EXPECT_FALSE(ledger::GetAccountBalance(conn(), 110001, QDate(2024, 8, 1), session2, false));
     EXPECT_FALSE(ledger::GetAccountBalance(conn(), 654321, QDate(2024, 8, 1), session2, true));
-    EXPECT_DOUBLE_EQ(ledger::GetAccountBalanceBefore(conn(), 110001, QDate(2024, 8, 1), session2), 0);
+    EXPECT_DOUBLE_EQ(ledger::GetAccountBalanceBefore(conn(), 110001, QDate(2024, 8, 1), session2),
+                     0);
 }
 
 TEST_F(Lookups, AccountLookUpsAndTheirDefaults) {
     EXPECT_EQ(ledger::AccountExists(conn(), QStringLiteral("110001")), 110001);
     EXPECT_EQ(ledger::AccountExists(conn(), QStringLiteral(" 110001 ")), 110001);
-    for (const QString& t : {QStringLiteral("11O001"), QStringLiteral(""), QStringLiteral("-110001"),
-                             QStringLiteral("110001.0"), QStringLiteral("110001 OR 1=1"),
-                             QStringLiteral("99999999999999"), QStringLiteral("654321")})
+    for (const QString& t :
+         {QStringLiteral("11O001"), QStringLiteral(""), QStringLiteral("-110001"),
+          QStringLiteral("110001.0"), QStringLiteral("110001 OR 1=1"),
+          QStringLiteral("99999999999999"), QStringLiteral("654321")})
         EXPECT_EQ(ledger::AccountExists(conn(), t), 0) << t.toStdString();
 
     EXPECT_EQ(ledger::GetAccountNoText(conn(), 110001), QStringLiteral("110001"));
@@ -172,7 +174,8 @@ TEST_F(Lookups, AccountLookUpsAndTheirDefaults) {
     EXPECT_EQ(ledger::GetAccountLevel(conn(), 110001), QStringLiteral("3"));
     EXPECT_EQ(ledger::GetAccountLevel(conn(), 100000), QStringLiteral("1"));
     EXPECT_EQ(ledger::GetAccountLevel(conn(), 654321), QStringLiteral("2"));
-    conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (654000, '')"));
+    conn().execute(
+        QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (654000, '')"));
     EXPECT_EQ(ledger::GetAccountLevel(conn(), 654000), QStringLiteral("2"));
     EXPECT_EQ(ledger::GetAccountType(conn(), 654000), QString());
 }
@@ -180,7 +183,8 @@ TEST_F(Lookups, AccountLookUpsAndTheirDefaults) {
 TEST_F(Lookups, OwnerLookUpsAndTheirDefaults) {
     conn().execute(QStringLiteral(
         "INSERT INTO gen_PartiesInfo (PartyID, PartyTitle, AccountNo, DrPercent) VALUES "
-        "(9050, 'Dr. Khan', 210004, 12.5), (9051, 'No account', NULL, NULL), (9052, 'Whole', 210005, 40)"));
+        "(9050, 'Dr. Khan', 210004, 12.5), (9051, 'No account', NULL, NULL), (9052, 'Whole', "
+        "210005, 40)"));
     EXPECT_EQ(ledger::GetPartyAccountNo(conn(), 9050), QStringLiteral("210004"));
     EXPECT_EQ(ledger::GetPartyAccountNo(conn(), 9051), QString());
     EXPECT_EQ(ledger::GetPartyAccountNo(conn(), 999), QString());
@@ -196,19 +200,22 @@ TEST_F(Lookups, OwnerLookUpsAndTheirDefaults) {
     EXPECT_EQ(ledger::GetEmployeeName(conn(), 999), QString());
 
     // Delivered unit 1 has no cash account of its own.
-    conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, "
-                                  "BusinessUnitTitle, CashAccount) VALUES (9007, 'Pharmacy', 110005)"));
+    conn().execute(
+        QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, "
+                       "BusinessUnitTitle, CashAccount) VALUES (9007, 'Pharmacy', 110005)"));
     EXPECT_EQ(ledger::GetBusinessUnitCashAccount(conn(), 9007, 110001), 110005);
     EXPECT_EQ(ledger::GetBusinessUnitCashAccount(conn(), 1, 110001), 110001);
     EXPECT_EQ(ledger::GetBusinessUnitCashAccount(conn(), 0, 110001), 110001);
 
-    conn().execute(QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, "
-                                  "ChargesAccountNo) VALUES (9801, 'Room', 410002), (9802, 'None', NULL)"));
+    conn().execute(
+        QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, "
+                       "ChargesAccountNo) VALUES (9801, 'Room', 410002), (9802, 'None', NULL)"));
     EXPECT_EQ(ledger::GetChargesAccountNo(conn(), 9801), 410002);
     EXPECT_EQ(ledger::GetChargesAccountNo(conn(), 9802), 0);
     EXPECT_EQ(ledger::GetChargesAccountNo(conn(), 999), 0);
-    conn().execute(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyName, "
-                                  "PcAccountNo) VALUES (9061, 'Insurer', 120009), (9062, 'None', NULL)"));
+    conn().execute(
+        QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyName, "
+                       "PcAccountNo) VALUES (9061, 'Insurer', 120009), (9062, 'None', NULL)"));
     EXPECT_EQ(ledger::GetPanelCompanyAccountNo(conn(), 9061), 120009);
     EXPECT_EQ(ledger::GetPanelCompanyAccountNo(conn(), 9062), 0);
     EXPECT_EQ(ledger::GetPanelCompanyAccountNo(conn(), 999), 0);
@@ -216,16 +223,19 @@ TEST_F(Lookups, OwnerLookUpsAndTheirDefaults) {
 
 TEST_F(Lookups, WorkingDatesAndSessionDates) {
     const qint64 id = conn().insertReturningId(
-        QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
+        QStringLiteral(
+            "INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
         {QDate(2024, 7, 9), session2}, QStringLiteral("DailyBalancesId"));
     EXPECT_EQ(ledger::GetDailyBalancesID(conn(), QDate(2024, 7, 9)), id);
     EXPECT_EQ(ledger::GetDailyBalancesID(conn(), QDate(2024, 7, 10)), 0);
 
-    EXPECT_EQ(ledger::GetSessionDate(conn(), session2, false), QDateTime(QDate(2024, 7, 1), QTime(0, 0)));
-    EXPECT_EQ(ledger::GetSessionDate(conn(), session2, true), QDateTime(QDate(2025, 6, 30), QTime(0, 0)));
+    EXPECT_EQ(ledger::GetSessionDate(conn(), session2, false),
+              QDateTime(QDate(2024, 7, 1), QTime(0, 0)));
+    EXPECT_EQ(ledger::GetSessionDate(conn(), session2, true),
+              QDateTime(QDate(2025, 6, 30), QTime(0, 0)));
     const int open = addSession(QStringLiteral("No end"), QDate(2025, 7, 1), QDate(), false);
-    for (const auto& [session, wantEnd] : {std::pair{9999, false}, std::pair{9999, true},
-                                           std::pair{open, true}}) {
+    for (const auto& [session, wantEnd] :
+         {std::pair{9999, false}, std::pair{9999, true}, std::pair{open, true}}) {
         const QDateTime before = QDateTime::currentDateTime();
         const QDateTime got = ledger::GetSessionDate(conn(), session, wantEnd);
         EXPECT_GE(got, before.addSecs(-1));

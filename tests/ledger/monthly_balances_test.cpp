@@ -11,8 +11,8 @@
 #include "ledger/LedgerCheck.h"
 #include "ledger/Lookups.h"
 #include "ledger/MonthlyBalances.h"
-#include "ledger/Registration.h"
 #include "ledger/Posting.h"
+#include "ledger/Registration.h"
 
 #include "platform/db/Backup.h"
 #include "platform/db/RecordSet.h"
@@ -42,16 +42,20 @@ protected:
     QStringList totals() {
         QStringList out;
         db::RecordSet rs = conn().query(QStringLiteral(
-            "SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, SUM(Debit) AS Debit, SUM(Credit) AS Credit "
-            "FROM (SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM DailyAccountBalances "
+            "SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, SUM(Debit) AS Debit, "
+            "SUM(Credit) AS Credit "
+            "FROM (SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM "
+            "DailyAccountBalances "
             "UNION ALL SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM "
             "vw_LedgerTotalsPending) t GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID "
-            "HAVING SUM(Debit) <> 0 OR SUM(Credit) <> 0 ORDER BY SessionID, AccountNo, BalanceDay, BusinessUnitID"));
+            "HAVING SUM(Debit) <> 0 OR SUM(Credit) <> 0 ORDER BY SessionID, AccountNo, BalanceDay, "
+            "BusinessUnitID"));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             const qint64 s = rs.integer(QStringLiteral("SessionID"));
             out << QStringLiteral("%1 %2 %3 u%4 %5/%6")
-                       .arg(s == session1 ? QStringLiteral("s1") : s == session2 ? QStringLiteral("s2")
-                                                                                 : QString::number(s))
+                       .arg(s == session1   ? QStringLiteral("s1")
+                            : s == session2 ? QStringLiteral("s2")
+                                            : QString::number(s))
                        .arg(rs.integer(QStringLiteral("AccountNo")))
                        .arg(rs.integer(QStringLiteral("BalanceDay")))
                        .arg(rs.integer(QStringLiteral("BusinessUnitID")))
@@ -68,9 +72,10 @@ protected:
         t.commit();
     }
     qint64 lineOf(qint64 voucher, qint64 account) {
-        return conn().scalar(QStringLiteral("SELECT MIN(VoucherDetailID) FROM VoucherDetails "
-                                            "WHERE VoucherID = ? AND AccountNo = ?"),
-                             {voucher, account})
+        return conn()
+            .scalar(QStringLiteral("SELECT MIN(VoucherDetailID) FROM VoucherDetails "
+                                   "WHERE VoucherID = ? AND AccountNo = ?"),
+                    {voucher, account})
             .toLongLong();
     }
 };
@@ -90,140 +95,194 @@ TEST_F(Totals, EveryWriteToVouchersAndLinesKeepsThemEqualToTheLines) {
         QStringList expected;
     };
     const std::vector<Step> steps = {
-        {"posting", [&] {
+        {"posting",
+         [&] {
              db::Transaction t(conn());
              a = addVoucher(QStringLiteral("JV-1"), session2, QDate(2024, 7, 10));
              AddVoucherDetail(conn(), a, 110001, -100, QString(), 0);
              AddVoucherDetail(conn(), a, 410001, 100, QString(), 0);
              t.commit();
          },
-         {"s2 110001 20240710 u1 100/0", "s2 110001 20240725 u1 50/0", "s2 410001 20240710 u1 0/100",
-          "s2 410001 20240725 u1 0/50"}},
-        {"re-posting into the same voucher", [&] {
+         {"s2 110001 20240710 u1 100/0", "s2 110001 20240725 u1 50/0",
+          "s2 410001 20240710 u1 0/100", "s2 410001 20240725 u1 0/50"}},
+        {"re-posting into the same voucher",
+         [&] {
              db::Transaction t(conn());
              ledger::DeleteVoucher(conn(), a, false);
              AddVoucherDetail(conn(), a, 110001, -120.5, QString(), 0);
              AddVoucherDetail(conn(), a, 410001, 120.5, QString(), 0);
              t.commit();
          },
-         {"s2 110001 20240710 u1 120.5/0", "s2 110001 20240725 u1 50/0", "s2 410001 20240710 u1 0/120.5",
-          "s2 410001 20240725 u1 0/50"}},
-        {"a date in the next month", [&] {
-             conn().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?"),
-                            {QDate(2024, 8, 2), a});
+         {"s2 110001 20240710 u1 120.5/0", "s2 110001 20240725 u1 50/0",
+          "s2 410001 20240710 u1 0/120.5", "s2 410001 20240725 u1 0/50"}},
+        {"a date in the next month",
+         [&] {
+             conn().execute(
+                 QStringLiteral("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?"),
+                 {QDate(2024, 8, 2), a});
          },
-         {"s2 110001 20240725 u1 50/0", "s2 110001 20240802 u1 120.5/0", "s2 410001 20240725 u1 0/50",
-          "s2 410001 20240802 u1 0/120.5"}},
-        {"a date and session across the session's start", [&] {
-             conn().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ? WHERE VoucherID = ?"),
-                            {QDate(2024, 6, 30), session1, a});
+         {"s2 110001 20240725 u1 50/0", "s2 110001 20240802 u1 120.5/0",
+          "s2 410001 20240725 u1 0/50", "s2 410001 20240802 u1 0/120.5"}},
+        {"a date and session across the session's start",
+         [&] {
+             conn().execute(
+                 QStringLiteral(
+                     "UPDATE Voucher SET VoucherDate = ?, SessionID = ? WHERE VoucherID = ?"),
+                 {QDate(2024, 6, 30), session1, a});
          },
-         {"s1 110001 20240630 u1 120.5/0", "s1 410001 20240630 u1 0/120.5", "s2 110001 20240725 u1 50/0",
-          "s2 410001 20240725 u1 0/50"}},
-        {"another business unit", [&] {
-             conn().execute(QStringLiteral("UPDATE Voucher SET BusinessUnitID = 2 WHERE VoucherID = ?"), {a});
+         {"s1 110001 20240630 u1 120.5/0", "s1 410001 20240630 u1 0/120.5",
+          "s2 110001 20240725 u1 50/0", "s2 410001 20240725 u1 0/50"}},
+        {"another business unit",
+         [&] {
+             conn().execute(
+                 QStringLiteral("UPDATE Voucher SET BusinessUnitID = 2 WHERE VoucherID = ?"), {a});
          },
-         {"s1 110001 20240630 u2 120.5/0", "s1 410001 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
-          "s2 410001 20240725 u1 0/50"}},
-        {"a line's account", [&] {
-             conn().execute(QStringLiteral("UPDATE VoucherDetails SET AccountNo = 110002 WHERE VoucherDetailID = ?"),
-                            {lineOf(a, 410001)});
+         {"s1 110001 20240630 u2 120.5/0", "s1 410001 20240630 u2 0/120.5",
+          "s2 110001 20240725 u1 50/0", "s2 410001 20240725 u1 0/50"}},
+        {"a line's account",
+         [&] {
+             conn().execute(
+                 QStringLiteral(
+                     "UPDATE VoucherDetails SET AccountNo = 110002 WHERE VoucherDetailID = ?"),
+                 {lineOf(a, 410001)});
          },
-         {"s1 110001 20240630 u2 120.5/0", "s1 110002 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
-          "s2 410001 20240725 u1 0/50"}},
-        {"a line's side and amount", [&] {
+         {"s1 110001 20240630 u2 120.5/0", "s1 110002 20240630 u2 0/120.5",
+          "s2 110001 20240725 u1 50/0", "s2 410001 20240725 u1 0/50"}},
+        {"a line's side and amount",
+         [&] {
              conn().execute(QStringLiteral("UPDATE VoucherDetails SET DrOrCr = 'Cr', Amount = 20 "
                                            "WHERE VoucherDetailID = ?"),
                             {lineOf(a, 110001)});
          },
-         {"s1 110001 20240630 u2 0/20", "s1 110002 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
-          "s2 410001 20240725 u1 0/50"}},
-        {"a side written in lower case counts as the side", [&] {
-             conn().execute(QStringLiteral("UPDATE VoucherDetails SET DrOrCr = 'dr' WHERE VoucherDetailID = ?"),
-                            {lineOf(a, 110001)});
+         {"s1 110001 20240630 u2 0/20", "s1 110002 20240630 u2 0/120.5",
+          "s2 110001 20240725 u1 50/0", "s2 410001 20240725 u1 0/50"}},
+        {"a side written in lower case counts as the side",
+         [&] {
+             conn().execute(
+                 QStringLiteral(
+                     "UPDATE VoucherDetails SET DrOrCr = 'dr' WHERE VoucherDetailID = ?"),
+                 {lineOf(a, 110001)});
          },
-         {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
-          "s2 410001 20240725 u1 0/50"}},
-        {"a line's amount alone", [&] {
-             conn().execute(QStringLiteral("UPDATE VoucherDetails SET Amount = 25 WHERE VoucherDetailID = ?"),
-                            {lineOf(a, 110001)});
+         {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 0/120.5",
+          "s2 110001 20240725 u1 50/0", "s2 410001 20240725 u1 0/50"}},
+        {"a line's amount alone",
+         [&] {
+             conn().execute(
+                 QStringLiteral("UPDATE VoucherDetails SET Amount = 25 WHERE VoucherDetailID = ?"),
+                 {lineOf(a, 110001)});
          },
-         {"s1 110001 20240630 u2 25/0", "s1 110002 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
-          "s2 410001 20240725 u1 0/50"}},
-        {"a line's side alone, and the amount back", [&] {
-             conn().execute(QStringLiteral("UPDATE VoucherDetails SET DrOrCr = 'Dr' WHERE VoucherDetailID = ?"),
-                            {lineOf(a, 110002)});
-             conn().execute(QStringLiteral("UPDATE VoucherDetails SET Amount = 20 WHERE VoucherDetailID = ?"),
-                            {lineOf(a, 110001)});
+         {"s1 110001 20240630 u2 25/0", "s1 110002 20240630 u2 0/120.5",
+          "s2 110001 20240725 u1 50/0", "s2 410001 20240725 u1 0/50"}},
+        {"a line's side alone, and the amount back",
+         [&] {
+             conn().execute(
+                 QStringLiteral(
+                     "UPDATE VoucherDetails SET DrOrCr = 'Dr' WHERE VoucherDetailID = ?"),
+                 {lineOf(a, 110002)});
+             conn().execute(
+                 QStringLiteral("UPDATE VoucherDetails SET Amount = 20 WHERE VoucherDetailID = ?"),
+                 {lineOf(a, 110001)});
          },
-         {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 120.5/0", "s2 110001 20240725 u1 50/0",
-          "s2 410001 20240725 u1 0/50"}},
-        {"the side back, and a line's key", [&] {
-             conn().execute(QStringLiteral("UPDATE VoucherDetails SET DrOrCr = 'Cr' WHERE VoucherDetailID = ?"),
-                            {lineOf(a, 110002)});
-             conn().execute(QStringLiteral("UPDATE VoucherDetails SET VoucherDetailID = VoucherDetailID + 5000 "
-                                           "WHERE VoucherDetailID = ?"),
-                            {lineOf(a, 110001)});
+         {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 120.5/0",
+          "s2 110001 20240725 u1 50/0", "s2 410001 20240725 u1 0/50"}},
+        {"the side back, and a line's key",
+         [&] {
+             conn().execute(
+                 QStringLiteral(
+                     "UPDATE VoucherDetails SET DrOrCr = 'Cr' WHERE VoucherDetailID = ?"),
+                 {lineOf(a, 110002)});
+             conn().execute(
+                 QStringLiteral(
+                     "UPDATE VoucherDetails SET VoucherDetailID = VoucherDetailID + 5000 "
+                     "WHERE VoucherDetailID = ?"),
+                 {lineOf(a, 110001)});
          },
-         {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
-          "s2 410001 20240725 u1 0/50"}},
-        {"the voucher's session alone", [&] {
-             conn().execute(QStringLiteral("UPDATE Voucher SET SessionID = ? WHERE VoucherID = ?"), {session2, a});
+         {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 0/120.5",
+          "s2 110001 20240725 u1 50/0", "s2 410001 20240725 u1 0/50"}},
+        {"the voucher's session alone",
+         [&] {
+             conn().execute(QStringLiteral("UPDATE Voucher SET SessionID = ? WHERE VoucherID = ?"),
+                            {session2, a});
          },
-         {"s2 110001 20240630 u2 20/0", "s2 110001 20240725 u1 50/0", "s2 110002 20240630 u2 0/120.5",
-          "s2 410001 20240725 u1 0/50"}},
-        {"and back, with a line written and taken away again in the same transaction", [&] {
+         {"s2 110001 20240630 u2 20/0", "s2 110001 20240725 u1 50/0",
+          "s2 110002 20240630 u2 0/120.5", "s2 410001 20240725 u1 0/50"}},
+        {"and back, with a line written and taken away again in the same transaction",
+         [&] {
              db::Transaction t(conn());
-             conn().execute(QStringLiteral("UPDATE Voucher SET SessionID = ? WHERE VoucherID = ?"), {session1, a});
+             conn().execute(QStringLiteral("UPDATE Voucher SET SessionID = ? WHERE VoucherID = ?"),
+                            {session1, a});
              AddVoucherDetail(conn(), b, 110001, -999, QString(), 0);
-             conn().execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ? AND Amount = 999"), {b});
+             conn().execute(
+                 QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ? AND Amount = 999"),
+                 {b});
              t.commit();
          },
-         {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
-          "s2 410001 20240725 u1 0/50"}},
-        {"what does not count changes nothing", [&] {
-             conn().execute(QStringLiteral("UPDATE Voucher SET Remarks = 'edited', ReadOnly = 0 WHERE VoucherID = ?"),
-                            {a});
-             conn().execute(QStringLiteral("UPDATE VoucherDetails SET Remarks = 'edited', PatientID = 5 "
-                                           "WHERE VoucherID = ?"),
-                            {a});
+         {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 0/120.5",
+          "s2 110001 20240725 u1 50/0", "s2 410001 20240725 u1 0/50"}},
+        {"what does not count changes nothing",
+         [&] {
+             conn().execute(
+                 QStringLiteral(
+                     "UPDATE Voucher SET Remarks = 'edited', ReadOnly = 0 WHERE VoucherID = ?"),
+                 {a});
+             conn().execute(
+                 QStringLiteral("UPDATE VoucherDetails SET Remarks = 'edited', PatientID = 5 "
+                                "WHERE VoucherID = ?"),
+                 {a});
          },
-         {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
-          "s2 410001 20240725 u1 0/50"}},
-        {"a line moved to another voucher", [&] {
-             conn().execute(QStringLiteral("UPDATE VoucherDetails SET VoucherID = ? WHERE VoucherDetailID = ?"),
-                            {b, lineOf(a, 110002)});
+         {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 0/120.5",
+          "s2 110001 20240725 u1 50/0", "s2 410001 20240725 u1 0/50"}},
+        {"a line moved to another voucher",
+         [&] {
+             conn().execute(
+                 QStringLiteral(
+                     "UPDATE VoucherDetails SET VoucherID = ? WHERE VoucherDetailID = ?"),
+                 {b, lineOf(a, 110002)});
          },
-         {"s1 110001 20240630 u2 20/0", "s2 110001 20240725 u1 50/0", "s2 110002 20240725 u1 0/120.5",
-          "s2 410001 20240725 u1 0/50"}},
-        {"a side that is neither Dr nor Cr counts nowhere", [&] {
-             conn().execute(QStringLiteral("UPDATE VoucherDetails SET DrOrCr = 'X' WHERE VoucherDetailID = ?"),
-                            {lineOf(b, 410001)});
+         {"s1 110001 20240630 u2 20/0", "s2 110001 20240725 u1 50/0",
+          "s2 110002 20240725 u1 0/120.5", "s2 410001 20240725 u1 0/50"}},
+        {"a side that is neither Dr nor Cr counts nowhere",
+         [&] {
+             conn().execute(
+                 QStringLiteral("UPDATE VoucherDetails SET DrOrCr = 'X' WHERE VoucherDetailID = ?"),
+                 {lineOf(b, 410001)});
          },
-         {"s1 110001 20240630 u2 20/0", "s2 110001 20240725 u1 50/0", "s2 110002 20240725 u1 0/120.5"}},
-        {"several vouchers moved by one statement", [&] {
-             conn().execute(QStringLiteral("UPDATE Voucher SET BusinessUnitID = 3 WHERE VoucherID IN (?, ?)"), {a, b});
+         {"s1 110001 20240630 u2 20/0", "s2 110001 20240725 u1 50/0",
+          "s2 110002 20240725 u1 0/120.5"}},
+        {"several vouchers moved by one statement",
+         [&] {
+             conn().execute(
+                 QStringLiteral("UPDATE Voucher SET BusinessUnitID = 3 WHERE VoucherID IN (?, ?)"),
+                 {a, b});
          },
-         {"s1 110001 20240630 u3 20/0", "s2 110001 20240725 u3 50/0", "s2 110002 20240725 u3 0/120.5"}},
-        {"a header written after its lines", [&] {
-             conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
-                                           "VALUES (?, 410001, 7, 'Cr')"),
-                            {late});
-             conn().execute(QStringLiteral("INSERT INTO Voucher (VoucherID, VoucherDate, VoucherNo, SessionID, "
-                                           "BusinessUnitID) VALUES (?, ?, 'JV-900', ?, 1)"),
-                            {late, QDate(2024, 9, 1), session2});
+         {"s1 110001 20240630 u3 20/0", "s2 110001 20240725 u3 50/0",
+          "s2 110002 20240725 u3 0/120.5"}},
+        {"a header written after its lines",
+         [&] {
+             conn().execute(
+                 QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                                "VALUES (?, 410001, 7, 'Cr')"),
+                 {late});
+             conn().execute(
+                 QStringLiteral(
+                     "INSERT INTO Voucher (VoucherID, VoucherDate, VoucherNo, SessionID, "
+                     "BusinessUnitID) VALUES (?, ?, 'JV-900', ?, 1)"),
+                 {late, QDate(2024, 9, 1), session2});
          },
-         {"s1 110001 20240630 u3 20/0", "s2 110001 20240725 u3 50/0", "s2 110002 20240725 u3 0/120.5",
+         {"s1 110001 20240630 u3 20/0", "s2 110001 20240725 u3 50/0",
+          "s2 110002 20240725 u3 0/120.5", "s2 410001 20240901 u1 0/7"}},
+        {"deleting the header before its lines",
+         [&] { conn().execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {a}); },
+         {"s2 110001 20240725 u3 50/0", "s2 110002 20240725 u3 0/120.5",
           "s2 410001 20240901 u1 0/7"}},
-        {"deleting the header before its lines", [&] {
-             conn().execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {a});
-         },
-         {"s2 110001 20240725 u3 50/0", "s2 110002 20240725 u3 0/120.5", "s2 410001 20240901 u1 0/7"}},
-        {"deleting the lines left without their header", [&] {
+        {"deleting the lines left without their header",
+         [&] {
              conn().execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {a});
          },
-         {"s2 110001 20240725 u3 50/0", "s2 110002 20240725 u3 0/120.5", "s2 410001 20240901 u1 0/7"}},
-        {"deleting whole vouchers, lines first", [&] {
+         {"s2 110001 20240725 u3 50/0", "s2 110002 20240725 u3 0/120.5",
+          "s2 410001 20240901 u1 0/7"}},
+        {"deleting whole vouchers, lines first",
+         [&] {
              ledger::DeleteVoucher(conn(), b, true);
              ledger::DeleteVoucher(conn(), late, true);
          },
@@ -263,9 +322,11 @@ TEST_F(Totals, SQLiteFoldsTheQueueInBatchesAndEveryReadCountsWhatWaits) {
         int queuedAfter;
     };
     const Case cases[] = {
-        {"every commit but the last of a batch", 2, bounds.afterCommits - 1, 2 * (bounds.afterCommits - 1)},
+        {"every commit but the last of a batch", 2, bounds.afterCommits - 1,
+         2 * (bounds.afterCommits - 1)},
         {"the last commit of a batch", 2, 1, 0},
-        {"a posting below the bound", bounds.queuedLines / 2 + 100, 1, bounds.queuedLines / 2 + 100},
+        {"a posting below the bound", bounds.queuedLines / 2 + 100, 1,
+         bounds.queuedLines / 2 + 100},
         {"one taking the queue beyond the bound", bounds.queuedLines / 2 + 100, 1, 0},
         {"a posting beyond the bound alone", bounds.queuedLines + 2, 1, 0},
     };
@@ -304,7 +365,8 @@ TEST_F(Totals, AWriteTakingATotalBeyondItsLimitFailsItsCommitWhetherOrNotItFolds
     {
         db::Transaction t(conn());
         const qint64 v = addVoucher(QStringLiteral("JV-1"), session2, QDate(2024, 8, 1));
-        ledger::AddVoucherDetails(conn(), v, {{110002, -largest, QString(), 0}, {410001, largest, QString(), 0}});
+        ledger::AddVoucherDetails(
+            conn(), v, {{110002, -largest, QString(), 0}, {410001, largest, QString(), 0}});
         t.commit();
     }
     fold();
@@ -315,9 +377,10 @@ TEST_F(Totals, AWriteTakingATotalBeyondItsLimitFailsItsCommitWhetherOrNotItFolds
         try {
             db::Transaction t(conn());
             const qint64 v = addVoucher(QStringLiteral("JV-2"), session2, QDate(2024, 8, 2));
-            conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
-                                          "VALUES (?, 110002, 1, 'Dr'), (?, 410001, 1, 'Cr')"),
-                           {v, v});
+            conn().execute(
+                QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                               "VALUES (?, 110002, 1, 'Dr'), (?, 410001, 1, 'Cr')"),
+                {v, v});
             if (folding)
                 ledger::FoldLedgerTotals(conn());
             t.commit();
@@ -348,14 +411,21 @@ TEST_F(Totals, ATotalBeyondWhatItCanHoldIsRefusedAndNothingWritten) {
     };
     const Case cases[] = {
         {"the largest whole amount", {{110002, -largest}, {110003, largest}}, nullptr},
-        {"one more debit", {{110002, -1}, {110003, 1}},
-         "The total of the debits on account 110002 in the voucher's session is too large to be stored."},
-        {"one more credit", {{110003, 1}, {110001, -1}},
-         "The total of the credits on account 110003 in the voucher's session is too large to be stored."},
+        {"one more debit",
+         {{110002, -1}, {110003, 1}},
+         "The total of the debits on account 110002 in the voucher's session is too large to be "
+         "stored."},
+        {"one more credit",
+         {{110003, 1}, {110001, -1}},
+         "The total of the credits on account 110003 in the voucher's session is too large to be "
+         "stored."},
         {"the other sides", {{110002, 25}, {110003, -25}}, nullptr},
-        {"within one save", {{110001, -500000000000000}, {110001, -500000000000000}, {410001, 1}},
-         "The total of the debits on account 110001 in the voucher's session is too large to be stored."},
-        {"a line beyond any total", {{110001, -1e15}, {410001, 1e15}},
+        {"within one save",
+         {{110001, -500000000000000}, {110001, -500000000000000}, {410001, 1}},
+         "The total of the debits on account 110001 in the voucher's session is too large to be "
+         "stored."},
+        {"a line beyond any total",
+         {{110001, -1e15}, {410001, 1e15}},
          "The amount -1e+15 of the voucher line on account 110001 is too large to be stored."},
     };
     int serial = 0;
@@ -375,7 +445,9 @@ TEST_F(Totals, ATotalBeyondWhatItCanHoldIsRefusedAndNothingWritten) {
             refused = e.message();
         }
         EXPECT_EQ(refused, c.refusal ? QLatin1String(c.refusal) : QString());
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = ?"), {number}), c.refusal ? 0 : 1);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = ?"), {number}),
+            c.refusal ? 0 : 1);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")) - linesBefore,
                   c.refusal ? 0 : static_cast<int>(c.lines.size()));
         EXPECT_EQ(checked(), QString());
@@ -431,29 +503,38 @@ TEST_F(Totals, TheCheckFindsATotalThatDiffersAndTheRebuildMendsIt) {
     const QStringList sound = totals();
     // Written around the triggers: a monthly total changed, a unit's removed, a daily one that no
     // line gives, a unit's session total changed.
-    conn().execute(QStringLiteral("UPDATE MonthlyBalances SET Debit = 110000 WHERE AccountNo = 110001 "
-                                  "AND BusinessUnitID = -1"));
-    conn().execute(QStringLiteral("UPDATE SessionTotals SET Credit = 0 WHERE AccountNo = 410001 AND BusinessUnitID = 1"));
-    conn().execute(QStringLiteral("DELETE FROM MonthlyBalances WHERE AccountNo = 410001 AND BusinessUnitID = 1"));
-    conn().execute(QStringLiteral("INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, "
-                                  "BusinessUnitID, Debit, Credit) VALUES (?, 110001, 20241003, 1, 0, 30000)"),
-                   {session2});
+    conn().execute(
+        QStringLiteral("UPDATE MonthlyBalances SET Debit = 110000 WHERE AccountNo = 110001 "
+                       "AND BusinessUnitID = -1"));
+    conn().execute(QStringLiteral(
+        "UPDATE SessionTotals SET Credit = 0 WHERE AccountNo = 410001 AND BusinessUnitID = 1"));
+    conn().execute(QStringLiteral(
+        "DELETE FROM MonthlyBalances WHERE AccountNo = 410001 AND BusinessUnitID = 1"));
+    conn().execute(
+        QStringLiteral("INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, "
+                       "BusinessUnitID, Debit, Credit) VALUES (?, 110001, 20241003, 1, 0, 30000)"),
+        {session2});
     const QStringList findings = ledger::CheckLedger(conn());
     const QString s = QString::number(session2);
-    EXPECT_THAT(findings,
-                ::testing::ElementsAre(
-                    QStringLiteral("Totals of account 110001 in session %1, month 2024-09: "
-                                   "debits 11.0000 and credits 0.0000 stored, the lines give 10.0000 and 0.0000")
-                        .arg(s),
-                    QStringLiteral("Totals of account 410001 in session %1, business unit 1, month 2024-09: "
-                                   "debits 0.0000 and credits 0.0000 stored, the lines give 0.0000 and 10.0000")
-                        .arg(s),
-                    QStringLiteral("Totals of account 110001 in session %1, business unit 1, day 2024-10-03: "
-                                   "debits 0.0000 and credits 3.0000 stored, the lines give 0.0000 and 0.0000")
-                        .arg(s),
-                    QStringLiteral("Totals of account 410001 in session %1, business unit 1, the whole session: "
-                                   "debits 0.0000 and credits 0.0000 stored, the lines give 0.0000 and 10.0000")
-                        .arg(s)));
+    EXPECT_THAT(
+        findings,
+        ::testing::ElementsAre(
+            QStringLiteral(
+                "Totals of account 110001 in session %1, month 2024-09: "
+                "debits 11.0000 and credits 0.0000 stored, the lines give 10.0000 and 0.0000")
+                .arg(s),
+            QStringLiteral(
+                "Totals of account 410001 in session %1, business unit 1, month 2024-09: "
+                "debits 0.0000 and credits 0.0000 stored, the lines give 0.0000 and 10.0000")
+                .arg(s),
+            QStringLiteral(
+                "Totals of account 110001 in session %1, business unit 1, day 2024-10-03: "
+                "debits 0.0000 and credits 3.0000 stored, the lines give 0.0000 and 0.0000")
+                .arg(s),
+            QStringLiteral(
+                "Totals of account 410001 in session %1, business unit 1, the whole session: "
+                "debits 0.0000 and credits 0.0000 stored, the lines give 0.0000 and 10.0000")
+                .arg(s)));
     {
         db::Transaction t(conn());
         ledger::RebuildMonthlyBalances(conn());
@@ -476,8 +557,10 @@ TEST_F(Totals, ATransactionSeesItsOwnPostingsBeforeItCommits) {
         AddVoucherDetail(conn(), v, 110001, -250, QString(), 0);
         AddVoucherDetail(conn(), v, 410001, 250, QString(), 0);
         EXPECT_EQ(ledger::GetAccountBalance(conn(), 110001, QDate(), session2, true), 1260.0);
-        EXPECT_EQ(ledger::GetAccountBalance(conn(), 110001, QDate(2024, 7, 20), session2, false), 1010.0);
-        EXPECT_EQ(ledger::GetAccountBalance(conn(), 110001, QDate(2024, 7, 21), session2, false), 1260.0);
+        EXPECT_EQ(ledger::GetAccountBalance(conn(), 110001, QDate(2024, 7, 20), session2, false),
+                  1010.0);
+        EXPECT_EQ(ledger::GetAccountBalance(conn(), 110001, QDate(2024, 7, 21), session2, false),
+                  1260.0);
         ledger::TrialBalanceOptions o;
         o.period = {session2, QDate(2024, 7, 10), QDate(2024, 7, 31), 0};
         o.withOpening = true;
@@ -512,12 +595,15 @@ TEST_F(Totals, ABackupTakenWhileAnotherWorkstationPostsRestoresToASoundLedger) {
             for (int i = 0; !stop && i < 2000; ++i) {
                 db::Transaction t(c);
                 const qint64 v = c.insertReturningId(
-                    QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID) "
-                                   "VALUES (?, ?, ?, 1)"),
-                    {QDate(2024, 7, 1).addDays(i % 60), QStringLiteral("JV-%1").arg(i + 1), session2},
+                    QStringLiteral(
+                        "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID) "
+                        "VALUES (?, ?, ?, 1)"),
+                    {QDate(2024, 7, 1).addDays(i % 60), QStringLiteral("JV-%1").arg(i + 1),
+                     session2},
                     QStringLiteral("VoucherID"));
                 for (int l = 0; l < 4; ++l)
-                    AddVoucherDetail(c, v, l % 2 ? 410001 : 110001, l % 2 ? 10.25 + i : -10.25 - i, QString(), 0);
+                    AddVoucherDetail(c, v, l % 2 ? 410001 : 110001, l % 2 ? 10.25 + i : -10.25 - i,
+                                     QString(), 0);
                 t.commit();
                 ++posted;
             }
@@ -571,9 +657,11 @@ TEST_F(Totals, ARestoreRebuildsTotalsThatDisagreeWithTheLinesAndSaysSo) {
     const QString altered = folder.filePath(QStringLiteral("altered.BAK"));
     QString error;
     ASSERT_TRUE(db::backupDatabase(conn(), good, &error)) << error.toStdString();
-    conn().execute(QStringLiteral("UPDATE MonthlyBalances SET Debit = Debit + 500 WHERE AccountNo = 110001 "
-                                  "AND BusinessUnitID = -1"));
-    conn().execute(QStringLiteral("DELETE FROM MonthlyBalances WHERE AccountNo = 410001 AND BusinessUnitID = -1"));
+    conn().execute(
+        QStringLiteral("UPDATE MonthlyBalances SET Debit = Debit + 500 WHERE AccountNo = 110001 "
+                       "AND BusinessUnitID = -1"));
+    conn().execute(QStringLiteral(
+        "DELETE FROM MonthlyBalances WHERE AccountNo = 410001 AND BusinessUnitID = -1"));
     ASSERT_NE(checked(), QString());
     ASSERT_TRUE(db::backupDatabase(conn(), altered, &error)) << error.toStdString();
     // Written after the backups: not in them.
@@ -581,12 +669,15 @@ TEST_F(Totals, ARestoreRebuildsTotalsThatDisagreeWithTheLinesAndSaysSo) {
 
     QStringList repairs{QStringLiteral("left from before")};
     ASSERT_TRUE(db::restoreDatabase(conn(), altered, &error, &repairs)) << error.toStdString();
-    EXPECT_EQ(repairs, QStringList{QStringLiteral("The account totals of the restored database did not agree with "
-                                                  "its voucher lines (4 of them differed): they were rebuilt from "
-                                                  "the lines.")});
+    EXPECT_EQ(repairs, QStringList{QStringLiteral(
+                           "The account totals of the restored database did not agree with "
+                           "its voucher lines (4 of them differed): they were rebuilt from "
+                           "the lines.")});
     EXPECT_EQ(checked(), QString());
     EXPECT_EQ(totals(), sound);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo IN ('JV-1', 'JV-2')")), 2);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo IN ('JV-1', 'JV-2')")),
+        2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = 'JV-3'")), 0);
 
     ASSERT_TRUE(db::restoreDatabase(conn(), good, &error, &repairs)) << error.toStdString();
@@ -629,9 +720,11 @@ protected:
             if (rng() % 40 == 0) // entered into the other session
                 session = session == session1 ? session2 : session1;
             const qint64 voucher = conn().insertReturningId(
-                QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID) "
-                               "VALUES (?, ?, ?, ?)"),
-                {date, QStringLiteral("JV-%1").arg(v + 1), session, 1 + static_cast<int>(rng() % 3)},
+                QStringLiteral(
+                    "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID) "
+                    "VALUES (?, ?, ?, ?)"),
+                {date, QStringLiteral("JV-%1").arg(v + 1), session,
+                 1 + static_cast<int>(rng() % 3)},
                 QStringLiteral("VoucherID"));
             const int count = 2 + static_cast<int>(rng() % 12);
             for (int l = 0; l < count; ++l) {
@@ -645,19 +738,23 @@ protected:
             const qint64 voucher = 1 + rng() % 450;
             switch (i % 4) {
             case 0:
-                conn().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ? WHERE VoucherID = ?"),
-                               {first.addDays(rng() % 731), rng() % 2 ? session1 : session2, voucher});
+                conn().execute(
+                    QStringLiteral(
+                        "UPDATE Voucher SET VoucherDate = ?, SessionID = ? WHERE VoucherID = ?"),
+                    {first.addDays(rng() % 731), rng() % 2 ? session1 : session2, voucher});
                 break;
             case 1:
-                conn().execute(QStringLiteral("UPDATE VoucherDetails SET AccountNo = ?, Amount = Amount + 1 "
-                                              "WHERE VoucherDetailID = (SELECT MIN(VoucherDetailID) "
-                                              "FROM VoucherDetails WHERE VoucherID = ?)"),
-                               {accounts[rng() % accounts.size()], voucher});
+                conn().execute(
+                    QStringLiteral("UPDATE VoucherDetails SET AccountNo = ?, Amount = Amount + 1 "
+                                   "WHERE VoucherDetailID = (SELECT MIN(VoucherDetailID) "
+                                   "FROM VoucherDetails WHERE VoucherID = ?)"),
+                    {accounts[rng() % accounts.size()], voucher});
                 break;
             case 2:
-                conn().execute(QStringLiteral("UPDATE VoucherDetails SET DrOrCr = CASE WHEN DrOrCr = 'Dr' "
-                                              "THEN 'Cr' ELSE 'Dr' END WHERE VoucherID = ?"),
-                               {voucher});
+                conn().execute(
+                    QStringLiteral("UPDATE VoucherDetails SET DrOrCr = CASE WHEN DrOrCr = 'Dr' "
+                                   "THEN 'Cr' ELSE 'Dr' END WHERE VoucherID = ?"),
+                    {voucher});
                 break;
             default:
                 ledger::DeleteVoucher(conn(), voucher, true);
@@ -672,13 +769,17 @@ protected:
             const bool debit = rs.text(QStringLiteral("DrOrCr")) == QLatin1String("Dr");
             const double amount = rs.number(QStringLiteral("Amount"));
             lines.push_back({static_cast<int>(rs.integer(QStringLiteral("SessionID"))),
-                             rs.integer(QStringLiteral("BusinessUnitID")), rs.date(QStringLiteral("VoucherDate")),
-                             rs.integer(QStringLiteral("AccountNo")), debit ? amount : 0, debit ? 0 : amount});
+                             rs.integer(QStringLiteral("BusinessUnitID")),
+                             rs.date(QStringLiteral("VoucherDate")),
+                             rs.integer(QStringLiteral("AccountNo")), debit ? amount : 0,
+                             debit ? 0 : amount});
         }
-        db::RecordSet openings = conn().query(QStringLiteral("SELECT SessionID, AccountNo, OpeningBal FROM SessionBalances"));
+        db::RecordSet openings = conn().query(
+            QStringLiteral("SELECT SessionID, AccountNo, OpeningBal FROM SessionBalances"));
         for (openings.moveFirst(); !openings.eof(); openings.moveNext())
             opening[{static_cast<int>(openings.integer(QStringLiteral("SessionID"))),
-                     openings.integer(QStringLiteral("AccountNo"))}] = openings.number(QStringLiteral("OpeningBal"));
+                     openings.integer(QStringLiteral("AccountNo"))}] =
+                openings.number(QStringLiteral("OpeningBal"));
     }
 
     struct Expected {
@@ -737,7 +838,10 @@ TEST_F(RandomLedger, TrialBalanceFromTheTotalsEqualsTheLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ledger::TrialBalanceOptions o;
-        o.period = {c.session == 1 ? session1 : c.session == 2 ? session2 : 0, c.from, c.to, c.unit};
+        o.period = {c.session == 1   ? session1
+                    : c.session == 2 ? session2
+                                     : 0,
+                    c.from, c.to, c.unit};
         o.withOpening = true;
         o.listed = ledger::TrialBalanceOptions::Listed::All;
         const auto want = expected(o.period);
@@ -772,15 +876,17 @@ TEST_F(RandomLedger, TrialBalanceFromTheTotalsEqualsTheLines) {
 }
 
 TEST_F(RandomLedger, AccountBalancesFromTheTotalsEqualTheLines) {
-    const QDate dates[] = {QDate(2023, 7, 1),  QDate(2023, 7, 2),  QDate(2023, 12, 31), QDate(2024, 1, 1),
-                           QDate(2024, 2, 29), QDate(2024, 7, 1),  QDate(2024, 8, 16),  QDate(2024, 10, 30),
-                           QDate(2025, 3, 2),  QDate(2025, 7, 1)};
+    const QDate dates[] = {QDate(2023, 7, 1),  QDate(2023, 7, 2),   QDate(2023, 12, 31),
+                           QDate(2024, 1, 1),  QDate(2024, 2, 29),  QDate(2024, 7, 1),
+                           QDate(2024, 8, 16), QDate(2024, 10, 30), QDate(2025, 3, 2),
+                           QDate(2025, 7, 1)};
     int compared = 0;
     for (int s : {session1, session2}) {
         for (qint64 account : accounts) {
             const auto open = opening.find({s, account});
             for (const QDate& date : dates) {
-                SCOPED_TRACE(date.toString(Qt::ISODate).toStdString() + " account " + std::to_string(account));
+                SCOPED_TRACE(date.toString(Qt::ISODate).toStdString() + " account " +
+                             std::to_string(account));
                 const auto before = ledger::GetAccountBalance(conn(), account, date, s, false);
                 const auto whole = ledger::GetAccountBalance(conn(), account, date, s, true);
                 if (open == opening.end()) {
@@ -801,7 +907,8 @@ TEST_F(RandomLedger, AccountBalancesFromTheTotalsEqualTheLines) {
                 ASSERT_TRUE(before && whole);
                 EXPECT_NEAR(*before, wantBefore, 0.00005);
                 EXPECT_NEAR(*whole, wantWhole, 0.00005);
-                EXPECT_NEAR(ledger::GetAccountBalanceBefore(conn(), account, date, s), wantBefore, 0.00005);
+                EXPECT_NEAR(ledger::GetAccountBalanceBefore(conn(), account, date, s), wantBefore,
+                            0.00005);
                 ++compared;
             }
         }

@@ -35,8 +35,8 @@ TEST_F(Numbering, WorkstationsSavingAtOnceNeverShareOrLoseANumber) {
     const db::ConnectionSettings settings = conn().settings();
     for (const Load& load : loads) {
         SCOPED_TRACE(load.workstations);
-        const int session = addSession(QStringLiteral("load %1").arg(load.workstations), QDate(2025, 7, 1),
-                                       QDate(2026, 6, 30), false);
+        const int session = addSession(QStringLiteral("load %1").arg(load.workstations),
+                                       QDate(2025, 7, 1), QDate(2026, 6, 30), false);
         std::atomic<int> failures{0};
         std::mutex firstMutex;
         QString firstFailure;
@@ -55,10 +55,12 @@ TEST_F(Numbering, WorkstationsSavingAtOnceNeverShareOrLoseANumber) {
                     try {
                         db::Transaction tx(c);
                         if ((i + w) % 2 == 0)
-                            LockDocumentNumbers(c, QStringLiteral("Voucher"), QStringLiteral("CR-"), session);
+                            LockDocumentNumbers(c, QStringLiteral("Voucher"), QStringLiteral("CR-"),
+                                                session);
                         const int serial = ledger::GetNextCRVNo(c, session);
                         const qint64 voucher = c.insertReturningId(
-                            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, "
+                            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, "
+                                           "SessionID, BusinessUnitID, "
                                            "Remarks, ReadOnly) VALUES (?, ?, ?, 1, ?, ?)"),
                             {QDate(2025, 7, 2), QStringLiteral("CR-%1").arg(serial), session,
                              QStringLiteral("workstation %1").arg(w), (i + w) % 2},
@@ -80,8 +82,12 @@ TEST_F(Numbering, WorkstationsSavingAtOnceNeverShareOrLoseANumber) {
             t.join();
         const int total = load.workstations * load.savesEach;
         EXPECT_EQ(failures.load(), 0) << firstFailure.toStdString();
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE SessionID = ?"), {session}), total);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT VoucherNo) FROM Voucher WHERE SessionID = ?"), {session}),
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE SessionID = ?"), {session}),
+            total);
+        EXPECT_EQ(count(QStringLiteral(
+                            "SELECT COUNT(DISTINCT VoucherNo) FROM Voucher WHERE SessionID = ?"),
+                        {session}),
                   total);
         // None lost: the serials run 1 to the number of saves without a gap.
         EXPECT_EQ(ledger::GetNextCRVNo(conn(), session), total + 1);

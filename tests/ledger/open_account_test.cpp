@@ -13,8 +13,10 @@ class OpenAccountTest : public LedgerTest {
 protected:
     QStringList row(qint64 number) {
         db::RecordSet r = conn().query(
-            QStringLiteral("SELECT AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, Remarks, "
-                           "Discontinue, ReadOnly, ThroughSystemOnly FROM Accounts WHERE AccountNo = ?"),
+            QStringLiteral(
+                "SELECT AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, "
+                "Remarks, "
+                "Discontinue, ReadOnly, ThroughSystemOnly FROM Accounts WHERE AccountNo = ?"),
             {number});
         QStringList out;
         if (!r.isEmpty())
@@ -23,7 +25,8 @@ protected:
         return out;
     }
     int openings(qint64 number) {
-        return count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"), {number});
+        return count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"),
+                     {number});
     }
 };
 
@@ -34,42 +37,59 @@ TEST_F(OpenAccountTest, AnOwnersAccountTakesItsParentsTypeAndAZeroOpeningInTheSe
         QStringList expected;
     };
     const QList<Case> cases = {
-        {ledger::OwnedKind::Detail, 120050, 120000,
-         {"Bina Traders", "ASSESTS", "Detail", "120000", "3", "Auto Generate Party Account", "0", "1", "1"}},
-        {ledger::OwnedKind::Heading, 220000, 200000,
-         {"Bina Traders", "LIABILITIES", "General", "200000", "2", "Auto Generate Party Account", "0", "1", "1"}},
+        {ledger::OwnedKind::Detail,
+         120050,
+         120000,
+         {"Bina Traders", "ASSESTS", "Detail", "120000", "3", "Auto Generate Party Account", "0",
+          "1", "1"}},
+        {ledger::OwnedKind::Heading,
+         220000,
+         200000,
+         {"Bina Traders", "LIABILITIES", "General", "200000", "2", "Auto Generate Party Account",
+          "0", "1", "1"}},
     };
     for (const Case& c : cases) {
         db::Transaction tx(conn());
         ledger::OpenAccount(conn(),
-                            ledger::OwnedAccount(c.kind, c.number, QStringLiteral("Bina Traders"), c.parent,
+                            ledger::OwnedAccount(c.kind, c.number, QStringLiteral("Bina Traders"),
+                                                 c.parent,
                                                  QStringLiteral("Auto Generate Party Account")),
                             session2);
         tx.commit();
         EXPECT_EQ(row(c.number), c.expected) << c.number;
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ? AND SessionID = ? "
-                                       "AND OpeningBal = 0 AND DrAmount = 0 AND CrAmount = 0"),
-                        {c.number, session2}),
-                  1);
+        EXPECT_EQ(
+            count(QStringLiteral(
+                      "SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ? AND SessionID = ? "
+                      "AND OpeningBal = 0 AND DrAmount = 0 AND CrAmount = 0"),
+                  {c.number, session2}),
+            1);
         EXPECT_EQ(openings(c.number), 1);
     }
 
     // A heading of its own without a parent: Null, with the type it was given.
-    ledger::OpenAccount(conn(), {.number = 800000, .title = QStringLiteral("Suspense"), .nature = QStringLiteral("General"),
-                                 .level = 1, .type = QStringLiteral("ADJUST"), .readOnly = true},
+    ledger::OpenAccount(conn(),
+                        {.number = 800000,
+                         .title = QStringLiteral("Suspense"),
+                         .nature = QStringLiteral("General"),
+                         .level = 1,
+                         .type = QStringLiteral("ADJUST"),
+                         .readOnly = true},
                         session1);
-    EXPECT_EQ(row(800000), (QStringList{"Suspense", "ADJUST", "General", "NULL", "1", "NULL", "0", "1", "0"}));
+    EXPECT_EQ(row(800000),
+              (QStringList{"Suspense", "ADJUST", "General", "NULL", "1", "NULL", "0", "1", "0"}));
     EXPECT_EQ(openings(800000), 1);
 }
 
 TEST_F(OpenAccountTest, ANumberTakenMeanwhileIsRefusedAndNothingIsWritten) {
     const QStringList before = row(120001);
     const int openingsBefore = openings(120001);
-    const ledger::NewAccount again =
-        ledger::OwnedAccount(ledger::OwnedKind::Detail, 120001, QStringLiteral("Somebody"), 120000, QStringLiteral("x"));
+    const ledger::NewAccount again = ledger::OwnedAccount(
+        ledger::OwnedKind::Detail, 120001, QStringLiteral("Somebody"), 120000, QStringLiteral("x"));
     try {
         db::Transaction tx(conn());
-        ledger::OpenAccount(conn(), again, session2, db::SaveRefused(QStringLiteral("Taken"), QStringLiteral("Repeated"), true));
+        ledger::OpenAccount(
+            conn(), again, session2,
+            db::SaveRefused(QStringLiteral("Taken"), QStringLiteral("Repeated"), true));
         tx.commit();
         ADD_FAILURE() << "the taken number was opened again";
     } catch (const db::SaveRefused& refused) {

@@ -2,9 +2,9 @@
 // Update, the guard against overwriting another workstation's rows, the reorder and the print.
 #include "OpeningFixture.h"
 
+#include "ledger/Sessions.h"
 #include "ledger/frm_AccOpening.h"
 #include "ledger/frm_AccountsOpening.h"
-#include "ledger/Sessions.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Modal.h"
@@ -79,26 +79,32 @@ protected:
 
 TEST_F(GridOpeningTest, FirstOpeningCreatesTheSessionRowsAndListsCurrentSessions) {
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances")), 0);
-    const int closed = addSession(QStringLiteral("Closed One"), QDate(2022, 7, 1), QDate(2023, 6, 30), false);
+    const int closed =
+        addSession(QStringLiteral("Closed One"), QDate(2022, 7, 1), QDate(2023, 6, 30), false);
     Q_UNUSED(closed);
     frm_AccountsOpening* w = open();
 
-    const int details = count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND OpeningBal = 0"),
-                    {session2}),
-              details);
+    const int details =
+        count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'"));
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND OpeningBal = 0"),
+              {session2}),
+        details);
     EXPECT_EQ(w->dbc_Session->count(), 1); // only sessions marked current
     EXPECT_EQ(w->dbc_Session->currentText(), QStringLiteral("2024 - 2025"));
     EXPECT_EQ(w->Grid->rows() - 1, details);
     // Title order by default; both amount columns as plain numbers.
     EXPECT_EQ(w->Grid->textMatrix(1, 2), QStringLiteral("Alpha Bank"));
     EXPECT_EQ(w->Grid->textMatrix(1, ColDebit), QStringLiteral("0"));
-    EXPECT_EQ(w->windowTitle(), QString(60, QLatin1Char(' ')) + QStringLiteral("Accounts Opening Balances"));
+    EXPECT_EQ(w->windowTitle(),
+              QString(60, QLatin1Char(' ')) + QStringLiteral("Accounts Opening Balances"));
     EXPECT_TRUE(w->cmd_Edit->isEnabled());
     EXPECT_FALSE(w->cmd_New->isVisible());
     EXPECT_TRUE(w->cmd_Print->isEnabled());
     EXPECT_EQ(w->cmd_Close->text(), QStringLiteral("&Close"));
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(GridOpeningTest, UpdateStoresSignedRoundedAmountsAndReloads) {
@@ -111,8 +117,8 @@ TEST_F(GridOpeningTest, UpdateStoresSignedRoundedAmountsAndReloads) {
     const Case cases[] = {
         {110002, "", "250", -250, 0, -250, "0", "250"},
         {110003, "100", "40", 60, 100, -40, "100", "40"},          // debit minus credit
-        {110004, "12.3456", "", 12.346, 12.346, 0, "12.346", "0"},  // 3 decimals
-        {110005, "0.0125", "0", 0.012, 0.012, 0, "0.012", "0"},     // the half to the even digit
+        {110004, "12.3456", "", 12.346, 12.346, 0, "12.346", "0"}, // 3 decimals
+        {110005, "0.0125", "0", 0.012, 0.012, 0, "0.012", "0"},    // the half to the even digit
     };
     frm_AccountsOpening* w = open();
     startEdit(w);
@@ -141,7 +147,8 @@ TEST_F(GridOpeningTest, UpdateStoresSignedRoundedAmountsAndReloads) {
     }
     EXPECT_EQ(w->txt_NetDebit->text(), QStringLiteral("112.358"));
     // Only the question of Edit was shown: no message on success.
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Are you sure you want to Edit this Record...")});
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Are you sure you want to Edit this Record...")});
 }
 
 TEST_F(GridOpeningTest, UpdateWritesOnlyChangedRowsAndRefusesRowsChangedElsewhere) {
@@ -149,14 +156,16 @@ TEST_F(GridOpeningTest, UpdateWritesOnlyChangedRowsAndRefusesRowsChangedElsewher
     // A credit as the one-account window stores it: CrAmount positive. Shown as 1500 and left
     // alone, it is not rewritten.
     conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = -1500, CrAmount = 1500 "
-                                  "WHERE SessionID = ? AND AccountNo = 110002"), {session2});
+                                  "WHERE SessionID = ? AND AccountNo = 110002"),
+                   {session2});
     frm_AccountsOpening* w = open();
     EXPECT_EQ(w->Grid->textMatrix(rowOf(w, 110002), ColCredit), QStringLiteral("1500"));
     startEdit(w);
     typeCell(w, 110003, ColDebit, QStringLiteral("75"));
     // Another workstation changes a row this one did not touch: it keeps its value.
     conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = 30, DrAmount = 30 "
-                                  "WHERE SessionID = ? AND AccountNo = 110004"), {session2});
+                                  "WHERE SessionID = ? AND AccountNo = 110004"),
+                   {session2});
     w->cmd_New->click();
     EXPECT_EQ(w->FormMode(), frm_AccountsOpening::ModeBrowse);
     Stored s = stored(session2, 110002);
@@ -171,11 +180,13 @@ TEST_F(GridOpeningTest, UpdateWritesOnlyChangedRowsAndRefusesRowsChangedElsewher
     typeCell(w, 110005, ColCredit, QStringLiteral("20"));
     typeCell(w, 110003, ColDebit, QStringLiteral("80"));
     conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = 99, DrAmount = 99 "
-                                  "WHERE SessionID = ? AND AccountNo = 110003"), {session2});
+                                  "WHERE SessionID = ? AND AccountNo = 110003"),
+                   {session2});
     messages().clear();
     w->cmd_New->click();
     ASSERT_EQ(messages().messages().size(), 1);
-    EXPECT_TRUE(messages().lastText().contains(QStringLiteral("account 110003 (Beta Store) was changed on another workstation")))
+    EXPECT_TRUE(messages().lastText().contains(
+        QStringLiteral("account 110003 (Beta Store) was changed on another workstation")))
         << messages().lastText().toStdString();
     EXPECT_EQ(w->FormMode(), frm_AccountsOpening::ModeEdit);
     EXPECT_DOUBLE_EQ(stored(session2, 110003).openingBal, 99);
@@ -309,7 +320,8 @@ TEST_F(GridOpeningTest, SearchChoosesTheRowAndLongGridsShowTheirLastRows) {
 
     startEdit(w);
     {
-        ui::ScopedModalHandler list(chooseInList(QStringLiteral("AccountNo"), QStringLiteral("110004")));
+        ui::ScopedModalHandler list(
+            chooseInList(QStringLiteral("AccountNo"), QStringLiteral("110004")));
         w->Grid->setFocus();
         QTest::keyClick(w->Grid, Qt::Key_F1);
     }
@@ -334,13 +346,17 @@ TEST_F(GridOpeningTest, SearchChoosesTheRowAndLongGridsShowTheirLastRows) {
 // Another workstation started a session after this one loaded its settings: the grid shows
 // the session that is current now, but this workstation's stale settings may not edit it.
 TEST_F(GridOpeningTest, SessionStartedElsewhereIsShownButNotEdited) {
-    const int other = addSession(QStringLiteral("Annexe 2024"), QDate(2024, 1, 1), QDate(2024, 12, 31), false);
-    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0 WHERE SessionID = ?"), {session2});
-    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 1 WHERE SessionID = ?"), {other});
+    const int other =
+        addSession(QStringLiteral("Annexe 2024"), QDate(2024, 1, 1), QDate(2024, 12, 31), false);
+    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0 WHERE SessionID = ?"),
+                   {session2});
+    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 1 WHERE SessionID = ?"),
+                   {other});
     ledger::sp_InsertIntoSessionBalances(conn(), session2);
     ledger::sp_InsertIntoSessionBalances(conn(), other);
     conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = -20, CrAmount = -20 "
-                                  "WHERE SessionID = ? AND AccountNo = 110003"), {other});
+                                  "WHERE SessionID = ? AND AccountNo = 110003"),
+                   {other});
     frm_AccountsOpening* w = open();
     ASSERT_EQ(w->dbc_Session->count(), 1);
     EXPECT_EQ(w->dbc_Session->currentText(), QStringLiteral("Annexe 2024"));
@@ -364,10 +380,13 @@ TEST_F(GridOpeningTest, PrintListsNonZeroOpeningsInTheChosenOrder) {
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Preview Report"));
     EXPECT_TRUE(shownReports().isEmpty());
 
-    conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = 2500.75, DrAmount = 2500.75 "
-                                  "WHERE SessionID = ? AND AccountNo = 110005"), {session2});
+    conn().execute(
+        QStringLiteral("UPDATE SessionBalances SET OpeningBal = 2500.75, DrAmount = 2500.75 "
+                       "WHERE SessionID = ? AND AccountNo = 110005"),
+        {session2});
     conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = -1500, CrAmount = -1500 "
-                                  "WHERE SessionID = ? AND AccountNo = 110004"), {session2});
+                                  "WHERE SessionID = ? AND AccountNo = 110004"),
+                   {session2});
     w->Chk_OrderBy->setChecked(true);
     w->cmd_Print->click();
     const QStringList shown = shownReports();
@@ -380,7 +399,8 @@ TEST_F(GridOpeningTest, PrintListsNonZeroOpeningsInTheChosenOrder) {
     EXPECT_TRUE(text.contains(QStringLiteral("1,000.75"))); // the total
     EXPECT_FALSE(text.contains(QStringLiteral("Alpha Bank")));
     // Account number order: Gamma Fund (110004) before Delta Advance (110005).
-    EXPECT_LT(text.indexOf(QStringLiteral("Gamma Fund")), text.indexOf(QStringLiteral("Delta Advance")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Gamma Fund")),
+              text.indexOf(QStringLiteral("Delta Advance")));
 }
 
 TEST_F(GridOpeningTest, ClosingWhileEditingIsRefusedAndErrorsKeepTheTypedAmounts) {
@@ -396,7 +416,8 @@ TEST_F(GridOpeningTest, ClosingWhileEditingIsRefusedAndErrorsKeepTheTypedAmounts
     w->cmd_New->click();
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages().first().icon, ui::MessageIcon::Critical);
-    EXPECT_TRUE(messages().lastText().startsWith(QStringLiteral("An error occurred while updating the opening balances")));
+    EXPECT_TRUE(messages().lastText().startsWith(
+        QStringLiteral("An error occurred while updating the opening balances")));
     EXPECT_EQ(w->FormMode(), frm_AccountsOpening::ModeEdit);
     EXPECT_EQ(w->Grid->textMatrix(rowOf(w, 110003), ColDebit), QStringLiteral("15"));
     conn().execute(QStringLiteral("ALTER TABLE SessionBalancesGone RENAME TO SessionBalances"));
@@ -414,8 +435,10 @@ TEST_F(GridOpeningTest, OpeningWindowsCloseWithoutSessionOrAccounts) {
         QString message;
     };
     const Case cases[] = {
-        {"Accounts", QStringLiteral("No Accounts is  Defined. Please First Make At least One Account.")},
-        {"SessionInfo", QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
+        {"Accounts",
+         QStringLiteral("No Accounts is  Defined. Please First Make At least One Account.")},
+        {"SessionInfo",
+         QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
     };
     for (const Case& c : cases) {
         conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));

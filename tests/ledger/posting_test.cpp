@@ -20,9 +20,12 @@ class Posting : public LedgerTest {};
 
 TEST_F(Posting, EachKindStartsAtOneAndCountsOnlyItsOwnPrefixInItsSession) {
     const std::vector<std::pair<QString, std::function<int(db::Connection&, int)>>> kinds = {
-        {QStringLiteral("CP-"), ledger::GetNextCPVNo}, {QStringLiteral("CR-"), ledger::GetNextCRVNo},
-        {QStringLiteral("JV-"), ledger::GetNextJVNo},  {QStringLiteral("BJ-"), ledger::GetNextBJVNo},
-        {QStringLiteral("BP-"), ledger::GetNextBPVNo}, {QStringLiteral("BR-"), ledger::GetNextBRVNo},
+        {QStringLiteral("CP-"), ledger::GetNextCPVNo},
+        {QStringLiteral("CR-"), ledger::GetNextCRVNo},
+        {QStringLiteral("JV-"), ledger::GetNextJVNo},
+        {QStringLiteral("BJ-"), ledger::GetNextBJVNo},
+        {QStringLiteral("BP-"), ledger::GetNextBPVNo},
+        {QStringLiteral("BR-"), ledger::GetNextBRVNo},
     };
     for (const auto& [prefix, next] : kinds)
         EXPECT_EQ(next(conn(), session2), 1) << prefix.toStdString();
@@ -42,8 +45,8 @@ TEST_F(Posting, EachKindStartsAtOneAndCountsOnlyItsOwnPrefixInItsSession) {
         EXPECT_EQ(next(conn(), session1), 501) << prefix.toStdString();
         ++highest;
     }
-    const int fresh = addSession(QStringLiteral("2025 - 2026"), QDate(2025, 7, 1),
-                                 QDate(2026, 6, 30), false);
+    const int fresh =
+        addSession(QStringLiteral("2025 - 2026"), QDate(2025, 7, 1), QDate(2026, 6, 30), false);
     EXPECT_EQ(ledger::GetNextCPVNo(conn(), fresh), 1);
 }
 
@@ -66,11 +69,10 @@ TEST_F(Posting, TheHighestSerialIsTakenAsANumber) {
 
 TEST_F(Posting, NumbersWhoseTailIsNotASerialAreIgnored) {
     addVoucher(QStringLiteral("CP-7"), session2);
-    for (const QString& odd : {QStringLiteral("CP-"), QStringLiteral("CP-ABC"),
-                               QStringLiteral("CP-12A"), QStringLiteral("CP- 40"),
-                               QStringLiteral("CP-9.5"), QStringLiteral("CP--30"),
-                               QStringLiteral("CP-1234567890123"), QStringLiteral("CPX-90"),
-                               QStringLiteral("XCP-90")})
+    for (const QString& odd :
+         {QStringLiteral("CP-"), QStringLiteral("CP-ABC"), QStringLiteral("CP-12A"),
+          QStringLiteral("CP- 40"), QStringLiteral("CP-9.5"), QStringLiteral("CP--30"),
+          QStringLiteral("CP-1234567890123"), QStringLiteral("CPX-90"), QStringLiteral("XCP-90")})
         addVoucher(odd, session2);
     EXPECT_EQ(ledger::GetNextCPVNo(conn(), session2), 8);
 }
@@ -91,8 +93,12 @@ TEST_F(Posting, AVoucherLineTakesItsSideFromTheSignAndNeverStoresANegativeAmount
         double stored;
         const char* side;
     };
-    const Case cases[] = {{250, 250, "Cr"},     {-250, 250, "Dr"},  {0, 0, "Dr"},
-                          {0.00004, 0, "Dr"},   {-0.00004, 0, "Dr"}, {12.34565, 12.3456, "Cr"},
+    const Case cases[] = {{250, 250, "Cr"},
+                          {-250, 250, "Dr"},
+                          {0, 0, "Dr"},
+                          {0.00004, 0, "Dr"},
+                          {-0.00004, 0, "Dr"},
+                          {12.34565, 12.3456, "Cr"},
                           {-1234567.8912, 1234567.8912, "Dr"}};
     for (const Case& c : cases)
         AddVoucherDetail(conn(), voucher, 110001, c.amount, QStringLiteral("x"), 1);
@@ -121,13 +127,18 @@ TEST_F(Posting, EveryVoucherIsStoredBalancedOrRefusedWithAMessage) {
         const char* name;
         QList<std::pair<qint64, double>> lines; // account, signed amount (credit positive)
         const char* refusal;                    // nullptr: stored
-        bool ownSession = false;                // in the first session, whose totals no other case shares
+        bool ownSession = false; // in the first session, whose totals no other case shares
     };
     const Case cases[] = {
-        {"thirds rounded each on its own", {{110001, -third}, {110001, -third}, {110001, -third}, {410001, 100}},
+        {"thirds rounded each on its own",
+         {{110001, -third}, {110001, -third}, {110001, -third}, {410001, 100}},
          "debits 99.9999 and credits 100.0000 differ"},
-        {"thirds split", {{110001, -split[0]}, {110001, -split[1]}, {110001, -split[2]}, {410001, 100}}, nullptr},
-        {"negative amounts only", {{110001, -5}, {410001, -5}}, "debits 10.0000 and credits 0.0000 differ"},
+        {"thirds split",
+         {{110001, -split[0]}, {110001, -split[1]}, {110001, -split[2]}, {410001, 100}},
+         nullptr},
+        {"negative amounts only",
+         {{110001, -5}, {410001, -5}},
+         "debits 10.0000 and credits 0.0000 differ"},
         {"zero", {{110001, 0}, {410001, 0}}, nullptr},
         {"three decimals", {{110001, -1.005}, {410001, 0.5}, {410001, 0.505}}, nullptr},
         {"not a number", {{110001, -nan}, {410001, nan}}, "is not a valid number"},
@@ -135,10 +146,14 @@ TEST_F(Posting, EveryVoucherIsStoredBalancedOrRefusedWithAMessage) {
         {"beyond the column", {{110001, -1e16}, {410001, 1e16}}, "is too large to be stored"},
         {"at the column's limit", {{110001, -1e15}, {410001, 1e15}}, "is too large to be stored"},
         // Fifteen digits before the point fit the column, but not a total of the ledger.
-        {"beyond what a total holds", {{110001, -999999999999999.0}, {410001, 999999999999999.0}},
+        {"beyond what a total holds",
+         {{110001, -999999999999999.0}, {410001, 999999999999999.0}},
          "is too large to be stored"},
         // The largest whole amount a total holds (922,337,203,685,477.5807).
-        {"one step below the limit", {{110001, -922337203685477.0}, {410001, 922337203685477.0}}, nullptr, true},
+        {"one step below the limit",
+         {{110001, -922337203685477.0}, {410001, 922337203685477.0}},
+         nullptr,
+         true},
         {"largest amount", {{110001, -999999999999.99}, {410001, 999999999999.99}}, nullptr},
         {"on a heading", {{110000, -5}, {410001, 5}}, "account 110000 is not a Detail account"},
         {"on account 0", {{0, -5}, {410001, 5}}, "names no account"},
@@ -153,8 +168,9 @@ TEST_F(Posting, EveryVoucherIsStoredBalancedOrRefusedWithAMessage) {
             db::Transaction t(conn());
             // Each in a month of its own: the amounts near the limit are the line's, not a
             // month's total of several cases.
-            const qint64 voucher = c.ownSession ? addVoucher(number, session1, QDate(2024, 6, 1))
-                                                : addVoucher(number, session2, QDate(2024, 7, 1).addMonths(serial));
+            const qint64 voucher =
+                c.ownSession ? addVoucher(number, session1, QDate(2024, 6, 1))
+                             : addVoucher(number, session2, QDate(2024, 7, 1).addMonths(serial));
             for (const auto& [account, amount] : c.lines)
                 AddVoucherDetail(conn(), voucher, account, amount, QStringLiteral("x"), 0);
             ledger::CheckPostedVouchers(conn(), {voucher});
@@ -162,7 +178,8 @@ TEST_F(Posting, EveryVoucherIsStoredBalancedOrRefusedWithAMessage) {
         } catch (const db::SaveRefused& e) {
             refused = e.message();
         }
-        const int stored = count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = ?"), {number});
+        const int stored =
+            count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = ?"), {number});
         if (c.refusal) {
             EXPECT_TRUE(refused.contains(QLatin1String(c.refusal))) << refused.toStdString();
             EXPECT_EQ(stored, 0);
@@ -172,7 +189,8 @@ TEST_F(Posting, EveryVoucherIsStoredBalancedOrRefusedWithAMessage) {
         }
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 13);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT MAX(Amount) FROM VoucherDetails")).toDouble(), 922337203685477.0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT MAX(Amount) FROM VoucherDetails")).toDouble(),
+              922337203685477.0);
     EXPECT_TRUE(ledger::CheckLedger(conn()).isEmpty())
         << ledger::CheckLedger(conn()).join(QLatin1Char('\n')).toStdString();
 }
@@ -254,10 +272,11 @@ TEST_F(Posting, AverageCostIsThePlainMeanOfTheOpeningRateAndTheStockInRate) {
         qint64 product;
         qint64 document;
         double expected;
-    } cases[] = {{1, 0, 11}, {2, 0, 12}, {3, 0, 0},    {4, 0, 12},
-                 {5, 0, 0},  {1, 71, 10.5}, {1, 72, 11.5}, {1, 73, 10}, {7, 0, 10.17}};
+    } cases[] = {{1, 0, 11},    {2, 0, 12},    {3, 0, 0},   {4, 0, 12},   {5, 0, 0},
+                 {1, 71, 10.5}, {1, 72, 11.5}, {1, 73, 10}, {7, 0, 10.17}};
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(ledger::GetAverageCost(conn(), c.product, session2, c.document), c.expected)
+        EXPECT_DOUBLE_EQ(ledger::GetAverageCost(conn(), c.product, session2, c.document),
+                         c.expected)
             << "product " << c.product << " document " << c.document;
     EXPECT_DOUBLE_EQ(ledger::GetAverageCost(conn(), 5, session1, 0), 100);
 }
@@ -286,8 +305,8 @@ protected:
 TEST_F(CostOfSales, CreditsPurchasesAndDebitsCostOfGoodsSoldWithARunningRoundedCost) {
     addOpeningStock(session2, 1, 10, 10.25); // average 10.25
     const qint64 doc = addSalesDocument(session2);
-    addSalesLine(doc, 1, 3, 99);     // at the average cost: 30.75
-    addSalesLine(doc, 2, 1.333, 3);  // no average cost: the unit rate, 3.999 -> 34.75
+    addSalesLine(doc, 1, 3, 99);    // at the average cost: 30.75
+    addSalesLine(doc, 2, 1.333, 3); // no average cost: the unit rate, 3.999 -> 34.75
     ASSERT_TRUE(ledger::PostCostOfSales(conn(), doc, voucher, QStringLiteral("  Sales 1  "),
                                         kPurchaseAccount, kCGSAccount));
     auto rs = lines();
@@ -301,7 +320,8 @@ TEST_F(CostOfSales, CreditsPurchasesAndDebitsCostOfGoodsSoldWithARunningRoundedC
     EXPECT_EQ(rs.integer(QStringLiteral("AccountNo")), kCGSAccount);
     EXPECT_DOUBLE_EQ(rs.number(QStringLiteral("Amount")), 34.75);
     EXPECT_EQ(rs.text(QStringLiteral("DrOrCr")), QStringLiteral("Dr"));
-    EXPECT_TRUE(ledger::CheckLedger(conn()).isEmpty()) << ledger::CheckLedger(conn()).join('\n').toStdString();
+    EXPECT_TRUE(ledger::CheckLedger(conn()).isEmpty())
+        << ledger::CheckLedger(conn()).join('\n').toStdString();
 }
 
 TEST_F(CostOfSales, TheCostIsRoundedAfterEveryLineNotOnlyAtTheEnd) {
@@ -310,8 +330,8 @@ TEST_F(CostOfSales, TheCostIsRoundedAfterEveryLineNotOnlyAtTheEnd) {
     const qint64 doc = addSalesDocument(session2);
     addSalesLine(doc, 8, 1, 1.005);
     addSalesLine(doc, 9, 1, 1.005);
-    ASSERT_TRUE(ledger::PostCostOfSales(conn(), doc, voucher, QString(), kPurchaseAccount,
-                                        kCGSAccount));
+    ASSERT_TRUE(
+        ledger::PostCostOfSales(conn(), doc, voucher, QString(), kPurchaseAccount, kCGSAccount));
     auto rs = lines();
     ASSERT_EQ(rs.recordCount(), 2);
     EXPECT_DOUBLE_EQ(rs.number(QStringLiteral("Amount")), 2.00);
@@ -321,12 +341,12 @@ TEST_F(CostOfSales, NoCostWritesNothing) {
     const qint64 empty = addSalesDocument(session2);
     const qint64 free = addSalesDocument(session2);
     addSalesLine(free, 3, 2, 0);
-    EXPECT_FALSE(ledger::PostCostOfSales(conn(), empty, voucher, QString(), kPurchaseAccount,
-                                         kCGSAccount));
-    EXPECT_FALSE(ledger::PostCostOfSales(conn(), free, voucher, QString(), kPurchaseAccount,
-                                         kCGSAccount));
-    EXPECT_FALSE(ledger::PostCostOfSales(conn(), 4242, voucher, QString(), kPurchaseAccount,
-                                         kCGSAccount));
+    EXPECT_FALSE(
+        ledger::PostCostOfSales(conn(), empty, voucher, QString(), kPurchaseAccount, kCGSAccount));
+    EXPECT_FALSE(
+        ledger::PostCostOfSales(conn(), free, voucher, QString(), kPurchaseAccount, kCGSAccount));
+    EXPECT_FALSE(
+        ledger::PostCostOfSales(conn(), 4242, voucher, QString(), kPurchaseAccount, kCGSAccount));
     EXPECT_EQ(lines().recordCount(), 0);
 }
 
@@ -335,8 +355,8 @@ TEST_F(CostOfSales, TheAverageCostComesFromTheDocumentsOwnSession) {
     addOpeningStock(session2, 1, 10, 40);
     const qint64 doc = addSalesDocument(session1);
     addSalesLine(doc, 1, 2, 1);
-    ASSERT_TRUE(ledger::PostCostOfSales(conn(), doc, voucher, QString(), kPurchaseAccount,
-                                        kCGSAccount));
+    ASSERT_TRUE(
+        ledger::PostCostOfSales(conn(), doc, voucher, QString(), kPurchaseAccount, kCGSAccount));
     EXPECT_DOUBLE_EQ(lines().number(QStringLiteral("Amount")), 40);
 }
 

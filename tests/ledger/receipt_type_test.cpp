@@ -39,11 +39,14 @@ protected:
     }
     static QString status(const frm_ReceiptTypeInfo& f) { return f.stb_Message->currentMessage(); }
     db::RecordSet typeRow(const QString& title) {
-        return conn().query(QStringLiteral("SELECT * FROM gen_ReceiptTypesInfo WHERE ReceiptTypeTitle = ?"), {title});
+        return conn().query(
+            QStringLiteral("SELECT * FROM gen_ReceiptTypesInfo WHERE ReceiptTypeTitle = ?"),
+            {title});
     }
     qint64 addType(const QString& title, const QVariant& account, const QVariant& rdType) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType) VALUES (?, ?, ?)"),
+            QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, "
+                           "RDType) VALUES (?, ?, ?)"),
             {title, account, rdType}, QStringLiteral("ReceiptTypeID"));
     }
 };
@@ -53,7 +56,8 @@ TEST_F(ReceiptTypeWindow, ChecksInOrderAndStoresWhatWasEntered) {
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Receipt Type Information"));
     EXPECT_EQ(f->findChild<ui::FlexGrid*>(QStringLiteral("Grid")), f->Grid);
     // The newest type is shown; the list holds every type by title.
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Laboratory 3"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(),
+              QStringLiteral("Laboratory 3"));
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 9/9"));
     ASSERT_EQ(f->Grid->rows(), 10);
     EXPECT_EQ(f->Grid->textMatrix(1, 2), QStringLiteral("Admission Fee"));
@@ -63,7 +67,8 @@ TEST_F(ReceiptTypeWindow, ChecksInOrderAndStoresWhatWasEntered) {
 
     f->New();
     EXPECT_EQ(status(*f), QStringLiteral("New Record:10/10"));
-    EXPECT_EQ(testsupport::field<QComboBox>(f, "Cbo_Type")->currentText(), QStringLiteral("Display in All Receipts"));
+    EXPECT_EQ(testsupport::field<QComboBox>(f, "Cbo_Type")->currentText(),
+              QStringLiteral("Display in All Receipts"));
     // No account: refused before the (empty) title is looked at.
     f->New();
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select a Valid Account Title"));
@@ -93,8 +98,10 @@ TEST_F(ReceiptTypeWindow, ChecksInOrderAndStoresWhatWasEntered) {
     EXPECT_EQ(r.integer(QStringLiteral("ExcludeRecovery")), 1);
     EXPECT_EQ(r.integer(QStringLiteral("Discontinue")), 0);
     // The new type is shown and is the list's current row.
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Doctor's Visit"));
-    EXPECT_EQ(testsupport::field<QComboBox>(f, "Cbo_Type")->currentText(), QStringLiteral("Display in Expense Receipts"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(),
+              QStringLiteral("Doctor's Visit"));
+    EXPECT_EQ(testsupport::field<QComboBox>(f, "Cbo_Type")->currentText(),
+              QStringLiteral("Display in Expense Receipts"));
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 10/10"));
     EXPECT_EQ(f->Grid->textMatrix(f->Grid->row(), 2), QStringLiteral("Doctor's Visit"));
 
@@ -107,7 +114,8 @@ TEST_F(ReceiptTypeWindow, ChecksInOrderAndStoresWhatWasEntered) {
     // Enter on the last field goes on to the buttons (Save is the first enabled one).
     testsupport::field<QCheckBox>(f, "chk_Discontinoue")->setFocus();
     QTest::keyClick(testsupport::field<QCheckBox>(f, "chk_Discontinoue"), Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), f->cmd_New) << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), f->cmd_New)
+        << QApplication::focusWidget()->objectName().toStdString();
     f->New();
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     r = typeRow(QStringLiteral("Doctor's Visit"));
@@ -124,7 +132,8 @@ TEST_F(ReceiptTypeWindow, StoredValuesItCannotChooseShowAsEmpty) {
     frm_ReceiptTypeInfo* f = open();
     ASSERT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Old Type"));
     EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Account")->hasChoice());
-    EXPECT_EQ(testsupport::field<QComboBox>(f, "Cbo_Type")->currentText(), QStringLiteral("Display in All Receipts"));
+    EXPECT_EQ(testsupport::field<QComboBox>(f, "Cbo_Type")->currentText(),
+              QStringLiteral("Display in All Receipts"));
     messages().answerYes();
     f->Edit();
     f->New();
@@ -139,7 +148,8 @@ TEST_F(ReceiptTypeWindow, StoredValuesItCannotChooseShowAsEmpty) {
             for (int row = 0; row < list.visibleRows(); ++row)
                 offered << list.fieldValue(row, QStringLiteral("AccountNo")).toString();
             for (int row = 0; row < list.visibleRows(); ++row)
-                if (list.fieldValue(row, QStringLiteral("AccountNo")).toString() == QLatin1String("120001"))
+                if (list.fieldValue(row, QStringLiteral("AccountNo")).toString() ==
+                    QLatin1String("120001"))
                     list.chooseRow(row);
             return list.result();
         });
@@ -148,18 +158,22 @@ TEST_F(ReceiptTypeWindow, StoredValuesItCannotChooseShowAsEmpty) {
     }
     EXPECT_EQ(offered.size(), 3);
     EXPECT_FALSE(offered.contains(QStringLiteral("410000")));
-    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Account")->BoundText(), QStringLiteral("120001"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Account")->BoundText(),
+              QStringLiteral("120001"));
     f->New();
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
-    EXPECT_EQ(typeRow(QStringLiteral("Old Type")).integer(QStringLiteral("ReceiptAccountNo")), 120001);
+    EXPECT_EQ(typeRow(QStringLiteral("Old Type")).integer(QStringLiteral("ReceiptAccountNo")),
+              120001);
     EXPECT_EQ(typeRow(QStringLiteral("Old Type")).integer(QStringLiteral("RDType")), 0);
     f->close();
 }
 
 TEST_F(ReceiptTypeWindow, TypesInUseOrSelectedByReportsAreKept) {
     const qint64 used = addType(QStringLiteral("Used Type"), 410001, 1);
-    conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptTypeID, Type) VALUES (1, ?, 'REC')"),
-                   {used});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptTypeID, Type) VALUES (1, ?, 'REC')"),
+        {used});
     const qint64 spare = addType(QStringLiteral("Spare Type"), 410001, 1);
     frm_ReceiptTypeInfo* f = open();
 
@@ -168,8 +182,10 @@ TEST_F(ReceiptTypeWindow, TypesInUseOrSelectedByReportsAreKept) {
         QString message;
     };
     const Case cases[] = {
-        {3, QStringLiteral("This Receipt Type is Used by the System Reports and Cannot Be Deleted...")},
-        {33, QStringLiteral("This Receipt Type is Used by the System Reports and Cannot Be Deleted...")},
+        {3, QStringLiteral(
+                "This Receipt Type is Used by the System Reports and Cannot Be Deleted...")},
+        {33, QStringLiteral(
+                 "This Receipt Type is Used by the System Reports and Cannot Be Deleted...")},
         {used, QStringLiteral("\r\nThis Receipt Type is Used in Receipt Book Vouchers...")},
     };
     for (const Case& c : cases) {
@@ -180,14 +196,20 @@ TEST_F(ReceiptTypeWindow, TypesInUseOrSelectedByReportsAreKept) {
         ASSERT_EQ(messages().messages().size(), 1);
         EXPECT_EQ(messages().lastText(), c.message);
         EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
-        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM gen_ReceiptTypesInfo WHERE ReceiptTypeID = ?"),
-                                {c.key}).toInt(), 1);
+        EXPECT_EQ(
+            conn()
+                .scalar(QStringLiteral(
+                            "SELECT COUNT(*) FROM gen_ReceiptTypesInfo WHERE ReceiptTypeID = ?"),
+                        {c.key})
+                .toInt(),
+            1);
     }
 
     f->ShowKey(spare);
     messages().answerNo();
     f->Delete();
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Are you sure you want to Delete this Record..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Are you sure you want to Delete this Record..."));
     EXPECT_EQ(messages().messages().last().defaultAnswer, ui::MessageAnswer::No);
     messages().answerYes();
     f->Delete();
@@ -197,11 +219,13 @@ TEST_F(ReceiptTypeWindow, TypesInUseOrSelectedByReportsAreKept) {
 
     // The last type gone: empty fields, nothing to edit or delete.
     conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo"));
-    conn().execute(QStringLiteral("DELETE FROM gen_ReceiptTypesInfo WHERE ReceiptTypeID <> ?"), {used});
+    conn().execute(QStringLiteral("DELETE FROM gen_ReceiptTypesInfo WHERE ReceiptTypeID <> ?"),
+                   {used});
     f = open();
     messages().answerYes();
     f->Delete();
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM gen_ReceiptTypesInfo")).toInt(), 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM gen_ReceiptTypesInfo")).toInt(),
+              0);
     EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_Title")->text().isEmpty());
     EXPECT_FALSE(f->cmd_Edit->isEnabled());
     EXPECT_FALSE(f->cmd_Delete->isEnabled());
@@ -213,13 +237,15 @@ TEST_F(ReceiptTypeWindow, AnEmptyChartClosesTheWindow) {
     conn().execute(QStringLiteral("DELETE FROM Accounts"));
     QPointer<frm_ReceiptTypeInfo> f = new frm_ReceiptTypeInfo();
     f->show();
-    EXPECT_EQ(messages().lastText(), QStringLiteral("No Account No is  Defined. Please First Make At least One Account."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("No Account No is  Defined. Please First Make At least One Account."));
     EXPECT_TRUE(testsupport::closedItself(f));
 }
 
 TEST_F(ReceiptTypeWindow, LedgerWindowsAreRegistered) {
     ledger::registerWindows();
-    for (const char* name : {"frm_ReceiptTypeInfo", "frm_HirearichalChartofAccounts", "frm_rpt_COA"})
+    for (const char* name :
+         {"frm_ReceiptTypeInfo", "frm_HirearichalChartofAccounts", "frm_rpt_COA"})
         EXPECT_TRUE(frame::IsWindowRegistered(QLatin1String(name))) << name;
     // The search windows see the program's settings from then on.
     gDailyDate = QDate(2026, 3, 4);

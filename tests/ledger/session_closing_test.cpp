@@ -17,10 +17,12 @@ namespace {
 class SessionClosingTest : public SessionTest {
 protected:
     void account(qint64 no, const QString& type, qint64 parent) {
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly) "
-                                      "VALUES (?, ?, ?, 'Detail', ?, 3, 0, 0, 0)"),
-                       {no, QStringLiteral("Account %1").arg(no), type, parent});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                "ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly) "
+                "VALUES (?, ?, ?, 'Detail', ?, 3, 0, 0, 0)"),
+            {no, QStringLiteral("Account %1").arg(no), type, parent});
     }
     // One balanced voucher of two lines: `debit` is debited and `credit` credited with `amount`.
     void post(int session, const QDate& date, qint64 debit, qint64 credit, double amount) {
@@ -30,27 +32,36 @@ protected:
     }
     // A product with the next code: a code is held once.
     qint64 product(const QString& title) {
-        return conn().insertReturningId(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle) "
-                                                       "SELECT COALESCE(MAX(ProductCode), 0) + 1, ? FROM gen_ProductsInfo"),
-                                        {title}, QStringLiteral("ProductID"));
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle) "
+                           "SELECT COALESCE(MAX(ProductCode), 0) + 1, ? FROM gen_ProductsInfo"),
+            {title}, QStringLiteral("ProductID"));
     }
     db::RecordSet opening(qint64 session, qint64 accountNo) {
-        db::RecordSet rs = conn().query(QStringLiteral("SELECT OpeningBal, DrAmount, CrAmount FROM SessionBalances "
-                                                       "WHERE SessionID = ? AND AccountNo = ?"),
-                                        {session, accountNo});
+        db::RecordSet rs = conn().query(
+            QStringLiteral("SELECT OpeningBal, DrAmount, CrAmount FROM SessionBalances "
+                           "WHERE SessionID = ? AND AccountNo = ?"),
+            {session, accountNo});
         EXPECT_EQ(rs.recordCount(), 1) << accountNo;
         return rs;
     }
     // The new session's trial balance: its openings sum to 0, their debit and credit columns
     // agree, and the ledger holds nothing unsound.
     void expectBalancedOpenings(qint64 session) {
-        EXPECT_NEAR(conn().scalar(QStringLiteral("SELECT SUM(OpeningBal) FROM SessionBalances WHERE SessionID = ?"),
-                                  {session}).toDouble(),
-                    0.0, 1e-9);
-        EXPECT_NEAR(conn().scalar(QStringLiteral("SELECT SUM(DrAmount) + SUM(CrAmount) FROM SessionBalances "
-                                                 "WHERE SessionID = ?"),
-                                  {session}).toDouble(),
-                    0.0, 1e-9);
+        EXPECT_NEAR(
+            conn()
+                .scalar(QStringLiteral(
+                            "SELECT SUM(OpeningBal) FROM SessionBalances WHERE SessionID = ?"),
+                        {session})
+                .toDouble(),
+            0.0, 1e-9);
+        EXPECT_NEAR(
+            conn()
+                .scalar(QStringLiteral("SELECT SUM(DrAmount) + SUM(CrAmount) FROM SessionBalances "
+                                       "WHERE SessionID = ?"),
+                        {session})
+                .toDouble(),
+            0.0, 1e-9);
         EXPECT_TRUE(ledger::CheckLedger(conn()).isEmpty())
             << ledger::CheckLedger(conn()).join(QLatin1Char('|')).toStdString();
     }
@@ -74,11 +85,14 @@ TEST_F(SessionClosingTest, BalancesAndStockCarriedIntoBalancedOpenings) {
     account(710001, QStringLiteral("ADJUST"), 700000);
     for (qint64 a : {110001, 120001, 120002, 210001, 310001, 410001, 510001, 610001, 710001})
         setOpening(session2, a, 0);
-    conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = ?, DrAmount = ? WHERE SessionID = ? AND AccountNo = 110001"),
+    conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = ?, DrAmount = ? WHERE "
+                                  "SessionID = ? AND AccountNo = 110001"),
                    {1000.0, 1000.0, session2});
-    conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = ?, CrAmount = ? WHERE SessionID = ? AND AccountNo = 210001"),
+    conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = ?, CrAmount = ? WHERE "
+                                  "SessionID = ? AND AccountNo = 210001"),
                    {-300.0, -300.0, session2});
-    conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = ?, CrAmount = ? WHERE SessionID = ? AND AccountNo = 610001"),
+    conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = ?, CrAmount = ? WHERE "
+                                  "SessionID = ? AND AccountNo = 610001"),
                    {-700.0, -700.0, session2});
     conn().execute(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = 310001"));
     ASSERT_TRUE(LoadApplicationSettings());
@@ -94,42 +108,51 @@ TEST_F(SessionClosingTest, BalancesAndStockCarriedIntoBalancedOpenings) {
     const qint64 idle = product(QStringLiteral("Bandage"));
     addOpeningStock(session2, stocked, 10, 5);
     addStockIn(session2, stocked, 10, 7);
-    conn().execute(QStringLiteral("INSERT INTO data_StockInfo (StockDate, SessionID, ProductID, StockIn, StockOut, "
-                                  "UnitCost, InAmount, OutAmount, VoucherID, Type) "
-                                  "VALUES (?, ?, ?, 0, 3, 4, 0, 12, 0, 'SALES')"),
-                   {gDailyDate.addDays(2), session2, oversold});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_StockInfo (StockDate, SessionID, ProductID, StockIn, StockOut, "
+            "UnitCost, InAmount, OutAmount, VoucherID, Type) "
+            "VALUES (?, ?, ?, 0, 3, 4, 0, 12, 0, 'SALES')"),
+        {gDailyDate.addDays(2), session2, oversold});
     addStockIn(session1, idle, 99, 1);
 
-    ASSERT_TRUE(ledger::StartNewSession(QStringLiteral(" 2025 - 2026\r\n"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(ledger::StartNewSession(QStringLiteral(" 2025 - 2026\r\n"), QDate(2025, 7, 1),
+                                        QDate(2026, 6, 30)));
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     const qint64 s3 = newestSession();
 
     // The sessions and the working dates.
     EXPECT_EQ(gCurrentSessionID, s3);
     EXPECT_EQ(gSessionTitle, QStringLiteral("2025 - 2026"));
     EXPECT_EQ(gSessionFrom, QDate(2025, 7, 1));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT CurrentSession FROM SessionInfo WHERE SessionID = ?"), {session2}), 0);
-    db::RecordSet day = conn().query(QStringLiteral("SELECT DailyDate, SessionId FROM DailyBalances WHERE CurrentDate = 1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT CurrentSession FROM SessionInfo WHERE SessionID = ?"),
+                    {session2}),
+              0);
+    db::RecordSet day = conn().query(
+        QStringLiteral("SELECT DailyDate, SessionId FROM DailyBalances WHERE CurrentDate = 1"));
     ASSERT_EQ(day.recordCount(), 1);
     EXPECT_EQ(day.date(QStringLiteral("DailyDate")), QDate(2025, 7, 1));
     EXPECT_EQ(day.integer(QStringLiteral("SessionId")), s3);
 
     // Every Detail account has its row in the new session.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?"), {s3}),
-              count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'")));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?"), {s3}),
+        count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'")));
 
     struct Expected {
         qint64 account;
         double opening, dr, cr;
     };
     const Expected expected[] = {
-        {110001, 1300.25, 1300.25, 0},  // 1000 + 500.25 - 200
-        {120002, -400, 0, -400},        // an asset turned credit
-        {210001, 50, 50, 0},            // a liability turned debit
-        {610001, -700, 0, -700},        // capital
-        {310001, -250.25, 0, -250.25},  // the result: -500.25 revenue, 200 expense, 50 adjustment
-        {710001, 0, 0, 0},              // revenues, expenses and adjustments open at 0
+        {110001, 1300.25, 1300.25, 0}, // 1000 + 500.25 - 200
+        {120002, -400, 0, -400},       // an asset turned credit
+        {210001, 50, 50, 0},           // a liability turned debit
+        {610001, -700, 0, -700},       // capital
+        {310001, -250.25, 0, -250.25}, // the result: -500.25 revenue, 200 expense, 50 adjustment
+        {710001, 0, 0, 0},             // revenues, expenses and adjustments open at 0
         {410001, 0, 0, 0},
         {510001, 0, 0, 0},
         {120001, 0, 0, 0},
@@ -145,9 +168,10 @@ TEST_F(SessionClosingTest, BalancesAndStockCarriedIntoBalancedOpenings) {
     expectBalancedOpenings(s3);
 
     // The closed session's result, and the closed session's own rows untouched.
-    db::RecordSet inc = conn().query(QStringLiteral("SELECT AccountNo, Amount FROM SessionBalancesInc WHERE SessionID = ? "
-                                                    "ORDER BY AccountNo"),
-                                     {session2});
+    db::RecordSet inc = conn().query(
+        QStringLiteral("SELECT AccountNo, Amount FROM SessionBalancesInc WHERE SessionID = ? "
+                       "ORDER BY AccountNo"),
+        {session2});
     ASSERT_EQ(inc.recordCount(), 3);
     EXPECT_EQ(inc.integer(QStringLiteral("AccountNo")), 410001);
     EXPECT_DOUBLE_EQ(inc.number(QStringLiteral("Amount")), -500.25);
@@ -160,9 +184,10 @@ TEST_F(SessionClosingTest, BalancesAndStockCarriedIntoBalancedOpenings) {
     EXPECT_DOUBLE_EQ(opening(session2, 110001).number(QStringLiteral("OpeningBal")), 1000);
 
     // Stock: the carried rate keeps the average cost; more out than in opens on the out side.
-    db::RecordSet stock = conn().query(QStringLiteral("SELECT ProductID, OpeningBal, StockIn, StockOut, StockAmount, StockRate "
-                                                      "FROM StockBalances WHERE SessionID = ? ORDER BY ProductID"),
-                                       {s3});
+    db::RecordSet stock = conn().query(
+        QStringLiteral("SELECT ProductID, OpeningBal, StockIn, StockOut, StockAmount, StockRate "
+                       "FROM StockBalances WHERE SessionID = ? ORDER BY ProductID"),
+        {s3});
     ASSERT_EQ(stock.recordCount(), 3);
     EXPECT_EQ(stock.integer(QStringLiteral("ProductID")), stocked);
     EXPECT_DOUBLE_EQ(stock.number(QStringLiteral("OpeningBal")), 20);
@@ -202,10 +227,12 @@ TEST_F(SessionClosingTest, AResultNeedsADetailEquityAccount) {
         conn().execute(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = ?"), {equity});
         ASSERT_TRUE(LoadApplicationSettings());
         messages().clear();
-        EXPECT_FALSE(ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
+        EXPECT_FALSE(
+            ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
         ASSERT_EQ(messages().messages().size(), 1);
         EXPECT_EQ(messages().lastText(),
-                  ConfiguredAccountMissing(QStringLiteral("Equity Account is not Defined in Application Configuration...")));
+                  ConfiguredAccountMissing(QStringLiteral(
+                      "Equity Account is not Defined in Application Configuration...")));
         EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo")), sessions);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances")), balances);
@@ -217,7 +244,8 @@ TEST_F(SessionClosingTest, AResultNeedsADetailEquityAccount) {
 
     conn().execute(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = 310001"));
     ASSERT_TRUE(LoadApplicationSettings());
-    ASSERT_TRUE(ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
+    ASSERT_TRUE(
+        ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
     const qint64 s3 = newestSession();
     EXPECT_DOUBLE_EQ(opening(s3, 110001).number(QStringLiteral("OpeningBal")), 49.5);
     EXPECT_DOUBLE_EQ(opening(s3, 310001).number(QStringLiteral("OpeningBal")), -49.5);
@@ -241,15 +269,20 @@ TEST_F(SessionClosingTest, AResultCountsFromTheFourthDecimal) {
     QWidget main;
     ui::setMainWindow(&main);
 
-    EXPECT_FALSE(ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
+    EXPECT_FALSE(
+        ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
     EXPECT_EQ(messages().texts(),
-              QStringList{ConfiguredAccountMissing(QStringLiteral("Equity Account is not Defined in Application Configuration..."))});
+              QStringList{ConfiguredAccountMissing(QStringLiteral(
+                  "Equity Account is not Defined in Application Configuration..."))});
 
     post(session2, QDate(2024, 8, 3), 110001, 510001, 0.0001);
     messages().clear();
-    EXPECT_TRUE(ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)))
+    EXPECT_TRUE(
+        ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)))
         << messages().lastText().toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalancesInc WHERE SessionID = ?"), {session2}), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalancesInc WHERE SessionID = ?"),
+                    {session2}),
+              3);
     expectBalancedOpenings(newestSession());
     ui::setMainWindow(nullptr);
 }
@@ -257,18 +290,25 @@ TEST_F(SessionClosingTest, AResultCountsFromTheFourthDecimal) {
 // A start whose first date was opened in advance by a daily closing takes that working date
 // over instead of opening it twice.
 TEST_F(SessionClosingTest, FirstDateOpenedInAdvanceIsTakenOver) {
-    conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
-                   {QDate(2025, 7, 1), session2});
-    ASSERT_TRUE(ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
-    db::RecordSet rs = conn().query(QStringLiteral("SELECT SessionId, CurrentDate FROM DailyBalances WHERE DailyDate = ?"),
-                                    {QDate(2025, 7, 1)});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
+        {QDate(2025, 7, 1), session2});
+    ASSERT_TRUE(
+        ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
+    db::RecordSet rs = conn().query(
+        QStringLiteral("SELECT SessionId, CurrentDate FROM DailyBalances WHERE DailyDate = ?"),
+        {QDate(2025, 7, 1)});
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.integer(QStringLiteral("SessionId")), newestSession());
     EXPECT_EQ(rs.integer(QStringLiteral("CurrentDate")), 1);
     // The database itself refuses a second row for a date.
-    EXPECT_THROW(conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, 1)"),
-                                {QDate(2025, 7, 1)}),
-                 db::DbError);
+    EXPECT_THROW(
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, 1)"),
+            {QDate(2025, 7, 1)}),
+        db::DbError);
 }
 
 // A database error in the middle of the closing takes back everything the start wrote, loads
@@ -282,13 +322,18 @@ TEST_F(SessionClosingTest, DatabaseErrorRollsTheWholeStartBack) {
     const int sessions = count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo"));
     const int balances = count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances"));
 
-    EXPECT_FALSE(ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
+    EXPECT_FALSE(
+        ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
     ui::setMainWindow(nullptr);
     EXPECT_TRUE(main.isEnabled());
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages().first().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo")), sessions);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1 AND SessionID = ?"), {session2}), 1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1 AND SessionID = ?"),
+              {session2}),
+        1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances")), balances);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DailyBalances")), 0);
     EXPECT_EQ(gCurrentSessionID, session2);
@@ -298,18 +343,25 @@ TEST_F(SessionClosingTest, DatabaseErrorRollsTheWholeStartBack) {
 // A second workstation that still names the old session as current cannot make a second
 // current session.
 TEST_F(SessionClosingTest, StartAfterAnotherWorkstationsStartIsRefused) {
-    ASSERT_TRUE(ledger::StartNewSession(QStringLiteral("First"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
+    ASSERT_TRUE(
+        ledger::StartNewSession(QStringLiteral("First"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
     gCurrentSessionID = session2; // the other workstation's settings
-    EXPECT_FALSE(ledger::StartNewSession(QStringLiteral("Second"), QDate(2025, 7, 2), QDate(2026, 6, 30)));
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry, same working Date Session already exist ..."));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE SessionTitle = 'Second'")), 0);
+    EXPECT_FALSE(
+        ledger::StartNewSession(QStringLiteral("Second"), QDate(2025, 7, 2), QDate(2026, 6, 30)));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Sorry, same working Date Session already exist ..."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1")),
+              1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE SessionTitle = 'Second'")), 0);
     EXPECT_EQ(gCurrentSessionID, newestSession());
     // Two starts that pass their checks at the same moment: the database takes only one.
-    EXPECT_THROW(conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, "
-                                               "CurrentSession) VALUES ('Race', ?, ?, 1)"),
-                                {QDate(2026, 7, 1), QDate(2027, 6, 30)}),
-                 db::DbError);
+    EXPECT_THROW(
+        conn().execute(
+            QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, "
+                           "CurrentSession) VALUES ('Race', ?, ?, 1)"),
+            {QDate(2026, 7, 1), QDate(2027, 6, 30)}),
+        db::DbError);
 }
 
 // The seeding procedures give each account or product one row, however often they run, and
@@ -321,11 +373,20 @@ TEST_F(SessionClosingTest, SeedingProceduresGiveOneRowEach) {
     ledger::sp_InsertIntoSessionBalances(conn(), session2);
     ledger::sp_InsertIntoSessionBalances(conn(), session2);
     ledger::sp_InsertIntoStockBalances(conn(), session2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?"), {session2}),
-              count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'")));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?"),
+              {session2}),
+        count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'")));
     EXPECT_DOUBLE_EQ(opening(session2, 110001).number(QStringLiteral("OpeningBal")), 25);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND AccountNo = 110000"), {session2}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE SessionID = ?"), {session2}), 1);
+    EXPECT_EQ(
+        count(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND AccountNo = 110000"),
+            {session2}),
+        0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE SessionID = ?"), {session2}),
+        1);
     EXPECT_NO_THROW(ledger::sp_InsertSessionEndingBalances(conn(), 9999));
     EXPECT_NO_THROW(ledger::sp_InsertStockEndingBalances(conn(), 9999));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalancesInc")), 0);

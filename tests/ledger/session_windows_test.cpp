@@ -99,7 +99,8 @@ TEST_F(SessionsWindowTest, SavingANewSessionStartsItAndClosesTheWindow) {
         QString message;
     };
     const Refusal refusals[] = {
-        {QStringLiteral("   "), QDate(2025, 7, 1), QDate(2026, 6, 30), QStringLiteral(" Please Enter The Session Title ")},
+        {QStringLiteral("   "), QDate(2025, 7, 1), QDate(2026, 6, 30),
+         QStringLiteral(" Please Enter The Session Title ")},
         {QStringLiteral("2025"), QDate(2026, 7, 1), QDate(2026, 6, 30),
          QStringLiteral("Session Start Date Can't Be After Its End Date.")},
         {QStringLiteral("  2023 - 2024 "), QDate(2025, 7, 1), QDate(2026, 6, 30),
@@ -122,10 +123,12 @@ TEST_F(SessionsWindowTest, SavingANewSessionStartsItAndClosesTheWindow) {
     w.dtp_DateTo->setDate(QDate(2023, 6, 30));
     click(w.cmd_New);
     EXPECT_EQ(messages().lastText(),
-              QStringLiteral("Congratulations..., New Accounting Session Has Been Successfully Started..."));
+              QStringLiteral(
+                  "Congratulations..., New Accounting Session Has Been Successfully Started..."));
     settleWindows();
     EXPECT_TRUE(window_.isNull());
-    db::RecordSet rs = conn().query(QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo WHERE CurrentSession = 1"));
+    db::RecordSet rs = conn().query(
+        QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo WHERE CurrentSession = 1"));
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.text(QStringLiteral("SessionTitle")), QStringLiteral("2022 - 2023"));
     EXPECT_EQ(gCurrentSessionID, rs.integer(QStringLiteral("SessionID")));
@@ -136,7 +139,8 @@ TEST_F(SessionsWindowTest, EditingChangesTitleAndDatesOnly) {
     frm_SessionClosing& w = *window_;
     messages().answerNo();
     click(w.cmd_Edit);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Are you sure you want to Edit this Record..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Are you sure you want to Edit this Record..."));
     EXPECT_EQ(w.FormMode(), MasterDataForm::ModeBrowse);
     messages().answerYes();
     click(w.cmd_Edit);
@@ -151,9 +155,10 @@ TEST_F(SessionsWindowTest, EditingChangesTitleAndDatesOnly) {
     click(w.cmd_New);
     EXPECT_EQ(messages().messages().size(), shown);
     EXPECT_EQ(w.FormMode(), MasterDataForm::ModeBrowse);
-    db::RecordSet rs = conn().query(QStringLiteral("SELECT SessionTitle, SessionTo, CurrentSession FROM SessionInfo "
-                                                   "WHERE SessionID = ?"),
-                                    {session2});
+    db::RecordSet rs = conn().query(
+        QStringLiteral("SELECT SessionTitle, SessionTo, CurrentSession FROM SessionInfo "
+                       "WHERE SessionID = ?"),
+        {session2});
     EXPECT_EQ(rs.text(QStringLiteral("SessionTitle")), QStringLiteral("2024 - 2025"));
     EXPECT_EQ(rs.date(QStringLiteral("SessionTo")), QDate(2025, 12, 31));
     EXPECT_EQ(rs.integer(QStringLiteral("CurrentSession")), 1);
@@ -233,7 +238,9 @@ protected:
         window_->dtp_DateTo->setDate(to);
         window_->dtp_StartDate->setDate(start);
     }
-    int count(const QString& sql, const QVariantList& params = {}) { return conn().scalar(sql, params, 0).toInt(); }
+    int count(const QString& sql, const QVariantList& params = {}) {
+        return conn().scalar(sql, params, 0).toInt();
+    }
 
     QWidget main_;
     QPointer<FrmSessionClosing> window_;
@@ -248,7 +255,8 @@ TEST_F(SessionStartupTest, FirstStartOnAnEmptySessionTable) {
     EXPECT_EQ(w.dtp_DateFrom->date(), QDate::currentDate());
     EXPECT_EQ(w.dtp_DateTo->date(), QDate::currentDate().addDays(365));
     EXPECT_EQ(w.dtp_StartDate->date(), QDate::currentDate());
-    EXPECT_EQ(w.windowTitle(), QString(24, QLatin1Char(' ')) + QStringLiteral("-  Session Closing  -"));
+    EXPECT_EQ(w.windowTitle(),
+              QString(24, QLatin1Char(' ')) + QStringLiteral("-  Session Closing  -"));
     EXPECT_EQ(w.dbc_Session->count(), 0);
 
     struct Refusal {
@@ -259,14 +267,17 @@ TEST_F(SessionStartupTest, FirstStartOnAnEmptySessionTable) {
     };
     const QDate from(2025, 1, 1), to(2025, 12, 31);
     const Refusal refusals[] = {
-        {QStringLiteral("  "), from, to, from, QStringLiteral("Please Enter a Valid Session Title....."),
-         ui::MessageIcon::Information},
-        {QStringLiteral("2025"), to, from, from, QStringLiteral("Session Start Date Can't Be After Its End Date."),
+        {QStringLiteral("  "), from, to, from,
+         QStringLiteral("Please Enter a Valid Session Title....."), ui::MessageIcon::Information},
+        {QStringLiteral("2025"), to, from, from,
+         QStringLiteral("Session Start Date Can't Be After Its End Date."),
          ui::MessageIcon::Information},
         {QStringLiteral("2025"), from, to, from.addDays(-1),
-         QStringLiteral("Start Working Date can not less then Session Start Date..."), ui::MessageIcon::Information},
+         QStringLiteral("Start Working Date can not less then Session Start Date..."),
+         ui::MessageIcon::Information},
         {QStringLiteral("2025"), from, to, to.addDays(1),
-         QStringLiteral("Start Working Date can not greater then Session End Date..."), ui::MessageIcon::Information},
+         QStringLiteral("Start Working Date can not greater then Session End Date..."),
+         ui::MessageIcon::Information},
     };
     for (const Refusal& r : refusals) {
         w.dbc_Session->setEditText(r.title);
@@ -288,36 +299,43 @@ TEST_F(SessionStartupTest, FirstStartOnAnEmptySessionTable) {
     QApplication::setActiveWindow(&w);
     w.CmdOk->setFocus();
     QTest::keyClick(w.CmdOk, Qt::Key_Return);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Congratulations, you have successfully close the Current Session"));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Congratulations, you have successfully close the Current Session"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Confirmed Message"));
     EXPECT_TRUE(main_.isEnabled());
     settleWindows();
     EXPECT_TRUE(window_.isNull());
     EXPECT_EQ(ended_, 0);
 
-    db::RecordSet s = conn().query(QStringLiteral("SELECT SessionID, SessionTitle, SessionFrom, SessionTo FROM SessionInfo "
-                                                  "WHERE CurrentSession = 1"));
+    db::RecordSet s = conn().query(
+        QStringLiteral("SELECT SessionID, SessionTitle, SessionFrom, SessionTo FROM SessionInfo "
+                       "WHERE CurrentSession = 1"));
     ASSERT_EQ(s.recordCount(), 1);
     const qint64 id = s.integer(QStringLiteral("SessionID"));
     EXPECT_EQ(s.text(QStringLiteral("SessionTitle")), QStringLiteral("2025"));
     EXPECT_EQ(gCurrentSessionID, id);
     EXPECT_EQ(gSessionTo, to);
-    db::RecordSet d = conn().query(QStringLiteral("SELECT DailyDate, CurrentDate, SessionId FROM DailyBalances"));
+    db::RecordSet d =
+        conn().query(QStringLiteral("SELECT DailyDate, CurrentDate, SessionId FROM DailyBalances"));
     ASSERT_EQ(d.recordCount(), 1);
     EXPECT_EQ(d.date(QStringLiteral("DailyDate")), to);
     EXPECT_EQ(d.integer(QStringLiteral("CurrentDate")), 1);
     EXPECT_EQ(d.integer(QStringLiteral("SessionId")), id);
     // The balance look-ups need every Detail account's opening row in the first session.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?"), {id}),
-              count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'")));
-    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?"), {id}), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?"), {id}),
+        count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'")));
+    EXPECT_GT(
+        count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?"), {id}), 0);
 }
 
 TEST_F(SessionStartupTest, ExistingSessionsRefuseTheStart) {
     // Another workstation started a session while this window was open.
-    conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
-                                  "VALUES ('Other', ?, ?, 1)"),
-                   {QDate(2026, 1, 1), QDate(2026, 12, 31)});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
+            "VALUES ('Other', ?, ?, 1)"),
+        {QDate(2026, 1, 1), QDate(2026, 12, 31)});
     FrmSessionClosing& w = *window_;
     struct Case {
         QDate to;
@@ -338,7 +356,9 @@ TEST_F(SessionStartupTest, ExistingSessionsRefuseTheStart) {
         EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1 AND SessionTitle = 'Other'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1 AND "
+                                   "SessionTitle = 'Other'")),
+              1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DailyBalances")), 0);
     EXPECT_FALSE(main_.isEnabled());
     EXPECT_FALSE(window_.isNull());

@@ -2,8 +2,8 @@
 // any moment of a run of postings (each commit folding, or folding in batches), it leaves the
 // lines and the totals agreeing and every committed voucher whole; what another program wrote
 // without folding (or, on PostgreSQL, a commit that found the fold taken) stays queued, counts in
-// every read, and is folded by the next commit. The workstation is this test program itself, started again to run the child case
-// below alone and killed with SIGKILL.
+// every read, and is folded by the next commit. The workstation is this test program itself,
+// started again to run the child case below alone and killed with SIGKILL.
 #include "LedgerFixture.h"
 
 #include "ledger/AccountBalances.h"
@@ -35,14 +35,17 @@ const char* const kCrashMode = "MEDIVANE_LEDGER_CRASH_MODE";
 // One 6-line voucher in `session`, its lines in one statement, as a posting writes them; its key.
 qint64 postCrashVoucher(db::Connection& c, int session, int serial) {
     const qint64 voucher = c.insertReturningId(
-        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, ReadOnly) "
-                       "VALUES (?, ?, ?, ?, 1)"),
-        {QDate(2024, 7, 1).addDays(serial % 90), QStringLiteral("RB-%1").arg(serial), session, 1 + serial % 2},
+        QStringLiteral(
+            "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, ReadOnly) "
+            "VALUES (?, ?, ?, ?, 1)"),
+        {QDate(2024, 7, 1).addDays(serial % 90), QStringLiteral("RB-%1").arg(serial), session,
+         1 + serial % 2},
         QStringLiteral("VoucherID"));
     QList<ledger::VoucherLine> lines;
     for (int l = 0; l < 3; ++l) {
         const double amount = 10.25 + serial + l;
-        lines << ledger::VoucherLine{110001, -amount, QString(), 0} << ledger::VoucherLine{410001, amount, QString(), 0};
+        lines << ledger::VoucherLine{110001, -amount, QString(), 0}
+              << ledger::VoucherLine{410001, amount, QString(), 0};
     }
     ledger::AddVoucherDetails(c, voucher, lines);
     ledger::CheckPostedVouchers(c, {voucher});
@@ -68,7 +71,8 @@ TEST(LedgerCrashChild, DISABLED_PostsUntilKilled) {
     c.setCommandTimeout(30);
     const bool hold = qEnvironmentVariable(kCrashMode) == QLatin1String("hold");
     const bool foldEach = qEnvironmentVariable(kCrashMode) == QLatin1String("fold");
-    for (int serial = 1000 * (1 + static_cast<int>(QCoreApplication::applicationPid() % 1000));; ++serial) {
+    for (int serial = 1000 * (1 + static_cast<int>(QCoreApplication::applicationPid() % 1000));;
+         ++serial) {
         db::Transaction t(c);
         const qint64 voucher = postCrashVoucher(c, session, serial);
         if (hold) {
@@ -93,10 +97,10 @@ protected:
     void killChild(const char* mode, const char* said, int times, int moreMs, QList<qint64>* told) {
         const db::ConnectionSettings& s = conn().settings();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QLatin1String(kCrashDatabase), QStringList{db::engineName(s.engine), s.database, s.host,
-                                                               QString::number(s.port), s.user,
-                                                               QString::number(session2)}
-                                                       .join(QLatin1Char('\n')));
+        env.insert(QLatin1String(kCrashDatabase),
+                   QStringList{db::engineName(s.engine), s.database, s.host,
+                               QString::number(s.port), s.user, QString::number(session2)}
+                       .join(QLatin1Char('\n')));
         env.insert(QLatin1String(kCrashMode), QLatin1String(mode));
         QProcess child;
         child.setProcessEnvironment(env);
@@ -131,18 +135,22 @@ protected:
         const QStringList findings = ledger::CheckLedger(conn());
         EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
         // Every voucher is whole: its six lines, or none of it.
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher v WHERE (SELECT COUNT(*) FROM VoucherDetails d "
-                                       "WHERE d.VoucherID = v.VoucherID) <> 6")),
+        EXPECT_EQ(count(QStringLiteral(
+                      "SELECT COUNT(*) FROM Voucher v WHERE (SELECT COUNT(*) FROM VoucherDetails d "
+                      "WHERE d.VoucherID = v.VoucherID) <> 6")),
                   0);
     }
     // The balance of the cash account over the session, as the windows read it, and from the lines.
     void expectBalanceOfTheLines() {
         const double lines =
             conn()
-                .scalar(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE -d.Amount END), 0) "
-                                       "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-                                       "WHERE d.AccountNo = 110001 AND v.SessionID = ?"),
-                        {session2})
+                .scalar(
+                    QStringLiteral(
+                        "SELECT COALESCE(SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE "
+                        "-d.Amount END), 0) "
+                        "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+                        "WHERE d.AccountNo = 110001 AND v.SessionID = ?"),
+                    {session2})
                 .toDouble();
         expectSessionBalance(110001, 1000 + lines);
     }
@@ -164,7 +172,9 @@ TEST_F(TotalsCrash, AWorkstationKilledBetweenQueueAndFoldLeavesNothingOfItsPosti
     QList<qint64> queuedVoucher;
     killChild("hold", "queued", 1, 0, &queuedVoucher);
     ASSERT_EQ(queuedVoucher.size(), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {queuedVoucher[0]}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"),
+                    {queuedVoucher[0]}),
+              0);
     EXPECT_EQ(vouchers(), before);
     EXPECT_EQ(queued(), queuedBefore);
     expectSound();
@@ -177,12 +187,16 @@ TEST_F(TotalsCrash, AWorkstationKilledAtAnyMomentOfItsPostingsLeavesThemAgreeing
         SCOPED_TRACE(round);
         const int before = vouchers();
         QList<qint64> posted;
-        killChild(round % 2 ? "fold" : "post", "posted", 1 + static_cast<int>(rng() % 4), static_cast<int>(rng() % 15), &posted);
+        killChild(round % 2 ? "fold" : "post", "posted", 1 + static_cast<int>(rng() % 4),
+                  static_cast<int>(rng() % 15), &posted);
         // Every voucher the child said it had committed is there, and at most one more: committed
         // before the kill let it say so. The rest of its work is gone whole.
         ASSERT_FALSE(posted.isEmpty());
         for (const qint64 voucher : posted)
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {voucher}), 1) << voucher;
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"),
+                            {voucher}),
+                      1)
+                << voucher;
         EXPECT_GE(vouchers() - before, posted.size());
         EXPECT_LE(vouchers() - before, posted.size() + 1);
         expectSound();
@@ -200,20 +214,23 @@ TEST_F(TotalsCrash, WhatIsQueuedWithoutItsFoldCountsUntilTheNextCommitFoldsIt) {
         // Another program: straight through the engine, without this program's commit step.
         auto* handle = static_cast<sqlite3*>(other.nativeHandle());
         ASSERT_NE(handle, nullptr);
-        const QByteArray sql = QStringLiteral(
-                                   "BEGIN IMMEDIATE; INSERT INTO Voucher (VoucherID, VoucherDate, VoucherNo, SessionID, "
-                                   "BusinessUnitID) VALUES (900, '2024-08-05', 'RB-900', %1, 1); "
-                                   "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES "
-                                   "(900, 110001, 77.5, 'Dr'), (900, 410001, 77.5, 'Cr'); COMMIT;")
-                                   .arg(session2)
-                                   .toUtf8();
+        const QByteArray sql =
+            QStringLiteral(
+                "BEGIN IMMEDIATE; INSERT INTO Voucher (VoucherID, VoucherDate, VoucherNo, "
+                "SessionID, "
+                "BusinessUnitID) VALUES (900, '2024-08-05', 'RB-900', %1, 1); "
+                "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES "
+                "(900, 110001, 77.5, 'Dr'), (900, 410001, 77.5, 'Cr'); COMMIT;")
+                .arg(session2)
+                .toUtf8();
         ASSERT_EQ(sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
             << sqlite3_errmsg(handle);
     } else {
         other.scalar(QStringLiteral("SELECT pg_advisory_lock(7311120)"));
         db::Transaction t(conn());
         const qint64 v = addVoucher(QStringLiteral("RB-900"), session2, QDate(2024, 8, 5));
-        ledger::AddVoucherDetails(conn(), v, {{110001, -77.5, QString(), 0}, {410001, 77.5, QString(), 0}});
+        ledger::AddVoucherDetails(conn(), v,
+                                  {{110001, -77.5, QString(), 0}, {410001, 77.5, QString(), 0}});
         t.commit();
     }
     EXPECT_GT(queued(), 0);

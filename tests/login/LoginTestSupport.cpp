@@ -36,7 +36,8 @@ QVector<menu::MenuItem> smallMenu() {
         item(QStringLiteral("mnuAccCOA"), QStringLiteral("&Chart of Accounts"), 2, 2),
         item(QStringLiteral("mnuSecurity"), QStringLiteral("&Security"), 1, 3),
         item(QStringLiteral("mnuSecurityLoginInfo"), QStringLiteral("&Users Management"), 2, 1),
-        item(QStringLiteral("mnuSecurityGroupsManagement"), QStringLiteral("&Group Management"), 2, 2),
+        item(QStringLiteral("mnuSecurityGroupsManagement"), QStringLiteral("&Group Management"), 2,
+             2),
     };
 }
 
@@ -116,10 +117,13 @@ void LoginTest::TearDown() {
     DatabaseTest::TearDown();
 }
 
-void LoginTest::addUser(qint64 code, const QString& name, const QString& loginName, const QString& password) {
-    conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName, Password) "
-                                  "VALUES (?, ?, ?, ?)"),
-                   {code, name, loginName, password.isEmpty() ? QVariant() : QVariant(login::HashPassword(password))});
+void LoginTest::addUser(qint64 code, const QString& name, const QString& loginName,
+                        const QString& password) {
+    conn().execute(
+        QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName, Password) "
+                       "VALUES (?, ?, ?, ?)"),
+        {code, name, loginName,
+         password.isEmpty() ? QVariant() : QVariant(login::HashPassword(password))});
 }
 
 void LoginTest::buildSmallMenuObjects() {
@@ -128,10 +132,14 @@ void LoginTest::buildSmallMenuObjects() {
     t.commit();
 }
 
-void LoginTest::giveLetters(qint64 code, const QString& letters) { login::writeRightsLetters(conn(), code, letters); }
+void LoginTest::giveLetters(qint64 code, const QString& letters) {
+    login::writeRightsLetters(conn(), code, letters);
+}
 
 QString LoginTest::storedPassword(qint64 code) {
-    return conn().scalar(QStringLiteral("SELECT Password FROM Employees WHERE EmployeeCode = ?"), {code}).toString();
+    return conn()
+        .scalar(QStringLiteral("SELECT Password FROM Employees WHERE EmployeeCode = ?"), {code})
+        .toString();
 }
 
 } // namespace logintest

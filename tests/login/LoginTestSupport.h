@@ -14,7 +14,9 @@
 
 namespace logintest {
 
-inline login::LoginManager& manager() { return login::LoginManager::instance(); }
+inline login::LoginManager& manager() {
+    return login::LoginManager::instance();
+}
 
 // A menu item of `level` (1 a menu of the bar); it belongs to the nearest item of the level
 // above it in the list.
@@ -58,7 +60,8 @@ protected:
     void TearDown() override;
 
     // Adds an employee (and user) with a login name and, unless empty, the hash of `password`.
-    void addUser(qint64 code, const QString& name, const QString& loginName, const QString& password);
+    void addUser(qint64 code, const QString& name, const QString& loginName,
+                 const QString& password);
     // Numbers the small menu into sec_RightsObjects.
     void buildSmallMenuObjects();
     // The user's letters for the small menu, one per key in menu order, written as stored.

@@ -19,12 +19,12 @@
 
 namespace {
 
+using login::RightsGrid;
 using logintest::click;
 using logintest::item;
 using logintest::LoginTest;
 using logintest::manager;
 using logintest::type;
-using login::RightsGrid;
 
 const QString kFull = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
 const QString kNotAllowed = QStringLiteral("You Have No Rights To Open This Window.");
@@ -96,7 +96,8 @@ TEST_F(AdminWindows, TheUsersWindowSavesTheLoginNameThePasswordHashAndTheLetters
                                                "The New Password And Its Confirmation Do Not Match",
                                                "User Information Saved Successfully"}));
     EXPECT_EQ(messages().messages().at(0).title, "Repetation Discouraged");
-    EXPECT_EQ(conn().scalar("SELECT LoginName FROM Employees WHERE EmployeeCode = 3").toString(), "robert");
+    EXPECT_EQ(conn().scalar("SELECT LoginName FROM Employees WHERE EmployeeCode = 3").toString(),
+              "robert");
     EXPECT_FALSE(storedPassword(3).contains("n3w"));
     EXPECT_EQ(login::checkLogin(conn(), "Robert", "n3w").userCode, 3);
     EXPECT_EQ(login::checkLogin(conn(), "bob", "pw").check, login::LoginCheck::Refused);
@@ -133,8 +134,9 @@ TEST_F(AdminWindows, AGroupsLettersAreKeptUnderAUniqueNameAndCanBeGivenToAUser) 
     });
     manager().GroupsForm();
     EXPECT_EQ(messages().texts(),
-              (QStringList{"Please Enter The Group Name", "Group Saved Successfully", "Group Name Already Exists",
-                           "Group Saved Successfully", "Are you sure you want to Delete this Record..."}));
+              (QStringList{"Please Enter The Group Name", "Group Saved Successfully",
+                           "Group Name Already Exists", "Group Saved Successfully",
+                           "Are you sure you want to Delete this Record..."}));
     const auto groups = login::readRightsGroups(conn());
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(groups[0].GroupName, "Cashiers");
@@ -151,8 +153,8 @@ TEST_F(AdminWindows, AGroupsLettersAreKeptUnderAUniqueNameAndCanBeGivenToAUser) 
         return QDialog::Accepted;
     });
     manager().UsersForm();
-    EXPECT_EQ(messages().texts(),
-              (QStringList{"Please Select A Rights Group.", "User Information Saved Successfully"}));
+    EXPECT_EQ(messages().texts(), (QStringList{"Please Select A Rights Group.",
+                                               "User Information Saved Successfully"}));
     EXPECT_EQ(GetFormRights("mnuAccCPV", 3), kFull);
     EXPECT_EQ(GetFormRights("mnuAccCRV", 3), "ALLOWED, PRINT");
     EXPECT_EQ(login::checkLogin(conn(), "bob", "pw").userCode, 3) << "no password typed: unchanged";
@@ -190,7 +192,8 @@ TEST_F(AdminWindows, TheUsersWindowRebuildsTheRightsObjectsForAChangedMenu) {
 TEST_F(AdminWindows, AUserWithOnlyAllowedOnUsersManagementChangesNoAccount) {
     // The administrator as his first login left him.
     giveLetters(1, QString(12, QChar(u'Q')));
-    conn().execute("UPDATE Employees SET Password = ? WHERE EmployeeCode = 1", {login::HashPassword("admin-pw")});
+    conn().execute("UPDATE Employees SET Password = ? WHERE EmployeeCode = 1",
+                   {login::HashPassword("admin-pw")});
     const QString adminHash = storedPassword(1);
     giveLetters(3, "NNNNNNNNNNAN");
     manager().SetSession(&conn(), 3, "Test server");
@@ -236,7 +239,9 @@ TEST_F(AdminWindows, AnEditorOfUsersGivesOnlyTheRightsHeHolds) {
         {3, "mnuAccCPV", u'A', "", saved},   // a right she holds
         {4, "mnuAccCPV", u'Q', "", notHeld}, // her own right raised
         {3, "mnuAccCPV", u'B', "", notHeld}, // ADD NEW, which she lacks
-        {2, "", 0, "taken", QStringLiteral("This User Holds Rights You Do Not Hold, So You Can Not Change His Account.")},
+        {2, "", 0, "taken",
+         QStringLiteral(
+             "This User Holds Rights You Do Not Hold, So You Can Not Change His Account.")},
         {5, "", 0, "new-pw", QStringLiteral("You Have No Rights To Add A New User.")},
         {4, "mnuAccCPV", u'N', "", saved}, // her own right lowered
     };
@@ -268,13 +273,15 @@ TEST_F(AdminWindows, AnEditorOfUsersGivesOnlyTheRightsHeHolds) {
 }
 
 TEST_F(AdminWindows, TheLastActiveUserWithEveryRightOnBothSecurityWindowsKeepsThem) {
-    giveLetters(1, QString(12, QChar(u'N'))); // the administrator holds nothing any more: Alice alone
+    giveLetters(1,
+                QString(12, QChar(u'N'))); // the administrator holds nothing any more: Alice alone
     manager().SetSession(&conn(), 2, "Test server");
     logintest::ModalScript script;
     script.on("frm_UsersManagement", [](QDialog& d) {
         auto& w = static_cast<frm_UsersManagement&>(d);
         EXPECT_TRUE(w.selectUser(2));
-        w.grd_Rights->setLetterAt(w.grd_Rights->rowOfKey("mnuSecurityGroupsManagement"), QChar(u'L'));
+        w.grd_Rights->setLetterAt(w.grd_Rights->rowOfKey("mnuSecurityGroupsManagement"),
+                                  QChar(u'L'));
         click(w, "cmd_Save");
         EXPECT_TRUE(w.selectUser(3));
         w.grd_Rights->setLetters(QString(12, QChar(u'Q')));
@@ -313,7 +320,8 @@ TEST_F(AdminWindows, TheGroupsWindowWritesOnlyWithTheRightForIt) {
     manager().GroupsForm();
     EXPECT_EQ(messages().texts(),
               (QStringList{"Group Saved Successfully", "You Have No Rights To Change A Group.",
-                           "Are you sure you want to Delete this Record...", "You Have No Rights To Delete A Group."}));
+                           "Are you sure you want to Delete this Record...",
+                           "You Have No Rights To Delete A Group."}));
     QStringList names;
     for (const login::RightsGroup& g : login::readRightsGroups(conn()))
         names << g.GroupName;
@@ -392,7 +400,8 @@ TEST_F(DirectLogin, TheMasterLoginIsCheckedAgainstItsStoredHashInEachOfItsThreeW
             frm_Login::dE().close();
         }
     }
-    EXPECT_FALSE(registry::GetSetting(frm_Login::masterPasswordOption()).toString().contains("key"));
+    EXPECT_FALSE(
+        registry::GetSetting(frm_Login::masterPasswordOption()).toString().contains("key"));
 }
 
 TEST_F(DirectLogin, TheServerListOffersTheProgramsEntriesByAliasAndOpensTheChosenOne) {
@@ -403,7 +412,8 @@ TEST_F(DirectLogin, TheServerListOffersTheProgramsEntriesByAliasAndOpensTheChose
     QWidget mainWindow;
     {
         frm_Login w;
-        EXPECT_EQ(w.windowTitle(), "                                 User Login Password Information");
+        EXPECT_EQ(w.windowTitle(),
+                  "                                 User Login Password Information");
         w.MainForm = &mainWindow;
         w.Form_Activate();
         ASSERT_EQ(w.dbc_Server->count(), 2);
@@ -427,7 +437,9 @@ TEST_F(DirectLogin, TheServerListOffersTheProgramsEntriesByAliasAndOpensTheChose
     type(w, "txtPassword", "Key");
     click(w, "cmdOK");
     EXPECT_EQ(db::gConnection, &frm_Login::dE());
-    EXPECT_EQ(frm_Login::dE().scalar("SELECT LoginName FROM Employees WHERE EmployeeCode = 1").toString(), "admin");
+    EXPECT_EQ(
+        frm_Login::dE().scalar("SELECT LoginName FROM Employees WHERE EmployeeCode = 1").toString(),
+        "admin");
     EXPECT_TRUE(mainWindow.isVisible());
     mainWindow.hide();
 }

@@ -17,12 +17,12 @@
 
 namespace {
 
+using login::LoginCheck;
 using logintest::click;
 using logintest::entryFor;
 using logintest::LoginTest;
 using logintest::manager;
 using logintest::type;
-using login::LoginCheck;
 
 const QString kRefused = QStringLiteral("Invalid Login Name or Password... Please Try Again...");
 
@@ -47,10 +47,10 @@ TEST_F(Login, TheCheckAcceptsOnlyTheRightPasswordOfAUniqueName) {
         {"alice", "S3cret", LoginCheck::Refused, 0},
         {"alice", "", LoginCheck::Refused, 0},
         {"nobody", "s3cret", LoginCheck::Refused, 0},
-        {"bob", "", LoginCheck::Refused, 0},        // an empty stored password never matches
+        {"bob", "", LoginCheck::Refused, 0}, // an empty stored password never matches
         {"bob", "anything", LoginCheck::Refused, 0},
-        {"twin", "pw", LoginCheck::Refused, 0},     // a name held twice logs nobody in
-        {"dora", "pw", LoginCheck::Refused, 0},     // a discontinued employee is no user
+        {"twin", "pw", LoginCheck::Refused, 0}, // a name held twice logs nobody in
+        {"dora", "pw", LoginCheck::Refused, 0}, // a discontinued employee is no user
         {"", "", LoginCheck::Refused, 0},
         {"Admin", "whatever", LoginCheck::FirstPassword, 1},
     };
@@ -154,7 +154,8 @@ TEST_F(Login, TheDeliveredAdministratorSetsAPasswordAtTheFirstLoginAndHoldsEvery
     // The rights objects of the menu now exist and the administrator holds every right.
     EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM sec_RightsObjects").toInt(), 12);
     for (const menu::MenuItem& m : logintest::smallMenu())
-        EXPECT_EQ(GetFormRights(m.key, 1), "ALLOWED, ADD NEW, EDIT, DELETE, PRINT") << m.key.toStdString();
+        EXPECT_EQ(GetFormRights(m.key, 1), "ALLOWED, ADD NEW, EDIT, DELETE, PRINT")
+            << m.key.toStdString();
 }
 
 TEST_F(Login, AtStartUpTheEntrysDatabaseOpensAndTheMainWindowFollowsTheLogin) {
@@ -248,8 +249,8 @@ TEST_F(Login, ChangePasswordChecksTheOldOneAndStoresOnlyTheNewHash) {
     manager().ChangePasswordForm();
     EXPECT_EQ(messages().texts(),
               (QStringList{"Invalid Old Password... Please Try Again...",
-                           "The New Password And Its Confirmation Do Not Match", "Please Enter The New Password",
-                           "Password Changed Successfully"}));
+                           "The New Password And Its Confirmation Do Not Match",
+                           "Please Enter The New Password", "Password Changed Successfully"}));
     EXPECT_TRUE(login::VerifyPassword("new-one", storedPassword(2)));
     EXPECT_FALSE(login::VerifyPassword("old-one", storedPassword(2)));
     EXPECT_EQ(storedPassword(1), "") << "nobody else's password changes";
@@ -271,7 +272,8 @@ TEST_F(Login, EveryPasswordBoxAndTheStoreTakeOneLength) {
         for (QLineEdit* box : w->findChildren<QLineEdit*>())
             if (box->echoMode() == QLineEdit::Password) {
                 ++boxes;
-                EXPECT_EQ(box->maxLength(), login::kPasswordLength) << box->objectName().toStdString();
+                EXPECT_EQ(box->maxLength(), login::kPasswordLength)
+                    << box->objectName().toStdString();
             }
     EXPECT_EQ(boxes, 9);
 

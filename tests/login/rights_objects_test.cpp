@@ -26,8 +26,8 @@ TEST(NumberMenuItems, DepthFirstEachItemBeforeItsChildrenInSiblingOrder) {
     // A2 is listed before A1 but ordered after it; A1a belongs to A1, the nearest level 2 above.
     // "Lost" (level 3 with no level 2 above it under B) hangs nowhere.
     const QVector<menu::MenuItem> items = {
-        item("B", "B", 1, 2),     item("Lost", "Lost", 3, 1), item("A", "A", 1, 1), item("A2", "A2", 2, 2),
-        item("A1", "A1", 2, 1),   item("A1a", "A1a", 3, 1),
+        item("B", "B", 1, 2),   item("Lost", "Lost", 3, 1), item("A", "A", 1, 1),
+        item("A2", "A2", 2, 2), item("A1", "A1", 2, 1),     item("A1a", "A1a", 3, 1),
     };
     EXPECT_EQ(numberedKeys(items), (QStringList{"1=A", "2=A1", "3=A1a", "4=A2", "5=B"}));
     EXPECT_TRUE(login::numberMenuItems({}).isEmpty());
@@ -35,8 +35,8 @@ TEST(NumberMenuItems, DepthFirstEachItemBeforeItsChildrenInSiblingOrder) {
 
 TEST(NumberMenuItems, AKeylessHeaderKeepsItsItemsAndALevelFiveItemNoChildren) {
     const QVector<menu::MenuItem> items = {
-        item("L1", "1", 1), item("", "Header", 2), item("L3", "3", 3), item("L4", "4", 4),
-        item("L5", "5", 5), item("L6", "6", 6),  item("Next", "n", 1, 1),
+        item("L1", "1", 1), item("", "Header", 2), item("L3", "3", 3),      item("L4", "4", 4),
+        item("L5", "5", 5), item("L6", "6", 6),    item("Next", "n", 1, 1),
     };
     EXPECT_EQ(numberedKeys(items), (QStringList{"1=L1", "2=", "3=L3", "4=L4", "5=L5", "6=Next"}));
 }
@@ -49,7 +49,8 @@ protected:
     };
     QVector<Row> rows(const QString& table) {
         QVector<Row> out;
-        db::RecordSet rs = conn().query(QStringLiteral("SELECT * FROM %1 ORDER BY ObjectId").arg(table));
+        db::RecordSet rs =
+            conn().query(QStringLiteral("SELECT * FROM %1 ORDER BY ObjectId").arg(table));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             out.push_back({int(rs.integer("ObjectId")), rs.text("MenuName"), rs.text("ObjectName"),
                            rs.text("ObjectType"), rs.text("ObjectLetters")});
@@ -101,7 +102,8 @@ TEST_F(RightsObjectsBuilder, StoresEachItemScrambledAtItsWidths) {
 TEST_F(RightsObjectsBuilder, AMenuOfSeveralHundredItemsIsStoredWhole) {
     QVector<menu::MenuItem> items;
     for (int i = 1; i <= 250; ++i)
-        items.push_back(item(QStringLiteral("mnu%1").arg(i), QStringLiteral("Item %1").arg(i), 1, i));
+        items.push_back(
+            item(QStringLiteral("mnu%1").arg(i), QStringLiteral("Item %1").arg(i), 1, i));
     rebuild(items);
     const auto stored = rows("sec_RightsObjects");
     ASSERT_EQ(stored.size(), 250);
@@ -115,9 +117,9 @@ TEST_F(RightsObjectsBuilder, AChangedTreeKeepsEveryUsersAndGroupsLetterOnItsKey)
     const QVector<menu::MenuItem> before = {item("mnuA", "A", 1, 1), item("mnuA1", "A1", 2, 1),
                                             item("mnuA2", "A2", 2, 2), item("mnuB", "B", 1, 2)};
     rebuild(before);
-    giveLetters(2, "QBCD");       // A=Q A1=B A2=C B=D
-    giveLetters(3, "AB");         // letters end before A2
-    giveLetters(1, "QQQQ");       // the administrator
+    giveLetters(2, "QBCD"); // A=Q A1=B A2=C B=D
+    giveLetters(3, "AB");   // letters end before A2
+    giveLetters(1, "QQQQ"); // the administrator
     conn().execute("INSERT INTO sec_RightsGroups (GroupName, RightsString) VALUES (?, ?)",
                    {"Counter", login::scrambleLetters("NEFG")});
     ASSERT_EQ(GetFormRights("mnuA2", 2), "ALLOWED, EDIT");
@@ -129,7 +131,8 @@ TEST_F(RightsObjectsBuilder, AChangedTreeKeepsEveryUsersAndGroupsLetterOnItsKey)
     EXPECT_EQ(login::readRightsLetters(conn(), 2), "NDQC");
     EXPECT_EQ(login::readRightsLetters(conn(), 3), "NNAN");
     EXPECT_EQ(login::readRightsLetters(conn(), 1), "QQQQ") << "the administrator holds new items";
-    EXPECT_EQ(UnscrambleText(conn().scalar("SELECT RightsString FROM sec_RightsGroups").toString()), "NGNF");
+    EXPECT_EQ(UnscrambleText(conn().scalar("SELECT RightsString FROM sec_RightsGroups").toString()),
+              "NGNF");
     EXPECT_EQ(GetFormRights("mnuA2", 2), "ALLOWED, EDIT");
     EXPECT_EQ(GetFormRights("mnuB", 2), "ALLOWED, DELETE");
     EXPECT_EQ(GetFormRights("mnuNew", 2), "NOTHING");
@@ -177,7 +180,8 @@ TEST_F(RightsObjectsBuilder, AFailingRebuildLeavesTheOldObjectsAndLettersInPlace
     // The rights groups cannot take their moved letters (a view in place of the table), which
     // fails after the objects were replaced: nothing of the rebuild may stay.
     conn().execute("DROP TABLE sec_RightsGroups");
-    conn().execute("CREATE VIEW sec_RightsGroups AS SELECT 1 AS GroupID, 'x' AS GroupName, 'x' AS RightsString");
+    conn().execute("CREATE VIEW sec_RightsGroups AS SELECT 1 AS GroupID, 'x' AS GroupName, 'x' AS "
+                   "RightsString");
     frmCreateRightsObjects window(QVector<menu::MenuItem>{item("mnuOnly", "Only")});
     logintest::click(window, "cmdStart");
     ASSERT_EQ(messages().messages().size(), 1);
@@ -189,25 +193,30 @@ TEST_F(RightsObjectsBuilder, AFailingRebuildLeavesTheOldObjectsAndLettersInPlace
 // The stock vouchers are items of the inventory menu: the rights grid lists them there and
 // grants them as any item.
 TEST_F(RightsObjectsBuilder, TheStockVouchersAreGrantedAsItemsOfTheInventoryMenu) {
-    const QStringList keyed{QStringLiteral("mnuStockInVoucher"), QStringLiteral("mnuStockOutVoucher")};
+    const QStringList keyed{QStringLiteral("mnuStockInVoucher"),
+                            QStringLiteral("mnuStockOutVoucher")};
     rebuild(menu::mainMenuItems());
     login::RightsGrid grid;
     grid.loadObjects(conn());
     const int in = grid.rowOfKey(keyed[0]);
     const int out = grid.rowOfKey(keyed[1]);
     ASSERT_GE(in, 0);
-    EXPECT_EQ(in, grid.rowOfKey(QStringLiteral("mnuSalePending")) + 2) << "after the separator below it";
+    EXPECT_EQ(in, grid.rowOfKey(QStringLiteral("mnuSalePending")) + 2)
+        << "after the separator below it";
     EXPECT_EQ(out, in + 1);
     EXPECT_EQ(grid.rowOfKey(QStringLiteral("mnuAccounts")), out + 1);
-    EXPECT_EQ(grid.item(in, login::RightsGrid::ColCaption)->text(), QStringLiteral("Stock In Voucher"));
-    EXPECT_EQ(grid.item(out, login::RightsGrid::ColCaption)->text(), QStringLiteral("Stock Out Voucher"));
+    EXPECT_EQ(grid.item(in, login::RightsGrid::ColCaption)->text(),
+              QStringLiteral("Stock In Voucher"));
+    EXPECT_EQ(grid.item(out, login::RightsGrid::ColCaption)->text(),
+              QStringLiteral("Stock Out Voucher"));
     grid.setLetterAt(out, QChar(u'Q'));
     {
         db::Transaction t(conn());
         login::writeRightsLetters(conn(), 7, grid.letters());
         t.commit();
     }
-    EXPECT_EQ(login::formRights(conn(), keyed[1], 7), QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT"));
+    EXPECT_EQ(login::formRights(conn(), keyed[1], 7),
+              QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT"));
     EXPECT_EQ(login::formRights(conn(), keyed[0], 7), login::rightsNothing());
 }
 

@@ -43,7 +43,8 @@ TEST(DecodeRightsLetter, AnythingElseGivesNothing) {
 TEST(RightsLetter, EncodesEachSetOfOperationsAsTheLetterThatDecodesToIt) {
     for (int mask = 0; mask < 16; ++mask) {
         const bool add = mask & 1, edit = mask & 2, del = mask & 4, print = mask & 8;
-        const QString text = DecodeRightsLetter(QString(login::rightsLetter(true, add, edit, del, print)));
+        const QString text =
+            DecodeRightsLetter(QString(login::rightsLetter(true, add, edit, del, print)));
         EXPECT_TRUE(text.startsWith("ALLOWED")) << mask;
         EXPECT_EQ(text.contains("ADD NEW"), add) << mask;
         EXPECT_EQ(text.contains("EDIT"), edit) << mask;
@@ -68,16 +69,11 @@ TEST(Scrambler, ShortFullAndLongTextsAtEachWidthRoundTrip) {
     const QString forty = QStringLiteral("Cash Payment Voucher (Daily) - Ctrl+P...");
     ASSERT_EQ(forty.size(), 40);
     const QVector<Case> cases = {
-        {"NA", 20},
-        {"", 15},
-        {"Form", 15},
-        {"mnuPatientInfo", 15}, // 14 characters: the marker, no filler
-        {forty, 40},
-        {forty + "Extra", 40},
-        {"mnuAccCPV", 40},
-        {"&Users Management", 40},
-        {"Q", 1},
-        {"", 1},
+        {"NA", 20},        {"", 15},
+        {"Form", 15},      {"mnuPatientInfo", 15}, // 14 characters: the marker, no filler
+        {forty, 40},       {forty + "Extra", 40},
+        {"mnuAccCPV", 40}, {"&Users Management", 40},
+        {"Q", 1},          {"", 1},
     };
     for (const Case& c : cases) {
         const QString s = ScrambleText(c.text, c.width);
@@ -126,17 +122,19 @@ TEST_F(StoredScramble, ScrambledColumnsReadBackExactlyOnTheEngine) {
         const QString menuName = ScrambleText(text, 40);
         const QString type = ScrambleText(QStringLiteral("Form"), 15);
         const QString letters = ScrambleText(QStringLiteral("NA"), 20);
-        conn().execute("INSERT INTO sec_RightsObjects (ObjectId, MenuName, ObjectName, ObjectType, ObjectLetters) "
+        conn().execute("INSERT INTO sec_RightsObjects (ObjectId, MenuName, ObjectName, ObjectType, "
+                       "ObjectLetters) "
                        "VALUES (?, ?, ?, ?, ?)",
                        {id++, menuName, menuName, type, letters});
         written << menuName + type + letters;
     }
-    db::RecordSet rs = conn().query(
-        "SELECT MenuName, ObjectName, ObjectType, ObjectLetters FROM sec_RightsObjects ORDER BY ObjectId");
+    db::RecordSet rs = conn().query("SELECT MenuName, ObjectName, ObjectType, ObjectLetters FROM "
+                                    "sec_RightsObjects ORDER BY ObjectId");
     ASSERT_EQ(rs.recordCount(), 4);
     int row = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row) {
-        EXPECT_EQ(rs.text("MenuName") + rs.text("ObjectType") + rs.text("ObjectLetters"), written.at(row));
+        EXPECT_EQ(rs.text("MenuName") + rs.text("ObjectType") + rs.text("ObjectLetters"),
+                  written.at(row));
         EXPECT_EQ(rs.text("ObjectName"), rs.text("MenuName"));
         EXPECT_EQ(UnscrambleText(rs.text("ObjectType")), "Form");
         EXPECT_EQ(UnscrambleText(rs.text("ObjectLetters")), "NA");
@@ -190,8 +188,10 @@ TEST_F(FormRights, MissingDataGivesNothing) {
 
 TEST_F(FormRights, OnlyTheFirst500LettersCountAndTheLowestObjectIdDecides) {
     giveLetters(4, QString(600, QChar(u'Q')));
-    conn().execute("INSERT INTO sec_RightsObjects (ObjectId, MenuName) VALUES (500, ?), (501, ?), (502, ?)",
-                   {ScrambleText("mnuAt500", 40), ScrambleText("mnuAt501", 40), ScrambleText("mnuAccCOA", 40)});
+    conn().execute(
+        "INSERT INTO sec_RightsObjects (ObjectId, MenuName) VALUES (500, ?), (501, ?), (502, ?)",
+        {ScrambleText("mnuAt500", 40), ScrambleText("mnuAt501", 40),
+         ScrambleText("mnuAccCOA", 40)});
     EXPECT_EQ(GetFormRights("mnuAt500", 4), "ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
     EXPECT_EQ(GetFormRights("mnuAt501", 4), "NOTHING");
     // mnuAccCOA is held at 9 and at 502: position 9 decides.

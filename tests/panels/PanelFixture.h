@@ -50,49 +50,64 @@ protected:
         if (HasFatalFailure())
             return;
         conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
-        testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31), false, kOldSession);
-        day = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 2), .sessionId = kSession});
-        const QString party = QStringLiteral(
-            "INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) VALUES (?, ?, ?, 0, 0)");
+        testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1),
+                                QDate(2025, 12, 31), false, kOldSession);
+        day =
+            testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 2), .sessionId = kSession});
+        const QString party =
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, "
+                           "Discontinue, ShowIn) VALUES (?, ?, ?, 0, 0)");
         conn().execute(party, {kDoctor, 120007, QStringLiteral("Dr. Amna Riaz")});
         conn().execute(party, {kOtherDoctor, 120008, QStringLiteral("Dr. Bilal Shah")});
-        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, Discontinue) VALUES (1, 'Morning', 0)"));
-        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, Discontinue) VALUES (2, 'Evening', 0)"));
-        const QString account = QStringLiteral(
-            "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel) "
-            "VALUES (?, ?, ?, ?, ?, ?)");
-        conn().execute(account, {kReceivable, QStringLiteral("Acme Textiles Receivable"), QStringLiteral("ASSESTS"),
-                                 QStringLiteral("Detail"), 120000, 3});
-        conn().execute(account, {kBanks, QStringLiteral("Banks"), QStringLiteral("ASSESTS"), QStringLiteral("General"),
-                                 100000, 2});
-        conn().execute(account, {kBank, QStringLiteral("HBL Main"), QStringLiteral("ASSESTS"), QStringLiteral("Detail"),
-                                 kBanks, 3});
-        conn().execute(account, {kOtherBank, QStringLiteral("MCB Mall Road"), QStringLiteral("ASSESTS"),
+        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
+                                      "Discontinue) VALUES (1, 'Morning', 0)"));
+        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
+                                      "Discontinue) VALUES (2, 'Evening', 0)"));
+        const QString account =
+            QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
+                           "AccountNature, ParentAccount, AccountLevel) "
+                           "VALUES (?, ?, ?, ?, ?, ?)");
+        conn().execute(account, {kReceivable, QStringLiteral("Acme Textiles Receivable"),
+                                 QStringLiteral("ASSESTS"), QStringLiteral("Detail"), 120000, 3});
+        conn().execute(account, {kBanks, QStringLiteral("Banks"), QStringLiteral("ASSESTS"),
+                                 QStringLiteral("General"), 100000, 2});
+        conn().execute(account, {kBank, QStringLiteral("HBL Main"), QStringLiteral("ASSESTS"),
                                  QStringLiteral("Detail"), kBanks, 3});
-        conn().execute(account, {kTaxAccount, QStringLiteral("W.H Tax Deducted"), QStringLiteral("ASSESTS"),
-                                 QStringLiteral("Detail"), 100000, 2});
-        conn().execute(account, {kIncome, QStringLiteral("Panel Income"), QStringLiteral("REVENUES"),
-                                 QStringLiteral("Detail"), 400000, 2});
+        conn().execute(account, {kOtherBank, QStringLiteral("MCB Mall Road"),
+                                 QStringLiteral("ASSESTS"), QStringLiteral("Detail"), kBanks, 3});
+        conn().execute(account, {kTaxAccount, QStringLiteral("W.H Tax Deducted"),
+                                 QStringLiteral("ASSESTS"), QStringLiteral("Detail"), 100000, 2});
+        conn().execute(account, {kIncome, QStringLiteral("Panel Income"),
+                                 QStringLiteral("REVENUES"), QStringLiteral("Detail"), 400000, 2});
         conn().execute(account, {kBadDebts, QStringLiteral("Bad Debts"), QStringLiteral("EXPENSES"),
                                  QStringLiteral("Detail"), 500000, 2});
-        const QString company = QStringLiteral(
-            "INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, Discontinue, GID, "
-            "PcAccountNo, GID2) VALUES (?, ?, ?, 0, ?, ?, ?)");
+        const QString company =
+            QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, "
+                           "PanelCompanyName, Discontinue, GID, "
+                           "PcAccountNo, GID2) VALUES (?, ?, ?, 0, ?, ?, ?)");
         conn().execute(company, {kCompany, 5, QStringLiteral("Acme Textiles"), 3, kReceivable, 1});
-        conn().execute(company, {kOtherCompany, 6, QStringLiteral("Zenith Mills"), 2, QVariant(), 2});
-        conn().execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomID, RoomTitle, DefaultRate, Discontinue, GID) "
-                                      "VALUES (?, 'Room 12', 1500, 0, 4)"),
-                       {kRoom});
-        conn().execute(QStringLiteral("INSERT INTO Packages (PackageID, PackageCode, PackageName, Discontinue) "
-                                      "VALUES (?, 1, 'C-Section', 0)"),
-                       {kPackage});
-        const QString patient = QStringLiteral(
-            "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address, Type) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, 0)");
+        conn().execute(company,
+                       {kOtherCompany, 6, QStringLiteral("Zenith Mills"), 2, QVariant(), 2});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_RoomInfo (RoomID, RoomTitle, DefaultRate, Discontinue, GID) "
+                "VALUES (?, 'Room 12', 1500, 0, 4)"),
+            {kRoom});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Packages (PackageID, PackageCode, PackageName, Discontinue) "
+                "VALUES (?, 1, 'C-Section', 0)"),
+            {kPackage});
+        const QString patient =
+            QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, "
+                           "NICNo, PhoneNo, Address, Type) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, 0)");
         conn().execute(patient, {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("27"), 1,
-                                 QStringLiteral("35202-1"), QStringLiteral("0300-1234567"), QStringLiteral("Street 4")});
-        conn().execute(patient, {kOtherPatient, QStringLiteral("Babar Ali"), QStringLiteral("45"), 0,
-                                 QStringLiteral("35202-2"), QStringLiteral("0301"), QStringLiteral("Mall Road")});
+                                 QStringLiteral("35202-1"), QStringLiteral("0300-1234567"),
+                                 QStringLiteral("Street 4")});
+        conn().execute(patient, {kOtherPatient, QStringLiteral("Babar Ali"), QStringLiteral("45"),
+                                 0, QStringLiteral("35202-2"), QStringLiteral("0301"),
+                                 QStringLiteral("Mall Road")});
         gBanksAccount = kBanks;
         gModifyBackDateVouchers = false;
         gAutoPrint = false;
@@ -103,8 +118,7 @@ protected:
     }
 
     // A panel window opened and activated, as the menu opens it.
-    template <typename Window>
-    Window* open() {
+    template <typename Window> Window* open() {
         auto* f = openWindow<Window>();
         f->activateWindow();
         return f;
@@ -112,15 +126,19 @@ protected:
 
     // The user logged in with these rights words on both panel windows' menu items.
     void grant(const QString& words) {
-        testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalPanelOPD"), QStringLiteral("mnuHospitalPanelIndoor")},
-                                 words);
+        testsupport::grantRights(
+            conn(),
+            {QStringLiteral("mnuHospitalPanelOPD"), QStringLiteral("mnuHospitalPanelIndoor")},
+            words);
     }
 
     // A bill stored by another window: its type, number and session, the rest as given.
-    qint64 addBill(int opd, qint64 number, qint64 session = kSession, const QDate& date = QDate(2026, 3, 2),
-                   const QString& more = {}, const QVariantList& moreValues = {}) {
-        QString columns = QStringLiteral("OPD, PanelVNo, SessionID, PanelDate, DischargeDate, ShiftID, PatientID, "
-                                         "PartyID, PanelCompanyID, EmpName, Remarks");
+    qint64 addBill(int opd, qint64 number, qint64 session = kSession,
+                   const QDate& date = QDate(2026, 3, 2), const QString& more = {},
+                   const QVariantList& moreValues = {}) {
+        QString columns = QStringLiteral(
+            "OPD, PanelVNo, SessionID, PanelDate, DischargeDate, ShiftID, PatientID, "
+            "PartyID, PanelCompanyID, EmpName, Remarks");
         QString marks = QStringLiteral("?, ?, ?, ?, ?, 1, ?, ?, ?, 'Employee', 'stored'");
         if (!more.isEmpty()) {
             columns += QStringLiteral(", ") + more;
@@ -129,8 +147,8 @@ protected:
         QVariantList values{opd, number, session, date, date, kPatient, kDoctor, kCompany};
         values += moreValues;
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_Panelinfo (%1) VALUES (%2)").arg(columns, marks), values,
-            QStringLiteral("PanelID"));
+            QStringLiteral("INSERT INTO data_Panelinfo (%1) VALUES (%2)").arg(columns, marks),
+            values, QStringLiteral("PanelID"));
     }
     db::RecordSet bill(qint64 id) {
         return conn().query(QStringLiteral("SELECT * FROM data_Panelinfo WHERE PanelID = ?"), {id});
@@ -165,7 +183,8 @@ protected:
         f->dbc_Accountof->setBoundText(QString::number(kDoctor));
     }
     // The search list F1 opens in `combo`, answered by `answer` (the list shown).
-    static void search(QWidget* combo, const std::function<int(searchlist::SearchListDialog&)>& answer,
+    static void search(QWidget* combo,
+                       const std::function<int(searchlist::SearchListDialog&)>& answer,
                        Qt::Key key = Qt::Key_F1) {
         ui::ScopedModalHandler handler(
             [&](QDialog& d) { return answer(dynamic_cast<searchlist::SearchListDialog&>(d)); });

@@ -19,20 +19,27 @@ protected:
         PanelFixture::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("UPDATE PanelCompany SET GID = 1 WHERE PanelCompanyID = ?"), {kCompany});
-        // OPD bills of the last 30 days, one older, one of a cheque date only; indoor and swap bills.
-        opdA = addBill(0, 1, kSession, QDate(2026, 2, 20),
-                       QStringLiteral("Station, Retired, Letter, Consultation, Labs, Claimed, CHQDate, OGNo"),
-                       {QStringLiteral("Lahore"), 0, kLetter, 500, 250, 750, QDate(2026, 3, 1), QStringLiteral("OG-1")});
-        opdB = addBill(0, 2, kSession, QDate(2026, 3, 2), QStringLiteral("Station, Retired, Claimed"),
-                       {QStringLiteral("Multan"), 1, 300});
-        addBill(0, 3, kSession, QDate(2026, 1, 5), QStringLiteral("Station"), {QStringLiteral("X")}); // too old
+        conn().execute(QStringLiteral("UPDATE PanelCompany SET GID = 1 WHERE PanelCompanyID = ?"),
+                       {kCompany});
+        // OPD bills of the last 30 days, one older, one of a cheque date only; indoor and swap
+        // bills.
+        opdA = addBill(
+            0, 1, kSession, QDate(2026, 2, 20),
+            QStringLiteral("Station, Retired, Letter, Consultation, Labs, Claimed, CHQDate, OGNo"),
+            {QStringLiteral("Lahore"), 0, kLetter, 500, 250, 750, QDate(2026, 3, 1),
+             QStringLiteral("OG-1")});
+        opdB =
+            addBill(0, 2, kSession, QDate(2026, 3, 2), QStringLiteral("Station, Retired, Claimed"),
+                    {QStringLiteral("Multan"), 1, 300});
+        addBill(0, 3, kSession, QDate(2026, 1, 5), QStringLiteral("Station"),
+                {QStringLiteral("X")}); // too old
         indoor = addBill(1, 1, kSession, QDate(2026, 2, 25),
                          QStringLiteral("RoomID, RoomType, PackageID, TotalBill, NetBill, Advance"),
                          {kRoom, QStringLiteral("A/C"), kPackage, 5000, 4000, 1000});
         swap = addBill(2, 2);
-        conn().execute(QStringLiteral("UPDATE data_Panelinfo SET PanelCompanyID = ? WHERE PanelID IN (?, ?)"),
-                       {kOtherCompany, opdB, swap});
+        conn().execute(
+            QStringLiteral("UPDATE data_Panelinfo SET PanelCompanyID = ? WHERE PanelID IN (?, ?)"),
+            {kOtherCompany, opdB, swap});
         // A row the discharge bill raised, late on the last day.
         conn().execute(QStringLiteral("UPDATE data_Panelinfo SET PanelDate = ? WHERE PanelID = ?"),
                        {QDateTime(QDate(2026, 3, 2), QTime(23, 59, 30)), swap});
@@ -43,7 +50,8 @@ protected:
             delete w.data();
     }
     frame::ReportWindow* open(bool opd) {
-        frame::ReportWindow* w = testsupport::openReport(opd ? panels::PanelOpdReport() : panels::PanelIndoorReport());
+        frame::ReportWindow* w =
+            testsupport::openReport(opd ? panels::PanelOpdReport() : panels::PanelIndoorReport());
         opened_ << w;
         return w;
     }
@@ -59,9 +67,10 @@ protected:
         QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
         return f->CRViewer->ReportSource();
     }
-    static QString field(const report::ReportObject& r, int n) { return r.ParameterFields().Item(n).value().toString(); }
-    template <typename T>
-    static T* control(frame::ReportWindow* f, const char* name) {
+    static QString field(const report::ReportObject& r, int n) {
+        return r.ParameterFields().Item(n).value().toString();
+    }
+    template <typename T> static T* control(frame::ReportWindow* f, const char* name) {
         return testsupport::named<T>(f, name);
     }
     static void choose(QComboBox* c, const QString& text) { c->setCurrentIndex(c->findText(text)); }
@@ -91,14 +100,16 @@ TEST_F(PanelReports, TheOpdDefaults) {
     EXPECT_EQ(stations, (QStringList{"Lahore", "Multan"}));
 
     const report::ReportObject r = shown(f);
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(rows(f), (QList<qint64>{opdA, opdB}));
     EXPECT_EQ(r.layoutName(), QStringLiteral("rpt_PanelOpdDetail"));
     EXPECT_EQ(r.ReportTitle(), QStringLiteral("Panel OPD Bill Information Report (Detail)"));
     EXPECT_EQ(field(r, 1), QString());
     EXPECT_EQ(field(r, 3), QString());
     EXPECT_EQ(r.ParameterFields().Item(4).value().toInt(), 1);
-    EXPECT_EQ(field(r, 2), kBlock.arg(QString()) + QStringLiteral(", From: 31-Jan-2026 To 02-Mar-2026"));
+    EXPECT_EQ(field(r, 2),
+              kBlock.arg(QString()) + QStringLiteral(", From: 31-Jan-2026 To 02-Mar-2026"));
     EXPECT_EQ(r.BottomMargin(), 500);
 
     control<QCheckBox>(f, "Chk_HideCompany")->setChecked(false);
@@ -127,7 +138,8 @@ TEST_F(PanelReports, TheOpdReportText) {
              hideHF->setChecked(false);
              station->setBoundText(QStringLiteral("Lahore"));
          },
-         kBlock.arg("Lahore") + "Area : Lahore, Station: Lahore, From: 31-Jan-2026 To 02-Mar-2026", 1},
+         kBlock.arg("Lahore") + "Area : Lahore, Station: Lahore, From: 31-Jan-2026 To 02-Mar-2026",
+         1},
         {"typed station",
          [&] {
              station->setBoundText(QString());
@@ -175,7 +187,8 @@ TEST_F(PanelReports, TheFiltersNarrowTheBills) {
 
     auto* opd = control<QComboBox>(f, "Cbo_OPD");
     choose(opd, QStringLiteral("ALL"));
-    EXPECT_EQ(rows(f), (QList<qint64>{opdA, indoor, opdB, swap})); // the raised row at 23:59:30 inside
+    EXPECT_EQ(rows(f),
+              (QList<qint64>{opdA, indoor, opdB, swap})); // the raised row at 23:59:30 inside
     choose(opd, QStringLiteral("Swap Bill"));
     EXPECT_EQ(rows(f), QList<qint64>{swap});
     choose(opd, QStringLiteral("OPD"));
@@ -203,15 +216,18 @@ TEST_F(PanelReports, TheFiltersNarrowTheBills) {
 }
 
 TEST_F(PanelReports, TheIndoorReport) {
-    conn().execute(QStringLiteral("UPDATE PanelCompany SET GID2 = 1 WHERE PanelCompanyID = ?"), {kCompany});
-    conn().execute(QStringLiteral("UPDATE PanelCompany SET GID2 = 2 WHERE PanelCompanyID = ?"), {kOtherCompany});
+    conn().execute(QStringLiteral("UPDATE PanelCompany SET GID2 = 1 WHERE PanelCompanyID = ?"),
+                   {kCompany});
+    conn().execute(QStringLiteral("UPDATE PanelCompany SET GID2 = 2 WHERE PanelCompanyID = ?"),
+                   {kOtherCompany});
     auto* f = open(false);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Panel InDoor Bills Report"));
     EXPECT_EQ(f->Cbo_Style->currentText(), QStringLiteral("Main Sheet"));
     EXPECT_EQ(control<QComboBox>(f, "Cbo_OPD")->currentText(), QStringLiteral("ALL"));
     EXPECT_EQ(control<QComboBox>(f, "Cbo_RoomType")->currentText(), QStringLiteral("ALL"));
     const report::ReportObject r = shown(f);
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(rows(f), (QList<qint64>{opdA, indoor, opdB, swap}));
     EXPECT_EQ(r.layoutName(), QStringLiteral("rpt_PanelBillSheet"));
     EXPECT_EQ(r.ReportTitle(), QStringLiteral("Panel Bill Information Report (Main Sheet)"));
@@ -244,7 +260,8 @@ TEST_F(PanelReports, TheIndoorReport) {
     f->dtp_To->setDate(QDate(2026, 3, 2));
     control<ui::DataCombo>(f, "dbc_Package")->setBoundText(QString::number(kPackage));
     control<ui::DataCombo>(f, "dbc_Shift")->setBoundText(QStringLiteral("1"));
-    EXPECT_EQ(field(shown(f), 2), QStringLiteral(" Dated: 02-Mar-2026, Package: C-Section, Shift : Morning"));
+    EXPECT_EQ(field(shown(f), 2),
+              QStringLiteral(" Dated: 02-Mar-2026, Package: C-Section, Shift : Morning"));
     EXPECT_EQ(rows(f), QList<qint64>{});
 }
 
@@ -254,13 +271,15 @@ TEST_F(PanelReports, TheLayoutsPrintTheirRows) {
     control<QCheckBox>(f, "Chk_HideCompany")->setChecked(false);
     shown(f);
     QString text = testsupport::shownPdfText(f->CRViewer);
-    for (const char* e : {"City Hospital", "Panel OPD Bill Information Report (Detail)", "Regional Coordinator",
-                          "Ayesha Khan", "OG-1", "Lahore", "750.00", "Main Road, Kavrel"})
+    for (const char* e :
+         {"City Hospital", "Panel OPD Bill Information Report (Detail)", "Regional Coordinator",
+          "Ayesha Khan", "OG-1", "Lahore", "750.00", "Main Road, Kavrel"})
         EXPECT_TRUE(text.contains(QLatin1String(e))) << e << "\n" << text.toStdString();
     auto* g = open(false);
     shown(g);
     text = testsupport::shownPdfText(g->CRViewer);
-    for (const char* e : {"Panel Bill Information Report (Main Sheet)", "Bill Swap", "C-Section", "4,000.00"})
+    for (const char* e :
+         {"Panel Bill Information Report (Main Sheet)", "Bill Swap", "C-Section", "4,000.00"})
         EXPECT_TRUE(text.contains(QLatin1String(e))) << e << "\n" << text.toStdString();
     delete f;
     delete g;

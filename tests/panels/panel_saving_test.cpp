@@ -44,18 +44,23 @@ protected:
     // A voucher's lines in their order: "account side amount | remarks | patient".
     QStringList lines(const QVariant& voucherId) {
         QStringList out;
-        db::RecordSet rs = conn().query(QStringLiteral("SELECT AccountNo, DrOrCr, Amount, Remarks, PatientID FROM "
-                                                       "VoucherDetails WHERE VoucherID = ? ORDER BY VoucherDetailID"),
-                                        {voucherId});
+        db::RecordSet rs = conn().query(
+            QStringLiteral("SELECT AccountNo, DrOrCr, Amount, Remarks, PatientID FROM "
+                           "VoucherDetails WHERE VoucherID = ? ORDER BY VoucherDetailID"),
+            {voucherId});
         for (; !rs.eof(); rs.moveNext())
             out << QStringLiteral("%1 %2 %3 | %4 | %5")
                        .arg(rs.text(QStringLiteral("AccountNo")), rs.text(QStringLiteral("DrOrCr")))
                        .arg(rs.number(QStringLiteral("Amount")))
-                       .arg(rs.text(QStringLiteral("Remarks")), rs.text(QStringLiteral("PatientID")));
+                       .arg(rs.text(QStringLiteral("Remarks")),
+                            rs.text(QStringLiteral("PatientID")));
         return out;
     }
     static QStringList computed(const PanelBillForm* f) {
-        return {testsupport::field<QLineEdit>(f, "txt_TotalBill")->text(), testsupport::field<QLineEdit>(f, "txt_NetBill")->text(), testsupport::field<QLineEdit>(f, "txt_Tax")->text(), testsupport::field<QLineEdit>(f, "txt_Net")->text(),
+        return {testsupport::field<QLineEdit>(f, "txt_TotalBill")->text(),
+                testsupport::field<QLineEdit>(f, "txt_NetBill")->text(),
+                testsupport::field<QLineEdit>(f, "txt_Tax")->text(),
+                testsupport::field<QLineEdit>(f, "txt_Net")->text(),
                 testsupport::field<QLineEdit>(f, "txt_Debts")->text()};
     }
 };
@@ -71,9 +76,9 @@ TEST_F(PanelSaving, TheAmountsFollowWhatIsTyped) {
         const char* net;
         const char* debts;
     } cases[] = {
-        {"0", "150", "16", "134", "-150"},       {"0", "250", "28", "222", "-250"},
-        {"0", "45", "5", "40", "-45"},           {"1200", "1000", "110", "890", "200"},
-        {"900", "1000", "110", "890", "-100"},   {"150.5", "150.5", "17", "133.5", "0"},
+        {"0", "150", "16", "134", "-150"},     {"0", "250", "28", "222", "-250"},
+        {"0", "45", "5", "40", "-45"},         {"1200", "1000", "110", "890", "200"},
+        {"900", "1000", "110", "890", "-100"}, {"150.5", "150.5", "17", "133.5", "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gross);
@@ -119,7 +124,8 @@ TEST_F(PanelSaving, TheAmountsFollowWhatIsTyped) {
 
 // A stored bill shows its stored amounts; an edit recomputes them only at its first typed change.
 TEST_F(PanelSaving, BrowseRecomputesNothingAndAnEditOnlyAtItsFirstTypedChange) {
-    addBill(0, 1, kSession, QDate(2026, 3, 2), QStringLiteral("Consultation, TotalBill, NetBill, Gross, Tax, Net"),
+    addBill(0, 1, kSession, QDate(2026, 3, 2),
+            QStringLiteral("Consultation, TotalBill, NetBill, Gross, Tax, Net"),
             {500, 999, 999, 1000, 50, 950});
     auto* f = open<frm_PanelOPD>();
     EXPECT_EQ(computed(f), (QStringList{"999", "999", "50", "950", "0"}));
@@ -127,7 +133,8 @@ TEST_F(PanelSaving, BrowseRecomputesNothingAndAnEditOnlyAtItsFirstTypedChange) {
     click(f->cmd_Edit);
     messages().clear();
     EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
-    typeOver(testsupport::field<QLineEdit>(f, "txt_Claimed"), QStringLiteral("1100")); // recomputes nothing
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Claimed"),
+             QStringLiteral("1100")); // recomputes nothing
     EXPECT_EQ(computed(f), (QStringList{"999", "999", "50", "950", "0"}));
     typeOver(testsupport::field<QLineEdit>(f, "txt_Advance"), QStringLiteral("0"));
     EXPECT_EQ(computed(f), (QStringList{"500", "500", "110", "890", "100"}));
@@ -139,7 +146,8 @@ TEST_F(PanelSaving, TheChecksReportTheFirstFaultInTheirOrder) {
     click(f->cmd_New);
     f->dtp_Date->setDate(day.from.addDays(-1));
     click(f->cmd_New); // no patient, no doctor, and a date before the session
-    EXPECT_EQ(messages().texts(), QStringList{"Entry Date Can't Less Than Current Session Start Date..."});
+    EXPECT_EQ(messages().texts(),
+              QStringList{"Entry Date Can't Less Than Current Session Start Date..."});
     EXPECT_EQ(messages().messages().last().title, ui::productName());
     f->dtp_Date->setDate(day.from);
     const struct {
@@ -164,7 +172,8 @@ TEST_F(PanelSaving, TheChecksReportTheFirstFaultInTheirOrder) {
         messages().clear();
         click(f->cmd_New);
         EXPECT_EQ(messages().texts(), QStringList{QLatin1String(c.message)});
-        EXPECT_EQ(messages().messages().last().title, *c.title ? QLatin1String(c.title) : ui::productName());
+        EXPECT_EQ(messages().messages().last().title,
+                  *c.title ? QLatin1String(c.title) : ui::productName());
         EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Information);
         EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     }
@@ -183,7 +192,8 @@ TEST_F(PanelSaving, ANewBillPostsTwoHeadersAndStoresItsColumns) {
     testsupport::field<QComboBox>(f, "Cbo_Retired")->setCurrentIndex(1);
     testsupport::field<ui::DataCombo>(f, "dbc_Letter")->setBoundText(QString::number(kLetter));
     click(f->cmd_New);
-    ASSERT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
     const db::RecordSet b = newestBill();
     EXPECT_EQ(b.integer(QStringLiteral("PanelVNo")), 1);
@@ -206,14 +216,16 @@ TEST_F(PanelSaving, ANewBillPostsTwoHeadersAndStoresItsColumns) {
     const db::RecordSet j = voucher(journal);
     EXPECT_EQ(j.text(QStringLiteral("VoucherNo")), QStringLiteral("PJ-1"));
     EXPECT_EQ(j.date(QStringLiteral("VoucherDate")), QDate(2026, 3, 4));
-    EXPECT_EQ(j.text(QStringLiteral("Remarks")), QStringLiteral("Panel Hospital Bill Accounts Entry"));
+    EXPECT_EQ(j.text(QStringLiteral("Remarks")),
+              QStringLiteral("Panel Hospital Bill Accounts Entry"));
     EXPECT_TRUE(j.flag(QStringLiteral("ReadOnly")));
     EXPECT_EQ(j.integer(QStringLiteral("SessionID")), kSession);
     EXPECT_EQ(j.integer(QStringLiteral("BusinessUnitID")), 1);
     const db::RecordSet k = voucher(bank);
     EXPECT_EQ(k.text(QStringLiteral("VoucherNo")), QStringLiteral("PJ-1"));
     EXPECT_EQ(k.date(QStringLiteral("VoucherDate")), QDate(2026, 3, 20));
-    EXPECT_EQ(k.text(QStringLiteral("Remarks")), QStringLiteral("Panel Hospital Bill Bank Accounts Entry"));
+    EXPECT_EQ(k.text(QStringLiteral("Remarks")),
+              QStringLiteral("Panel Hospital Bill Bank Accounts Entry"));
     EXPECT_EQ(k.integer(QStringLiteral("BankAccountID")), kBank);
     EXPECT_EQ(lines(journal), QStringList{});
     EXPECT_EQ(lines(bank), QStringList{});
@@ -224,7 +236,8 @@ TEST_F(PanelSaving, ANewBillPostsTwoHeadersAndStoresItsColumns) {
 TEST_F(PanelSaving, AClaimThenItsSettlementRewriteTheSameVouchers) {
     auto* f = typedBill(QStringLiteral("1200"), QString());
     click(f->cmd_New);
-    ASSERT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     db::RecordSet b = newestBill();
     const QVariant journal = b.value(QStringLiteral("AccountVoucherID"));
     const QVariant bank = b.value(QStringLiteral("BRID"));
@@ -240,7 +253,8 @@ TEST_F(PanelSaving, AClaimThenItsSettlementRewriteTheSameVouchers) {
     typeOver(testsupport::field<QLineEdit>(f, "txt_CHQNo"), QStringLiteral("A'77"));
     typeOver(testsupport::field<QLineEdit>(f, "txt_Gross"), QStringLiteral("1000"));
     click(f->cmd_New);
-    ASSERT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     b = newestBill();
     EXPECT_EQ(b.value(QStringLiteral("AccountVoucherID")), journal);
     EXPECT_EQ(b.value(QStringLiteral("BRID")), bank);
@@ -257,7 +271,9 @@ TEST_F(PanelSaving, AClaimThenItsSettlementRewriteTheSameVouchers) {
     EXPECT_EQ(b.integer(QStringLiteral("LoginID")), 1);
     EXPECT_EQ(b.integer(QStringLiteral("ModifyID")), 1);
     EXPECT_EQ(b.text(QStringLiteral("ModifyHostName")), QSysInfo::machineHostName());
-    EXPECT_LE(qAbs(db::toDateTime(b.value(QStringLiteral("ModifyDateTime"))).secsTo(QDateTime::currentDateTime())), 60);
+    EXPECT_LE(qAbs(db::toDateTime(b.value(QStringLiteral("ModifyDateTime")))
+                       .secsTo(QDateTime::currentDateTime())),
+              60);
     expectLedgerSound();
 
     // An amount back to 0 loses its lines.
@@ -280,17 +296,35 @@ TEST_F(PanelSaving, AMissingAccountOrAnUnbalancedBankVoucherRefusesTheSave) {
         std::function<void(PanelBillForm*)> change;
         const char* message;
     } cases[] = {
-        {"bank", [](PanelBillForm* f) { testsupport::field<ui::DataCombo>(f, "dbc_Bank")->setBoundText(QString()); },
+        {"bank",
+         [](PanelBillForm* f) {
+             testsupport::field<ui::DataCombo>(f, "dbc_Bank")->setBoundText(QString());
+         },
          "Posting Account Is Not Defined For: Bank Deposit A/c"},
-        {"tax", [](PanelBillForm* f) { testsupport::field<ui::DataCombo>(f, "dbc_Tax")->setBoundText(QString::number(kBanks)); }, // a heading
+        {"tax",
+         [](PanelBillForm* f) {
+             testsupport::field<ui::DataCombo>(f, "dbc_Tax")->setBoundText(QString::number(kBanks));
+         }, // a heading
          "Posting Account Is Not Defined For: W.Holding Tax A/c"},
-        {"income", [](PanelBillForm* f) { testsupport::field<ui::DataCombo>(f, "dbc_income")->setBoundText(QString()); },
+        {"income",
+         [](PanelBillForm* f) {
+             testsupport::field<ui::DataCombo>(f, "dbc_income")->setBoundText(QString());
+         },
          "Posting Account Is Not Defined For: Panel income A/c"},
-        {"debts", [](PanelBillForm* f) { testsupport::field<ui::DataCombo>(f, "dbc_Debts")->setBoundText(QString()); },
+        {"debts",
+         [](PanelBillForm* f) {
+             testsupport::field<ui::DataCombo>(f, "dbc_Debts")->setBoundText(QString());
+         },
          "Posting Account Is Not Defined For: Bad Debts A/c"},
-        {"company", [](PanelBillForm* f) { f->dbc_PanelCompany->setBoundText(QString::number(kOtherCompany)); },
+        {"company",
+         [](PanelBillForm* f) {
+             f->dbc_PanelCompany->setBoundText(QString::number(kOtherCompany));
+         },
          "Posting Account Is Not Defined For: Zenith Mills"},
-        {"balance", [](PanelBillForm* f) { typeOver(testsupport::field<QLineEdit>(f, "txt_Tax"), QStringLiteral("1500")); },
+        {"balance",
+         [](PanelBillForm* f) {
+             typeOver(testsupport::field<QLineEdit>(f, "txt_Tax"), QStringLiteral("1500"));
+         },
          "Panel Voucher Is Not Balanced. The Bill Is Not Saved."},
     };
     for (const auto& c : cases) {
@@ -332,14 +366,17 @@ TEST_F(PanelSaving, AMissingVoucherIsWrittenAnew) {
     typeOver(testsupport::field<QLineEdit>(g, "txt_Claimed"), QStringLiteral("500"));
     typeOver(testsupport::field<QLineEdit>(g, "txt_Gross"), QStringLiteral("500"));
     click(g->cmd_New);
-    ASSERT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     const db::RecordSet b = bill(id);
     const QVariant journal = b.value(QStringLiteral("AccountVoucherID"));
     EXPECT_NE(journal.toLongLong(), gone);
     EXPECT_EQ(voucher(journal).text(QStringLiteral("VoucherNo")), QStringLiteral("PJ-3"));
     EXPECT_EQ(lines(journal).size(), 2);
     EXPECT_EQ(lines(b.value(QStringLiteral("BRID"))).size(), 3);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {gone}), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {gone}),
+        0);
     expectLedgerSound();
 }
 
@@ -372,7 +409,8 @@ TEST_F(PanelSaving, TheNumberIsTakenAtTheSaveInTheSeriesOfTheType) {
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
     addBill(0, 1); // the other workstation's
     click(f->cmd_New);
-    ASSERT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(newestBill().integer(QStringLiteral("PanelVNo")), 2);
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("2"));
 
@@ -383,7 +421,8 @@ TEST_F(PanelSaving, TheNumberIsTakenAtTheSaveInTheSeriesOfTheType) {
     startBill(f);
     f->Cbo_OPD->setCurrentIndex(1);
     click(f->cmd_New);
-    ASSERT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     const db::RecordSet b = newestBill();
     EXPECT_EQ(b.integer(QStringLiteral("OPD")), 1);
     EXPECT_EQ(b.integer(QStringLiteral("PanelVNo")), 5);
@@ -398,10 +437,13 @@ TEST_F(PanelSaving, PrintShowsTheChosenVoucherOrSaysThereIsNoData) {
     f->dtp_Date->setDate(QDate(2026, 3, 1));
     testsupport::field<QDateTimeEdit>(f, "dtp_DischargeDate")->setDate(QDate(2026, 3, 5));
     click(f->cmd_New);
-    ASSERT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
-    conn().execute(QStringLiteral("UPDATE PanelCompany SET PanelCompanyName = 'Acme''s Textiles' WHERE PanelCompanyID = ?"),
+    ASSERT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
+    conn().execute(QStringLiteral("UPDATE PanelCompany SET PanelCompanyName = 'Acme''s Textiles' "
+                                  "WHERE PanelCompanyID = ?"),
                    {kCompany});
-    f->dbc_PanelCompany->setItemText(f->dbc_PanelCompany->currentIndex(), QStringLiteral("Acme's Textiles"));
+    f->dbc_PanelCompany->setItemText(f->dbc_PanelCompany->currentIndex(),
+                                     QStringLiteral("Acme's Textiles"));
 
     f->Cbo_PrintStyle->setCurrentIndex(1);
     click(f->cmd_Print);
@@ -417,9 +459,10 @@ TEST_F(PanelSaving, PrintShowsTheChosenVoucherOrSaysThereIsNoData) {
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open.first()->Temp.layoutName(), QStringLiteral("rpt_JournalVoucher"));
     const QString text = open.first()->Temp.text();
-    for (const char* e : {"City Hospital", "Panel Journal Voucher", "As On Date : 01-Mar-2026", "PJ-1",
-                          "Panel Hospital Bill Accounts Entry *** Acme's Textiles", "Acme Textiles Receivable",
-                          "Panel Income", "Claimed Bill of 10-Ayesha Khan", "Main Road, Kavrel"})
+    for (const char* e :
+         {"City Hospital", "Panel Journal Voucher", "As On Date : 01-Mar-2026", "PJ-1",
+          "Panel Hospital Bill Accounts Entry *** Acme's Textiles", "Acme Textiles Receivable",
+          "Panel Income", "Claimed Bill of 10-Ayesha Khan", "Main Road, Kavrel"})
         EXPECT_TRUE(text.contains(QLatin1String(e))) << e << "\n" << text.toStdString();
     delete open.first();
 }
@@ -440,7 +483,8 @@ TEST_F(PanelSaving, AutoPrintAfterASavePrintsTheJournalVoucher) {
     EXPECT_TRUE(f->chk_AutoPrint->isChecked());
     f->Cbo_PrintStyle->setCurrentIndex(1); // the bank voucher has no lines: it would print nothing
     click(f->cmd_New);
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(printed.size(), 1);
     const QString text = testsupport::pdfText(printed.first());
     for (const char* e : {"Panel Journal Voucher", "PJ-1", "Claimed Bill of 10-Ayesha Khan"})

@@ -1,8 +1,8 @@
 // The two panel bill windows driven offscreen: the first activation's checks, the bills each
 // variant lists, finds and numbers, the fields as a bill shows them and as New leaves them, the
 // edit lock, the rights of each window's own menu item, the tab order and the patient look-up.
-#include "WindowDriving.h"
 #include "PanelFixture.h"
+#include "WindowDriving.h"
 
 #include "platform/db/Transaction.h"
 
@@ -21,8 +21,17 @@ class PanelWindow : public PanelFixture {
 protected:
     static QStringList amountTexts(const PanelBillForm* f) {
         QStringList out;
-        for (const QLineEdit* box : {testsupport::field<QLineEdit>(f, "txt_TotalBill"), testsupport::field<QLineEdit>(f, "txt_Advance"), testsupport::field<QLineEdit>(f, "txt_NetBill"), testsupport::field<QLineEdit>(f, "txt_Claimed"), testsupport::field<QLineEdit>(f, "txt_Gross"),
-                                     testsupport::field<QLineEdit>(f, "txt_Tax"), testsupport::field<QLineEdit>(f, "txt_Debts"), testsupport::field<QLineEdit>(f, "txt_Net"), testsupport::field<QLineEdit>(f, "txt_Share1"), testsupport::field<QLineEdit>(f, "txt_Share2"), testsupport::field<QLineEdit>(f, "txt_Share3")})
+        for (const QLineEdit* box : {testsupport::field<QLineEdit>(f, "txt_TotalBill"),
+                                     testsupport::field<QLineEdit>(f, "txt_Advance"),
+                                     testsupport::field<QLineEdit>(f, "txt_NetBill"),
+                                     testsupport::field<QLineEdit>(f, "txt_Claimed"),
+                                     testsupport::field<QLineEdit>(f, "txt_Gross"),
+                                     testsupport::field<QLineEdit>(f, "txt_Tax"),
+                                     testsupport::field<QLineEdit>(f, "txt_Debts"),
+                                     testsupport::field<QLineEdit>(f, "txt_Net"),
+                                     testsupport::field<QLineEdit>(f, "txt_Share1"),
+                                     testsupport::field<QLineEdit>(f, "txt_Share2"),
+                                     testsupport::field<QLineEdit>(f, "txt_Share3")})
             out << box->text();
         return out;
     }
@@ -55,23 +64,31 @@ TEST_F(PanelWindow, AVariantWithoutBillsShowsTheClearedBillAndNewCarriesTheKeptL
     addBill(1, 4); // an indoor bill: never an OPD window's
     auto* f = open<frm_PanelOPD>();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Panel OPD Bills Information"));
-    EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("lbl_Caption"))->text(), QStringLiteral("Panel OPD Bills Information"));
+    EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("lbl_Caption"))->text(),
+              QStringLiteral("Panel OPD Bills Information"));
     EXPECT_EQ(status(f), QStringLiteral("Record:0/0"));
     EXPECT_EQ(amountTexts(f), QStringList(11, QStringLiteral("0")));
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Consultation")->text(), QStringLiteral("0"));
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CHQNo")->text(), QStringLiteral("0"));
-    for (const QDateTimeEdit* d : {f->dtp_Date, testsupport::field<QDateTimeEdit>(f, "dtp_DischargeDate"), testsupport::field<QDateTimeEdit>(f, "dtp_SubmitDate"), testsupport::field<QDateTimeEdit>(f, "dtp_CHQDate")})
+    for (const QDateTimeEdit* d :
+         {f->dtp_Date, testsupport::field<QDateTimeEdit>(f, "dtp_DischargeDate"),
+          testsupport::field<QDateTimeEdit>(f, "dtp_SubmitDate"),
+          testsupport::field<QDateTimeEdit>(f, "dtp_CHQDate")})
         EXPECT_EQ(d->date(), QDate::currentDate()) << d->objectName().toStdString();
     EXPECT_EQ(f->Cbo_OPD->currentText(), QStringLiteral("OPD"));
-    EXPECT_EQ(testsupport::field<QComboBox>(f, "Cbo_Retired")->currentText(), QStringLiteral("Retired"));
+    EXPECT_EQ(testsupport::field<QComboBox>(f, "Cbo_Retired")->currentText(),
+              QStringLiteral("Retired"));
     EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("A/c Voucher"));
     EXPECT_EQ(f->dbc_Session->BoundText(), QString::number(kSession));
-    EXPECT_EQ(f->dbc_PanelCompany->currentText(), QStringLiteral("Acme Textiles")); // the first by name
-    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Bank")->currentText(), QStringLiteral("HBL Main"));               // the first bank by title
+    EXPECT_EQ(f->dbc_PanelCompany->currentText(),
+              QStringLiteral("Acme Textiles")); // the first by name
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Bank")->currentText(),
+              QStringLiteral("HBL Main")); // the first bank by title
     EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Tax")->hasChoice());
     for (QPushButton* b : {f->cmd_New, f->cmd_Search, f->cmd_Close, f->cmd_GO})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    for (QPushButton* b : {f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last, f->cmd_Edit, f->cmd_Delete, f->cmd_Print})
+    for (QPushButton* b : {f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last, f->cmd_Edit,
+                           f->cmd_Delete, f->cmd_Print})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
 
     // Chosen on the bill shown before (here: none shown), the kept lists stay for the new bill.
@@ -82,16 +99,20 @@ TEST_F(PanelWindow, AVariantWithoutBillsShowsTheClearedBillAndNewCarriesTheKeptL
     click(f->cmd_New);
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1")); // the indoor series has its own numbers
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Remarks")->text(), QStringLiteral("Panel Entry V.No. 1"));
-    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Bank")->BoundText(), QString::number(kOtherBank));
-    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Tax")->BoundText(), QString::number(kTaxAccount));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Remarks")->text(),
+              QStringLiteral("Panel Entry V.No. 1"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Bank")->BoundText(),
+              QString::number(kOtherBank));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Tax")->BoundText(),
+              QString::number(kTaxAccount));
     EXPECT_EQ(f->dbc_PanelCompany->BoundText(), QString::number(kOtherCompany));
     EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Shift")->BoundText(), QStringLiteral("2"));
     EXPECT_EQ(QApplication::focusWidget(), f->dtp_Date);
     EXPECT_FALSE(f->dbc_Session->isEnabled());
     EXPECT_FALSE(f->txt_VNo->isEnabled());
     EXPECT_TRUE(f->Chk_NewEntry->isEnabled());
-    EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_TotalBill")->isEnabled()); // the OPD total sums the items
+    EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_TotalBill")
+                     ->isEnabled()); // the OPD total sums the items
     EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_NetBill")->isEnabled());
     EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_Net")->isEnabled());
     EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_Tax")->isEnabled());
@@ -110,7 +131,8 @@ TEST_F(PanelWindow, AVariantWithoutBillsShowsTheClearedBillAndNewCarriesTheKeptL
     EXPECT_FALSE(testsupport::field<ui::DataCombo>(g, "dbc_Package")->hasChoice());
     click(g->cmd_New);
     EXPECT_EQ(g->Cbo_OPD->currentText(), QStringLiteral("In Door"));
-    EXPECT_TRUE(testsupport::field<QLineEdit>(g, "txt_TotalBill")->isEnabled()); // typed in the indoor window
+    EXPECT_TRUE(testsupport::field<QLineEdit>(g, "txt_TotalBill")
+                    ->isEnabled()); // typed in the indoor window
 }
 
 // Each window lists, moves through and finds only its own variant's bills of the session current
@@ -169,7 +191,8 @@ TEST_F(PanelWindow, TheSessionIsTakenAtTheFirstActivation) {
     auto* f = open<frm_PanelOPD>();
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
     conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
-    const qint64 later = testsupport::addSession(conn(), QStringLiteral("2027"), QDate(2027, 1, 1), QDate(2027, 12, 31), true, 3);
+    const qint64 later = testsupport::addSession(conn(), QStringLiteral("2027"), QDate(2027, 1, 1),
+                                                 QDate(2027, 12, 31), true, 3);
     addBill(0, 1, later);
     click(f->cmd_First);
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
@@ -192,25 +215,39 @@ TEST_F(PanelWindow, WithoutACurrentSessionEverySessionsBillsAreListed) {
 }
 
 TEST_F(PanelWindow, ABillShowsItsNullsAsTheFieldTableSays) {
-    const qint64 id = addBill(2, 1, kSession, QDate(2026, 3, 2),
-                              QStringLiteral("Claimed, Gross, TotalBill, CHQNo, CHQDate, SubmitDate, RoomType, Letter, "
-                                             "BankID, RoomID, PackageID, AdmitBy"),
-                              {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
-                               QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
-    conn().execute(QStringLiteral("UPDATE data_Panelinfo SET PanelDate = NULL, DischargeDate = NULL, ShiftID = NULL, "
-                                  "Tax = 16.5, Net = 134 WHERE PanelID = ?"),
-                   {id});
+    const qint64 id = addBill(
+        2, 1, kSession, QDate(2026, 3, 2),
+        QStringLiteral("Claimed, Gross, TotalBill, CHQNo, CHQDate, SubmitDate, RoomType, Letter, "
+                       "BankID, RoomID, PackageID, AdmitBy"),
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+         QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_Panelinfo SET PanelDate = NULL, DischargeDate = NULL, ShiftID = NULL, "
+            "Tax = 16.5, Net = 134 WHERE PanelID = ?"),
+        {id});
     auto* g = open<frm_PanelInfo>();
     EXPECT_EQ(g->navigation().currentKey, id);
-    for (const QLineEdit* box : {testsupport::field<QLineEdit>(g, "txt_Claimed"), testsupport::field<QLineEdit>(g, "txt_Gross"), testsupport::field<QLineEdit>(g, "txt_TotalBill"), testsupport::field<QLineEdit>(g, "txt_CHQNo")})
+    for (const QLineEdit* box : {testsupport::field<QLineEdit>(g, "txt_Claimed"),
+                                 testsupport::field<QLineEdit>(g, "txt_Gross"),
+                                 testsupport::field<QLineEdit>(g, "txt_TotalBill"),
+                                 testsupport::field<QLineEdit>(g, "txt_CHQNo")})
         EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
     EXPECT_EQ(testsupport::field<QLineEdit>(g, "txt_Tax")->text(), QStringLiteral("16.5"));
     EXPECT_EQ(testsupport::field<QLineEdit>(g, "txt_Net")->text(), QStringLiteral("134"));
-    for (const QDateTimeEdit* d : {g->dtp_Date, testsupport::field<QDateTimeEdit>(g, "dtp_DischargeDate"), testsupport::field<QDateTimeEdit>(g, "dtp_SubmitDate"), testsupport::field<QDateTimeEdit>(g, "dtp_CHQDate")})
+    for (const QDateTimeEdit* d :
+         {g->dtp_Date, testsupport::field<QDateTimeEdit>(g, "dtp_DischargeDate"),
+          testsupport::field<QDateTimeEdit>(g, "dtp_SubmitDate"),
+          testsupport::field<QDateTimeEdit>(g, "dtp_CHQDate")})
         EXPECT_EQ(d->date(), QDate::currentDate()) << d->objectName().toStdString();
     EXPECT_EQ(g->Cbo_RoomType->currentText(), QStringLiteral("A/C"));
     EXPECT_EQ(g->Cbo_OPD->currentText(), QStringLiteral("Swap Bill"));
-    for (const ui::DataCombo* list : {testsupport::field<ui::DataCombo>(g, "dbc_Letter"), testsupport::field<ui::DataCombo>(g, "dbc_Bank"), testsupport::field<ui::DataCombo>(g, "dbc_Room"), testsupport::field<ui::DataCombo>(g, "dbc_Package"), testsupport::field<ui::DataCombo>(g, "dbc_AdmitBy"), testsupport::field<ui::DataCombo>(g, "dbc_Shift")})
+    for (const ui::DataCombo* list : {testsupport::field<ui::DataCombo>(g, "dbc_Letter"),
+                                      testsupport::field<ui::DataCombo>(g, "dbc_Bank"),
+                                      testsupport::field<ui::DataCombo>(g, "dbc_Room"),
+                                      testsupport::field<ui::DataCombo>(g, "dbc_Package"),
+                                      testsupport::field<ui::DataCombo>(g, "dbc_AdmitBy"),
+                                      testsupport::field<ui::DataCombo>(g, "dbc_Shift")})
         EXPECT_FALSE(list->hasChoice()) << list->objectName().toStdString();
     EXPECT_EQ(g->dbc_Accountof->currentText(), QStringLiteral("Dr. Amna Riaz"));
     EXPECT_EQ(g->dbc_PanelCompany->currentText(), QStringLiteral("Acme Textiles"));
@@ -222,7 +259,10 @@ TEST_F(PanelWindow, ABillShowsItsNullsAsTheFieldTableSays) {
 
     // A bill without a patient leaves the patient fields cleared, the age too; a stored key no
     // list holds shows no choice.
-    conn().execute(QStringLiteral("UPDATE data_Panelinfo SET PatientID = NULL, PartyID = 99 WHERE PanelID = ?"), {id});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_Panelinfo SET PatientID = NULL, PartyID = 99 WHERE PanelID = ?"),
+        {id});
     click(g->cmd_Last);
     EXPECT_EQ(g->txt_Age->text(), QString());
     EXPECT_EQ(g->dbc_Patient->currentText(), QString());
@@ -248,8 +288,8 @@ TEST_F(PanelWindow, TheEditLockFollowsReadOnlyTheWorkingDayTheSettingAndTheRight
         {false, QDate(2026, 3, 2), false, "DELETE", false, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.readOnly << " " << c.date.toString().toStdString() << " "
-                                        << c.backDates << " " << c.rights);
+        SCOPED_TRACE(testing::Message() << c.readOnly << " " << c.date.toString().toStdString()
+                                        << " " << c.backDates << " " << c.rights);
         conn().execute(QStringLiteral("DELETE FROM data_Panelinfo"));
         addBill(0, 1, kSession, c.date, QStringLiteral("ReadOnly"), {c.readOnly ? 1 : 0});
         gModifyBackDateVouchers = c.backDates;
@@ -263,14 +303,16 @@ TEST_F(PanelWindow, TheEditLockFollowsReadOnlyTheWorkingDayTheSettingAndTheRight
 
 // The rights are the panel window's own menu item's, not the admission window's.
 TEST_F(PanelWindow, EachWindowTakesTheRightsOfItsOwnMenuItem) {
-    testsupport::grantRights(conn(), {QStringLiteral("mnuPatientAdmitInfo")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuPatientAdmitInfo")},
+                             QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
     addBill(0, 1);
     auto* f = open<frm_PanelOPD>();
     for (QPushButton* b : {f->cmd_New, f->cmd_Edit, f->cmd_Delete, f->cmd_Print})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     f->close();
 
-    testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalPanelIndoor")}, QStringLiteral("ADD NEW"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalPanelIndoor")},
+                             QStringLiteral("ADD NEW"));
     auto* g = open<frm_PanelInfo>();
     EXPECT_TRUE(g->cmd_New->isEnabled());
     click(g->cmd_New);
@@ -280,7 +322,8 @@ TEST_F(PanelWindow, EachWindowTakesTheRightsOfItsOwnMenuItem) {
     o->close();
 
     // EDIT without ADD NEW starts an edit that only Cancel ends.
-    testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalPanelOPD")}, QStringLiteral("EDIT"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalPanelOPD")},
+                             QStringLiteral("EDIT"));
     o = open<frm_PanelOPD>();
     messages().answerYes();
     click(o->cmd_Edit);
@@ -290,28 +333,37 @@ TEST_F(PanelWindow, EachWindowTakesTheRightsOfItsOwnMenuItem) {
 }
 
 TEST_F(PanelWindow, TheTabOrderOfEachVariant) {
-    const QString opd = QStringLiteral(
-        "dbc_Session dbc_Shift txt_VNo cmd_GO dtp_Date dtp_DischargeDate Chk_NewEntry txt_PatientID dbc_Patient "
-        "txt_EmpName txt_Relation txt_Age Cbo_Gender txt_NICNo txt_Phone txt_Address dbc_Accountof dbc_PanelCompany "
-        "txt_Designation txt_Station txt_BillNo txt_OGNo txt_Consultation txt_Labs txt_XRays txt_USG txt_ECG "
-        "txt_ECHO txt_Others Cbo_OPD txt_Remarks Cbo_Retired dtp_SubmitDate dbc_Letter dbc_Bank dbc_Tax dbc_Debts "
-        "dbc_income");
-    const QString indoor = QStringLiteral(
-        "dbc_Session dbc_Shift txt_VNo cmd_GO dtp_Date dtp_DischargeDate Chk_NewEntry txt_PatientID dbc_Patient "
-        "txt_EmpName txt_Age Cbo_Gender txt_NICNo txt_Phone txt_Address dbc_AdmitBy dbc_Accountof dbc_Room "
-        "Cbo_RoomType Cbo_OPD dbc_Package dbc_PanelCompany txt_BillNo txt_OGNo dtp_SubmitDate dbc_Letter dbc_Bank "
-        "dbc_Tax dbc_Debts dbc_income txt_Remarks");
-    const QString amounts = QStringLiteral(
-        " txt_TotalBill txt_Advance txt_NetBill txt_Claimed txt_CHQNo dtp_CHQDate txt_Gross txt_Tax txt_Debts txt_Net "
-        "txt_Share1 txt_Share2 txt_Share3 cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete "
-        "cmd_Search cmd_Print chk_AutoPrint Cbo_PrintStyle cmd_Close");
+    const QString opd = QStringLiteral("dbc_Session dbc_Shift txt_VNo cmd_GO dtp_Date "
+                                       "dtp_DischargeDate Chk_NewEntry txt_PatientID dbc_Patient "
+                                       "txt_EmpName txt_Relation txt_Age Cbo_Gender txt_NICNo "
+                                       "txt_Phone txt_Address dbc_Accountof dbc_PanelCompany "
+                                       "txt_Designation txt_Station txt_BillNo txt_OGNo "
+                                       "txt_Consultation txt_Labs txt_XRays txt_USG txt_ECG "
+                                       "txt_ECHO txt_Others Cbo_OPD txt_Remarks Cbo_Retired "
+                                       "dtp_SubmitDate dbc_Letter dbc_Bank dbc_Tax dbc_Debts "
+                                       "dbc_income");
+    const QString indoor =
+        QStringLiteral("dbc_Session dbc_Shift txt_VNo cmd_GO dtp_Date dtp_DischargeDate "
+                       "Chk_NewEntry txt_PatientID dbc_Patient "
+                       "txt_EmpName txt_Age Cbo_Gender txt_NICNo txt_Phone txt_Address dbc_AdmitBy "
+                       "dbc_Accountof dbc_Room "
+                       "Cbo_RoomType Cbo_OPD dbc_Package dbc_PanelCompany txt_BillNo txt_OGNo "
+                       "dtp_SubmitDate dbc_Letter dbc_Bank "
+                       "dbc_Tax dbc_Debts dbc_income txt_Remarks");
+    const QString amounts =
+        QStringLiteral(" txt_TotalBill txt_Advance txt_NetBill txt_Claimed txt_CHQNo dtp_CHQDate "
+                       "txt_Gross txt_Tax txt_Debts txt_Net "
+                       "txt_Share1 txt_Share2 txt_Share3 cmd_First cmd_Previous cmd_Next cmd_Last "
+                       "cmd_New cmd_Edit cmd_Delete "
+                       "cmd_Search cmd_Print chk_AutoPrint Cbo_PrintStyle cmd_Close");
     const auto check = [&](DataForm* f, const QString& fields) {
         const QStringList expected = (fields + amounts).split(QLatin1Char(' '));
         QStringList described;
         for (const QWidget* w : f->describedTabOrder())
             if (expected.contains(w->objectName()))
                 described << w->objectName();
-        EXPECT_EQ(described.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(described.join(QLatin1Char(' ')).toStdString(),
+                  expected.join(QLatin1Char(' ')).toStdString());
     };
     check(open<frm_PanelOPD>(), opd);
     check(open<frm_PanelInfo>(), indoor);
@@ -322,11 +374,25 @@ TEST_F(PanelWindow, TheBoxesTakeTheirLengthsAndOnlyNumbersWhereTheyAreAmounts) {
     const struct {
         QLineEdit* box;
         int length;
-    } boxes[] = {{f->txt_VNo, 10},         {f->txt_PatientID, 12}, {testsupport::field<QLineEdit>(f, "txt_EmpName"), 150},   {testsupport::field<QLineEdit>(f, "txt_Relation"), 150},
-                 {f->txt_Age, 10},         {f->txt_NICNo, 30},     {f->txt_Phone, 30},      {f->txt_Address, 150},
-                 {testsupport::field<QLineEdit>(f, "txt_Designation"), 9},  {testsupport::field<QLineEdit>(f, "txt_Station"), 20},   {testsupport::field<QLineEdit>(f, "txt_BillNo"), 9},      {testsupport::field<QLineEdit>(f, "txt_OGNo"), 20},
-                 {testsupport::field<QLineEdit>(f, "txt_Consultation"), 8}, {testsupport::field<QLineEdit>(f, "txt_Remarks"), 150},  {testsupport::field<QLineEdit>(f, "txt_TotalBill"), 8},   {testsupport::field<QLineEdit>(f, "txt_CHQNo"), 20},
-                 {testsupport::field<QLineEdit>(f, "txt_Gross"), 8},        {testsupport::field<QLineEdit>(f, "txt_Debts"), 8},      {testsupport::field<QLineEdit>(f, "txt_Share3"), 8}};
+    } boxes[] = {{f->txt_VNo, 10},
+                 {f->txt_PatientID, 12},
+                 {testsupport::field<QLineEdit>(f, "txt_EmpName"), 150},
+                 {testsupport::field<QLineEdit>(f, "txt_Relation"), 150},
+                 {f->txt_Age, 10},
+                 {f->txt_NICNo, 30},
+                 {f->txt_Phone, 30},
+                 {f->txt_Address, 150},
+                 {testsupport::field<QLineEdit>(f, "txt_Designation"), 9},
+                 {testsupport::field<QLineEdit>(f, "txt_Station"), 20},
+                 {testsupport::field<QLineEdit>(f, "txt_BillNo"), 9},
+                 {testsupport::field<QLineEdit>(f, "txt_OGNo"), 20},
+                 {testsupport::field<QLineEdit>(f, "txt_Consultation"), 8},
+                 {testsupport::field<QLineEdit>(f, "txt_Remarks"), 150},
+                 {testsupport::field<QLineEdit>(f, "txt_TotalBill"), 8},
+                 {testsupport::field<QLineEdit>(f, "txt_CHQNo"), 20},
+                 {testsupport::field<QLineEdit>(f, "txt_Gross"), 8},
+                 {testsupport::field<QLineEdit>(f, "txt_Debts"), 8},
+                 {testsupport::field<QLineEdit>(f, "txt_Share3"), 8}};
     for (const auto& b : boxes)
         EXPECT_EQ(b.box->maxLength(), b.length) << b.box->objectName().toStdString();
     click(f->cmd_New);
@@ -387,23 +453,28 @@ TEST_F(PanelWindow, SearchListsAndTheLeaveEmptyRule) {
     click(g->cmd_New);
     QString caption;
     QStringList offered;
-    search(testsupport::field<ui::DataCombo>(g, "dbc_Bank"), [&](searchlist::SearchListDialog& list) {
-        caption = list.config().caption;
-        for (int row = 0; row < list.visibleRows(); ++row)
-            offered << list.fieldValue(row, QStringLiteral("AccountTitle")).toString();
-        list.setSearchText(QStringLiteral("MCB"));
-        list.chooseRow(0);
-        return int(QDialog::Accepted);
-    });
+    search(testsupport::field<ui::DataCombo>(g, "dbc_Bank"),
+           [&](searchlist::SearchListDialog& list) {
+               caption = list.config().caption;
+               for (int row = 0; row < list.visibleRows(); ++row)
+                   offered << list.fieldValue(row, QStringLiteral("AccountTitle")).toString();
+               list.setSearchText(QStringLiteral("MCB"));
+               list.chooseRow(0);
+               return int(QDialog::Accepted);
+           });
     EXPECT_EQ(caption, QStringLiteral("Account No Search List ..."));
     EXPECT_EQ(offered, (QStringList{QStringLiteral("HBL Main"), QStringLiteral("MCB Mall Road")}));
-    EXPECT_EQ(testsupport::field<ui::DataCombo>(g, "dbc_Bank")->BoundText(), QString::number(kOtherBank));
-    search(testsupport::field<ui::DataCombo>(g, "dbc_Bank"), [](searchlist::SearchListDialog&) { return int(QDialog::Rejected); });
-    EXPECT_EQ(testsupport::field<ui::DataCombo>(g, "dbc_Bank")->BoundText(), QString::number(kOtherBank));
-    search(testsupport::field<ui::DataCombo>(g, "dbc_Package"), [&](searchlist::SearchListDialog& list) {
-        caption = list.config().caption;
-        return int(QDialog::Rejected);
-    });
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(g, "dbc_Bank")->BoundText(),
+              QString::number(kOtherBank));
+    search(testsupport::field<ui::DataCombo>(g, "dbc_Bank"),
+           [](searchlist::SearchListDialog&) { return int(QDialog::Rejected); });
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(g, "dbc_Bank")->BoundText(),
+              QString::number(kOtherBank));
+    search(testsupport::field<ui::DataCombo>(g, "dbc_Package"),
+           [&](searchlist::SearchListDialog& list) {
+               caption = list.config().caption;
+               return int(QDialog::Rejected);
+           });
     EXPECT_EQ(caption, QStringLiteral("Packages Search List ..."));
     // Enter with nothing chosen opens it too.
     caption.clear();
@@ -417,7 +488,8 @@ TEST_F(PanelWindow, SearchListsAndTheLeaveEmptyRule) {
     EXPECT_EQ(caption, QStringLiteral("Parties Search List ..."));
 
     testsupport::field<ui::DataCombo>(g, "dbc_Letter")->setFocus();
-    testsupport::field<ui::DataCombo>(g, "dbc_Letter")->setEditText(QStringLiteral("no such letter"));
+    testsupport::field<ui::DataCombo>(g, "dbc_Letter")
+        ->setEditText(QStringLiteral("no such letter"));
     testsupport::field<QLineEdit>(g, "txt_BillNo")->setFocus();
     EXPECT_EQ(testsupport::field<ui::DataCombo>(g, "dbc_Letter")->currentText(), QString());
 }

@@ -24,7 +24,8 @@ protected:
         if (HasFatalFailure())
             return;
         login::rebuildRightsObjects(conn(), menu::mainMenuItems());
-        login::writeRightsLetters(conn(), 1, QString(menu::mainMenuItems().size(), QLatin1Char('Q')));
+        login::writeRightsLetters(conn(), 1,
+                                  QString(menu::mainMenuItems().size(), QLatin1Char('Q')));
         login::LoginManager::instance().SetSession(&conn(), 1, QStringLiteral("test"));
     }
     void TearDown() override {
@@ -32,11 +33,12 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    template <typename Window>
-    static Window* open() { return testsupport::openShown<Window>(); }
+    template <typename Window> static Window* open() { return testsupport::openShown<Window>(); }
     static void type(QLineEdit* box, const QString& text) { testsupport::typeInto(box, text); }
     static QString status(const DataForm& f) { return f.stb_Message->currentMessage(); }
-    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn().scalar(sql, params); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) {
+        return conn().scalar(sql, params);
+    }
     qint64 insert(const QString& sql, const QVariantList& params, const QString& key) {
         return conn().insertReturningId(sql, params, key);
     }

@@ -34,7 +34,8 @@ protected:
         gCashPartyID = 1;
         gDailyDate = QDate(2024, 3, 15);
         heading(kClinicsControl, QStringLiteral("Clinics"), QStringLiteral("ASSESTS"), 100000);
-        heading(kConsultantsControl, QStringLiteral("Consultants"), QStringLiteral("LIABILITIES"), 200000);
+        heading(kConsultantsControl, QStringLiteral("Consultants"), QStringLiteral("LIABILITIES"),
+                200000);
         clinics_ = sector(QStringLiteral("Clinics"), 1, kClinicsControl);
         consultants_ = sector(QStringLiteral("Consultants"), 1, kConsultantsControl);
     }
@@ -47,32 +48,41 @@ protected:
     }
 
     void heading(qint64 accountNo, const QString& title, const QString& type, qint64 parent) {
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel, ReadOnly) VALUES (?, ?, ?, 'General', ?, 2, 1)"),
-                       {accountNo, title, type, parent});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                "ParentAccount, AccountLevel, ReadOnly) VALUES (?, ?, ?, 'General', ?, 2, 1)"),
+            {accountNo, title, type, parent});
     }
     // A Detail account under `parent`, as the chart of accounts window opens one.
-    void detail(qint64 accountNo, const QString& title, qint64 parent, const QString& nature = QStringLiteral("Detail")) {
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel) VALUES (?, ?, 'ASSESTS', ?, ?, 3)"),
-                       {accountNo, title, nature, parent});
+    void detail(qint64 accountNo, const QString& title, qint64 parent,
+                const QString& nature = QStringLiteral("Detail")) {
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                "ParentAccount, AccountLevel) VALUES (?, ?, 'ASSESTS', ?, ?, 3)"),
+            {accountNo, title, nature, parent});
     }
     // A sector of `areaId`; a control account of 0 leaves it without one.
     qint64 sector(const QString& title, qint64 areaId, qint64 control) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, ShowInReceipt, Discontinue, AssociatedAccouunt) "
+            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, ShowInReceipt, "
+                           "Discontinue, AssociatedAccouunt) "
                            "VALUES (?, ?, 0, 0, ?)"),
             {title, areaId, db::nullIfZero(control)}, QStringLiteral("SectorID"));
     }
     // A party written straight into the table, with its account when `account` is set.
-    qint64 party(const QString& title, qint64 type, qint64 sectorId, qint64 code, qint64 control = 0, int discontinue = 0) {
+    qint64 party(const QString& title, qint64 type, qint64 sectorId, qint64 code,
+                 qint64 control = 0, int discontinue = 0) {
         const qint64 id = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, PartyTypeID, AccountNo, "
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, "
+                           "PartyTypeID, AccountNo, "
                            "Discontinue, ShowIn, DrPercent) VALUES (?, ?, 1, ?, ?, ?, ?, 0, 0)"),
             {code, title, sectorId, type, code, discontinue}, QStringLiteral("PartyID"));
         if (control > 0) {
             detail(code, title, control);
-            conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
+            conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, "
+                                          "OpeningBal, DrAmount, CrAmount) "
                                           "VALUES (1, ?, 0, 0, 0)"),
                            {code});
         }
@@ -84,9 +94,15 @@ protected:
         box->insert(text);
     }
     static QString status(const DataForm& f) { return f.stb_Message->currentMessage(); }
-    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn().scalar(sql, params); }
-    qint64 count(const QString& sql, const QVariantList& params = {}) { return conn().scalar(sql, params, 0).toLongLong(); }
-    db::RecordSet row(const QString& sql, const QVariantList& params = {}) { return conn().query(sql, params); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) {
+        return conn().scalar(sql, params);
+    }
+    qint64 count(const QString& sql, const QVariantList& params = {}) {
+        return conn().scalar(sql, params, 0).toLongLong();
+    }
+    db::RecordSet row(const QString& sql, const QVariantList& params = {}) {
+        return conn().query(sql, params);
+    }
 
     qint64 clinics_ = 0;
     qint64 consultants_ = 0;

@@ -17,11 +17,14 @@ namespace {
 class AreaWindow : public geographytest::GeographyTest {
 protected:
     qint64 region(const QString& title, int discontinue = 0) {
-        return insert(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle, Remarks, Discontinue) VALUES (?, '', ?)"),
-                      {title, discontinue}, QStringLiteral("RegionID"));
+        return insert(
+            QStringLiteral(
+                "INSERT INTO gen_RegionInfo (RegionTitle, Remarks, Discontinue) VALUES (?, '', ?)"),
+            {title, discontinue}, QStringLiteral("RegionID"));
     }
     qint64 area(const QString& title, qint64 regionId) {
-        return insert(QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue, Remarks) VALUES (?, ?, 0, '')"),
+        return insert(QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue, "
+                                     "Remarks) VALUES (?, ?, 0, '')"),
                       {title, regionId}, QStringLiteral("AreaID"));
     }
     static void choose(ui::DataCombo* combo, const QString& title) {
@@ -35,7 +38,9 @@ TEST_F(AreaWindow, WithoutRegionsItClosesAndWithOnlyDiscontinuedOnesItOpensEmpty
     conn().execute(QStringLiteral("DELETE FROM gen_RegionInfo"));
     QPointer<frm_AreaInfo> f = new frm_AreaInfo();
     f->show();
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("No Region is Defined. Please First Make At least One Region.")});
+    EXPECT_EQ(messages().texts(),
+              QStringList{
+                  QStringLiteral("No Region is Defined. Please First Make At least One Region.")});
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane"));
     EXPECT_TRUE(testsupport::closedItself(f));
 
@@ -55,7 +60,9 @@ TEST_F(AreaWindow, WithoutRegionsItClosesAndWithOnlyDiscontinuedOnesItOpensEmpty
     QTest::mouseClick(g->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select a Valid Region"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gen_AreaInfo WHERE AreaTitle = 'Nowhere'")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gen_AreaInfo WHERE AreaTitle = 'Nowhere'"))
+                  .toInt(),
+              0);
     messages().answerYes();
     g->Close();
     g->close();
@@ -88,7 +95,8 @@ TEST_F(AreaWindow, TheChosenRegionListsItsAreasAndTakesTheNewOne) {
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral(" Please Enter The Area Title "));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Save Validation"));
-    type(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral(" general ")); // the delivered area, region General
+    type(testsupport::field<QLineEdit>(f, "txt_Title"),
+         QStringLiteral(" general ")); // the delivered area, region General
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Area Name or Title Already Exists"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
@@ -97,10 +105,18 @@ TEST_F(AreaWindow, TheChosenRegionListsItsAreasAndTakesTheNewOne) {
     type(testsupport::field<QLineEdit>(f, "txt_Remarks"), QStringLiteral("by the\r\nsea"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
-    EXPECT_EQ(value(QStringLiteral("SELECT RegionID FROM gen_AreaInfo WHERE AreaTitle = ?"), {QStringLiteral("Bay's End")}).toLongLong(), north);
-    EXPECT_EQ(value(QStringLiteral("SELECT Remarks FROM gen_AreaInfo WHERE AreaTitle = ?"), {QStringLiteral("Bay's End")}).toString(),
+    EXPECT_EQ(value(QStringLiteral("SELECT RegionID FROM gen_AreaInfo WHERE AreaTitle = ?"),
+                    {QStringLiteral("Bay's End")})
+                  .toLongLong(),
+              north);
+    EXPECT_EQ(value(QStringLiteral("SELECT Remarks FROM gen_AreaInfo WHERE AreaTitle = ?"),
+                    {QStringLiteral("Bay's End")})
+                  .toString(),
               QStringLiteral("by thesea"));
-    EXPECT_EQ(value(QStringLiteral("SELECT Discontinue FROM gen_AreaInfo WHERE AreaTitle = ?"), {QStringLiteral("Bay's End")}).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT Discontinue FROM gen_AreaInfo WHERE AreaTitle = ?"),
+                    {QStringLiteral("Bay's End")})
+                  .toInt(),
+              0);
     // The window shows the area saved and its list row, though another title sorts last.
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Bay's End"));
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 3/3"));
@@ -119,19 +135,24 @@ TEST_F(AreaWindow, TheChosenRegionListsItsAreasAndTakesTheNewOne) {
     EXPECT_EQ(QApplication::focusWidget(), f->dbc_Region);
 
     // An area with a sector is kept; one without is deleted.
-    conn().execute(QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, ShowInReceipt, Remarks, Discontinue) "
-                                  "VALUES ('Market', ?, 0, '', 0)"),
-                   {town});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, ShowInReceipt, Remarks, Discontinue) "
+            "VALUES ('Market', ?, 0, '', 0)"),
+        {town});
     f->ShowKey(town);
     messages().clear();
     f->Delete();
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("This Area is Used in Sector Information...")});
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("This Area is Used in Sector Information...")});
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     f->ShowKey(hill);
     messages().answerYes();
     f->Delete();
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gen_AreaInfo WHERE AreaID = ?"), {hill}).toInt(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM gen_AreaInfo WHERE AreaID = ?"), {hill}).toInt(),
+        0);
     EXPECT_EQ(f->navigation().currentKey, town); // the region's next area
     EXPECT_EQ(messages().unansweredQuestions(), 0);
     f->close();

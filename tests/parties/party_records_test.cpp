@@ -17,7 +17,8 @@ using namespace parties;
 
 class PartyRecords : public partytest::PartyTest {
 protected:
-    PartyEntry entry(const QString& title, qint64 sectorId, qint64 number, qint64 type = kReceivableParties) {
+    PartyEntry entry(const QString& title, qint64 sectorId, qint64 number,
+                     qint64 type = kReceivableParties) {
         PartyEntry p;
         p.partyCode = p.accountNo = number;
         p.title = title;
@@ -42,9 +43,11 @@ TEST_F(PartyRecords, TheProposalIsTheHighestChildPlusOneInsideTheControlAccounts
     const qint64 none = sector(QStringLiteral("Without control"), 1, 0);
     const Case cases[] = {
         {"no child yet", [] {}, kClinicsControl, kClinicsControl + 1},
-        {"a child that is no party's", [&] { detail(kClinicsControl + 7, QStringLiteral("Sundry"), kClinicsControl); },
+        {"a child that is no party's",
+         [&] { detail(kClinicsControl + 7, QStringLiteral("Sundry"), kClinicsControl); },
          kClinicsControl, kClinicsControl + 8},
-        {"the range full", [&] { detail(kClinicsControl + 9999, QStringLiteral("Last"), kClinicsControl); },
+        {"the range full",
+         [&] { detail(kClinicsControl + 9999, QStringLiteral("Last"), kClinicsControl); },
          kClinicsControl, 0},
     };
     for (const Case& c : cases) {
@@ -63,12 +66,14 @@ TEST_F(PartyRecords, AnInsertWritesThePartyItsAccountAndItsOpeningRowTogether) {
     PartyEntry p = entry(QStringLiteral(" City\r\nClinic "), clinics_, kClinicsControl + 1);
     p.address = QStringLiteral("Street 1\nBlock\r2");
     const qint64 id = InsertParty(conn(), p, false, 1);
-    db::RecordSet party = row(QStringLiteral("SELECT * FROM gen_PartiesInfo WHERE PartyID = ?"), {id});
+    db::RecordSet party =
+        row(QStringLiteral("SELECT * FROM gen_PartiesInfo WHERE PartyID = ?"), {id});
     ASSERT_EQ(party.recordCount(), 1);
     EXPECT_EQ(party.text(QStringLiteral("PartyTitle")), QStringLiteral("City Clinic"));
     EXPECT_EQ(party.text(QStringLiteral("Address")), QStringLiteral("Street 1 Block 2"));
     EXPECT_EQ(party.integer(QStringLiteral("PartyCode")), kClinicsControl + 1);
-    db::RecordSet a = row(QStringLiteral("SELECT * FROM Accounts WHERE AccountNo = ?"), {kClinicsControl + 1});
+    db::RecordSet a =
+        row(QStringLiteral("SELECT * FROM Accounts WHERE AccountNo = ?"), {kClinicsControl + 1});
     ASSERT_EQ(a.recordCount(), 1);
     EXPECT_EQ(a.text(QStringLiteral("AccountTitle")), QStringLiteral("City Clinic"));
     EXPECT_EQ(a.text(QStringLiteral("AccountType")), QStringLiteral("ASSESTS"));
@@ -78,24 +83,34 @@ TEST_F(PartyRecords, AnInsertWritesThePartyItsAccountAndItsOpeningRowTogether) {
     EXPECT_EQ(a.text(QStringLiteral("Remarks")), QStringLiteral("Auto Generate Party Account"));
     EXPECT_EQ(a.integer(QStringLiteral("ReadOnly")), 1);
     EXPECT_EQ(a.integer(QStringLiteral("ThroughSystemOnly")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ? AND SessionID = 1 AND "
-                                   "OpeningBal = 0"),
-                    {kClinicsControl + 1}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ? AND SessionID = 1 AND "
+                  "OpeningBal = 0"),
+              {kClinicsControl + 1}),
+        1);
 
     // An account the party may not have: nothing is written at all.
     detail(kClinicsControl + 2, QStringLiteral("Petty cash"), 100000);
-    EXPECT_THROW(InsertParty(conn(), entry(QStringLiteral("Other"), clinics_, kClinicsControl + 2), true, 1),
-                 db::SaveRefused);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyTitle = 'Other'")), 0);
+    EXPECT_THROW(
+        InsertParty(conn(), entry(QStringLiteral("Other"), clinics_, kClinicsControl + 2), true, 1),
+        db::SaveRefused);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyTitle = 'Other'")),
+        0);
 }
 
-TEST_F(PartyRecords, AnExistingAccountIsAttachableOnlyWhenItIsAFreeDetailAccountOfTheControlAccount) {
+TEST_F(PartyRecords,
+       AnExistingAccountIsAttachableOnlyWhenItIsAFreeDetailAccountOfTheControlAccount) {
     detail(kClinicsControl + 1, QStringLiteral("Free"), kClinicsControl);
-    detail(kClinicsControl + 2, QStringLiteral("A heading"), kClinicsControl, QStringLiteral("General"));
+    detail(kClinicsControl + 2, QStringLiteral("A heading"), kClinicsControl,
+           QStringLiteral("General"));
     detail(kClinicsControl + 3, QStringLiteral("Elsewhere"), 100000);
-    party(QStringLiteral("Owner"), kReceivableParties, clinics_, kClinicsControl + 4, kClinicsControl);
-    conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyCode = ? WHERE PartyTitle = 'Owner'"), {kClinicsControl + 40});
+    party(QStringLiteral("Owner"), kReceivableParties, clinics_, kClinicsControl + 4,
+          kClinicsControl);
+    conn().execute(
+        QStringLiteral("UPDATE gen_PartiesInfo SET PartyCode = ? WHERE PartyTitle = 'Owner'"),
+        {kClinicsControl + 40});
     const struct {
         qint64 account;
         ExistingAccount expected;
@@ -109,10 +124,16 @@ TEST_F(PartyRecords, AnExistingAccountIsAttachableOnlyWhenItIsAFreeDetailAccount
 
     // Attached: the party on the account as it was, no second account row, no opening row.
     InsertParty(conn(), entry(QStringLiteral("Attached"), clinics_, kClinicsControl + 1), true, 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {kClinicsControl + 1}), 1);
-    EXPECT_EQ(value(QStringLiteral("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?"), {kClinicsControl + 1}).toString(),
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"),
+                    {kClinicsControl + 1}),
+              1);
+    EXPECT_EQ(value(QStringLiteral("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?"),
+                    {kClinicsControl + 1})
+                  .toString(),
               QStringLiteral("Free"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"), {kClinicsControl + 1}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"),
+                    {kClinicsControl + 1}),
+              0);
 }
 
 TEST_F(PartyRecords, TwoWorkstationsSavingOneNumberMakeOnePartyAndOneRefusal) {
@@ -137,19 +158,26 @@ TEST_F(PartyRecords, TwoWorkstationsSavingOneNumberMakeOnePartyAndOneRefusal) {
         EXPECT_TRUE(e.isNotice());
     }
     EXPECT_EQ(other.join(), QString());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyCode = ?"), {number}), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyTitle = 'Here'")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {number}), 1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyCode = ?"), {number}),
+        1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyTitle = 'Here'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {number}),
+              1);
 
     // The index stands behind the check: a second row of the code is refused by the database.
-    EXPECT_ANY_THROW(conn().execute(
-        QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AccountNo) VALUES (?, 'Again', ?)"),
-        {number, number}));
+    EXPECT_ANY_THROW(conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, "
+                                                   "PartyTitle, AccountNo) VALUES (?, 'Again', ?)"),
+                                    {number, number}));
 }
 
 TEST_F(PartyRecords, NamesCompareTrimmedWithoutRegardToCase) {
-    party(QStringLiteral("ALI KHAN"), kPayableParties, consultants_, kConsultantsControl + 1, kConsultantsControl);
-    const qint64 ali = value(QStringLiteral("SELECT PartyID FROM gen_PartiesInfo WHERE PartyTitle = 'ALI KHAN'")).toLongLong();
+    party(QStringLiteral("ALI KHAN"), kPayableParties, consultants_, kConsultantsControl + 1,
+          kConsultantsControl);
+    const qint64 ali =
+        value(QStringLiteral("SELECT PartyID FROM gen_PartiesInfo WHERE PartyTitle = 'ALI KHAN'"))
+            .toLongLong();
     EXPECT_TRUE(PartyNameExists(conn(), TitleAsStored(QStringLiteral(" Ali Khan"), true)));
     EXPECT_TRUE(PartyNameExists(conn(), TitleAsStored(QStringLiteral("ali khan "), false)));
     EXPECT_FALSE(PartyNameExists(conn(), TitleAsStored(QStringLiteral("Ali Khan"), false), ali));
@@ -158,7 +186,8 @@ TEST_F(PartyRecords, NamesCompareTrimmedWithoutRegardToCase) {
 
 TEST_F(PartyRecords, AnUpdateRenamesTheAccountAndKeepsItsNumberAndParent) {
     const qint64 number = kClinicsControl + 1;
-    const qint64 id = InsertParty(conn(), entry(QStringLiteral("Old Name"), clinics_, number), false, 1);
+    const qint64 id =
+        InsertParty(conn(), entry(QStringLiteral("Old Name"), clinics_, number), false, 1);
     const qint64 other = sector(QStringLiteral("Elsewhere"), 1, kConsultantsControl);
     PartyEntry changed = entry(QStringLiteral(" New\r\nName "), other, number);
     changed.accountNo = 999; // never written by an update
@@ -179,31 +208,44 @@ TEST_F(PartyRecords, AnUpdateRenamesTheAccountAndKeepsItsNumberAndParent) {
 
 TEST_F(PartyRecords, TheAccountsUseKeepsThePartyAndADeleteTakesBalancesAccountAndParty) {
     const qint64 number = kClinicsControl + 1;
-    const qint64 id = InsertParty(conn(), entry(QStringLiteral("Clinic"), clinics_, number), false, 1);
+    const qint64 id =
+        InsertParty(conn(), entry(QStringLiteral("Clinic"), clinics_, number), false, 1);
     EXPECT_EQ(AccountInUseRefusal(conn(), number, QStringLiteral(" Clinic ")), QString());
 
-    conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = 50 WHERE AccountNo = ?"), {number});
+    conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = 50 WHERE AccountNo = ?"),
+                   {number});
     EXPECT_EQ(AccountInUseRefusal(conn(), number, QStringLiteral(" Clinic ")),
-              QStringLiteral("Information.....!  This Party Account (130001 - Clinic)  Have Some Opening Balance. So! Please "
-                             "First Delete its Opening Balance from Accounts Opening Balances Form and Then Try Again "
+              QStringLiteral("Information.....!  This Party Account (130001 - Clinic)  Have Some "
+                             "Opening Balance. So! Please "
+                             "First Delete its Opening Balance from Accounts Opening Balances Form "
+                             "and Then Try Again "
                              "Later..... "));
     // A voucher line comes first.
     const qint64 voucher = conn().insertReturningId(
-        QStringLiteral("INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID) VALUES ('JV-1', ?, 1)"), {gDailyDate},
-        QStringLiteral("VoucherID"));
-    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, 5, 'Dr')"),
+        QStringLiteral(
+            "INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID) VALUES ('JV-1', ?, 1)"),
+        {gDailyDate}, QStringLiteral("VoucherID"));
+    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                  "DrOrCr) VALUES (?, ?, 5, 'Dr')"),
                    {voucher, number});
     EXPECT_EQ(AccountInUseRefusal(conn(), number, QStringLiteral("Clinic")), kAccountInVouchers);
 
     conn().execute(QStringLiteral("DELETE FROM VoucherDetails"));
-    conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = 0 WHERE AccountNo = ?"), {number});
-    conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
-                                  "VALUES (2, ?, 0, 0, 0)"),
+    conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = 0 WHERE AccountNo = ?"),
                    {number});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
+            "VALUES (2, ?, 0, 0, 0)"),
+        {number});
     DeleteParty(conn(), id);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyID = ?"), {id}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {number}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"), {number}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyID = ?"), {id}),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {number}),
+              0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"), {number}),
+        0);
 }
 
 TEST_F(PartyRecords, TheCashSalePartyIsKnownByItsKeyOrItsName) {

@@ -3,8 +3,8 @@
 // geography columns alone with its question and message, the choices kept over an activation
 // and the rights the Transfer button follows.
 #include "PartyFixture.h"
-#include "WorkingDay.h"
 #include "WindowDriving.h"
+#include "WorkingDay.h"
 
 #include "parties/frm_PartyAreaSectorChange.h"
 #include "platform/ui/DataCombo.h"
@@ -21,12 +21,15 @@ protected:
         PartyTest::SetUp();
         if (HasFatalFailure())
             return;
-        testsupport::openWorkingDay(conn(), {.date = gDailyDate, .title = QStringLiteral("Session 1"), .sessionId = 1});
-        north_ = conn().insertReturningId(QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue, "
-                                                         "Remarks) VALUES ('North', 1, 1, '')"),
-                                          {}, QStringLiteral("AreaID"));
+        testsupport::openWorkingDay(
+            conn(), {.date = gDailyDate, .title = QStringLiteral("Session 1"), .sessionId = 1});
+        north_ = conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue, "
+                           "Remarks) VALUES ('North', 1, 1, '')"),
+            {}, QStringLiteral("AreaID"));
         far_ = sector(QStringLiteral("Far"), north_, kConsultantsControl);
-        conn().execute(QStringLiteral("UPDATE gen_SectorInfo SET Discontinue = 1 WHERE SectorID = ?"), {far_});
+        conn().execute(
+            QStringLiteral("UPDATE gen_SectorInfo SET Discontinue = 1 WHERE SectorID = ?"), {far_});
         mover_ = party(QStringLiteral("Mover"), 1, clinics_, kClinicsControl + 1, kClinicsControl);
     }
     void TearDown() override {
@@ -58,7 +61,8 @@ protected:
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     // Every column of the party, as text.
     QStringList partyRow(qint64 id) {
-        db::RecordSet r = row(QStringLiteral("SELECT * FROM gen_PartiesInfo WHERE PartyID = ?"), {id});
+        db::RecordSet r =
+            row(QStringLiteral("SELECT * FROM gen_PartiesInfo WHERE PartyID = ?"), {id});
         QStringList values;
         for (int c = 0; c < r.fieldCount(); ++c)
             values << r.fieldName(c) + QLatin1Char('=') + r.value(c).toString();
@@ -103,7 +107,8 @@ TEST_F(PartyShifting, AShiftChangesTheAreaAndSectorAloneAndTheWindowCloses) {
     EXPECT_TRUE(w->dbc_Party->hasFocus());
     // Discontinued areas and sectors are offered; without an area every sector is.
     EXPECT_EQ(listed(w->dbc_Area), (QStringList{"General", "North"}));
-    EXPECT_EQ(listed(w->dbc_Sector), (QStringList{"Clinics", "Consultants", "Customers", "Doctors", "Far", "Suppliers"}));
+    EXPECT_EQ(listed(w->dbc_Sector),
+              (QStringList{"Clinics", "Consultants", "Customers", "Doctors", "Far", "Suppliers"}));
 
     choose(w->dbc_Area, QStringLiteral("General"));
     choose(w->dbc_Sector, QStringLiteral("Clinics"));
@@ -120,10 +125,16 @@ TEST_F(PartyShifting, AShiftChangesTheAreaAndSectorAloneAndTheWindowCloses) {
         QString message;
     };
     const Refusal refusals[] = {
-        {"no sector after the area changed", [] {}, QStringLiteral("Pleases Select a Valid Sector Title...")},
-        {"no party", [&] { choose(w->dbc_Sector, QStringLiteral("Far")); typeCode(w, QStringLiteral("999")); },
+        {"no sector after the area changed", [] {},
+         QStringLiteral("Pleases Select a Valid Sector Title...")},
+        {"no party",
+         [&] {
+             choose(w->dbc_Sector, QStringLiteral("Far"));
+             typeCode(w, QStringLiteral("999"));
+         },
          QStringLiteral("Pleases Select A Valid Party To Shifts Its Area And Sector.")},
-        {"no area", [&] { w->dbc_Area->clearChoice(); }, QStringLiteral("Pleases Select a Valid Area Title...")},
+        {"no area", [&] { w->dbc_Area->clearChoice(); },
+         QStringLiteral("Pleases Select a Valid Area Title...")},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -143,8 +154,9 @@ TEST_F(PartyShifting, AShiftChangesTheAreaAndSectorAloneAndTheWindowCloses) {
     messages().clear();
     messages().answerNo();
     click(w->cmd_Transfer);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Are You Sure..... You Want to Change The All Transaction Of Given "
-                                                    "Party in Selected Area And Sector..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Are You Sure..... You Want to Change The All Transaction Of Given "
+                             "Party in Selected Area And Sector..."));
     EXPECT_EQ(partyRow(mover_), before);
     ASSERT_FALSE(window_.isNull());
     EXPECT_EQ(w->dbc_Party->currentText(), QStringLiteral("Mover"));
@@ -169,8 +181,11 @@ TEST_F(PartyShifting, AShiftChangesTheAreaAndSectorAloneAndTheWindowCloses) {
     click(w->cmd_Transfer);
     ASSERT_EQ(messages().messages().size(), 2);
     const ui::ScriptedMessages::Message done = messages().messages().last();
-    EXPECT_EQ(done.text, QStringLiteral(" All The Party Transactions In Given Criteria.....\r\n \r\n Of  Party   [ 130001  -  "
-                                        "Mover ]   \r\n  \r\n Have Been Successfully Shifted..."));
+    EXPECT_EQ(
+        done.text,
+        QStringLiteral(
+            " All The Party Transactions In Given Criteria.....\r\n \r\n Of  Party   [ 130001  -  "
+            "Mover ]   \r\n  \r\n Have Been Successfully Shifted..."));
     EXPECT_EQ(done.title, QStringLiteral("Shifting Data Confirmation"));
     QStringList after = partyRow(mover_);
     QStringList expected = before;
@@ -182,7 +197,8 @@ TEST_F(PartyShifting, AShiftChangesTheAreaAndSectorAloneAndTheWindowCloses) {
     }
     EXPECT_EQ(after, expected);
     // The account stays under the control account of the sector it was opened in.
-    EXPECT_EQ(value(QStringLiteral("SELECT ParentAccount FROM Accounts WHERE AccountNo = ?"), {kClinicsControl + 1})
+    EXPECT_EQ(value(QStringLiteral("SELECT ParentAccount FROM Accounts WHERE AccountNo = ?"),
+                    {kClinicsControl + 1})
                   .toLongLong(),
               kClinicsControl);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -226,7 +242,8 @@ TEST_F(PartyShifting, TransferFollowsTheMenuItemsRightToEdit) {
     } cases[] = {{'A', false}, {'B', false}, {'C', true}, {'Q', true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.letter);
-        login::writeRightsLetters(conn(), 1, QString(menu::mainMenuItems().size(), QLatin1Char(c.letter)));
+        login::writeRightsLetters(conn(), 1,
+                                  QString(menu::mainMenuItems().size(), QLatin1Char(c.letter)));
         auto* w = open();
         EXPECT_EQ(w->cmd_Transfer->isEnabled(), c.enabled);
         delete w;

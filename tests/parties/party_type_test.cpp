@@ -15,8 +15,10 @@
 
 namespace {
 
-const QString kNoTypeAccount = QStringLiteral("Please Select a Proper Account No for This Party Type....");
-const QString kNoParent = QStringLiteral("Please Select a Proper Parent Account for This Party Type....");
+const QString kNoTypeAccount =
+    QStringLiteral("Please Select a Proper Account No for This Party Type....");
+const QString kNoParent =
+    QStringLiteral("Please Select a Proper Parent Account for This Party Type....");
 
 class PartyTypes : public partytest::PartyTest {
 protected:
@@ -32,15 +34,20 @@ protected:
         PartyTest::TearDown();
     }
     void account(qint64 no, const QString& title, qint64 parent, int level, int discontinue = 0) {
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel, Discontinue) VALUES (?, ?, 'EQUITY', 'General', ?, ?, ?)"),
-                       {no, title, parent, level, discontinue});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                "ParentAccount, AccountLevel, Discontinue) VALUES (?, ?, 'EQUITY', 'General', ?, "
+                "?, ?)"),
+            {no, title, parent, level, discontinue});
     }
     qint64 partyType(const QString& title, qint64 accountNo, qint64 parent, int discontinue = 0) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartyTypesInfo (PartyTypeTitle, Remarks, Discontinue, AssociatedAccouunt, "
+            QStringLiteral("INSERT INTO gen_PartyTypesInfo (PartyTypeTitle, Remarks, Discontinue, "
+                           "AssociatedAccouunt, "
                            "ParentAccount) VALUES (?, '', ?, ?, ?)"),
-            {title, discontinue, db::nullIfZero(accountNo), db::nullIfZero(parent)}, QStringLiteral("PartyTypeID"));
+            {title, discontinue, db::nullIfZero(accountNo), db::nullIfZero(parent)},
+            QStringLiteral("PartyTypeID"));
     }
     // The user's own choice of a root in the combo.
     static void chooseRoot(frm_PartyTypeInfo* w, const QString& title) {
@@ -56,7 +63,9 @@ protected:
     }
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     qint64 typesNamed(const QString& title) {
-        return count(QStringLiteral("SELECT COUNT(*) FROM gen_PartyTypesInfo WHERE PartyTypeTitle = ?"), {title});
+        return count(
+            QStringLiteral("SELECT COUNT(*) FROM gen_PartyTypesInfo WHERE PartyTypeTitle = ?"),
+            {title});
     }
     QPointer<frm_PartyTypeInfo> window_;
 };
@@ -77,8 +86,11 @@ TEST_F(PartyTypes, TheRootChosenProposesItsNextChildInsideItsRangeOrNothing) {
         const char* root;
         const char* proposed;
     };
-    const Case cases[] = {{"Root 100", "130"}, {"Root 10", "16"},  {"Root 1000", "0"},
-                          {"Root 105", "0"},   {"Root 300", "0"}};
+    const Case cases[] = {{"Root 100", "130"},
+                          {"Root 10", "16"},
+                          {"Root 1000", "0"},
+                          {"Root 105", "0"},
+                          {"Root 300", "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.root);
         messages().clear();
@@ -91,7 +103,8 @@ TEST_F(PartyTypes, TheRootChosenProposesItsNextChildInsideItsRangeOrNothing) {
             click(w->cmd_New);
             EXPECT_EQ(messages().lastText(), kNoTypeAccount);
             EXPECT_EQ(messages().messages().last().title, QStringLiteral("Saving Validation"));
-            EXPECT_EQ(messages().unansweredQuestions(), 0); // 300 + 100 = 400 exists, yet nothing is asked
+            EXPECT_EQ(messages().unansweredQuestions(),
+                      0); // 300 + 100 = 400 exists, yet nothing is asked
             EXPECT_EQ(w->FormMode(), frm_PartyTypeInfo::ModeNew);
             EXPECT_EQ(typesNamed(QStringLiteral("Proposed Nothing")), 0);
         }
@@ -116,8 +129,9 @@ TEST_F(PartyTypes, SaveWritesTheTypeItsAccountAndItsOpeningRowTogether) {
     type(testsupport::field<QLineEdit>(w, "txt_Remarks"), QStringLiteral(" Panel insurers "));
 
     // A statement that fails (an opening row already there) leaves nothing behind.
-    conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
-                                  "VALUES (1, 140000, 0, 0, 0)"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
+        "VALUES (1, 140000, 0, 0, 0)"));
     click(w->cmd_New);
     EXPECT_EQ(w->FormMode(), frm_PartyTypeInfo::ModeNew);
     EXPECT_EQ(typesNamed(QStringLiteral("Insurers")), 0);
@@ -126,9 +140,11 @@ TEST_F(PartyTypes, SaveWritesTheTypeItsAccountAndItsOpeningRowTogether) {
     conn().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = 140000"));
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), frm_PartyTypeInfo::ModeBrowse) << messages().lastText().toStdString();
-    db::RecordSet t = row(QStringLiteral("SELECT * FROM gen_PartyTypesInfo WHERE PartyTypeTitle = 'Insurers'"));
+    db::RecordSet t =
+        row(QStringLiteral("SELECT * FROM gen_PartyTypesInfo WHERE PartyTypeTitle = 'Insurers'"));
     ASSERT_EQ(t.recordCount(), 1);
-    EXPECT_GT(t.integer(QStringLiteral("PartyTypeID")), 2); // past the delivered keys on both engines
+    EXPECT_GT(t.integer(QStringLiteral("PartyTypeID")),
+              2); // past the delivered keys on both engines
     EXPECT_EQ(t.text(QStringLiteral("Remarks")), QStringLiteral("Panel insurers"));
     EXPECT_EQ(t.integer(QStringLiteral("AssociatedAccouunt")), 140000);
     EXPECT_EQ(t.integer(QStringLiteral("ParentAccount")), 100000);
@@ -140,11 +156,13 @@ TEST_F(PartyTypes, SaveWritesTheTypeItsAccountAndItsOpeningRowTogether) {
     EXPECT_EQ(a.text(QStringLiteral("AccountNature")), QStringLiteral("General"));
     EXPECT_EQ(a.integer(QStringLiteral("ParentAccount")), 100000);
     EXPECT_EQ(a.integer(QStringLiteral("AccountLevel")), 2);
-    EXPECT_EQ(a.text(QStringLiteral("Remarks")), QStringLiteral("Auto Generate Party Type Account"));
+    EXPECT_EQ(a.text(QStringLiteral("Remarks")),
+              QStringLiteral("Auto Generate Party Type Account"));
     EXPECT_EQ(a.integer(QStringLiteral("ReadOnly")), 1);
     EXPECT_EQ(a.integer(QStringLiteral("ThroughSystemOnly")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = 1 AND AccountNo = 140000 "
-                                   "AND OpeningBal = 0 AND DrAmount = 0 AND CrAmount = 0")),
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM SessionBalances WHERE SessionID = 1 AND AccountNo = 140000 "
+                  "AND OpeningBal = 0 AND DrAmount = 0 AND CrAmount = 0")),
               1);
     EXPECT_EQ(w->txt_Name->text(), QStringLiteral("Insurers"));
     EXPECT_EQ(w->dbc_AccountTitle->currentText(), QStringLiteral("ASSETS"));
@@ -157,22 +175,25 @@ TEST_F(PartyTypes, AnAccountThatExistsIsAskedAboutBeforeAnythingIsWritten) {
     Q_UNUSED(other);
     struct Case {
         const char* name;
-        qint64 existing;  // opened after the proposal, as another workstation would
+        qint64 existing; // opened after the proposal, as another workstation would
         qint64 parent;
         bool answer;
         bool attached;
         QString message;
     };
     const Case cases[] = {
-        {"a free heading under the root, No", 140000, 100000, false, false, parties::kExistingAccountQuestion},
+        {"a free heading under the root, No", 140000, 100000, false, false,
+         parties::kExistingAccountQuestion},
         {"a free heading under the root, Yes", 140000, 100000, true, true, QString()},
         {"another type's account", 150000, 100000, true, false, kNoTypeAccount},
         {"a heading under another root", 160000, 200000, true, false, kNoTypeAccount},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo >= 140000 AND AccountNo < 200000"));
-        conn().execute(QStringLiteral("DELETE FROM gen_PartyTypesInfo WHERE PartyTypeTitle = 'Brokers'"));
+        conn().execute(QStringLiteral(
+            "DELETE FROM Accounts WHERE AccountNo >= 140000 AND AccountNo < 200000"));
+        conn().execute(
+            QStringLiteral("DELETE FROM gen_PartyTypesInfo WHERE PartyTypeTitle = 'Brokers'"));
         // The proposal stops short of the accounts that appear next: 140000, or 150000 and 160000.
         if (c.existing > 140000)
             account(c.existing - 10000, QStringLiteral("Filler"), 100000, 2);
@@ -190,17 +211,24 @@ TEST_F(PartyTypes, AnAccountThatExistsIsAskedAboutBeforeAnythingIsWritten) {
             EXPECT_EQ(messages().lastText(), c.message);
         }
         EXPECT_EQ(typesNamed(QStringLiteral("Brokers")), c.attached ? 1 : 0);
-        EXPECT_EQ(w->FormMode(), c.attached ? frm_PartyTypeInfo::ModeBrowse : frm_PartyTypeInfo::ModeNew);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountTitle = "
-                                       "'Opened Elsewhere'"),
+        EXPECT_EQ(w->FormMode(),
+                  c.attached ? frm_PartyTypeInfo::ModeBrowse : frm_PartyTypeInfo::ModeNew);
+        EXPECT_EQ(count(QStringLiteral(
+                            "SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountTitle = "
+                            "'Opened Elsewhere'"),
                         {c.existing}),
                   1);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"), {c.existing}), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"),
+                        {c.existing}),
+                  0);
         if (c.attached) {
-            EXPECT_EQ(value(QStringLiteral("SELECT AssociatedAccouunt FROM gen_PartyTypesInfo WHERE PartyTypeTitle = "
-                                           "'Brokers'"))
-                          .toLongLong(),
-                      c.existing);
+            EXPECT_EQ(
+                value(
+                    QStringLiteral(
+                        "SELECT AssociatedAccouunt FROM gen_PartyTypesInfo WHERE PartyTypeTitle = "
+                        "'Brokers'"))
+                    .toLongLong(),
+                c.existing);
         }
         if (w->FormMode() != frm_PartyTypeInfo::ModeBrowse) {
             messages().answerYes();
@@ -224,7 +252,8 @@ TEST_F(PartyTypes, SaveRefusesAParentTypedButNotChosenAndATitleInUseEvenDisconti
         {"a listed root typed: chosen, nothing proposed", "100000", "Brokers", kNoTypeAccount},
         {"a number that is no root", "120000", "Brokers", kNoParent},
         {"nothing chosen", "", "Brokers", kNoParent},
-        {"a discontinued type's title", nullptr, " old kind ", QStringLiteral("Party Type Title Already Exists")},
+        {"a discontinued type's title", nullptr, " old kind ",
+         QStringLiteral("Party Type Title Already Exists")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,7 +262,9 @@ TEST_F(PartyTypes, SaveRefusesAParentTypedButNotChosenAndATitleInUseEvenDisconti
         if (c.parentTyped) {
             typeInFocus(w->txt_ParentAccountNo, QString::fromLatin1(c.parentTyped));
             EXPECT_EQ(w->dbc_AccountTitle->currentText(),
-                      QLatin1String(c.parentTyped) == QLatin1String("100000") ? QStringLiteral("ASSETS") : QString());
+                      QLatin1String(c.parentTyped) == QLatin1String("100000")
+                          ? QStringLiteral("ASSETS")
+                          : QString());
             EXPECT_EQ(w->txt_AccountNo->text(), QString());
         } else {
             chooseRoot(w, QStringLiteral("ASSETS"));
@@ -275,9 +306,11 @@ TEST_F(PartyTypes, AnUpdateRenamesTheAccountAndNeedsNoListedRoot) {
     type(w->txt_Name, QStringLiteral(" Sales Agents "));
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), frm_PartyTypeInfo::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(value(QStringLiteral("SELECT AccountTitle FROM Accounts WHERE AccountNo = 910000")).toString(),
+    EXPECT_EQ(value(QStringLiteral("SELECT AccountTitle FROM Accounts WHERE AccountNo = 910000"))
+                  .toString(),
               QStringLiteral("Sales Agents"));
-    db::RecordSet t = row(QStringLiteral("SELECT * FROM gen_PartyTypesInfo WHERE PartyTypeID = ?"), {agents});
+    db::RecordSet t =
+        row(QStringLiteral("SELECT * FROM gen_PartyTypesInfo WHERE PartyTypeID = ?"), {agents});
     EXPECT_EQ(t.text(QStringLiteral("PartyTypeTitle")), QStringLiteral("Sales Agents"));
     EXPECT_EQ(t.integer(QStringLiteral("AssociatedAccouunt")), 910000);
     EXPECT_EQ(t.integer(QStringLiteral("ParentAccount")), 900000);
@@ -292,8 +325,9 @@ TEST_F(PartyTypes, DeleteRefusesWhatTheSystemPartiesOrChildAccountsNeedAndTakesT
     const qint64 parent = partyType(QStringLiteral("Parent Type"), 150000, 100000);
     const qint64 bare = partyType(QStringLiteral("No Account"), 0, 0);
     account(160000, QStringLiteral("Plain Type"), 100000, 2);
-    conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
-                                  "VALUES (1, 160000, 0, 0, 0)"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
+        "VALUES (1, 160000, 0, 0, 0)"));
     const qint64 plain = partyType(QStringLiteral("Plain Type"), 160000, 100000);
     const qint64 accounts = count(QStringLiteral("SELECT COUNT(*) FROM Accounts"));
     auto* w = open();
@@ -308,7 +342,8 @@ TEST_F(PartyTypes, DeleteRefusesWhatTheSystemPartiesOrChildAccountsNeedAndTakesT
          QStringLiteral("This Party Type is Used By the System, So it Can't Be Deleted...")},
         {"payable parties", parties::kPayableParties,
          QStringLiteral("This Party Type is Used By the System, So it Can't Be Deleted...")},
-        {"used by a party", used, QStringLiteral("This Party Type is Used in Parties Information...")},
+        {"used by a party", used,
+         QStringLiteral("This Party Type is Used in Parties Information...")},
         {"its account has children", parent,
          QStringLiteral("Sorry... This Account No Has Detail Accounts, So it Can't Be Deleted...")},
         {"no account: the row alone", bare, QString()},
@@ -323,8 +358,10 @@ TEST_F(PartyTypes, DeleteRefusesWhatTheSystemPartiesOrChildAccountsNeedAndTakesT
         if (deleted)
             messages().answerYes();
         click(w->cmd_Delete);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PartyTypesInfo WHERE PartyTypeID = ?"), {c.key}),
-                  deleted ? 0 : 1);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM gen_PartyTypesInfo WHERE PartyTypeID = ?"),
+                  {c.key}),
+            deleted ? 0 : 1);
         if (!deleted) {
             EXPECT_EQ(messages().lastText(), c.refusal);
             EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
@@ -333,7 +370,8 @@ TEST_F(PartyTypes, DeleteRefusesWhatTheSystemPartiesOrChildAccountsNeedAndTakesT
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts")), accounts - 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 160000")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 160000")), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 160000")), 0);
 }
 
 } // namespace

@@ -55,7 +55,9 @@ protected:
         click(w->cmd_New);
     }
     qint64 partyId(const QString& title) {
-        return value(QStringLiteral("SELECT PartyID FROM gen_PartiesInfo WHERE PartyTitle = ?"), {title}).toLongLong();
+        return value(QStringLiteral("SELECT PartyID FROM gen_PartiesInfo WHERE PartyTitle = ?"),
+                     {title})
+            .toLongLong();
     }
     static QStringList listed(PartyWindow* w) {
         QStringList names;
@@ -94,8 +96,12 @@ TEST_F(PartyWindows, NewProposesTheSectorsNumberAndSaveShowsTheNewPartyWithItsAc
     EXPECT_FALSE(w->dbc_Area->isEnabled());
     EXPECT_TRUE(w->dbc_Sector->isEnabled());
     EXPECT_FALSE(w->txt_Code->isEnabled());
-    const QStringList defaults{testsupport::field<QLineEdit>(w, "txt_City")->text(), testsupport::field<QLineEdit>(w, "txt_Country")->text(), testsupport::field<QLineEdit>(w, "txt_NICNo")->text(),
-                               testsupport::field<QLineEdit>(w, "txt_Mobile")->text(),  testsupport::field<QLineEdit>(w, "txt_Email")->text(),   testsupport::field<QLineEdit>(w, "txt_Phone")->text()};
+    const QStringList defaults{testsupport::field<QLineEdit>(w, "txt_City")->text(),
+                               testsupport::field<QLineEdit>(w, "txt_Country")->text(),
+                               testsupport::field<QLineEdit>(w, "txt_NICNo")->text(),
+                               testsupport::field<QLineEdit>(w, "txt_Mobile")->text(),
+                               testsupport::field<QLineEdit>(w, "txt_Email")->text(),
+                               testsupport::field<QLineEdit>(w, "txt_Phone")->text()};
     EXPECT_EQ(defaults, (QStringList{"Kavrel", "Pakistan", "71953", "0300", "@", ""}));
     EXPECT_EQ(w->dtp_Date->date(), gDailyDate);
 
@@ -104,12 +110,14 @@ TEST_F(PartyWindows, NewProposesTheSectorsNumberAndSaveShowsTheNewPartyWithItsAc
     EXPECT_EQ(w->txt_AccountNo->text(), QStringLiteral("120002"));
     chooseSector(w, QStringLiteral("Clinics"));
     type(w->txt_Title, QStringLiteral(" City Clinic "));
-    testsupport::field<QPlainTextEdit>(w, "txt_Address")->setPlainText(QStringLiteral("Main Road\r\nBlock 4"));
+    testsupport::field<QPlainTextEdit>(w, "txt_Address")
+        ->setPlainText(QStringLiteral("Main Road\r\nBlock 4"));
     w->dbc_Business->setEditText(QStringLiteral("Typed, not listed"));
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), PartyWindow::ModeBrowse) << messages().lastText().toStdString();
 
-    db::RecordSet p = row(QStringLiteral("SELECT * FROM gen_PartiesInfo WHERE PartyTitle = 'City Clinic'"));
+    db::RecordSet p =
+        row(QStringLiteral("SELECT * FROM gen_PartiesInfo WHERE PartyTitle = 'City Clinic'"));
     ASSERT_EQ(p.recordCount(), 1);
     EXPECT_EQ(p.integer(QStringLiteral("PartyCode")), kClinicsControl + 1);
     EXPECT_EQ(p.integer(QStringLiteral("SectorID")), clinics_);
@@ -118,7 +126,9 @@ TEST_F(PartyWindows, NewProposesTheSectorsNumberAndSaveShowsTheNewPartyWithItsAc
     EXPECT_EQ(p.text(QStringLiteral("BusinessType")), QString());
     EXPECT_EQ(p.text(QStringLiteral("City")), QStringLiteral("Kavrel"));
     EXPECT_EQ(db::toDate(p.value(QStringLiteral("HireDate"))), gDailyDate);
-    EXPECT_EQ(value(QStringLiteral("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?"), {kClinicsControl + 1}).toString(),
+    EXPECT_EQ(value(QStringLiteral("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?"),
+                    {kClinicsControl + 1})
+                  .toString(),
               QStringLiteral("City Clinic"));
     EXPECT_EQ(w->txt_Title->text(), QStringLiteral("City Clinic"));
     EXPECT_EQ(status(*w), QStringLiteral("Record(s) : 1/1"));
@@ -149,7 +159,8 @@ TEST_F(PartyWindows, EachWindowProposesASectorOfItsKindFirst) {
 TEST_F(PartyWindows, SaveRefusesWhatCannotBeTheNewPartysNumberOrName) {
     const qint64 none = sector(QStringLiteral("Loose"), 1, 0);
     Q_UNUSED(none);
-    party(QStringLiteral("ALI KHAN"), 2, consultants_, kConsultantsControl + 50, kConsultantsControl);
+    party(QStringLiteral("ALI KHAN"), 2, consultants_, kConsultantsControl + 50,
+          kConsultantsControl);
     auto* w = open(parties::kReceivableKind);
 
     struct Case {
@@ -160,19 +171,23 @@ TEST_F(PartyWindows, SaveRefusesWhatCannotBeTheNewPartysNumberOrName) {
         QString message;
     };
     const Case cases[] = {
-        {"a sector without control account", "Loose", [] {}, "Somebody", QStringLiteral(" Please Enter The Party Code ")},
+        {"a sector without control account", "Loose", [] {}, "Somebody",
+         QStringLiteral(" Please Enter The Party Code ")},
         {"the range full", "Clinics",
-         [&] { detail(kClinicsControl + 9999, QStringLiteral("Last"), kClinicsControl); }, "Somebody",
-         parties::kNoFreeAccountNo},
+         [&] { detail(kClinicsControl + 9999, QStringLiteral("Last"), kClinicsControl); },
+         "Somebody", parties::kNoFreeAccountNo},
         {"the code a payable party has", "Clinics",
          [&] {
-             conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {kClinicsControl + 9999});
+             conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"),
+                            {kClinicsControl + 9999});
              party(QStringLiteral("Coded"), 2, consultants_, kClinicsControl + 1);
          },
          "Somebody", parties::kPartyCodeExists},
-        {"a name in another case with blanks", "Customers", [] {}, " Ali Khan", parties::kPartyNameExists},
+        {"a name in another case with blanks", "Customers", [] {}, " Ali Khan",
+         parties::kPartyNameExists},
         {"an account of another kind", "Customers",
-         [&] { detail(120002, QStringLiteral("Petty"), 100000); }, "Somebody", parties::kAccountUsedElsewhere},
+         [&] { detail(120002, QStringLiteral("Petty"), 100000); }, "Somebody",
+         parties::kAccountUsedElsewhere},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +197,9 @@ TEST_F(PartyWindows, SaveRefusesWhatCannotBeTheNewPartysNumberOrName) {
         EXPECT_EQ(messages().lastText(), c.message);
         EXPECT_EQ(messages().unansweredQuestions(), 0);
         EXPECT_EQ(w->FormMode(), PartyWindow::ModeNew);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyTitle = 'Somebody'")), 0);
+        EXPECT_EQ(count(QStringLiteral(
+                      "SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyTitle = 'Somebody'")),
+                  0);
         messages().answerYes();
         click(w->cmd_Close);
         ASSERT_EQ(w->FormMode(), PartyWindow::ModeBrowse);
@@ -203,16 +220,23 @@ TEST_F(PartyWindows, AFreeAccountThatAppearedAfterNewIsAttachedOnYesAndNoWritesN
     EXPECT_EQ(messages().messages().last().text, parties::kExistingAccountQuestion);
     EXPECT_EQ(w->FormMode(), PartyWindow::ModeNew);
     EXPECT_EQ(w->txt_Title->text(), QStringLiteral("Late Clinic"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyTitle = 'Late Clinic'")), 0);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyTitle = 'Late Clinic'")),
+              0);
 
     messages().answerYes();
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), PartyWindow::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyTitle = 'Late Clinic' AND AccountNo = ?"),
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyTitle = 'Late "
+                                   "Clinic' AND AccountNo = ?"),
                     {kClinicsControl + 1}),
               1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {kClinicsControl + 1}), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"), {kClinicsControl + 1}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"),
+                    {kClinicsControl + 1}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"),
+                    {kClinicsControl + 1}),
+              0);
 }
 
 TEST_F(PartyWindows, AnEditThatMovesThePartyKeepsItsCodeAndAccountAndRenamesTheAccount) {
@@ -229,12 +253,14 @@ TEST_F(PartyWindows, AnEditThatMovesThePartyKeepsItsCodeAndAccountAndRenamesTheA
     w->dbc_Business->setEditText(QStringLiteral("Typed"));
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), PartyWindow::ModeBrowse) << messages().lastText().toStdString();
-    db::RecordSet p = row(QStringLiteral("SELECT * FROM gen_PartiesInfo WHERE PartyTitle = 'Moved'"));
+    db::RecordSet p =
+        row(QStringLiteral("SELECT * FROM gen_PartiesInfo WHERE PartyTitle = 'Moved'"));
     EXPECT_EQ(p.integer(QStringLiteral("SectorID")), 1);
     EXPECT_EQ(p.integer(QStringLiteral("PartyCode")), kClinicsControl + 1);
     EXPECT_EQ(p.integer(QStringLiteral("AccountNo")), kClinicsControl + 1);
     EXPECT_EQ(p.text(QStringLiteral("BusinessType")), QStringLiteral("Typed"));
-    db::RecordSet a = row(QStringLiteral("SELECT * FROM Accounts WHERE AccountNo = ?"), {kClinicsControl + 1});
+    db::RecordSet a =
+        row(QStringLiteral("SELECT * FROM Accounts WHERE AccountNo = ?"), {kClinicsControl + 1});
     EXPECT_EQ(a.text(QStringLiteral("AccountTitle")), QStringLiteral("Moved"));
     EXPECT_EQ(a.integer(QStringLiteral("ParentAccount")), kClinicsControl);
     // The window shows the party where it now is.
@@ -253,16 +279,20 @@ TEST_F(PartyWindows, AnEditThatMovesThePartyKeepsItsCodeAndAccountAndRenamesTheA
 }
 
 TEST_F(PartyWindows, DeleteGuardsComeInOrderAndADeleteTakesTheZeroOpeningRow) {
-    const qint64 id = party(QStringLiteral("Guarded"), 1, clinics_, kClinicsControl + 1, kClinicsControl);
+    const qint64 id =
+        party(QStringLiteral("Guarded"), 1, clinics_, kClinicsControl + 1, kClinicsControl);
     auto* w = open(parties::kReceivableKind);
     chooseSector(w, QStringLiteral("Clinics"));
     ASSERT_EQ(w->txt_Title->text(), QStringLiteral("Guarded"));
 
-    conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = 10 WHERE AccountNo = ?"), {kClinicsControl + 1});
+    conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = 10 WHERE AccountNo = ?"),
+                   {kClinicsControl + 1});
     const qint64 voucher = conn().insertReturningId(
-        QStringLiteral("INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID) VALUES ('JV-1', ?, 1)"), {gDailyDate},
-        QStringLiteral("VoucherID"));
-    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, 5, 'Dr')"),
+        QStringLiteral(
+            "INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID) VALUES ('JV-1', ?, 1)"),
+        {gDailyDate}, QStringLiteral("VoucherID"));
+    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                  "DrOrCr) VALUES (?, ?, 5, 'Dr')"),
                    {voucher, kClinicsControl + 1});
     conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (PartyID) VALUES (?)"), {id});
     const struct {
@@ -270,10 +300,13 @@ TEST_F(PartyWindows, DeleteGuardsComeInOrderAndADeleteTakesTheZeroOpeningRow) {
         QString message;
     } steps[] = {
         {[] {}, QStringLiteral("\r\nThis Party is Used in Receipt Book Vouchers...")},
-        {[&] { conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo")); }, parties::kAccountInVouchers},
+        {[&] { conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo")); },
+         parties::kAccountInVouchers},
         {[&] { conn().execute(QStringLiteral("DELETE FROM VoucherDetails")); },
-         QStringLiteral("Information.....!  This Party Account (130001 - Guarded)  Have Some Opening Balance. So! Please "
-                        "First Delete its Opening Balance from Accounts Opening Balances Form and Then Try Again Later..... ")},
+         QStringLiteral("Information.....!  This Party Account (130001 - Guarded)  Have Some "
+                        "Opening Balance. So! Please "
+                        "First Delete its Opening Balance from Accounts Opening Balances Form and "
+                        "Then Try Again Later..... ")},
     };
     for (const auto& s : steps) {
         s.lift();
@@ -288,16 +321,24 @@ TEST_F(PartyWindows, DeleteGuardsComeInOrderAndADeleteTakesTheZeroOpeningRow) {
     conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = 0"));
     messages().answerYes();
     click(w->cmd_Delete);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyID = ?"), {id}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {kClinicsControl + 1}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"), {kClinicsControl + 1}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyID = ?"), {id}),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"),
+                    {kClinicsControl + 1}),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"),
+                    {kClinicsControl + 1}),
+              0);
     EXPECT_EQ(status(*w), QStringLiteral("Record(s) : 0/0"));
     EXPECT_FALSE(w->cmd_Edit->isEnabled());
 }
 
-TEST_F(PartyWindows, TheCashSalePartyCanBeNeitherEditedNorDeletedHereButThePayablesWindowHasNoSuchRule) {
-    const qint64 other = party(QStringLiteral("Walk-in Counter"), 1, clinics_, kClinicsControl + 2, kClinicsControl);
-    const qint64 named = party(QStringLiteral("net Cash sale "), 1, clinics_, kClinicsControl + 1, kClinicsControl);
+TEST_F(PartyWindows,
+       TheCashSalePartyCanBeNeitherEditedNorDeletedHereButThePayablesWindowHasNoSuchRule) {
+    const qint64 other =
+        party(QStringLiteral("Walk-in Counter"), 1, clinics_, kClinicsControl + 2, kClinicsControl);
+    const qint64 named =
+        party(QStringLiteral("net Cash sale "), 1, clinics_, kClinicsControl + 1, kClinicsControl);
     auto* w = open(parties::kReceivableKind);
     chooseSector(w, QStringLiteral("Clinics"));
     for (const qint64 id : {named, other}) {
@@ -305,19 +346,26 @@ TEST_F(PartyWindows, TheCashSalePartyCanBeNeitherEditedNorDeletedHereButThePayab
         w->ShowKey(id);
         messages().clear();
         click(w->cmd_Edit);
-        EXPECT_EQ(messages().lastText(), QStringLiteral("Can Not Edit the NET CASH SALE PARTY.")) << id;
+        EXPECT_EQ(messages().lastText(), QStringLiteral("Can Not Edit the NET CASH SALE PARTY."))
+            << id;
         EXPECT_EQ(messages().messages().last().title, QStringLiteral("Edit Validation"));
         EXPECT_EQ(w->FormMode(), PartyWindow::ModeBrowse);
         click(w->cmd_Delete);
-        EXPECT_EQ(messages().lastText(), QStringLiteral("Can Not Deltete the NET CASH SALE PARTY.")) << id;
+        EXPECT_EQ(messages().lastText(), QStringLiteral("Can Not Deltete the NET CASH SALE PARTY."))
+            << id;
         EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Validation"));
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyID IN (?, ?)"), {named, other}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PartiesInfo WHERE PartyID IN (?, ?)"),
+                    {named, other}),
+              2);
 
     // The payables window edits a payable party of that name like any other.
-    party(QStringLiteral("NET CASH SALE SUPPLIER"), 2, consultants_, kConsultantsControl + 1, kConsultantsControl);
-    conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyTitle = 'Net Cash Sale' WHERE PartyTitle = ?"),
-                   {QStringLiteral("NET CASH SALE SUPPLIER")});
+    party(QStringLiteral("NET CASH SALE SUPPLIER"), 2, consultants_, kConsultantsControl + 1,
+          kConsultantsControl);
+    conn().execute(
+        QStringLiteral(
+            "UPDATE gen_PartiesInfo SET PartyTitle = 'Net Cash Sale' WHERE PartyTitle = ?"),
+        {QStringLiteral("NET CASH SALE SUPPLIER")});
     auto* p = open(parties::kPayableKind);
     chooseSector(p, QStringLiteral("Consultants"));
     messages().clear();
@@ -351,14 +399,18 @@ TEST_F(PartyWindows, ThePayablesWindowStoresTheDoctorsShareAndKeepsAVisitAccount
             continue;
         }
         ASSERT_EQ(w->FormMode(), PartyWindow::ModeBrowse) << messages().lastText().toStdString();
-        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT DrPercent FROM gen_PartiesInfo WHERE PartyTitle = ?"), {name}).toDouble(),
-                         c.stored);
+        EXPECT_DOUBLE_EQ(
+            value(QStringLiteral("SELECT DrPercent FROM gen_PartiesInfo WHERE PartyTitle = ?"),
+                  {name})
+                .toDouble(),
+            c.stored);
         EXPECT_EQ(w->txt_Title->text(), name);
     }
 
     // A visit account that is no longer an active Detail account: shown as none, kept by an update.
     detail(400001, QStringLiteral("Visits"), 400000);
-    conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET DrVisitAccount = 400001 WHERE PartyTitle = 'Dr. Share 2'"));
+    conn().execute(QStringLiteral(
+        "UPDATE gen_PartiesInfo SET DrVisitAccount = 400001 WHERE PartyTitle = 'Dr. Share 2'"));
     conn().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 400001"));
     w->ShowKey(partyId(QStringLiteral("Dr. Share 2")));
     EXPECT_FALSE(testsupport::field<ui::DataCombo>(w, "dbc_VisitAccount")->hasChoice());
@@ -367,15 +419,20 @@ TEST_F(PartyWindows, ThePayablesWindowStoresTheDoctorsShareAndKeepsAVisitAccount
     click(w->cmd_Edit);
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), PartyWindow::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(value(QStringLiteral("SELECT DrVisitAccount FROM gen_PartiesInfo WHERE PartyTitle = 'Dr. Share 2'")).toLongLong(),
-              400001);
+    EXPECT_EQ(
+        value(QStringLiteral(
+                  "SELECT DrVisitAccount FROM gen_PartiesInfo WHERE PartyTitle = 'Dr. Share 2'"))
+            .toLongLong(),
+        400001);
 }
 
 TEST_F(PartyWindows, DiscontinuedPartiesAreNavigatedOnlyByThePayablesWindowAndListedByNeither) {
     party(QStringLiteral("Active Clinic"), 1, clinics_, kClinicsControl + 1, kClinicsControl);
     party(QStringLiteral("Closed Clinic"), 1, clinics_, kClinicsControl + 2, kClinicsControl, 1);
-    party(QStringLiteral("Active Doctor"), 2, consultants_, kConsultantsControl + 1, kConsultantsControl);
-    party(QStringLiteral("Retired Doctor"), 2, consultants_, kConsultantsControl + 2, kConsultantsControl, 1);
+    party(QStringLiteral("Active Doctor"), 2, consultants_, kConsultantsControl + 1,
+          kConsultantsControl);
+    party(QStringLiteral("Retired Doctor"), 2, consultants_, kConsultantsControl + 2,
+          kConsultantsControl, 1);
 
     auto* r = open(parties::kReceivableKind);
     chooseSector(r, QStringLiteral("Clinics"));
@@ -395,12 +452,17 @@ TEST_F(PartyWindows, DiscontinuedPartiesAreNavigatedOnlyByThePayablesWindowAndLi
 
 TEST_F(PartyWindows, TheSearchWindowsChoiceIsShownWithItsAreaAndSectorChosen) {
     const qint64 east = conn().insertReturningId(
-        QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('East', 1, 0)"), {},
-        QStringLiteral("AreaID"));
+        QStringLiteral(
+            "INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('East', 1, 0)"),
+        {}, QStringLiteral("AreaID"));
     const qint64 eastSector = sector(QStringLiteral("East Doctors"), east, kConsultantsControl);
-    party(QStringLiteral("Far Doctor"), 2, eastSector, kConsultantsControl + 1, kConsultantsControl);
-    conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET AreaID = ? WHERE PartyTitle = 'Far Doctor'"), {east});
-    party(QStringLiteral("Near Doctor"), 2, consultants_, kConsultantsControl + 2, kConsultantsControl);
+    party(QStringLiteral("Far Doctor"), 2, eastSector, kConsultantsControl + 1,
+          kConsultantsControl);
+    conn().execute(
+        QStringLiteral("UPDATE gen_PartiesInfo SET AreaID = ? WHERE PartyTitle = 'Far Doctor'"),
+        {east});
+    party(QStringLiteral("Near Doctor"), 2, consultants_, kConsultantsControl + 2,
+          kConsultantsControl);
 
     auto* w = open(parties::kPayableKind);
     EXPECT_EQ(w->dbc_Area->currentText(), QStringLiteral("East")); // the first area by title
@@ -410,7 +472,8 @@ TEST_F(PartyWindows, TheSearchWindowsChoiceIsShownWithItsAreaAndSectorChosen) {
     click(w->cmd_Search);
     search::frm_SearchWindowProducts* s = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<search::frm_SearchWindowProducts*>(top); found && found->isVisible())
+        if (auto* found = qobject_cast<search::frm_SearchWindowProducts*>(top);
+            found && found->isVisible())
             s = found;
     ASSERT_NE(s, nullptr);
     EXPECT_FALSE(w->isEnabled());
@@ -422,7 +485,8 @@ TEST_F(PartyWindows, TheSearchWindowsChoiceIsShownWithItsAreaAndSectorChosen) {
         if (g->textMatrix(r, 2) == QLatin1String("Far Doctor"))
             row = r;
     ASSERT_GT(row, 0);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(row - 1, 2)).center());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualItemRect(g->item(row - 1, 2)).center());
     EXPECT_TRUE(w->isEnabled());
     QApplication::setActiveWindow(w);
     QCoreApplication::processEvents();

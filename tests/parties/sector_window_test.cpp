@@ -19,11 +19,13 @@ namespace {
 
 class SectorWindow : public geographytest::GeographyTest {
 protected:
-    qint64 add(const QString& table, const QString& key, const QString& columns, const QVariantList& values) {
+    qint64 add(const QString& table, const QString& key, const QString& columns,
+               const QVariantList& values) {
         QStringList marks;
         for (qsizetype i = 0; i < values.size(); ++i)
             marks << QStringLiteral("?");
-        return insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns, marks.join(QLatin1Char(','))),
+        return insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(table, columns, marks.join(QLatin1Char(','))),
                       values, key);
     }
     qint64 sector(const QString& title, qint64 areaId, int discontinue = 0) {
@@ -37,7 +39,8 @@ protected:
         combo->setCurrentIndex(i);
     }
     QVariant column(const QString& name, qint64 sectorId) {
-        return value(QStringLiteral("SELECT %1 FROM gen_SectorInfo WHERE SectorID = ?").arg(name), {sectorId});
+        return value(QStringLiteral("SELECT %1 FROM gen_SectorInfo WHERE SectorID = ?").arg(name),
+                     {sectorId});
     }
 };
 
@@ -46,7 +49,8 @@ TEST_F(SectorWindow, ARegionAndThenAnAreaMustExist) {
         const char* change;
         const char* message;
     } cases[] = {
-        {"DELETE FROM gen_RegionInfo", "No Region is Defined. Please First Make At least One Region."},
+        {"DELETE FROM gen_RegionInfo",
+         "No Region is Defined. Please First Make At least One Region."},
         {"INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)", nullptr},
         {"DELETE FROM gen_AreaInfo", "No Area is Defined. Please First Make At least One Area."},
     };
@@ -59,18 +63,22 @@ TEST_F(SectorWindow, ARegionAndThenAnAreaMustExist) {
         f->show();
         EXPECT_TRUE(testsupport::closedItself(f)) << c.change;
         EXPECT_EQ(messages().texts(), QStringList{QLatin1String(c.message)});
-        EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane")); // no title of its own
+        EXPECT_EQ(messages().messages().last().title,
+                  QStringLiteral("Medivane")); // no title of its own
     }
 }
 
 TEST_F(SectorWindow, TheRegionAndAreaRestrictListAndNavigation) {
     // The delivered region and area "General" hold Customers, Suppliers and Doctors.
     const qint64 north = add(QStringLiteral("gen_RegionInfo"), QStringLiteral("RegionID"),
-                             QStringLiteral("RegionTitle, Remarks, Discontinue"), {QStringLiteral("North"), QString(), 0});
+                             QStringLiteral("RegionTitle, Remarks, Discontinue"),
+                             {QStringLiteral("North"), QString(), 0});
     const qint64 hill = add(QStringLiteral("gen_AreaInfo"), QStringLiteral("AreaID"),
-                            QStringLiteral("AreaTitle, RegionID, Discontinue, Remarks"), {QStringLiteral("Hill"), north, 0, QString()});
+                            QStringLiteral("AreaTitle, RegionID, Discontinue, Remarks"),
+                            {QStringLiteral("Hill"), north, 0, QString()});
     const qint64 town = add(QStringLiteral("gen_AreaInfo"), QStringLiteral("AreaID"),
-                            QStringLiteral("AreaTitle, RegionID, Discontinue, Remarks"), {QStringLiteral("Town"), north, 0, QString()});
+                            QStringLiteral("AreaTitle, RegionID, Discontinue, Remarks"),
+                            {QStringLiteral("Town"), north, 0, QString()});
     sector(QStringLiteral("Peak"), hill);
     const qint64 slope = sector(QStringLiteral("Slope"), hill, 1);
     const qint64 market = sector(QStringLiteral("Market"), town);
@@ -131,25 +139,33 @@ TEST_F(SectorWindow, TheRegionAndAreaRestrictListAndNavigation) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Sector Name or Title Already Exists"));
     type(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral(" Dr's Clinic "));
     testsupport::field<QCheckBox>(f, "Chk_ShowInReceipt")->setChecked(true);
-    testsupport::field<QPlainTextEdit>(f, "txt_Remarks")->setPlainText(QStringLiteral(" Heart\r\nand lungs "));
+    testsupport::field<QPlainTextEdit>(f, "txt_Remarks")
+        ->setPlainText(QStringLiteral(" Heart\r\nand lungs "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
     const qint64 clinic = f->navigation().currentKey;
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Dr's Clinic"));
-    EXPECT_EQ(column(QStringLiteral("SectorTitle"), clinic).toString(), QStringLiteral("Dr's Clinic"));
+    EXPECT_EQ(column(QStringLiteral("SectorTitle"), clinic).toString(),
+              QStringLiteral("Dr's Clinic"));
     EXPECT_EQ(column(QStringLiteral("AreaID"), clinic).toLongLong(), town);
     EXPECT_EQ(column(QStringLiteral("ShowInReceipt"), clinic).toInt(), 1);
     EXPECT_EQ(column(QStringLiteral("Discontinue"), clinic).toInt(), 0);
-    EXPECT_EQ(column(QStringLiteral("Remarks"), clinic).toString(), QStringLiteral("Heartand lungs"));
+    EXPECT_EQ(column(QStringLiteral("Remarks"), clinic).toString(),
+              QStringLiteral("Heartand lungs"));
     EXPECT_TRUE(column(QStringLiteral("AssociatedAccouunt"), clinic).isNull()); // none chosen
 
     // Its parties count as doctors in the party view; a sector with a party is kept.
-    const qint64 party = add(QStringLiteral("gen_PartiesInfo"), QStringLiteral("PartyID"),
-                             QStringLiteral("PartyCode, PartyTitle, AreaID, SectorID, PartyTypeID, Discontinue"),
-                             {210001, QStringLiteral("Dr. Rana"), town, clinic, 2, 0});
-    EXPECT_EQ(value(QStringLiteral("SELECT ShowInReceipt FROM vw_PartiesInfo WHERE PartyID = ?"), {party}).toInt(), 1);
+    const qint64 party =
+        add(QStringLiteral("gen_PartiesInfo"), QStringLiteral("PartyID"),
+            QStringLiteral("PartyCode, PartyTitle, AreaID, SectorID, PartyTypeID, Discontinue"),
+            {210001, QStringLiteral("Dr. Rana"), town, clinic, 2, 0});
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT ShowInReceipt FROM vw_PartiesInfo WHERE PartyID = ?"), {party})
+            .toInt(),
+        1);
     f->Delete();
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Sector is Used in Parties Information..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Sector is Used in Parties Information..."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
     EXPECT_EQ(column(QStringLiteral("SectorID"), clinic).toLongLong(), clinic);
     EXPECT_EQ(messages().unansweredQuestions(), 0);
@@ -157,9 +173,10 @@ TEST_F(SectorWindow, TheRegionAndAreaRestrictListAndNavigation) {
 }
 
 TEST_F(SectorWindow, TheControlAccountIsChosenFromTheActiveGroupAccounts) {
-    conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, "
-                                  "AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly) "
-                                  "VALUES (220000, 'Old Payables', 'LIABILITIES', 'General', 200000, 2, 0, 1, 0)"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, "
+        "AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly) "
+        "VALUES (220000, 'Old Payables', 'LIABILITIES', 'General', 200000, 2, 0, 1, 0)"));
     auto* f = open<frm_SectorInfo>();
     ui::DataCombo* account = testsupport::field<ui::DataCombo>(f, "dbc_AssociatedAccount");
     // Offered: level-2 General accounts that are not discontinued, by title.
@@ -192,7 +209,9 @@ TEST_F(SectorWindow, TheControlAccountIsChosenFromTheActiveGroupAccounts) {
         EXPECT_EQ(stored.toLongLong(), change.stored.toLongLong()) << change.chosen;
         EXPECT_EQ(account->BoundText(), QLatin1String(change.chosen));
     }
-    EXPECT_EQ(value(QStringLiteral("SELECT ParentAccount FROM Accounts WHERE AccountNo = 120001")).toLongLong(), 120000);
+    EXPECT_EQ(value(QStringLiteral("SELECT ParentAccount FROM Accounts WHERE AccountNo = 120001"))
+                  .toLongLong(),
+              120000);
 
     // A new sector starts without one.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);

@@ -32,9 +32,12 @@ struct TitleWindow {
     QString repeated;
 };
 
-void PrintTo(const TitleWindow& w, std::ostream* os) { *os << w.name; }
+void PrintTo(const TitleWindow& w, std::ostream* os) {
+    *os << w.name;
+}
 
-class TitleLists : public geographytest::GeographyTest, public ::testing::WithParamInterface<TitleWindow> {
+class TitleLists : public geographytest::GeographyTest,
+                   public ::testing::WithParamInterface<TitleWindow> {
 protected:
     TitleListForm* openWindow() {
         TitleListForm* f = GetParam().make();
@@ -44,16 +47,20 @@ protected:
     }
     qint64 add(const QString& title, const QVariant& discontinue) {
         const TitleWindow& w = GetParam();
-        return insert(QStringLiteral("INSERT INTO %1 (%2, Remarks, Discontinue) VALUES (?, '', ?)").arg(w.table, w.title),
+        return insert(QStringLiteral("INSERT INTO %1 (%2, Remarks, Discontinue) VALUES (?, '', ?)")
+                          .arg(w.table, w.title),
                       {title, discontinue}, w.key);
     }
     int count(const QString& title) {
         const TitleWindow& w = GetParam();
-        return value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(w.table, w.title), {title}).toInt();
+        return value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(w.table, w.title),
+                     {title})
+            .toInt();
     }
     QVariant discontinueOf(qint64 key) {
         const TitleWindow& w = GetParam();
-        return value(QStringLiteral("SELECT Discontinue FROM %1 WHERE %2 = ?").arg(w.table, w.key), {key});
+        return value(QStringLiteral("SELECT Discontinue FROM %1 WHERE %2 = ?").arg(w.table, w.key),
+                     {key});
     }
     void clearTable() { conn().execute(QStringLiteral("DELETE FROM ") + GetParam().table); }
 };
@@ -78,7 +85,8 @@ TEST_P(TitleLists, AnEmptyTableTakesNewRecordsCleanedAndRefusesRepeatedTitles) {
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(status(*f), QStringLiteral("New Record:1/1"));
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Name"));
-    EXPECT_FALSE(testsupport::field<QCheckBox>(f, "chk_discontinue")->isEnabled()); // shown only, also while entering
+    EXPECT_FALSE(testsupport::field<QCheckBox>(f, "chk_discontinue")
+                     ->isEnabled()); // shown only, also while entering
     type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("   "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), w.empty);
@@ -86,17 +94,20 @@ TEST_P(TitleLists, AnEmptyTableTakesNewRecordsCleanedAndRefusesRepeatedTitles) {
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
 
     // Blanks trimmed, every kind of line break removed, quotes kept as typed.
-    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("  O'Neil\r\nNorth\n 'East'\r "));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"),
+         QStringLiteral("  O'Neil\r\nNorth\n 'East'\r "));
     type(testsupport::field<QLineEdit>(f, "txt_Remarks"), QStringLiteral(" Day's\r\nend "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
-    db::RecordSet r = conn().query(QStringLiteral("SELECT %1, Remarks, Discontinue FROM %2").arg(w.title, w.table));
+    db::RecordSet r = conn().query(
+        QStringLiteral("SELECT %1, Remarks, Discontinue FROM %2").arg(w.title, w.table));
     ASSERT_EQ(r.recordCount(), 1);
     EXPECT_EQ(r.text(w.title), QStringLiteral("O'NeilNorth 'East'"));
     EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral("Day'send"));
     EXPECT_EQ(r.integer(QStringLiteral("Discontinue")), 0);
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 1/1"));
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("O'NeilNorth 'East'"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(),
+              QStringLiteral("O'NeilNorth 'East'"));
     EXPECT_EQ(f->Grid->row(), 1);
 
     // The trimmed title in another letter case is a repeat.
@@ -122,7 +133,8 @@ TEST_P(TitleLists, UpdatesWriteTheFlagAsShownAndDeletesShowANeighbour) {
     const qint64 c = add(QStringLiteral("Gamma"), 0);
     const qint64 d = add(QStringLiteral("Delta"), 0);
     TitleListForm* f = openWindow();
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Delta")); // the highest key
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(),
+              QStringLiteral("Delta")); // the highest key
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 4/4"));
     EXPECT_EQ(f->Grid->textMatrix(1, 1), QStringLiteral("Alpha")); // listed by key
     EXPECT_EQ(f->Grid->row(), 4);
@@ -158,7 +170,9 @@ TEST_P(TitleLists, UpdatesWriteTheFlagAsShownAndDeletesShowANeighbour) {
     const struct {
         qint64 deleted;
         QString shownAfter;
-    } deletes[] = {{b, QStringLiteral("Alpha")}, {a, QStringLiteral("Gamma")}, {d, QStringLiteral("Gamma")},
+    } deletes[] = {{b, QStringLiteral("Alpha")},
+                   {a, QStringLiteral("Gamma")},
+                   {d, QStringLiteral("Gamma")},
                    {c, QString()}};
     for (const auto& step : deletes) {
         f->ShowKey(step.deleted);
@@ -177,21 +191,28 @@ TEST_P(TitleLists, UpdatesWriteTheFlagAsShownAndDeletesShowANeighbour) {
 
 INSTANTIATE_TEST_SUITE_P(
     RegionsAndShifts, TitleLists,
-    ::testing::Values(
-        TitleWindow{"frm_RegionInfo", [] { return new frm_RegionInfo(); }, QStringLiteral("gen_RegionInfo"),
-                    QStringLiteral("RegionID"), QStringLiteral("RegionTitle"), QStringLiteral("Regions Information"),
-                    QStringLiteral("Region Information"), QStringLiteral("id"), QStringLiteral("Region Title"),
-                    QStringLiteral(" Please Enter The Region Title "), QStringLiteral("Region Title Already Exists")},
-        TitleWindow{"frm_ShiftInfo", [] { return new frm_ShiftInfo(); }, QStringLiteral("gen_ShiftInfo"),
-                    QStringLiteral("ShiftID"), QStringLiteral("ShiftTitle"), QStringLiteral("Shift Information"),
-                    QStringLiteral("Shift Information"), QStringLiteral("ID"), QStringLiteral("Shift Title"),
-                    QStringLiteral(" Please Enter The Shift Title "), QStringLiteral("Shift Title Already Exists")}),
+    ::testing::Values(TitleWindow{"frm_RegionInfo", [] { return new frm_RegionInfo(); },
+                                  QStringLiteral("gen_RegionInfo"), QStringLiteral("RegionID"),
+                                  QStringLiteral("RegionTitle"),
+                                  QStringLiteral("Regions Information"),
+                                  QStringLiteral("Region Information"), QStringLiteral("id"),
+                                  QStringLiteral("Region Title"),
+                                  QStringLiteral(" Please Enter The Region Title "),
+                                  QStringLiteral("Region Title Already Exists")},
+                      TitleWindow{"frm_ShiftInfo", [] { return new frm_ShiftInfo(); },
+                                  QStringLiteral("gen_ShiftInfo"), QStringLiteral("ShiftID"),
+                                  QStringLiteral("ShiftTitle"), QStringLiteral("Shift Information"),
+                                  QStringLiteral("Shift Information"), QStringLiteral("ID"),
+                                  QStringLiteral("Shift Title"),
+                                  QStringLiteral(" Please Enter The Shift Title "),
+                                  QStringLiteral("Shift Title Already Exists")}),
     [](const ::testing::TestParamInfo<TitleWindow>& info) { return std::string(info.param.name); });
 
 using TitleGuards = geographytest::GeographyTest;
 
 TEST_F(TitleGuards, AShiftThatADocumentRecordsIsKept) {
-    const qint64 shift = insert(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftTitle, Remarks, Discontinue) VALUES ('Morning', '', 0)"),
+    const qint64 shift = insert(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftTitle, Remarks, "
+                                               "Discontinue) VALUES ('Morning', '', 0)"),
                                 {}, QStringLiteral("ShiftID"));
     auto* f = open<frm_ShiftInfo>();
     // Every table that stores a shift, refused through its rule of the delete guard.
@@ -213,7 +234,9 @@ TEST_F(TitleGuards, AShiftThatADocumentRecordsIsKept) {
         conn().execute(QStringLiteral("INSERT INTO %1 (ShiftID) VALUES (?)").arg(table), {shift});
         messages().clear();
         f->Delete();
-        EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("\r\n") + QLatin1String(use.message)}) << use.table;
+        EXPECT_EQ(messages().texts(),
+                  QStringList{QStringLiteral("\r\n") + QLatin1String(use.message)})
+            << use.table;
         EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
         conn().execute(QStringLiteral("DELETE FROM %1").arg(table));
     }
@@ -229,17 +252,20 @@ TEST_F(TitleGuards, ARegionThatAnAreaNamesIsKeptWhateverTheRules) {
     auto* f = open<frm_RegionInfo>();
     ASSERT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("General"));
     f->Delete();
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("This Region is Used in Area Information...")});
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("This Region is Used in Area Information...")});
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
 
     // A rule of the guard is asked first and refuses with its own message.
-    conn().execute(QStringLiteral("INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, "
-                                  "ErrorMessage) VALUES ('GEN_REGIONINFO', 'REGIONID', 'gen_AreaInfo', 'RegionID', "
-                                  "'This Region is Used in Areas...')"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, "
+        "ErrorMessage) VALUES ('GEN_REGIONINFO', 'REGIONID', 'gen_AreaInfo', 'RegionID', "
+        "'This Region is Used in Areas...')"));
     messages().clear();
     f->Delete();
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("\r\nThis Region is Used in Areas...")});
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("\r\nThis Region is Used in Areas...")});
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo")).toInt(), 1);
     EXPECT_EQ(messages().unansweredQuestions(), 0);
     f->close();
@@ -258,7 +284,8 @@ protected:
         // SQLite lets one workstation write at a time: there the other's row is written in this
         // transaction's place; PostgreSQL takes it on the other connection at once.
         db::Connection& writer = testsupport::usingPostgres() ? *other : c;
-        writer.execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle, Remarks, Discontinue) VALUES ('Theirs', '', 0)"));
+        writer.execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle, Remarks, "
+                                      "Discontinue) VALUES ('Theirs', '', 0)"));
     }
 };
 
@@ -270,7 +297,10 @@ TEST_F(TitleGuards, EachWorkstationShowsTheRegionItSaved) {
     QTest::mouseClick(mine->cmd_New, Qt::LeftButton);
     type(testsupport::field<QLineEdit>(mine, "txt_Name"), QStringLiteral("Mine"));
     QTest::mouseClick(mine->cmd_New, Qt::LeftButton);
-    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = 'Theirs'")).toInt(), 1);
+    ASSERT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = 'Theirs'"))
+            .toInt(),
+        1);
     EXPECT_EQ(testsupport::field<QLineEdit>(mine, "txt_Name")->text(), QStringLiteral("Mine"));
     EXPECT_EQ(status(*mine), QStringLiteral("Record(s) : 2/3"));
     EXPECT_EQ(mine->Grid->textMatrix(mine->Grid->row(), 1), QStringLiteral("Mine"));
@@ -281,7 +311,8 @@ TEST_F(TitleGuards, EachWorkstationShowsTheRegionItSaved) {
     QTest::mouseClick(theirs->cmd_New, Qt::LeftButton);
     type(testsupport::field<QLineEdit>(theirs, "txt_Name"), QStringLiteral("Their Second"));
     QTest::mouseClick(theirs->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(testsupport::field<QLineEdit>(theirs, "txt_Name")->text(), QStringLiteral("Their Second"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(theirs, "txt_Name")->text(),
+              QStringLiteral("Their Second"));
     EXPECT_EQ(status(*theirs), QStringLiteral("Record(s) : 4/4"));
     theirs->close();
     db::gConnection = &conn();

@@ -28,10 +28,11 @@ namespace testsupport {
 
 // A party's ledger account: a Detail account of the assets, under 110000.
 inline void insertPartyAccount(db::Connection& c, qint64 account, const QString& title) {
-    c.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                             "ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly) "
-                             "VALUES (?, ?, 'ASSESTS', 'Detail', 110000, 3, 0, 0, 0)"),
-              {account, title});
+    c.execute(
+        QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                       "ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly) "
+                       "VALUES (?, ?, 'ASSESTS', 'Detail', 110000, 3, 0, 0, 0)"),
+        {account, title});
 }
 
 class PartyReportTest : public WindowTest {
@@ -40,7 +41,8 @@ protected:
         WindowTest::SetUp();
         gCompanyName = QStringLiteral("City Hospital");
         gLetterHeadFooter = QStringLiteral("Main Road");
-        s2025 = addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31), false);
+        s2025 = addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31),
+                           false);
         day = openWorkingDay(conn(), {.date = QDate(2026, 3, 10)});
         s2026 = day.session;
     }
@@ -54,29 +56,39 @@ protected:
     }
     // The region North, its area Town and the area's sectors Market and Bazaar.
     void addTownSectors() {
-        region = insert("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)", {}, "RegionID");
-        area = insert("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Town', ?, 0)", {region},
-                      "AreaID");
-        market = insert("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Market', ?, 0)",
-                        {area}, "SectorID");
-        bazaar = insert("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Bazaar', ?, 0)",
-                        {area}, "SectorID");
+        region = insert("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)",
+                        {}, "RegionID");
+        area = insert(
+            "INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Town', ?, 0)",
+            {region}, "AreaID");
+        market = insert(
+            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Market', ?, 0)",
+            {area}, "SectorID");
+        bazaar = insert(
+            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Bazaar', ?, 0)",
+            {area}, "SectorID");
     }
     void opening(qint64 session, qint64 account, double amount) {
-        conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
-                                      "CrAmount) VALUES (?, ?, ?, 0, 0)"),
-                       {session, account, amount});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
+                "CrAmount) VALUES (?, ?, ?, 0, 0)"),
+            {session, account, amount});
     }
     // A voucher "JV-n" of the session and unit 1, numbered in the order written; its lines on
     // the accounts with the debit positive, the credit negative.
-    qint64 voucher(const QDate& date, qint64 session, const QList<std::pair<qint64, double>>& lines) {
-        const qint64 v = insert("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, "
-                                "ReadOnly) VALUES (?, ?, ?, 1, 0)",
-                                {date, QStringLiteral("JV-%1").arg(++voucherNumber), session}, "VoucherID");
+    qint64 voucher(const QDate& date, qint64 session,
+                   const QList<std::pair<qint64, double>>& lines) {
+        const qint64 v =
+            insert("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, "
+                   "ReadOnly) VALUES (?, ?, ?, 1, 0)",
+                   {date, QStringLiteral("JV-%1").arg(++voucherNumber), session}, "VoucherID");
         for (const auto& [account, amount] : lines)
-            conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
-                                          "VALUES (?, ?, ?, ?)"),
-                           {v, account, qAbs(amount), amount >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")});
+            conn().execute(
+                QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                               "VALUES (?, ?, ?, ?)"),
+                {v, account, qAbs(amount),
+                 amount >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")});
         return v;
     }
 
@@ -103,17 +115,21 @@ protected:
                 const QVariant v = rs.value(c);
                 bool number = false;
                 const double amount = v.toString().toDouble(&number);
-                cells << (v.isNull()            ? QStringLiteral("-")
-                          : c.endsWith(u"Date") ? rs.date(c).toString(QStringLiteral("dd-MMM-yyyy"))
-                          : number ? QString::number(amount, 'f', 4).remove(QRegularExpression("\\.?0+$"))
-                                   : v.toString());
+                cells
+                    << (v.isNull()            ? QStringLiteral("-")
+                        : c.endsWith(u"Date") ? rs.date(c).toString(QStringLiteral("dd-MMM-yyyy"))
+                        : number
+                            ? QString::number(amount, 'f', 4).remove(QRegularExpression("\\.?0+$"))
+                            : v.toString());
             }
             out << cells.join(QLatin1Char('|'));
         }
         return out;
     }
     ui::DataCombo* combo(const char* name) { return named<ui::DataCombo>(w, name); }
-    static void choose(ui::DataCombo* c, qint64 key) { c->setBoundText(key ? QString::number(key) : QString()); }
+    static void choose(ui::DataCombo* c, qint64 key) {
+        c->setBoundText(key ? QString::number(key) : QString());
+    }
     void tick(const char* name, bool on) { named<QAbstractButton>(w, name)->setChecked(on); }
     void period(const QDate& from, const QDate& to) {
         w->dtp_From->setValue(from);
@@ -123,7 +139,8 @@ protected:
     // The report shown, written where MEDIVANE_KEEP_PDF names a folder, for a look.
     void keep(const QString& name) {
         if (const QString folder = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !folder.isEmpty())
-            w->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name + QStringLiteral(".pdf"));
+            w->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name +
+                                                    QStringLiteral(".pdf"));
     }
 
     WorkingDay day;

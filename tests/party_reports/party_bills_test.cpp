@@ -1,11 +1,11 @@
 // The party-wise bills reports (the lines, the bills and their products) and the bill paid
 // marking in both of its modes, with their filters, criteria texts, messages and the writes.
+#include "PartyReportTest.h"
 #include "ReportDriving.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
-#include "PartyReportTest.h"
 
 #include "frame/Settings.h"
 #include "party_reports/frm_PartyBillPaid.h"
@@ -119,9 +119,7 @@ protected:
                                                            : rs.text(QLatin1String(name)));
         return out;
     }
-    void type(const char* box, const QString& text) {
-        named<QLineEdit>(w, box)->setText(text);
-    }
+    void type(const char* box, const QString& text) { named<QLineEdit>(w, box)->setText(text); }
     void pick(const char* list, int item) { named<QComboBox>(w, list)->setCurrentIndex(item); }
 
     // The bill paid marking.
@@ -136,8 +134,7 @@ protected:
         return out;
     }
 
-    qint64 ali = 0, nil = 0, even = 0, brand = 0,
-           aspirin = 0;
+    qint64 ali = 0, nil = 0, even = 0, brand = 0, aspirin = 0;
     frm_PartyBillPaid* paid = nullptr;
 };
 
@@ -170,8 +167,7 @@ TEST_F(PartyBillsTest, DetailListsTheLinesOfTheDaysSalesWithTheirDocumentsAmount
     EXPECT_TRUE(messages().texts().isEmpty());
     EXPECT_EQ(w->CRViewer->ReportSource().ReportTitle(),
               QStringLiteral("Party Wise Bills Detail Report"));
-    EXPECT_EQ(w->CRViewer->ReportSource().layoutName(),
-              QStringLiteral("rpt_PartyBillsDetail"));
+    EXPECT_EQ(w->CRViewer->ReportSource().layoutName(), QStringLiteral("rpt_PartyBillsDetail"));
 }
 
 TEST_F(PartyBillsTest, DetailAllTakesEveryBillButStockVouchersAndItsFiltersNarrowAsTyped) {
@@ -250,8 +246,7 @@ TEST_F(PartyBillsTest, SummaryOneRowPerBillAndDetailOneRowPerProductWithThePlain
     w->ShowReport();
     EXPECT_EQ(w->CRViewer->ReportSource().ReportTitle(),
               QStringLiteral("Party Wise Bills Summraize Report"));
-    EXPECT_EQ(w->CRViewer->ReportSource().layoutName(),
-              QStringLiteral("rpt_PartyBillsSummary"));
+    EXPECT_EQ(w->CRViewer->ReportSource().layoutName(), QStringLiteral("rpt_PartyBillsSummary"));
     keep(QStringLiteral("PartyBillsSummary"));
 
     named<QCheckBox>(w, "chk_Detail")->setChecked(true);

@@ -1,11 +1,11 @@
 // The parties' detail ledgers: the detail ledger of many parties with its balance options and
 // unpaid form, and the one party's ledger in its two styles, whose openings agree.
 #include "ExpectedText.h"
+#include "PartyReportTest.h"
 #include "PdfText.h"
 #include "ReportDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
-#include "PartyReportTest.h"
 
 #include "frame/Settings.h"
 #include "party_reports/PartyDetailLedger.h"
@@ -232,13 +232,15 @@ TEST_F(PartyLedgerTest, EachAccountClosesOnItsBalanceAndTheNextPeriodOpensThere)
     // The account's balance at the end of a day: its 2026 opening and every line up to then.
     const auto balance = [this](qint64 account, const QDate& to) {
         return conn()
-                   .scalar(QStringLiteral("SELECT COALESCE(SUM(OpeningBal), 0) FROM SessionBalances "
-                                          "WHERE SessionID = ? AND AccountNo = ?"),
-                           {s2026, account})
+                   .scalar(
+                       QStringLiteral("SELECT COALESCE(SUM(OpeningBal), 0) FROM SessionBalances "
+                                      "WHERE SessionID = ? AND AccountNo = ?"),
+                       {s2026, account})
                    .toDouble() +
                conn()
-                   .scalar(QStringLiteral("SELECT COALESCE(SUM(Debit - Credit), 0) FROM vw_VouchersDetail "
-                                          "WHERE SessionID = ? AND AccountNo = ? AND VoucherDate < ?"),
+                   .scalar(QStringLiteral(
+                               "SELECT COALESCE(SUM(Debit - Credit), 0) FROM vw_VouchersDetail "
+                               "WHERE SessionID = ? AND AccountNo = ? AND VoucherDate < ?"),
                            {s2026, account, to.addDays(1)})
                    .toDouble();
     };
@@ -247,7 +249,8 @@ TEST_F(PartyLedgerTest, EachAccountClosesOnItsBalanceAndTheNextPeriodOpensThere)
                                                {QDate(2026, 2, 5), QDate(2026, 2, 5)},
                                                {QDate(2026, 3, 3), QDate(2026, 3, 5)}};
     for (const auto& [from, to] : periods) {
-        SCOPED_TRACE(from.toString(Qt::ISODate).toStdString() + " to " + to.toString(Qt::ISODate).toStdString());
+        SCOPED_TRACE(from.toString(Qt::ISODate).toStdString() + " to " +
+                     to.toString(Qt::ISODate).toStdString());
         period(from, to);
         // As the layout runs it: the opening, then each voucher line once.
         QHash<qint64, double> closing;
@@ -269,7 +272,8 @@ TEST_F(PartyLedgerTest, EachAccountClosesOnItsBalanceAndTheNextPeriodOpensThere)
             next.sessionId = static_cast<int>(s2026);
             next.from = to.addDays(1);
             next.accounts = {it.key()};
-            EXPECT_NEAR(party_reports::DetailLedgerOpening(conn(), next), it.value(), 1e-9) << it.key();
+            EXPECT_NEAR(party_reports::DetailLedgerOpening(conn(), next), it.value(), 1e-9)
+                << it.key();
         }
     }
     tick("Opt_FullyRecovered");

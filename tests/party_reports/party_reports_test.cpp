@@ -2,11 +2,11 @@
 // gives them, the sector-wise summary, the parties list and the geography list, with their
 // filters, criteria texts, refusals and printouts.
 #include "ExpectedText.h"
+#include "PartyReportTest.h"
 #include "PdfText.h"
 #include "ReportDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
-#include "PartyReportTest.h"
 
 #include "frame/Settings.h"
 #include "ledger/AccountBalances.h"

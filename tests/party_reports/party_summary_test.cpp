@@ -2,10 +2,10 @@
 // which parties each lists, the openings over two sessions, the twelve months of From's year,
 // and the printouts on the shared monthly comparison layout.
 #include "ExpectedText.h"
+#include "PartyReportTest.h"
 #include "ReportDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
-#include "PartyReportTest.h"
 
 #include "account_reports/frm_rpt_AccountComparissionReport.h"
 #include "frame/Settings.h"

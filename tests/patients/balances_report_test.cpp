@@ -4,17 +4,17 @@
 #include "ExpectedText.h"
 #include "ReportDriving.h"
 #include "TestDatabase.h"
-#include "WorkingDay.h"
 #include "WindowDriving.h"
+#include "WorkingDay.h"
 
 #include "frame/Settings.h"
 #include "patients/frm_rpt_PatientSummryReport.h"
 #include "platform/db/RecordSet.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/searchlist/SearchListDialog.h"
-#include "platform/ui/Modal.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/Modal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
 
 namespace {
 
@@ -40,14 +39,15 @@ struct Row {
     QString name;
     double opening, debit, credit;
     bool operator==(const Row& o) const {
-        return id == o.id && name == o.name && opening == o.opening && debit == o.debit && credit == o.credit;
+        return id == o.id && name == o.name && opening == o.opening && debit == o.debit &&
+               credit == o.credit;
     }
 };
 
 void PrintTo(const QList<Row>& rows, std::ostream* os) {
     for (const auto& r : rows)
-        *os << "(" << r.id << " " << r.name.toStdString() << " " << r.opening << " " << r.debit << " " << r.credit
-            << ") ";
+        *os << "(" << r.id << " " << r.name.toStdString() << " " << r.opening << " " << r.debit
+            << " " << r.credit << ") ";
 }
 
 class BalancesReportTest : public testsupport::DatabaseTest {
@@ -58,14 +58,19 @@ protected:
             return;
         gCompanyName = QStringLiteral("City Hospital");
         gLetterHeadFooter = QStringLiteral("Main Road, Kavrel");
-        testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31), false, 1);
+        testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1),
+                                QDate(2025, 12, 31), false, 1);
         testsupport::openWorkingDay(conn(), {.date = QDate(2026, 1, 31), .sessionId = 2});
-        conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, Discontinue) "
-                                      "VALUES ('Main Wing', 0)"));
-        conn().execute(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
-                                      "Discontinue, GID) VALUES (?, 10, 'Alpha Mills', 0, 2), (?, 11, 'Beta Bank', 0, 1), "
-                                      "(?, 12, 'Old Works', 1, 2)"),
-                       {kAlpha, kBeta, kOld});
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, Discontinue) "
+                           "VALUES ('Main Wing', 0)"));
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
+                "Discontinue, GID) VALUES (?, 10, 'Alpha Mills', 0, 2), (?, 11, 'Beta Bank', 0, "
+                "1), "
+                "(?, 12, 'Old Works', 1, 2)"),
+            {kAlpha, kBeta, kOld});
         addPatient(kZafar, "Zafar", 0);
         addPatient(kBina, "Bina", kAlpha);
         addPatient(kChand, "Chand", kAlpha);
@@ -80,21 +85,27 @@ protected:
         addReceipt(kBina, "REC", 1, 0, 300);
         addReceipt(kBina, "Dr", 0, 0, 200);
         addReceipt(kBina, "Cr", 1, 1, 50);
-        conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, DischargeDate, PatientID, Type, "
-                                      "TotalCharges, TotalAmount) VALUES (1, ?, ?, 'DISCHARGE', 1100, 1000), "
-                                      "(2, ?, ?, 'ADMIT', 0, 700)"),
-                       {QDate(2026, 1, 9), kBina, QDate(2026, 1, 2), kBina});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientAdmitInfo (AdmitVNo, DischargeDate, PatientID, Type, "
+                "TotalCharges, TotalAmount) VALUES (1, ?, ?, 'DISCHARGE', 1100, 1000), "
+                "(2, ?, ?, 'ADMIT', 0, 700)"),
+            {QDate(2026, 1, 9), kBina, QDate(2026, 1, 2), kBina});
         addTreatment(kBina, 400);
         const qint64 voucher = conn().insertReturningId(
-            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (?, 'JV-1', 2)"),
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (?, 'JV-1', 2)"),
             {QDate(2026, 1, 10)}, QStringLiteral("VoucherID"));
-        conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, PatientID) "
-                                      "VALUES (?, 100000, 250, 'Dr', ?), (?, 200000, 250, 'Cr', ?)"),
-                       {voucher, kBina, voucher, kBina});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, PatientID) "
+                "VALUES (?, 100000, 250, 'Dr', ?), (?, 200000, 250, 'Cr', ?)"),
+            {voucher, kBina, voucher, kBina});
         // A line without a patient (patient 1) and a receipt of patient 1 count for nobody.
-        conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
-                                      "VALUES (?, 100000, 90, 'Dr')"),
-                       {voucher});
+        conn().execute(
+            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                           "VALUES (?, 100000, 90, 'Dr')"),
+            {voucher});
         addReceipt(1, "REC", 0, 0, 80);
         // Chand: an unpaid receipt and an expense of the same amount, OPD.
         addReceipt(kChand, "REC", 0, 0, 200);
@@ -104,19 +115,26 @@ protected:
     }
 
     void addPatient(qint64 id, const char* name, qint64 panel) {
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type, PanelCompanyID) "
-                                      "VALUES (?, ?, 0, ?)"),
-                       {id, QString::fromLatin1(name), panel});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type, PanelCompanyID) "
+                "VALUES (?, ?, 0, ?)"),
+            {id, QString::fromLatin1(name), panel});
     }
     void addReceipt(qint64 patient, const char* kind, int paid, int opd, double amount) {
-        conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
-                                      "Amount, TotalAmount, Paid, Type, OPD) VALUES (?, ?, 2, ?, ?, ?, ?, ?, ?)"),
-                       {QDate(2026, 1, 5), ++receiptNo_, patient, amount, amount, paid, QString::fromLatin1(kind), opd});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+                "Amount, TotalAmount, Paid, Type, OPD) VALUES (?, ?, 2, ?, ?, ?, ?, ?, ?)"),
+            {QDate(2026, 1, 5), ++receiptNo_, patient, amount, amount, paid,
+             QString::fromLatin1(kind), opd});
     }
     void addTreatment(qint64 patient, double amount) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
-                                      "PatientID, TotalPackage) VALUES (?, ?, 2, ?, ?)"),
-                       {++treatmentNo_, QDate(2026, 1, 6), patient, amount});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
+                "PatientID, TotalPackage) VALUES (?, ?, 2, ?, ?)"),
+            {++treatmentNo_, QDate(2026, 1, 6), patient, amount});
     }
 
     QList<Row> rows(const frame::ReportWindow* f) {
@@ -124,11 +142,13 @@ protected:
         db::RecordSet rs = conn().query(s.sql, s.params);
         QList<Row> out;
         for (; !rs.eof(); rs.moveNext())
-            out << Row{rs.value(0).toLongLong(), rs.value(1).toString(), rs.value(2).toDouble(), rs.value(3).toDouble(),
-                       rs.value(4).toDouble()};
+            out << Row{rs.value(0).toLongLong(), rs.value(1).toString(), rs.value(2).toDouble(),
+                       rs.value(3).toDouble(), rs.value(4).toDouble()};
         return out;
     }
-    static void choose(ui::DataCombo* combo, const QString& text) { combo->setCurrentIndex(combo->findText(text)); }
+    static void choose(ui::DataCombo* combo, const QString& text) {
+        combo->setCurrentIndex(combo->findText(text));
+    }
     // Chooses `text`, or no entry when `on` is false.
     static void chooseIf(ui::DataCombo* combo, bool on, const QString& text) {
         if (on)
@@ -168,9 +188,10 @@ TEST_F(BalancesReportTest, TheBalanceViewIsTheClosingOfEachPatientsHospitalLedge
                                       {kChand, 200, 200},
                                       {kDawood, 0, 0},
                                       {kErum, 400, 0}};
-    const db::RecordSet rs = conn().query(QStringLiteral(
-        "SELECT PatientID, PanelCompanyName, Opening, TotalDebit, TotalCredit, Ending FROM vw_PatientCurrentBalance "
-        "ORDER BY PatientID"));
+    const db::RecordSet rs =
+        conn().query(QStringLiteral("SELECT PatientID, PanelCompanyName, Opening, TotalDebit, "
+                                    "TotalCredit, Ending FROM vw_PatientCurrentBalance "
+                                    "ORDER BY PatientID"));
     ASSERT_EQ(rs.recordCount(), expected.size()); // one row per patient, patient 1 left out
     for (int i = 0; i < expected.size(); ++i) {
         db::RecordSet row = rs;
@@ -186,14 +207,22 @@ TEST_F(BalancesReportTest, TheBalanceViewIsTheClosingOfEachPatientsHospitalLedge
 
     // The documents' view carries the hospital's sides and the OPD code; the patients' view every
     // patient with his company, none for patient 1.
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM vw_ReceiptsInfo WHERE PatientID = 1")).toInt(), 0);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM vw_ReceiptsInfo WHERE PatientID = 1"))
+            .toInt(),
+        0);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM vw_PatientsInfo")).toInt(), 5);
-    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT PanelCompanyName FROM vw_PatientsInfo WHERE PatientID = ?"),
-                              {kZafar}).isNull());
-    const db::RecordSet bina = conn().query(
-        QStringLiteral("SELECT OPD, SUM(Debit), SUM(Credit) FROM vw_ReceiptsInfo WHERE PatientID = ? GROUP BY OPD "
-                       "ORDER BY OPD"),
-        {kBina});
+    EXPECT_TRUE(conn()
+                    .scalar(QStringLiteral(
+                                "SELECT PanelCompanyName FROM vw_PatientsInfo WHERE PatientID = ?"),
+                            {kZafar})
+                    .isNull());
+    const db::RecordSet bina =
+        conn().query(QStringLiteral("SELECT OPD, SUM(Debit), SUM(Credit) FROM vw_ReceiptsInfo "
+                                    "WHERE PatientID = ? GROUP BY OPD "
+                                    "ORDER BY OPD"),
+                     {kBina});
     ASSERT_EQ(bina.recordCount(), 2);
     EXPECT_EQ(bina.value(1).toDouble(), 500); // REC paid 300 + "Dr" 200
     EXPECT_EQ(bina.value(2).toDouble(), 300);
@@ -323,7 +352,8 @@ TEST_F(BalancesReportTest, TheQueriesListTheNonZeroPatientsOfTheChosenKindAndPan
             group_->clearChoice();
         company_->setBoundText(c.company ? QString::number(c.company) : QString());
         byTitle_->setChecked(c.byTitle);
-        EXPECT_EQ(rows(f), c.expected) << c.kind << " " << (c.group ? c.group : "") << " " << c.company;
+        EXPECT_EQ(rows(f), c.expected)
+            << c.kind << " " << (c.group ? c.group : "") << " " << c.company;
     }
 
     // The session, unit and dates never change the statement.
@@ -348,9 +378,11 @@ TEST_F(BalancesReportTest, TheCriteriaTextNamesSessionUnitAndCompanyBeforeThePer
         {false, false, false, jan1, jan31, " From: 01-Jan-2026 To 31-Jan-2026"},
         {false, false, false, jan31, jan31, "Dated: 31-Jan-2026"},
         {true, false, false, jan1, jan31, "Session: 2026,  From: 01-Jan-2026 To 31-Jan-2026"},
-        {false, true, true, jan31, jan31, "BS.Unit: Main Wing, Panel: Alpha Mills, Dated: 31-Jan-2026"},
+        {false, true, true, jan31, jan31,
+         "BS.Unit: Main Wing, Panel: Alpha Mills, Dated: 31-Jan-2026"},
         {true, true, true, jan1, jan31,
-         "Session: 2026, BS.Unit: Main Wing, Panel: Alpha Mills,  From: 01-Jan-2026 To 31-Jan-2026"},
+         "Session: 2026, BS.Unit: Main Wing, Panel: Alpha Mills,  From: 01-Jan-2026 To "
+         "31-Jan-2026"},
     };
     for (const Case& c : cases) {
         chooseIf(f->dbc_Session, c.session, QStringLiteral("2026"));
@@ -372,9 +404,10 @@ TEST_F(BalancesReportTest, ShowPrintsEitherQueryThroughTheBalancesListAndRefuses
         EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
         const QString text = f->CRViewer->rendered().text();
         for (const char* shown : {"City Hospital", "Patients Current Balances Report",
-                                  " From: 01-Jan-2026 To 31-Jan-2026", "Bina * Alpha Mills", "Zafar * .",
-                                  "Main Road, Kavrel"})
-            EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << kind << ": " << shown << "\n" << text.toStdString();
+                                  " From: 01-Jan-2026 To 31-Jan-2026", "Bina * Alpha Mills",
+                                  "Zafar * .", "Main Road, Kavrel"})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << kind << ": " << shown << "\n"
+                                                                   << text.toStdString();
         EXPECT_FALSE(text.contains("Chand")) << kind;
         // The patient's debit and credit, in whole numbers.
         if (QLatin1String(kind) == QLatin1String("ALL")) {
@@ -412,7 +445,8 @@ TEST_F(BalancesReportTest, ThePrintoutsReadAsTheyAlwaysHave) {
         {"all", "ALL", false, false, false, nullptr, 0, QDate(2026, 1, 1)},
         {"opd", "OPD", false, false, false, nullptr, 0, QDate(2026, 1, 1)},
         {"in door by title", "In Door", true, true, true, nullptr, 0, QDate(2026, 1, 1)},
-        {"opd of a group and company on one day", "OPD", true, false, false, "Indoor Panel", kAlpha, QDate(2026, 1, 31)},
+        {"opd of a group and company on one day", "OPD", true, false, false, "Indoor Panel", kAlpha,
+         QDate(2026, 1, 31)},
     };
     QString text;
     for (const Case& c : cases) {
@@ -425,10 +459,13 @@ TEST_F(BalancesReportTest, ThePrintoutsReadAsTheyAlwaysHave) {
         f->dtp_From->setDate(c.from);
         f->dtp_To->setDate(QDate(2026, 1, 31));
         QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
-        EXPECT_TRUE(messages().messages().isEmpty()) << c.name << ": " << messages().lastText().toStdString();
-        text += QStringLiteral("== %1\n").arg(QLatin1String(c.name)) + testsupport::shownPdfText(f->CRViewer) + QLatin1Char('\n');
+        EXPECT_TRUE(messages().messages().isEmpty())
+            << c.name << ": " << messages().lastText().toStdString();
+        text += QStringLiteral("== %1\n").arg(QLatin1String(c.name)) +
+                testsupport::shownPdfText(f->CRViewer) + QLatin1Char('\n');
     }
-    testsupport::expectSameText(QStringLiteral("tests/patients/expected/balances_report.txt"), text);
+    testsupport::expectSameText(QStringLiteral("tests/patients/expected/balances_report.txt"),
+                                text);
     delete f;
 }
 

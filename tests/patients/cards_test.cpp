@@ -3,8 +3,8 @@
 // closing during entry, Go, the rights, and the printed cards.
 #include "OtherWorkstation.h"
 #include "TestDatabase.h"
-#include "WorkingDay.h"
 #include "WindowDriving.h"
+#include "WorkingDay.h"
 
 #include "frame/Settings.h"
 #include "patients/PatientCards.h"
@@ -56,22 +56,32 @@ protected:
         if (HasFatalFailure())
             return;
         conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
-        testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31), false, kOldSession);
+        testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1),
+                                QDate(2025, 12, 31), false, kOldSession);
         testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 2), .sessionId = kSession});
-        conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
-                                      "VALUES (?, 120007, 'Dr. Amna Riaz', 0, 0)"),
-                       {kDoctor});
-        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES ('Morning', 0)"));
-        conn().execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (1, 'C-Section', 0)"));
-        conn().execute(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
-                                      "Discontinue, GID) VALUES (5, 5, 'Acme Textiles', 0, 3)"));
-        const QString patient = QStringLiteral(
-            "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address, Type) "
-            "VALUES (?, ?, '27', 1, '35202-1', ?, ?, 0)");
-        conn().execute(patient, {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("0300-1234567"),
-                                 QStringLiteral("Street 4, Kavrel")});
-        conn().execute(patient, {kNoPhone, QStringLiteral("Bina No Phone"), QStringLiteral(" "), QStringLiteral("Street 5")});
-        conn().execute(patient, {kNoAddress, QStringLiteral("Dua No Address"), QStringLiteral("0301"), QString()});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
+                "VALUES (?, 120007, 'Dr. Amna Riaz', 0, 0)"),
+            {kDoctor});
+        conn().execute(QStringLiteral(
+            "INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES ('Morning', 0)"));
+        conn().execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, "
+                                      "Discontinue) VALUES (1, 'C-Section', 0)"));
+        conn().execute(QStringLiteral(
+            "INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
+            "Discontinue, GID) VALUES (5, 5, 'Acme Textiles', 0, 3)"));
+        const QString patient =
+            QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, "
+                           "NICNo, PhoneNo, Address, Type) "
+                           "VALUES (?, ?, '27', 1, '35202-1', ?, ?, 0)");
+        conn().execute(patient,
+                       {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("0300-1234567"),
+                        QStringLiteral("Street 4, Kavrel")});
+        conn().execute(patient, {kNoPhone, QStringLiteral("Bina No Phone"), QStringLiteral(" "),
+                                 QStringLiteral("Street 5")});
+        conn().execute(patient, {kNoAddress, QStringLiteral("Dua No Address"),
+                                 QStringLiteral("0301"), QString()});
         gModifyBackDateVouchers = false;
         gAutoPrint = false;
         gCompanyName = QStringLiteral("City Hospital");
@@ -88,14 +98,19 @@ protected:
 
     // The user logged in with these rights words on both card menu items.
     void grant(const QString& words) {
-        testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalBirth"), QStringLiteral("mnuHospitalDeath")}, words);
+        testsupport::grantRights(
+            conn(), {QStringLiteral("mnuHospitalBirth"), QStringLiteral("mnuHospitalDeath")},
+            words);
     }
 
-    void addBirth(qint64 session, qint64 serial, const QDateTime& date = QDateTime(QDate(2026, 2, 1), QTime(9, 0))) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientBirthInfo (BirthVNo, BirthDate, SessionID, ShiftID, "
-                                      "PatientID, PartyID, PanelCompanyID, Religion, Sex, Weight, Remarks) "
-                                      "VALUES (?, ?, ?, 0, ?, ?, 0, 'Islam', 'Female', 3, 'stored')"),
-                       {serial, date, session, kPatient, kDoctor});
+    void addBirth(qint64 session, qint64 serial,
+                  const QDateTime& date = QDateTime(QDate(2026, 2, 1), QTime(9, 0))) {
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientBirthInfo (BirthVNo, BirthDate, SessionID, ShiftID, "
+                "PatientID, PartyID, PanelCompanyID, Religion, Sex, Weight, Remarks) "
+                "VALUES (?, ?, ?, 0, ?, ?, 0, 'Islam', 'Female', 3, 'stored')"),
+            {serial, date, session, kPatient, kDoctor});
     }
 
     // A new card for the patient and the doctor, every other field as proposed.
@@ -113,7 +128,8 @@ protected:
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     static QString status(const PatientCardForm* f) { return f->stb_Message->currentMessage(); }
     db::RecordSet newestBirth() {
-        return conn().query(QStringLiteral("SELECT * FROM data_PatientBirthInfo ORDER BY BirthID DESC"));
+        return conn().query(
+            QStringLiteral("SELECT * FROM data_PatientBirthInfo ORDER BY BirthID DESC"));
     }
     static QList<frm_ReportViewer*> viewers() {
         QList<frm_ReportViewer*> out;
@@ -135,7 +151,8 @@ TEST(CardNumber, YearMonthWithoutZeroAndTheSerialAfterFourZeros) {
         {QDate(2026, 1, 1), 12345, "KLV/2026/1/000012345"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(patients::CardNumber(QDateTime(c.date, QTime(23, 59, 59)), c.serial), QLatin1String(c.number));
+        EXPECT_EQ(patients::CardNumber(QDateTime(c.date, QTime(23, 59, 59)), c.serial),
+                  QLatin1String(c.number));
 }
 
 TEST_F(CardTest, AnEmptySessionShowsTheClearedCardAndOnlyNewSearchAndClose) {
@@ -150,7 +167,8 @@ TEST_F(CardTest, AnEmptySessionShowsTheClearedCardAndOnlyNewSearchAndClose) {
     EXPECT_EQ(f->dbc_Session->BoundText(), QString::number(kSession));
     for (QPushButton* b : {f->cmd_New, f->cmd_Close})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    for (QPushButton* b : {f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last, f->cmd_Edit, f->cmd_Delete, f->cmd_Print})
+    for (QPushButton* b : {f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last, f->cmd_Edit,
+                           f->cmd_Delete, f->cmd_Print})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     f->close();
 
@@ -172,11 +190,14 @@ TEST_F(CardTest, SerialsPerCurrentSessionAndTheRemarkFollowsTheStoredSerial) {
     EXPECT_FALSE(f->dbc_Session->isEnabled());
     EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Patient Birth Entry V.No. 1"));
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
-    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (13, 'Zara New', 0)"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (13, 'Zara New', 0)"));
     click(f->cmd_New);
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(newestBirth().integer(QStringLiteral("BirthVNo")), 1);
-    EXPECT_GE(f->dbc_Patient->findText(QStringLiteral("Zara New")), 0); // the lists are filled again
+    EXPECT_GE(f->dbc_Patient->findText(QStringLiteral("Zara New")),
+              0); // the lists are filled again
 
     startCard(f);
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("2"));
@@ -188,7 +209,10 @@ TEST_F(CardTest, SerialsPerCurrentSessionAndTheRemarkFollowsTheStoredSerial) {
     EXPECT_EQ(mine.integer(QStringLiteral("SessionID")), kSession);
     EXPECT_EQ(mine.text(QStringLiteral("Remarks")), QStringLiteral("Patient Birth Entry V.No. 3"));
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("3"));
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientBirthInfo WHERE SessionID = ?"), {kSession})
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral(
+                              "SELECT COUNT(*) FROM data_PatientBirthInfo WHERE SessionID = ?"),
+                          {kSession})
                   .toInt(),
               3);
     f->close();
@@ -204,17 +228,28 @@ TEST_F(CardTest, TwoWorkstationsSavingAtOnceStoreOneAndTwo) {
         conn().settings(),
         [&](db::Connection& c) {
             LockDocumentNumbers(c, QStringLiteral("data_PatientDeathInfo"), QString(), kSession);
-            c.execute(QStringLiteral("INSERT INTO data_PatientDeathInfo (DeathVNo, DeathDate, SessionID, PatientID, "
-                                     "PartyID) VALUES (1, ?, ?, ?, ?)"),
-                      {QDateTime(QDate(2026, 3, 1), QTime(8, 0)), kSession, kPatient, kDoctor});
+            c.execute(
+                QStringLiteral(
+                    "INSERT INTO data_PatientDeathInfo (DeathVNo, DeathDate, SessionID, PatientID, "
+                    "PartyID) VALUES (1, ?, ?, ?, ?)"),
+                {QDateTime(QDate(2026, 3, 1), QTime(8, 0)), kSession, kPatient, kDoctor});
         },
         [&] { click(f->cmd_New); });
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT MAX(DeathVNo) FROM data_PatientDeathInfo WHERE SessionID = ?"), {kSession})
-                  .toInt(),
-              2);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(DISTINCT DeathVNo) FROM data_PatientDeathInfo")).toInt(), 2);
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral(
+                        "SELECT MAX(DeathVNo) FROM data_PatientDeathInfo WHERE SessionID = ?"),
+                    {kSession})
+            .toInt(),
+        2);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT COUNT(DISTINCT DeathVNo) FROM data_PatientDeathInfo"))
+            .toInt(),
+        2);
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("2"));
     f->close();
 }
@@ -227,7 +262,9 @@ TEST_F(CardTest, GoFindsSerialsOfTheShownSessionOnly) {
     const struct {
         const char* typed;
         const char* message;
-    } cases[] = {{"0", "Invalid Voucher No..."}, {"", "Invalid Voucher No..."}, {"5", "Sorry.. Voucher No Not Found..."}};
+    } cases[] = {{"0", "Invalid Voucher No..."},
+                 {"", "Invalid Voucher No..."},
+                 {"5", "Sorry.. Voucher No Not Found..."}};
     for (const auto& c : cases) {
         messages().clear();
         typeInto(f->txt_VNo, QLatin1String(c.typed));
@@ -253,12 +290,17 @@ TEST_F(CardTest, ChecksInOrder) {
         std::function<void(PatientCardForm*)> change;
         const char* message;
     } cases[] = {
-        {"date before the session", [](PatientCardForm* w) { w->dtp_Date->setDate(QDate(2025, 12, 31)); },
+        {"date before the session",
+         [](PatientCardForm* w) { w->dtp_Date->setDate(QDate(2025, 12, 31)); },
          "Entry Date Can't Less Than Current Session Start Date..."},
-        {"no MR number", [](PatientCardForm* w) { typeInto(w->txt_PatientID, QString()); }, "Invalid or Missing Patient ID"},
-        {"no phone", [](PatientCardForm* w) { choosePatient(w, kNoPhone); }, "Invalid or Missing Phone No"},
-        {"no address", [](PatientCardForm* w) { choosePatient(w, kNoAddress); }, "Invalid or Missing Address"},
-        {"no doctor", [](PatientCardForm* w) { w->dbc_Accountof->clearChoice(); }, "On Account of ( Doctor Name ) is missing..."},
+        {"no MR number", [](PatientCardForm* w) { typeInto(w->txt_PatientID, QString()); },
+         "Invalid or Missing Patient ID"},
+        {"no phone", [](PatientCardForm* w) { choosePatient(w, kNoPhone); },
+         "Invalid or Missing Phone No"},
+        {"no address", [](PatientCardForm* w) { choosePatient(w, kNoAddress); },
+         "Invalid or Missing Address"},
+        {"no doctor", [](PatientCardForm* w) { w->dbc_Accountof->clearChoice(); },
+         "On Account of ( Doctor Name ) is missing..."},
     };
     for (const auto& c : cases) {
         if (f->FormMode() != DocumentForm::ModeBrowse) {
@@ -272,7 +314,8 @@ TEST_F(CardTest, ChecksInOrder) {
         EXPECT_EQ(messages().lastText(), QLatin1String(c.message)) << c.name;
         EXPECT_EQ(f->FormMode(), DocumentForm::ModeNew) << c.name;
     }
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientDeathInfo")).toInt(), 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientDeathInfo")).toInt(),
+              0);
 
     // An unknown MR number shows age 1 and Male and is refused.
     messages().answerYes();
@@ -293,8 +336,10 @@ TEST_F(CardTest, ChecksInOrder) {
     f->dtp_Date->setDateTime(QDateTime(QDate(2026, 12, 1), QTime(0, 0, 1)));
     messages().clear();
     click(f->cmd_New);
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(db::toDateTime(conn().scalar(QStringLiteral("SELECT DeathDate FROM data_PatientDeathInfo"))),
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db::toDateTime(
+                  conn().scalar(QStringLiteral("SELECT DeathDate FROM data_PatientDeathInfo"))),
               QDateTime(QDate(2026, 12, 1), QTime(0, 0, 1)));
     f->close();
 }
@@ -315,7 +360,8 @@ TEST_F(CardTest, StoredValuesAsTypedWithNullPackageAndZeroPanelAndShift) {
     EXPECT_EQ(field<QLineEdit>(f, "txt_Weight")->text(), QStringLiteral("2.55"));
     f->dtp_Date->setDateTime(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)));
     click(f->cmd_New);
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     const db::RecordSet r = newestBirth();
     EXPECT_TRUE(r.value(QStringLiteral("PackageID")).isNull());
     EXPECT_EQ(r.integer(QStringLiteral("PanelCompanyID")), 0);
@@ -328,7 +374,8 @@ TEST_F(CardTest, StoredValuesAsTypedWithNullPackageAndZeroPanelAndShift) {
     EXPECT_EQ(r.integer(QStringLiteral("PatientID")), kPatient);
     EXPECT_EQ(r.integer(QStringLiteral("PartyID")), kDoctor);
     EXPECT_EQ(r.integer(QStringLiteral("LoginID")), 1);
-    EXPECT_EQ(db::toDateTime(r.value(QStringLiteral("BirthDate"))), QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)));
+    EXPECT_EQ(db::toDateTime(r.value(QStringLiteral("BirthDate"))),
+              QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)));
     // Shown back as stored.
     EXPECT_EQ(field<QLineEdit>(f, "txt_FName")->text(), QStringLiteral("  O'Brien "));
     EXPECT_EQ(f->dbc_Patient->currentText(), QStringLiteral("Ayesha Khan"));
@@ -407,19 +454,24 @@ TEST_F(CardTest, BothCardsPrintTheirNumberPatientAndDate) {
     d->dtp_Date->setDateTime(QDateTime(QDate(2026, 11, 9), QTime(22, 15, 0)));
     typeInto(field<QLineEdit>(d, "txt_PName"), QStringLiteral("Omar Khan"));
     click(d->cmd_New);
-    ASSERT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
 
     const struct {
         PatientCardForm* form;
         const char* layout;
         QStringList expected;
     } cases[] = {
-        {b, "rpt_BirthCard",
-         {"City Hospital", "BIRTH CARD INFORMATION", "As On Date : 05-Mar-2026", "KLV/2026/3/00001", "Ayesha Khan",
-          "0300-1234567", "Street 4, Kavrel", "Female", "Dr. Amna Riaz", "C-Section", "NiL", "Main Road, Kavrel"}},
-        {d, "rpt_DeathCard",
-         {"City Hospital", "DEATH CARD INFORMATION", "As On Date : 09-Nov-2026", "KLV/2026/11/00001", "Ayesha Khan",
-          "35202-1", "Cardiac Arrest", "Omar Khan", "Brother", "Dr. Amna Riaz", "Main Road, Kavrel"}},
+        {b,
+         "rpt_BirthCard",
+         {"City Hospital", "BIRTH CARD INFORMATION", "As On Date : 05-Mar-2026", "KLV/2026/3/00001",
+          "Ayesha Khan", "0300-1234567", "Street 4, Kavrel", "Female", "Dr. Amna Riaz", "C-Section",
+          "NiL", "Main Road, Kavrel"}},
+        {d,
+         "rpt_DeathCard",
+         {"City Hospital", "DEATH CARD INFORMATION", "As On Date : 09-Nov-2026",
+          "KLV/2026/11/00001", "Ayesha Khan", "35202-1", "Cardiac Arrest", "Omar Khan", "Brother",
+          "Dr. Amna Riaz", "Main Road, Kavrel"}},
     };
     for (const auto& c : cases) {
         click(c.form->cmd_Print);
@@ -428,7 +480,8 @@ TEST_F(CardTest, BothCardsPrintTheirNumberPatientAndDate) {
         EXPECT_EQ(open.first()->Temp.layoutName(), QLatin1String(c.layout));
         const QString text = open.first()->Temp.text();
         for (const QString& e : c.expected)
-            EXPECT_TRUE(text.contains(e)) << c.layout << ": " << e.toStdString() << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(e)) << c.layout << ": " << e.toStdString() << "\n"
+                                          << text.toStdString();
         delete open.first();
     }
     b->close();

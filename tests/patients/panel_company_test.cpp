@@ -3,8 +3,8 @@
 // their order, the delete guard and where a delete moves, the long list, Cancel, the missing
 // groups, and the rights its buttons follow.
 #include "OtherWorkstation.h"
-#include "WindowDriving.h"
 #include "TestDatabase.h"
+#include "WindowDriving.h"
 #include "WorkingDay.h"
 
 #include "frame/FieldTable.h"
@@ -49,7 +49,8 @@ protected:
             return;
         grant(testsupport::kAllRights);
         const QString account = QStringLiteral(
-            "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, "
+            "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+            "ParentAccount, AccountLevel, "
             "ReadOnly, Discontinue) VALUES (?, ?, 'ASSESTS', 'Detail', 120000, 3, 0, ?)");
         conn().execute(account, {120101, QStringLiteral("Alpha Insurance A/c"), 0});
         conn().execute(account, {120102, QStringLiteral("Closed Panel A/c"), 1});
@@ -60,18 +61,25 @@ protected:
         testsupport::grantRights(conn(), {QStringLiteral("mnuGenralPanelCompanyInfo")}, words);
     }
 
-    qint64 addCompany(const QString& name, qint64 group, const QVariant& account = 120101, int discontinue = 0) {
+    qint64 addCompany(const QString& name, qint64 group, const QVariant& account = 120101,
+                      int discontinue = 0) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO PanelCompany (PanelCompanyCode, PanelCompanyName, GID, PcAccountNo, "
-                           "Discontinue) VALUES ((SELECT COALESCE(MAX(PanelCompanyCode), 0) + 1 FROM PanelCompany), "
-                           "?, ?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO PanelCompany (PanelCompanyCode, PanelCompanyName, GID, PcAccountNo, "
+                "Discontinue) VALUES ((SELECT COALESCE(MAX(PanelCompanyCode), 0) + 1 FROM "
+                "PanelCompany), "
+                "?, ?, ?, ?)"),
             {name, group, account, discontinue}, QStringLiteral("PanelCompanyID"));
     }
     int companies(const QString& name) {
-        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM PanelCompany WHERE PanelCompanyName = ?"), {name}).toInt();
+        return conn()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM PanelCompany WHERE PanelCompanyName = ?"),
+                    {name})
+            .toInt();
     }
     db::RecordSet newest() {
-        return conn().query(QStringLiteral("SELECT * FROM PanelCompany ORDER BY PanelCompanyID DESC"));
+        return conn().query(
+            QStringLiteral("SELECT * FROM PanelCompany ORDER BY PanelCompanyID DESC"));
     }
 
     frm_PanelCoInfo* open() {
@@ -87,7 +95,8 @@ protected:
         testsupport::field<QLineEdit>(f, "txt_Title")->insert(text);
     }
     // The account search behind F1 in the account box, answered by `answer` (the list shown).
-    static void searchAccount(frm_PanelCoInfo* f, const std::function<int(searchlist::SearchListDialog&)>& answer) {
+    static void searchAccount(frm_PanelCoInfo* f,
+                              const std::function<int(searchlist::SearchListDialog&)>& answer) {
         ui::ScopedModalHandler handler(
             [&](QDialog& d) { return answer(dynamic_cast<searchlist::SearchListDialog&>(d)); });
         testsupport::field<ui::DataCombo>(f, "dbc_Account")->setFocus();
@@ -98,7 +107,8 @@ protected:
 TEST_F(PanelCompanies, AnEmptyGroupAndANewCompanyInIt) {
     frm_PanelCoInfo* f = open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Panel Company Information          "));
-    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Group")->currentText(), QStringLiteral("Indoor Panel")); // the first group by name
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Group")->currentText(),
+              QStringLiteral("Indoor Panel")); // the first group by name
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
     EXPECT_FALSE(f->cmd_Edit->isEnabled());
     EXPECT_FALSE(f->cmd_Delete->isEnabled());
@@ -115,7 +125,8 @@ TEST_F(PanelCompanies, AnEmptyGroupAndANewCompanyInIt) {
     EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Group")->isEnabled());
     EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_Code")->isEnabled());
     EXPECT_FALSE(f->Grid->isEnabled());
-    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Group")->currentText(), QStringLiteral("Indoor Panel"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Group")->currentText(),
+              QStringLiteral("Indoor Panel"));
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Title"));
 
     typeName(f, QStringLiteral(" Alpha \r\nInsurance "));
@@ -131,25 +142,30 @@ TEST_F(PanelCompanies, AnEmptyGroupAndANewCompanyInIt) {
         for (int row = 0; row < list.visibleRows(); ++row)
             offered << list.fieldValue(row, QStringLiteral("AccountNo")).toString();
         for (int row = 0; row < list.visibleRows(); ++row)
-            if (list.fieldValue(row, QStringLiteral("AccountNo")).toString() == QLatin1String("120101"))
+            if (list.fieldValue(row, QStringLiteral("AccountNo")).toString() ==
+                QLatin1String("120101"))
                 list.chooseRow(row);
         return list.result();
     });
     EXPECT_TRUE(offered.contains(QStringLiteral("120001")));
     EXPECT_FALSE(offered.contains(QStringLiteral("120102")));
     EXPECT_FALSE(offered.contains(QStringLiteral("120000")));
-    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Account")->BoundText(), QStringLiteral("120101"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Account")->BoundText(),
+              QStringLiteral("120101"));
     searchAccount(f, [](searchlist::SearchListDialog&) { return int(QDialog::Rejected); });
-    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Account")->BoundText(), QStringLiteral("120101"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Account")->BoundText(),
+              QStringLiteral("120101"));
 
     // Enter goes on from the account to the remarks and from the remarks to Save, never adding a
     // line break; a pasted one is removed on saving.
     QTest::keyClick(testsupport::field<ui::DataCombo>(f, "dbc_Account"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<ui::MemoBox>(f, "txt_Remarks"));
-    testsupport::field<ui::MemoBox>(f, "txt_Remarks")->setPlainText(QStringLiteral(" Pays \nmonthly "));
+    testsupport::field<ui::MemoBox>(f, "txt_Remarks")
+        ->setPlainText(QStringLiteral(" Pays \nmonthly "));
     QTest::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
-    EXPECT_EQ(testsupport::field<ui::MemoBox>(f, "txt_Remarks")->toPlainText(), QStringLiteral(" Pays \nmonthly "));
+    EXPECT_EQ(testsupport::field<ui::MemoBox>(f, "txt_Remarks")->toPlainText(),
+              QStringLiteral(" Pays \nmonthly "));
 
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
@@ -163,7 +179,8 @@ TEST_F(PanelCompanies, AnEmptyGroupAndANewCompanyInIt) {
     EXPECT_EQ(row.value(QStringLiteral("GID2")).toInt(), 0); // the column's default
     EXPECT_FALSE(row.value(QStringLiteral("GID2")).isNull());
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 1/1"));
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Alpha Insurance"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(),
+              QStringLiteral("Alpha Insurance"));
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Code")->text(), QStringLiteral("2"));
     EXPECT_EQ(f->Grid->rows(), 2);
     EXPECT_TRUE(f->cmd_Edit->isEnabled());
@@ -187,7 +204,8 @@ TEST_F(PanelCompanies, TwoWorkstationsSavingAtOnceStoreOneNameAndTwoCodes) {
         conn().settings(),
         [](db::Connection& c) {
             frame::LockUniqueValuesAndCodes(c, QStringLiteral("PanelCompany"));
-            c.execute(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyCode, PanelCompanyName, GID) VALUES (1, 'ALPHA', 2)"));
+            c.execute(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyCode, "
+                                     "PanelCompanyName, GID) VALUES (1, 'ALPHA', 2)"));
         },
         [&] { QTest::mouseClick(f->cmd_New, Qt::LeftButton); });
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
@@ -231,8 +249,10 @@ TEST_F(PanelCompanies, NamesAreUniqueAmongAllCompaniesWithoutRegardToCase) {
             EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
             EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Title"));
         } else {
-            EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(newest().text(QStringLiteral("PanelCompanyName")), QString::fromLatin1(c.stored));
+            EXPECT_TRUE(messages().texts().isEmpty())
+                << messages().texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(newest().text(QStringLiteral("PanelCompanyName")),
+                      QString::fromLatin1(c.stored));
         }
     }
     EXPECT_EQ(companies(QStringLiteral("Alpha Insurance")), 1);
@@ -312,7 +332,8 @@ TEST_F(PanelCompanies, ChecksComeInTheirOrder) {
 TEST_F(PanelCompanies, CompaniesInUseAreKeptAndADeleteMovesOn) {
     const qint64 apex = addCompany(QStringLiteral("Apex"), kIndoorGroup);
     const qint64 beacon = addCompany(QStringLiteral("Beacon"), kIndoorGroup);
-    const qint64 crest = addCompany(QStringLiteral("Crest"), kIndoorGroup, 120101, 1); // discontinued
+    const qint64 crest =
+        addCompany(QStringLiteral("Crest"), kIndoorGroup, 120101, 1); // discontinued
     frm_PanelCoInfo* f = open();
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Crest"));
 
@@ -322,10 +343,14 @@ TEST_F(PanelCompanies, CompaniesInUseAreKeptAndADeleteMovesOn) {
         const char* message;
     };
     const Case cases[] = {
-        {"INSERT INTO gen_PatientsInfo (PatientID, PatientName, PanelCompanyID) VALUES (50, 'Zia', ?)",
-         "DELETE FROM gen_PatientsInfo WHERE PatientID = 50", "This Panel Company is Used in Patients Information..."},
-        {"INSERT INTO gen_ProductsInfo (ProductID, ProductTitle, PanelCompanyID) VALUES (60, 'Kit', ?)",
-         "DELETE FROM gen_ProductsInfo WHERE ProductID = 60", "This Panel Company is Used in Products Information..."},
+        {"INSERT INTO gen_PatientsInfo (PatientID, PatientName, PanelCompanyID) VALUES (50, 'Zia', "
+         "?)",
+         "DELETE FROM gen_PatientsInfo WHERE PatientID = 50",
+         "This Panel Company is Used in Patients Information..."},
+        {"INSERT INTO gen_ProductsInfo (ProductID, ProductTitle, PanelCompanyID) VALUES (60, "
+         "'Kit', ?)",
+         "DELETE FROM gen_ProductsInfo WHERE ProductID = 60",
+         "This Panel Company is Used in Products Information..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -347,15 +372,20 @@ TEST_F(PanelCompanies, CompaniesInUseAreKeptAndADeleteMovesOn) {
         const char* shown;
         const char* counter;
     };
-    const Move moves[] = {{beacon, "Apex", "Record(s) : 1/2"}, {apex, "Crest", "Record(s) : 1/1"},
+    const Move moves[] = {{beacon, "Apex", "Record(s) : 1/2"},
+                          {apex, "Crest", "Record(s) : 1/1"},
                           {crest, "", "Record(s) : 0/0"}};
     for (const Move& m : moves) {
         SCOPED_TRACE(m.shown);
         f->ShowKey(m.deleted);
         messages().answerYes();
         f->Delete();
-        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM PanelCompany WHERE PanelCompanyID = ?"),
-                                {m.deleted}).toInt(), 0);
+        EXPECT_EQ(conn()
+                      .scalar(QStringLiteral(
+                                  "SELECT COUNT(*) FROM PanelCompany WHERE PanelCompanyID = ?"),
+                              {m.deleted})
+                      .toInt(),
+                  0);
         EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QLatin1String(m.shown));
         EXPECT_EQ(status(f), QLatin1String(m.counter));
     }
@@ -372,8 +402,8 @@ TEST_F(PanelCompanies, CompaniesInUseAreKeptAndADeleteMovesOn) {
 TEST_F(PanelCompanies, LongListsGroupsAndCancel) {
     QList<qint64> ids;
     for (int i = 1; i <= 30; ++i)
-        ids << addCompany(QStringLiteral("Company %1").arg(i, 2, 10, QLatin1Char('0')), kIndoorGroup, 120101,
-                          i == 5 ? 1 : 0);
+        ids << addCompany(QStringLiteral("Company %1").arg(i, 2, 10, QLatin1Char('0')),
+                          kIndoorGroup, 120101, i == 5 ? 1 : 0);
     frm_PanelCoInfo* f = open();
     ASSERT_EQ(f->Grid->rows(), 31);
     // Rows 6 to 30 in view, the first ones scrolled away.
@@ -416,12 +446,15 @@ TEST_F(PanelCompanies, LongListsGroupsAndCancel) {
     f->Edit();
     typeName(f, QStringLiteral("Company 10 East"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Company 10 East"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(),
+              QStringLiteral("Company 10 East"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 10/31"));
     EXPECT_EQ(f->Grid->textMatrix(f->Grid->row(), 1), QStringLiteral("Company 10 East"));
 
     // Picking the other group shows its companies from its highest id.
-    testsupport::field<ui::DataCombo>(f, "dbc_Group")->setCurrentIndex(testsupport::field<ui::DataCombo>(f, "dbc_Group")->findText(QStringLiteral("Private (Hospital Rate)")));
+    testsupport::field<ui::DataCombo>(f, "dbc_Group")
+        ->setCurrentIndex(testsupport::field<ui::DataCombo>(f, "dbc_Group")
+                              ->findText(QStringLiteral("Private (Hospital Rate)")));
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("PRIVATE"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 2/2"));
     EXPECT_EQ(f->Grid->rows(), 3);
@@ -437,16 +470,20 @@ TEST_F(PanelCompanies, LongListsGroupsAndCancel) {
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Half Typed"));
 
-    conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                  "ParentAccount, AccountLevel, ReadOnly, Discontinue) VALUES (120103, 'Zeta "
-                                  "Health A/c', 'ASSESTS', 'Detail', 120000, 3, 0, 0)"));
+    conn().execute(
+        QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                       "ParentAccount, AccountLevel, ReadOnly, Discontinue) VALUES (120103, 'Zeta "
+                       "Health A/c', 'ASSESTS', 'Detail', 120000, 3, 0, 0)"));
     messages().answerYes();
     f->Close();
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
-    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Group")->currentText(), QStringLiteral("Indoor Panel"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Group")->currentText(),
+              QStringLiteral("Indoor Panel"));
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Aaa Clinic"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 31/31"));
-    EXPECT_GE(testsupport::field<ui::DataCombo>(f, "dbc_Account")->findText(QStringLiteral("Zeta Health A/c")), 0);
+    EXPECT_GE(testsupport::field<ui::DataCombo>(f, "dbc_Account")
+                  ->findText(QStringLiteral("Zeta Health A/c")),
+              0);
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<ui::DataCombo>(f, "dbc_Group"));
     EXPECT_EQ(companies(QStringLiteral("Half Typed")), 0);
     EXPECT_EQ(messages().unansweredQuestions(), 0);
@@ -458,8 +495,10 @@ TEST_F(PanelCompanies, AnEmptyGroupsTableClosesTheWindow) {
     QPointer<frm_PanelCoInfo> f = new frm_PanelCoInfo();
     f->show();
     EXPECT_EQ(messages().lastText(),
-              QStringLiteral("No Panel Company Group is Defined. Please First Make At least One Panel Company Group."));
-    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane")); // no title of its own
+              QStringLiteral("No Panel Company Group is Defined. Please First Make At least One "
+                             "Panel Company Group."));
+    EXPECT_EQ(messages().messages().last().title,
+              QStringLiteral("Medivane")); // no title of its own
     EXPECT_TRUE(testsupport::closedItself(f));
 }
 
@@ -474,9 +513,11 @@ TEST_F(PanelCompanies, RegisteredAndFollowingTheRights) {
     struct Case {
         bool add, edit, remove;
     };
-    for (const Case& c : {Case{true, false, false}, Case{false, true, true}, Case{false, false, false}}) {
+    for (const Case& c :
+         {Case{true, false, false}, Case{false, true, true}, Case{false, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.add << c.edit << c.remove);
-        grant(QStringList{c.add ? "ADD NEW" : "", c.edit ? "EDIT" : "", c.remove ? "DELETE" : ""}.join(QLatin1Char(',')));
+        grant(QStringList{c.add ? "ADD NEW" : "", c.edit ? "EDIT" : "", c.remove ? "DELETE" : ""}
+                  .join(QLatin1Char(',')));
         frm_PanelCoInfo* f = open();
         EXPECT_EQ(f->cmd_New->isEnabled(), c.add);
         EXPECT_EQ(f->cmd_Edit->isEnabled(), c.edit);

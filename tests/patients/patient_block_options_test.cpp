@@ -47,7 +47,8 @@ DocumentForm::Options blockWindowOptions() {
 // A document that names a patient and a doctor, with the block configured as a test asks.
 class BlockWindow : public DocumentForm, public patients::PatientFields {
 public:
-    explicit BlockWindow(PatientBlock::Options options) : DocumentForm(blockWindowOptions(), nullptr) {
+    explicit BlockWindow(PatientBlock::Options options)
+        : DocumentForm(blockWindowOptions(), nullptr) {
         block = new PatientBlock(this, *this, options);
         dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
         lookUp(dbc_Accountof, {.entry = frame::Lookup::Parties});
@@ -65,7 +66,8 @@ private:
     QList<frame::Check> saveChecks() override {
         QList<frame::Check> checks{frame::Check::Session, frame::Check::Number};
         checks += block->checks();
-        checks << frame::Check{dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."),
+        checks << frame::Check{dbc_Accountof->hasChoice(),
+                               QStringLiteral("On Account of ( Doctor Name ) is missing..."),
                                dbc_Accountof};
         if (FormMode() == ModeEdit)
             checks << block->registeredCheck();
@@ -81,12 +83,17 @@ protected:
             return;
         testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 2)});
         testsupport::grantRights(conn(), {}, testsupport::kAllRights);
-        conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
-                                      "VALUES (?, 210007, 'Dr. Amna Riaz', 0, 0)"),
-                       {kBlockDoctor});
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
-                                      "PhoneNo, Address) VALUES (?, 'Saima Bibi', '41', 1, '35202-9', '0300', 'Street 9')"),
-                       {kBlockPatient});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
+                "VALUES (?, 210007, 'Dr. Amna Riaz', 0, 0)"),
+            {kBlockDoctor});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+                "PhoneNo, Address) VALUES (?, 'Saima Bibi', '41', 1, '35202-9', '0300', 'Street "
+                "9')"),
+            {kBlockPatient});
         gModifyBackDateVouchers = true;
     }
 
@@ -111,14 +118,16 @@ protected:
         ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     }
     db::RecordSet patient() {
-        return conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = ?"), {kBlockPatient});
+        return conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = ?"),
+                            {kBlockPatient});
     }
     static const PatientBlock::Options kTreatment;
 };
 
 // The treatment window's block: number, name and details open while entering, written back
 // only where changed.
-const PatientBlock::Options PatientBlockOptions::kTreatment{.newEntryBox = false, .editable = true, .changedOnly = true};
+const PatientBlock::Options PatientBlockOptions::kTreatment{
+    .newEntryBox = false, .editable = true, .changedOnly = true};
 
 TEST_F(PatientBlockOptions, AnUnknownNumberShowsTheDefaultsAndTheSaveStopsAtTheName) {
     BlockWindow* w = open(kTreatment);
@@ -136,20 +145,26 @@ TEST_F(PatientBlockOptions, AnUnknownNumberShowsTheDefaultsAndTheSaveStopsAtTheN
     QTest::mouseClick(w->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Patient Name is missing..."));
     EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsInfo")).toInt(), 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsInfo")).toInt(),
+              0);
 }
 
 TEST_F(PatientBlockOptions, TheRoomIsThatOfTheLatestAdmissionWithoutADischarge) {
     const auto room = [&](const char* title) {
-        return conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES (?)"),
-                                        {QString::fromLatin1(title)}, QStringLiteral("RoomID"));
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES (?)"),
+            {QString::fromLatin1(title)}, QStringLiteral("RoomID"));
     };
     const auto admit = [&](qint64 admitId, qint64 roomId, const QVariant& discharge) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitID, AdmitVNo, AdmitDate, DischargeDate, "
-                                      "Type, PatientID, RoomID) VALUES (?, ?, ?, ?, 'ADMIT', ?, ?)"),
-                       {admitId, admitId, QDateTime(QDate(2026, 2, 1), QTime(9, 0)), discharge, kBlockPatient, roomId});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientAdmitInfo (AdmitID, AdmitVNo, AdmitDate, DischargeDate, "
+                "Type, PatientID, RoomID) VALUES (?, ?, ?, ?, 'ADMIT', ?, ?)"),
+            {admitId, admitId, QDateTime(QDate(2026, 2, 1), QTime(9, 0)), discharge, kBlockPatient,
+             roomId});
     };
-    BlockWindow* w = open({.newEntryBox = false, .openAdmission = true, .pick = PatientBlock::Pick::Never});
+    BlockWindow* w =
+        open({.newEntryBox = false, .openAdmission = true, .pick = PatientBlock::Pick::Never});
     w->block->take(kBlockPatient);
     EXPECT_EQ(w->lbl_RoomNo->text(), QString()); // not admitted
     // A patient has one open admission at most; the later and the earlier ones are discharged.
@@ -167,7 +182,9 @@ TEST_F(PatientBlockOptions, OnlyTheDetailsTheUserChangedAreWrittenInsideTheSave)
     EXPECT_TRUE(patient().isNull(QStringLiteral("ModifyID")));
 
     // The register changes the address after the window showed the patient.
-    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = 'New Colony' WHERE PatientID = ?"), {kBlockPatient});
+    conn().execute(
+        QStringLiteral("UPDATE gen_PatientsInfo SET Address = 'New Colony' WHERE PatientID = ?"),
+        {kBlockPatient});
     messages().answerYes();
     w->Edit();
     ASSERT_EQ(w->FormMode(), DataForm::ModeEdit);
@@ -201,9 +218,12 @@ TEST_F(PatientBlockOptions, TheNumberAndNameAreOpenAsPickSays) {
     const Case cases[] = {{PatientBlock::Pick::Entering, true, true},
                           {PatientBlock::Pick::AtNew, true, false},
                           {PatientBlock::Pick::Never, false, false}};
-    conn().execute(QStringLiteral("INSERT INTO data_PatientTestsInfo (PatientTestVNo, PatientTestDate, SessionID, "
-                                  "PatientID, PartyID) VALUES (1, ?, ?, ?, ?)"),
-                   {QDateTime(QDate(2026, 3, 2), QTime(9, 0)), gCurrentSessionID, kBlockPatient, kBlockDoctor});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_PatientTestsInfo (PatientTestVNo, PatientTestDate, SessionID, "
+            "PatientID, PartyID) VALUES (1, ?, ?, ?, ?)"),
+        {QDateTime(QDate(2026, 3, 2), QTime(9, 0)), gCurrentSessionID, kBlockPatient,
+         kBlockDoctor});
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.pick));
         BlockWindow* w = open_(c.pick);

@@ -39,7 +39,9 @@ QVariant at(db::RecordSet& rs, int row, const char* field) {
     EXPECT_TRUE(rs.moveTo(row)) << row;
     return rs.value(QString::fromLatin1(field));
 }
-QVariant at(db::RecordSet& rs, int row, const QString& field) { return at(rs, row, field.toLatin1().constData()); }
+QVariant at(db::RecordSet& rs, int row, const QString& field) {
+    return at(rs, row, field.toLatin1().constData());
+}
 
 class PatientLedgerTest : public testsupport::DatabaseTest {
 protected:
@@ -52,27 +54,37 @@ protected:
         gLetterHeadFooter = QStringLiteral("Main Road");
         gPharmacyReceiptIDs = {4, 8};
 
-        for (auto [id, name] : {std::pair{kLedgerPatient, "Ayesha Khan"}, std::pair{kOtherPatient, "Bilal Shah"},
-                                std::pair{kQuietPatient, "Zara Noor"}})
-            conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, Type) "
-                                          "VALUES (?, ?, '30', 1, 0)"),
-                           {id, QString::fromLatin1(name)});
+        for (auto [id, name] :
+             {std::pair{kLedgerPatient, "Ayesha Khan"}, std::pair{kOtherPatient, "Bilal Shah"},
+              std::pair{kQuietPatient, "Zara Noor"}})
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, Type) "
+                    "VALUES (?, ?, '30', 1, 0)"),
+                {id, QString::fromLatin1(name)});
         // Doctors sit in a sector shown in receipts; a supplier's sector is not.
-        const qint64 doctors = id("INSERT INTO gen_SectorInfo (SectorTitle, ShowInReceipt, Discontinue) "
-                                  "VALUES ('Doctors', 1, 0)", "SectorID");
-        const qint64 suppliers = id("INSERT INTO gen_SectorInfo (SectorTitle, ShowInReceipt, Discontinue) "
-                                    "VALUES ('Suppliers', 0, 0)", "SectorID");
+        const qint64 doctors =
+            id("INSERT INTO gen_SectorInfo (SectorTitle, ShowInReceipt, Discontinue) "
+               "VALUES ('Doctors', 1, 0)",
+               "SectorID");
+        const qint64 suppliers =
+            id("INSERT INTO gen_SectorInfo (SectorTitle, ShowInReceipt, Discontinue) "
+               "VALUES ('Suppliers', 0, 0)",
+               "SectorID");
         doctor_ = party(910001, "Dr. Hina", doctors);
         otherDoctor_ = party(910002, "Dr. Omar", doctors);
         party(920001, "Medico Traders", suppliers);
-        shift_ = id("INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES ('Morning', 0)", "ShiftID");
-        otherShift_ = id("INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES ('Night', 0)", "ShiftID");
+        shift_ = id("INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES ('Morning', 0)",
+                    "ShiftID");
+        otherShift_ = id("INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES ('Night', 0)",
+                         "ShiftID");
         conn().execute(QStringLiteral("DELETE FROM gen_ReceiptTypesInfo"));
-        for (auto [key, title] : {std::pair{3, "Consultation"}, std::pair{4, "Medicine"}, std::pair{8, "Injections"},
-                                  std::pair{9, "Laboratory"}})
-            conn().execute(QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeID, ReceiptTypeTitle, "
-                                          "Discontinue) VALUES (?, ?, 0)"),
-                           {key, QString::fromLatin1(title)});
+        for (auto [key, title] : {std::pair{3, "Consultation"}, std::pair{4, "Medicine"},
+                                  std::pair{8, "Injections"}, std::pair{9, "Laboratory"}})
+            conn().execute(
+                QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeID, ReceiptTypeTitle, "
+                               "Discontinue) VALUES (?, ?, 0)"),
+                {key, QString::fromLatin1(title)});
 
         // Receipts and journals: the patient's, on the doctor, shift and type 3 unless named.
         receipt("REC", 1, 1, 500, 3);
@@ -85,45 +97,65 @@ protected:
         receipt("REC", 6, 1, 999, 3, QString(), kOtherPatient);
 
         // A discharge bill stamped in the afternoon, with two charge lines and one of nothing.
-        const qint64 room = id("INSERT INTO gen_RoomInfo (RoomTitle, Discontinue) VALUES ('Ward A', 0)", "RoomID");
+        const qint64 room =
+            id("INSERT INTO gen_RoomInfo (RoomTitle, Discontinue) VALUES ('Ward A', 0)", "RoomID");
         const qint64 bill = conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, ShiftID, PatientID, "
-                           "PartyID, RoomID, RoomType, TotalCharges, Discount, TotalAmount, AdvanceRec, BalanceRec, "
-                           "Remarks, Type) VALUES (7, ?, ?, ?, ?, ?, ?, 'General', 1000, 100, 900, 400, 500, "
-                           "'Appendix', 'DISCHARGE')"),
-            {QDateTime(QDate(2026, 3, 5), QTime(9, 0)), QDateTime(kDay, QTime(14, 30)), shift_, kLedgerPatient, doctor_, room},
+            QStringLiteral(
+                "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, ShiftID, "
+                "PatientID, "
+                "PartyID, RoomID, RoomType, TotalCharges, Discount, TotalAmount, AdvanceRec, "
+                "BalanceRec, "
+                "Remarks, Type) VALUES (7, ?, ?, ?, ?, ?, ?, 'General', 1000, 100, 900, 400, 500, "
+                "'Appendix', 'DISCHARGE')"),
+            {QDateTime(QDate(2026, 3, 5), QTime(9, 0)), QDateTime(kDay, QTime(14, 30)), shift_,
+             kLedgerPatient, doctor_, room},
             QStringLiteral("AdmitID"));
-        for (auto [title, amount] : {std::pair{"Room Charges", 600}, std::pair{"Lab Tests", 400}, std::pair{"Oxygen", 0}}) {
+        for (auto [title, amount] : {std::pair{"Room Charges", 600}, std::pair{"Lab Tests", 400},
+                                     std::pair{"Oxygen", 0}}) {
             // A title the delivered charge slots hold already is that slot (titles are unique).
             const QString name = QString::fromLatin1(title);
             qint64 charge =
-                conn().scalar(QStringLiteral("SELECT ChargesID FROM gen_ChargesInfo WHERE ChargesTitle = ?"), {name}, 0)
+                conn()
+                    .scalar(QStringLiteral(
+                                "SELECT ChargesID FROM gen_ChargesInfo WHERE ChargesTitle = ?"),
+                            {name}, 0)
                     .toLongLong();
             if (charge == 0)
-                charge = id(QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle) VALUES ('%1')").arg(name),
-                            "ChargesID");
-            conn().execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
-                                          "VALUES (?, ?, 'R-1', ?)"),
-                           {bill, charge, amount});
+                charge =
+                    id(QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle) VALUES ('%1')")
+                           .arg(name),
+                       "ChargesID");
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
+                    "VALUES (?, ?, 'R-1', ?)"),
+                {bill, charge, amount});
         }
         // A treatment voucher the day before.
-        conn().execute(QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, ShiftID, "
-                                      "PatientID, PartyID, TotalPackage, Remarks, Type) "
-                                      "VALUES (3, ?, ?, ?, ?, 700, 'Package', 'TREATMENT')"),
-                       {kDay.addDays(-1), shift_, kLedgerPatient, doctor_});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, ShiftID, "
+                "PatientID, PartyID, TotalPackage, Remarks, Type) "
+                "VALUES (3, ?, ?, ?, ?, 700, 'Package', 'TREATMENT')"),
+            {kDay.addDays(-1), shift_, kLedgerPatient, doctor_});
         // A hand-entered voucher: the patient's debit line is listed, its credit line and the
         // no-patient line are not.
-        const qint64 voucher = id(QStringLiteral("INSERT INTO Voucher (VoucherNo, VoucherDate) VALUES ('JV-9', '%1')")
-                                      .arg(kDay.toString(Qt::ISODate)),
-                                  "VoucherID");
-        for (auto [side, amount, patient] : {std::tuple{"Dr", 150, kLedgerPatient}, std::tuple{"Cr", 150, kLedgerPatient},
-                                             std::tuple{"Dr", 70, qint64(1)}})
-            conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, "
-                                          "PatientID) VALUES (?, 110001, ?, ?, 'Adjustment', ?)"),
-                           {voucher, amount, QString::fromLatin1(side), patient});
+        const qint64 voucher =
+            id(QStringLiteral("INSERT INTO Voucher (VoucherNo, VoucherDate) VALUES ('JV-9', '%1')")
+                   .arg(kDay.toString(Qt::ISODate)),
+               "VoucherID");
+        for (auto [side, amount, patient] :
+             {std::tuple{"Dr", 150, kLedgerPatient}, std::tuple{"Cr", 150, kLedgerPatient},
+              std::tuple{"Dr", 70, qint64(1)}})
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, "
+                    "PatientID) VALUES (?, 110001, ?, ?, 'Adjustment', ?)"),
+                {voucher, amount, QString::fromLatin1(side), patient});
         // Medicine sales: one with a balance stamped 15:10 on the day, one paid in full, a return,
         // and another patient's sale.
-        sale("SALES", 11, 1000, 100, 400, QString::number(kLedgerPatient), QStringLiteral(" 15:10:00"));
+        sale("SALES", 11, 1000, 100, 400, QString::number(kLedgerPatient),
+             QStringLiteral(" 15:10:00"));
         sale("SALES", 12, 300, 0, 300, QString::number(kLedgerPatient));
         sale("SRETURN", 2, 100, 0, 0, QString::number(kLedgerPatient));
         sale("SALES", 13, 800, 0, 0, QString::number(kOtherPatient));
@@ -134,27 +166,32 @@ protected:
     }
     qint64 party(qint64 code, const char* title, qint64 sector) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, SectorID, PartyTypeID, AccountNo, "
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, SectorID, "
+                           "PartyTypeID, AccountNo, "
                            "Discontinue) VALUES (?, ?, ?, 2, ?, 0)"),
             {code, QString::fromLatin1(title), sector, code}, QStringLiteral("PartyID"));
     }
     void receipt(const char* type, int vno, int paid, double amount, qint64 receiptType,
                  const QString& remarks = QString(), qint64 patient = kLedgerPatient) {
-        conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, ShiftID, "
-                                      "PatientID, PartyID, ReceiptTypeID, Amount, TotalAmount, Remarks, Paid, Type) "
-                                      "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {kDay, vno, shift_, patient, doctor_, receiptType, amount, amount,
-                        remarks.isNull() ? QVariant() : QVariant(remarks), paid, QString::fromLatin1(type)});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, ShiftID, "
+                "PatientID, PartyID, ReceiptTypeID, Amount, TotalAmount, Remarks, Paid, Type) "
+                "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {kDay, vno, shift_, patient, doctor_, receiptType, amount, amount,
+             remarks.isNull() ? QVariant() : QVariant(remarks), paid, QString::fromLatin1(type)});
     }
     // The date as text: on SQLite a time of day stays on it, as documents stamped by a clock
     // have; a DATE column of PostgreSQL keeps the day.
-    void sale(const char* type, int vno, double gross, double discount, double cash, const QString& customer,
-              const QString& time = QString()) {
-        conn().execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, TotalAmount, Expense, "
-                                      "GrossAmount, SpecialDiscount, CashReceived, Type, CustomerName, Remarks) "
-                                      "VALUES (?, '%1', 1, ?, 0, ?, ?, ?, ?, ?, 'Counter')")
-                           .arg(kDay.toString(Qt::ISODate) + time),
-                       {vno, gross, gross, discount, cash, QString::fromLatin1(type), customer});
+    void sale(const char* type, int vno, double gross, double discount, double cash,
+              const QString& customer, const QString& time = QString()) {
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, TotalAmount, Expense, "
+                "GrossAmount, SpecialDiscount, CashReceived, Type, CustomerName, Remarks) "
+                "VALUES (?, '%1', 1, ?, 0, ?, ?, ?, ?, ?, 'Counter')")
+                .arg(kDay.toString(Qt::ISODate) + time),
+            {vno, gross, gross, discount, cash, QString::fromLatin1(type), customer});
     }
 
     // The patient's filters over the window's opening period.
@@ -174,14 +211,18 @@ protected:
     }
     // Each row's key column (its number, title or amount), sorted.
     QStringList keys(LedgerStyle style, const LedgerFilters& f) {
-        static const char* const columns[] = {"ChargesTitle", "ReceiptVNo", "TreatmentVNo", "ReceiptVNo",
-                                              "ReceiptTypeTitle", "ReceiptVNo", "TotalAmount", "SalesVNo"};
+        static const char* const columns[] = {"ChargesTitle", "ReceiptVNo",       "TreatmentVNo",
+                                              "ReceiptVNo",   "ReceiptTypeTitle", "ReceiptVNo",
+                                              "TotalAmount",  "SalesVNo"};
         db::RecordSet rs = run(style, f);
         QStringList out;
         for (int i = 0; i < rs.recordCount(); ++i) {
             const QVariant v = at(rs, i, columns[int(style)]);
-            const bool numeric = style == LedgerStyle::BillsSummary || style == LedgerStyle::BillsDetail;
-            out << (v.isNull() ? QStringLiteral("-") : numeric ? QString::number(v.toDouble()) : v.toString());
+            const bool numeric =
+                style == LedgerStyle::BillsSummary || style == LedgerStyle::BillsDetail;
+            out << (v.isNull() ? QStringLiteral("-")
+                    : numeric  ? QString::number(v.toDouble())
+                               : v.toString());
         }
         out.sort();
         return out;
@@ -194,7 +235,7 @@ protected:
         std::map<QString, std::pair<double, double>> out;
         for (int i = 0; i < rs.recordCount(); ++i)
             out[at(rs, i, number).toString()] = {at(rs, i, QStringLiteral("Debit")).toDouble(),
-                                                   at(rs, i, QStringLiteral("Credit")).toDouble()};
+                                                 at(rs, i, QStringLiteral("Credit")).toDouble()};
         return out;
     }
 
@@ -208,12 +249,24 @@ TEST_F(PatientLedgerTest, HospitalStylesTakeEachDocumentWithItsSides) {
     // charges in the transactions and its total in the ledger; only the patient's debit voucher
     // line is listed, as a credit.
     EXPECT_EQ(sides(LedgerStyle::HospitalTransactions, patientFilters()),
-              (Sides{{"REC-1", {500, 500}}, {"REC-2", {0, 300}}, {"EXP-3", {50, 0}}, {"REC-4", {0, 120}},
-                     {"REC-5", {0, 60}}, {"HS-7", {1000, 0}}, {"JV-1", {0, 200}}, {"JV-2", {80, 0}}}));
-    EXPECT_EQ(sides(LedgerStyle::HospitalLedger, patientFilters()),
-              (Sides{{"TV-3", {700, 0}}, {"REC-1", {500, 500}}, {"REC-2", {0, 300}}, {"EXP-3", {50, 0}},
-                     {"REC-4", {0, 120}}, {"REC-5", {0, 60}}, {"HS-7", {900, 0}}, {"JV-1", {0, 200}},
-                     {"JV-2", {80, 0}}, {"JV-9", {0, 150}}}));
+              (Sides{{"REC-1", {500, 500}},
+                     {"REC-2", {0, 300}},
+                     {"EXP-3", {50, 0}},
+                     {"REC-4", {0, 120}},
+                     {"REC-5", {0, 60}},
+                     {"HS-7", {1000, 0}},
+                     {"JV-1", {0, 200}},
+                     {"JV-2", {80, 0}}}));
+    EXPECT_EQ(sides(LedgerStyle::HospitalLedger, patientFilters()), (Sides{{"TV-3", {700, 0}},
+                                                                           {"REC-1", {500, 500}},
+                                                                           {"REC-2", {0, 300}},
+                                                                           {"EXP-3", {50, 0}},
+                                                                           {"REC-4", {0, 120}},
+                                                                           {"REC-5", {0, 60}},
+                                                                           {"HS-7", {900, 0}},
+                                                                           {"JV-1", {0, 200}},
+                                                                           {"JV-2", {80, 0}},
+                                                                           {"JV-9", {0, 150}}}));
 
     // The ledger runs by date, then by kind of document: the treatment of the day before first,
     // the voucher line last.
@@ -233,7 +286,8 @@ TEST_F(PatientLedgerTest, HospitalStylesTakeEachDocumentWithItsSides) {
     EXPECT_EQ(at(bill, 0, "PartyTitle").toString(), "Dr. Hina");
     EXPECT_EQ(at(bill, 0, "Advance").toDouble(), 400);
     EXPECT_EQ(at(bill, 0, "BalanceRec").toDouble(), 500);
-    EXPECT_EQ(keys(LedgerStyle::ServicesBill, patientFilters()), (QStringList{"Lab Tests", "Room Charges"}));
+    EXPECT_EQ(keys(LedgerStyle::ServicesBill, patientFilters()),
+              (QStringList{"Lab Tests", "Room Charges"}));
 }
 
 TEST_F(PatientLedgerTest, ReceiptStylesSignTheKindsOppositeWays) {
@@ -241,7 +295,8 @@ TEST_F(PatientLedgerTest, ReceiptStylesSignTheKindsOppositeWays) {
     db::RecordSet summary = run(LedgerStyle::ReceiptsSummary, patientFilters());
     std::map<QString, double> byType;
     for (int i = 0; i < summary.recordCount(); ++i)
-        byType[at(summary, i, "ReceiptTypeTitle").toString()] = at(summary, i, "TotalAmount").toDouble();
+        byType[at(summary, i, "ReceiptTypeTitle").toString()] =
+            at(summary, i, "TotalAmount").toDouble();
     EXPECT_EQ(byType, (std::map<QString, double>{{"Consultation", -800 + 50 + 200 + 80},
                                                  {"Injections", -60},
                                                  {"Medicine", -120}}));
@@ -258,8 +313,9 @@ TEST_F(PatientLedgerTest, ReceiptStylesSignTheKindsOppositeWays) {
 
 TEST_F(PatientLedgerTest, PharmacyStylesListSalesByTheirBalance) {
     // The fully paid sale shows only among the bills in detail.
-    EXPECT_EQ(sides(LedgerStyle::PharmacyLedger, patientFilters()),
-              (Sides{{"RB-4", {0, 120}}, {"RB-5", {0, 60}}, {"SV-11", {500, 0}}, {"SR-2", {0, 100}}}));
+    EXPECT_EQ(
+        sides(LedgerStyle::PharmacyLedger, patientFilters()),
+        (Sides{{"RB-4", {0, 120}}, {"RB-5", {0, 60}}, {"SV-11", {500, 0}}, {"SR-2", {0, 100}}}));
     EXPECT_EQ(keys(LedgerStyle::BillsDetail, patientFilters()), (QStringList{"11", "12"}));
     db::RecordSet detail = run(LedgerStyle::BillsDetail, patientFilters());
     ASSERT_TRUE(detail.find(QStringLiteral("SalesVNo"), 11, true));
@@ -282,8 +338,9 @@ TEST_F(PatientLedgerTest, PharmacyStylesListSalesByTheirBalance) {
         QList<qint64> types;
         QStringList numbers;
     };
-    for (const Case& c : {Case{{0}, {"SR-2", "SV-11"}}, Case{{}, {"SR-2", "SV-11"}},
-                          Case{{4}, {"RB-4", "SR-2", "SV-11"}}, Case{{4, 8}, {"RB-4", "RB-5", "SR-2", "SV-11"}}}) {
+    for (const Case& c :
+         {Case{{0}, {"SR-2", "SV-11"}}, Case{{}, {"SR-2", "SV-11"}},
+          Case{{4}, {"RB-4", "SR-2", "SV-11"}}, Case{{4, 8}, {"RB-4", "RB-5", "SR-2", "SV-11"}}}) {
         LedgerFilters f = patientFilters();
         f.pharmacyReceiptTypes = c.types;
         EXPECT_EQ(keys(LedgerStyle::PharmacyLedger, f), c.numbers) << c.types.size();
@@ -295,8 +352,8 @@ TEST_F(PatientLedgerTest, EachFilterNarrowsOnlyTheKindsThatCarryIt) {
     // what that filter does not narrow.
     enum Which { Doctor, Type, Shift };
     const QStringList all1{"EXP-3", "HS-7", "JV-1", "JV-2", "REC-1", "REC-2", "REC-4", "REC-5"};
-    const QStringList all2 = QStringList{"EXP-3", "HS-7", "JV-1", "JV-2", "JV-9", "REC-1", "REC-2", "REC-4",
-                                         "REC-5", "TV-3"};
+    const QStringList all2 = QStringList{"EXP-3", "HS-7",  "JV-1",  "JV-2",  "JV-9",
+                                         "REC-1", "REC-2", "REC-4", "REC-5", "TV-3"};
     const QStringList sales{"SR-2", "SV-11"};
     const QStringList pharmacy{"RB-4", "RB-5", "SR-2", "SV-11"};
     struct Case {
@@ -355,8 +412,9 @@ TEST_F(PatientLedgerTest, APeriodTakesWholeDaysInEveryPart) {
     // One day: the afternoon bill and the sale stamped 15:10 are in; the day before is out.
     LedgerFilters f = patientFilters();
     f.from = f.to = kDay;
-    EXPECT_EQ(keys(LedgerStyle::HospitalLedger, f),
-              (QStringList{"EXP-3", "HS-7", "JV-1", "JV-2", "JV-9", "REC-1", "REC-2", "REC-4", "REC-5"}));
+    EXPECT_EQ(
+        keys(LedgerStyle::HospitalLedger, f),
+        (QStringList{"EXP-3", "HS-7", "JV-1", "JV-2", "JV-9", "REC-1", "REC-2", "REC-4", "REC-5"}));
     EXPECT_EQ(keys(LedgerStyle::PharmacyLedger, f), (QStringList{"RB-4", "RB-5", "SR-2", "SV-11"}));
     EXPECT_EQ(keys(LedgerStyle::BillsDetail, f), (QStringList{"11", "12"}));
     EXPECT_EQ(keys(LedgerStyle::ServicesBill, f).size(), 2);
@@ -425,7 +483,8 @@ protected:
 
 TEST_F(PatientLedgerWindowTest, OpensOnTheHospitalLedgerOfTheLastThirtyDays) {
     EXPECT_EQ(form_->windowTitle(), " Patient Wise Detail Ledger Report");
-    EXPECT_EQ(form_->findChild<QLabel*>("lbl_Caption")->text(), "Patient Wise Detail Ledger Report");
+    EXPECT_EQ(form_->findChild<QLabel*>("lbl_Caption")->text(),
+              "Patient Wise Detail Ledger Report");
     EXPECT_EQ(form_->fromDate(), kDay.addDays(-30));
     EXPECT_EQ(form_->toDate(), kDay);
     EXPECT_EQ(form_->Cbo_Style->currentText(), "Hospital Ledger");
@@ -484,8 +543,9 @@ TEST_F(PatientLedgerWindowTest, TheCriteriaNameEveryChosenFilter) {
     form_->dtp_To->setDate(kDay);
     // Named also in a style that applies none of them.
     form_->Cbo_Style->setCurrentIndex(int(LedgerStyle::BillsDetail));
-    EXPECT_EQ(form_->CriteriaText(), "MR # & Name : 12 - Ayesha Khan, Doctor: Dr. Hina, R.Type : Medicine, "
-                                     "Shift : Night,  From: 01-Mar-2026 To 10-Mar-2026");
+    EXPECT_EQ(form_->CriteriaText(),
+              "MR # & Name : 12 - Ayesha Khan, Doctor: Dr. Hina, R.Type : Medicine, "
+              "Shift : Night,  From: 01-Mar-2026 To 10-Mar-2026");
     show();
     EXPECT_TRUE(shown().contains("Shift : Night")) << shown().toStdString();
     EXPECT_TRUE(shown().contains("Counter, 12"));
@@ -496,31 +556,43 @@ TEST_F(PatientLedgerWindowTest, TheCriteriaNameEveryChosenFilter) {
 // one. A text joined from empty parts (no shift, no doctor, no remarks) leaves out
 // their commas.
 TEST_F(PatientLedgerWindowTest, TheBalanceRunsOnTheSideItsRowsAreMarked) {
-    for (auto [day, number, amount, type] : {std::tuple{kDay.addDays(-1), 32, 80, "Cr"}, std::tuple{kDay, 31, 800, "REC"}})
-        conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
-                                      "ReceiptTypeID, Amount, TotalAmount, Paid, Type) VALUES (?, ?, 1, ?, 3, ?, ?, 0, ?)"),
-                       {day, number, kQuietPatient, amount, amount, QString::fromLatin1(type)});
+    for (auto [day, number, amount, type] :
+         {std::tuple{kDay.addDays(-1), 32, 80, "Cr"}, std::tuple{kDay, 31, 800, "REC"}})
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+                "ReceiptTypeID, Amount, TotalAmount, Paid, Type) VALUES (?, ?, 1, ?, 3, ?, ?, 0, "
+                "?)"),
+            {day, number, kQuietPatient, amount, amount, QString::fromLatin1(type)});
     typePatient(QString::number(kQuietPatient));
     show();
     const QStringList lines = form_->CRViewer->rendered().pageLines(0);
-    for (const char* row : {"09-Mar-2026 | JV-32 | Cr | 80 | 80 Cr", "10-Mar-2026 | REC-31 | Consultation | Dr | 800 | 720 Dr",
-                            "Closing Balance | 720 Dr"})
-        EXPECT_TRUE(lines.contains(QLatin1String(row))) << row << "\n" << lines.join(QStringLiteral("\n")).toStdString();
+    for (const char* row :
+         {"09-Mar-2026 | JV-32 | Cr | 80 | 80 Cr",
+          "10-Mar-2026 | REC-31 | Consultation | Dr | 800 | 720 Dr", "Closing Balance | 720 Dr"})
+        EXPECT_TRUE(lines.contains(QLatin1String(row)))
+            << row << "\n"
+            << lines.join(QStringLiteral("\n")).toStdString();
 }
 
 TEST_F(PatientLedgerWindowTest, EveryStyleShowsItsLayoutAlsoWithoutRows) {
-    const char* const titles[] = {"Hospital Services Bill", "Patient Wise Detail Ledger",
-                                  "Patient Wise Hospital Ledger", "Patient Wise Pharmacy Ledger",
-                                  "Patient Wise Receipts Summarize Report", "Patient Wise Receipts Detail Report",
-                                  "Medicine Bill Summary Report", "Medicine Bill Detail Report"};
-    const char* const seen[] = {"Room Charges", "HS-7", "TV-3", "SV-11", "Consultation", "Ayesha Khan", "900.00",
-                                "Counter, 12"};
+    const char* const titles[] = {"Hospital Services Bill",
+                                  "Patient Wise Detail Ledger",
+                                  "Patient Wise Hospital Ledger",
+                                  "Patient Wise Pharmacy Ledger",
+                                  "Patient Wise Receipts Summarize Report",
+                                  "Patient Wise Receipts Detail Report",
+                                  "Medicine Bill Summary Report",
+                                  "Medicine Bill Detail Report"};
+    const char* const seen[] = {"Room Charges", "HS-7",        "TV-3",   "SV-11",
+                                "Consultation", "Ayesha Khan", "900.00", "Counter, 12"};
     for (qint64 patient : {kLedgerPatient, kQuietPatient}) {
         typePatient(QString::number(patient));
         for (int s = 0; s < 8; ++s) {
             form_->Cbo_Style->setCurrentIndex(s);
             show();
-            EXPECT_TRUE(messages().messages().isEmpty()) << s << messages().lastText().toStdString();
+            EXPECT_TRUE(messages().messages().isEmpty())
+                << s << messages().lastText().toStdString();
             const QString text = shown();
             EXPECT_TRUE(text.contains(QString::fromLatin1(titles[s]))) << s << text.toStdString();
             EXPECT_TRUE(text.contains("City Care Hospital")) << s;
@@ -539,7 +611,8 @@ TEST_F(PatientLedgerWindowTest, EveryStyleShowsItsLayoutAlsoWithoutRows) {
 TEST_F(PatientLedgerWindowTest, ThePrintoutsReadAsTheyAlwaysHave) {
     // One engine keeps the sale's time of day in its date and the other does not: without it the
     // sale and the return of the day stand in the order they were entered on both.
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET SalesDate = ? WHERE SalesVNo = 11"), {kDay});
+    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET SalesDate = ? WHERE SalesVNo = 11"),
+                   {kDay});
     QString text;
     typePatient(QString::number(kLedgerPatient));
     for (bool narrowed : {false, true}) {
@@ -553,12 +626,16 @@ TEST_F(PatientLedgerWindowTest, ThePrintoutsReadAsTheyAlwaysHave) {
         for (int s = 0; s < 8; ++s) {
             form_->Cbo_Style->setCurrentIndex(s);
             show();
-            EXPECT_TRUE(messages().messages().isEmpty()) << s << messages().lastText().toStdString();
-            text += QStringLiteral("== style %1%2\n").arg(s).arg(narrowed ? QStringLiteral(", narrowed") : QString()) +
+            EXPECT_TRUE(messages().messages().isEmpty())
+                << s << messages().lastText().toStdString();
+            text += QStringLiteral("== style %1%2\n")
+                        .arg(s)
+                        .arg(narrowed ? QStringLiteral(", narrowed") : QString()) +
                     testsupport::shownPdfText(form_->CRViewer) + QLatin1Char('\n');
         }
     }
-    testsupport::expectSameText(QStringLiteral("tests/patients/expected/patient_ledger_report.txt"), text);
+    testsupport::expectSameText(QStringLiteral("tests/patients/expected/patient_ledger_report.txt"),
+                                text);
 }
 
 } // namespace

@@ -53,12 +53,16 @@ protected:
         if (HasFatalFailure())
             return;
         testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 2), .sessionId = 1});
-        conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, EmployeeName, Discontinue) "
-                                      "VALUES (?, 2, 'Bilal Ahmed', 0)"),
-                       {kEmployee});
-        conn().execute(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
-                                      "Discontinue, GID) VALUES (?, 5, 'Acme Textiles', 0, 3)"),
-                       {kPanel});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Employees (EmployeeID, EmployeeCode, EmployeeName, Discontinue) "
+                "VALUES (?, 2, 'Bilal Ahmed', 0)"),
+            {kEmployee});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
+                "Discontinue, GID) VALUES (?, 5, 'Acme Textiles', 0, 3)"),
+            {kPanel});
         grant(testsupport::kAllRights);
         gCompanyName = QStringLiteral("City Hospital");
         gLetterHeadFooter = QStringLiteral("Main Road, Kavrel");
@@ -78,22 +82,28 @@ protected:
     }
 
     void addPatient(qint64 id, const QString& name, int type = 0) {
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, PhoneNo, "
-                                      "Address, Type, PanelCompanyID, EmployeeID) VALUES (?, ?, '30', 1, '', '0300', "
-                                      "'Street 4', ?, ?, ?)"),
-                       {id, name, type, type == 0 ? QVariant(kPanel) : QVariant(), type == 1 ? QVariant(kEmployee) : QVariant()});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+                "PhoneNo, "
+                "Address, Type, PanelCompanyID, EmployeeID) VALUES (?, ?, '30', 1, '', '0300', "
+                "'Street 4', ?, ?, ?)"),
+            {id, name, type, type == 0 ? QVariant(kPanel) : QVariant(),
+             type == 1 ? QVariant(kEmployee) : QVariant()});
     }
     qint64 addReceipt(qint64 patient, const QString& kind, double amount) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, Amount, "
-                           "Concession, TotalAmount, Remarks, Type) VALUES (?, ?, 1, ?, ?, 0, ?, 'Checkup', ?)"),
-            {QDate(2026, 3, 2), ++receiptNo_, patient, amount, amount, kind}, QStringLiteral("ReceiptID"));
+            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
+                           "PatientID, Amount, "
+                           "Concession, TotalAmount, Remarks, Type) VALUES (?, ?, 1, ?, ?, 0, ?, "
+                           "'Checkup', ?)"),
+            {QDate(2026, 3, 2), ++receiptNo_, patient, amount, amount, kind},
+            QStringLiteral("ReceiptID"));
     }
 
     int receiptNo_ = 0;
 
-    template <typename Window>
-    Window* open() {
+    template <typename Window> Window* open() {
         auto* w = new Window();
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -135,7 +145,8 @@ TEST_F(PatientTest, BothTypesShareOneNumberSequence) {
     f->dbc_Employee->setBoundText(QString::number(kEmployee));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    db::RecordSet r = conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = 59"));
+    db::RecordSet r =
+        conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = 59"));
     ASSERT_EQ(r.recordCount(), 1);
     EXPECT_EQ(r.text(QStringLiteral("PatientName")), QStringLiteral("Sara Bilal"));
     EXPECT_EQ(r.text(QStringLiteral("Age")), QStringLiteral("6 months"));
@@ -168,7 +179,8 @@ TEST_F(PatientTest, TwoWorkstationsSavingAtOnceTakeDifferentNumbers) {
         testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
             db::Transaction t(c);
             theirs = patients::TakeNextPatientID(c);
-            patients::InsertPatient(c, theirs, namedPatient(QStringLiteral("Theirs"), QStringLiteral("41")));
+            patients::InsertPatient(c, theirs,
+                                    namedPatient(QStringLiteral("Theirs"), QStringLiteral("41")));
             t.commit();
         });
         QTest::qWait(300);
@@ -222,7 +234,8 @@ TEST_F(PatientTest, RegisterEntryCycle) {
     // The checks in their order, with no title.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Patient Name is missing..."));
-    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane")); // no title of its own
+    EXPECT_EQ(messages().messages().last().title,
+              QStringLiteral("Medivane")); // no title of its own
     f->dbc_Patient->setEditText(QStringLiteral("Ali O'Brien"));
     type(f->txt_Age, QStringLiteral("  "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
@@ -235,7 +248,8 @@ TEST_F(PatientTest, RegisterEntryCycle) {
     EXPECT_EQ(f->dbc_Patient->currentText(), QStringLiteral("Ali O'Brien"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    db::RecordSet r = conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = 4"));
+    db::RecordSet r =
+        conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = 4"));
     ASSERT_EQ(r.recordCount(), 1);
     EXPECT_EQ(r.text(QStringLiteral("PatientName")), QStringLiteral("Ali O'Brien"));
     EXPECT_EQ(r.text(QStringLiteral("NICNo")), QStringLiteral("71953"));
@@ -251,7 +265,8 @@ TEST_F(PatientTest, RegisterEntryCycle) {
     messages().answerYes();
     QTest::mouseClick(f->cmd_Edit, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
-    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane")); // no title of its own
+    EXPECT_EQ(messages().messages().last().title,
+              QStringLiteral("Medivane")); // no title of its own
     EXPECT_EQ(f->cmd_New->text(), QStringLiteral("&Update"));
     type(f->txt_PatientID, QStringLiteral("77"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
@@ -261,8 +276,9 @@ TEST_F(PatientTest, RegisterEntryCycle) {
     type(f->txt_Age, QStringLiteral("36"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    r = conn().query(QStringLiteral("SELECT PatientID, Age, ModifyID, ModifyDateTime, ModifyHostName FROM gen_PatientsInfo "
-                                    "WHERE PatientID IN (4, 9) ORDER BY PatientID"));
+    r = conn().query(QStringLiteral(
+        "SELECT PatientID, Age, ModifyID, ModifyDateTime, ModifyHostName FROM gen_PatientsInfo "
+        "WHERE PatientID IN (4, 9) ORDER BY PatientID"));
     EXPECT_EQ(r.text(QStringLiteral("Age")), QStringLiteral("36"));
     EXPECT_EQ(r.integer(QStringLiteral("ModifyID")), kUser);
     EXPECT_FALSE(r.value(QStringLiteral("ModifyDateTime")).isNull());
@@ -318,7 +334,8 @@ TEST_F(PatientTest, TheRegisterTakesTheNumberTypedOrTheNextOne) {
         }
         ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
         EXPECT_EQ(f->txt_PatientID->text(), QString::number(c.stored));
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo WHERE PatientID = ? AND PatientName = 'Case'"),
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo WHERE PatientID = ? "
+                                       "AND PatientName = 'Case'"),
                         {c.stored}),
                   1);
     }
@@ -390,21 +407,25 @@ TEST_F(PatientTest, DeleteIsRefusedWhileAnythingNamesThePatient) {
         conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo"));
         conn().execute(QStringLiteral("DELETE FROM VoucherDetails"));
         if (QLatin1String(c.what) == QLatin1String("line"))
-            conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, PatientID) "
-                                          "VALUES (1, 1, 10, 'Dr', 5)"));
+            conn().execute(QStringLiteral(
+                "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, PatientID) "
+                "VALUES (1, 1, 10, 'Dr', 5)"));
         else
             addReceipt(5, QString::fromLatin1(c.what), 10);
         messages().clear();
         messages().answerYes();
         QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
         EXPECT_EQ(messages().lastText(), QString::fromLatin1(c.message)) << c.what;
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo WHERE PatientID = 5")), 1) << c.what;
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo WHERE PatientID = 5")), 1)
+            << c.what;
         EXPECT_FALSE(conn().inTransaction()) << c.what;
     }
     conn().execute(QStringLiteral("DELETE FROM VoucherDetails"));
     messages().answerYes();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo WHERE PatientID = 5")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo WHERE PatientID = 5")),
+              0);
     EXPECT_EQ(status(f), QStringLiteral("Record:0/0"));
     f->close();
 }
@@ -420,7 +441,9 @@ TEST_F(PatientTest, EditWithoutAddNewCanUpdateAndAutoPrintNeedsThePrintRight) {
     type(f->txt_Age, QStringLiteral("31"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Age FROM gen_PatientsInfo WHERE PatientID = 5")).toString(),
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT Age FROM gen_PatientsInfo WHERE PatientID = 5"))
+                  .toString(),
               QStringLiteral("31"));
     f->close();
 
@@ -468,13 +491,15 @@ TEST_F(PatientTest, TheSheetShowsTheLatestReceiptInEitherStyle) {
         const QList<frm_ReportViewer*> open = viewers();
         ASSERT_EQ(open.size(), 1) << style;
         frm_ReportViewer* v = open.first();
-        EXPECT_EQ(v->Temp.layoutName(), QLatin1String(style[6] == '1' ? "rpt_ReceiptSlipC" : "rpt_ReceiptSlipB"));
+        EXPECT_EQ(v->Temp.layoutName(),
+                  QLatin1String(style[6] == '1' ? "rpt_ReceiptSlipC" : "rpt_ReceiptSlipB"));
         EXPECT_EQ(v->CRViewer->zoom(), report::viewerZoom(120));
         const QString text = v->Temp.text();
-        for (const char* expected : {"City Hospital", "Patient Personal Information", "Sheet Patient", "900.00",
-                                     "Main Road, Kavrel"})
-            EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << style << " " << expected << "\n"
-                                                                      << text.toStdString();
+        for (const char* expected : {"City Hospital", "Patient Personal Information",
+                                     "Sheet Patient", "900.00", "Main Road, Kavrel"})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(expected)))
+                << style << " " << expected << "\n"
+                << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("250.00"))) << style;
         delete v;
     }

@@ -22,12 +22,14 @@ namespace {
 class BackupTest : public testsupport::DatabaseTest {
 protected:
     void add(const QString& title, double amount) {
-        conn().execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES (?, ?)"),
-                       {title, amount});
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES (?, ?)"),
+            {title, amount});
     }
     QStringList rows() {
         QStringList out;
-        auto rs = conn().query(QStringLiteral("SELECT RoomTitle, DefaultRate FROM gen_RoomInfo ORDER BY RoomID"));
+        auto rs = conn().query(
+            QStringLiteral("SELECT RoomTitle, DefaultRate FROM gen_RoomInfo ORDER BY RoomID"));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             out << QStringLiteral("%1=%2").arg(rs.text("RoomTitle")).arg(rs.number("DefaultRate"));
         return out;
@@ -50,9 +52,14 @@ protected:
     }
     int tableCount() {
         return conn().engine() == db::Engine::SQLite
-                   ? conn().scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")).toInt()
-                   : conn().scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
-                                                  "WHERE table_schema = current_schema()")).toInt();
+                   ? conn()
+                         .scalar(QStringLiteral(
+                             "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"))
+                         .toInt()
+                   : conn()
+                         .scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                                "WHERE table_schema = current_schema()"))
+                         .toInt();
     }
     QStringList leftovers() {
         QStringList out;
@@ -104,7 +111,8 @@ TEST_F(BackupTest, FailedBackupLeavesThePreviousOneIntact) {
     plain.close();
     EXPECT_FALSE(db::backupDatabase(conn(), blocked + QStringLiteral("/x.BAK"), &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(db::backupDatabase(conn(), folder_.filePath(QStringLiteral("missing/x.BAK")), &error));
+    EXPECT_FALSE(
+        db::backupDatabase(conn(), folder_.filePath(QStringLiteral("missing/x.BAK")), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("does not exist")));
 
     // A backup that fails half-way (the engine cannot write the file) keeps the old one too:
@@ -182,7 +190,7 @@ TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
     struct Case {
         const char* name;
         QByteArray bytes;
-        const char* reason; // SQLite's reason in the message
+        const char* reason;       // SQLite's reason in the message
         bool everyEngine = false; // PostgreSQL's reason too
     };
     const Case cases[] = {
@@ -211,7 +219,8 @@ TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
         EXPECT_EQ(read(file), c.bytes);
     }
     if (conn().engine() == db::Engine::SQLite) {
-        EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
     }
 }
 
@@ -226,7 +235,8 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
     db::Connection other;
     ASSERT_TRUE(other.open(conn().settings()));
     auto tx = std::make_unique<db::Transaction>(other);
-    other.execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES ('other', 3)"));
+    other.execute(
+        QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES ('other', 3)"));
 
     // Given up while the other transaction is still open: the busy text says why.
     conn().setCommandTimeout(1);
@@ -331,7 +341,8 @@ TEST_F(BackupTest, RestoreRefusesABackupWhoseSchemaIsNotTheDeliveredOne) {
         bool refused = false;
         EXPECT_FALSE(db::restoreDatabase(conn(), file, &error, nullptr, &refused));
         EXPECT_TRUE(refused);
-        EXPECT_TRUE(error.startsWith(QStringLiteral("The backup file %1 cannot be restored: ").arg(file)))
+        EXPECT_TRUE(
+            error.startsWith(QStringLiteral("The backup file %1 cannot be restored: ").arg(file)))
             << error.toStdString();
         EXPECT_TRUE(error.contains(QLatin1String(c.says))) << error.toStdString();
         EXPECT_EQ(rows(), before);
@@ -362,7 +373,8 @@ TEST_F(BackupTest, BackupIsWrittenOnlyOverABackupOfThisDatabase) {
         QString path;
         QByteArray bytes;
     };
-    for (const Case& c : {Case{dotfile, read(dotfile)}, Case{link, read(dotfile)}, Case{other, otherBytes}}) {
+    for (const Case& c :
+         {Case{dotfile, read(dotfile)}, Case{link, read(dotfile)}, Case{other, otherBytes}}) {
         SCOPED_TRACE(c.path.toStdString());
         QString error;
         EXPECT_FALSE(db::backupDatabase(conn(), c.path, &error));

@@ -46,7 +46,8 @@ protected:
     qint64 insert(const QString& title, const QVariant& amount = 0, const QVariant& date = {},
                   const QVariant& code = {}) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO t_Probe (Title, Amount, ProbeDate, Code) VALUES (?, ?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO t_Probe (Title, Amount, ProbeDate, Code) VALUES (?, ?, ?, ?)"),
             {title, amount, date, code}, QStringLiteral("ProbeID"));
     }
 };
@@ -62,10 +63,12 @@ TEST_F(DbLayer, HostileTextComesBackUnchangedAndChangesNothing) {
     };
     for (const QString& t : texts) {
         const qint64 id = insert(t);
-        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Title FROM t_Probe WHERE ProbeID = ?"), {id})
+        EXPECT_EQ(conn()
+                      .scalar(QStringLiteral("SELECT Title FROM t_Probe WHERE ProbeID = ?"), {id})
                       .toString(),
                   t);
-        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Title = ?"), {t})
+        EXPECT_EQ(conn()
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Title = ?"), {t})
                       .toInt(),
                   1)
             << t.toStdString();
@@ -106,72 +109,85 @@ TEST_F(DbLayer, DateTimesRoundTripAndDialectDateParts) {
     const QDateTime stamp(QDate(2025, 3, 9), QTime(23, 59, 30));
     const qint64 id = insert(QStringLiteral("x"), 0, QDate(2024, 2, 28));
     conn().execute(QStringLiteral("UPDATE t_Probe SET Stamp = ? WHERE ProbeID = ?"), {stamp, id});
-    RecordSet rs = conn().query(QStringLiteral("SELECT Stamp FROM t_Probe WHERE ProbeID = ?"), {id});
+    RecordSet rs =
+        conn().query(QStringLiteral("SELECT Stamp FROM t_Probe WHERE ProbeID = ?"), {id});
     EXPECT_EQ(rs.dateTime("Stamp"), stamp);
 
     const db::Dialect d(conn());
-    rs = conn().query(QStringLiteral("SELECT %1 AS y, %2 AS m, %3 AS d, %4 AS next, %5 AS gap, %6 AS dmy "
-                                     "FROM t_Probe WHERE ProbeID = ?")
-                          .arg(d.year(QStringLiteral("ProbeDate")),
-                               d.month(QStringLiteral("ProbeDate")),
-                               d.day(QStringLiteral("ProbeDate")),
-                               d.addDays(QStringLiteral("ProbeDate"), QStringLiteral("2")),
-                               d.daysBetween(QStringLiteral("ProbeDate"), QStringLiteral("?")),
-                               d.dayMonthYear(QStringLiteral("ProbeDate"))),
-                      {QDate(2024, 3, 31), id});
+    rs = conn().query(
+        QStringLiteral("SELECT %1 AS y, %2 AS m, %3 AS d, %4 AS next, %5 AS gap, %6 AS dmy "
+                       "FROM t_Probe WHERE ProbeID = ?")
+            .arg(d.year(QStringLiteral("ProbeDate")), d.month(QStringLiteral("ProbeDate")),
+                 d.day(QStringLiteral("ProbeDate")),
+                 d.addDays(QStringLiteral("ProbeDate"), QStringLiteral("2")),
+                 d.daysBetween(QStringLiteral("ProbeDate"), QStringLiteral("?")),
+                 d.dayMonthYear(QStringLiteral("ProbeDate"))),
+        {QDate(2024, 3, 31), id});
     EXPECT_EQ(rs.integer("Y"), 2024);
     EXPECT_EQ(rs.integer("M"), 2);
     EXPECT_EQ(rs.integer("D"), 28);
     EXPECT_EQ(rs.date("NEXT"), QDate(2024, 3, 1)); // leap year
     EXPECT_EQ(rs.integer("GAP"), 32);
     EXPECT_EQ(rs.text("DMY"), QStringLiteral("28/02/2024"));
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT %1 FROM t_Probe WHERE ProbeID = ?")
-                                .arg(d.dayMonthNameYearTime(QStringLiteral("Stamp"))),
-                            {id}).toString(),
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT %1 FROM t_Probe WHERE ProbeID = ?")
+                              .arg(d.dayMonthNameYearTime(QStringLiteral("Stamp"))),
+                          {id})
+                  .toString(),
               QStringLiteral("09-Mar-2025 23:59:30"));
-    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT %1 FROM t_Probe WHERE ProbeID = ?")
-                                  .arg(d.dayMonthNameYearTime(QStringLiteral("ProbeDate"))),
-                              {id}).toString().startsWith(QStringLiteral("28-Feb-2024")));
-    EXPECT_TRUE(db::toDate(conn().scalar(QStringLiteral("SELECT %1").arg(d.currentDate())))
-                    .isValid());
+    EXPECT_TRUE(conn()
+                    .scalar(QStringLiteral("SELECT %1 FROM t_Probe WHERE ProbeID = ?")
+                                .arg(d.dayMonthNameYearTime(QStringLiteral("ProbeDate"))),
+                            {id})
+                    .toString()
+                    .startsWith(QStringLiteral("28-Feb-2024")));
+    EXPECT_TRUE(
+        db::toDate(conn().scalar(QStringLiteral("SELECT %1").arg(d.currentDate()))).isValid());
 }
 
 TEST_F(DbLayer, TextComparesWithoutRegardToCase) {
     insert(QStringLiteral("Detail"));
     insert(QStringLiteral("GENERAL"));
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Title = 'detail'"))
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Title = 'detail'"))
                   .toInt(),
               1);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Title = ?"),
-                            {QStringLiteral("general")})
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Title = ?"),
+                          {QStringLiteral("general")})
                   .toInt(),
               1);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Title LIKE ?"),
-                            {QStringLiteral("det%")})
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Title LIKE ?"),
+                          {QStringLiteral("det%")})
                   .toInt(),
               1);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Title IN ('DETAIL', "
-                                           "'general')"))
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Title IN ('DETAIL', "
+                                         "'general')"))
                   .toInt(),
               2);
     // Mixed-case table and column names name the same objects.
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM T_PROBE WHERE title LIKE 'GEN%'"))
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM T_PROBE WHERE title LIKE 'GEN%'"))
                   .toInt(),
               1);
 }
 
 TEST_F(DbLayer, AmountsKeepFourDecimals) {
     const qint64 id = insert(QStringLiteral("amt"), 1234567.8912);
-    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT Amount FROM t_Probe WHERE ProbeID = ?"),
-                                   {id})
-                         .toDouble(),
-                     1234567.8912);
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT Amount FROM t_Probe WHERE ProbeID = ?"), {id})
+            .toDouble(),
+        1234567.8912);
     // More decimals than an amount holds are cut to four, the same way on both engines.
     const qint64 id2 = insert(QStringLiteral("amt2"), 2.34565);
-    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT Amount FROM t_Probe WHERE ProbeID = ?"),
-                                   {id2})
-                         .toDouble(),
-                     2.3456);
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT Amount FROM t_Probe WHERE ProbeID = ?"), {id2})
+            .toDouble(),
+        2.3456);
     EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT SUM(Amount) FROM t_Probe")).toDouble(),
                      1234570.2368);
 }
@@ -183,9 +199,9 @@ TEST_F(DbLayer, EmptyChoicesBindAsNullAndFlagsDefaultToZero) {
     EXPECT_TRUE(rs.isNull("ProbeDate"));
     EXPECT_FALSE(rs.flag("Active"));
     EXPECT_EQ(rs.integer("Active"), 0);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Code IS NULL"))
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Code IS NULL")).toInt(),
+        1);
     EXPECT_TRUE(db::nullIfEmpty(QStringLiteral("   ")).isNull());
     EXPECT_EQ(db::nullIfEmpty(QStringLiteral(" a ")).toString(), QStringLiteral("a"));
     conn().execute(QStringLiteral("UPDATE t_Probe SET Active = ? WHERE ProbeID = ?"), {true, id});
@@ -310,7 +326,7 @@ TEST_F(DbLayer, SQLiteTransactionThatReadsThenWritesWaitsForAnotherWriter) {
     });
     while (!started && !other.done())
         QThread::msleep(5);
-    QThread::msleep(100); // time for it to reach its wait; a slow start changes nothing below
+    QThread::msleep(100);       // time for it to reach its wait; a slow start changes nothing below
     EXPECT_FALSE(other.done()); // waiting, not failed
     // Marked before the commit: the other's write cannot return before the commit lets it.
     committing = true;
@@ -319,12 +335,15 @@ TEST_F(DbLayer, SQLiteTransactionThatReadsThenWritesWaitsForAnotherWriter) {
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_TRUE(returnedAfterCommit.load());
     // It read after the writer had committed: it counted both earlier rows.
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Code FROM t_Probe WHERE Title = 'reader'")).toInt(), 2);
+    EXPECT_EQ(
+        conn().scalar(QStringLiteral("SELECT Code FROM t_Probe WHERE Title = 'reader'")).toInt(),
+        2);
 }
 
 TEST_F(DbLayer, NumbersThatAreNotFiniteAreNeverStored) {
-    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity()}) {
+    for (const double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
         EXPECT_THROW(insert(QStringLiteral("bad"), bad), DbError) << bad;
     }
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe")).toInt(), 0);
@@ -333,27 +352,26 @@ TEST_F(DbLayer, NumbersThatAreNotFiniteAreNeverStored) {
 // Typed text in a LIKE matches itself: '%', '_' and '\' are no wildcards, and the comparison
 // ignores case as the column does.
 TEST_F(DbLayer, TypedTextInALikeMatchesOnlyItself) {
-    for (const char* title : {"50% off", "50x off", "a_b", "axb", "back\\slash", "backXslash", "Plain"})
+    for (const char* title :
+         {"50% off", "50x off", "a_b", "axb", "back\\slash", "backXslash", "Plain"})
         insert(QLatin1String(title));
     struct Case {
         const char* typed;
         QStringList found;
     };
     const Case cases[] = {
-        {"%", {"50% off"}},
-        {"_", {"a_b"}},
-        {"A_B", {"a_b"}},
-        {"\\", {"back\\slash"}},
-        {"k\\s", {"back\\slash"}},
-        {"plain", {"Plain"}},
-        {"%%", {}},
+        {"%", {"50% off"}},        {"_", {"a_b"}},       {"A_B", {"a_b"}}, {"\\", {"back\\slash"}},
+        {"k\\s", {"back\\slash"}}, {"plain", {"Plain"}}, {"%%", {}},
     };
     const db::Dialect dialect(conn());
     for (const Case& c : cases) {
-        for (const QString& condition : {db::Dialect::like(QStringLiteral("Title"), QStringLiteral("?")),
-                                         dialect.likeNoCase(QStringLiteral("Title"), QStringLiteral("?"))}) {
-            RecordSet rs = conn().query(QStringLiteral("SELECT Title FROM t_Probe WHERE %1 ORDER BY ProbeID").arg(condition),
-                                        {db::Dialect::likeContains(QLatin1String(c.typed))});
+        for (const QString& condition :
+             {db::Dialect::like(QStringLiteral("Title"), QStringLiteral("?")),
+              dialect.likeNoCase(QStringLiteral("Title"), QStringLiteral("?"))}) {
+            RecordSet rs =
+                conn().query(QStringLiteral("SELECT Title FROM t_Probe WHERE %1 ORDER BY ProbeID")
+                                 .arg(condition),
+                             {db::Dialect::likeContains(QLatin1String(c.typed))});
             QStringList found;
             for (rs.moveFirst(); !rs.eof(); rs.moveNext())
                 found << rs.text(QStringLiteral("Title"));
@@ -384,37 +402,52 @@ TEST_F(DbLayer, AmountsAreStoredToTheirTenThousandthUpToTheLargestAmount) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         const qint64 id = insert(QStringLiteral("amount"), c.typed);
-        const double back = conn().scalar(QStringLiteral("SELECT Amount FROM t_Probe WHERE ProbeID = ?"), {id}).toDouble();
+        const double back =
+            conn()
+                .scalar(QStringLiteral("SELECT Amount FROM t_Probe WHERE ProbeID = ?"), {id})
+                .toDouble();
         EXPECT_EQ(back, std::strtod(c.stored, nullptr));
         if (conn().engine() == db::Engine::PostgreSQL) {
             // The engine holds the decimal number itself.
-            EXPECT_EQ(conn().scalar(QStringLiteral("SELECT CAST(Amount AS VARCHAR(40)) FROM t_Probe WHERE ProbeID = ?"), {id})
-                          .toString()
-                          .remove(QRegularExpression(QStringLiteral("\\.?0+$"))),
-                      QString::fromLatin1(c.stored));
+            EXPECT_EQ(
+                conn()
+                    .scalar(
+                        QStringLiteral(
+                            "SELECT CAST(Amount AS VARCHAR(40)) FROM t_Probe WHERE ProbeID = ?"),
+                        {id})
+                    .toString()
+                    .remove(QRegularExpression(QStringLiteral("\\.?0+$"))),
+                QString::fromLatin1(c.stored));
         }
     }
     // One beyond the largest amount, or far beyond it: refused, nothing written, in the words of
     // the system.
     const int before = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe")).toInt();
-    for (const double beyond : {std::nextafter(db::kLargestAmount, 1e300), -std::nextafter(db::kLargestAmount, 1e300),
-                                1e15, 1e16, 922337203685477.5807}) {
+    for (const double beyond :
+         {std::nextafter(db::kLargestAmount, 1e300), -std::nextafter(db::kLargestAmount, 1e300),
+          1e15, 1e16, 922337203685477.5807}) {
         SCOPED_TRACE(beyond);
         try {
             insert(QStringLiteral("beyond"), beyond);
             ADD_FAILURE() << "stored";
         } catch (const db::SaveRefused& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The amount "))) << e.message().toStdString();
-            EXPECT_TRUE(e.message().endsWith(QStringLiteral(" is too large to be stored."))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The amount ")))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral(" is too large to be stored.")))
+                << e.message().toStdString();
         }
         try {
-            conn().execute(QStringLiteral("UPDATE t_Probe SET Amount = ? WHERE ProbeID > 0"), {beyond});
+            conn().execute(QStringLiteral("UPDATE t_Probe SET Amount = ? WHERE ProbeID > 0"),
+                           {beyond});
             ADD_FAILURE() << "updated";
         } catch (const db::SaveRefused&) {
         }
     }
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe")).toInt(), before);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Amount > ?"), {1e15}).toInt(), 0);
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Amount > ?"), {1e15})
+                  .toInt(),
+              0);
     EXPECT_TRUE(db::isStorableAmount(db::kLargestAmount));
     EXPECT_FALSE(db::isStorableAmount(std::nextafter(db::kLargestAmount, 1e300)));
 }
@@ -426,17 +459,37 @@ TEST(Rounding, HalvesGoToTheEvenDigit) {
         double expected;
     };
     const Case cases[] = {
-        {2.345, 2, 2.34},   {2.355, 2, 2.36},    {2.3449, 2, 2.34},  {2.3451, 2, 2.35},
-        {-2.345, 2, -2.34}, {-2.355, 2, -2.36},  {12.5, 0, 12.0},    {13.5, 0, 14.0},
-        {-12.5, 0, -12.0},  {-13.5, 0, -14.0},   {0.125, 2, 0.12},   {0.135, 2, 0.14},
-        {1.005, 2, 1.0},    {100.0, 2, 100.0},   {0.1 + 0.2, 2, 0.3}, {2.5, 0, 2.0},
-        {1234567.895, 2, 1234567.9}, {-0.004, 2, 0.0},
+        {2.345, 2, 2.34},
+        {2.355, 2, 2.36},
+        {2.3449, 2, 2.34},
+        {2.3451, 2, 2.35},
+        {-2.345, 2, -2.34},
+        {-2.355, 2, -2.36},
+        {12.5, 0, 12.0},
+        {13.5, 0, 14.0},
+        {-12.5, 0, -12.0},
+        {-13.5, 0, -14.0},
+        {0.125, 2, 0.12},
+        {0.135, 2, 0.14},
+        {1.005, 2, 1.0},
+        {100.0, 2, 100.0},
+        {0.1 + 0.2, 2, 0.3},
+        {2.5, 0, 2.0},
+        {1234567.895, 2, 1234567.9},
+        {-0.004, 2, 0.0},
         // Large whole amounts stay themselves; their halves still go to the even digit.
-        {9999999999.0, 0, 9999999999.0}, {1234567890.4, 0, 1234567890.0},
-        {987654321.5, 0, 987654322.0},   {123456789012.345, 2, 123456789012.34},
+        {9999999999.0, 0, 9999999999.0},
+        {1234567890.4, 0, 1234567890.0},
+        {987654321.5, 0, 987654322.0},
+        {123456789012.345, 2, 123456789012.34},
         // Every digit counts, beyond fifteen too.
-        {922337203685477.4, 4, 922337203685477.4}, {123456789012.3455, 3, 123456789012.346}, {123456789012.3465, 3, 123456789012.346},
-        {99999999999.99995, 4, 100000000000.0},     {0.99995, 4, 1.0}, {-9.995, 2, -10.0}, {0.00005, 4, 0.0},
+        {922337203685477.4, 4, 922337203685477.4},
+        {123456789012.3455, 3, 123456789012.346},
+        {123456789012.3465, 3, 123456789012.346},
+        {99999999999.99995, 4, 100000000000.0},
+        {0.99995, 4, 1.0},
+        {-9.995, 2, -10.0},
+        {0.00005, 4, 0.0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(db::roundHalfEven(c.value, c.decimals), c.expected)
@@ -447,20 +500,22 @@ TEST(Rounding, HalvesGoToTheEvenDigit) {
 }
 
 TEST(SchemaLoaderWords, TypeWordsMapPerEngineAsWholeWords) {
-    const QString sql = QStringLiteral("CREATE TABLE x (XID IDENTITY_KEY, T CITEXT, A AMOUNT, "
-                                       "F FLAG DEFAULT 0, D DATETIME DEFAULT NOW_TS, AmountDue AMOUNT)");
+    const QString sql =
+        QStringLiteral("CREATE TABLE x (XID IDENTITY_KEY, T CITEXT, A AMOUNT, "
+                       "F FLAG DEFAULT 0, D DATETIME DEFAULT NOW_TS, AmountDue AMOUNT)");
     const QString lite = db::SchemaLoader::mapTypeWords(sql, db::Engine::SQLite);
     const QString pg = db::SchemaLoader::mapTypeWords(sql, db::Engine::PostgreSQL);
     EXPECT_TRUE(lite.contains(QStringLiteral("XID INTEGER PRIMARY KEY AUTOINCREMENT")));
     EXPECT_TRUE(lite.contains(QStringLiteral("T TEXT COLLATE NOCASE")));
-    EXPECT_TRUE(pg.contains(QStringLiteral("XID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")));
+    EXPECT_TRUE(
+        pg.contains(QStringLiteral("XID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")));
     EXPECT_TRUE(pg.contains(QStringLiteral("T CITEXT")));
     EXPECT_TRUE(pg.contains(QStringLiteral("D TIMESTAMP(3) DEFAULT LOCALTIMESTAMP(0)")));
     // Column names that merely contain a word stay as they are.
     EXPECT_TRUE(lite.contains(QStringLiteral("AmountDue NUMERIC(19,4)")));
 
-    const QStringList parts = db::SchemaLoader::splitStatements(
-        QStringLiteral("-- a comment;\nCREATE TABLE a (x INTEGER);\n\nINSERT INTO a VALUES (1);\n"));
+    const QStringList parts = db::SchemaLoader::splitStatements(QStringLiteral(
+        "-- a comment;\nCREATE TABLE a (x INTEGER);\n\nINSERT INTO a VALUES (1);\n"));
     ASSERT_EQ(parts.size(), 2);
     EXPECT_EQ(parts.at(1), QStringLiteral("INSERT INTO a VALUES (1)"));
 
@@ -472,28 +527,29 @@ TEST(SchemaLoaderWords, TypeWordsMapPerEngineAsWholeWords) {
 // Engine sections keep each engine's own text from the other, and a trigger's or a function's
 // body stays whole however many statements it holds.
 TEST(SchemaLoaderWords, EngineSectionsAndBodiesSplitPerEngine) {
-    const QString script = QStringLiteral(
-        "CREATE TABLE t (x INTEGER) WITHOUT_ROWID;\n"
-        "-- [sqlite]\n"
-        "CREATE TRIGGER tr AFTER INSERT ON t\n"
-        "BEGIN\n"
-        "    INSERT INTO u VALUES (NEW.x);\n"
-        "    DELETE FROM u WHERE x < 0;\n"
-        "END;\n"
-        "-- [end]\n"
-        "-- [postgresql]\n"
-        "CREATE FUNCTION f() RETURNS trigger LANGUAGE plpgsql AS $$\n"
-        "BEGIN\n"
-        "    INSERT INTO u VALUES (NEW.x);\n"
-        "    RETURN NULL;\n"
-        "END\n"
-        "$$;\n"
-        "CREATE TRIGGER tr AFTER INSERT ON t FOR EACH ROW EXECUTE FUNCTION f();\n"
-        "-- [end]\n"
-        "CREATE TABLE u (x INTEGER);\n");
+    const QString script =
+        QStringLiteral("CREATE TABLE t (x INTEGER) WITHOUT_ROWID;\n"
+                       "-- [sqlite]\n"
+                       "CREATE TRIGGER tr AFTER INSERT ON t\n"
+                       "BEGIN\n"
+                       "    INSERT INTO u VALUES (NEW.x);\n"
+                       "    DELETE FROM u WHERE x < 0;\n"
+                       "END;\n"
+                       "-- [end]\n"
+                       "-- [postgresql]\n"
+                       "CREATE FUNCTION f() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                       "BEGIN\n"
+                       "    INSERT INTO u VALUES (NEW.x);\n"
+                       "    RETURN NULL;\n"
+                       "END\n"
+                       "$$;\n"
+                       "CREATE TRIGGER tr AFTER INSERT ON t FOR EACH ROW EXECUTE FUNCTION f();\n"
+                       "-- [end]\n"
+                       "CREATE TABLE u (x INTEGER);\n");
     const auto split = [&](db::Engine e) {
         QStringList out;
-        for (const QString& s : db::SchemaLoader::splitStatements(db::SchemaLoader::forEngine(script, e)))
+        for (const QString& s :
+             db::SchemaLoader::splitStatements(db::SchemaLoader::forEngine(script, e)))
             out << db::SchemaLoader::mapTypeWords(s, e).section(QLatin1Char('\n'), 0, 0).trimmed();
         return out;
     };
@@ -501,19 +557,23 @@ TEST(SchemaLoaderWords, EngineSectionsAndBodiesSplitPerEngine) {
               (QStringList{QStringLiteral("CREATE TABLE t (x INTEGER) WITHOUT ROWID"),
                            QStringLiteral("CREATE TRIGGER tr AFTER INSERT ON t"),
                            QStringLiteral("CREATE TABLE u (x INTEGER)")}));
-    EXPECT_EQ(split(db::Engine::PostgreSQL),
-              (QStringList{QStringLiteral("CREATE TABLE t (x INTEGER)"),
-                           QStringLiteral("CREATE FUNCTION f() RETURNS trigger LANGUAGE plpgsql AS $$"),
-                           QStringLiteral("CREATE TRIGGER tr AFTER INSERT ON t FOR EACH ROW EXECUTE FUNCTION f()"),
-                           QStringLiteral("CREATE TABLE u (x INTEGER)")}));
-    EXPECT_TRUE(db::SchemaLoader::splitStatements(db::SchemaLoader::forEngine(script, db::Engine::SQLite))
-                    .at(1)
-                    .endsWith(QStringLiteral("END")));
+    EXPECT_EQ(
+        split(db::Engine::PostgreSQL),
+        (QStringList{
+            QStringLiteral("CREATE TABLE t (x INTEGER)"),
+            QStringLiteral("CREATE FUNCTION f() RETURNS trigger LANGUAGE plpgsql AS $$"),
+            QStringLiteral("CREATE TRIGGER tr AFTER INSERT ON t FOR EACH ROW EXECUTE FUNCTION f()"),
+            QStringLiteral("CREATE TABLE u (x INTEGER)")}));
+    EXPECT_TRUE(
+        db::SchemaLoader::splitStatements(db::SchemaLoader::forEngine(script, db::Engine::SQLite))
+            .at(1)
+            .endsWith(QStringLiteral("END")));
 
     for (const char* broken : {"-- [end]\n", "-- [sqlite]\n-- [postgresql]\n-- [end]\n",
                                "-- [sqlite]\nSELECT 1;\n", "-- [oracle]\n-- [end]\n"}) {
         SCOPED_TRACE(broken);
-        EXPECT_THROW(db::SchemaLoader::forEngine(QString::fromLatin1(broken), db::Engine::SQLite), db::DbError);
+        EXPECT_THROW(db::SchemaLoader::forEngine(QString::fromLatin1(broken), db::Engine::SQLite),
+                     db::DbError);
     }
 }
 
@@ -539,9 +599,10 @@ TEST(SchemaLoaderRun, LoadsTablesViewsAndSeedsAndContinuesIdentities) {
                          "INSERT INTO t_Party (PartyID, Title) VALUES (2, 'two');\n"));
     auto c = testsupport::openEmptyDatabase();
     db::SchemaLoader::load(*c, dir.path());
-    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM vw_Outer WHERE Title = 'SEEDED ''ONE'''"))
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        c->scalar(QStringLiteral("SELECT COUNT(*) FROM vw_Outer WHERE Title = 'SEEDED ''ONE'''"))
+            .toInt(),
+        1);
     EXPECT_EQ(c->insertReturningId(QStringLiteral("INSERT INTO t_Party (Title) VALUES (?)"),
                                    {QStringLiteral("three")}, QStringLiteral("PartyID")),
               3);
@@ -564,9 +625,11 @@ TEST(SchemaLoaderRun, LoadsTablesViewsAndSeedsAndContinuesIdentities) {
 // A forward-only read hands over each row once and keeps none: reading 100,000 rows takes no more
 // memory than reading one, where a record set holds every cell.
 TEST_F(DbLayer, AForwardOnlyReadKeepsNoRows) {
-    const db::Statement rows(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                                            "SELECT i AS Id, 'Entry number ' || i AS Narration FROM n"),
-                             {100000});
+    const db::Statement rows(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "SELECT i AS Id, 'Entry number ' || i AS Narration FROM n"),
+        {100000});
     // The bytes held on the heap now: the C library's count, or in a sanitizer build the count of
     // the sanitizer's allocator, which then serves every allocation (the C library's reads 0).
     const auto allocated = [] {
@@ -596,7 +659,6 @@ TEST_F(DbLayer, AForwardOnlyReadKeepsNoRows) {
     EXPECT_GT(allocated() - before, 4 * peak); // what holding the rows costs
 }
 
-
 // A raw read gives every cell as a read through Qt shows it (whole numbers, amounts in their
 // shortest form, texts, dates, date-times, empty cells), and its values bind as Qt's do.
 TEST_F(DbLayer, ARawReadShowsEveryCellAsAReadThroughQtDoes) {
@@ -605,10 +667,12 @@ TEST_F(DbLayer, ARawReadShowsEveryCellAsAReadThroughQtDoes) {
     insert(QString(), QVariant(), QVariant(), QVariant());
     conn().execute(QStringLiteral("UPDATE t_Probe SET Stamp = ?, Active = 1 WHERE Title = 'whole'"),
                    {QDateTime(QDate(2025, 1, 2), QTime(9, 30, 15, 250))});
-    const db::Statement probe(QStringLiteral("SELECT ProbeID, Title, Amount, ProbeDate, Stamp, Active, Code, "
-                                             "Amount * 3 AS Tripled FROM t_Probe WHERE ProbeID > ? AND COALESCE(Title, '') "
-                                             "<> ? ORDER BY ProbeID"),
-                              {0, QStringLiteral("nothing")});
+    const db::Statement probe(
+        QStringLiteral(
+            "SELECT ProbeID, Title, Amount, ProbeDate, Stamp, Active, Code, "
+            "Amount * 3 AS Tripled FROM t_Probe WHERE ProbeID > ? AND COALESCE(Title, '') "
+            "<> ? ORDER BY ProbeID"),
+        {0, QStringLiteral("nothing")});
     const db::RecordSet viaQt = conn().query(probe);
     QStringList seen;
     QStringList expected;
@@ -629,14 +693,16 @@ TEST_F(DbLayer, ARawReadShowsEveryCellAsAReadThroughQtDoes) {
             const QVariant v = rs.value(i);
             expected << (v.isNull() ? QString() : v.toString());
             EXPECT_EQ(values.at(cell).isNull(), v.isNull()) << cell;
-            if (!v.isNull() && (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::LongLong ||
-                                v.metaType().id() == QMetaType::Int)) {
+            if (!v.isNull() &&
+                (v.metaType().id() == QMetaType::Double ||
+                 v.metaType().id() == QMetaType::LongLong || v.metaType().id() == QMetaType::Int)) {
                 EXPECT_DOUBLE_EQ(values.at(cell).toDouble(), v.toDouble()) << cell;
             }
         }
     EXPECT_EQ(seen, expected);
     // A failing statement is an error, as through Qt.
-    EXPECT_THROW(db::readRaw(conn(), db::Statement(QStringLiteral("SELECT NoSuchColumn FROM t_Probe")),
+    EXPECT_THROW(db::readRaw(conn(),
+                             db::Statement(QStringLiteral("SELECT NoSuchColumn FROM t_Probe")),
                              [](const db::RawRow&) {}),
                  DbError);
 }
@@ -648,13 +714,17 @@ TEST_F(DbLayer, SumsPerKeyAreTheEnginesGroupedSums) {
     insert(QStringLiteral("no amount"), QVariant(), QVariant(), 3);
     const auto sums = db::sumByKey(
         conn(),
-        db::Statement(QStringLiteral("SELECT Code, CAST(Amount AS INTEGER), 1 FROM t_Probe WHERE ProbeID > ?"), {0}), 2);
+        db::Statement(QStringLiteral(
+                          "SELECT Code, CAST(Amount AS INTEGER), 1 FROM t_Probe WHERE ProbeID > ?"),
+                      {0}),
+        2);
     EXPECT_EQ(sums.size(), 3);
     EXPECT_EQ(sums.value(1), (QVector<qint64>{15, 2}));
     EXPECT_EQ(sums.value(2), (QVector<qint64>{5, 2}));
     EXPECT_EQ(sums.value(3), (QVector<qint64>{0, 2}));
-    const db::Statement huge(QStringLiteral("SELECT 1, CAST(? AS BIGINT) UNION ALL SELECT 1, CAST(? AS BIGINT)"),
-                             {std::numeric_limits<qint64>::max(), qint64(1)});
+    const db::Statement huge(
+        QStringLiteral("SELECT 1, CAST(? AS BIGINT) UNION ALL SELECT 1, CAST(? AS BIGINT)"),
+        {std::numeric_limits<qint64>::max(), qint64(1)});
     EXPECT_THROW(db::sumByKey(conn(), huge, 1), DbError);
 }
 
@@ -665,16 +735,21 @@ TEST_F(DbLayer, SumsPerKeyAreTheEnginesGroupedSums) {
 TEST_F(DbLayer, KeptStatementsRunAgainNestedFailedAndPastTheirLimit) {
     for (int i = 1; i <= 3; ++i)
         insert(QStringLiteral("row %1").arg(i), i);
-    const QString byCode = QStringLiteral("SELECT ProbeID, Amount FROM t_Probe WHERE Amount >= ? ORDER BY ProbeID");
+    const QString byCode =
+        QStringLiteral("SELECT ProbeID, Amount FROM t_Probe WHERE Amount >= ? ORDER BY ProbeID");
     // PostgreSQL streams a forward-only read over the connection, so a read inside another's
     // rows is for SQLite alone.
     QList<qint64> pairs;
     if (conn().engine() == db::Engine::SQLite) {
         conn().forEach(db::Statement(byCode, {1}), [&](const db::Row& outer) {
             conn().forEach(db::Statement(byCode, {outer.number(QStringLiteral("Amount"))}),
-                           [&](const db::Row& inner) { pairs << outer.integer(QStringLiteral("ProbeID")) * 10 + inner.integer(QStringLiteral("ProbeID")); });
+                           [&](const db::Row& inner) {
+                               pairs << outer.integer(QStringLiteral("ProbeID")) * 10 +
+                                            inner.integer(QStringLiteral("ProbeID"));
+                           });
         });
-        const qint64 first = conn().scalar(QStringLiteral("SELECT MIN(ProbeID) FROM t_Probe")).toLongLong();
+        const qint64 first =
+            conn().scalar(QStringLiteral("SELECT MIN(ProbeID) FROM t_Probe")).toLongLong();
         QList<qint64> want;
         for (qint64 a = first; a < first + 3; ++a)
             for (qint64 b = a; b < first + 3; ++b)
@@ -684,13 +759,19 @@ TEST_F(DbLayer, KeptStatementsRunAgainNestedFailedAndPastTheirLimit) {
 
     // Many more texts than are kept, then the first of them again.
     for (int i = 0; i < 250; ++i)
-        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) + %1 FROM t_Probe WHERE Amount >= ?").arg(i), {2}).toInt(),
-                  2 + i);
+        EXPECT_EQ(
+            conn()
+                .scalar(
+                    QStringLiteral("SELECT COUNT(*) + %1 FROM t_Probe WHERE Amount >= ?").arg(i),
+                    {2})
+                .toInt(),
+            2 + i);
     EXPECT_EQ(conn().query(byCode, {3}).recordCount(), 1);
 
     // A refused insert (NOT NULL) and then the same text with good values.
     conn().execute(db::SchemaLoader::mapTypeWords(
-        QStringLiteral("CREATE TABLE t_Strict (StrictID IDENTITY_KEY, Title TEXT NOT NULL)"), conn().engine()));
+        QStringLiteral("CREATE TABLE t_Strict (StrictID IDENTITY_KEY, Title TEXT NOT NULL)"),
+        conn().engine()));
     const QString strict = QStringLiteral("INSERT INTO t_Strict (Title) VALUES (?)");
     EXPECT_THROW(conn().execute(strict, {QVariant()}), db::DbError);
     EXPECT_EQ(conn().execute(strict, {QStringLiteral("kept")}), 1);
@@ -699,7 +780,8 @@ TEST_F(DbLayer, KeptStatementsRunAgainNestedFailedAndPastTheirLimit) {
     const QString count = QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Amount >= ?");
     EXPECT_EQ(conn().scalar(count, {0}).toInt(), 3);
     testsupport::OtherWorkstation other(conn().settings(), [](db::Connection& c) {
-        c.execute(QStringLiteral("INSERT INTO t_Probe (Title, Amount) VALUES (?, ?)"), {QStringLiteral("other"), 9});
+        c.execute(QStringLiteral("INSERT INTO t_Probe (Title, Amount) VALUES (?, ?)"),
+                  {QStringLiteral("other"), 9});
     });
     const QString error = other.join();
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
@@ -722,9 +804,12 @@ TEST(SqliteStatistics, TakenAtTheOpenOfAFileWithoutThemAndKeptAtTheClose) {
     const auto statistics = [&s] {
         db::Connection c;
         EXPECT_TRUE(c.open(s));
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt() == 0)
+        if (c.scalar(
+                 QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'"))
+                .toInt() == 0)
             return QString(QStringLiteral("none"));
-        const QVariant stat = c.scalar(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'ix_Rows_Key'"));
+        const QVariant stat =
+            c.scalar(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'ix_Rows_Key'"));
         return stat.isNull() ? QStringLiteral("empty") : stat.toString();
     };
     {
@@ -732,18 +817,22 @@ TEST(SqliteStatistics, TakenAtTheOpenOfAFileWithoutThemAndKeptAtTheClose) {
         ASSERT_TRUE(c.open(s));
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt(), 0)
             << "an empty file gains nothing at its open";
-        c.execute(QStringLiteral("CREATE TABLE t_Rows (RowID INTEGER PRIMARY KEY, KeyValue INTEGER)"));
+        c.execute(
+            QStringLiteral("CREATE TABLE t_Rows (RowID INTEGER PRIMARY KEY, KeyValue INTEGER)"));
         c.execute(QStringLiteral("CREATE INDEX ix_Rows_Key ON t_Rows (KeyValue)"));
         c.execute(QStringLiteral("INSERT INTO t_Rows (KeyValue) VALUES (1), (2)"));
         c.execute(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"));
     }
-    EXPECT_EQ(statistics(), QStringLiteral("2 1")) << "a file with tables and no statistics, analysed when opened";
+    EXPECT_EQ(statistics(), QStringLiteral("2 1"))
+        << "a file with tables and no statistics, analysed when opened";
     {
         db::Connection c;
         ASSERT_TRUE(c.open(s));
-        c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-                                 "INSERT INTO t_Rows (KeyValue) SELECT i % 100 FROM n"));
-        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t_Rows WHERE KeyValue = 7")).toInt(), 50);
+        c.execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+            "INSERT INTO t_Rows (KeyValue) SELECT i % 100 FROM n"));
+        EXPECT_EQ(
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM t_Rows WHERE KeyValue = 7")).toInt(), 50);
         db::Transaction t(c);
         c.execute(QStringLiteral("INSERT INTO t_Rows (KeyValue) VALUES (3)"));
         c.close();
@@ -753,7 +842,8 @@ TEST(SqliteStatistics, TakenAtTheOpenOfAFileWithoutThemAndKeptAtTheClose) {
     {
         db::Connection c;
         ASSERT_TRUE(c.open(s));
-        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t_Rows WHERE KeyValue = 7")).toInt(), 50);
+        EXPECT_EQ(
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM t_Rows WHERE KeyValue = 7")).toInt(), 50);
     }
     EXPECT_EQ(statistics().section(QLatin1Char(' '), 1), QStringLiteral("51"))
         << "the table that grew, analysed again at the close: " << statistics().toStdString();

@@ -20,18 +20,22 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("CREATE TABLE t_LostCommit (ID INTEGER PRIMARY KEY, Note TEXT)"));
+        conn().execute(
+            QStringLiteral("CREATE TABLE t_LostCommit (ID INTEGER PRIMARY KEY, Note TEXT)"));
     }
 
     int stored(int id) {
-        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit WHERE ID = ?"), {id}, 0).toInt();
+        return conn()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit WHERE ID = ?"), {id}, 0)
+            .toInt();
     }
 
     // Saves row `id` through `c` in a Save transaction: how its commit ended.
     static std::optional<db::CommitLost> save(db::Connection& c, int id, bool* foundCommitted) {
         try {
             db::Transaction tx(c, db::Transaction::Save);
-            c.execute(QStringLiteral("INSERT INTO t_LostCommit (ID, Note) VALUES (?, ?)"), {id, QStringLiteral("saved")});
+            c.execute(QStringLiteral("INSERT INTO t_LostCommit (ID, Note) VALUES (?, ?)"),
+                      {id, QStringLiteral("saved")});
             tx.commit();
             *foundCommitted = tx.foundCommitted();
             return std::nullopt;
@@ -57,7 +61,8 @@ TEST_F(LostCommitTest, TheServerSaysWhetherALostCommitWasCommitted) {
         {"answer of a committed COMMIT lost", LostConnectionProxy::Cut::AfterCommit, true},
         {"COMMIT lost on its way", LostConnectionProxy::Cut::BeforeCommit, false},
         // The server's process waits for a COMMIT that never comes: it is ended, not waited for.
-        {"COMMIT lost, the server still waiting", LostConnectionProxy::Cut::BeforeCommitServerWaits, false},
+        {"COMMIT lost, the server still waiting", LostConnectionProxy::Cut::BeforeCommitServerWaits,
+         false},
     };
     int id = 0;
     for (const Case& k : cases) {
@@ -78,11 +83,14 @@ TEST_F(LostCommitTest, TheServerSaysWhetherALostCommitWasCommitted) {
         } else {
             ASSERT_TRUE(lost);
             EXPECT_EQ(lost->outcome(), db::CommitOutcome::NotCommitted);
-            EXPECT_EQ(lost->message(),
-                      QStringLiteral("The Connection To The Server Was Lost: Nothing Was Saved. Please Try Again."));
+            EXPECT_EQ(
+                lost->message(),
+                QStringLiteral(
+                    "The Connection To The Server Was Lost: Nothing Was Saved. Please Try Again."));
         }
         // Open again, with its command time-out: the next save goes through.
-        EXPECT_EQ(c->scalar(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("20s"));
+        EXPECT_EQ(c->scalar(QStringLiteral("SHOW statement_timeout")).toString(),
+                  QStringLiteral("20s"));
         EXPECT_FALSE(save(*c, 100 + id, &found));
         EXPECT_FALSE(found);
         EXPECT_EQ(stored(100 + id), 1);
@@ -111,8 +119,9 @@ TEST_F(LostCommitTest, AnOutcomeNotLearntIsAskedAgainOnceTheServerIsBack) {
         const std::optional<db::CommitLost> lost = save(*c, ++id, &found);
         ASSERT_TRUE(lost);
         EXPECT_EQ(lost->outcome(), db::CommitOutcome::Unknown);
-        EXPECT_EQ(lost->message(), QStringLiteral("The Connection To The Server Was Lost And Could Not Be Restored: "
-                                                  "Whether It Was Saved Is Not Known."));
+        EXPECT_EQ(lost->message(),
+                  QStringLiteral("The Connection To The Server Was Lost And Could Not Be Restored: "
+                                 "Whether It Was Saved Is Not Known."));
         EXPECT_THROW(c->scalar(QStringLiteral("SELECT 1")), db::DbError);
         proxy.refuseConnections(false);
         EXPECT_FALSE(save(*c, 100 + id, &found));
@@ -126,7 +135,8 @@ TEST_F(LostCommitTest, AnOutcomeNotLearntIsAskedAgainOnceTheServerIsBack) {
 TEST_F(LostCommitTest, ASaveThatWroteNothingIsFoundCommittedWithoutALookUp) {
     if (!testsupport::usingPostgres())
         return; // nothing to lose on SQLite
-    for (const auto cut : {LostConnectionProxy::Cut::AfterCommit, LostConnectionProxy::Cut::BeforeCommit}) {
+    for (const auto cut :
+         {LostConnectionProxy::Cut::AfterCommit, LostConnectionProxy::Cut::BeforeCommit}) {
         SCOPED_TRACE(static_cast<int>(cut));
         LostConnectionProxy proxy(conn().settings());
         auto c = proxy.open(20);
@@ -152,7 +162,8 @@ TEST_F(LostCommitTest, TheSaveTokensKeepARowPerSessionWhileItLasts) {
         return; // SQLite writes none
     const auto rows = [&] { return count(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens")); };
     conn().execute(QStringLiteral("INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) VALUES "
-                                  "(1, 1, LOCALTIMESTAMP - INTERVAL '31 days'), (2, 2, LOCALTIMESTAMP - INTERVAL '29 days')"));
+                                  "(1, 1, LOCALTIMESTAMP - INTERVAL '31 days'), (2, 2, "
+                                  "LOCALTIMESTAMP - INTERVAL '29 days')"));
     auto c = std::make_unique<db::Connection>();
     ASSERT_TRUE(c->open(conn().settings()));
     EXPECT_EQ(rows(), 1);
@@ -172,10 +183,12 @@ TEST_F(LostCommitTest, APlainTransactionReportsItsLostCommitAsAnError) {
     auto c = proxy.open();
     proxy.cutAtNextCommit(LostConnectionProxy::Cut::AfterCommit);
     db::Transaction tx(*c);
-    c->execute(QStringLiteral("INSERT INTO t_LostCommit (ID, Note) VALUES (?, ?)"), {9, QStringLiteral("plain")});
+    c->execute(QStringLiteral("INSERT INTO t_LostCommit (ID, Note) VALUES (?, ?)"),
+               {9, QStringLiteral("plain")});
     EXPECT_THROW(tx.commit(), db::DbError);
     // The connection is opened again at its next statement.
-    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit WHERE ID = 9")).toInt(), 1);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit WHERE ID = 9")).toInt(),
+              1);
 }
 
 } // namespace

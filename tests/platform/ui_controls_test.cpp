@@ -7,17 +7,17 @@
 #include "platform/ui/FormHelpers.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QGlyphRun>
-#include <QTextLayout>
+#include <QLineEdit>
 #include <QLinearGradient>
-#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -108,10 +108,10 @@ TEST(KeyboardRules, NumericBoxesRefuseWhatIsNotANumber) {
         const char* typed;
         bool accepted;
     };
-    const Case cases[] = {{"12", "3", true},  {"12", ".", true},  {"12.5", ".", false},
-                          {"", "-", false},   {"1", ",", false},  {"1", " ", false},
-                          {"", "$", false},   {"", "+", false},   {"", "a", false},
-                          {"", ".", true},    {"9", "e", false},  {"", "0", true},
+    const Case cases[] = {{"12", "3", true},   {"12", ".", true},  {"12.5", ".", false},
+                          {"", "-", false},    {"1", ",", false},  {"1", " ", false},
+                          {"", "$", false},    {"", "+", false},   {"", "a", false},
+                          {"", ".", true},     {"9", "e", false},  {"", "0", true},
                           {"1.5", "e", false}, {"in", "f", false}, {"1", "\xd9\xa3", false}};
     for (const Case& c : cases)
         EXPECT_EQ(ui::NumericKeyAccepts(QString::fromLatin1(c.text), QString::fromLatin1(c.typed)),
@@ -129,9 +129,11 @@ TEST(KeyboardRules, NumericBoxesRefuseWhatIsNotANumber) {
     EXPECT_EQ(w.boxes[0]->text(), QStringLiteral("12."));
 
     // An amount box of two decimals takes no third one, wherever the caret stands.
-    for (const auto& [text, typed, accepted] : {std::tuple{"12.5", "0", true}, std::tuple{"12.50", "1", false},
-                                                std::tuple{"12", "3", true}, std::tuple{".25", "5", false}})
-        EXPECT_EQ(ui::NumericKeyAccepts(QString::fromLatin1(text), QString::fromLatin1(typed), 2), accepted)
+    for (const auto& [text, typed, accepted] :
+         {std::tuple{"12.5", "0", true}, std::tuple{"12.50", "1", false},
+          std::tuple{"12", "3", true}, std::tuple{".25", "5", false}})
+        EXPECT_EQ(ui::NumericKeyAccepts(QString::fromLatin1(text), QString::fromLatin1(typed), 2),
+                  accepted)
             << text << " + " << typed;
     ui::NumericKeyFilter(w.boxes[1], 2);
     w.boxes[1]->clear();
@@ -153,13 +155,13 @@ TEST(KeyboardRules, SignedBoxesTakeAMinusOnlyInFront) {
     box->setFocus();
     const struct {
         const char* before;
-        int caret;      // -1: the whole text selected
+        int caret; // -1: the whole text selected
         const char* typed;
         const char* after;
     } cases[] = {
-        {"", 0, "-12.5", "-12.5"},  {"12", 2, "-", "12"},    {"12", 0, "-", "-12"},  {"-12", 0, "-", "-12"},
-        {"1.5", 3, ".", "1.5"},     {"7", 1, " +,$a", "7"},  {"-3", -1, "4", "4"},   {"25", -1, "-", "-"},
-        {"-5", 1, "9", "-95"},
+        {"", 0, "-12.5", "-12.5"}, {"12", 2, "-", "12"},   {"12", 0, "-", "-12"},
+        {"-12", 0, "-", "-12"},    {"1.5", 3, ".", "1.5"}, {"7", 1, " +,$a", "7"},
+        {"-3", -1, "4", "4"},      {"25", -1, "-", "-"},   {"-5", 1, "9", "-95"},
     };
     for (const auto& c : cases) {
         box->setText(QString::fromLatin1(c.before));
@@ -168,7 +170,8 @@ TEST(KeyboardRules, SignedBoxesTakeAMinusOnlyInFront) {
         else
             box->setCursorPosition(c.caret);
         QTest::keyClicks(box, QString::fromLatin1(c.typed));
-        EXPECT_EQ(box->text(), QString::fromLatin1(c.after)) << c.before << " @" << c.caret << " + " << c.typed;
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.after))
+            << c.before << " @" << c.caret << " + " << c.typed;
     }
     box->setText(QStringLiteral("-1"));
     box->end(false);
@@ -190,9 +193,9 @@ TEST(KeyboardRules, NumericBoxKeysAreJudgedOnTheWholeText) {
         const char* typed;
         const char* after;
     } cases[] = {
-        {"", false, "1.5", "1.5"},      {"1.5", false, ".", "1.5"},   // a second point
-        {"2.5", true, ".", "."},        {"12.5", true, "3", "3"},     // over a selection
-        {"7", false, "-+,$ ab", "7"},   {"", false, "-5", "5"},       // never a sign, blank or letter
+        {"", false, "1.5", "1.5"},    {"1.5", false, ".", "1.5"}, // a second point
+        {"2.5", true, ".", "."},      {"12.5", true, "3", "3"},   // over a selection
+        {"7", false, "-+,$ ab", "7"}, {"", false, "-5", "5"},     // never a sign, blank or letter
         {"40", false, "0", "400"},
     };
     for (const auto& c : cases) {
@@ -224,12 +227,17 @@ TEST(KeyboardRules, NumericBoxKeysAreJudgedOnTheWholeText) {
         int start, length;
         const char* typed;
         const char* after;
-    } over[] = {{0, 5, "7", "7"}, {3, 2, "7", "12.7"}, {3, 2, "755", "12.75"}, {3, 1, ".", "12.50"}, {1, 1, "-", "12.50"}};
+    } over[] = {{0, 5, "7", "7"},
+                {3, 2, "7", "12.7"},
+                {3, 2, "755", "12.75"},
+                {3, 1, ".", "12.50"},
+                {1, 1, "-", "12.50"}};
     for (const auto& c : over) {
         amount->setText(QStringLiteral("12.50"));
         amount->setSelection(c.start, c.length);
         QTest::keyClicks(amount, QString::fromLatin1(c.typed));
-        EXPECT_EQ(amount->text(), QString::fromLatin1(c.after)) << c.start << "+" << c.length << " " << c.typed;
+        EXPECT_EQ(amount->text(), QString::fromLatin1(c.after))
+            << c.start << "+" << c.length << " " << c.typed;
     }
 }
 
@@ -237,9 +245,14 @@ TEST(NumericBoxes, ComputedAmountsAreWrittenAsPlainNumbers) {
     const struct {
         double value;
         const char* text;
-    } cases[] = {{0, "0"},           {-0.0, "0"},         {750.5, "750.5"},
-                 {2250, "2250"},     {-0.25, "-0.25"},    {0.1 + 0.2, "0.3"},
-                 {0.00005, "0.00005"}, {1e15, "1000000000000000"},
+    } cases[] = {{0, "0"},
+                 {-0.0, "0"},
+                 {750.5, "750.5"},
+                 {2250, "2250"},
+                 {-0.25, "-0.25"},
+                 {0.1 + 0.2, "0.3"},
+                 {0.00005, "0.00005"},
+                 {1e15, "1000000000000000"},
                  {1234567890123456789.0, "1234567890123460000"},
                  {123456.789012345678, "123456.789012346"}};
     for (const auto& c : cases)
@@ -264,8 +277,14 @@ TEST(NumericBoxes, ABoxReadsAsTheNumberItsTextBeginsWith) {
         const char* text;
         qint64 value;
         bool fraction;
-    } wholes[] = {{"12abc", 12, false}, {"12.7", 12, true}, {"12.", 12, false}, {"12.00", 12, false},
-                  {" -3", -3, false}, {".5", 0, true},     {"abc", 0, false},  {"", 0, false},
+    } wholes[] = {{"12abc", 12, false},
+                  {"12.7", 12, true},
+                  {"12.", 12, false},
+                  {"12.00", 12, false},
+                  {" -3", -3, false},
+                  {".5", 0, true},
+                  {"abc", 0, false},
+                  {"", 0, false},
                   {"123456789012345678", 123456789012345678, false}};
     for (const auto& c : wholes) {
         EXPECT_EQ(ui::leadingWhole(QString::fromLatin1(c.text)), c.value) << c.text;
@@ -319,10 +338,11 @@ TEST_F(DataComboTest, BoundTextChoosesByKeyAndSearchListsAreAskedFor) {
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(combo);
     layout->addWidget(other);
-    combo->fill(conn(),
-                QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountLevel = ? "
-                               "ORDER BY AccountNo"),
-                {1}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    combo->fill(
+        conn(),
+        QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountLevel = ? "
+                       "ORDER BY AccountNo"),
+        {1}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
     ASSERT_GT(combo->count(), 2);
     EXPECT_FALSE(combo->hasChoice());
     EXPECT_EQ(combo->BoundText(), QString());
@@ -397,10 +417,12 @@ TEST(DateBoxKeys, TabAndEnterLeaveTheWholeBoxArrowsMoveInsideIt) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << "Shift+Tab " << i;
     }
-    for (QWidget* box : {static_cast<QWidget*>(date), static_cast<QWidget*>(moment), static_cast<QWidget*>(empty)}) {
+    for (QWidget* box : {static_cast<QWidget*>(date), static_cast<QWidget*>(moment),
+                         static_cast<QWidget*>(empty)}) {
         box->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), order[order.indexOf(box) + 1]) << "Enter from " << order.indexOf(box);
+        EXPECT_EQ(QApplication::focusWidget(), order[order.indexOf(box) + 1])
+            << "Enter from " << order.indexOf(box);
     }
 
     date->setDate(QDate(2025, 2, 1));
@@ -465,8 +487,8 @@ namespace {
 // installs those fonts (fonts-noto-core).
 TEST(Fonts, NamesInTheScriptsOfThePatientsHaveLetters) {
     const QString names[] = {
-        QStringLiteral("محمد علی"),        // Urdu
-        QStringLiteral("ڈاکٹر عائشہ"),     // Urdu letters beyond Arabic
+        QStringLiteral("محمد علی"),    // Urdu
+        QStringLiteral("ڈاکٹر عائشہ"), // Urdu letters beyond Arabic
         QStringLiteral("Muhammad Ali"),
     };
     for (const QString& name : names) {
@@ -478,9 +500,10 @@ TEST(Fonts, NamesInTheScriptsOfThePatientsHaveLetters) {
         for (const QGlyphRun& run : layout.glyphRuns())
             for (const quint32 index : run.glyphIndexes()) {
                 ++glyphs;
-                EXPECT_NE(index, 0u) << name.toStdString()
-                                     << ": a letter has no glyph in any installed font; run scripts/install-deps.sh "
-                                        "(it installs fonts-noto-core)";
+                EXPECT_NE(index, 0u)
+                    << name.toStdString()
+                    << ": a letter has no glyph in any installed font; run scripts/install-deps.sh "
+                       "(it installs fonts-noto-core)";
             }
         EXPECT_GT(glyphs, 0) << name.toStdString();
     }

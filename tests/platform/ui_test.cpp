@@ -39,9 +39,8 @@ TEST(MessageService, QuestionsTakeQueuedAnswersAndCountUnansweredOnes) {
     EXPECT_FALSE(ui::msgQuestion(QStringLiteral("Unscripted?")));
     EXPECT_EQ(messages.unansweredQuestions(), 1);
     EXPECT_TRUE(messages.messages().at(0).question);
-    EXPECT_EQ(messages.texts(),
-              (QStringList{QStringLiteral("Delete?"), QStringLiteral("Again?"),
-                           QStringLiteral("Unscripted?")}));
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Delete?"), QStringLiteral("Again?"),
+                                             QStringLiteral("Unscripted?")}));
 }
 
 TEST(MessageService, StandInsNestAndRestoreTheirPredecessor) {
@@ -66,11 +65,13 @@ TEST(MessageService, ABoxShownWhileATransactionIsOpenFailsTheTest) {
     ui::msgInformation(QStringLiteral("before"));
     {
         db::Transaction t(c);
-        EXPECT_NONFATAL_FAILURE(ui::msgCritical(QStringLiteral("inside")), "while a write transaction was open: inside");
+        EXPECT_NONFATAL_FAILURE(ui::msgCritical(QStringLiteral("inside")),
+                                "while a write transaction was open: inside");
     }
     // Rolled back: a box may be shown again.
     ui::msgInformation(QStringLiteral("after"));
-    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("before"), QStringLiteral("inside"), QStringLiteral("after")}));
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("before"), QStringLiteral("inside"),
+                                             QStringLiteral("after")}));
 }
 
 TEST(ModalSeam, AHandlerAnswersTheDialogWithoutAnEventLoop) {
@@ -93,7 +94,8 @@ TEST(ModalSeam, AHandlerAnswersTheDialogWithoutAnEventLoop) {
 // title as much as a short one, so the window manager never cuts it.
 TEST(MessageService, ARealBoxIsWideEnoughForItsTitle) {
     ui::setMessageService(nullptr);
-    for (const QString& title : {QStringLiteral("Set Administrator Password For The First Login"), QStringLiteral("Ok")}) {
+    for (const QString& title :
+         {QStringLiteral("Set Administrator Password For The First Login"), QStringLiteral("Ok")}) {
         int width = 0;
         QTimer::singleShot(100, [&width] {
             if (QWidget* box = QApplication::activeModalWidget()) {

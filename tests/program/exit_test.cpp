@@ -28,14 +28,18 @@
 #include <unistd.h>
 
 // Readable values in the failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
 const QString kPassword = QStringLiteral("First pass 1");
 const QString kSessionTitle = QStringLiteral("First Session");
 
-QString tab(QStringList fields) { return fields.join(QLatin1Char('\t')); }
+QString tab(QStringList fields) {
+    return fields.join(QLatin1Char('\t'));
+}
 
 class ProgramRun : public testsupport::DatabaseTest {
 protected:
@@ -52,7 +56,8 @@ protected:
         program_.reset();
         if (testsupport::usingPostgres() && !pgDatabase_.isEmpty()) {
             db::Connection server;
-            db::ConnectionSettings s = db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+            db::ConnectionSettings s =
+                db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
             s.database = QStringLiteral("postgres");
             if (server.open(s)) {
                 try {
@@ -64,7 +69,9 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    QString work(const QString& relative) const { return QDir::cleanPath(work_.filePath(relative)); }
+    QString work(const QString& relative) const {
+        return QDir::cleanPath(work_.filePath(relative));
+    }
 
     // The environment of a user of this machine whose home is the work folder.
     QProcessEnvironment environment() const {
@@ -82,7 +89,8 @@ protected:
         // In a sanitizer build the leak report is read here (expectClean): a leak that starts in
         // a library does not end the program with the checker's exit code.
         const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
-        env.insert(QStringLiteral("LSAN_OPTIONS"), lsan + (lsan.isEmpty() ? "" : ":") + QStringLiteral("exitcode=0"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   lsan + (lsan.isEmpty() ? "" : ":") + QStringLiteral("exitcode=0"));
         return env;
     }
 
@@ -113,10 +121,14 @@ protected:
             const db::ConnectionSettings s =
                 db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
             static int made = 0;
-            pgDatabase_ = QStringLiteral("medivane_program_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-            args << QStringLiteral("--engine") << QStringLiteral("postgresql") << QStringLiteral("--server") << s.host
-                 << QStringLiteral("--port") << QString::number(s.port) << QStringLiteral("--admin-role") << s.user
-                 << QStringLiteral("--role") << s.user << QStringLiteral("--database") << pgDatabase_;
+            pgDatabase_ = QStringLiteral("medivane_program_%1_%2")
+                              .arg(QCoreApplication::applicationPid())
+                              .arg(++made);
+            args << QStringLiteral("--engine") << QStringLiteral("postgresql")
+                 << QStringLiteral("--server") << s.host << QStringLiteral("--port")
+                 << QString::number(s.port) << QStringLiteral("--admin-role") << s.user
+                 << QStringLiteral("--role") << s.user << QStringLiteral("--database")
+                 << pgDatabase_;
         }
         QProcess p;
         p.setProcessEnvironment(environment());
@@ -137,7 +149,8 @@ protected:
             s.database = work(QStringLiteral("data/Medivane/Database/Hospital.db"));
             return s;
         }
-        db::ConnectionSettings s = db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+        db::ConnectionSettings s =
+            db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
         s.database = pgDatabase_;
         return s;
     }
@@ -172,9 +185,12 @@ protected:
     }
 
     static void expectClean(const Outcome& o) {
-        EXPECT_TRUE(o.normalExit) << "Hospital crashed\n" << o.log.join('\n').toStdString() << "\n" << o.err.toStdString();
+        EXPECT_TRUE(o.normalExit) << "Hospital crashed\n"
+                                  << o.log.join('\n').toStdString() << "\n"
+                                  << o.err.toStdString();
         EXPECT_EQ(o.code, 0) << o.log.join('\n').toStdString() << "\n" << o.err.toStdString();
-        EXPECT_TRUE(o.log.contains(QStringLiteral("script done"))) << o.log.join('\n').toStdString();
+        EXPECT_TRUE(o.log.contains(QStringLiteral("script done")))
+            << o.log.join('\n').toStdString();
         EXPECT_EQ(testsupport::ownLeaks(o.err).join("\n\n"), QString());
     }
 
@@ -199,14 +215,17 @@ protected:
     static QStringList firstSession() {
         return {tab({"answer", "Are You Sure to close the Current Session.", "Yes"}),
                 tab({"type", "FrmSessionClosing/dbc_Session", kSessionTitle}),
-                tab({"click", "FrmSessionClosing/CmdOk"}),
-                tab({"gone", "FrmSessionClosing"})};
+                tab({"click", "FrmSessionClosing/CmdOk"}), tab({"gone", "FrmSessionClosing"})};
     }
     static QStringList started() {
-        return {QStringLiteral("Information Set Administrator Password | Password Changed Successfully"),
-                QStringLiteral("Information Session Closing Confirmation | Are You Sure to close the Current Session."),
-                QStringLiteral("Information Confirmed Message | Congratulations, you have successfully close the "
-                               "Current Session")};
+        return {
+            QStringLiteral(
+                "Information Set Administrator Password | Password Changed Successfully"),
+            QStringLiteral("Information Session Closing Confirmation | Are You Sure to close the "
+                           "Current Session."),
+            QStringLiteral(
+                "Information Confirmed Message | Congratulations, you have successfully close the "
+                "Current Session")};
     }
 
     // Every menu key that opens a registered window with the delivered settings, once per window,
@@ -237,20 +256,27 @@ protected:
     // without a category and a unit, the product shifting, the stock windows and the inventory
     // documents without a product), as a user would have made them.
     void addWhatWindowsNeed() {
-        program_->execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle) VALUES ('Nursing')"));
-        program_->execute(QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, "
-                                         "Discontinue) VALUES (1, 'Haematology', 0)"));
-        program_->execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
-                                         "VALUES (1, 'Normal Delivery', '', 0)"));
-        program_->execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, Discontinue) "
-                                         "VALUES (1, 'Tablets', '', 0)"));
-        program_->execute(QStringLiteral("INSERT INTO gen_CategoryInfo (CategoryCode, CategoryTitle, Remarks, Discontinue, "
-                                         "GroupID) SELECT 1, 'Analgesics', '', 0, GroupID FROM gen_GroupInfo"));
-        program_->execute(QStringLiteral("INSERT INTO gen_Units (UnitTitle, UnitCategoryId, Scale, Discontinue, Remarks) "
-                                         "VALUES ('Strip', 1, 1, 0, '')"));
-        program_->execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, GroupID, "
-                                         "CategoryID, UnitID, Discontinue) SELECT 1, 'Paracetamol 500mg', 12.5, g.GroupID, "
-                                         "c.CategoryID, u.UnitId, 0 FROM gen_GroupInfo g, gen_CategoryInfo c, gen_Units u"));
+        program_->execute(
+            QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle) VALUES ('Nursing')"));
+        program_->execute(
+            QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, "
+                           "Discontinue) VALUES (1, 'Haematology', 0)"));
+        program_->execute(
+            QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
+                           "VALUES (1, 'Normal Delivery', '', 0)"));
+        program_->execute(QStringLiteral(
+            "INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, Discontinue) "
+            "VALUES (1, 'Tablets', '', 0)"));
+        program_->execute(QStringLiteral(
+            "INSERT INTO gen_CategoryInfo (CategoryCode, CategoryTitle, Remarks, Discontinue, "
+            "GroupID) SELECT 1, 'Analgesics', '', 0, GroupID FROM gen_GroupInfo"));
+        program_->execute(QStringLiteral(
+            "INSERT INTO gen_Units (UnitTitle, UnitCategoryId, Scale, Discontinue, Remarks) "
+            "VALUES ('Strip', 1, 1, 0, '')"));
+        program_->execute(QStringLiteral(
+            "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, GroupID, "
+            "CategoryID, UnitID, Discontinue) SELECT 1, 'Paracetamol 500mg', 12.5, g.GroupID, "
+            "c.CategoryID, u.UnitId, 0 FROM gen_GroupInfo g, gen_CategoryInfo c, gen_Units u"));
     }
 
     QStringList openEveryWindow(const QList<std::pair<QString, QString>>& keys, bool close) {
@@ -270,15 +296,17 @@ protected:
     }
 
     QString backupFile() {
-        return program_->scalar(QStringLiteral("SELECT d.PhysicalPath FROM sys_BackupDevices d "
-                                               "INNER JOIN gen_AppConfig c ON c.BackUpAlias = d.DeviceName"))
+        return program_
+            ->scalar(QStringLiteral("SELECT d.PhysicalPath FROM sys_BackupDevices d "
+                                    "INNER JOIN gen_AppConfig c ON c.BackUpAlias = d.DeviceName"))
             .toString();
     }
     qint64 count(const QString& sql) { return program_->scalar(sql, {}, 0).toLongLong(); }
 
     static QFile::Permissions permissions(const QString& path) {
         // The user's bits mirror the owner's; only owner, group and others tell.
-        return QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        return QFileInfo(path).permissions() &
+               ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
     }
 
     QTemporaryDir work_;
@@ -289,8 +317,10 @@ protected:
     std::unique_ptr<db::Connection> program_;
 };
 
-const QString kExitQuestion = QStringLiteral("Question Exit Confirmation | Are You Sure You Want To Exit.....");
-const QString kBackedUp = QStringLiteral("Information Medivane | Backup of Accounts Data Base Completed Successfully");
+const QString kExitQuestion =
+    QStringLiteral("Question Exit Confirmation | Are You Sure You Want To Exit.....");
+const QString kBackedUp =
+    QStringLiteral("Information Medivane | Backup of Accounts Data Base Completed Successfully");
 
 TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
     prepare();
@@ -304,10 +334,13 @@ TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
     expectClean(o);
     expectOpened(o, keys);
     EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, kBackedUp}));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1")), 1);
-    EXPECT_EQ(program_->scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo")).toString(), kSessionTitle);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1")),
+              1);
+    EXPECT_EQ(program_->scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo")).toString(),
+              kSessionTitle);
     // Its temporary folder lies in the user's runtime folder, the user's alone.
-    EXPECT_EQ(permissions(work(QStringLiteral("runtime/Hospital"))), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(permissions(work(QStringLiteral("runtime/Hospital"))),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     // The backup the program took restores over what came after it; a damaged copy of it is
     // refused as before and changes nothing.
@@ -328,12 +361,14 @@ TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
     d.close();
     QString error;
     EXPECT_FALSE(db::restoreDatabase(*program_, damaged, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("The backup file %1 cannot be restored: ").arg(damaged)))
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("The backup file %1 cannot be restored: ").arg(damaged)))
         << error.toStdString();
     EXPECT_EQ(program_->scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo")).toString(),
               QStringLiteral("Changed later"));
     ASSERT_TRUE(db::restoreDatabase(*program_, backup, &error)) << error.toStdString();
-    EXPECT_EQ(program_->scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo")).toString(), kSessionTitle);
+    EXPECT_EQ(program_->scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo")).toString(),
+              kSessionTitle);
 }
 
 // The program's own files are its user's alone after the wizard and a first start: the database
@@ -377,9 +412,11 @@ TEST_F(ProgramRun, AFirstStartKeepsTheProgramsFilesPrivateAndTouchesNoPlantedFol
     }
     EXPECT_EQ(permissions(backupFile()), file);
     EXPECT_TRUE(victim.exists());
-    // The run's own temporary folder went with it; of the program's, the planted link is all there is.
+    // The run's own temporary folder went with it; of the program's, the planted link is all there
+    // is.
     EXPECT_EQ(QDir(work(QStringLiteral("tmp")))
-                  .entryList({QStringLiteral("Hospital*")}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  .entryList({QStringLiteral("Hospital*")},
+                             QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Hospital-%1").arg(::getuid())});
 }
 
@@ -394,8 +431,10 @@ TEST_F(ProgramRun, ShutDownWithEveryWindowOpenBacksUpAndEndsWithZero) {
     expectClean(o);
     expectOpened(o, keys);
     EXPECT_EQ(messages(o),
-              (started() + QStringList{QStringLiteral("Question Exit Confirmation | Are You Sure You Want to Exit....."),
-                                       kBackedUp}));
+              (started() +
+               QStringList{QStringLiteral(
+                               "Question Exit Confirmation | Are You Sure You Want to Exit....."),
+                           kBackedUp}));
     EXPECT_GT(QFileInfo(backupFile()).size(), 0);
 }
 
@@ -413,11 +452,13 @@ TEST_F(ProgramRun, ExitWithABackupFolderThisWorkstationLacksSaysSoAndEndsWithZer
                           QStringList{tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
                                       tab({"close", "frm_Main"})});
     expectClean(o);
-    EXPECT_EQ(messages(o),
-              (started() + QStringList{kExitQuestion,
-                                       QStringLiteral("Critical Medivane | Backup of Accounts Data Base Failed: "
-                                                      "The backup folder %1 does not exist on this workstation.")
-                                           .arg(missing)}));
+    EXPECT_EQ(
+        messages(o),
+        (started() +
+         QStringList{kExitQuestion,
+                     QStringLiteral("Critical Medivane | Backup of Accounts Data Base Failed: "
+                                    "The backup folder %1 does not exist on this workstation.")
+                         .arg(missing)}));
     EXPECT_FALSE(QFileInfo::exists(work(QStringLiteral("first-workstation"))));
     EXPECT_EQ(QDir(prepared).entryList(QDir::Files), QStringList());
 }
@@ -444,8 +485,9 @@ TEST_P(ProgramWayOut, EndsWithZero) {
         script = atLogin + QStringList{tab({"click", "frm_UserLogin/cmd_Cancel"})};
         break;
     case WayOut::CancelFirstSession:
-        script = firstLogin() + QStringList{tab({"type", "FrmSessionClosing/dbc_Session", kSessionTitle}),
-                                            tab({"click", "FrmSessionClosing/CmdCancel"})};
+        script = firstLogin() +
+                 QStringList{tab({"type", "FrmSessionClosing/dbc_Session", kSessionTitle}),
+                             tab({"click", "FrmSessionClosing/CmdCancel"})};
         shown = {started().first()};
         break;
     case WayOut::LogOffThenExit:
@@ -470,13 +512,14 @@ TEST_P(ProgramWayOut, EndsWithZero) {
 }
 
 std::string wayName(const ::testing::TestParamInfo<WayOut>& info) {
-    static const char* const names[] = {"EscOnLogin", "CancelOnLogin", "CancelFirstSession", "LogOffThenExit"};
+    static const char* const names[] = {"EscOnLogin", "CancelOnLogin", "CancelFirstSession",
+                                        "LogOffThenExit"};
     return names[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ProgramWayOut,
-                         ::testing::Values(WayOut::EscOnLogin, WayOut::CancelOnLogin, WayOut::CancelFirstSession,
-                                           WayOut::LogOffThenExit),
+                         ::testing::Values(WayOut::EscOnLogin, WayOut::CancelOnLogin,
+                                           WayOut::CancelFirstSession, WayOut::LogOffThenExit),
                          wayName);
 
 } // namespace

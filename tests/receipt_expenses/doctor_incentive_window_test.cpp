@@ -1,8 +1,8 @@
 // The doctor incentive report window driven offscreen: its opening state, the region, area,
 // sector and doctor cascade, the code box, the criteria text and titles, and a style shown as its
 // PDF text on both engines.
-#include "ReceiptReportWindowFixture.h"
 #include "ExpectedText.h"
+#include "ReceiptReportWindowFixture.h"
 #include "ReportDriving.h"
 #include "WindowDriving.h"
 #include "WorkingDay.h"
@@ -33,16 +33,21 @@ protected:
             return;
         // A second area of the region with a sector and a doctor of its own.
         const qint64 area = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Gulberg', ?, 0)"), {region_},
-            QStringLiteral("AreaID"));
+            QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES "
+                           "('Gulberg', ?, 0)"),
+            {region_}, QStringLiteral("AreaID"));
         const qint64 sector = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, ShowInReceipt, Discontinue) "
-                           "VALUES ('Surgeons', ?, 1, 0)"),
+            QStringLiteral(
+                "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, ShowInReceipt, Discontinue) "
+                "VALUES ('Surgeons', ?, 1, 0)"),
             {area}, QStringLiteral("SectorID"));
         sara_ = party(810003, "Dr. Sara", sector, area);
-        conn().execute(QStringLiteral("UPDATE gen_SectorInfo SET AreaID = (SELECT AreaID FROM gen_PartiesInfo WHERE "
-                                      "PartyID = ?) WHERE SectorID = (SELECT SectorID FROM gen_PartiesInfo WHERE PartyID = ?)"),
-                       {hina_, hina_});
+        conn().execute(
+            QStringLiteral(
+                "UPDATE gen_SectorInfo SET AreaID = (SELECT AreaID FROM gen_PartiesInfo WHERE "
+                "PartyID = ?) WHERE SectorID = (SELECT SectorID FROM gen_PartiesInfo WHERE PartyID "
+                "= ?)"),
+            {hina_, hina_});
         open(receipt_expenses::DoctorIncentiveReport(), "mnuRptDrIncCalc");
     }
     QStringList listed(const char* name) {
@@ -58,7 +63,8 @@ protected:
 
 TEST_F(DoctorIncentiveWindowTest, OpensOnTheDailyDateOnStyleA) {
     EXPECT_EQ(form_->windowTitle(), " Dr. Incentive Calculations Report");
-    EXPECT_EQ(form_->findChild<QLabel*>("lbl_Caption")->text(), "Dr. Incentive Calculations Report");
+    EXPECT_EQ(form_->findChild<QLabel*>("lbl_Caption")->text(),
+              "Dr. Incentive Calculations Report");
     EXPECT_EQ(form_->fromDate(), kDay2);
     EXPECT_EQ(form_->toDate(), kDay2);
     EXPECT_EQ(form_->Cbo_Style->count(), 11);
@@ -103,8 +109,8 @@ TEST_F(DoctorIncentiveWindowTest, TheCriteriaTitlesAndAStyleShown) {
     choose("dbc_BusinessUnit", "Main Hospital");
     form_->dtp_From->setDate(kDay1);
     form_->dtp_To->setDate(kDay2);
-    EXPECT_EQ(IncentiveCriteria(*form_),
-              "User : Administrator, Doctor: Dr. Hina,  From: 09-Mar-2026 To 10-Mar-2026, BS.Unit: Main Hospital");
+    EXPECT_EQ(IncentiveCriteria(*form_), "User : Administrator, Doctor: Dr. Hina,  From: "
+                                         "09-Mar-2026 To 10-Mar-2026, BS.Unit: Main Hospital");
     // Style K: the title names the type when one is chosen; no footer is passed.
     form_->Cbo_Style->setCurrentIndex(10);
     QTest::mouseClick(form_->cmd_Show, Qt::LeftButton);
@@ -113,8 +119,9 @@ TEST_F(DoctorIncentiveWindowTest, TheCriteriaTitlesAndAStyleShown) {
     choose("dbc_Receipt", "ECG / Treatment");
     QTest::mouseClick(form_->cmd_Show, Qt::LeftButton);
     const QString k = form_->CRViewer->rendered().text();
-    EXPECT_TRUE(k.contains(QStringLiteral("Hospital Income Sources No. of Cases Calculations Report... ( ECG / "
-                                          "Treatment... )")))
+    EXPECT_TRUE(k.contains(
+        QStringLiteral("Hospital Income Sources No. of Cases Calculations Report... ( ECG / "
+                       "Treatment... )")))
         << k.toStdString();
     EXPECT_FALSE(k.contains(QStringLiteral("Main Road")));
     // Style A of the doctor over both days, as its PDF reads.
@@ -122,9 +129,11 @@ TEST_F(DoctorIncentiveWindowTest, TheCriteriaTitlesAndAStyleShown) {
     combo("dbc_BusinessUnit")->setBoundText(QString());
     form_->Cbo_Style->setCurrentIndex(0);
     QTest::mouseClick(form_->cmd_Show, Qt::LeftButton);
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
-    testsupport::expectSameText(QStringLiteral("tests/receipt_expenses/expected/doctor_incentive_report.txt"),
-                                testsupport::shownPdfText(form_->CRViewer));
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
+    testsupport::expectSameText(
+        QStringLiteral("tests/receipt_expenses/expected/doctor_incentive_report.txt"),
+        testsupport::shownPdfText(form_->CRViewer));
 }
 
 } // namespace

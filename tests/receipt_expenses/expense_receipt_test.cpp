@@ -8,24 +8,24 @@
 
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
+#include "platform/report/ReportObject.h"
+#include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/MemoBox.h"
 #include "receipt_expenses/Cls_Purchase2.h"
 #include "receipt_expenses/frm_ReceiptBookVoucher2.h"
 #include "receipt_expenses/frm_ReceiptBookVoucher2A.h"
-#include "search/frm_SearchWindowSystem.h"
-#include "platform/ui/FlexGrid.h"
-#include "platform/report/ReportObject.h"
-#include "platform/report/frm_ReportViewer.h"
 #include "receipts/ReceiptSlips.h"
+#include "search/frm_SearchWindowSystem.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QApplication>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,9 +37,9 @@ using testsupport::typeInto;
 
 namespace {
 
-constexpr qint64 kFilmAccount = 510001;  // the film type's own account
+constexpr qint64 kFilmAccount = 510001;    // the film type's own account
 constexpr qint64 kDefaultExpense = 510002; // gReceiptExpenseAccount
-constexpr qint64 kCash = 110001;          // delivered: "Cash In Hand", unit 1's cash account
+constexpr qint64 kCash = 110001;           // delivered: "Cash In Hand", unit 1's cash account
 
 class ExpenseReceiptTest : public ReceiptBookFixture {
 protected:
@@ -47,27 +47,36 @@ protected:
         ReceiptBookFixture::SetUp();
         if (HasFatalFailure())
             return;
-        for (const auto& [account, title] : {std::pair{kFilmAccount, "Film Purchase"}, {kDefaultExpense, "Counter Expenses"}})
-            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                          "ParentAccount, AccountLevel) VALUES (?, ?, 'EXPENSES', 'Detail', 500000, 2)"),
-                           {account, QLatin1String(title)});
+        for (const auto& [account, title] :
+             {std::pair{kFilmAccount, "Film Purchase"}, {kDefaultExpense, "Counter Expenses"}})
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                    "ParentAccount, AccountLevel) VALUES (?, ?, 'EXPENSES', 'Detail', 500000, 2)"),
+                {account, QLatin1String(title)});
         filmType = addType(QStringLiteral("Film"), kFilmAccount);
         plainType = addType(QStringLiteral("Sundry"), QVariant());
-        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET CashAccount = ? WHERE BusinessUnitID = 1"), {kCash});
+        conn().execute(
+            QStringLiteral(
+                "UPDATE gen_BusinessUnitsInfo SET CashAccount = ? WHERE BusinessUnitID = 1"),
+            {kCash});
         panel = conn().insertReturningId(
-            QStringLiteral("INSERT INTO PanelCompany (PanelCompanyName, GID) VALUES ('Allied Insurance', 1)"), {},
-            QStringLiteral("PanelCompanyID"));
+            QStringLiteral(
+                "INSERT INTO PanelCompany (PanelCompanyName, GID) VALUES ('Allied Insurance', 1)"),
+            {}, QStringLiteral("PanelCompanyID"));
         gReceiptExpenseAccount = kDefaultExpense;
         grantExpense(testsupport::kAllRights);
     }
     void grantExpense(const QString& words, qint64 user = kUser) {
-        testsupport::grantRights(conn(), {QStringLiteral("mnuRecBookVoucher2"), QStringLiteral("mnuRecBookVoucher3")},
-                                 words, user);
+        testsupport::grantRights(
+            conn(), {QStringLiteral("mnuRecBookVoucher2"), QStringLiteral("mnuRecBookVoucher3")},
+            words, user);
     }
     qint64 addType(const QString& title, const QVariant& account) {
-        return conn().insertReturningId(QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, "
-                                                       "ReceiptAccountNo, RDType) VALUES (?, ?, 2)"),
-                                        {title, account}, QStringLiteral("ReceiptTypeID"));
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, "
+                           "ReceiptAccountNo, RDType) VALUES (?, ?, 2)"),
+            {title, account}, QStringLiteral("ReceiptTypeID"));
     }
     frm_ReceiptBookVoucher2A* open() { return openWindow<frm_ReceiptBookVoucher2A>(); }
     // New with the doctor, the film type and the amount.
@@ -88,22 +97,28 @@ protected:
     };
     QList<Line> lines(const QVariant& voucher) {
         QList<Line> out;
-        db::RecordSet rs = conn().query(QStringLiteral("SELECT AccountNo, Amount, DrOrCr, PatientID, Remarks FROM "
-                                                       "VoucherDetails WHERE VoucherID = ? ORDER BY DrOrCr DESC"),
-                                        {voucher});
+        db::RecordSet rs =
+            conn().query(QStringLiteral("SELECT AccountNo, Amount, DrOrCr, PatientID, Remarks FROM "
+                                        "VoucherDetails WHERE VoucherID = ? ORDER BY DrOrCr DESC"),
+                         {voucher});
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out << Line{rs.integer(QStringLiteral("AccountNo")), rs.number(QStringLiteral("Amount")),
-                        rs.text(QStringLiteral("DrOrCr")), rs.integer(QStringLiteral("PatientID")),
+            out << Line{rs.integer(QStringLiteral("AccountNo")),
+                        rs.number(QStringLiteral("Amount")), rs.text(QStringLiteral("DrOrCr")),
+                        rs.integer(QStringLiteral("PatientID")),
                         rs.text(QStringLiteral("Remarks"))};
         return out;
     }
     // An expense receipt as another window stored it: its total, type, remarks and session.
-    qint64 addExpense(double total, const QVariant& type, const QVariant& remarks, qint64 session = 1) {
+    qint64 addExpense(double total, const QVariant& type, const QVariant& remarks,
+                      qint64 session = 1) {
         const qint64 number = ++stored;
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, BUID, PartyID, "
-                           "ReceiptTypeID, Amount, TotalAmount, Remarks, Type) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, 'EXP')"),
-            {today, number, session, doctor, type, total, total, remarks}, QStringLiteral("ReceiptID"));
+            QStringLiteral(
+                "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, BUID, PartyID, "
+                "ReceiptTypeID, Amount, TotalAmount, Remarks, Type) VALUES (?, ?, ?, 1, ?, ?, ?, "
+                "?, ?, 'EXP')"),
+            {today, number, session, doctor, type, total, total, remarks},
+            QStringLiteral("ReceiptID"));
     }
     qint64 vouchers() { return count(QStringLiteral("SELECT COUNT(*) FROM Voucher")); }
 
@@ -172,10 +187,12 @@ TEST_F(ExpenseReceiptTest, SaveChecksInOrderWithTheirBoundsInclusive) {
     const Case cases[] = {
         {"Please Select The Session", [](auto* f) { f->dbc_Session->clearChoice(); }},
         {"Invalid or Missing V.No.", [](auto* f) { f->txt_VNo->setText(QStringLiteral("0")); }},
-        {"Entry Date Can't Greater then Current Date...", [](auto* f) { f->dtp_Date->setDate(gDailyDate.addDays(1)); }},
+        {"Entry Date Can't Greater then Current Date...",
+         [](auto* f) { f->dtp_Date->setDate(gDailyDate.addDays(1)); }},
         {"Entry Date Can't Less Than Current Session Start Date...",
          [](auto* f) { f->dtp_Date->setDate(gSessionFrom.addDays(-1)); }},
-        {"On Account of ( Doctor Name ) is missing...", [](auto* f) { f->dbc_Accountof->clearChoice(); }},
+        {"On Account of ( Doctor Name ) is missing...",
+         [](auto* f) { f->dbc_Accountof->clearChoice(); }},
         {"Invalid or Missing Amount", [](auto* f) { f->txt_Amount->clear(); }},
     };
     auto* f = open();
@@ -206,7 +223,10 @@ TEST_F(ExpenseReceiptTest, SaveChecksInOrderWithTheirBoundsInclusive) {
 }
 
 TEST_F(ExpenseReceiptTest, PostsOneCashPaymentRewrittenInPlace) {
-    conn().execute(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (?, 'CP-17', 1)"), {today});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (?, 'CP-17', 1)"),
+        {today});
     auto* f = open();
     enter(f, QStringLiteral("500"));
     typeInto(f->txt_PatientID, QString::number(kPatient));
@@ -214,14 +234,16 @@ TEST_F(ExpenseReceiptTest, PostsOneCashPaymentRewrittenInPlace) {
     const qint64 id = save(f);
     const QVariant voucher = receipt(id).value(QStringLiteral("CashVoucherID"));
     const QString text = QStringLiteral("Film purchase, %1 - Bilal Ahmed").arg(kPatient);
-    db::RecordSet h = conn().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucher});
+    db::RecordSet h =
+        conn().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucher});
     EXPECT_EQ(h.text(QStringLiteral("VoucherNo")), QStringLiteral("CP-18"));
     EXPECT_EQ(h.integer(QStringLiteral("ReadOnly")), 1);
     EXPECT_EQ(h.integer(QStringLiteral("SessionID")), 1);
     EXPECT_EQ(h.integer(QStringLiteral("BusinessUnitID")), 1);
     EXPECT_EQ(h.date(QStringLiteral("VoucherDate")), today);
     EXPECT_EQ(h.text(QStringLiteral("Remarks")), text);
-    EXPECT_EQ(lines(voucher), (QList<Line>{{kFilmAccount, 500, "Dr", 1, text}, {kCash, 500, "Cr", 1, text}}));
+    EXPECT_EQ(lines(voucher),
+              (QList<Line>{{kFilmAccount, 500, "Dr", 1, text}, {kCash, 500, "Cr", 1, text}}));
 
     messages().answerYes();
     click(f->cmd_Edit);
@@ -229,7 +251,8 @@ TEST_F(ExpenseReceiptTest, PostsOneCashPaymentRewrittenInPlace) {
     save(f);
     EXPECT_EQ(receipt(id).value(QStringLiteral("CashVoucherID")), voucher);
     EXPECT_EQ(voucherNo(voucher), QStringLiteral("CP-18"));
-    EXPECT_EQ(lines(voucher), (QList<Line>{{kFilmAccount, 450, "Dr", 1, text}, {kCash, 450, "Cr", 1, text}}));
+    EXPECT_EQ(lines(voucher),
+              (QList<Line>{{kFilmAccount, 450, "Dr", 1, text}, {kCash, 450, "Cr", 1, text}}));
 }
 
 TEST_F(ExpenseReceiptTest, PostingFromTheStoredReceiptAlone) {
@@ -239,11 +262,18 @@ TEST_F(ExpenseReceiptTest, PostingFromTheStoredReceiptAlone) {
     EXPECT_TRUE(posting.Add_ReceiptBookExpVoucher(conn(), zero));
     EXPECT_EQ(vouchers(), 0);
     EXPECT_TRUE(receipt(zero).isNull(QStringLiteral("CashVoucherID")));
-    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET Amount = 80, TotalAmount = 80 WHERE ReceiptID = ?"), {zero});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_ReceiptsInfo SET Amount = 80, TotalAmount = 80 WHERE ReceiptID = ?"),
+        {zero});
     EXPECT_TRUE(posting.Update_ReceiptBookExpVoucher(conn(), zero));
-    EXPECT_EQ(voucherNo(receipt(zero).value(QStringLiteral("CashVoucherID"))), QStringLiteral("CP-1"));
+    EXPECT_EQ(voucherNo(receipt(zero).value(QStringLiteral("CashVoucherID"))),
+              QStringLiteral("CP-1"));
     // Back to 0: the voucher goes and the link with it.
-    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET Amount = 0, TotalAmount = 0 WHERE ReceiptID = ?"), {zero});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_ReceiptsInfo SET Amount = 0, TotalAmount = 0 WHERE ReceiptID = ?"),
+        {zero});
     EXPECT_TRUE(posting.Update_ReceiptBookExpVoucher(conn(), zero));
     EXPECT_EQ(vouchers(), 0);
     EXPECT_TRUE(receipt(zero).isNull(QStringLiteral("CashVoucherID")));
@@ -258,21 +288,27 @@ TEST_F(ExpenseReceiptTest, PostingFromTheStoredReceiptAlone) {
     const qint64 untyped = addExpense(70, QVariant(), QStringLiteral("Tea"));
     EXPECT_TRUE(posting.Add_ReceiptBookExpVoucher(conn(), untyped));
     EXPECT_EQ(lines(receipt(untyped).value(QStringLiteral("CashVoucherID"))),
-              (QList<Line>{{kDefaultExpense, 70, "Dr", 1, "Tea,  - "}, {kCash, 70, "Cr", 1, "Tea,  - "}}));
+              (QList<Line>{{kDefaultExpense, 70, "Dr", 1, "Tea,  - "},
+                           {kCash, 70, "Cr", 1, "Tea,  - "}}));
 
     // A receipt of an earlier session re-posted: its serial in its own session, which it keeps.
-    const qint64 earlier = testsupport::addSession(conn(), QStringLiteral("Last year"), gSessionFrom.addYears(-1),
-                                                   gSessionFrom.addDays(-1), false, 2);
+    const qint64 earlier =
+        testsupport::addSession(conn(), QStringLiteral("Last year"), gSessionFrom.addYears(-1),
+                                gSessionFrom.addDays(-1), false, 2);
     const qint64 old = addExpense(90, filmType, QStringLiteral("Old"), earlier);
     EXPECT_TRUE(posting.Update_ReceiptBookExpVoucher(conn(), old));
     const QVariant oldVoucher = receipt(old).value(QStringLiteral("CashVoucherID"));
     EXPECT_EQ(voucherNo(oldVoucher), QStringLiteral("CP-1"));
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = ?"), {oldVoucher}).toLongLong(),
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = ?"),
+                          {oldVoucher})
+                  .toLongLong(),
               earlier);
     // The delete takes the voucher and clears the link; a receipt without one writes NULL again.
     EXPECT_TRUE(posting.Delete_ReceiptBookExpVoucher(conn(), old));
     EXPECT_TRUE(receipt(old).isNull(QStringLiteral("CashVoucherID")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {oldVoucher}), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {oldVoucher}), 0);
     EXPECT_TRUE(posting.Delete_ReceiptBookExpVoucher(conn(), zero));
     // No receipt of that key: nothing, and true.
     EXPECT_TRUE(posting.Add_ReceiptBookExpVoucher(conn(), 999999));
@@ -288,10 +324,15 @@ TEST_F(ExpenseReceiptTest, AMissingAccountRefusesThePostingAndNothingIsWritten) 
     };
     const qint64 lostType = addType(QStringLiteral("Lost"), 599999);
     const Case cases[] = {
-        {"Receipt Expense Account Is Not Defined In Settings.", [] { gReceiptExpenseAccount = 0; }, 0},
+        {"Receipt Expense Account Is Not Defined In Settings.", [] { gReceiptExpenseAccount = 0; },
+         0},
         {"Expense Account Of Receipt Type Lost Is Not Defined.", [] {}, lostType},
         {"Cash Account Of Business Unit Main Hospital Is Not Defined.",
-         [this] { conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET CashAccount = 500000")); }, 0},
+         [this] {
+             conn().execute(
+                 QStringLiteral("UPDATE gen_BusinessUnitsInfo SET CashAccount = 500000"));
+         },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -302,9 +343,11 @@ TEST_F(ExpenseReceiptTest, AMissingAccountRefusesThePostingAndNothingIsWritten) 
         enter(f, QStringLiteral("40"));
         f->dbc_Receipt->setBoundText(c.type ? QString::number(c.type) : QString::number(plainType));
         click(f->cmd_New);
-        EXPECT_EQ(messages().lastText(),
-                  QStringLiteral("Error Found Posting Expense Receipt Book Account Voucher Transaction....\n") +
-                      QLatin1String(c.why));
+        EXPECT_EQ(
+            messages().lastText(),
+            QStringLiteral(
+                "Error Found Posting Expense Receipt Book Account Voucher Transaction....\n") +
+                QLatin1String(c.why));
         EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
         EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("40"));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 0);
@@ -326,8 +369,9 @@ TEST_F(ExpenseReceiptTest, AMissingAccountRefusesThePostingAndNothingIsWritten) 
     click(f->cmd_Edit);
     typeInto(f->txt_Amount, QStringLiteral("45"));
     click(f->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Error Found Updating Receipt Account Voucher Transaction....\n"
-                                                    "Cash Account Of Business Unit Main Hospital Is Not Defined."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Error Found Updating Receipt Account Voucher Transaction....\n"
+                             "Cash Account Of Business Unit Main Hospital Is Not Defined."));
     EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
     EXPECT_DOUBLE_EQ(receipt(id).number(QStringLiteral("Amount")), 40);
     EXPECT_EQ(lines(receipt(id).value(QStringLiteral("CashVoucherID"))).value(0).amount, 40);
@@ -339,8 +383,12 @@ TEST_F(ExpenseReceiptTest, DeleteLogsFirstTakesItsRowsAndShowsANeighbour) {
     const qint64 a = addStored(QStringLiteral("EXP"), 1);
     const qint64 b = addStored(QStringLiteral("EXP"), 2);
     const qint64 c = addStored(QStringLiteral("EXP"), 3);
-    conn().execute(QStringLiteral("INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, 1, 5)"), {b});
-    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) VALUES (7, ?, 'Dr')"), {b});
+    conn().execute(
+        QStringLiteral("INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, 1, 5)"),
+        {b});
+    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
+                                  "Type) VALUES (7, ?, 'Dr')"),
+                   {b});
     auto* f = open();
     const auto remove = [&](qint64 number) {
         f->txt_VNo->setText(QString::number(number));
@@ -353,11 +401,20 @@ TEST_F(ExpenseReceiptTest, DeleteLogsFirstTakesItsRowsAndShowsANeighbour) {
     remove(2);
     EXPECT_EQ(f->navigation().currentKey, a);
     EXPECT_EQ(logActions(b), (QList<int>{2}));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptDetail WHERE ReceiptID = ?"), {b}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE ReceiptID = ?"), {b}), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptDetail WHERE ReceiptID = ?"), {b}),
+        0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE ReceiptID = ?"),
+              {b}),
+        0);
     // The logged copy is the receipt as it stood.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfoLog WHERE ReceiptID = ? AND ReceiptVNo = 2"), {b}),
-              1);
+    EXPECT_EQ(
+        count(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM data_ReceiptsInfoLog WHERE ReceiptID = ? AND ReceiptVNo = 2"),
+            {b}),
+        1);
     // The lowest: the next one.
     remove(1);
     EXPECT_EQ(f->navigation().currentKey, c);
@@ -375,12 +432,13 @@ TEST_F(ExpenseReceiptTest, TheAmountChangeSettingGovernsAnEditsDateAndAmount) {
         qint64 user;
         bool date, amount;
     };
-    const Case cases[] = {{0, 1, true, true},    {0, 5, true, true},     {0, 250, true, true},
-                          {1, 1, true, true},    {1, 5, false, false},   {1, 250, false, false},
-                          {2, 1, true, true},    {2, 5, true, true},     {2, 250, false, true}};
+    const Case cases[] = {{0, 1, true, true}, {0, 5, true, true},   {0, 250, true, true},
+                          {1, 1, true, true}, {1, 5, false, false}, {1, 250, false, false},
+                          {2, 1, true, true}, {2, 5, true, true},   {2, 250, false, true}};
     addStored(QStringLiteral("EXP"), 1);
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("setting %1, user %2").arg(c.setting).arg(c.user).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("setting %1, user %2").arg(c.setting).arg(c.user).toStdString());
         gAmountChangeInVouchers = c.setting;
         grantExpense(testsupport::kAllRights, c.user);
         auto* f = open();
@@ -403,15 +461,19 @@ TEST_F(ExpenseReceiptTest, TheAmountChangeSettingGovernsAnEditsDateAndAmount) {
 
 TEST_F(ExpenseReceiptTest, TheOpenAdmissionReplacesTheDoctorAndNewKeepsFiveFields) {
     const auto room = [this](const char* title) {
-        return conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES (?)"),
-                                        {QLatin1String(title)}, QStringLiteral("RoomID"));
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES (?)"),
+            {QLatin1String(title)}, QStringLiteral("RoomID"));
     };
     const auto admit = [this](qint64 party, qint64 roomId) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
-                                      "VALUES (?, ?, ?, ?, 'ADMIT')"),
-                       {QDateTime(today, QTime(9, 0)), kPatient, party, roomId});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
+                "VALUES (?, ?, ?, ?, 'ADMIT')"),
+            {QDateTime(today, QTime(9, 0)), kPatient, party, roomId});
     };
-    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (3, 'Sana Iqbal')"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (3, 'Sana Iqbal')"));
     auto* f = open();
     enter(f, QStringLiteral("20"));
     // No open admission: the room empty, the doctor kept.
@@ -425,7 +487,8 @@ TEST_F(ExpenseReceiptTest, TheOpenAdmissionReplacesTheDoctorAndNewKeepsFiveField
     EXPECT_EQ(f->lbl_RoomNo->text(), QStringLiteral("Ward 3"));
     EXPECT_EQ(f->dbc_Accountof->boundId(), otherDoctor);
     // Discharged, then admitted again (one open admission at most): the open one.
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ?"), {QDateTime(today, QTime(10, 0))});
+    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ?"),
+                   {QDateTime(today, QTime(10, 0))});
     f->dbc_Accountof->setBoundText(QString::number(doctor));
     typeInto(f->txt_PatientID, QString::number(kPatient));
     EXPECT_TRUE(f->lbl_RoomNo->text().isEmpty());
@@ -468,11 +531,15 @@ TEST_F(ExpenseReceiptTest, TheOpenAdmissionReplacesTheDoctorAndNewKeepsFiveField
 
 TEST_F(ExpenseReceiptTest, TheKeyboardPathOfAClerk) {
     auto* f = open();
-    const QStringList expected = QStringLiteral(
-        "dbc_Session dbc_Shift dtp_Date txt_VNo cmd_GO dbc_BusinessUnit dbc_PanelCompany txt_PatientID dbc_Patient "
-        "dbc_Receipt dbc_Accountof txt_Amount txt_Remarks Cbo_OPD Chk_Paid dbc_XOpr dbc_XSize dbc_Letter cmd_First "
-        "cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search cmd_Print Cbo_PrintStyle chk_AutoPrint "
-        "cmd_Close").split(QLatin1Char(' '));
+    const QStringList expected =
+        QStringLiteral("dbc_Session dbc_Shift dtp_Date txt_VNo cmd_GO dbc_BusinessUnit "
+                       "dbc_PanelCompany txt_PatientID dbc_Patient "
+                       "dbc_Receipt dbc_Accountof txt_Amount txt_Remarks Cbo_OPD Chk_Paid dbc_XOpr "
+                       "dbc_XSize dbc_Letter cmd_First "
+                       "cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search "
+                       "cmd_Print Cbo_PrintStyle chk_AutoPrint "
+                       "cmd_Close")
+            .split(QLatin1Char(' '));
     EXPECT_EQ(testsupport::tabOrder(f->dbc_Session, expected).join(QLatin1Char(' ')).toStdString(),
               expected.join(QLatin1Char(' ')).toStdString());
     f->activateWindow();
@@ -503,7 +570,8 @@ TEST_F(ExpenseReceiptTest, GoAndSearchFindOnlyThisSessionsExpenseReceipts) {
     addStored(QStringLiteral("REC"), 1);
     const qint64 expense = addStored(QStringLiteral("EXP"), 2);
     auto* f = open();
-    for (const auto& [typed, message] : {std::pair{"0", "Invalid Voucher No..."}, {"", "Invalid Voucher No..."},
+    for (const auto& [typed, message] : {std::pair{"0", "Invalid Voucher No..."},
+                                         {"", "Invalid Voucher No..."},
                                          {"1", "Sorry.. Voucher No Not Found..."}}) {
         f->txt_VNo->setText(QLatin1String(typed));
         click(f->cmd_GO);
@@ -511,28 +579,34 @@ TEST_F(ExpenseReceiptTest, GoAndSearchFindOnlyThisSessionsExpenseReceipts) {
         EXPECT_EQ(f->navigation().currentKey, expense);
     }
     // The search window's choice: one of this session shown, one of another said so.
-    const qint64 earlier = testsupport::addSession(conn(), QStringLiteral("Last year"), gSessionFrom.addYears(-1),
-                                                   gSessionFrom.addDays(-1), false, 2);
-    conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PartyID, Amount, "
-                                  "TotalAmount, Type) VALUES (?, 3, ?, ?, 5, 5, 'EXP')"),
-                   {today, earlier, doctor});
+    const qint64 earlier =
+        testsupport::addSession(conn(), QStringLiteral("Last year"), gSessionFrom.addYears(-1),
+                                gSessionFrom.addDays(-1), false, 2);
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PartyID, Amount, "
+            "TotalAmount, Type) VALUES (?, 3, ?, ?, 5, 5, 'EXP')"),
+        {today, earlier, doctor});
     const qint64 first = addStored(QStringLiteral("EXP"), 4);
-    for (const auto& [row, key, message] :
-         {std::tuple{1, expense, ""}, {2, expense, "Sorry.. Voucher No Not Found..."}, {3, first, ""}}) {
+    for (const auto& [row, key, message] : {std::tuple{1, expense, ""},
+                                            {2, expense, "Sorry.. Voucher No Not Found..."},
+                                            {3, first, ""}}) {
         SCOPED_TRACE(row);
         messages().clear();
         click(f->cmd_Search);
         auto* w = qobject_cast<search::frm_SearchWindowSystem*>(QApplication::activeWindow());
         if (!w)
             for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* s = qobject_cast<search::frm_SearchWindowSystem*>(top); s && s->isVisible())
+                if (auto* s = qobject_cast<search::frm_SearchWindowSystem*>(top);
+                    s && s->isVisible())
                     w = s;
         ASSERT_NE(w, nullptr);
         w->findChild<ui::DataCombo*>(QStringLiteral("dbc_Session"))->clearChoice();
         click(w->findChild<QPushButton*>(QStringLiteral("cmd_Show")));
         auto* grid = w->findChild<ui::FlexGrid*>(QStringLiteral("Grid"));
         ASSERT_EQ(grid->rows(), 4);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row - 1, 2)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row - 1, 2)).center());
         f->activateWindow();
         QApplication::processEvents();
         EXPECT_EQ(f->navigation().currentKey, key);
@@ -556,8 +630,11 @@ TEST_F(ExpenseReceiptTest, ThePlainWindowWritesItsFewColumnsAndKeepsAPostedRecei
     posting->close();
     const QVariant voucher = receipt(posted).value(QStringLiteral("CashVoucherID"));
     ASSERT_FALSE(voucher.isNull());
-    conn().execute(QStringLiteral("INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, 1, 5)"), {posted});
-    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) VALUES (7, ?, 'Dr')"),
+    conn().execute(
+        QStringLiteral("INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, 1, 5)"),
+        {posted});
+    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
+                                  "Type) VALUES (7, ?, 'Dr')"),
                    {posted});
 
     auto* f = openWindow<frm_ReceiptBookVoucher2>();
@@ -623,7 +700,8 @@ TEST_F(ExpenseReceiptTest, ThePlainWindowWritesItsFewColumnsAndKeepsAPostedRecei
     EXPECT_EQ(f->navigation().currentKey, own);
 }
 
-// ---- the patient journal voucher -----------------------------------------------------------------
+// ---- the patient journal voucher
+// -----------------------------------------------------------------
 
 TEST_F(ExpenseReceiptTest, JournalVouchersNumberApartAndPostNothing) {
     addStored(QStringLiteral("REC"), 1);
@@ -680,7 +758,8 @@ TEST_F(ExpenseReceiptTest, JournalVouchersNumberApartAndPostNothing) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry.. Voucher No Not Found..."));
     f->txt_VNo->setText(QStringLiteral("1"));
     click(f->cmd_GO);
-    EXPECT_EQ(receipt(f->navigation().currentKey).text(QStringLiteral("Type")), QStringLiteral("Dr"));
+    EXPECT_EQ(receipt(f->navigation().currentKey).text(QStringLiteral("Type")),
+              QStringLiteral("Dr"));
     EXPECT_EQ(receipt(f->navigation().currentKey).integer(QStringLiteral("ReceiptVNo")), 1);
     // Search lists the journal vouchers alone.
     click(f->cmd_Search);
@@ -692,32 +771,40 @@ TEST_F(ExpenseReceiptTest, JournalVouchersNumberApartAndPostNothing) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Search Window - Patient Journal Vouchers"));
     w->findChild<ui::DataCombo*>(QStringLiteral("dbc_Session"))->clearChoice();
     click(w->findChild<QPushButton*>(QStringLiteral("cmd_Show")));
-    EXPECT_EQ(w->findChild<ui::FlexGrid*>(QStringLiteral("Grid"))->rows(), 1 + 5); // Dr 1 to 4 and 5
+    EXPECT_EQ(w->findChild<ui::FlexGrid*>(QStringLiteral("Grid"))->rows(),
+              1 + 5); // Dr 1 to 4 and 5
     w->close();
     f->activateWindow();
     QApplication::processEvents();
     // The delete logs first and takes the voucher's links with it.
-    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) VALUES (7, ?, 'Dr')"),
+    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
+                                  "Type) VALUES (7, ?, 'Dr')"),
                    {id});
     f->txt_VNo->setText(QStringLiteral("5"));
     click(f->cmd_GO);
     messages().answerYes();
     click(f->cmd_Delete);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {id}), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {id}),
+        0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail")), 0);
     EXPECT_EQ(logActions(id), (QList<int>{0, 1, 2}));
 }
 
-// ---- the slips -------------------------------------------------------------------------------------
+// ---- the slips
+// -------------------------------------------------------------------------------------
 
 TEST_F(ExpenseReceiptTest, EachWindowPrintsItsStylesCopiesAndColumns) {
     gCompanyName = QStringLiteral("City Hospital");
     gLetterHeadFooter = QStringLiteral("Main Road");
     const qint64 id = conn().insertReturningId(
-        QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, PartyID, Amount, "
-                       "TotalAmount, Remarks, Type, LoginID, EntryDateTime) VALUES (?, 9, 1, ?, ?, 75, 75, 'Film', 'EXP', "
+        QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
+                       "PatientID, PartyID, Amount, "
+                       "TotalAmount, Remarks, Type, LoginID, EntryDateTime) VALUES (?, 9, 1, ?, ?, "
+                       "75, 75, 'Film', 'EXP', "
                        "7, ?)"),
-        {today, kPatient, doctor, QDateTime(QDate(2024, 8, 15), QTime(9, 30, 5))}, QStringLiteral("ReceiptID"));
+        {today, kPatient, doctor, QDateTime(QDate(2024, 8, 15), QTime(9, 30, 5))},
+        QStringLiteral("ReceiptID"));
     struct Case {
         const char* book;
         int index;
@@ -732,7 +819,11 @@ TEST_F(ExpenseReceiptTest, EachWindowPrintsItsStylesCopiesAndColumns) {
         {"2A", 2, "rpt_ReceiptSlipC", {film}, false},
         {"2A", 4, "rpt_ReceiptSlipA", {"Dept. Copy"}, true},
         {"2A", 7, "rpt_ReceiptSlipA", {"Customer Copy", "Accounts Copy"}, true},
-        {"2", 0, "rpt_ReceiptSlipA", {"Customer Copy", "Consultant Copy", "Accounts Copy", "Record Copy"}, true},
+        {"2",
+         0,
+         "rpt_ReceiptSlipA",
+         {"Customer Copy", "Consultant Copy", "Accounts Copy", "Record Copy"},
+         true},
         {"2", 1, "rpt_ReceiptSlipB", {film, film}, false},
         {"2", 4, "rpt_ReceiptSlipA", {"Consultant Copy"}, true},
         {"2", 7, "rpt_ReceiptSlipA", {"Customer Copy", "Record Copy"}, true},
@@ -741,17 +832,21 @@ TEST_F(ExpenseReceiptTest, EachWindowPrintsItsStylesCopiesAndColumns) {
         {"3", 2, "rpt_ReceiptSlipC", {film}, false},
     };
     EXPECT_EQ(receipts::ExpenseReceiptSlips().entries().size(), 9);
-    EXPECT_EQ(receipts::ExpenseReceiptSlips().entries().value(4), QStringLiteral("Deptartment Copy"));
+    EXPECT_EQ(receipts::ExpenseReceiptSlips().entries().value(4),
+              QStringLiteral("Deptartment Copy"));
     EXPECT_EQ(receipts::PlainExpenseReceiptSlips().entries().size(), 8);
-    EXPECT_EQ(receipts::PlainExpenseReceiptSlips().entries().value(4), QStringLiteral("Consultant Copy"));
+    EXPECT_EQ(receipts::PlainExpenseReceiptSlips().entries().value(4),
+              QStringLiteral("Consultant Copy"));
     EXPECT_EQ(receipts::JournalSlips().entries(), (QStringList{"Style A", "Style B", "Style C"}));
     QTemporaryDir pdfDir;
     for (const Case& k : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 style %2").arg(QLatin1String(k.book)).arg(k.index).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 style %2").arg(QLatin1String(k.book)).arg(k.index).toStdString());
         const QString book = QLatin1String(k.book);
-        const receipts::SlipBook& slips = book == QLatin1String("2A") ? receipts::ExpenseReceiptSlips()
-                                          : book == QLatin1String("2")  ? receipts::PlainExpenseReceiptSlips()
-                                                                         : receipts::JournalSlips();
+        const receipts::SlipBook& slips =
+            book == QLatin1String("2A")  ? receipts::ExpenseReceiptSlips()
+            : book == QLatin1String("2") ? receipts::PlainExpenseReceiptSlips()
+                                         : receipts::JournalSlips();
         receipts::SlipRequest r;
         r.receiptId = id;
         r.styleIndex = k.index;
@@ -765,18 +860,22 @@ TEST_F(ExpenseReceiptTest, EachWindowPrintsItsStylesCopiesAndColumns) {
         report::ReportObject rpt = job.layout();
         report::FillReport(rpt, rows, job);
         EXPECT_EQ(rpt.layoutName(), QLatin1String(k.layout));
-        EXPECT_EQ(rpt.ReportTitle(), book == QLatin1String("2A") ? QStringLiteral("Receipt Book Expense Voucher")
-                                                                  : QStringLiteral("Receipt Book Voucher"));
+        EXPECT_EQ(rpt.ReportTitle(), book == QLatin1String("2A")
+                                         ? QStringLiteral("Receipt Book Expense Voucher")
+                                         : QStringLiteral("Receipt Book Voucher"));
         EXPECT_EQ(rows.fieldCount(), book == QLatin1String("2") ? 22 : 26);
         QStringList copies;
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
             copies << rows.text(QStringLiteral("CopyRemarks"));
             EXPECT_EQ(rows.text(QStringLiteral("ReceiptTypeTitle")),
-                      book == QLatin1String("3") ? QStringLiteral("JV RECEIPT") : QStringLiteral("EXPENSE RECEIPT"));
+                      book == QLatin1String("3") ? QStringLiteral("JV RECEIPT")
+                                                 : QStringLiteral("EXPENSE RECEIPT"));
             EXPECT_EQ(rows.text(QStringLiteral("Address")),
-                      book == QLatin1String("3") ? QStringLiteral("Street 4") : QStringLiteral("Street 4 # Ward 3"));
-            EXPECT_EQ(rows.text(QStringLiteral("Remarks")),
-                      book == QLatin1String("2") ? QStringLiteral("Film") : QStringLiteral("Film (Allied)"));
+                      book == QLatin1String("3") ? QStringLiteral("Street 4")
+                                                 : QStringLiteral("Street 4 # Ward 3"));
+            EXPECT_EQ(rows.text(QStringLiteral("Remarks")), book == QLatin1String("2")
+                                                                ? QStringLiteral("Film")
+                                                                : QStringLiteral("Film (Allied)"));
             if (book != QLatin1String("2")) {
                 EXPECT_EQ(rows.text(QStringLiteral("String1")), QStringLiteral("Sample Taken By:"));
                 EXPECT_EQ(rows.text(QStringLiteral("String4")), QStringLiteral("Rec. Amount :-"));
@@ -784,13 +883,15 @@ TEST_F(ExpenseReceiptTest, EachWindowPrintsItsStylesCopiesAndColumns) {
         }
         EXPECT_EQ(copies, k.copies);
         const QVariant field3 = rpt.ParameterFields().Item(3).value();
-        EXPECT_EQ(field3.toString(), k.audit ? QStringLiteral("( Entry ID# : 7, 15-Aug-2024 09:30:05 )") : QString());
+        EXPECT_EQ(field3.toString(),
+                  k.audit ? QStringLiteral("( Entry ID# : 7, 15-Aug-2024 09:30:05 )") : QString());
         const QVariant field4 = rpt.ParameterFields().Item(4).value();
         if (k.audit && book != QLatin1String("2"))
             EXPECT_EQ(field4, QVariant(1));
         else
             EXPECT_TRUE(field4.isNull());
-        const QString pdf = pdfDir.filePath(QStringLiteral("slip-%1-%2.pdf").arg(book).arg(k.index));
+        const QString pdf =
+            pdfDir.filePath(QStringLiteral("slip-%1-%2.pdf").arg(book).arg(k.index));
         ASSERT_TRUE(rpt.exportToPdf(pdf));
         const QString text = testsupport::pdfText(pdf);
         EXPECT_TRUE(text.contains(QStringLiteral("Bilal Ahmed"))) << text.toStdString();
@@ -830,10 +931,12 @@ TEST_F(ExpenseReceiptTest, TheAccountVoucherStylePrintsTheCashPaymentsDebits) {
     EXPECT_EQ(rpt.ReportTitle(), QStringLiteral("Cash Payment Voucher"));
     EXPECT_EQ(rpt.layoutName(), QStringLiteral("rpt_CashVoucherB"));
     EXPECT_EQ(rpt.ParameterFields().Item(2).value().toString(),
-              QStringLiteral("Date: ") + QLocale::c().toString(f->dtp_Date->date(), QStringLiteral("dd-MMM-yyyy")));
+              QStringLiteral("Date: ") +
+                  QLocale::c().toString(f->dtp_Date->date(), QStringLiteral("dd-MMM-yyyy")));
     const QString text = rpt.text();
     EXPECT_TRUE(text.contains(QStringLiteral("Film Purchase"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("Cash In Hand"))) << text.toStdString(); // the debits only
+    EXPECT_FALSE(text.contains(QStringLiteral("Cash In Hand")))
+        << text.toStdString(); // the debits only
     for (frm_ReportViewer* v : viewers())
         delete v;
     // A receipt without a voucher has nothing to print.

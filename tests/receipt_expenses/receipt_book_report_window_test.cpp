@@ -1,8 +1,8 @@
 // The receipt-book vouchers report window driven offscreen: its opening state, the filters it
 // reads (the typed patient number apart from the chosen patient), the region narrowing the
 // doctors, the criteria text, the style list, and styles shown as their PDF text on both engines.
-#include "ReceiptReportWindowFixture.h"
 #include "ExpectedText.h"
+#include "ReceiptReportWindowFixture.h"
 #include "ReportDriving.h"
 #include "WindowDriving.h"
 #include "WorkingDay.h"
@@ -31,10 +31,12 @@ protected:
         ReceiptReportWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, EmployeeName, Salesman, Discontinue) "
-                                      "VALUES (50, 50, 'Kamran', 1, 0)"));
+        conn().execute(QStringLiteral(
+            "INSERT INTO Employees (EmployeeID, EmployeeCode, EmployeeName, Salesman, Discontinue) "
+            "VALUES (50, 50, 'Kamran', 1, 0)"));
         panel_ = conn().insertReturningId(
-            QStringLiteral("INSERT INTO PanelCompany (PanelCompanyName, GID, Discontinue) VALUES ('Allied Insurance', 2, 0)"),
+            QStringLiteral("INSERT INTO PanelCompany (PanelCompanyName, GID, Discontinue) VALUES "
+                           "('Allied Insurance', 2, 0)"),
             {}, QStringLiteral("PanelCompanyID"));
         open(receipt_expenses::ReceiptBookVouchersReport(), "mnuRptReceiptBookVouchers");
     }
@@ -59,15 +61,17 @@ TEST_F(ReceiptBookReportWindowTest, OpensOnTheDailyDateWithEveryDocumentKind) {
     QStringList styles;
     for (int i = 0; i < form_->Cbo_Style->count(); ++i)
         styles << form_->Cbo_Style->itemText(i);
-    EXPECT_EQ(styles, (QStringList{"Receipt Detail A", "Receipt Detail B", "Summary Report", "Summary Report JV",
-                                   "Receipt Detail C", "Receipt Detail D", "JV Detail Report", "Counter Report SUM",
-                                   "LAB Report SUM", "LAB Report Detail"}));
+    EXPECT_EQ(styles, (QStringList{"Receipt Detail A", "Receipt Detail B", "Summary Report",
+                                   "Summary Report JV", "Receipt Detail C", "Receipt Detail D",
+                                   "JV Detail Report", "Counter Report SUM", "LAB Report SUM",
+                                   "LAB Report Detail"}));
     EXPECT_EQ(form_->Cbo_Style->currentIndex(), 0);
     auto* kind = testsupport::named<QComboBox>(form_, "Cbo_OPD");
     EXPECT_EQ(kind->currentText(), "ALL");
     EXPECT_EQ(ReceiptBookFiltersOf(*form_).patientKind, 2);
-    for (const char* name : {"dbc_Region", "dbc_Party", "dbc_Receipt", "dbc_Shift", "dbc_Patient", "dbc_BusinessUnit",
-                             "dbc_GPanel", "dbc_PanelCompany", "dbc_XOpr", "dbc_XSize", "dbc_Letter"})
+    for (const char* name :
+         {"dbc_Region", "dbc_Party", "dbc_Receipt", "dbc_Shift", "dbc_Patient", "dbc_BusinessUnit",
+          "dbc_GPanel", "dbc_PanelCompany", "dbc_XOpr", "dbc_XSize", "dbc_Letter"})
         EXPECT_FALSE(combo(name)->hasChoice()) << name;
     EXPECT_EQ(form_->focusWidget(), combo("dbc_Party"));
     EXPECT_EQ(form_->CriteriaText(), "User: Administrator,  Dated: 10-Mar-2026");
@@ -92,8 +96,10 @@ TEST_F(ReceiptBookReportWindowTest, TheCriteriaNameTheChosenFiltersInTheirOrder)
     form_->dtp_From->setDate(kDay1);
     form_->dtp_To->setDate(kDay2);
     EXPECT_EQ(form_->CriteriaText().toStdString(),
-              "User: Administrator, X-Opr: Kamran, X-Size: 8 x 10, Letter: Letter Pending, Doctor: Dr. Hina, "
-              "R.Type: Laboratory, Shift: Morning, [ ID-Name: 12 - Ayesha Khan ], BS.Unit: Main Hospital, "
+              "User: Administrator, X-Opr: Kamran, X-Size: 8 x 10, Letter: Letter Pending, Doctor: "
+              "Dr. Hina, "
+              "R.Type: Laboratory, Shift: Morning, [ ID-Name: 12 - Ayesha Khan ], BS.Unit: Main "
+              "Hospital, "
               "Panel: Allied Insurance,  From 09-Mar-2026 To 10-Mar-2026");
     const receipts::ReceiptBookFilters f = ReceiptBookFiltersOf(*form_);
     EXPECT_EQ(f.region, region_);
@@ -137,7 +143,8 @@ TEST_F(ReceiptBookReportWindowTest, TheTypedPatientNumberNarrowsTheReceiptsAndNo
 
     typePatient(QStringLiteral("777"));
     show(ReceiptBookStyle::LabDetail);
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     const QString text = testsupport::shownPdfText(form_->CRViewer);
     EXPECT_EQ(text.count(QStringLiteral("IN-DOOR LAB TESTS")), 2) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Laboratory 2")));
@@ -150,20 +157,25 @@ TEST_F(ReceiptBookReportWindowTest, StylesShowTheirLayoutsWithTheirTitles) {
     // daily date alone: the listing and the journals, and one doctor's documents by type (the
     // order within a type is each engine's).
     form_->dtp_From->setEmpty();
-    for (ReceiptBookStyle s : {ReceiptBookStyle::Summary, ReceiptBookStyle::LabSummary, ReceiptBookStyle::DetailB}) {
+    for (ReceiptBookStyle s :
+         {ReceiptBookStyle::Summary, ReceiptBookStyle::LabSummary, ReceiptBookStyle::DetailB}) {
         show(s);
-        text += QStringLiteral("== style %1\n").arg(int(s)) + testsupport::shownPdfText(form_->CRViewer) + QLatin1Char('\n');
+        text += QStringLiteral("== style %1\n").arg(int(s)) +
+                testsupport::shownPdfText(form_->CRViewer) + QLatin1Char('\n');
     }
     form_->dtp_From->setDate(kDay2);
-    for (ReceiptBookStyle s : {ReceiptBookStyle::DetailA, ReceiptBookStyle::JVDetail, ReceiptBookStyle::DetailC,
-                               ReceiptBookStyle::DetailD}) {
+    for (ReceiptBookStyle s : {ReceiptBookStyle::DetailA, ReceiptBookStyle::JVDetail,
+                               ReceiptBookStyle::DetailC, ReceiptBookStyle::DetailD}) {
         if (s == ReceiptBookStyle::DetailC)
             choose("dbc_Party", "Dr. Omar");
         show(s);
-        text += QStringLiteral("== style %1\n").arg(int(s)) + testsupport::shownPdfText(form_->CRViewer) + QLatin1Char('\n');
+        text += QStringLiteral("== style %1\n").arg(int(s)) +
+                testsupport::shownPdfText(form_->CRViewer) + QLatin1Char('\n');
     }
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
-    testsupport::expectSameText(QStringLiteral("tests/receipt_expenses/expected/receipt_book_report.txt"), text);
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
+    testsupport::expectSameText(
+        QStringLiteral("tests/receipt_expenses/expected/receipt_book_report.txt"), text);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ constexpr qint64 kPatient = 2;
 constexpr qint64 kCashParty = 120001;   // delivered: "NET CASH SALE"
 constexpr qint64 kTypeAccount = 410001; // delivered: "Counter Receipts Income"
 constexpr qint64 kDoctorAccount = 210001;
-constexpr qint64 kPlainType = 3;        // delivered: "ECG / Treatment", no doctor's share
+constexpr qint64 kPlainType = 3; // delivered: "ECG / Treatment", no doctor's share
 
 class ReceiptBookFixture : public testsupport::WindowTest {
 protected:
@@ -32,23 +32,31 @@ protected:
         WindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        today = testsupport::openWorkingDay(conn(), {.title = QStringLiteral("This year"), .sessionId = 1}).date;
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel) VALUES (?, 'Dr. Amina Khan', 'LIABILITIES', "
-                                      "'Detail', 210000, 3)"),
-                       {kDoctorAccount});
+        today = testsupport::openWorkingDay(conn(),
+                                            {.title = QStringLiteral("This year"), .sessionId = 1})
+                    .date;
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                "ParentAccount, AccountLevel) VALUES (?, 'Dr. Amina Khan', 'LIABILITIES', "
+                "'Detail', 210000, 3)"),
+            {kDoctorAccount});
         doctor = addDoctor(QStringLiteral("Dr. Amina Khan"), 25);
         otherDoctor = addDoctor(QStringLiteral("Dr. Omar Latif"), 150);
-        shift = conn().insertReturningId(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftTitle) VALUES ('Morning')"), {},
-                                         QStringLiteral("ShiftID"));
+        shift = conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftTitle) VALUES ('Morning')"), {},
+            QStringLiteral("ShiftID"));
         shareType = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType, "
-                           "CalculateDrPercent) VALUES ('Consultation', ?, 1, 1)"),
+            QStringLiteral(
+                "INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType, "
+                "CalculateDrPercent) VALUES ('Consultation', ?, 1, 1)"),
             {kTypeAccount}, QStringLiteral("ReceiptTypeID"));
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
-                                      "PhoneNo, Address) VALUES (?, 'Bilal Ahmed', '30', 1, '35202', '0300', "
-                                      "'Street 4')"),
-                       {kPatient});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+                "PhoneNo, Address) VALUES (?, 'Bilal Ahmed', '30', 1, '35202', '0300', "
+                "'Street 4')"),
+            {kPatient});
         grant(testsupport::kAllRights);
         gModifyBackDateVouchers = true;
         gAmountChangeInVouchers = 0;
@@ -64,16 +72,18 @@ protected:
     }
     qint64 addDoctor(const QString& title, double percent) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo, DrPercent) "
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, "
+                           "AccountNo, DrPercent) "
                            "VALUES (?, 3, 2, ?, ?)"),
             {title, kDoctorAccount, percent}, QStringLiteral("PartyID"));
     }
     // A receipt stored by another window: its kind and number in session 1.
     qint64 addStored(const QString& type, qint64 number, const QDate& date = {}) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, ShiftID, BUID, "
-                           "PatientID, PartyID, ReceiptTypeID, Amount, TotalAmount, NetAmount, Type) "
-                           "VALUES (?, ?, 1, ?, 1, ?, ?, ?, 100, 100, 100, ?)"),
+            QStringLiteral(
+                "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, ShiftID, BUID, "
+                "PatientID, PartyID, ReceiptTypeID, Amount, TotalAmount, NetAmount, Type) "
+                "VALUES (?, ?, 1, ?, 1, ?, ?, ?, 100, 100, 100, ?)"),
             {date.isValid() ? date : today, number, shift, kPatient, doctor, kPlainType, type},
             QStringLiteral("ReceiptID"));
     }
@@ -91,15 +101,20 @@ protected:
         return f->navigation().currentKey;
     }
     db::RecordSet receipt(qint64 id) {
-        return conn().query(QStringLiteral("SELECT * FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {id});
+        return conn().query(QStringLiteral("SELECT * FROM data_ReceiptsInfo WHERE ReceiptID = ?"),
+                            {id});
     }
     QString voucherNo(const QVariant& id) {
-        return conn().scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = ?"), {id}).toString();
+        return conn()
+            .scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = ?"), {id})
+            .toString();
     }
     QList<int> logActions(qint64 id) {
         QList<int> out;
         db::RecordSet rs = conn().query(
-            QStringLiteral("SELECT LogAction FROM data_ReceiptsInfoLog WHERE ReceiptID = ? ORDER BY LogID"), {id});
+            QStringLiteral(
+                "SELECT LogAction FROM data_ReceiptsInfoLog WHERE ReceiptID = ? ORDER BY LogID"),
+            {id});
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             out << int(rs.integer(QStringLiteral("LogAction")));
         return out;

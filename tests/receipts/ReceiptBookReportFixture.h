@@ -17,7 +17,8 @@ namespace testsupport {
 // The rows of a record set as "a|b|c" texts of the columns named, sorted with `sorted` (for the
 // statements that name no order): a Null cell reads "-", a date its ISO day, a column of
 // `textColumns` its text and any other a number (never "-0").
-inline QStringList rowTexts(db::RecordSet rs, const QStringList& columns, const QStringList& textColumns, bool sorted) {
+inline QStringList rowTexts(db::RecordSet rs, const QStringList& columns,
+                            const QStringList& textColumns, bool sorted) {
     QStringList out;
     for (int i = 0; i < rs.recordCount(); ++i) {
         rs.moveTo(i);
@@ -55,20 +56,28 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (auto [pid, name] : {std::pair{kAyesha, "Ayesha Khan"}, std::pair{kBilal, "Bilal Shah"}})
-            conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, Type) "
-                                          "VALUES (?, ?, '30', 1, 0)"),
-                           {pid, QString::fromLatin1(name)});
-        region_ = key("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)", "RegionID");
+        for (auto [pid, name] :
+             {std::pair{kAyesha, "Ayesha Khan"}, std::pair{kBilal, "Bilal Shah"}})
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, Type) "
+                    "VALUES (?, ?, '30', 1, 0)"),
+                {pid, QString::fromLatin1(name)});
+        region_ = key("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)",
+                      "RegionID");
         const qint64 area = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Model Town', ?, 0)"),
+            QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES "
+                           "('Model Town', ?, 0)"),
             {region_}, QStringLiteral("AreaID"));
-        const qint64 sector =
-            key("INSERT INTO gen_SectorInfo (SectorTitle, ShowInReceipt, Discontinue) VALUES ('Doctors', 1, 0)", "SectorID");
+        const qint64 sector = key("INSERT INTO gen_SectorInfo (SectorTitle, ShowInReceipt, "
+                                  "Discontinue) VALUES ('Doctors', 1, 0)",
+                                  "SectorID");
         hina_ = party(810001, "Dr. Hina", sector, area);
         omar_ = party(810002, "Dr. Omar", sector, QVariant());
-        morning_ = key("INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES ('Morning', 0)", "ShiftID");
-        night_ = key("INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES ('Night', 0)", "ShiftID");
+        morning_ = key("INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES ('Morning', 0)",
+                       "ShiftID");
+        night_ = key("INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES ('Night', 0)",
+                     "ShiftID");
 
         // session, number, day, kind, doctor, patient, type, amount, concession, remarks
         document(1, 1, kDay1, "REC", hina_, kAyesha, kConsultation, 500, 0, "", 0, morning_);
@@ -82,39 +91,50 @@ protected:
 
         // Two discharge bills: laboratory lines of 400 and 0 and a room line; a laboratory line
         // of 250 on a bill discharged at 23:59:30.
-        bill(kBilal, hina_, morning_, QDateTime(kDay2, QTime(14, 30)), {{16, 400}, {16, 0}, {13, 600}});
+        bill(kBilal, hina_, morning_, QDateTime(kDay2, QTime(14, 30)),
+             {{16, 400}, {16, 0}, {13, 600}});
         bill(kAyesha, omar_, night_, QDateTime(kDay2, QTime(23, 59, 30)), {{16, 250}});
     }
 
     qint64 key(const char* insert, const char* column) {
-        return conn().insertReturningId(QString::fromLatin1(insert), {}, QString::fromLatin1(column));
+        return conn().insertReturningId(QString::fromLatin1(insert), {},
+                                        QString::fromLatin1(column));
     }
     qint64 party(qint64 code, const char* title, qint64 sector, const QVariant& area) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, SectorID, AreaID, PartyTypeID, "
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, SectorID, AreaID, "
+                           "PartyTypeID, "
                            "AccountNo, Discontinue) VALUES (?, ?, ?, ?, 2, ?, 0)"),
             {code, QString::fromLatin1(title), sector, area, code}, QStringLiteral("PartyID"));
     }
-    void document(int session, int number, const QDate& day, const char* kind, qint64 doctor, qint64 patient,
-                  qint64 type, double amount, double concession, const char* remarks, int opd, qint64 shift) {
+    void document(int session, int number, const QDate& day, const char* kind, qint64 doctor,
+                  qint64 patient, qint64 type, double amount, double concession,
+                  const char* remarks, int opd, qint64 shift) {
         const double total = amount - concession;
-        conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, ShiftID, "
-                                      "PatientID, PartyID, ReceiptTypeID, Amount, Concession, TotalAmount, DrPercent, "
-                                      "DrAmount, NetAmount, Remarks, Type, OPD) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 50, ?, ?, ?, ?, ?)"),
-                       {day, number, session, shift, patient, doctor, type, amount, concession, total, total / 2,
-                        total / 2, QString::fromLatin1(remarks), QString::fromLatin1(kind), opd});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, ShiftID, "
+                "PatientID, PartyID, ReceiptTypeID, Amount, Concession, TotalAmount, DrPercent, "
+                "DrAmount, NetAmount, Remarks, Type, OPD) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 50, ?, ?, ?, ?, ?)"),
+            {day, number, session, shift, patient, doctor, type, amount, concession, total,
+             total / 2, total / 2, QString::fromLatin1(remarks), QString::fromLatin1(kind), opd});
     }
     void bill(qint64 patient, qint64 doctor, qint64 shift, const QDateTime& discharged,
               std::initializer_list<std::pair<int, double>> lines) {
         const qint64 admit = conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, ShiftID, PatientID, "
-                           "PartyID, TotalCharges, Type) VALUES (?, ?, ?, ?, ?, ?, 0, 'DISCHARGE')"),
-            {++bills_, discharged.addDays(-3), discharged, shift, patient, doctor}, QStringLiteral("AdmitID"));
+            QStringLiteral(
+                "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, ShiftID, "
+                "PatientID, "
+                "PartyID, TotalCharges, Type) VALUES (?, ?, ?, ?, ?, ?, 0, 'DISCHARGE')"),
+            {++bills_, discharged.addDays(-3), discharged, shift, patient, doctor},
+            QStringLiteral("AdmitID"));
         for (auto [charge, amount] : lines)
-            conn().execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, "
-                                          "Amount) VALUES (?, ?, '', ?)"),
-                           {admit, charge, amount});
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, "
+                    "Amount) VALUES (?, ?, '', ?)"),
+                {admit, charge, amount});
     }
 
     qint64 region_ = 0, hina_ = 0, omar_ = 0, morning_ = 0, night_ = 0;

@@ -1,17 +1,17 @@
 // The plain counter receipt book driven offscreen: the patient registered or rewritten on the
 // spot, the doctor's-share rules, the item list with Insert, the save with its items, posting and
 // log, the refused posting, the update and the delete with their items.
-#include "WindowDriving.h"
 #include "LostSave.h"
 #include "PdfText.h"
 #include "ReceiptBookFixture.h"
+#include "WindowDriving.h"
 
+#include "frame/DocumentPosting.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MemoBox.h"
-#include "frame/DocumentPosting.h"
 #include "receipts/frm_ReceiptBookVoucher.h"
 
 #include <QApplication>
@@ -28,10 +28,10 @@ using testsupport::typeInto;
 
 namespace {
 
-constexpr qint64 kDependant = 3; // an employee's dependant: unit prices
-constexpr qint64 kPlainBookLabType = 8;   // delivered: "Laboratory", items of category 7
-constexpr qint64 kXRayType = 4;  // delivered: items of category 4
-constexpr qint64 kScanType = 10; // delivered: items of category 8
+constexpr qint64 kDependant = 3;        // an employee's dependant: unit prices
+constexpr qint64 kPlainBookLabType = 8; // delivered: "Laboratory", items of category 7
+constexpr qint64 kXRayType = 4;         // delivered: items of category 4
+constexpr qint64 kScanType = 10;        // delivered: items of category 8
 constexpr qint64 kPlainUnit = 2;
 
 class PlainReceiptBookTest : public ReceiptBookFixture {
@@ -40,32 +40,39 @@ protected:
         ReceiptBookFixture::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, CashAccount) "
+        conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, "
+                                      "BusinessUnitTitle, CashAccount) "
                                       "VALUES (?, 'City Clinic', 110001)"),
                        {kPlainUnit});
         panel = conn().insertReturningId(
-            QStringLiteral("INSERT INTO PanelCompany (PanelCompanyName, GID) VALUES ('Steel Mills', 2)"), {},
-            QStringLiteral("PanelCompanyID"));
+            QStringLiteral(
+                "INSERT INTO PanelCompany (PanelCompanyName, GID) VALUES ('Steel Mills', 2)"),
+            {}, QStringLiteral("PanelCompanyID"));
         cbc = addProduct(QStringLiteral("CBC"), 7, 350.5, 200);
         esr = addProduct(QStringLiteral("ESR"), 7, 120, 80);
         addProduct(QStringLiteral("Chest PA"), 4, 600, 400);
         addProduct(QStringLiteral("Abdomen Scan"), 8, 1500, 1000);
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
-                                      "PhoneNo, Address, Type) VALUES (?, 'Ali Raza', '41', 0, '42101', '0321', "
-                                      "'Block 7', 1)"),
-                       {kDependant});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+                "PhoneNo, Address, Type) VALUES (?, 'Ali Raza', '41', 0, '42101', '0321', "
+                "'Block 7', 1)"),
+            {kDependant});
         gAmountChangeInVouchers = 1; // never reserves this book's amounts
         gMyBusinessUnitID = kPlainUnit;
         gDefaultReceivePrintStyle = 0;
     }
 
     qint64 addProduct(const QString& title, int category, double sale, double unit) {
-        return conn().insertReturningId(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductTitle, CategoryID, "
-                                                       "SalePrice, UnitPrice) VALUES (?, ?, ?, ?)"),
-                                        {title, category, sale, unit}, QStringLiteral("ProductID"));
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductTitle, CategoryID, "
+                           "SalePrice, UnitPrice) VALUES (?, ?, ?, ?)"),
+            {title, category, sale, unit}, QStringLiteral("ProductID"));
     }
     void addPatient(qint64 id, const QString& name) {
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (?, ?)"), {id, name});
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (?, ?)"),
+            {id, name});
     }
     frm_ReceiptBookVoucher* open() { return openWindow<frm_ReceiptBookVoucher>(); }
     static QStringList entries(const QListWidget* list) {
@@ -90,7 +97,9 @@ protected:
     QList<qint64> items(qint64 id) {
         QList<qint64> out;
         db::RecordSet rs = conn().query(
-            QStringLiteral("SELECT ItemID FROM data_ReceiptDetail WHERE ReceiptID = ? ORDER BY ItemID"), {id});
+            QStringLiteral(
+                "SELECT ItemID FROM data_ReceiptDetail WHERE ReceiptID = ? ORDER BY ItemID"),
+            {id});
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             out << rs.integer(QStringLiteral("ItemID"));
         return out;
@@ -141,12 +150,17 @@ TEST_F(PlainReceiptBookTest, PrerequisitesInOrderCloseTheWindow) {
 
 TEST_F(PlainReceiptBookTest, TheTabOrderTakesThePanelAfterTheDoctorAndTheItemListLast) {
     auto* f = open();
-    const QStringList expected = QStringLiteral(
-        "dbc_Session dbc_Shift dtp_Date txt_VNo cmd_GO Chk_NewEntry txt_PatientID dbc_Patient Cbo_Gender txt_Age "
-        "txt_NICNo txt_Phone txt_Address dbc_Accountof dbc_PanelCompany dbc_Receipt Cmd_Insert txt_Amount "
-        "txt_Concession txt_TotalAmount txt_DrPercent txt_DrAmount txt_NetAmount txt_Remarks Cbo_OPD Chk_Paid "
-        "dbc_XOpr dbc_XSize chk_AutoPrint Cbo_PrintStyle cmd_First cmd_Previous cmd_Next cmd_Last cmd_New "
-        "cmd_Edit cmd_Delete cmd_Search cmd_Print cmd_Close Lst_Group").split(QLatin1Char(' '));
+    const QStringList expected =
+        QStringLiteral("dbc_Session dbc_Shift dtp_Date txt_VNo cmd_GO Chk_NewEntry txt_PatientID "
+                       "dbc_Patient Cbo_Gender txt_Age "
+                       "txt_NICNo txt_Phone txt_Address dbc_Accountof dbc_PanelCompany dbc_Receipt "
+                       "Cmd_Insert txt_Amount "
+                       "txt_Concession txt_TotalAmount txt_DrPercent txt_DrAmount txt_NetAmount "
+                       "txt_Remarks Cbo_OPD Chk_Paid "
+                       "dbc_XOpr dbc_XSize chk_AutoPrint Cbo_PrintStyle cmd_First cmd_Previous "
+                       "cmd_Next cmd_Last cmd_New "
+                       "cmd_Edit cmd_Delete cmd_Search cmd_Print cmd_Close Lst_Group")
+            .split(QLatin1Char(' '));
     EXPECT_EQ(testsupport::tabOrder(f->dbc_Session, expected).join(QLatin1Char(' ')).toStdString(),
               expected.join(QLatin1Char(' ')).toStdString());
 
@@ -161,8 +175,10 @@ TEST_F(PlainReceiptBookTest, TheTabOrderTakesThePanelAfterTheDoctorAndTheItemLis
         QWidget* from;
         QWidget* to;
     };
-    for (const Move& m : {Move{f->dbc_Accountof, f->dbc_PanelCompany}, Move{f->dbc_PanelCompany, f->dbc_Receipt},
-                          Move{f->dbc_Receipt, f->Cmd_Insert}, Move{testsupport::field<ui::DataCombo>(f, "dbc_XSize"), f->cmd_New}}) {
+    for (const Move& m :
+         {Move{f->dbc_Accountof, f->dbc_PanelCompany}, Move{f->dbc_PanelCompany, f->dbc_Receipt},
+          Move{f->dbc_Receipt, f->Cmd_Insert},
+          Move{testsupport::field<ui::DataCombo>(f, "dbc_XSize"), f->cmd_New}}) {
         m.from->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), m.to) << m.from->objectName().toStdString();
@@ -221,7 +237,8 @@ TEST_F(PlainReceiptBookTest, InsertAddsTheRatesOnceAndTheShareFollowsItsLimits) 
     mark(f->Lst_Group, {QStringLiteral("CBC-350"), QStringLiteral("ESR-120")});
     click(f->Cmd_Insert);
     click(f->Cmd_Insert);
-    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Receipt Book V.No. 1, CBC-350 + ESR-120"));
+    EXPECT_EQ(f->txt_Remarks->toPlainText(),
+              QStringLiteral("Receipt Book V.No. 1, CBC-350 + ESR-120"));
     // Shown and added at the whole-number rate: 350.5 is 350 (halves to even).
     EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("470"));
     EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("470.00"));
@@ -253,12 +270,15 @@ TEST_F(PlainReceiptBookTest, InsertAddsTheRatesOnceAndTheShareFollowsItsLimits) 
 }
 
 TEST_F(PlainReceiptBookTest, AStaffCodeDatesTheReceiptAndAnOpenStayShowsItsRoomOnly) {
-    const qint64 room = conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 5')"),
-                                                 {}, QStringLiteral("RoomID"));
+    const qint64 room = conn().insertReturningId(
+        QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 5')"), {},
+        QStringLiteral("RoomID"));
     const qint64 admitting = addDoctor(QStringLiteral("Dr. Admitting"), 50);
-    conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
-                                  "VALUES (?, ?, ?, ?, 'ADMIT')"),
-                   {QDateTime(today, QTime(9, 0)), kPatient, admitting, room});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
+            "VALUES (?, ?, ?, ?, 'ADMIT')"),
+        {QDateTime(today, QTime(9, 0)), kPatient, admitting, room});
     grant(testsupport::kAllRights, 150);
     auto* f = open();
     click(f->cmd_New);
@@ -274,9 +294,11 @@ TEST_F(PlainReceiptBookTest, AStaffCodeDatesTheReceiptAndAnOpenStayShowsItsRoomO
 
 TEST_F(PlainReceiptBookTest, PercentRulesOfDoctorAndReceiptType) {
     // The latest receipt of the type with this doctor carries 35 %.
-    conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, SessionID, PartyID, ReceiptTypeID, "
-                                  "DrPercent, Type) VALUES (90, 1, ?, ?, 35, 'REC')"),
-                   {doctor, shareType});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_ReceiptsInfo (ReceiptVNo, SessionID, PartyID, ReceiptTypeID, "
+            "DrPercent, Type) VALUES (90, 1, ?, ?, 35, 'REC')"),
+        {doctor, shareType});
     auto* f = open();
     click(f->cmd_New);
     typeInto(f->txt_Amount, QStringLiteral("200"));
@@ -302,18 +324,30 @@ TEST_F(PlainReceiptBookTest, SaveChecksInOrder) {
     };
     const Step steps[] = {
         {[] {}, "Invalid or Missing Patient ID", f->txt_PatientID},
-        {[&] { typeInto(f->txt_PatientID, QStringLiteral("77")); }, "Patient Name is missing...", f->dbc_Patient},
-        {[&] { f->dbc_Patient->setEditText(QStringLiteral("Zara")); f->txt_Age->clear(); }, "Invalid or Missing Age",
-         f->txt_Age},
-        {[&] { typeInto(f->txt_Age, QStringLiteral("5")); }, "Invalid or Missing Phone No", f->txt_Phone},
-        {[&] { typeInto(f->txt_Phone, QStringLiteral("0300")); }, "Invalid or Missing Address", f->txt_Address},
+        {[&] { typeInto(f->txt_PatientID, QStringLiteral("77")); }, "Patient Name is missing...",
+         f->dbc_Patient},
+        {[&] {
+             f->dbc_Patient->setEditText(QStringLiteral("Zara"));
+             f->txt_Age->clear();
+         },
+         "Invalid or Missing Age", f->txt_Age},
+        {[&] { typeInto(f->txt_Age, QStringLiteral("5")); }, "Invalid or Missing Phone No",
+         f->txt_Phone},
+        {[&] { typeInto(f->txt_Phone, QStringLiteral("0300")); }, "Invalid or Missing Address",
+         f->txt_Address},
         {[&] { typeInto(f->txt_Address, QStringLiteral("Mall Road")); },
          "On Account of ( Doctor Name ) is missing...", f->dbc_Accountof},
-        {[&] { f->dbc_Accountof->setBoundText(QString::number(doctor)); }, "Receipt Type is missing...", f->dbc_Receipt},
-        {[&] { f->dbc_Receipt->setBoundText(QString::number(kPlainBookLabType)); }, "Invalid or Missing Amount", f->txt_Amount},
-        {[&] { typeInto(f->txt_Amount, QStringLiteral("100")); typeInto(f->txt_Concession, QStringLiteral("120")); },
+        {[&] { f->dbc_Accountof->setBoundText(QString::number(doctor)); },
+         "Receipt Type is missing...", f->dbc_Receipt},
+        {[&] { f->dbc_Receipt->setBoundText(QString::number(kPlainBookLabType)); },
+         "Invalid or Missing Amount", f->txt_Amount},
+        {[&] {
+             typeInto(f->txt_Amount, QStringLiteral("100"));
+             typeInto(f->txt_Concession, QStringLiteral("120"));
+         },
          "Concession Can't Be Greater Than Amount...", f->txt_Concession},
-        {[&] { typeInto(f->txt_Concession, QStringLiteral("10")); }, "Invalid Patient ID...", f->txt_PatientID},
+        {[&] { typeInto(f->txt_Concession, QStringLiteral("10")); }, "Invalid Patient ID...",
+         f->txt_PatientID},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.message);
@@ -324,7 +358,8 @@ TEST_F(PlainReceiptBookTest, SaveChecksInOrder) {
         EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo WHERE PatientID = 77")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo WHERE PatientID = 77")),
+              0);
 }
 
 TEST_F(PlainReceiptBookTest, SaveRegistersThePatientWithItemsPostingAndLog) {
@@ -348,7 +383,8 @@ TEST_F(PlainReceiptBookTest, SaveRegistersThePatientWithItemsPostingAndLog) {
     const qint64 id = save(f);
 
     EXPECT_EQ(f->txt_PatientID->text(), QStringLiteral("5"));
-    db::RecordSet p = conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = 5"));
+    db::RecordSet p =
+        conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = 5"));
     ASSERT_EQ(p.recordCount(), 1);
     EXPECT_EQ(p.text(QStringLiteral("PatientName")), QStringLiteral("Zara Khan"));
     EXPECT_EQ(p.text(QStringLiteral("Age")), QStringLiteral("2 years"));
@@ -367,9 +403,11 @@ TEST_F(PlainReceiptBookTest, SaveRegistersThePatientWithItemsPostingAndLog) {
     EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Amount")), 470);
     EXPECT_DOUBLE_EQ(r.number(QStringLiteral("DrAmount")), 47);
     EXPECT_DOUBLE_EQ(r.number(QStringLiteral("NetAmount")), 423);
-    EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral("Receipt Book V.No. 1, CBC-350 + ESR-120"));
+    EXPECT_EQ(r.text(QStringLiteral("Remarks")),
+              QStringLiteral("Receipt Book V.No. 1, CBC-350 + ESR-120"));
     EXPECT_EQ(items(id), (QList<qint64>{cbc, esr}));
-    EXPECT_DOUBLE_EQ(count(QStringLiteral("SELECT Rate FROM data_ReceiptDetail WHERE ItemID = ?"), {cbc}), 350);
+    EXPECT_DOUBLE_EQ(
+        count(QStringLiteral("SELECT Rate FROM data_ReceiptDetail WHERE ItemID = ?"), {cbc}), 350);
     EXPECT_EQ(count(QStringLiteral("SELECT BusinessUnitID FROM Voucher WHERE VoucherID = ?"),
                     {r.value(QStringLiteral("CashVoucherID"))}),
               kPlainUnit);
@@ -391,12 +429,17 @@ TEST_F(PlainReceiptBookTest, ARefusedPostingLeavesNothing) {
     // One box, once the save is rolled back: the window's message, the posting's reason under it.
     EXPECT_EQ(messages().lastText(),
               QStringLiteral("Error Found Posting Receipt Book Account Voucher Transaction....\n") +
-                  ConfiguredAccountMissing(QStringLiteral("Counter Sales Account is missing in Configuration...")));
+                  ConfiguredAccountMissing(
+                      QStringLiteral("Counter Sales Account is missing in Configuration...")));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     EXPECT_TRUE(mainWindow.isEnabled());
-    for (const char* table : {"data_ReceiptsInfo", "data_ReceiptDetail", "data_ReceiptsInfoLog", "Voucher"})
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo WHERE PatientName = 'New Person'")), 0);
+    for (const char* table :
+         {"data_ReceiptsInfo", "data_ReceiptDetail", "data_ReceiptsInfoLog", "Voucher"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0)
+            << table;
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM gen_PatientsInfo WHERE PatientName = 'New Person'")),
+              0);
 }
 
 TEST_F(PlainReceiptBookTest, UpdateRewritesThePatientAndReplacesTheItemsAndDeleteRemovesThem) {
@@ -416,11 +459,14 @@ TEST_F(PlainReceiptBookTest, UpdateRewritesThePatientAndReplacesTheItemsAndDelet
     typeInto(f->txt_Amount, QStringLiteral("500"));
     save(f);
     db::RecordSet after = receipt(id);
-    EXPECT_EQ(after.value(QStringLiteral("AccountVoucherID")), before.value(QStringLiteral("AccountVoucherID")));
-    EXPECT_EQ(after.value(QStringLiteral("CashVoucherID")), before.value(QStringLiteral("CashVoucherID")));
+    EXPECT_EQ(after.value(QStringLiteral("AccountVoucherID")),
+              before.value(QStringLiteral("AccountVoucherID")));
+    EXPECT_EQ(after.value(QStringLiteral("CashVoucherID")),
+              before.value(QStringLiteral("CashVoucherID")));
     EXPECT_EQ(items(id), QList<qint64>{esr});
     EXPECT_EQ(logActions(id), (QList<int>{0, 1}));
-    db::RecordSet p = conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
+    db::RecordSet p = conn().query(
+        QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
     EXPECT_EQ(p.text(QStringLiteral("PhoneNo")), QStringLiteral("0399"));
     EXPECT_EQ(p.integer(QStringLiteral("PanelCompanyID")), 0);
     EXPECT_EQ(p.integer(QStringLiteral("ModifyID")), kUser);
@@ -433,24 +479,30 @@ TEST_F(PlainReceiptBookTest, UpdateRewritesThePatientAndReplacesTheItemsAndDelet
     save(f);
     EXPECT_TRUE(items(id).isEmpty());
 
-    conn().execute(QStringLiteral("INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, ?, 120)"),
-                   {id, esr});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, ?, 120)"),
+        {id, esr});
     messages().answerYes();
     click(f->cmd_Delete);
     expectLedgerSound();
     EXPECT_EQ(logActions(id), (QList<int>{0, 1, 1, 2}));
     for (const char* table : {"data_ReceiptsInfo", "data_ReceiptDetail", "Voucher"})
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0)
+            << table;
 }
 
 TEST_F(PlainReceiptBookTest, ABillLinkedReceiptIsNotDeleted) {
     auto* f = open();
     enterReceipt(f, QStringLiteral("400"));
     const qint64 id = save(f);
-    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) VALUES (9, ?, 'REC')"),
+    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
+                                  "Type) VALUES (9, ?, 'REC')"),
                    {id});
     click(f->cmd_Delete);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Receipt is Linked With a Hospital Bill, So it Can't Be Deleted..."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("This Receipt is Linked With a Hospital Bill, So it Can't Be Deleted..."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail")), 1);
     EXPECT_EQ(logActions(id), QList<int>{0});
@@ -474,11 +526,14 @@ TEST_F(PlainReceiptBookTest, ASlipWithoutRoomOrPanelLeavesNoStraySeparators) {
 
 TEST_F(PlainReceiptBookTest, SlipsCarryTheirCopiesCaptionsRoomAndPanel) {
     gCompanyName = QStringLiteral("City Hospital");
-    const qint64 room = conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 5')"),
-                                                 {}, QStringLiteral("RoomID"));
-    conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
-                                  "VALUES (?, ?, ?, ?, 'ADMIT')"),
-                   {QDateTime(today, QTime(9, 0)), kPatient, doctor, room});
+    const qint64 room = conn().insertReturningId(
+        QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 5')"), {},
+        QStringLiteral("RoomID"));
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
+            "VALUES (?, ?, ?, ?, 'ADMIT')"),
+        {QDateTime(today, QTime(9, 0)), kPatient, doctor, room});
     auto* f = open();
     enterReceipt(f, QStringLiteral("500"));
     f->txt_Remarks->setPlainText(QStringLiteral("Fasting"));
@@ -494,13 +549,19 @@ TEST_F(PlainReceiptBookTest, SlipsCarryTheirCopiesCaptionsRoomAndPanel) {
     };
     const QString audit = QStringLiteral("( Entry ID# : %1, ").arg(kUser);
     const Case cases[] = {
-        {0, kPlainBookLabType, {"Customer Copy", "Dept. Copy", "Accounts Copy"},
-         {audit, "Sample Taken By:", "Sample Time:", "Report Time:", "Rec. Amount :-", "Street 4 # Ward 5",
-          "Fasting (Steel Mills)"},
+        {0,
+         kPlainBookLabType,
+         {"Customer Copy", "Dept. Copy", "Accounts Copy"},
+         {audit, "Sample Taken By:", "Sample Time:", "Report Time:", "Rec. Amount :-",
+          "Street 4 # Ward 5", "Fasting (Steel Mills)"},
          {"Modify ID#"}},
         {1, kPlainBookLabType, {"Fasting", "Fasting"}, {"JV RECEIPT", "Laboratory"}, {audit}},
         {4, kXRayType, {"Dept. Copy"}, {"Exposed By:", "Expose Time:"}, {}},
-        {7, kScanType, {"Customer Copy", "Record Copy"}, {"Rec. Amount :-"}, {"Report Time:", "Accounts Copy"}},
+        {7,
+         kScanType,
+         {"Customer Copy", "Record Copy"},
+         {"Rec. Amount :-"},
+         {"Report Time:", "Accounts Copy"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
@@ -532,14 +593,16 @@ TEST_F(PlainReceiptBookTest, SlipsCarryTheirCopiesCaptionsRoomAndPanel) {
     const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
     ASSERT_TRUE(printed(f, 3).exportToPdf(pdf));
     const QString pdfText = testsupport::pdfText(pdf);
-    EXPECT_TRUE(pdfText.contains(QStringLiteral("Modify ID# : %1").arg(kUser))) << pdfText.toStdString();
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Modify ID# : %1").arg(kUser)))
+        << pdfText.toStdString();
     EXPECT_TRUE(pdfText.contains(QStringLiteral("Customer Copy")));
 
     // The cash voucher's credit line; a receipt without one has nothing to print.
     const report::ReportObject voucher = printed(f, 8);
     EXPECT_EQ(voucher.ReportTitle(), QStringLiteral("Cash Receipt Voucher"));
     EXPECT_TRUE(voucher.text().contains(QStringLiteral("NET CASH SALE")));
-    EXPECT_EQ(voucher.ParameterFields().Item(2).value().toString().left(6), QStringLiteral("Date: "));
+    EXPECT_EQ(voucher.ParameterFields().Item(2).value().toString().left(6),
+              QStringLiteral("Date: "));
     f->ShowKey(addStored(QStringLiteral("REC"), 9));
     printed(f, 8);
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));
@@ -552,9 +615,11 @@ TEST_F(PlainReceiptBookTest, ASaveWhoseCommitLostTheServerIsLookedUpNeverSavedTw
         return; // SQLite is embedded: no connection to lose
     testsupport::expectLostSavesTold(conn(), messages(),
                                      {.open = [&] { return static_cast<DataForm*>(open()); },
-                                      .enter = [&](DataForm* f) {
-                                          enterReceipt(static_cast<frm_ReceiptBookVoucher*>(f), QStringLiteral("500"));
-                                      },
+                                      .enter =
+                                          [&](DataForm* f) {
+                                              enterReceipt(static_cast<frm_ReceiptBookVoucher*>(f),
+                                                           QStringLiteral("500"));
+                                          },
                                       .table = QStringLiteral("data_ReceiptsInfo"),
                                       .keyColumn = QStringLiteral("ReceiptID"),
                                       .vouchersEach = 2});

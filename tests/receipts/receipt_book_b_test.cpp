@@ -6,11 +6,11 @@
 #include "ReceiptBookFixture.h"
 
 #include "frame/DocumentPosting.h"
+#include "patients/PatientRecords.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MemoBox.h"
 #include "receipts/ReceiptRecords.h"
-#include "patients/PatientRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,12 +42,15 @@ protected:
         ReceiptBookFixture::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel) VALUES (?, 'Branch Cash', 'ASSESTS', 'Detail', "
-                                      "110000, 3)"),
-                       {kBranchCashB});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                "ParentAccount, AccountLevel) VALUES (?, 'Branch Cash', 'ASSESTS', 'Detail', "
+                "110000, 3)"),
+            {kBranchCashB});
         branch = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, CashAccount) VALUES ('City Branch', ?)"),
+            QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, CashAccount) "
+                           "VALUES ('City Branch', ?)"),
             {kBranchCashB}, QStringLiteral("BusinessUnitID"));
         gMyBusinessUnitID = branch;
         gDefaultReceivePrintStyle = 0;
@@ -79,7 +82,8 @@ protected:
         typeInto(f->txt_Amount, QStringLiteral("250"));
     }
     db::RecordSet patient(qint64 id) {
-        return conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = ?"), {id});
+        return conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = ?"),
+                            {id});
     }
     void cancel(frm_ReceiptBookVoucherB* f) {
         messages().answerYes();
@@ -106,8 +110,9 @@ TEST_F(ReceiptBookBTest, TheWindowAsItOpens) {
     EXPECT_EQ(f->Cbo_PrintStyle->itemText(7), QStringLiteral("Customer - Record Copy"));
     // Every party a doctor, also one of a sector not shown in receipts.
     const qint64 outsider = conn().insertReturningId(
-        QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) VALUES "
-                       "('Supplier Co', 1, 1, ?)"),
+        QStringLiteral(
+            "INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) VALUES "
+            "('Supplier Co', 1, 1, ?)"),
         {kDoctorAccount}, QStringLiteral("PartyID"));
     ui::closeChildWindow(f);
     gDefaultReceivePrintStyle = 3;
@@ -117,12 +122,16 @@ TEST_F(ReceiptBookBTest, TheWindowAsItOpens) {
     EXPECT_TRUE(f->dbc_Accountof->hasChoice());
 
     // The tab order Enter follows through the fields.
-    const QStringList order = QStringLiteral(
-        "dbc_Session dbc_Shift dtp_Date txt_VNo cmd_GO Chk_NewEntry txt_PatientID dbc_Patient Cbo_Gender txt_Age "
-        "txt_NICNo txt_Phone txt_Address dbc_Accountof dbc_Receipt txt_Amount txt_Concession txt_TotalAmount "
-        "txt_DrPercent txt_DrAmount txt_NetAmount txt_Remarks Chk_Paid chk_AutoPrint Cbo_PrintStyle cmd_First "
-        "cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search cmd_Print cmd_Close")
-                                  .split(QLatin1Char(' '));
+    const QStringList order =
+        QStringLiteral("dbc_Session dbc_Shift dtp_Date txt_VNo cmd_GO Chk_NewEntry txt_PatientID "
+                       "dbc_Patient Cbo_Gender txt_Age "
+                       "txt_NICNo txt_Phone txt_Address dbc_Accountof dbc_Receipt txt_Amount "
+                       "txt_Concession txt_TotalAmount "
+                       "txt_DrPercent txt_DrAmount txt_NetAmount txt_Remarks Chk_Paid "
+                       "chk_AutoPrint Cbo_PrintStyle cmd_First "
+                       "cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search "
+                       "cmd_Print cmd_Close")
+            .split(QLatin1Char(' '));
     EXPECT_EQ(testsupport::tabOrder(f->dbc_Session, order).join(QLatin1Char(' ')).toStdString(),
               order.join(QLatin1Char(' ')).toStdString());
 
@@ -133,7 +142,8 @@ TEST_F(ReceiptBookBTest, TheWindowAsItOpens) {
         f->Chk_NewEntry->setChecked(ticked);
         f->Chk_NewEntry->setFocus();
         QTest::keyClick(f->Chk_NewEntry, Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), ticked ? static_cast<QWidget*>(f->dbc_Patient) : f->txt_PatientID);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  ticked ? static_cast<QWidget*>(f->dbc_Patient) : f->txt_PatientID);
     }
 }
 
@@ -146,7 +156,8 @@ TEST_F(ReceiptBookBTest, NewProposesTheNextPatientAndTheSaveTakesItAgain) {
     EXPECT_TRUE(f->Chk_NewEntry->isEnabled());
     EXPECT_TRUE(f->txt_Age->isEnabled());
     cancel(f);
-    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (57, 'Zara')"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (57, 'Zara')"));
 
     enterNewPatient(f, QStringLiteral("Hamza\r\nQureshi"), QStringLiteral("500"));
     EXPECT_EQ(f->txt_PatientID->text(), QStringLiteral("58"));
@@ -156,11 +167,13 @@ TEST_F(ReceiptBookBTest, NewProposesTheNextPatientAndTheSaveTakesItAgain) {
     testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
         db::Transaction t(c);
         const qint64 id = patients::TakeNextPatientID(c);
-        patients::InsertPatient(c, id, namedPatient(QStringLiteral("Theirs"), QStringLiteral("41")));
+        patients::InsertPatient(c, id,
+                                namedPatient(QStringLiteral("Theirs"), QStringLiteral("41")));
         const qint64 number = receipts::TakeNextReceiptVNo(c, 1, receipts::ReceiptSeries::Receipts);
-        c.execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, SessionID, PatientID, Type) "
-                                 "VALUES (?, 1, ?, 'EXP')"),
-                  {number, id});
+        c.execute(
+            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, SessionID, PatientID, Type) "
+                           "VALUES (?, 1, ?, 'EXP')"),
+            {number, id});
         taken = true;
         QThread::msleep(300);
         t.commit();
@@ -172,7 +185,8 @@ TEST_F(ReceiptBookBTest, NewProposesTheNextPatientAndTheSaveTakesItAgain) {
     db::RecordSet r = receipt(id);
     EXPECT_EQ(r.integer(QStringLiteral("PatientID")), 59);
     EXPECT_EQ(f->txt_PatientID->text(), QStringLiteral("59"));
-    EXPECT_EQ(count(QStringLiteral("SELECT PatientID FROM data_ReceiptsInfo WHERE Type = 'EXP'")), 58);
+    EXPECT_EQ(count(QStringLiteral("SELECT PatientID FROM data_ReceiptsInfo WHERE Type = 'EXP'")),
+              58);
     db::RecordSet p = patient(59);
     EXPECT_EQ(p.text(QStringLiteral("PatientName")), QStringLiteral("HamzaQureshi"));
     EXPECT_EQ(p.text(QStringLiteral("Age")), QStringLiteral("6 months"));
@@ -190,16 +204,19 @@ TEST_F(ReceiptBookBTest, NewProposesTheNextPatientAndTheSaveTakesItAgain) {
 TEST_F(ReceiptBookBTest, PercentOfTheDoctorAndOfTheLastReceiptOfTheType) {
     const qint64 forty = addDoctor(QStringLiteral("Dr. Nadia Rauf"), 40);
     const qint64 labType = conn().insertReturningId(
-        QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType, "
-                       "CalculateDrPercent) VALUES ('Pathology', ?, 1, 1)"),
+        QStringLiteral(
+            "INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType, "
+            "CalculateDrPercent) VALUES ('Pathology', ?, 1, 1)"),
         {kTypeAccount}, QStringLiteral("ReceiptTypeID"));
     // Her receipts of the type: 10 %, then 25 % (the newest counts, of any kind);
     // another doctor's later one at 70 %.
     const auto stored = [&](qint64 party, double percent, qint64 session, const char* type) {
-        conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, SessionID, PartyID, ReceiptTypeID, "
-                                      "DrPercent, Type) VALUES (?, ?, ?, ?, ?, ?)"),
-                       {count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")) + 1, session, party, labType,
-                        percent, QLatin1String(type)});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_ReceiptsInfo (ReceiptVNo, SessionID, PartyID, ReceiptTypeID, "
+                "DrPercent, Type) VALUES (?, ?, ?, ?, ?, ?)"),
+            {count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")) + 1, session, party,
+             labType, percent, QLatin1String(type)});
     };
     stored(forty, 10, 1, "Dr");
     stored(forty, 25, 1, "EXP");
@@ -216,10 +233,13 @@ TEST_F(ReceiptBookBTest, PercentOfTheDoctorAndOfTheLastReceiptOfTheType) {
         const char *percent, *share, *net;
     };
     const Step steps[] = {
-        {"her own 40 %", [&] { f->dbc_Accountof->setBoundText(QString::number(forty)); }, "40.00", "360.00", "540.00"},
-        {"her last receipt of the type", [&] { f->dbc_Receipt->setBoundText(QString::number(labType)); }, "25.00",
-         "225.00", "675.00"},
-        {"a type without a share", [&] { f->dbc_Receipt->setBoundText(QString::number(kPlainType)); }, "0.00", "0.00",
+        {"her own 40 %", [&] { f->dbc_Accountof->setBoundText(QString::number(forty)); }, "40.00",
+         "360.00", "540.00"},
+        {"her last receipt of the type",
+         [&] { f->dbc_Receipt->setBoundText(QString::number(labType)); }, "25.00", "225.00",
+         "675.00"},
+        {"a type without a share",
+         [&] { f->dbc_Receipt->setBoundText(QString::number(kPlainType)); }, "0.00", "0.00",
          "900.00"},
         {"no doctor: anyone's last of the type",
          [&] {
@@ -227,10 +247,11 @@ TEST_F(ReceiptBookBTest, PercentOfTheDoctorAndOfTheLastReceiptOfTheType) {
              f->dbc_Receipt->setBoundText(QString::number(labType));
          },
          "70.00", "630.00", "270.00"},
-        {"a doctor who never had the type", [&] { f->dbc_Accountof->setBoundText(QString::number(otherDoctor)); },
-         "100.00", "900.00", "0.00"},
-        {"then the type again", [&] { f->dbc_Receipt->setBoundText(QString::number(shareType)); }, "0.00", "0.00",
-         "900.00"},
+        {"a doctor who never had the type",
+         [&] { f->dbc_Accountof->setBoundText(QString::number(otherDoctor)); }, "100.00", "900.00",
+         "0.00"},
+        {"then the type again", [&] { f->dbc_Receipt->setBoundText(QString::number(shareType)); },
+         "0.00", "0.00", "900.00"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -321,7 +342,8 @@ TEST_F(ReceiptBookBTest, ARefusedPostingLeavesNothingAndTheNumberIsTakenAgain) {
     click(f->cmd_New);
     EXPECT_EQ(messages().lastText(),
               QStringLiteral("Error Found Posting Receipt Book Account Voucher Transaction....\n") +
-                  ConfiguredAccountMissing(QStringLiteral("Counter Sales Account is missing in Configuration...")));
+                  ConfiguredAccountMissing(
+                      QStringLiteral("Counter Sales Account is missing in Configuration...")));
     EXPECT_EQ(patient(kPatient).text(QStringLiteral("PhoneNo")), QStringLiteral("0300"));
     EXPECT_TRUE(patient(kPatient).value(QStringLiteral("ModifyID")).isNull());
     cancel(f);
@@ -332,16 +354,19 @@ TEST_F(ReceiptBookBTest, ARefusedPostingLeavesNothingAndTheNumberIsTakenAgain) {
     click(f->cmd_New);
     EXPECT_EQ(messages().lastText(),
               QStringLiteral("Error Found Posting Receipt Book Account Voucher Transaction....\n") +
-                  ConfiguredAccountMissing(QStringLiteral("Counter Sales Account is missing in Configuration...")));
+                  ConfiguredAccountMissing(
+                      QStringLiteral("Counter Sales Account is missing in Configuration...")));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_EQ(patientCount(), before);
     for (const char* table : {"data_ReceiptsInfo", "data_ReceiptsInfoLog", "Voucher"})
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0)
+            << table;
     EXPECT_EQ(f->txt_PatientID->text(), QStringLiteral("3"));
 
     // Meanwhile another workstation registered 3; configured, the next attempt takes 4.
-    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (3, 'Theirs')"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (3, 'Theirs')"));
     gMyCashPartyAccount = kCashParty;
     const qint64 id = save(f);
     db::RecordSet r = receipt(id);
@@ -349,10 +374,12 @@ TEST_F(ReceiptBookBTest, ARefusedPostingLeavesNothingAndTheNumberIsTakenAgain) {
     EXPECT_EQ(patient(4).text(QStringLiteral("PatientName")), QStringLiteral("Ayesha"));
     // The workstation's unit, and its cash account debited by the cash voucher.
     EXPECT_EQ(r.integer(QStringLiteral("BUID")), branch);
-    EXPECT_EQ(count(QStringLiteral("SELECT SUM(Amount) FROM VoucherDetails WHERE VoucherID = ? AND AccountNo = ? "
-                                   "AND DrOrCr = 'Dr'"),
-                    {r.value(QStringLiteral("CashVoucherID")), kBranchCashB}),
-              300);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT SUM(Amount) FROM VoucherDetails WHERE VoucherID = ? AND AccountNo = ? "
+                  "AND DrOrCr = 'Dr'"),
+              {r.value(QStringLiteral("CashVoucherID")), kBranchCashB}),
+        300);
 }
 
 } // namespace

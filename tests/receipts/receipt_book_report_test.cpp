@@ -11,22 +11,26 @@ using receipts::ReceiptBookStyle;
 
 namespace {
 
-const QStringList kBookTextColumns = {"ReceiptDate", "PartyTitle", "PatientName", "ReceiptTypeTitle"};
+const QStringList kBookTextColumns = {"ReceiptDate", "PartyTitle", "PatientName",
+                                      "ReceiptTypeTitle"};
 
 class ReceiptBookReportTest : public testsupport::ReceiptBookReportFixture {
 protected:
     // The rows of a style as "a|b|c" texts of the columns named, in the statement's order (or,
     // with `sorted`, sorted, for the styles that name no order); a Null cell reads "-".
-    QStringList rows(ReceiptBookFilters f, ReceiptBookStyle style, const QStringList& columns, bool sorted = false) {
+    QStringList rows(ReceiptBookFilters f, ReceiptBookStyle style, const QStringList& columns,
+                     bool sorted = false) {
         f.style = int(style);
         const db::Statement s = ReceiptBookReportSQL(f);
-        return testsupport::rowTexts(conn().query(s.sql, s.params), columns, kBookTextColumns, sorted);
+        return testsupport::rowTexts(conn().query(s.sql, s.params), columns, kBookTextColumns,
+                                     sorted);
     }
     ReceiptBookFilters all() const { return {}; }
 };
 
-const QStringList kBookListing = {"ReceiptVNo", "PartyTitle", "PatientName", "ReceiptTypeTitle", "Amount", "Concession",
-                              "TotalAmount", "DrAmount", "NetAmount"};
+const QStringList kBookListing = {"ReceiptVNo",       "PartyTitle", "PatientName",
+                                  "ReceiptTypeTitle", "Amount",     "Concession",
+                                  "TotalAmount",      "DrAmount",   "NetAmount"};
 const QStringList kBookTotals = {"ReceiptTypeID", "ReceiptTypeTitle", "TotalAmount"};
 
 TEST_F(ReceiptBookReportTest, EachStyleGivesItsRowsWithTheSignsOfItsKinds) {
@@ -40,7 +44,8 @@ TEST_F(ReceiptBookReportTest, EachStyleGivesItsRowsWithTheSignsOfItsKinds) {
                            "3|Dr. Hina|12 - Ayesha Khan|Refund|-100|0|-100|50|50",
                            "4|Dr. Omar|12 - Ayesha Khan|ECG / Treatment|50|0|50|25|25"}));
     // One row per day, party, kind and amount, by day and amount; expenses counted negative.
-    EXPECT_EQ(rows(all(), ReceiptBookStyle::DetailB, {"ReceiptDate", "PartyTitle", "TotalAmount", "COUNT", "NetAmount"}),
+    EXPECT_EQ(rows(all(), ReceiptBookStyle::DetailB,
+                   {"ReceiptDate", "PartyTitle", "TotalAmount", "COUNT", "NetAmount"}),
               (QStringList{"2026-03-09|Dr. Omar|50|1|50", "2026-03-09|Dr. Hina|100|-1|-100",
                            "2026-03-09|Dr. Omar|300|1|300", "2026-03-09|Dr. Hina|500|1|500",
                            "2026-03-10|Dr. Hina|100|1|100", "2026-03-10|Dr. Hina|500|1|500"}));
@@ -49,11 +54,13 @@ TEST_F(ReceiptBookReportTest, EachStyleGivesItsRowsWithTheSignsOfItsKinds) {
     EXPECT_EQ(rows(all(), ReceiptBookStyle::SummaryJV, kBookTotals),
               (QStringList{"8|Laboratory|-80", "16|Laboratory 2|200"}));
     // Every kind of document whose patient is registered; income positive, the rest negative.
-    const QStringList detail = {"ReceiptTypeTitle", "ReceiptVNo", "PatientID", "PatientName", "TotalAmount"};
-    const QStringList typeDetail = {"ECG / Treatment|1|12|Ayesha Khan|500", "ECG / Treatment|1|13|Bilal Shah|500",
-                                    "ECG / Treatment|3|12|Ayesha Khan|-100", "ECG / Treatment|4|12|Ayesha Khan|50",
-                                    "Laboratory 2|1|12|Ayesha Khan|-200",     "Laboratory 2|2|12|Ayesha Khan|100",
-                                    "Laboratory|2|13|Bilal Shah|-80"};
+    const QStringList detail = {"ReceiptTypeTitle", "ReceiptVNo", "PatientID", "PatientName",
+                                "TotalAmount"};
+    const QStringList typeDetail = {
+        "ECG / Treatment|1|12|Ayesha Khan|500",  "ECG / Treatment|1|13|Bilal Shah|500",
+        "ECG / Treatment|3|12|Ayesha Khan|-100", "ECG / Treatment|4|12|Ayesha Khan|50",
+        "Laboratory 2|1|12|Ayesha Khan|-200",    "Laboratory 2|2|12|Ayesha Khan|100",
+        "Laboratory|2|13|Bilal Shah|-80"};
     EXPECT_EQ(rows(all(), ReceiptBookStyle::DetailC, detail, true), typeDetail);
     EXPECT_EQ(rows(all(), ReceiptBookStyle::DetailD, detail, true), typeDetail);
     const QStringList byTitle = rows(all(), ReceiptBookStyle::DetailC, {"ReceiptTypeTitle"});
@@ -65,8 +72,9 @@ TEST_F(ReceiptBookReportTest, EachStyleGivesItsRowsWithTheSignsOfItsKinds) {
                            "2|Dr. Omar|13 - Bilal Shah|Laboratory|-80|0|-80|-40|-40"}));
     // Laboratory totals: OPD receipts, panel journals unsigned (200 + 80), in-door lines above 0
     // of charge 16 (400 + 250).
-    EXPECT_EQ(rows(all(), ReceiptBookStyle::LabSummary, kBookTotals),
-              (QStringList{"3|IN-Door Lab Tests|650", "1|OPD Lab Tests|400", "2|Panel Lab Tests|280"}));
+    EXPECT_EQ(
+        rows(all(), ReceiptBookStyle::LabSummary, kBookTotals),
+        (QStringList{"3|IN-Door Lab Tests|650", "1|OPD Lab Tests|400", "2|Panel Lab Tests|280"}));
     EXPECT_EQ(rows(all(), ReceiptBookStyle::LabDetail, kBookListing, true),
               (QStringList{"1|Dr. Hina|12 - Ayesha Khan|Laboratory 2|200|0|200|100|100",
                            "1|Dr. Hina|13 - Bilal Shah|IN-DOOR LAB TESTS|400|0|400|0|400",
@@ -84,22 +92,27 @@ TEST_F(ReceiptBookReportTest, EachStyleGivesItsRowsWithTheSignsOfItsKinds) {
 TEST_F(ReceiptBookReportTest, CounterSummaryCountsNumbersPerTypeAndKindOverTwoSessions) {
     // Number 1 of consultations is used in both sessions, 4 once: one row of two numbers with
     // the sum of all three amounts; journals signed by their side.
-    EXPECT_EQ(rows(all(), ReceiptBookStyle::CounterSummary, {"ReceiptTypeID", "ReceiptTypeTitle", "QTY", "Amount", "SortBy"},
-                   true),
-              (QStringList{"16|Laboratory 2 >>> DR|1|200|3", "16|Laboratory 2 >>> REC|1|150|0",
-                           "3|ECG / Treatment >>> EXP|1|-100|1", "3|ECG / Treatment >>> REC|2|1050|0",
-                           "8|Laboratory >>> CR|1|-80|4", "8|Laboratory >>> REC|1|300|0"}));
+    EXPECT_EQ(
+        rows(all(), ReceiptBookStyle::CounterSummary,
+             {"ReceiptTypeID", "ReceiptTypeTitle", "QTY", "Amount", "SortBy"}, true),
+        (QStringList{"16|Laboratory 2 >>> DR|1|200|3", "16|Laboratory 2 >>> REC|1|150|0",
+                     "3|ECG / Treatment >>> EXP|1|-100|1", "3|ECG / Treatment >>> REC|2|1050|0",
+                     "8|Laboratory >>> CR|1|-80|4", "8|Laboratory >>> REC|1|300|0"}));
     // Within a title the kinds come by their sort key.
-    EXPECT_EQ(rows(all(), ReceiptBookStyle::CounterSummary, {"SortBy"}).mid(0, 2), (QStringList{"1", "0"}));
+    EXPECT_EQ(rows(all(), ReceiptBookStyle::CounterSummary, {"SortBy"}).mid(0, 2),
+              (QStringList{"1", "0"}));
     ReceiptBookFilters f;
     f.from = kDay2;
-    EXPECT_EQ(rows(f, ReceiptBookStyle::CounterSummary, {"ReceiptTypeTitle", "QTY", "Amount"}, true),
-              (QStringList{"ECG / Treatment >>> REC|1|500", "Laboratory 2 >>> REC|1|150", "Laboratory >>> CR|1|-80"}));
+    EXPECT_EQ(
+        rows(f, ReceiptBookStyle::CounterSummary, {"ReceiptTypeTitle", "QTY", "Amount"}, true),
+        (QStringList{"ECG / Treatment >>> REC|1|500", "Laboratory 2 >>> REC|1|150",
+                     "Laboratory >>> CR|1|-80"}));
 }
 
 TEST_F(ReceiptBookReportTest, EachPartTakesOnlyTheFiltersThatApplyToIt) {
     const auto count = [&](const ReceiptBookFilters& f, ReceiptBookStyle style) {
-        return rows(f, style, {style == ReceiptBookStyle::CounterSummary ? "Amount" : "TotalAmount"}, true);
+        return rows(f, style,
+                    {style == ReceiptBookStyle::CounterSummary ? "Amount" : "TotalAmount"}, true);
     };
     // A region narrows the listings (and the lab detail) to its doctor and leaves the styles
     // without the parties' view as they are.
@@ -109,18 +122,22 @@ TEST_F(ReceiptBookReportTest, EachPartTakesOnlyTheFiltersThatApplyToIt) {
               (QStringList{"Dr. Hina", "Dr. Hina", "Dr. Hina", "Dr. Hina"}));
     EXPECT_EQ(rows(region, ReceiptBookStyle::DetailB, {"PartyTitle"}).size(), 4);
     EXPECT_EQ(rows(region, ReceiptBookStyle::JVDetail, {"PartyTitle"}), QStringList{"Dr. Hina"});
-    for (ReceiptBookStyle s : {ReceiptBookStyle::Summary, ReceiptBookStyle::SummaryJV, ReceiptBookStyle::DetailC,
-                               ReceiptBookStyle::DetailD, ReceiptBookStyle::CounterSummary, ReceiptBookStyle::LabSummary})
+    for (ReceiptBookStyle s : {ReceiptBookStyle::Summary, ReceiptBookStyle::SummaryJV,
+                               ReceiptBookStyle::DetailC, ReceiptBookStyle::DetailD,
+                               ReceiptBookStyle::CounterSummary, ReceiptBookStyle::LabSummary})
         EXPECT_EQ(count(region, s), count(all(), s)) << int(s);
-    EXPECT_EQ(rows(region, ReceiptBookStyle::LabDetail, {"PartyTitle"}, true),
-              (QStringList{"Dr. Hina", "Dr. Hina", "Dr. Hina", "Dr. Omar"})); // the in-door line stays
+    EXPECT_EQ(
+        rows(region, ReceiptBookStyle::LabDetail, {"PartyTitle"}, true),
+        (QStringList{"Dr. Hina", "Dr. Hina", "Dr. Hina", "Dr. Omar"})); // the in-door line stays
 
     // A receipt type narrows every style but the laboratory ones, which keep their own types.
     ReceiptBookFilters type;
     type.receiptType = kConsultation;
-    EXPECT_EQ(rows(type, ReceiptBookStyle::Summary, kBookTotals), QStringList{"3|ECG / Treatment|950"});
+    EXPECT_EQ(rows(type, ReceiptBookStyle::Summary, kBookTotals),
+              QStringList{"3|ECG / Treatment|950"});
     EXPECT_TRUE(rows(type, ReceiptBookStyle::SummaryJV, kBookTotals).isEmpty());
-    EXPECT_EQ(count(type, ReceiptBookStyle::LabSummary), count(all(), ReceiptBookStyle::LabSummary));
+    EXPECT_EQ(count(type, ReceiptBookStyle::LabSummary),
+              count(all(), ReceiptBookStyle::LabSummary));
     EXPECT_EQ(count(type, ReceiptBookStyle::LabDetail), count(all(), ReceiptBookStyle::LabDetail));
 
     // The patient kind narrows the receipt-book parts only.
@@ -137,27 +154,33 @@ TEST_F(ReceiptBookReportTest, EachPartTakesOnlyTheFiltersThatApplyToIt) {
     typed.typedPatient = 777;
     EXPECT_EQ(rows(typed, ReceiptBookStyle::LabDetail, {"ReceiptTypeTitle"}),
               (QStringList{"IN-DOOR LAB TESTS", "IN-DOOR LAB TESTS"}));
-    EXPECT_EQ(rows(typed, ReceiptBookStyle::LabSummary, kBookTotals), QStringList{"3|IN-Door Lab Tests|650"});
+    EXPECT_EQ(rows(typed, ReceiptBookStyle::LabSummary, kBookTotals),
+              QStringList{"3|IN-Door Lab Tests|650"});
     ReceiptBookFilters chosen;
     chosen.patient = kBilal;
-    EXPECT_EQ(rows(chosen, ReceiptBookStyle::LabSummary, kBookTotals),
-              (QStringList{"3|IN-Door Lab Tests|400", "1|OPD Lab Tests|400", "2|Panel Lab Tests|280"}));
+    EXPECT_EQ(
+        rows(chosen, ReceiptBookStyle::LabSummary, kBookTotals),
+        (QStringList{"3|IN-Door Lab Tests|400", "1|OPD Lab Tests|400", "2|Panel Lab Tests|280"}));
     ReceiptBookFilters unregistered;
     unregistered.typedPatient = kUnregistered;
-    EXPECT_EQ(rows(unregistered, ReceiptBookStyle::DetailA, {"ReceiptVNo", "PatientName"}), QStringList{"2|-"});
+    EXPECT_EQ(rows(unregistered, ReceiptBookStyle::DetailA, {"ReceiptVNo", "PatientName"}),
+              QStringList{"2|-"});
 
     // Shift, party, business unit and panel filters reach the in-door parts as the Part says.
     ReceiptBookFilters night;
     night.shift = night_;
-    EXPECT_EQ(rows(night, ReceiptBookStyle::LabSummary, kBookTotals),
-              (QStringList{"3|IN-Door Lab Tests|250", "1|OPD Lab Tests|300", "2|Panel Lab Tests|80"}));
+    EXPECT_EQ(
+        rows(night, ReceiptBookStyle::LabSummary, kBookTotals),
+        (QStringList{"3|IN-Door Lab Tests|250", "1|OPD Lab Tests|300", "2|Panel Lab Tests|80"}));
     ReceiptBookFilters hina;
     hina.party = hina_;
-    EXPECT_EQ(rows(hina, ReceiptBookStyle::LabSummary, kBookTotals),
-              (QStringList{"3|IN-Door Lab Tests|400", "1|OPD Lab Tests|100", "2|Panel Lab Tests|200"}));
+    EXPECT_EQ(
+        rows(hina, ReceiptBookStyle::LabSummary, kBookTotals),
+        (QStringList{"3|IN-Door Lab Tests|400", "1|OPD Lab Tests|100", "2|Panel Lab Tests|200"}));
     ReceiptBookFilters unit;
     unit.businessUnit = 2;
-    EXPECT_EQ(rows(unit, ReceiptBookStyle::LabSummary, kBookTotals), QStringList{"3|IN-Door Lab Tests|650"});
+    EXPECT_EQ(rows(unit, ReceiptBookStyle::LabSummary, kBookTotals),
+              QStringList{"3|IN-Door Lab Tests|650"});
     ReceiptBookFilters group;
     group.panelGroup = 424242;
     EXPECT_TRUE(rows(group, ReceiptBookStyle::DetailA, {"ReceiptVNo"}).isEmpty());
@@ -166,23 +189,28 @@ TEST_F(ReceiptBookReportTest, EachPartTakesOnlyTheFiltersThatApplyToIt) {
 TEST_F(ReceiptBookReportTest, PeriodsAreWholeDays) {
     ReceiptBookFilters day1;
     day1.from = kDay1; // From alone: that day
-    EXPECT_EQ(rows(day1, ReceiptBookStyle::DetailA, {"ReceiptVNo"}, true), (QStringList{"1", "2", "3", "4"}));
-    EXPECT_EQ(rows(day1, ReceiptBookStyle::LabSummary, kBookTotals),
-              (QStringList{"3|IN-Door Lab Tests|-", "1|OPD Lab Tests|300", "2|Panel Lab Tests|200"}));
+    EXPECT_EQ(rows(day1, ReceiptBookStyle::DetailA, {"ReceiptVNo"}, true),
+              (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(
+        rows(day1, ReceiptBookStyle::LabSummary, kBookTotals),
+        (QStringList{"3|IN-Door Lab Tests|-", "1|OPD Lab Tests|300", "2|Panel Lab Tests|200"}));
     // The To day runs to its end: the bill discharged at 23:59:30 is inside.
     ReceiptBookFilters both;
     both.from = kDay1;
     both.to = kDay2;
-    EXPECT_EQ(rows(both, ReceiptBookStyle::LabSummary, kBookTotals), rows(all(), ReceiptBookStyle::LabSummary, kBookTotals));
+    EXPECT_EQ(rows(both, ReceiptBookStyle::LabSummary, kBookTotals),
+              rows(all(), ReceiptBookStyle::LabSummary, kBookTotals));
     ReceiptBookFilters day2 = both;
     day2.from = kDay2;
-    EXPECT_EQ(rows(day2, ReceiptBookStyle::LabSummary, kBookTotals).first(), QStringLiteral("3|IN-Door Lab Tests|650"));
+    EXPECT_EQ(rows(day2, ReceiptBookStyle::LabSummary, kBookTotals).first(),
+              QStringLiteral("3|IN-Door Lab Tests|650"));
     // To before From: nothing passes, and the lab summary keeps its one in-door row, empty.
     ReceiptBookFilters reversed;
     reversed.from = kDay2;
     reversed.to = kDay1;
     EXPECT_TRUE(rows(reversed, ReceiptBookStyle::DetailA, {"ReceiptVNo"}).isEmpty());
-    EXPECT_EQ(rows(reversed, ReceiptBookStyle::LabSummary, kBookTotals), QStringList{"3|IN-Door Lab Tests|-"});
+    EXPECT_EQ(rows(reversed, ReceiptBookStyle::LabSummary, kBookTotals),
+              QStringList{"3|IN-Door Lab Tests|-"});
     // From empty: everything, whatever To holds.
     ReceiptBookFilters open;
     open.to = kDay1;
@@ -194,8 +222,8 @@ TEST_F(ReceiptBookReportTest, EveryValueIsBound) {
     f.patientKind = 0;
     f.from = kDay1;
     f.to = kDay2;
-    f.region = f.xRayOperator = f.filmSize = f.letter = f.party = f.receiptType = f.shift = f.typedPatient =
-        f.businessUnit = f.panelGroup = f.panelCompany = f.patient = 424242;
+    f.region = f.xRayOperator = f.filmSize = f.letter = f.party = f.receiptType = f.shift =
+        f.typedPatient = f.businessUnit = f.panelGroup = f.panelCompany = f.patient = 424242;
     for (int style = 0; style <= 9; ++style) {
         f.style = style;
         const db::Statement s = ReceiptBookReportSQL(f);

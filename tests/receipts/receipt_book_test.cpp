@@ -3,9 +3,10 @@
 // update into the same vouchers, the delete in its order, the bill link, the edit locks and the
 // patient's open admission. The whole ledger is checked after every write.
 #include "OtherWorkstation.h"
-#include "ReceiptBookFixture.h"
 #include "Readability.h"
+#include "ReceiptBookFixture.h"
 
+#include "frame/DocumentPosting.h"
 #include "frame/Settings.h"
 #include "ledger/LedgerCheck.h"
 #include "platform/db/RecordSet.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MemoBox.h"
-#include "frame/DocumentPosting.h"
 #include "receipts/ReceiptAmounts.h"
 #include "receipts/ReceiptBookForm.h"
 #include "receipts/ReceiptRecords.h"
@@ -56,7 +56,8 @@ TEST(ReceiptAmountRules, TotalsSharesAndLimits) {
         {"share with a negative total", FromShare(50, 80, 10), -30, 0, 0, -30},
         {"percent with a negative total", ComputeAmounts(50, 80, 25), -30, 25, 0, -30},
         {"no percent", ComputeAmounts(500, 0, 0), 500, 0, 0, 500},
-        {"settled: share kept, capped at the total", SettledAmounts(300, 100, 40, 250), 200, 40, 200, 0},
+        {"settled: share kept, capped at the total", SettledAmounts(300, 100, 40, 250), 200, 40,
+         200, 0},
         {"settled: percent capped", SettledAmounts(300, 0, 120, 90), 300, 100, 90, 210},
     };
     for (const Case& c : cases) {
@@ -74,7 +75,8 @@ class ReceiptBookTest : public ReceiptBookFixture {
 protected:
     frm_ReceiptBookVoucherA* open() { return openWindow<frm_ReceiptBookVoucherA>(); }
     // New, the patient and the doctor typed, the share type chosen, the amounts typed.
-    void enterReceipt(frm_ReceiptBookVoucherA* f, const QString& amount, const QString& concession) {
+    void enterReceipt(frm_ReceiptBookVoucherA* f, const QString& amount,
+                      const QString& concession) {
         click(f->cmd_New);
         ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
         typeInto(f->txt_PatientID, QString::number(kPatient));
@@ -143,7 +145,8 @@ TEST_F(ReceiptBookTest, TwoWorkstationsSavingAtOnceStoreDifferentNumbers) {
         testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
             db::Transaction t(c);
             theirs = receipts::TakeNextReceiptVNo(c, 1, receipts::ReceiptSeries::Receipts);
-            c.execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, SessionID, Type) VALUES (?, 1, 'EXP')"),
+            c.execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, SessionID, Type) "
+                                     "VALUES (?, 1, 'EXP')"),
                       {theirs});
             t.commit();
         });
@@ -200,18 +203,28 @@ TEST_F(ReceiptBookTest, SavePostsLogsAndLeavesThePatientAlone) {
     EXPECT_EQ(r.integer(QStringLiteral("PartyID")), doctor);
     EXPECT_EQ(r.integer(QStringLiteral("LoginID")), kUser);
     EXPECT_EQ(r.integer(QStringLiteral("Paid")), 1);
-    for (const auto& [column, value] : {std::pair{"Amount", 800.0}, {"Concession", 80.0}, {"TotalAmount", 720.0},
-                                        {"DrPercent", 33.33}, {"DrAmount", 240.0}, {"NetAmount", 480.0}})
+    for (const auto& [column, value] : {std::pair{"Amount", 800.0},
+                                        {"Concession", 80.0},
+                                        {"TotalAmount", 720.0},
+                                        {"DrPercent", 33.33},
+                                        {"DrAmount", 240.0},
+                                        {"NetAmount", 480.0}})
         EXPECT_DOUBLE_EQ(r.value(QLatin1String(column)).toDouble(), value) << column;
     EXPECT_EQ(voucherNo(r.value(QStringLiteral("AccountVoucherID"))), QStringLiteral("RB-1"));
-    EXPECT_TRUE(voucherNo(r.value(QStringLiteral("CashVoucherID"))).startsWith(QStringLiteral("CR-")));
+    EXPECT_TRUE(
+        voucherNo(r.value(QStringLiteral("CashVoucherID"))).startsWith(QStringLiteral("CR-")));
     EXPECT_EQ(logActions(id), QList<int>{0});
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfoLog WHERE ReceiptID = ? AND LogUserID = ? "
-                                   "AND AccountVoucherID IS NOT NULL"),
-                    {id, kUser}),
-              1); // logged after the posting
-    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT ModifyID FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient})
-                    .isNull());
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_ReceiptsInfoLog WHERE ReceiptID = ? AND LogUserID = ? "
+                  "AND AccountVoucherID IS NOT NULL"),
+              {id, kUser}),
+        1); // logged after the posting
+    EXPECT_TRUE(
+        conn()
+            .scalar(QStringLiteral("SELECT ModifyID FROM gen_PatientsInfo WHERE PatientID = ?"),
+                    {kPatient})
+            .isNull());
     EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record:1/1"));
 }
 
@@ -223,15 +236,19 @@ TEST_F(ReceiptBookTest, ARefusedPostingLeavesNothingAndTheEntryAsTyped) {
     // One box, once the save is rolled back: the window's message, the posting's reason under it.
     EXPECT_EQ(messages().lastText(),
               QStringLiteral("Error Found Posting Receipt Book Account Voucher Transaction....\n") +
-                  ConfiguredAccountMissing(QStringLiteral("Counter Sales Account is missing in Configuration...")));
+                  ConfiguredAccountMissing(
+                      QStringLiteral("Counter Sales Account is missing in Configuration...")));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("300.00"));
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfoLog")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
-    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT ModifyID FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient})
-                    .isNull());
+    EXPECT_TRUE(
+        conn()
+            .scalar(QStringLiteral("SELECT ModifyID FROM gen_PatientsInfo WHERE PatientID = ?"),
+                    {kPatient})
+            .isNull());
     // Configured, the same entry saves.
     gMyCashPartyAccount = kCashParty;
     save(f);
@@ -268,19 +285,25 @@ TEST_F(ReceiptBookTest, UpdateRepostsInPlaceAndDeleteLogsFirst) {
     EXPECT_EQ(after.integer(QStringLiteral("ReceiptVNo")), 1);
     EXPECT_EQ(after.integer(QStringLiteral("ModifyID")), kUser);
     EXPECT_FALSE(after.value(QStringLiteral("ModifyDateTime")).isNull());
-    EXPECT_EQ(count(QStringLiteral("SELECT SUM(Amount) FROM VoucherDetails WHERE VoucherID = ? AND DrOrCr = 'Dr'"),
-                    {cashVoucher}),
-              600);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT SUM(Amount) FROM VoucherDetails WHERE VoucherID = ? AND DrOrCr = 'Dr'"),
+              {cashVoucher}),
+        600);
     EXPECT_EQ(logActions(id), (QList<int>{0, 1}));
 
-    conn().execute(QStringLiteral("INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, 5, 100)"), {id});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, 5, 100)"),
+        {id});
     messages().answerYes();
     click(f->cmd_Delete);
     expectLedgerSound();
     EXPECT_EQ(logActions(id), (QList<int>{0, 1, 2}));
     // The delete's entry was written while the vouchers were still linked.
-    EXPECT_EQ(count(QStringLiteral("SELECT AccountVoucherID FROM data_ReceiptsInfoLog WHERE ReceiptID = ? "
-                                   "AND LogAction = 2"),
+    EXPECT_EQ(count(QStringLiteral(
+                        "SELECT AccountVoucherID FROM data_ReceiptsInfoLog WHERE ReceiptID = ? "
+                        "AND LogAction = 2"),
                     {id}),
               accountVoucher.toLongLong());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 0);
@@ -293,10 +316,13 @@ TEST_F(ReceiptBookTest, ABillLinkedOrVanishedReceiptIsRefused) {
     auto* f = open();
     enterReceipt(f, QStringLiteral("400"), QString());
     const qint64 id = save(f);
-    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) VALUES (9, ?, 'REC')"),
+    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
+                                  "Type) VALUES (9, ?, 'REC')"),
                    {id});
     click(f->cmd_Delete);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Receipt is Linked With a Hospital Bill, So it Can't Be Deleted..."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("This Receipt is Linked With a Hospital Bill, So it Can't Be Deleted..."));
     EXPECT_EQ(messages().unansweredQuestions(), 0);
     // Linked between the question and the write: refused inside the delete's transaction.
     {
@@ -319,16 +345,19 @@ TEST_F(ReceiptBookTest, ABillLinkedOrVanishedReceiptIsRefused) {
     f->ShowKey(other);
     messages().answerYes();
     QObject::connect(f->cmd_Delete, &QPushButton::pressed, f, [&] {
-        conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {other});
+        conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"),
+                       {other});
     });
     click(f->cmd_Delete);
     EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfoLog WHERE LogAction = 2")), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfoLog WHERE LogAction = 2")), 0);
 }
 
 TEST_F(ReceiptBookTest, EditLocks) {
     const qint64 readOnly = addStored(QStringLiteral("REC"), 1);
-    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET ReadOnly = 1 WHERE ReceiptID = ?"), {readOnly});
+    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET ReadOnly = 1 WHERE ReceiptID = ?"),
+                   {readOnly});
     const qint64 backDated = addStored(QStringLiteral("REC"), 2, today.addDays(-1));
     const qint64 ofToday = addStored(QStringLiteral("REC"), 3);
     struct Case {
@@ -359,10 +388,12 @@ TEST_F(ReceiptBookTest, EditLocks) {
     f->ShowKey(ofToday);
     messages().answerYes();
     click(f->cmd_Edit);
-    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET ReadOnly = 1 WHERE ReceiptID = ?"), {ofToday});
+    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET ReadOnly = 1 WHERE ReceiptID = ?"),
+                   {ofToday});
     typeInto(f->txt_Amount, QStringLiteral("900"));
     click(f->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record is Locked, So it Can't Be Changed..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Record is Locked, So it Can't Be Changed..."));
     EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
     EXPECT_DOUBLE_EQ(receipt(ofToday).value(QStringLiteral("Amount")).toDouble(), 100);
 }
@@ -396,11 +427,14 @@ TEST_F(ReceiptBookTest, EditWithoutAddNewAndTheAmountsReservedToTheAdministrator
 }
 
 TEST_F(ReceiptBookTest, OpenAdmissionFillsTheRoomAndTheDoctor) {
-    const qint64 room = conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 3')"),
-                                                 {}, QStringLiteral("RoomID"));
-    conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
-                                  "VALUES (?, ?, ?, ?, 'ADMIT')"),
-                   {QDateTime(today, QTime(9, 0)), kPatient, otherDoctor, room});
+    const qint64 room = conn().insertReturningId(
+        QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 3')"), {},
+        QStringLiteral("RoomID"));
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
+            "VALUES (?, ?, ?, ?, 'ADMIT')"),
+        {QDateTime(today, QTime(9, 0)), kPatient, otherDoctor, room});
     auto* f = open();
     click(f->cmd_New);
     f->dbc_Receipt->setBoundText(QString::number(shareType));
@@ -430,11 +464,19 @@ TEST_F(ReceiptBookTest, SaveChecksInOrder) {
     };
     const Step steps[] = {
         {[] {}, "Invalid or Missing Patient ID"},
-        {[&] { typeInto(f->txt_PatientID, QString::number(kPatient)); f->dbc_Accountof->clearChoice(); },
+        {[&] {
+             typeInto(f->txt_PatientID, QString::number(kPatient));
+             f->dbc_Accountof->clearChoice();
+         },
          "On Account of ( Doctor Name ) is missing..."},
-        {[&] { f->dbc_Accountof->setBoundText(QString::number(doctor)); }, "Receipt Type is missing..."},
-        {[&] { f->dbc_Receipt->setBoundText(QString::number(kPlainType)); }, "Invalid or Missing Amount"},
-        {[&] { typeInto(f->txt_Amount, QStringLiteral("100")); typeInto(f->txt_Concession, QStringLiteral("120")); },
+        {[&] { f->dbc_Accountof->setBoundText(QString::number(doctor)); },
+         "Receipt Type is missing..."},
+        {[&] { f->dbc_Receipt->setBoundText(QString::number(kPlainType)); },
+         "Invalid or Missing Amount"},
+        {[&] {
+             typeInto(f->txt_Amount, QStringLiteral("100"));
+             typeInto(f->txt_Concession, QStringLiteral("120"));
+         },
          "Concession Can't Be Greater Than Amount..."},
     };
     for (const Step& s : steps) {
@@ -451,8 +493,9 @@ TEST_F(ReceiptBookTest, SaveChecksInOrder) {
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 0);
     // A patient on file without a phone cannot be given a receipt here.
-    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Address) "
-                                  "VALUES (3, 'Sara', '20', 'Street 9')"));
+    conn().execute(
+        QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Address) "
+                       "VALUES (3, 'Sara', '20', 'Street 9')"));
     typeInto(f->txt_PatientID, QStringLiteral("3"));
     click(f->cmd_New);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid or Missing Phone No"));
@@ -481,7 +524,8 @@ TEST(ReceiptAmountRules, RefusalsByCaption) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(receipts::AmountRefusal(QStringLiteral("Amount"), c.value, c.limited), QLatin1String(c.message));
+        EXPECT_EQ(receipts::AmountRefusal(QStringLiteral("Amount"), c.value, c.limited),
+                  QLatin1String(c.message));
     }
 }
 
@@ -516,9 +560,10 @@ TEST_F(ReceiptBookTest, PastedTextsThatAreNoNumberReadAsTheirLeadingNumber) {
     typeInto(f->txt_DrPercent, QStringLiteral("nan"));
     typeInto(f->txt_DrAmount, QStringLiteral("nan"));
     click(f->cmd_New);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE Amount = 9999999999 "
-                                   "AND DrAmount = 0")),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE Amount = 9999999999 "
+                             "AND DrAmount = 0")),
+        1);
 }
 
 } // namespace

@@ -9,10 +9,12 @@ namespace {
 
 class ReceiptItemsTest : public testsupport::DatabaseTest {
 protected:
-    qint64 addProduct(const QString& title, int category, const QVariant& salePrice, const QVariant& unitPrice) {
-        return conn().insertReturningId(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductTitle, CategoryID, "
-                                                       "SalePrice, UnitPrice) VALUES (?, ?, ?, ?)"),
-                                        {title, category, salePrice, unitPrice}, QStringLiteral("ProductID"));
+    qint64 addProduct(const QString& title, int category, const QVariant& salePrice,
+                      const QVariant& unitPrice) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductTitle, CategoryID, "
+                           "SalePrice, UnitPrice) VALUES (?, ?, ?, ?)"),
+            {title, category, salePrice, unitPrice}, QStringLiteral("ProductID"));
     }
     static QStringList texts(const QList<receipts::ReceiptItem>& items) {
         QStringList t;
@@ -49,13 +51,14 @@ TEST_F(ReceiptItemsTest, EachItemTypeOffersItsCategoryPricedForThePatientsType) 
 }
 
 TEST_F(ReceiptItemsTest, LinesKeepTheWholeSalePriceOncePerProduct) {
-    const qint64 half = addProduct(QStringLiteral("Half"), 4, 12.5, 99);   // halves to even: 12
-    const qint64 odd = addProduct(QStringLiteral("Odd"), 4, 13.5, 99);     // 14
+    const qint64 half = addProduct(QStringLiteral("Half"), 4, 12.5, 99); // halves to even: 12
+    const qint64 odd = addProduct(QStringLiteral("Odd"), 4, 13.5, 99);   // 14
     const qint64 none = addProduct(QStringLiteral("None"), 4, QVariant(), 99);
     receipts::SaveReceiptItems(conn(), 7, {half, odd, none, half});
     receipts::SaveReceiptItems(conn(), 8, {odd});
-    const db::RecordSet r = conn().query(
-        QStringLiteral("SELECT ItemID, Rate FROM data_ReceiptDetail WHERE ReceiptID = 7 ORDER BY ReceiptDetailID"));
+    const db::RecordSet r =
+        conn().query(QStringLiteral("SELECT ItemID, Rate FROM data_ReceiptDetail WHERE ReceiptID = "
+                                    "7 ORDER BY ReceiptDetailID"));
     QList<QPair<qint64, double>> rows;
     for (db::RecordSet row = r; !row.eof(); row.moveNext())
         rows.append({row.integer(QStringLiteral("ItemID")), row.number(QStringLiteral("Rate"))});
@@ -69,15 +72,18 @@ TEST_F(ReceiptItemsTest, LinesKeepTheWholeSalePriceOncePerProduct) {
 
 TEST(ReceiptItemRemarks, InsertReplacesWhatTheLastInsertAppended) {
     QString appended;
-    QString remarks = receipts::RemarksWithItems(QStringLiteral("Receipt Book V.No. 5"), appended,
-                                                 {QStringLiteral("CBC-350"), QStringLiteral("ESR-100")});
+    QString remarks =
+        receipts::RemarksWithItems(QStringLiteral("Receipt Book V.No. 5"), appended,
+                                   {QStringLiteral("CBC-350"), QStringLiteral("ESR-100")});
     EXPECT_EQ(remarks, QStringLiteral("Receipt Book V.No. 5, CBC-350 + ESR-100"));
-    remarks = receipts::RemarksWithItems(remarks, appended, {QStringLiteral("CBC-350"), QStringLiteral("ESR-100")});
+    remarks = receipts::RemarksWithItems(remarks, appended,
+                                         {QStringLiteral("CBC-350"), QStringLiteral("ESR-100")});
     EXPECT_EQ(remarks, QStringLiteral("Receipt Book V.No. 5, CBC-350 + ESR-100"));
     remarks = receipts::RemarksWithItems(remarks, appended, {QStringLiteral("LFT-800")});
     EXPECT_EQ(remarks, QStringLiteral("Receipt Book V.No. 5, LFT-800"));
     // Remarks typed over since: the items go after what is there now.
-    remarks = receipts::RemarksWithItems(QStringLiteral("urgent"), appended, {QStringLiteral("LFT-800")});
+    remarks =
+        receipts::RemarksWithItems(QStringLiteral("urgent"), appended, {QStringLiteral("LFT-800")});
     EXPECT_EQ(remarks, QStringLiteral("urgent, LFT-800"));
     EXPECT_EQ(receipts::RemarksWithItems(remarks, appended, {}), QStringLiteral("urgent"));
 }

@@ -8,13 +8,13 @@
 
 #include "bill_fixed/BillSave.h"
 #include "frame/DocumentForm.h"
-#include "platform/ui/MessageBox.h"
 #include "frame/Settings.h"
 #include "ledger/LedgerCheck.h"
 #include "ledger/Posting.h"
 #include "panels/PanelPosting.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/MessageBox.h"
 #include "receipt_expenses/Cls_Purchase2.h"
 #include "receipts/Cls_Sales2.h"
 #include "receipts/ReceiptRecords.h"
@@ -33,7 +33,7 @@ namespace {
 constexpr qint64 kPostingCashParty = 120001;   // delivered: "NET CASH SALE"
 constexpr qint64 kPostingTypeAccount = 410001; // delivered: "Counter Receipts Income"
 constexpr qint64 kPostingDoctorAccount = 210001;
-constexpr qint64 kCash = 110001;        // delivered: gCashAccount
+constexpr qint64 kCash = 110001; // delivered: gCashAccount
 constexpr qint64 kBranchCash = 110002;
 
 const QString kFull = QStringLiteral("Consultation, Dr. Amina Khan, 2 - Bilal Ahmed");
@@ -50,37 +50,43 @@ protected:
             return;
         olderSession = addSession(QStringLiteral("2023 - 2024"), QDate(2023, 7, 1), false);
         session = addSession(QStringLiteral("2024 - 2025"), QDate(2024, 7, 1), true);
-        for (const auto& [account, parent] : {std::pair<qint64, qint64>{kBranchCash, 110000},
-                                              {kPostingDoctorAccount, 210000}})
-            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
-                                          "AccountNature, ParentAccount, AccountLevel) "
-                                          "VALUES (?, ?, 'ASSESTS', 'Detail', ?, 3)"),
-                           {account, QStringLiteral("Account %1").arg(account), parent});
+        for (const auto& [account, parent] :
+             {std::pair<qint64, qint64>{kBranchCash, 110000}, {kPostingDoctorAccount, 210000}})
+            conn().execute(
+                QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
+                               "AccountNature, ParentAccount, AccountLevel) "
+                               "VALUES (?, ?, 'ASSESTS', 'Detail', ?, 3)"),
+                {account, QStringLiteral("Account %1").arg(account), parent});
         branch = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, CashAccount) VALUES (?, ?)"),
+            QStringLiteral(
+                "INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, CashAccount) VALUES (?, ?)"),
             {QStringLiteral("City Branch"), kBranchCash}, QStringLiteral("BusinessUnitID"));
         doctor = addDoctor(QStringLiteral(" Dr. Amina Khan "), kPostingDoctorAccount);
         type = addType(kPostingTypeAccount);
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (2, ?)"),
-                       {QStringLiteral("Bilal Ahmed")});
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (2, ?)"),
+            {QStringLiteral("Bilal Ahmed")});
         gMyCashPartyAccount = kPostingCashParty;
         gCashAccount = kCash;
         gCurrentSessionID = session;
     }
 
     int addSession(const QString& title, const QDate& from, bool current) {
-        return int(testsupport::addSession(conn(), title, from, from.addYears(1).addDays(-1), current));
+        return int(
+            testsupport::addSession(conn(), title, from, from.addYears(1).addDays(-1), current));
     }
     qint64 addDoctor(const QString& title, const QVariant& account) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) "
-                           "VALUES (?, 3, 2, ?)"),
+            QStringLiteral(
+                "INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) "
+                "VALUES (?, 3, 2, ?)"),
             {title, account}, QStringLiteral("PartyID"));
     }
     qint64 addType(const QVariant& account) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType) "
-                           "VALUES ('Consultation', ?, 1)"),
+            QStringLiteral(
+                "INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType) "
+                "VALUES ('Consultation', ?, 1)"),
             {account}, QStringLiteral("ReceiptTypeID"));
     }
 
@@ -96,15 +102,20 @@ protected:
     qint64 addReceipt(const Receipt& r) {
         const int sessionId = r.session ? r.session : session;
         const int number =
-            conn().scalar(QStringLiteral("SELECT COALESCE(MAX(ReceiptVNo), 0) + 1 FROM data_ReceiptsInfo "
-                                         "WHERE SessionID = ?"),
-                          {sessionId})
+            conn()
+                .scalar(
+                    QStringLiteral("SELECT COALESCE(MAX(ReceiptVNo), 0) + 1 FROM data_ReceiptsInfo "
+                                   "WHERE SessionID = ?"),
+                    {sessionId})
                 .toInt();
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, BUID, PatientID, "
-                           "PartyID, ReceiptTypeID, Amount, TotalAmount, DrAmount, NetAmount, Type) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'REC')"),
-            {QDate(2024, 8, 15), number, sessionId, r.unit < 0 ? QVariant(branch) : db::nullIfZero(r.unit), r.patient,
+            QStringLiteral(
+                "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, BUID, "
+                "PatientID, "
+                "PartyID, ReceiptTypeID, Amount, TotalAmount, DrAmount, NetAmount, Type) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'REC')"),
+            {QDate(2024, 8, 15), number, sessionId,
+             r.unit < 0 ? QVariant(branch) : db::nullIfZero(r.unit), r.patient,
              r.party ? r.party : doctor, r.type ? r.type : type, r.total, r.total, r.drAmount,
              r.total - r.drAmount},
             QStringLiteral("ReceiptID"));
@@ -137,21 +148,25 @@ protected:
 
     using Links = testsupport::VoucherLinks;
     Links links(qint64 receiptId) {
-        return testsupport::voucherLinks(conn(), QStringLiteral("data_ReceiptsInfo"), QStringLiteral("ReceiptID"),
-                                         receiptId);
+        return testsupport::voucherLinks(conn(), QStringLiteral("data_ReceiptsInfo"),
+                                         QStringLiteral("ReceiptID"), receiptId);
     }
     QString header(qint64 voucherId) { return testsupport::voucherHeader(conn(), voucherId); }
     QStringList lines(qint64 voucherId) { return testsupport::voucherLines(conn(), voucherId); }
     QStringList lineRemarks(qint64 voucherId) {
         QStringList out;
-        db::RecordSet rs = conn().query(QStringLiteral("SELECT Remarks, PatientID FROM VoucherDetails "
-                                                       "WHERE VoucherID = ? ORDER BY VoucherDetailID"),
-                                        {voucherId});
+        db::RecordSet rs =
+            conn().query(QStringLiteral("SELECT Remarks, PatientID FROM VoucherDetails "
+                                        "WHERE VoucherID = ? ORDER BY VoucherDetailID"),
+                         {voucherId});
         for (; !rs.eof(); rs.moveNext())
-            out << rs.text(QStringLiteral("Remarks")) + QStringLiteral(" /") + rs.text(QStringLiteral("PatientID"));
+            out << rs.text(QStringLiteral("Remarks")) + QStringLiteral(" /") +
+                       rs.text(QStringLiteral("PatientID"));
         return out;
     }
-    int cashReceiptVouchers() { return count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CR-%'")); }
+    int cashReceiptVouchers() {
+        return count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CR-%'"));
+    }
 
     int olderSession = 0;
     int session = 0;
@@ -173,37 +188,66 @@ TEST_F(ReceiptPosting, AReceiptPostsAsItsAccountVoucherAndItsCashReceiptVoucher)
     };
     const QString branchId = QString::number(branch);
     const Case cases[] = {
-        {"total 100 with a share of 30", {},
+        {"total 100 with a share of 30",
+         {},
          {"120001 Dr 100.00", "410001 Cr 100.00", "210001 Cr 30.00", "410001 Dr 30.00"},
-         {"120001 Cr 100.00", "110002 Dr 100.00"}, kFull, kShort, branchId},
-        {"no doctor's share", {.drAmount = 0}, {"120001 Dr 100.00", "410001 Cr 100.00"},
-         {"120001 Cr 100.00", "110002 Dr 100.00"}, kFull, kShort, branchId},
+         {"120001 Cr 100.00", "110002 Dr 100.00"},
+         kFull,
+         kShort,
+         branchId},
+        {"no doctor's share",
+         {.drAmount = 0},
+         {"120001 Dr 100.00", "410001 Cr 100.00"},
+         {"120001 Cr 100.00", "110002 Dr 100.00"},
+         kFull,
+         kShort,
+         branchId},
         {"total 0", {.total = 0, .drAmount = 0}, {}, {}, kFull, kShort, branchId},
-        {"a patient without a patient row", {.patient = 99},
+        {"a patient without a patient row",
+         {.patient = 99},
          {"120001 Dr 100.00", "410001 Cr 100.00", "210001 Cr 30.00", "410001 Dr 30.00"},
-         {"120001 Cr 100.00", "110002 Dr 100.00"}, kAuto, kAuto, branchId},
+         {"120001 Cr 100.00", "110002 Dr 100.00"},
+         kAuto,
+         kAuto,
+         branchId},
         // Both vouchers post the same rounded total, so the counter cash party nets to zero.
-        {"amounts stored with more decimals", {.total = 100.005, .drAmount = 30.125},
+        {"amounts stored with more decimals",
+         {.total = 100.005, .drAmount = 30.125},
          {"120001 Dr 100.00", "410001 Cr 100.00", "210001 Cr 30.12", "410001 Dr 30.12"},
-         {"120001 Cr 100.00", "110002 Dr 100.00"}, kFull, kShort, branchId},
+         {"120001 Cr 100.00", "110002 Dr 100.00"},
+         kFull,
+         kShort,
+         branchId},
         {"a receipt without a business unit posts its cash on the cash account",
          {.drAmount = 0, .unit = 0},
-         {"120001 Dr 100.00", "410001 Cr 100.00"}, {"120001 Cr 100.00", "110001 Dr 100.00"}, kFull, kShort,
+         {"120001 Dr 100.00", "410001 Cr 100.00"},
+         {"120001 Cr 100.00", "110001 Dr 100.00"},
+         kFull,
+         kShort,
          QString()},
-        {"an empty doctor's title keeps its separator", {.drAmount = 0, .party = nowhere},
-         {"120001 Dr 100.00", "410001 Cr 100.00"}, {"120001 Cr 100.00", "110002 Dr 100.00"},
-         QStringLiteral("Consultation, , 2 - Bilal Ahmed"), kShort, branchId},
+        {"an empty doctor's title keeps its separator",
+         {.drAmount = 0, .party = nowhere},
+         {"120001 Dr 100.00", "410001 Cr 100.00"},
+         {"120001 Cr 100.00", "110002 Dr 100.00"},
+         QStringLiteral("Consultation, , 2 - Bilal Ahmed"),
+         kShort,
+         branchId},
     };
     const QString day = QStringLiteral("15-Aug-2024");
     int serial = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const qint64 id = addReceipt(c.receipt);
-        const QString number = conn().scalar(QStringLiteral("SELECT ReceiptVNo FROM data_ReceiptsInfo "
-                                                            "WHERE ReceiptID = ?"), {id}).toString();
+        const QString number =
+            conn()
+                .scalar(QStringLiteral("SELECT ReceiptVNo FROM data_ReceiptsInfo "
+                                       "WHERE ReceiptID = ?"),
+                        {id})
+                .toString();
         // Nothing else runs while the lines are written.
         bool eventRan = false;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { eventRan = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { eventRan = true; }, Qt::QueuedConnection);
         ASSERT_TRUE(run(Step::Add, id));
         EXPECT_FALSE(eventRan);
         QCoreApplication::processEvents();
@@ -211,7 +255,8 @@ TEST_F(ReceiptPosting, AReceiptPostsAsItsAccountVoucherAndItsCashReceiptVoucher)
 
         const Links l = links(id);
         ASSERT_NE(l.account, 0);
-        const QString head = QStringLiteral("%1|%2|%3|1|%4").arg(day, QString::number(session), c.unit, c.full);
+        const QString head =
+            QStringLiteral("%1|%2|%3|1|%4").arg(day, QString::number(session), c.unit, c.full);
         EXPECT_EQ(header(l.account), QStringLiteral("RB-%1|").arg(number) + head);
         EXPECT_EQ(lines(l.account), c.accountLines);
         QStringList remarks;
@@ -234,9 +279,12 @@ TEST_F(ReceiptPosting, AMissingAccountIsToldAndTheCallersRollBackLeavesNothing) 
     const qint64 noTypeAccount = addType(QVariant(QMetaType(QMetaType::LongLong)));
     const qint64 zeroTypeAccount = addType(0);
     const qint64 noDoctorAccount = addDoctor(QStringLiteral("Dr. New"), 0);
-    const QString cashParty = ConfiguredAccountMissing(QStringLiteral("Counter Sales Account is missing in Configuration..."));
-    const QString typeAccount = QStringLiteral("Receipt Type Account is missing in Configuration...");
-    const QString doctorAccount = QStringLiteral("Doctor Account is missing in Doctors Information...");
+    const QString cashParty = ConfiguredAccountMissing(
+        QStringLiteral("Counter Sales Account is missing in Configuration..."));
+    const QString typeAccount =
+        QStringLiteral("Receipt Type Account is missing in Configuration...");
+    const QString doctorAccount =
+        QStringLiteral("Doctor Account is missing in Doctors Information...");
     struct Case {
         const char* name;
         double cashPartyAccount;
@@ -246,11 +294,23 @@ TEST_F(ReceiptPosting, AMissingAccountIsToldAndTheCallersRollBackLeavesNothing) 
     const Case cases[] = {
         // Only the first missing account is named.
         {"counter cash party 0", 0, {.party = noDoctorAccount, .type = noTypeAccount}, cashParty},
-        {"receipt type account empty", kPostingCashParty, {.party = noDoctorAccount, .type = noTypeAccount}, typeAccount},
+        {"receipt type account empty",
+         kPostingCashParty,
+         {.party = noDoctorAccount, .type = noTypeAccount},
+         typeAccount},
         {"receipt type account 0", kPostingCashParty, {.type = zeroTypeAccount}, typeAccount},
-        {"doctor's account 0 with a share", kPostingCashParty, {.party = noDoctorAccount}, doctorAccount},
-        {"doctor's account 0 without a share", kPostingCashParty, {.drAmount = 0, .party = noDoctorAccount}, {}},
-        {"total 0 checks no account", 0, {.total = 0, .drAmount = 0, .party = noDoctorAccount, .type = noTypeAccount}, {}},
+        {"doctor's account 0 with a share",
+         kPostingCashParty,
+         {.party = noDoctorAccount},
+         doctorAccount},
+        {"doctor's account 0 without a share",
+         kPostingCashParty,
+         {.drAmount = 0, .party = noDoctorAccount},
+         {}},
+        {"total 0 checks no account",
+         0,
+         {.total = 0, .drAmount = 0, .party = noDoctorAccount, .type = noTypeAccount},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,12 +352,15 @@ TEST_F(ReceiptPosting, AnEditedReceiptIsRepostedIntoTheSameVouchersUnderTheirNum
     conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET TotalAmount = 150, DrAmount = 0, "
                                   "ReceiptDate = ?, BUID = 1 WHERE ReceiptID = ?"),
                    {QDate(2024, 8, 20), id});
-    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET PatientName = 'Bilal A. Khan' WHERE PatientID = 2"));
+    conn().execute(QStringLiteral(
+        "UPDATE gen_PatientsInfo SET PatientName = 'Bilal A. Khan' WHERE PatientID = 2"));
     ASSERT_TRUE(run(Step::Update, id));
     const Links after = links(id);
     EXPECT_EQ(after.account, before.account);
     EXPECT_EQ(after.cash, before.cash);
-    const QString head = QStringLiteral("20-Aug-2024|%1|1|1|Consultation, Dr. Amina Khan, 2 - Bilal A. Khan").arg(session);
+    const QString head =
+        QStringLiteral("20-Aug-2024|%1|1|1|Consultation, Dr. Amina Khan, 2 - Bilal A. Khan")
+            .arg(session);
     EXPECT_EQ(header(after.account), accountNo + QLatin1Char('|') + head);
     EXPECT_EQ(header(after.cash), cashNo + QLatin1Char('|') + head);
     EXPECT_EQ(lines(after.account), (QStringList{"120001 Dr 150.00", "410001 Cr 150.00"}));
@@ -317,8 +380,10 @@ TEST_F(ReceiptPosting, RepostingSettlesTheCashReceiptVoucher) {
         Cash cash;
     };
     const auto setTotal = [this](qint64 id, double total) {
-        conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET TotalAmount = ?, DrAmount = 0 WHERE ReceiptID = ?"),
-                       {total, id});
+        conn().execute(
+            QStringLiteral(
+                "UPDATE data_ReceiptsInfo SET TotalAmount = ?, DrAmount = 0 WHERE ReceiptID = ?"),
+            {total, id});
     };
     const auto dropVoucher = [this](qint64 voucher) {
         conn().execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {voucher});
@@ -335,8 +400,10 @@ TEST_F(ReceiptPosting, RepostingSettlesTheCashReceiptVoucher) {
         {"no account voucher, the cash voucher still linked", 100,
          [&](qint64 id, const Links& l) {
              dropVoucher(l.account);
-             conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET AccountVoucherID = NULL WHERE ReceiptID = ?"),
-                            {id});
+             conn().execute(
+                 QStringLiteral(
+                     "UPDATE data_ReceiptsInfo SET AccountVoucherID = NULL WHERE ReceiptID = ?"),
+                 {id});
          },
          100, false, Made},
         // A link to a voucher that is gone posts afresh, never lines without a header.
@@ -351,7 +418,8 @@ TEST_F(ReceiptPosting, RepostingSettlesTheCashReceiptVoucher) {
         SCOPED_TRACE(c.name);
         conn().execute(QStringLiteral("DELETE FROM VoucherDetails"));
         conn().execute(QStringLiteral("DELETE FROM Voucher"));
-        const qint64 id = addReceipt({.total = c.postedTotal < 0 ? 100 : c.postedTotal, .drAmount = 0});
+        const qint64 id =
+            addReceipt({.total = c.postedTotal < 0 ? 100 : c.postedTotal, .drAmount = 0});
         if (c.postedTotal >= 0) {
             ASSERT_TRUE(run(Step::Add, id));
         }
@@ -365,9 +433,11 @@ TEST_F(ReceiptPosting, RepostingSettlesTheCashReceiptVoucher) {
         EXPECT_NE(after.account, 0);
         EXPECT_EQ(after.account == before.account, c.accountVoucherKept);
         const QString total = QString::number(c.newTotal, 'f', 2);
-        EXPECT_EQ(lines(after.account), (c.newTotal > 0 ? QStringList{"120001 Dr " + total, "410001 Cr " + total}
-                                                        : QStringList{}));
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'RB-%'")), 1);
+        EXPECT_EQ(lines(after.account),
+                  (c.newTotal > 0 ? QStringList{"120001 Dr " + total, "410001 Cr " + total}
+                                  : QStringList{}));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'RB-%'")),
+                  1);
         switch (c.cash) {
         case Kept:
             EXPECT_EQ(after.cash, before.cash);
@@ -389,14 +459,20 @@ TEST_F(ReceiptPosting, RepostingSettlesTheCashReceiptVoucher) {
 }
 
 TEST_F(ReceiptPosting, TheCashReceiptSerialIsTakenInTheReceiptsOwnSession) {
-    conn().execute(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, ReadOnly) VALUES ('CR-4', ?, 0), "
-                                  "('CR-9', ?, 0)"),
-                   {olderSession, session});
-    const auto cashNo = [this](qint64 id) { return header(links(id).cash).section(QLatin1Char('|'), 0, 2); };
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO Voucher (VoucherNo, SessionID, ReadOnly) VALUES ('CR-4', ?, 0), "
+            "('CR-9', ?, 0)"),
+        {olderSession, session});
+    const auto cashNo = [this](qint64 id) {
+        return header(links(id).cash).section(QLatin1Char('|'), 0, 2);
+    };
 
     const qint64 older = addReceipt({.total = 0, .drAmount = 0, .session = olderSession});
     ASSERT_TRUE(run(Step::Add, older));
-    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET TotalAmount = 50 WHERE ReceiptID = ?"), {older});
+    conn().execute(
+        QStringLiteral("UPDATE data_ReceiptsInfo SET TotalAmount = 50 WHERE ReceiptID = ?"),
+        {older});
     ASSERT_TRUE(run(Step::Update, older));
     EXPECT_EQ(cashNo(older), QStringLiteral("CR-5|15-Aug-2024|%1").arg(olderSession));
 
@@ -483,13 +559,16 @@ protected:
     // receipt row, then its posting.
     Save receiptWindow() {
         return [this](db::Connection& c, int i) {
-            const qint64 number = receipts::TakeNextReceiptVNo(c, session, receipts::ReceiptSeries::Receipts);
+            const qint64 number =
+                receipts::TakeNextReceiptVNo(c, session, receipts::ReceiptSeries::Receipts);
             const qint64 id = c.insertReturningId(
-                QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, BUID, PatientID, "
-                               "PartyID, ReceiptTypeID, Amount, TotalAmount, DrAmount, NetAmount, Type) "
-                               "VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, 'REC')"),
-                {QDate(2024, 8, 1).addDays(i % 20), number, session, branch, doctor, type, 100.0 + i, 100.0 + i,
-                 30.0, 70.0 + i},
+                QStringLiteral(
+                    "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, BUID, "
+                    "PatientID, "
+                    "PartyID, ReceiptTypeID, Amount, TotalAmount, DrAmount, NetAmount, Type) "
+                    "VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, 'REC')"),
+                {QDate(2024, 8, 1).addDays(i % 20), number, session, branch, doctor, type,
+                 100.0 + i, 100.0 + i, 30.0, 70.0 + i},
                 QStringLiteral("ReceiptID"));
             if (!Cls_Sales2().Add_ReceiptBookVoucher(c, id))
                 throw db::SaveRefused(QStringLiteral("the receipt was not posted"));
@@ -501,11 +580,13 @@ protected:
         return [this, prefix, next](db::Connection& c, int i) {
             LockDocumentNumbers(c, QStringLiteral("Voucher"), prefix, session);
             const int serial = next(c, session);
-            const qint64 voucher = c.insertReturningId(
-                QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, Remarks, "
-                               "ReadOnly) VALUES (?, ?, ?, ?, 'typed', 0)"),
-                {QDate(2024, 8, 1).addDays(i % 20), prefix + QString::number(serial), session, branch},
-                QStringLiteral("VoucherID"));
+            const qint64 voucher =
+                c.insertReturningId(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, "
+                                                   "SessionID, BusinessUnitID, Remarks, "
+                                                   "ReadOnly) VALUES (?, ?, ?, ?, 'typed', 0)"),
+                                    {QDate(2024, 8, 1).addDays(i % 20),
+                                     prefix + QString::number(serial), session, branch},
+                                    QStringLiteral("VoucherID"));
             ledger::AddVoucherDetail(c, voucher, kBranchCash, -(12.5 + i), QString(), 0);
             ledger::AddVoucherDetail(c, voucher, kPostingCashParty, 12.5 + i, QString(), 0);
             ledger::CheckPostedVouchers(c, {voucher});
@@ -515,12 +596,15 @@ protected:
     // then its cash payment voucher ("CP-", under that series' lock).
     Save expenseReceiptWindow() {
         return [this](db::Connection& c, int i) {
-            const qint64 number = receipts::TakeNextReceiptVNo(c, session, receipts::ReceiptSeries::Receipts);
+            const qint64 number =
+                receipts::TakeNextReceiptVNo(c, session, receipts::ReceiptSeries::Receipts);
             const qint64 id = c.insertReturningId(
-                QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, BUID, PatientID, "
+                QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
+                               "BUID, PatientID, "
                                "ReceiptTypeID, Amount, TotalAmount, NetAmount, Type) "
                                "VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, 'EXP')"),
-                {QDate(2024, 8, 1).addDays(i % 20), number, session, branch, type, 20.0 + i, 20.0 + i, 20.0 + i},
+                {QDate(2024, 8, 1).addDays(i % 20), number, session, branch, type, 20.0 + i,
+                 20.0 + i, 20.0 + i},
                 QStringLiteral("ReceiptID"));
             if (!Cls_Purchase2().Add_ReceiptBookExpVoucher(c, id))
                 throw db::SaveRefused(QStringLiteral("the expense receipt was not posted"));
@@ -546,16 +630,20 @@ protected:
     // journal and bank vouchers ("PJ-").
     Save panelBillWindow(qint64 company) {
         return [this, company](db::Connection& c, int i) {
-            LockDocumentNumbers(c, QStringLiteral("data_Panelinfo"), QStringLiteral("PANEL"), session);
-            const qint64 number = c.scalar(QStringLiteral("SELECT COALESCE(MAX(PanelVNo), 0) + 1 FROM data_Panelinfo "
-                                                          "WHERE OPD = 0 AND SessionID = ?"),
-                                           {session})
-                                      .toLongLong();
+            LockDocumentNumbers(c, QStringLiteral("data_Panelinfo"), QStringLiteral("PANEL"),
+                                session);
+            const qint64 number =
+                c.scalar(QStringLiteral("SELECT COALESCE(MAX(PanelVNo), 0) + 1 FROM data_Panelinfo "
+                                        "WHERE OPD = 0 AND SessionID = ?"),
+                         {session})
+                    .toLongLong();
             const qint64 id = c.insertReturningId(
-                QStringLiteral("INSERT INTO data_Panelinfo (PanelVNo, PanelDate, DischargeDate, CHQDate, SessionID, "
-                               "PatientID, PanelCompanyID, OPD, Claimed, Gross, Net) VALUES (?, ?, ?, ?, ?, 2, ?, 0, ?, ?, ?)"),
-                {number, QDate(2024, 8, 1), QDate(2024, 8, 2).addDays(i % 20), QDate(2024, 8, 3), session, company,
-                 500.0 + i, 500.0 + i, 500.0 + i},
+                QStringLiteral("INSERT INTO data_Panelinfo (PanelVNo, PanelDate, DischargeDate, "
+                               "CHQDate, SessionID, "
+                               "PatientID, PanelCompanyID, OPD, Claimed, Gross, Net) VALUES (?, ?, "
+                               "?, ?, ?, 2, ?, 0, ?, ?, ?)"),
+                {number, QDate(2024, 8, 1), QDate(2024, 8, 2).addDays(i % 20), QDate(2024, 8, 3),
+                 session, company, 500.0 + i, 500.0 + i, 500.0 + i},
                 QStringLiteral("PanelID"));
             panels::PanelVoucherValues v;
             v.entryNumber = number;
@@ -576,23 +664,31 @@ protected:
     // A treatment window's save: the treatments' lock, the next number, the row.
     Save treatmentWindow() {
         return [this](db::Connection& c, int i) {
-            LockDocumentNumbers(c, QStringLiteral("data_PatientTreatmentInfo"), QStringLiteral("TREATMENT"), session);
+            LockDocumentNumbers(c, QStringLiteral("data_PatientTreatmentInfo"),
+                                QStringLiteral("TREATMENT"), session);
             const qint64 number =
-                c.scalar(QStringLiteral("SELECT COALESCE(MAX(TreatmentVNo), 0) + 1 FROM data_PatientTreatmentInfo "
-                                        "WHERE SessionID = ? AND Type = 'TREATMENT'"),
-                         {session})
+                c.scalar(
+                     QStringLiteral(
+                         "SELECT COALESCE(MAX(TreatmentVNo), 0) + 1 FROM data_PatientTreatmentInfo "
+                         "WHERE SessionID = ? AND Type = 'TREATMENT'"),
+                     {session})
                     .toLongLong();
-            c.execute(QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
-                                     "PatientID, Treatment, Type) VALUES (?, ?, ?, 2, ?, 'TREATMENT')"),
-                      {number, QDate(2024, 8, 1).addDays(i % 20), session, QStringLiteral("dressing %1").arg(i)});
+            c.execute(
+                QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, "
+                               "TreatmentDate, SessionID, "
+                               "PatientID, Treatment, Type) VALUES (?, ?, ?, 2, ?, 'TREATMENT')"),
+                {number, QDate(2024, 8, 1).addDays(i % 20), session,
+                 QStringLiteral("dressing %1").arg(i)});
         };
     }
     int distinctNumbers(const QString& prefix) {
-        return count(QStringLiteral("SELECT COUNT(DISTINCT VoucherNo) FROM Voucher WHERE VoucherNo LIKE ?"),
-                     {prefix + QLatin1Char('%')});
+        return count(
+            QStringLiteral("SELECT COUNT(DISTINCT VoucherNo) FROM Voucher WHERE VoucherNo LIKE ?"),
+            {prefix + QLatin1Char('%')});
     }
     int numbers(const QString& prefix) {
-        return count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE ?"), {prefix + QLatin1Char('%')});
+        return count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE ?"),
+                     {prefix + QLatin1Char('%')});
     }
     void expectSoundLedger() {
         const QStringList faults = ledger::CheckLedger(conn());
@@ -604,13 +700,16 @@ protected:
 // the cash receipt series before it writes its first voucher, as the typed window does.
 TEST_F(PostingAtOnce, TwoReceiptWindowsAndTwoCashReceiptWindowsNeverDeadlock) {
     const int saves = 60;
-    const QString failure = runAtOnce({receiptWindow(), receiptWindow(), typedVoucher(QStringLiteral("CR-"), ledger::GetNextCRVNo),
+    const QString failure = runAtOnce({receiptWindow(), receiptWindow(),
+                                       typedVoucher(QStringLiteral("CR-"), ledger::GetNextCRVNo),
                                        typedVoucher(QStringLiteral("CR-"), ledger::GetNextCRVNo)},
                                       saves);
     EXPECT_EQ(failure, QString());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT ReceiptVNo) FROM data_ReceiptsInfo WHERE SessionID = ?"),
-                    {session}),
-              2 * saves);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(DISTINCT ReceiptVNo) FROM data_ReceiptsInfo WHERE SessionID = ?"),
+              {session}),
+        2 * saves);
     EXPECT_EQ(numbers(QStringLiteral("CR-")), 4 * saves);
     EXPECT_EQ(distinctNumbers(QStringLiteral("CR-")), 4 * saves);
     EXPECT_EQ(ledger::GetNextCRVNo(conn(), session), 4 * saves + 1); // no gap
@@ -627,19 +726,24 @@ TEST_F(PostingAtOnce, EveryKindOfPostingAtOnceNeverDeadlocks) {
     // with its receivable account.
     constexpr qint64 kFirstStayPatient = 300;
     for (int i = 0; i < saves; ++i) {
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (?, ?)"),
-                       {kFirstStayPatient + i, QStringLiteral("Stay %1").arg(i)});
-        conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, PatientID, "
-                                      "Type) VALUES (?, ?, ?, ?, 'ADMIT')"),
-                       {i + 1, QDateTime(QDate(2024, 8, 1), QTime(9, 0)), session, kFirstStayPatient + i});
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (?, ?)"),
+            {kFirstStayPatient + i, QStringLiteral("Stay %1").arg(i)});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, PatientID, "
+                "Type) VALUES (?, ?, ?, ?, 'ADMIT')"),
+            {i + 1, QDateTime(QDate(2024, 8, 1), QTime(9, 0)), session, kFirstStayPatient + i});
     }
     gHospitalBillDebitAccount = kPostingCashParty;
     gMyBusinessUnitID = branch;
-    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID = 7"),
-                   {kPostingTypeAccount});
+    conn().execute(
+        QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID = 7"),
+        {kPostingTypeAccount});
     const qint64 company = conn().insertReturningId(
-        QStringLiteral("INSERT INTO PanelCompany (PanelCompanyCode, PanelCompanyName, GID, PcAccountNo) "
-                       "VALUES (91, 'Insurer', 2, ?)"),
+        QStringLiteral(
+            "INSERT INTO PanelCompany (PanelCompanyCode, PanelCompanyName, GID, PcAccountNo) "
+            "VALUES (91, 'Insurer', 2, ?)"),
         {kPostingDoctorAccount}, QStringLiteral("PanelCompanyID"));
     // Receipts posted before, for the workstations that edit and that unpost them.
     QList<qint64> edited;
@@ -652,9 +756,10 @@ TEST_F(PostingAtOnce, EveryKindOfPostingAtOnceNeverDeadlocks) {
     }
     const Save editing = [&](db::Connection& c, int i) {
         // The total goes to 0 and back: the cash receipt voucher is removed and made anew.
-        c.execute(QStringLiteral("UPDATE data_ReceiptsInfo SET TotalAmount = ?, Amount = ?, DrAmount = 0 "
-                                 "WHERE ReceiptID = ?"),
-                  {i % 3 == 1 ? 0.0 : 150.0 + i, i % 3 == 1 ? 0.0 : 150.0 + i, edited[i]});
+        c.execute(
+            QStringLiteral("UPDATE data_ReceiptsInfo SET TotalAmount = ?, Amount = ?, DrAmount = 0 "
+                           "WHERE ReceiptID = ?"),
+            {i % 3 == 1 ? 0.0 : 150.0 + i, i % 3 == 1 ? 0.0 : 150.0 + i, edited[i]});
         if (!Cls_Sales2().Update_ReceiptBookVoucher(c, edited[i]))
             throw db::SaveRefused(QStringLiteral("the receipt was not re-posted"));
     };
@@ -676,9 +781,10 @@ TEST_F(PostingAtOnce, EveryKindOfPostingAtOnceNeverDeadlocks) {
                   saves);
     EXPECT_EQ(failure, QString());
     // The expense receipts' vouchers share the typed payments' series.
-    for (const auto& [prefix, stored] : {std::pair{"CP-", 2 * saves}, std::pair{"JV-", saves}, std::pair{"BP-", saves},
-                                        std::pair{"BR-", saves}, std::pair{"BJ-", saves}, std::pair{"HS-", saves},
-                                        std::pair{"PJ-", 2 * saves}}) {
+    for (const auto& [prefix, stored] :
+         {std::pair{"CP-", 2 * saves}, std::pair{"JV-", saves}, std::pair{"BP-", saves},
+          std::pair{"BR-", saves}, std::pair{"BJ-", saves}, std::pair{"HS-", saves},
+          std::pair{"PJ-", 2 * saves}}) {
         SCOPED_TRACE(prefix);
         EXPECT_EQ(numbers(QLatin1String(prefix)), stored);
     }
@@ -687,15 +793,21 @@ TEST_F(PostingAtOnce, EveryKindOfPostingAtOnceNeverDeadlocks) {
     // Unposting frees numbers in the middle of the cash receipts: each is still used once.
     EXPECT_EQ(distinctNumbers(QStringLiteral("CR-")), numbers(QStringLiteral("CR-")));
     // The receipts and the expense receipts share one series of numbers.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT ReceiptVNo) FROM data_ReceiptsInfo WHERE SessionID = ?"),
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(DISTINCT ReceiptVNo) FROM data_ReceiptsInfo WHERE SessionID = ?"),
+              {session}),
+        5 * saves);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE SessionID = ?"),
                     {session}),
               5 * saves);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE SessionID = ?"), {session}), 5 * saves);
     // Each bill, panel bill and treatment under a number of its own; every stay closed by its bill.
-    for (const char* sql : {"SELECT COUNT(DISTINCT AdmitVNo) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'",
-                            "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'ADMIT' AND DischargeDate IS NOT NULL",
-                            "SELECT COUNT(DISTINCT PanelVNo) FROM data_Panelinfo",
-                            "SELECT COUNT(DISTINCT TreatmentVNo) FROM data_PatientTreatmentInfo"})
+    for (const char* sql :
+         {"SELECT COUNT(DISTINCT AdmitVNo) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'",
+          "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'ADMIT' AND DischargeDate IS "
+          "NOT NULL",
+          "SELECT COUNT(DISTINCT PanelVNo) FROM data_Panelinfo",
+          "SELECT COUNT(DISTINCT TreatmentVNo) FROM data_PatientTreatmentInfo"})
         EXPECT_EQ(count(QLatin1String(sql)), saves) << sql;
     expectSoundLedger();
 }

@@ -33,11 +33,12 @@ using receipts::SlipRequest;
 
 namespace {
 
-const QStringList kSlipColumns{"ReceiptID",   "ReceiptVNo",   "ReceiptDate",    "SessionFrom", "PatientID",
-                               "PatientName", "Age",          "Gender",         "NICNo",       "PhoneNo",
-                               "Address",     "PartyTitle",   "ReceiptTypeTitle", "CopyRemarks", "Amount",
-                               "Concession",  "TotalAmount",  "LoginID",        "EntryDateTime", "ModifyID",
-                               "ModifyDateTime", "Remarks"};
+const QStringList kSlipColumns{
+    "ReceiptID",      "ReceiptVNo",  "ReceiptDate",      "SessionFrom",   "PatientID",
+    "PatientName",    "Age",         "Gender",           "NICNo",         "PhoneNo",
+    "Address",        "PartyTitle",  "ReceiptTypeTitle", "CopyRemarks",   "Amount",
+    "Concession",     "TotalAmount", "LoginID",          "EntryDateTime", "ModifyID",
+    "ModifyDateTime", "Remarks"};
 
 class ReceiptSlipTest : public ReceiptBookFixture {
 protected:
@@ -59,10 +60,14 @@ protected:
     // A receipt as another window stored it, entered by user 7 and never edited.
     qint64 addReceipt(const QString& remarks) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, BUID, PatientID, "
-                           "PartyID, ReceiptTypeID, Amount, Concession, TotalAmount, NetAmount, Remarks, Type, "
-                           "LoginID, EntryDateTime) VALUES (?, 41, 1, 1, ?, ?, ?, 800, 80, 720, 720, ?, 'REC', 7, ?)"),
-            {today, kPatient, doctor, shareType, remarks, QDateTime(QDate(2024, 8, 15), QTime(9, 30, 5))},
+            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
+                           "BUID, PatientID, "
+                           "PartyID, ReceiptTypeID, Amount, Concession, TotalAmount, NetAmount, "
+                           "Remarks, Type, "
+                           "LoginID, EntryDateTime) VALUES (?, 41, 1, 1, ?, ?, ?, 800, 80, 720, "
+                           "720, ?, 'REC', 7, ?)"),
+            {today, kPatient, doctor, shareType, remarks,
+             QDateTime(QDate(2024, 8, 15), QTime(9, 30, 5))},
             QStringLiteral("ReceiptID"));
     }
     static QList<frm_ReportViewer*> viewers() {
@@ -84,12 +89,10 @@ protected:
     static QVariant field(const report::ReportObject& r, int position) {
         return r.ParameterFields().Item(position).value();
     }
-    template <typename Book = frm_ReceiptBookVoucherA>
-    Book* open() {
-        return openWindow<Book>();
-    }
+    template <typename Book = frm_ReceiptBookVoucherA> Book* open() { return openWindow<Book>(); }
     // New, the patient, doctor, type and amounts; then Save. The key of the receipt shown.
-    qint64 saveReceipt(frm_ReceiptBookVoucherA* f, const QString& amount, const QString& concession) {
+    qint64 saveReceipt(frm_ReceiptBookVoucherA* f, const QString& amount,
+                       const QString& concession) {
         click(f->cmd_New);
         testsupport::typeInto(f->txt_PatientID, QString::number(kPatient));
         f->dbc_Accountof->setBoundText(QString::number(doctor));
@@ -115,7 +118,8 @@ TEST_F(ReceiptSlipTest, EveryStyleOfBothBooksPrintsItsCopiesInOrder) {
     const QString c = QStringLiteral("Consultation");
     const QString jv = QStringLiteral("JV RECEIPT");
     const QString remarks = QStringLiteral("Follow-up visit");
-    const QStringList fourCopies{"Customer Copy", "Consultant Copy", "Accounts Copy", "Record Copy"};
+    const QStringList fourCopies{"Customer Copy", "Consultant Copy", "Accounts Copy",
+                                 "Record Copy"};
     const QList<Case> cases{
         {"A", 0, "rpt_ReceiptSlipA", fourCopies, {c, c, c, c}, true},
         {"A", 1, "rpt_ReceiptSlipB", {remarks, remarks}, {c, jv}, false},
@@ -139,16 +143,20 @@ TEST_F(ReceiptSlipTest, EveryStyleOfBothBooksPrintsItsCopiesInOrder) {
     };
     EXPECT_EQ(receipts::ReceiptBookASlips().entries().size(), 9);
     EXPECT_EQ(receipts::ReceiptBookASlips().entries().last(), QStringLiteral("Account Voucher"));
-    EXPECT_EQ(receipts::ReceiptBookBSlips().entries(), receipts::ReceiptBookASlips().entries().mid(0, 8));
+    EXPECT_EQ(receipts::ReceiptBookBSlips().entries(),
+              receipts::ReceiptBookASlips().entries().mid(0, 8));
     const QString audit = QStringLiteral("( Entry ID# : 7, 15-Aug-2024 09:30:05 )");
     for (const Case& k : cases) {
         const bool bookA = *k.book == 'A';
-        SCOPED_TRACE(QStringLiteral("book %1 style %2").arg(QLatin1String(k.book)).arg(k.index).toStdString());
+        SCOPED_TRACE(QStringLiteral("book %1 style %2")
+                         .arg(QLatin1String(k.book))
+                         .arg(k.index)
+                         .toStdString());
         SlipRequest r;
         r.receiptId = id;
         r.styleIndex = k.index;
-        const report::PrintJob job =
-            ReceiptSlipJob(bookA ? receipts::ReceiptBookASlips() : receipts::ReceiptBookBSlips(), r);
+        const report::PrintJob job = ReceiptSlipJob(
+            bookA ? receipts::ReceiptBookASlips() : receipts::ReceiptBookBSlips(), r);
         db::RecordSet rows;
         const report::ReportObject rpt = filled(job, &rows);
         EXPECT_EQ(rpt.layoutName(), QLatin1String(k.layout));
@@ -156,7 +164,8 @@ TEST_F(ReceiptSlipTest, EveryStyleOfBothBooksPrintsItsCopiesInOrder) {
         QStringList columns;
         for (int i = 0; i < rows.fieldCount(); ++i)
             columns << rows.fieldName(i);
-        EXPECT_EQ(columns.join(QLatin1Char(',')).toLower(), kSlipColumns.join(QLatin1Char(',')).toLower());
+        EXPECT_EQ(columns.join(QLatin1Char(',')).toLower(),
+                  kSlipColumns.join(QLatin1Char(',')).toLower());
         QStringList copies, types;
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
             copies << rows.text(QStringLiteral("CopyRemarks"));
@@ -178,12 +187,15 @@ TEST_F(ReceiptSlipTest, EveryStyleOfBothBooksPrintsItsCopiesInOrder) {
         const report::RenderedReport pages = rpt.render();
         EXPECT_EQ(pages.pageCount(), k.copies.size());
         const QString text = pages.text();
-        for (const QString& expected : k.copies + QStringList{"CITY HOSPITAL", "Bilal Ahmed", "Dr. Amina Khan",
-                                                              "720.00", "80.00", "Main Road, Kavrel"})
-            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        for (const QString& expected :
+             k.copies + QStringList{"CITY HOSPITAL", "Bilal Ahmed", "Dr. Amina Khan", "720.00",
+                                    "80.00", "Main Road, Kavrel"})
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                                 << text.toStdString();
         EXPECT_EQ(text.contains(audit), k.audit);
         // And on paper.
-        const QString pdf = pdfDir.filePath(QStringLiteral("slip-%1-%2.pdf").arg(QLatin1String(k.book)).arg(k.index));
+        const QString pdf = pdfDir.filePath(
+            QStringLiteral("slip-%1-%2.pdf").arg(QLatin1String(k.book)).arg(k.index));
         ASSERT_TRUE(rpt.exportToPdf(pdf));
         EXPECT_TRUE(testsupport::pdfText(pdf).contains(QStringLiteral("Bilal Ahmed")));
     }
@@ -193,11 +205,13 @@ TEST_F(ReceiptSlipTest, ABookAddsItsOwnStylesAndColumnsAsValues) {
     // Another book's table row (three copies, 1 as parameter 4), columns of its own after the
     // standard ones and a note in brackets after the remarks, every text a bound value.
     const qint64 id = addReceipt(QStringLiteral("Chest"));
-    const receipts::SlipBook book{
-        {{QStringLiteral("Style A"), QStringLiteral("ReceiptSlipA"),
-          {{QStringLiteral("Customer Copy")}, {QStringLiteral("Dept. Copy")}, {QStringLiteral("Accounts Copy")}},
-          true}},
-        1};
+    const receipts::SlipBook book{{{QStringLiteral("Style A"),
+                                    QStringLiteral("ReceiptSlipA"),
+                                    {{QStringLiteral("Customer Copy")},
+                                     {QStringLiteral("Dept. Copy")},
+                                     {QStringLiteral("Accounts Copy")}},
+                                    true}},
+                                  1};
     SlipRequest r;
     r.receiptId = id;
     r.extraColumns = {{QStringLiteral("String1"), QStringLiteral("Exposed By:")},
@@ -215,7 +229,9 @@ TEST_F(ReceiptSlipTest, ABookAddsItsOwnStylesAndColumnsAsValues) {
         db::RecordSet plain;
         filled(ReceiptSlipJob(book, r), &plain);
         EXPECT_EQ(plain.text(QStringLiteral("Remarks")), QStringLiteral("Chest"));
-        conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET Remarks = NULL WHERE ReceiptID = ?"), {id});
+        conn().execute(
+            QStringLiteral("UPDATE data_ReceiptsInfo SET Remarks = NULL WHERE ReceiptID = ?"),
+            {id});
         r.remarksNote = QStringLiteral("O'Neil Panel");
         filled(ReceiptSlipJob(book, r), &plain);
         EXPECT_EQ(plain.text(QStringLiteral("Remarks")), QStringLiteral("(O'Neil Panel)"));
@@ -242,18 +258,23 @@ TEST_F(ReceiptSlipTest, TheAuditLineShowsTheEditOnlyWhenThereWasOne) {
         {5, "Entry ID# : 7, 15-Aug-2024 09:30:05,  Modify ID# : 5, 01-Sep-2024 17:04:00"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(receipts::SlipAuditText(7, entered, c.modifyId, edited).toStdString(), c.expected);
-    EXPECT_EQ(receipts::SlipAuditText(QVariant(), QVariant(), QVariant(), QVariant()).toStdString(), "Entry ID# : , ");
+        EXPECT_EQ(receipts::SlipAuditText(7, entered, c.modifyId, edited).toStdString(),
+                  c.expected);
+    EXPECT_EQ(receipts::SlipAuditText(QVariant(), QVariant(), QVariant(), QVariant()).toStdString(),
+              "Entry ID# : , ");
 
     // Through the print, as each engine gives the columns back.
     const qint64 id = addReceipt(QStringLiteral("x"));
-    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET ModifyID = 5, ModifyDateTime = ? WHERE ReceiptID = ?"),
-                   {edited, id});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_ReceiptsInfo SET ModifyID = 5, ModifyDateTime = ? WHERE ReceiptID = ?"),
+        {edited, id});
     SlipRequest r;
     r.receiptId = id;
     r.styleIndex = 3;
-    EXPECT_EQ(field(filled(ReceiptSlipJob(receipts::ReceiptBookBSlips(), r)), 3).toString().toStdString(),
-              "( Entry ID# : 7, 15-Aug-2024 09:30:05,  Modify ID# : 5, 01-Sep-2024 17:04:00 )");
+    EXPECT_EQ(
+        field(filled(ReceiptSlipJob(receipts::ReceiptBookBSlips(), r)), 3).toString().toStdString(),
+        "( Entry ID# : 7, 15-Aug-2024 09:30:05,  Modify ID# : 5, 01-Sep-2024 17:04:00 )");
 }
 
 TEST_F(ReceiptSlipTest, TheAddressCarriesTheRoomShownAsAValue) {
@@ -266,7 +287,8 @@ TEST_F(ReceiptSlipTest, TheAddressCarriesTheRoomShownAsAValue) {
     filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r), &rows);
     ASSERT_EQ(rows.recordCount(), 4);
     EXPECT_EQ(rows.text(QStringLiteral("Address")), QStringLiteral("Street 4 # ") + r.roomText);
-    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = ?"), {kPatient});
+    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = ?"),
+                   {kPatient});
     r.roomText = QStringLiteral("Ward 3");
     filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r), &rows);
     EXPECT_EQ(rows.text(QStringLiteral("Address")), QStringLiteral("Ward 3"));
@@ -277,14 +299,19 @@ TEST_F(ReceiptSlipTest, TheAddressCarriesTheRoomShownAsAValue) {
     EXPECT_EQ(rows.text(QStringLiteral("PatientName")), QString());
 
     // Book A's window: the room of the patient's open admission.
-    const qint64 room = conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 3')"),
-                                                 {}, QStringLiteral("RoomID"));
-    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, PhoneNo, Address) "
-                                  "VALUES (?, 'Bilal Ahmed', '30', '0300', 'Street 4')"),
-                   {kPatient});
-    conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
-                                  "VALUES (?, ?, ?, ?, 'ADMIT')"),
-                   {QDateTime(today, QTime(9, 0)), kPatient, doctor, room});
+    const qint64 room = conn().insertReturningId(
+        QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 3')"), {},
+        QStringLiteral("RoomID"));
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, PhoneNo, Address) "
+            "VALUES (?, 'Bilal Ahmed', '30', '0300', 'Street 4')"),
+        {kPatient});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
+            "VALUES (?, ?, ?, ?, 'ADMIT')"),
+        {QDateTime(today, QTime(9, 0)), kPatient, doctor, room});
     auto* f = open();
     ASSERT_EQ(f->lbl_RoomNo->text(), QStringLiteral("Ward 3"));
     f->Cbo_PrintStyle->setCurrentIndex(2);
@@ -313,7 +340,10 @@ TEST_F(ReceiptSlipTest, TheAccountVoucherListsTheCashVouchersCreditLinesByTitle)
     auto* f = open();
     const qint64 id = saveReceipt(f, QStringLiteral("500"), QString());
     const qint64 cashVoucher =
-        conn().scalar(QStringLiteral("SELECT CashVoucherID FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {id})
+        conn()
+            .scalar(
+                QStringLiteral("SELECT CashVoucherID FROM data_ReceiptsInfo WHERE ReceiptID = ?"),
+                {id})
             .toLongLong();
     ASSERT_GT(cashVoucher, 0);
     // Two more credit lines whose titles sort round the posted one, and a debit that is left out.
@@ -322,11 +352,13 @@ TEST_F(ReceiptSlipTest, TheAccountVoucherListsTheCashVouchersCreditLinesByTitle)
         const char* side;
         double amount;
     };
-    for (const Line& l : {Line{kDoctorAccount, "Cr", 1}, Line{kTypeAccount, "Cr", 1},
-                          Line{kTypeAccount, "Dr", 2}})
-        conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
-                                      "VALUES (?, ?, ?, ?, 'added')"),
-                       {cashVoucher, l.account, l.amount, QLatin1String(l.side)});
+    for (const Line& l :
+         {Line{kDoctorAccount, "Cr", 1}, Line{kTypeAccount, "Cr", 1}, Line{kTypeAccount, "Dr", 2}})
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
+                "VALUES (?, ?, ?, ?, 'added')"),
+            {cashVoucher, l.account, l.amount, QLatin1String(l.side)});
     f->Cbo_PrintStyle->setCurrentIndex(8);
     click(f->cmd_Print);
     ASSERT_EQ(viewers().size(), 1);
@@ -334,8 +366,9 @@ TEST_F(ReceiptSlipTest, TheAccountVoucherListsTheCashVouchersCreditLinesByTitle)
     EXPECT_EQ(rpt.layoutName(), QStringLiteral("rpt_CashVoucherB"));
     EXPECT_EQ(rpt.ReportTitle(), QStringLiteral("Cash Receipt Voucher"));
     EXPECT_EQ(field(rpt, 1).toString(), QStringLiteral("City Hospital"));
-    EXPECT_EQ(field(rpt, 2).toString(), QStringLiteral("Date: ") + QLocale(QLocale::English).toString(
-                                                                         today, QStringLiteral("dd-MMM-yyyy")));
+    EXPECT_EQ(field(rpt, 2).toString(),
+              QStringLiteral("Date: ") +
+                  QLocale(QLocale::English).toString(today, QStringLiteral("dd-MMM-yyyy")));
     EXPECT_EQ(field(rpt, 3).toString(), QStringLiteral("Main Road, Kavrel"));
     EXPECT_TRUE(field(rpt, 4).isNull());
     const QString text = rpt.text();
@@ -458,7 +491,8 @@ TEST_F(ReceiptSlipTest, TheCaptionRowsTakeNoRoomOnBooksThatDoNotPassThem) {
     group.insert(QStringLiteral("header"), kept);
     groups.replace(0, group);
     json.insert(QStringLiteral("groups"), groups);
-    report::ReportObject without(report::parseLayout(QJsonDocument(json).toJson(), QStringLiteral("without")));
+    report::ReportObject without(
+        report::parseLayout(QJsonDocument(json).toJson(), QStringLiteral("without")));
     report::FillReport(without, rows, job);
 
     const report::RenderedReport a = slip.render(), b = without.render();
@@ -475,8 +509,8 @@ TEST_F(ReceiptSlipTest, TheAuditLineAndTheRemarksPrintWholeOnEverySlip) {
     conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET LoginID = 4711, ModifyID = 4712, "
                                   "ModifyDateTime = ? WHERE ReceiptID = ?"),
                    {QDateTime(QDate(2024, 9, 1), QTime(17, 4, 0)), id});
-    const QString audit =
-        QStringLiteral("( Entry ID# : 4711, 15-Aug-2024 09:30:05,  Modify ID# : 4712, 01-Sep-2024 17:04:00 )");
+    const QString audit = QStringLiteral(
+        "( Entry ID# : 4711, 15-Aug-2024 09:30:05,  Modify ID# : 4712, 01-Sep-2024 17:04:00 )");
     for (int style : {0, 1, 2}) {
         SCOPED_TRACE(style);
         SlipRequest r;

@@ -2,8 +2,8 @@
 #include "ReportTestSupport.h"
 
 #include "platform/report/Layout.h"
-#include "platform/report/ReportLibrary.h"
 #include "platform/report/Renderer.h"
+#include "platform/report/ReportLibrary.h"
 
 #include <QDate>
 #include <QFile>
@@ -64,20 +64,24 @@ TEST_F(ReportTest, LongReportsBreakIntoPagesWithHeadersOnEveryPage) {
         ASSERT_GE(page.size(), 3);
         const int header = p == 0 ? 2 : 0; // the report header opens page 1 only
         EXPECT_EQ(page.at(header), QStringLiteral("City Hospital | Cash Book"));
-        EXPECT_EQ(page.at(header + 1), QStringLiteral("Date | V.No | Narration | Debit | Credit | Balance"));
+        EXPECT_EQ(page.at(header + 1),
+                  QStringLiteral("Date | V.No | Narration | Debit | Credit | Balance"));
         EXPECT_EQ(page.last(), QStringLiteral("Footer | Page %1 of %2").arg(p + 1).arg(pages));
         EXPECT_EQ(page.count(QStringLiteral("Account : Cash Account")), p == 0 ? 1 : 0);
         // Every entry once, in order, none lost at a page break.
         for (const QString& line : page) {
-            if (!line.startsWith(QStringLiteral("01-Mar-2024 | "))) continue;
-            EXPECT_EQ(line, QStringLiteral("01-Mar-2024 | %1 | Entry number %1 | 10.00 | %2")
-                                .arg(nextEntry)
-                                .arg(formatValue(nextEntry * 10.0, FormatSpec{FormatKind::Amount}, {})));
+            if (!line.startsWith(QStringLiteral("01-Mar-2024 | ")))
+                continue;
+            EXPECT_EQ(line,
+                      QStringLiteral("01-Mar-2024 | %1 | Entry number %1 | 10.00 | %2")
+                          .arg(nextEntry)
+                          .arg(formatValue(nextEntry * 10.0, FormatSpec{FormatKind::Amount}, {})));
             ++nextEntry;
         }
     }
     EXPECT_EQ(nextEntry, 151);
-    EXPECT_TRUE(r.pageLines(pages - 1).contains(QStringLiteral("Grand Total (150 entries) | 1,500.00")));
+    EXPECT_TRUE(
+        r.pageLines(pages - 1).contains(QStringLiteral("Grand Total (150 entries) | 1,500.00")));
 
     // A larger top margin leaves less room on each page.
     rpt.SetTopMargin(1440 * 4);
@@ -85,8 +89,9 @@ TEST_F(ReportTest, LongReportsBreakIntoPagesWithHeadersOnEveryPage) {
 }
 
 TEST(ReportLayout, ParameterFieldsByPositionAndTypeAndSavedData) {
-    auto layout = loadLayoutFile(QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/report/layouts/rpt_Saved.json"),
-                                 QStringLiteral("rpt_Saved"));
+    auto layout =
+        loadLayoutFile(QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/report/layouts/rpt_Saved.json"),
+                       QStringLiteral("rpt_Saved"));
     ReportObject r(layout);
     r.SetFormulaText(1, QStringLiteral("abc"));
     r.ParameterFields().Item(2).SetValue(1234.5);
@@ -100,30 +105,37 @@ TEST(ReportLayout, ParameterFieldsByPositionAndTypeAndSavedData) {
     // group starts a page of its own.
     RenderedReport shown = r.render();
     ASSERT_EQ(shown.pageCount(), 2);
-    EXPECT_EQ(shown.pageLines(0),
-              (QStringList{QStringLiteral("Text abc; Number 1,234.50; Date 29-Feb-2024; Whole 7; YesNo Yes; "
-                                          "Decimals 1,234.5000000"),
-                           QStringLiteral("Item | Qty"), QStringLiteral("Kind A"),
-                           QStringLiteral("Design row 1 | 1"), QStringLiteral("1 of A"), QStringLiteral("1/2")}));
+    EXPECT_EQ(
+        shown.pageLines(0),
+        (QStringList{
+            QStringLiteral("Text abc; Number 1,234.50; Date 29-Feb-2024; Whole 7; YesNo Yes; "
+                           "Decimals 1,234.5000000"),
+            QStringLiteral("Item | Qty"), QStringLiteral("Kind A"),
+            QStringLiteral("Design row 1 | 1"), QStringLiteral("1 of A"), QStringLiteral("1/2")}));
     EXPECT_EQ(shown.pageLines(1),
-              (QStringList{QStringLiteral("Item | Qty"), QStringLiteral("Kind B"), QStringLiteral("Design row 2 | 2"),
-                           QStringLiteral("1 of B"), QStringLiteral("2/2")}));
+              (QStringList{QStringLiteral("Item | Qty"), QStringLiteral("Kind B"),
+                           QStringLiteral("Design row 2 | 2"), QStringLiteral("1 of B"),
+                           QStringLiteral("2/2")}));
 
     r.DiscardSavedData();
     const RenderedReport empty = r.render();
     ASSERT_EQ(empty.pageCount(), 1);
-    EXPECT_EQ(empty.pageLines(0).mid(1), (QStringList{QStringLiteral("Item | Qty"), QStringLiteral("1/1")}));
+    EXPECT_EQ(empty.pageLines(0).mid(1),
+              (QStringList{QStringLiteral("Item | Qty"), QStringLiteral("1/1")}));
 }
 
 TEST_F(ReportTest, RowsWithoutALayoutColumnAreRefusedWithTheColumnNamed) {
     ReportObject r = ReportLibrary::instance().open(QStringLiteral("Ledger"));
-    r.Database().SetDataSource(conn().query(QStringLiteral("SELECT AccountTitle, VDate, VNo, Debit, Credit FROM tst_Ledger")));
+    r.Database().SetDataSource(conn().query(
+        QStringLiteral("SELECT AccountTitle, VDate, VNo, Debit, Credit FROM tst_Ledger")));
     try {
         r.render();
         FAIL() << "rendered without the Narration column";
     } catch (const ReportError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("The report \"rpt_Ledger\" reads the column \"Narration\", which its "
-                                              "rows do not have."));
+        EXPECT_EQ(
+            e.message(),
+            QStringLiteral("The report \"rpt_Ledger\" reads the column \"Narration\", which its "
+                           "rows do not have."));
     }
 }
 
@@ -151,11 +163,13 @@ TEST_F(ReportTest, AColumnWithSeveralNamesReadsTheFirstTheRowsHave) {
             EXPECT_NE(*c.shown, '\0') << "rendered without either name";
         } catch (const ReportError& e) {
             EXPECT_EQ(*c.shown, '\0');
-            EXPECT_TRUE(e.message().contains(QStringLiteral("reads the column \"Debit\""))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("reads the column \"Debit\"")))
+                << e.message().toStdString();
         }
     }
-    EXPECT_THROW(parseLayout(QByteArray(R"({"columns": [{"field": ["A", 2]}]})"), QStringLiteral("rpt_X")),
-                 ReportError);
+    EXPECT_THROW(
+        parseLayout(QByteArray(R"({"columns": [{"field": ["A", 2]}]})"), QStringLiteral("rpt_X")),
+        ReportError);
 }
 
 TEST_F(ReportTest, AColumnsCaptionIsThatOfTheNameTheRowsHaveAndNoneWithoutIt) {
@@ -177,11 +191,13 @@ TEST_F(ReportTest, AColumnsCaptionIsThatOfTheNameTheRowsHaveAndNoneWithoutIt) {
         r.Database().SetDataSource(conn().query(QString::fromLatin1(c.sql)));
         const QString text = r.text().simplified();
         EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.header))) << text.toStdString();
-        EXPECT_EQ(text.contains(QStringLiteral("Count")), QByteArray(c.sql).contains("Counter")) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Count")), QByteArray(c.sql).contains("Counter"))
+            << text.toStdString();
     }
     // One caption per name of the field list, in place of the caption.
-    for (const char* wrong : {R"({"columns": [{"field": ["A", "B"], "captions": ["A"]}]})",
-                              R"({"columns": [{"field": "A", "caption": "A", "captions": ["A"]}]})"})
+    for (const char* wrong :
+         {R"({"columns": [{"field": ["A", "B"], "captions": ["A"]}]})",
+          R"({"columns": [{"field": "A", "caption": "A", "captions": ["A"]}]})"})
         EXPECT_THROW(parseLayout(QByteArray(wrong), QStringLiteral("rpt_X")), ReportError) << wrong;
 }
 
@@ -189,14 +205,15 @@ TEST_F(ReportTest, AColumnsCaptionIsThatOfTheNameTheRowsHaveAndNoneWithoutIt) {
 // position; a listed position the rows do not reach is a missing column, a line of some callers
 // only gives way where its column is missing, and names not listed are read by name.
 TEST_F(ReportTest, ColumnsListedByPositionAreReadWhateverTheRowsCallThem) {
-    const auto layout = parseLayout(QByteArray(R"({"positions": ["No", "Title", "Amount", "Balance"],
+    const auto layout =
+        parseLayout(QByteArray(R"({"positions": ["No", "Title", "Amount", "Balance"],
         "columns": [{"field": "Title", "caption": "Title", "width": 40},
                     {"field": "Amount", "caption": "Amount", "width": 30, "format": "integer"}],
         "summary": [{"cells": [{"text": "Total {sum:Amount} of {last:No}"}]},
                     {"cells": [{"text": "Balance {last:Balance|integer}"}], "withField": "Balance"},
                     {"text": "Note {field:Note}"}],
         "optionalFields": ["Note"]})"),
-                                    QStringLiteral("rpt_Positions"));
+                    QStringLiteral("rpt_Positions"));
     struct Case {
         const char* sql;
         QStringList shown; // empty: refused
@@ -211,7 +228,8 @@ TEST_F(ReportTest, ColumnsListedByPositionAreReadWhateverTheRowsCallThem) {
         {"SELECT 9 AS Amount, 'Lab' AS No, 120 AS Title, 5 AS Other, 'kept' AS Note",
          {"Title | Amount", "Lab | 120", "Total 120 of 9", "Balance 5", "Note kept"}},
         // Three columns: the balance line gives way.
-        {"SELECT 3 AS x, 'ECG' AS y, 75 AS z", {"Title | Amount", "ECG | 75", "Total 75 of 3", "Note "}},
+        {"SELECT 3 AS x, 'ECG' AS y, 75 AS z",
+         {"Title | Amount", "ECG | 75", "Total 75 of 3", "Note "}},
         // Two columns: the amount a column needs is missing.
         {"SELECT 3 AS x, 'ECG' AS y", {}},
     };
@@ -224,12 +242,16 @@ TEST_F(ReportTest, ColumnsListedByPositionAreReadWhateverTheRowsCallThem) {
             EXPECT_FALSE(c.shown.isEmpty()) << "rendered without the amount";
         } catch (const ReportError& e) {
             EXPECT_TRUE(c.shown.isEmpty());
-            EXPECT_TRUE(e.message().contains(QStringLiteral("reads the column \"Amount\""))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("reads the column \"Amount\"")))
+                << e.message().toStdString();
         }
     }
-    EXPECT_THROW(parseLayout(QByteArray(R"({"positions": ["A", "a"]})"), QStringLiteral("rpt_X")), ReportError);
-    EXPECT_THROW(parseLayout(QByteArray(R"({"positions": []})"), QStringLiteral("rpt_X")), ReportError);
-    EXPECT_THROW(parseLayout(QByteArray(R"({"positions": ["A", 2]})"), QStringLiteral("rpt_X")), ReportError);
+    EXPECT_THROW(parseLayout(QByteArray(R"({"positions": ["A", "a"]})"), QStringLiteral("rpt_X")),
+                 ReportError);
+    EXPECT_THROW(parseLayout(QByteArray(R"({"positions": []})"), QStringLiteral("rpt_X")),
+                 ReportError);
+    EXPECT_THROW(parseLayout(QByteArray(R"({"positions": ["A", 2]})"), QStringLiteral("rpt_X")),
+                 ReportError);
 }
 
 // A balance of each row alone, for rows that repeat their group's totals: it never runs on from
@@ -244,14 +266,17 @@ TEST_F(ReportTest, ABalanceOfEachRowStartsAgainOnEveryRow) {
          "running": {"add": ["Pkg"], "subtract": ["Paid"]}}]})"),
                                     QStringLiteral("rpt_EachRow"));
     ReportObject r(layout);
-    r.Database().SetDataSource(conn().query(
-        QStringLiteral("SELECT 100 AS Pkg, 30 AS Paid UNION ALL SELECT 100, 30 UNION ALL SELECT 50, 60")));
+    r.Database().SetDataSource(conn().query(QStringLiteral(
+        "SELECT 100 AS Pkg, 30 AS Paid UNION ALL SELECT 100, 30 UNION ALL SELECT 50, 60")));
     const QStringList lines = r.render().pageLines(0);
-    EXPECT_TRUE(lines.contains(QStringLiteral("100 | 30 | 70 | 140"))) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("50 | 60 | -10 | 130"))) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_THROW(parseLayout(QByteArray(R"({"columns": [{"name": "B", "running": {"eachRows": true}}]})"),
-                             QStringLiteral("rpt_X")),
-                 ReportError);
+    EXPECT_TRUE(lines.contains(QStringLiteral("100 | 30 | 70 | 140")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("50 | 60 | -10 | 130")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_THROW(
+        parseLayout(QByteArray(R"({"columns": [{"name": "B", "running": {"eachRows": true}}]})"),
+                    QStringLiteral("rpt_X")),
+        ReportError);
 }
 
 TEST_F(ReportTest, AColumnOfSomeRowsShowsAndSumsOnlyTheirValues) {
@@ -263,9 +288,10 @@ TEST_F(ReportTest, AColumnOfSomeRowsShowsAndSumsOnlyTheirValues) {
         "summary": [{"cells": [{"column": "Debit", "text": "{sum:Debit}"}, {"column": "Credit", "text": "{sum:Credit}"}]}]})"),
                                     QStringLiteral("rpt_Sides"));
     ReportObject r(layout);
-    r.Database().SetDataSource(conn().query(QStringLiteral(
-        "SELECT 'Rent' AS Title, 100.5 AS Amount, 'Dr' AS DrOrCr UNION ALL "
-        "SELECT 'Bank', 60, 'cr ' UNION ALL SELECT 'Cash', 40.5, 'Cr' UNION ALL SELECT 'Fee', 7, 'DR'")));
+    r.Database().SetDataSource(conn().query(
+        QStringLiteral("SELECT 'Rent' AS Title, 100.5 AS Amount, 'Dr' AS DrOrCr UNION ALL "
+                       "SELECT 'Bank', 60, 'cr ' UNION ALL SELECT 'Cash', 40.5, 'Cr' UNION ALL "
+                       "SELECT 'Fee', 7, 'DR'")));
     const QStringList lines = r.render().pageLines(0);
     EXPECT_TRUE(lines.contains(QStringLiteral("Rent | 100.50"))) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Bank | 60.00")));
@@ -273,11 +299,13 @@ TEST_F(ReportTest, AColumnOfSomeRowsShowsAndSumsOnlyTheirValues) {
     EXPECT_TRUE(lines.contains(QStringLiteral("107.50 | 100.50")));
     // The condition names a column the rows must have.
     ReportObject noSide(layout);
-    noSide.Database().SetDataSource(conn().query(QStringLiteral("SELECT 'Rent' AS Title, 1 AS Amount")));
+    noSide.Database().SetDataSource(
+        conn().query(QStringLiteral("SELECT 'Rent' AS Title, 1 AS Amount")));
     EXPECT_THROW(noSide.render(), ReportError);
-    EXPECT_THROW(parseLayout(QByteArray(R"({"columns": [{"field": "A", "onlyWhere": {"is": "Dr"}}]})"),
-                             QStringLiteral("rpt_X")),
-                 ReportError);
+    EXPECT_THROW(
+        parseLayout(QByteArray(R"({"columns": [{"field": "A", "onlyWhere": {"is": "Dr"}}]})"),
+                    QStringLiteral("rpt_X")),
+        ReportError);
 }
 
 TEST_F(ReportTest, AColumnOrCellByAParameterPrintsOnlyWhileTheParameterReadsItsValue) {
@@ -291,21 +319,31 @@ TEST_F(ReportTest, AColumnOrCellByAParameterPrintsOnlyWhileTheParameterReadsItsV
     for (const int shown : {0, 1}) {
         SCOPED_TRACE(shown);
         ReportObject r(layout);
-        r.Database().SetDataSource(conn().query(QStringLiteral("SELECT 'Hb' AS Title, '11.2' AS Earlier")));
+        r.Database().SetDataSource(
+            conn().query(QStringLiteral("SELECT 'Hb' AS Title, '11.2' AS Earlier")));
         r.ParameterFields().Item(1).SetValue(QStringLiteral("May"));
         r.ParameterFields().Item(2).SetValue(shown);
         const QStringList lines = r.render().pageLines(0);
-        EXPECT_EQ(lines.contains(shown ? QStringLiteral("Test | Earlier") : QStringLiteral("Test")), true)
+        EXPECT_EQ(lines.contains(shown ? QStringLiteral("Test | Earlier") : QStringLiteral("Test")),
+                  true)
             << lines.join('\n').toStdString();
         EXPECT_EQ(lines.contains(shown ? QStringLiteral("Hb | 11.2") : QStringLiteral("Hb")), true);
-        EXPECT_EQ(lines.contains(shown ? QStringLiteral("Total | of May") : QStringLiteral("Total")), true);
+        EXPECT_EQ(
+            lines.contains(shown ? QStringLiteral("Total | of May") : QStringLiteral("Total")),
+            true);
     }
-    EXPECT_THROW(parseLayout(QByteArray(R"({"columns": [{"field": "A", "onlyWhere": {"field": "B", "param": 1, "is": "1"}}]})"),
-                             QStringLiteral("rpt_X")),
-                 ReportError);
-    EXPECT_THROW(parseLayout(QByteArray(R"({"summary": [{"cells": [{"text": "a", "onlyWhere": {"param": 0, "is": "1"}}]}]})"),
-                             QStringLiteral("rpt_X")),
-                 ReportError);
+    EXPECT_THROW(
+        parseLayout(
+            QByteArray(
+                R"({"columns": [{"field": "A", "onlyWhere": {"field": "B", "param": 1, "is": "1"}}]})"),
+            QStringLiteral("rpt_X")),
+        ReportError);
+    EXPECT_THROW(
+        parseLayout(
+            QByteArray(
+                R"({"summary": [{"cells": [{"text": "a", "onlyWhere": {"param": 0, "is": "1"}}]}]})"),
+            QStringLiteral("rpt_X")),
+        ReportError);
 }
 
 TEST_F(ReportTest, TheRecordSourceIsAClone) {
@@ -329,9 +367,11 @@ TEST(ReportLayout, FaultyLayoutsAreRefusedWithTheFaultNamed) {
         {"{\"reportHeader\": [\"{param:0}\"]}", "bad placeholder \"{param:0}\""},
         {"{\"summary\": [{\"cells\": [{\"column\": \"X\", \"text\": \"a\"}]}]}", "no column \"X\""},
         {"{\"summary\": [{\"subreport\": \"S\"}]}", "no subreport \"S\""},
-        {"{\"columns\": [{\"field\": \"A\", \"width\": 300}]}", "the columns are 300.0 mm wide, the page leaves 190.0 mm"},
+        {"{\"columns\": [{\"field\": \"A\", \"width\": 300}]}",
+         "the columns are 300.0 mm wide, the page leaves 190.0 mm"},
         {"{\"columns\": [{\"field\": \"A\", \"format\": \"money\"}]}", "unknown format \"money\""},
-        {"{\"groups\": [{\"field\": \"G\", \"header\": [{\"subreport\": \"S\"}]}], \"subreports\": {\"S\": {}}}",
+        {"{\"groups\": [{\"field\": \"G\", \"header\": [{\"subreport\": \"S\"}]}], \"subreports\": "
+         "{\"S\": {}}}",
          "a subreport can stand only in the report header or the summary"},
         {"{\"columns\": [{\"name\": \"B\", \"running\": {\"resetOnGroup\": \"G\"}}]}",
          "running column \"B\" resets on \"G\", which is no group"},
@@ -344,14 +384,16 @@ TEST(ReportLayout, FaultyLayoutsAreRefusedWithTheFaultNamed) {
             parseLayout(QByteArray(c.json), QStringLiteral("rpt_X"));
             ADD_FAILURE() << "accepted";
         } catch (const ReportError& e) {
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message)))
+                << e.message().toStdString();
         }
     }
 }
 
 TEST(ReportLayout, ValuesAreWrittenInTheLayoutsFormats) {
     auto fmt = [](const char* text) {
-        const Template t = Template::parse(QStringLiteral("{param:1|%1}").arg(QString::fromUtf8(text)));
+        const Template t =
+            Template::parse(QStringLiteral("{param:1|%1}").arg(QString::fromUtf8(text)));
         return t.segments.at(0).format;
     };
     FormatSpec blank = fmt("amount");
@@ -366,7 +408,7 @@ TEST(ReportLayout, ValuesAreWrittenInTheLayoutsFormats) {
         {1234567.891, fmt("amount"), {}, "1,234,567.89"},
         {2.345, fmt("amount"), {}, "2.34"},
         {2.355, fmt("amount"), {}, "2.36"},
-        {QStringLiteral("-15.5000"), fmt("amount"), {}, "-15.50"},  // PostgreSQL numeric text
+        {QStringLiteral("-15.5000"), fmt("amount"), {}, "-15.50"}, // PostgreSQL numeric text
         {-0.001, fmt("amount"), {}, "0.00"},
         {0.0, blank, {}, ""},
         {12.5, fmt("integer"), {}, "12"},
@@ -375,7 +417,7 @@ TEST(ReportLayout, ValuesAreWrittenInTheLayoutsFormats) {
         {3.14159, fmt("number:3"), {}, "3.142"},
         {3.14159, fmt("number:p2"), {QStringLiteral("x"), 1.0}, "3.1"},
         {3.14159, fmt("number:p2"), {QStringLiteral("x"), 0}, "3"},
-        {QStringLiteral("2024-07-04"), fmt("date"), {}, "04-Jul-2024"},   // SQLite date text
+        {QStringLiteral("2024-07-04"), fmt("date"), {}, "04-Jul-2024"}, // SQLite date text
         {QDate(2024, 12, 25), fmt("date"), {}, "25-Dec-2024"},
         {QDateTime(QDate(2024, 1, 2), QTime(14, 5)), fmt("datetime"), {}, "02-Jan-2024 14:05"},
         {QVariant(), fmt("amount"), {}, ""},
@@ -399,7 +441,8 @@ TEST_F(ReportTest, LibraryGivesANewObjectPerReadOverOneParsedLayout) {
         lib.open(QStringLiteral("Missing"));
         FAIL() << "opened a layout that has no file";
     } catch (const ReportError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The report layout \"rpt_Missing\" is not installed")));
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("The report layout \"rpt_Missing\" is not installed")));
     }
     EXPECT_THROW(a.OpenSubreport(QStringLiteral("Sub_None.rpt")), ReportError);
 }
@@ -423,8 +466,9 @@ TEST_F(ReportTest, PdfOutputHoldsTheReportText) {
     const QString path = tempPath(QStringLiteral("ledger.pdf"));
     ASSERT_TRUE(filledLedger().exportToPdf(path));
     const QString text = pdfText(path);
-    for (const char* part : {"City Hospital", "Account Ledger Report", "Account : Cash Account", "Fees received",
-                             "1,549.88", "Grand Total (5 entries)", "3,800.12", "Heads: 2", "Page 1 of 1"})
+    for (const char* part :
+         {"City Hospital", "Account Ledger Report", "Account : Cash Account", "Fees received",
+          "1,549.88", "Grand Total (5 entries)", "3,800.12", "Heads: 2", "Page 1 of 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
     // An unwritable path fails rather than claiming success.
     EXPECT_FALSE(filledLedger().exportToPdf(tempPath(QStringLiteral("no/such/folder/x.pdf"))));

@@ -39,7 +39,8 @@ protected:
         chkAutoPrint_.setObjectName(QStringLiteral("chk_AutoPrint"));
     }
     void TearDown() override {
-        for (frm_ReportViewer* w : viewers()) delete w;
+        for (frm_ReportViewer* w : viewers())
+            delete w;
         ReportTest::TearDown();
     }
 
@@ -50,9 +51,11 @@ protected:
         job.title = QStringLiteral("Account Ledger Report");
         job.parameters = {QStringLiteral("City Hospital"), QStringLiteral("Dated: 31-Jan-2024"),
                           QStringLiteral("Letter head footer"), 500.0};
-        job.subreports = {{QStringLiteral("Sub_Heads.rpt"),
-                           QStringLiteral("SELECT Head, Amount FROM tst_Heads WHERE Amount > ? ORDER BY Head"),
-                           {0}, {2.0}}};
+        job.subreports = {
+            {QStringLiteral("Sub_Heads.rpt"),
+             QStringLiteral("SELECT Head, Amount FROM tst_Heads WHERE Amount > ? ORDER BY Head"),
+             {0},
+             {2.0}}};
         job.zoomPercent = 110;
         job.disable = {&cmdPrint_, &chkAutoPrint_};
         job.status = [this](const QString& text) { status_ << text; };
@@ -75,7 +78,8 @@ protected:
     static QList<frm_ReportViewer*> viewers() {
         QList<frm_ReportViewer*> out;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* v = qobject_cast<frm_ReportViewer*>(w)) out << v;
+            if (auto* v = qobject_cast<frm_ReportViewer*>(w))
+                out << v;
         return out;
     }
 
@@ -84,11 +88,13 @@ protected:
     QStringList status_;
 };
 
-const QStringList kStatusTexts{QStringLiteral("Please Wait While loading Report..."), QStringLiteral("Ready...")};
+const QStringList kStatusTexts{QStringLiteral("Please Wait While loading Report..."),
+                               QStringLiteral("Ready...")};
 
 TEST_F(PrintRoutineTest, AnEmptyResultIsRefusedAndNothingOpens) {
     PrintJob job = ledgerJob();
-    job.sql = QStringLiteral("SELECT AccountTitle, VDate, VNo, Narration, Debit, Credit FROM tst_Ledger WHERE VNo = ?");
+    job.sql = QStringLiteral(
+        "SELECT AccountTitle, VDate, VNo, Narration, Debit, Credit FROM tst_Ledger WHERE VNo = ?");
     job.params = {99};
     bool printed = false;
     ScopedPrinterChooser printer([&](QPrinter&) { return printed = true; });
@@ -97,7 +103,8 @@ TEST_F(PrintRoutineTest, AnEmptyResultIsRefusedAndNothingOpens) {
     EXPECT_EQ(RunPrintRoutine(job), PrintResult::NoData);
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages().at(0).icon, ui::MessageIcon::Information);
-    EXPECT_EQ(messages().messages().at(0).text, QStringLiteral("No Data Found To Preview Report...."));
+    EXPECT_EQ(messages().messages().at(0).text,
+              QStringLiteral("No Data Found To Preview Report...."));
     EXPECT_EQ(messages().messages().at(0).title, QStringLiteral("Preview Report"));
     EXPECT_TRUE(viewers().isEmpty());
     EXPECT_FALSE(printed);
@@ -121,7 +128,8 @@ TEST_F(PrintRoutineTest, TheReportOpensInANewViewerWindowEachTime) {
     EXPECT_EQ(w->CRViewer->zoom(), viewerZoom(110));
     const QStringList page = w->CRViewer->rendered().pageLines(0);
     EXPECT_TRUE(page.contains(QStringLiteral("Dated: 31-Jan-2024")));
-    EXPECT_TRUE(page.contains(QStringLiteral("Total Cash Account (3 entries) | 1,300.12 | 250.25 | 1,549.88")));
+    EXPECT_TRUE(page.contains(
+        QStringLiteral("Total Cash Account (3 entries) | 1,300.12 | 250.25 | 1,549.88")));
     // The subreport ran its own statement and took 2 decimals at its position 1.
     EXPECT_TRUE(page.contains(QStringLiteral("Fees | 300.12")));
     EXPECT_TRUE(page.contains(QStringLiteral("Heads: 2 | 550.38")));
@@ -165,7 +173,8 @@ TEST_F(PrintRoutineTest, AWindowsSecondPrintShowsItsViewerAgain) {
     ASSERT_EQ(viewersInArea().size(), 1);
     EXPECT_EQ(viewersInArea().first(), first.data());
     EXPECT_EQ(first->Temp.ReportTitle(), QStringLiteral("Account Ledger Report Again"));
-    EXPECT_TRUE(first->CRViewer->rendered().pageLines(0).contains(QStringLiteral("Account Ledger Report Again")));
+    EXPECT_TRUE(first->CRViewer->rendered().pageLines(0).contains(
+        QStringLiteral("Account Ledger Report Again")));
     EXPECT_EQ(ui::childFrame(first)->geometry(), area->viewport()->rect());
     EXPECT_EQ(area->activeSubWindow(), ui::childFrame(first));
 
@@ -193,7 +202,8 @@ TEST_F(PrintRoutineTest, ParameterFieldsMayComeFromTheRowsFetched) {
     int rowsSeen = -1;
     job.parametersFromRows = [&](const db::RecordSet& rows) {
         rowsSeen = rows.recordCount();
-        return QVariantList{QVariant(), QStringLiteral("First: ") + rows.text(QStringLiteral("Narration"))};
+        return QVariantList{QVariant(),
+                            QStringLiteral("First: ") + rows.text(QStringLiteral("Narration"))};
     };
     EXPECT_EQ(RunPrintRoutine(job), PrintResult::Shown);
     ASSERT_EQ(viewers().size(), 1);
@@ -242,7 +252,8 @@ TEST_F(PrintRoutineTest, AutoPrintPrintsWithoutADialogOnlyWithThePrintRight) {
         }
         EXPECT_TRUE(cmdPrint_.isEnabled());
         EXPECT_TRUE(chkAutoPrint_.isEnabled());
-        for (frm_ReportViewer* w : viewers()) delete w;
+        for (frm_ReportViewer* w : viewers())
+            delete w;
     }
     EXPECT_TRUE(messages().messages().isEmpty());
 }
@@ -254,8 +265,9 @@ TEST_F(PrintRoutineTest, AutoPrintWithNoPrinterInstalledSaysSo) {
     job.rights = QStringLiteral("ALLOWED, PRINT");
     EXPECT_EQ(RunPrintRoutine(job), PrintResult::Failed);
     ASSERT_EQ(messages().messages().size(), 1);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("No printer is installed on this workstation, so the report was "
-                                                    "not printed. Install a printer and print it again."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("No printer is installed on this workstation, so the report was "
+                             "not printed. Install a printer and print it again."));
     EXPECT_TRUE(viewers().isEmpty());
 }
 
@@ -266,8 +278,9 @@ TEST_F(PrintRoutineTest, DatabaseAndReportErrorsAreShownAndTheWindowIsGivenBack)
         const char* message;
     };
     const Case cases[] = {
-        {"SELECT NoSuchColumn FROM tst_Ledger", "Ledger", nullptr},  // the engine's own words
-        {"SELECT AccountTitle FROM tst_Ledger", "Missing", "The report layout \"rpt_Missing\" is not installed"},
+        {"SELECT NoSuchColumn FROM tst_Ledger", "Ledger", nullptr}, // the engine's own words
+        {"SELECT AccountTitle FROM tst_Ledger", "Missing",
+         "The report layout \"rpt_Missing\" is not installed"},
         {"SELECT AccountTitle, VNo FROM tst_Ledger", "Ledger", "reads the column \"VDate\""},
     };
     for (const Case& c : cases) {
@@ -281,8 +294,11 @@ TEST_F(PrintRoutineTest, DatabaseAndReportErrorsAreShownAndTheWindowIsGivenBack)
         EXPECT_EQ(RunPrintRoutine(job), PrintResult::Failed);
         ASSERT_EQ(messages().messages().size(), 1);
         EXPECT_EQ(messages().messages().at(0).icon, ui::MessageIcon::Critical);
-        if (c.message) EXPECT_TRUE(messages().lastText().contains(QString::fromUtf8(c.message))) << messages().lastText().toStdString();
-        else EXPECT_FALSE(messages().lastText().isEmpty());
+        if (c.message)
+            EXPECT_TRUE(messages().lastText().contains(QString::fromUtf8(c.message)))
+                << messages().lastText().toStdString();
+        else
+            EXPECT_FALSE(messages().lastText().isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(viewers().isEmpty());
         EXPECT_EQ(status_, kStatusTexts);
@@ -301,7 +317,8 @@ TEST_F(PrintRoutineTest, AnEmbeddedViewerShowsTheEmptyReportOrKeepsThePreviousOn
     EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Grand Total (5 entries)")));
 
     // A window that checks for rows keeps the report shown before.
-    job.sql = ledgerSql().replace(QStringLiteral("ORDER BY"), QStringLiteral("WHERE VNo > 100 ORDER BY"));
+    job.sql =
+        ledgerSql().replace(QStringLiteral("ORDER BY"), QStringLiteral("WHERE VNo > 100 ORDER BY"));
     EXPECT_EQ(RunPrintRoutine(job), PrintResult::NoData);
     EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Grand Total (5 entries)")));
 
@@ -310,14 +327,17 @@ TEST_F(PrintRoutineTest, AnEmbeddedViewerShowsTheEmptyReportOrKeepsThePreviousOn
     EXPECT_EQ(RunPrintRoutine(job), PrintResult::Shown);
     EXPECT_TRUE(viewer.rendered().pageLines(0).contains(QStringLiteral("Grand Total (0 entries)")));
     EXPECT_EQ(viewer.zoom(), viewerZoom(110));
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("No Data Found To Preview Report....")});
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("No Data Found To Preview Report....")});
 }
 
 // Rows of several accounts whose groups run across the batches the rows are read in.
-const QString kGroupedRows = QStringLiteral(
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-    "SELECT 'Account ' || CAST((i - 1) / 300 AS VARCHAR(10)) AS AccountTitle, '2024-03-01' AS VDate, "
-    "i AS VNo, 'Entry number ' || CAST(i AS VARCHAR(10)) AS Narration, i % 7 AS Debit, i % 3 AS Credit FROM n");
+const QString kGroupedRows =
+    QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                   "SELECT 'Account ' || CAST((i - 1) / 300 AS VARCHAR(10)) AS AccountTitle, "
+                   "'2024-03-01' AS VDate, "
+                   "i AS VNo, 'Entry number ' || CAST(i AS VARCHAR(10)) AS Narration, i % 7 AS "
+                   "Debit, i % 3 AS Credit FROM n");
 
 // A report window's rows come as they are read, batch by batch: the report it shows is the one the
 // same rows read whole make, groups, running balances and totals across the batches included.
@@ -350,7 +370,8 @@ TEST_F(PrintRoutineTest, AReportWindowShowsItsFirstPageWhileTheRowsAreStillRead)
     job.params = {300000};
     job.subreports[0].sql = QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000000) "
-        "SELECT 'Head ' || CAST(i % 10 AS VARCHAR(10)) AS Head, SUM(i) AS Amount FROM n GROUP BY i % 10");
+        "SELECT 'Head ' || CAST(i % 10 AS VARCHAR(10)) AS Head, SUM(i) AS Amount FROM n GROUP BY i "
+        "% 10");
     job.subreports[0].params = {};
     ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
     EXPECT_GE(viewer->rendered().pagesReady(), 1);
@@ -358,7 +379,8 @@ TEST_F(PrintRoutineTest, AReportWindowShowsItsFirstPageWhileTheRowsAreStillRead)
     EXPECT_FALSE(viewer->rendered().isComplete());
     // The label counts the pages laid out so far.
     const QString label = viewer->lbl_Page->text();
-    EXPECT_TRUE(label.startsWith(QStringLiteral("Page 1 of ")) && label.contains(QLatin1Char('+'))) << label.toStdString();
+    EXPECT_TRUE(label.startsWith(QStringLiteral("Page 1 of ")) && label.contains(QLatin1Char('+')))
+        << label.toStdString();
     QElapsedTimer closing;
     closing.start();
     viewer.reset();
@@ -374,9 +396,12 @@ TEST_F(PrintRoutineTest, AReportWindowSeesItsOwnTransactionAndReportsAFailingSta
     PrintJob job = windowJob(viewer);
     {
         db::Transaction t(conn());
-        conn().execute(QStringLiteral("INSERT INTO tst_Ledger (AccountTitle, VDate, VNo, Narration, Debit, Credit) "
-                                      "VALUES (?, ?, ?, ?, ?, ?)"),
-                       {QStringLiteral("Cash Account"), QDate(2024, 1, 7), 6, QStringLiteral("Not yet committed"), 5.0, 0.0});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO tst_Ledger (AccountTitle, VDate, VNo, Narration, Debit, Credit) "
+                "VALUES (?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("Cash Account"), QDate(2024, 1, 7), 6,
+             QStringLiteral("Not yet committed"), 5.0, 0.0});
         ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
         EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Not yet committed")));
     }

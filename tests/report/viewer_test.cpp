@@ -58,7 +58,8 @@ TEST_F(ReportTest, ViewerWindowShowsItsReportAndEscClosesOnlyThatWindow) {
     EXPECT_EQ(viewer->pageCount(), 1);
     EXPECT_EQ(viewer->lbl_Page->text(), QStringLiteral("Page 1 of 1"));
     EXPECT_EQ(viewer->zoom(), viewerZoom(110));
-    EXPECT_TRUE(viewer->rendered().text().contains(QStringLiteral("Grand Total (5 entries) | 3,800.12 | 1,450.75")));
+    EXPECT_TRUE(viewer->rendered().text().contains(
+        QStringLiteral("Grand Total (5 entries) | 3,800.12 | 1,450.75")));
 
     // Esc pressed in the page preview reaches the window.
     QTest::keyClick(viewer->findChild<QScrollArea*>(QStringLiteral("PreviewArea")), Qt::Key_Escape);
@@ -104,7 +105,8 @@ TEST_F(ReportTest, ViewerZoomsAndTurnsPages) {
 
     v.Zoom(1);
     EXPECT_EQ(v.cbo_Zoom->currentText(), QStringLiteral("Page Width"));
-    const int viewport = v.findChild<QScrollArea*>(QStringLiteral("PreviewArea"))->viewport()->width();
+    const int viewport =
+        v.findChild<QScrollArea*>(QStringLiteral("PreviewArea"))->viewport()->width();
     EXPECT_NEAR(v.scale() * v.rendered().pageSize().width(), viewport - 32, 2.0);
     for (int percent : {100, 110, 120}) {
         v.Zoom(percent);
@@ -132,7 +134,8 @@ TEST_F(ReportTest, ViewerZoomsAndTurnsPages) {
 TEST_F(ReportTest, SaveAsPdfOffersTheDocumentsFolderThenTheLastOneUsed) {
     const QByteArray home = qgetenv("HOME");
     const QDir fresh(tempPath(QStringLiteral("home")));
-    ASSERT_TRUE(fresh.mkpath(QStringLiteral("Documents")) && fresh.mkpath(QStringLiteral("reports")));
+    ASSERT_TRUE(fresh.mkpath(QStringLiteral("Documents")) &&
+                fresh.mkpath(QStringLiteral("reports")));
     qputenv("HOME", fresh.path().toLocal8Bit());
     ReportViewer v;
     v.SetReportSource(filledLedger());
@@ -141,7 +144,8 @@ TEST_F(ReportTest, SaveAsPdfOffersTheDocumentsFolderThenTheLastOneUsed) {
         QString offered;
         ui::ScopedModalHandler handler([&](QDialog& d) {
             auto& dialog = dynamic_cast<QFileDialog&>(d);
-            offered = QDir(dialog.directory()).absolutePath() + QStringLiteral(" | ") + dialog.selectedFiles().value(0);
+            offered = QDir(dialog.directory()).absolutePath() + QStringLiteral(" | ") +
+                      dialog.selectedFiles().value(0);
             dialog.selectFile(target);
             return static_cast<int>(QDialog::Accepted);
         });
@@ -184,9 +188,11 @@ TEST_F(ReportTest, ViewerSavesAsPdfAndPrintsThroughThePrinterDialog) {
             return static_cast<int>(QDialog::Accepted);
         });
         QTest::mouseClick(v.cmd_SaveAsPdf, Qt::LeftButton);
-        EXPECT_TRUE(offered.endsWith(QStringLiteral("Account Ledger Report.pdf"))) << offered.toStdString();
+        EXPECT_TRUE(offered.endsWith(QStringLiteral("Account Ledger Report.pdf")))
+            << offered.toStdString();
     }
-    EXPECT_TRUE(pdfText(saved + QStringLiteral(".pdf")).contains(QStringLiteral("Account Ledger Report")));
+    EXPECT_TRUE(
+        pdfText(saved + QStringLiteral(".pdf")).contains(QStringLiteral("Account Ledger Report")));
 
     const QString printed = tempPath(QStringLiteral("printed.pdf"));
     {
@@ -235,9 +241,11 @@ TEST_F(ReportTest, SaveAsPdfKeepsAFullPathTypedIntoTheDialog) {
             box->setFocus();
             box->selectAll();
             for (const QChar c : typed) {
-                QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : box, QString(c));
+                QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : box,
+                                 QString(c));
                 QTest::qWait(2);
-                if (box->completer() && box->completer()->popup() && box->completer()->popup()->isVisible())
+                if (box->completer() && box->completer()->popup() &&
+                    box->completer()->popup()->isVisible())
                     popup = true;
             }
             shown = box->text();
@@ -273,7 +281,8 @@ TEST_F(ReportTest, PrinterDialogPageRangeIsHonoured) {
 
 TEST_F(ReportTest, AReportThatCannotBeDrawnIsReportedAndLeavesTheViewerEmpty) {
     ReportObject rpt = ReportLibrary::instance().open(QStringLiteral("Ledger"));
-    rpt.Database().SetDataSource(conn().query(QStringLiteral("SELECT AccountTitle, VNo FROM tst_Ledger")));
+    rpt.Database().SetDataSource(
+        conn().query(QStringLiteral("SELECT AccountTitle, VNo FROM tst_Ledger")));
     ReportViewer v;
     v.SetReportSource(rpt);
     EXPECT_FALSE(v.ViewReport());
@@ -298,7 +307,8 @@ TEST_F(ReportTest, AFiveThousandRowReportOpensInTheViewerWithinTwoSeconds) {
     RecordProperty("milliseconds", static_cast<int>(ms));
     EXPECT_LT(ms, 2000);
     EXPECT_GT(window->CRViewer->pageCount(), 50);
-    EXPECT_TRUE(window->CRViewer->rendered().text().contains(QStringLiteral("\nGrand Total (5000 entries) | 50,000.00\n")));
+    EXPECT_TRUE(window->CRViewer->rendered().text().contains(
+        QStringLiteral("\nGrand Total (5000 entries) | 50,000.00\n")));
     window->close();
     runDeferredDeletes();
 }
@@ -316,7 +326,8 @@ TEST_F(ReportTest, TheFirstPageOfALargeListingShowsBeforeTheRestIsLaidOut) {
     ASSERT_TRUE(v.ViewReport());
     EXPECT_GE(v.rendered().pagesReady(), 1);
     EXPECT_FALSE(v.rendered().isComplete());
-    EXPECT_TRUE(v.lbl_Page->text().startsWith(QStringLiteral("Page 1 of "))) << v.lbl_Page->text().toStdString();
+    EXPECT_TRUE(v.lbl_Page->text().startsWith(QStringLiteral("Page 1 of ")))
+        << v.lbl_Page->text().toStdString();
     EXPECT_TRUE(v.lbl_Page->text().contains(QLatin1Char('%')));
     EXPECT_LT(v.rendered().progress(), 1.0);
     (void)v.grab(); // the first page drawn while the layout goes on

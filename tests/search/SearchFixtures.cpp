@@ -69,8 +69,8 @@ void exec(const QString& sql, const QVariantList& params) {
 
 void addSessionsAndUnits() {
     for (const int year : {2023, 2024, 2025})
-        testsupport::addSession(*db::gConnection, QString::number(year), QDate(year, 1, 1), QDate(year, 12, 31),
-                                year == 2025, year - 2014);
+        testsupport::addSession(*db::gConnection, QString::number(year), QDate(year, 1, 1),
+                                QDate(year, 12, 31), year == 2025, year - 2014);
     const char* unit = "INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, "
                        "Discontinue) VALUES (?, ?, ?)";
     exec(QLatin1String(unit), {2, "Annexe", 0});

@@ -23,12 +23,16 @@ using searchtest::ListSeen;
 constexpr frame::ListKind Codes = frame::ListKind::Codes;
 
 // Shows the search list of a source.
-std::function<void()> list(frame::LookupSource source, frame::ListKind kind = frame::ListKind::Titles) {
-    return [source = std::move(source), kind] { EXPECT_TRUE(search::ShowSearchList(source, kind)); };
+std::function<void()> list(frame::LookupSource source,
+                           frame::ListKind kind = frame::ListKind::Titles) {
+    return
+        [source = std::move(source), kind] { EXPECT_TRUE(search::ShowSearchList(source, kind)); };
 }
 
 // The parties of these sides.
-frame::LookupNarrowing sides(const QVariantList& values) { return {.column = "ShowIn", .anyOf = values}; }
+frame::LookupNarrowing sides(const QVariantList& values) {
+    return {.column = "ShowIn", .anyOf = values};
+}
 
 class LauncherTest : public testsupport::DatabaseTest {
 protected:
@@ -140,22 +144,20 @@ TEST_F(LauncherTest, EachLauncherReturnsItsFieldWithItsCaptionAndFont) {
     const Case cases[] = {
         {"account by no", list({.entry = Lookup::DetailAccounts}, Codes), "AccountTitle",
          "Bank Alpha", "130001", "Account No Search List ...", 16},
-        {"account by title", list({.entry = Lookup::DetailAccounts}),
-         "AccountTitle", "Bank Beta", "130002", "Account No Search List ...", 16},
-        {"party by code",
-         list({.entry = Lookup::Parties, .listWhere = {sides({0, 2})}}, Codes),
+        {"account by title", list({.entry = Lookup::DetailAccounts}), "AccountTitle", "Bank Beta",
+         "130002", "Account No Search List ...", 16},
+        {"party by code", list({.entry = Lookup::Parties, .listWhere = {sides({0, 2})}}, Codes),
          "PartyTitle", "Zeta Traders", "120502", "Parties Search List ...", 16},
-        {"party by title",
-         list({.entry = Lookup::Parties, .listWhere = {sides({0, 2})}}),
+        {"party by title", list({.entry = Lookup::Parties, .listWhere = {sides({0, 2})}}),
          "PartyTitle", "Zeta Traders", "502", "Parties Search List ...", 16},
         {"product by code", list({.entry = Lookup::Products}, Codes), "ProductTitle", "Zinc Syrup",
          "7001", "Product Codes Search List ...", 16},
-        {"product by title", list({.entry = Lookup::Products}), "ProductTitle",
-         "Zinc Syrup", "601", "Product Titles Search List ...", 16},
-        {"employee", list({.entry = Lookup::Employees}), "EmployeeName", "Zahid - Karim",
-         "701", "Employee Names Search List ...", 16},
-        {"receipt type", list({.entry = Lookup::ExpenseReceiptTypes}),
-         "ReceiptTypeTitle", "Zz Expense", "801", "Receipt Type Titles Search List ...", 16},
+        {"product by title", list({.entry = Lookup::Products}), "ProductTitle", "Zinc Syrup", "601",
+         "Product Titles Search List ...", 16},
+        {"employee", list({.entry = Lookup::Employees}), "EmployeeName", "Zahid - Karim", "701",
+         "Employee Names Search List ...", 16},
+        {"receipt type", list({.entry = Lookup::ExpenseReceiptTypes}), "ReceiptTypeTitle",
+         "Zz Expense", "801", "Receipt Type Titles Search List ...", 16},
         {"vacant room", list({.entry = Lookup::Rooms}), "RoomTitle", "Room D", "904",
          "Non Reserved Room Titles Search List ...", 16},
         {"patient", list({.entry = Lookup::Patients}), "PatientName", "Zain Ali", "1001",
@@ -166,8 +168,8 @@ TEST_F(LauncherTest, EachLauncherReturnsItsFieldWithItsCaptionAndFont) {
          "1101", "Test Categories Search List ...", 16},
         {"lab test", list({.entry = Lookup::LabTests}), "TestTitle", "Zz Sugar", "1201",
          "Lab Tests Search List ...", 16},
-        {"charges", list({.entry = Lookup::Charges}), "ChargesTitle", "Zz Nursing",
-         "31", "Services Charges Title Search List ...", 16},
+        {"charges", list({.entry = Lookup::Charges}), "ChargesTitle", "Zz Nursing", "31",
+         "Services Charges Title Search List ...", 16},
         {"panel company", list({.entry = Lookup::PanelCompanies}), "PanelCompanyName", "Zz Panel",
          "1301", "Panel Companies Search List ...", 16},
         {"package", list({.entry = Lookup::Packages}), "PackageName", "Zz Package", "1401",
@@ -184,7 +186,8 @@ TEST_F(LauncherTest, EachLauncherReturnsItsFieldWithItsCaptionAndFont) {
         static const QRegularExpression rawName(QStringLiteral("[a-z][A-Z]|_"));
         for (int col = 0; col < seen.headers.size(); ++col) {
             if (!seen.hidden.at(col)) {
-                EXPECT_FALSE(rawName.match(seen.headers.at(col)).hasMatch()) << seen.headers.at(col).toStdString();
+                EXPECT_FALSE(rawName.match(seen.headers.at(col)).hasMatch())
+                    << seen.headers.at(col).toStdString();
             }
         }
     }
@@ -215,23 +218,25 @@ TEST_F(LauncherTest, FiltersNarrowTheListsAndDiscontinuedRowsNeverShow) {
          {"100000", "110000", "120000", "130000", "300000"}},
         {"doctors: purchase side, doctors' sector, shown in receipts",
          list({.entry = Lookup::Parties,
-               .listWhere = {sides({0, 1}), {.column = "SectorID", .anyOf = {3}}, {"ShowInReceipt", 1}}}),
+               .listWhere = {sides({0, 1}),
+                             {.column = "SectorID", .anyOf = {3}},
+                             {"ShowInReceipt", 1}}}),
          {"501"}},
-        {"parties of both sides only",
-         list({.entry = Lookup::Doctors}),
-         {"1"}},
+        {"parties of both sides only", list({.entry = Lookup::Doctors}), {"1"}},
         {"employees of this workstation's unit", list({.entry = Lookup::EmployeesByCode}), {"702"}},
-        {"employees of one staff group", list({.entry = Lookup::Employees, .listWhere = {{"StaffGroupID", 2}}}),
+        {"employees of one staff group",
+         list({.entry = Lookup::Employees, .listWhere = {{"StaffGroupID", 2}}}),
          {"701", "702"}},
-        {"expense receipt types", list({.entry = Lookup::ExpenseReceiptTypes}),
-         {"802", "801"}},
+        {"expense receipt types", list({.entry = Lookup::ExpenseReceiptTypes}), {"802", "801"}},
         {"vacant rooms", list({.entry = Lookup::Rooms}), {"901", "904"}},
         {"dependants", list({.entry = Lookup::Patients, .listWhere = {{"Type", 1}}}), {"1002"}},
         {"open admissions by room",
          list({.entry = Lookup::AdmittedPatients}),
          {"1001", "1002", "1004"}},
         {"test categories with a rate", list({.entry = Lookup::TestCategories}), {"1101"}},
-        {"lab tests of a category", list({.entry = Lookup::LabTests, .listWhere = {{"TestCategoryID", 1101}}}), {"1201"}},
+        {"lab tests of a category",
+         list({.entry = Lookup::LabTests, .listWhere = {{"TestCategoryID", 1101}}}),
+         {"1201"}},
         {"charges above the fixed slots", list({.entry = Lookup::FreeCharges}), {"31"}},
         {"active panel companies", list({.entry = Lookup::PanelCompanies}), {"1301"}},
     };
@@ -288,8 +293,10 @@ TEST_F(LauncherTest, F1AndEnterOpenTheListAndACancelledListLeavesTheFieldAlone) 
     int moved = 0;
     search::ConnectSearchList(party, {.entry = Lookup::Parties});
     search::ConnectSearchList(patient, {.entry = Lookup::Patients});
-    search::ConnectSearchList(code, {.entry = Lookup::Parties}, Codes, false, [&moved] { ++moved; });
-    search::ConnectSearchList(patientNo, {.entry = Lookup::Patients}, frame::ListKind::Titles, true);
+    search::ConnectSearchList(code, {.entry = Lookup::Parties}, Codes, false,
+                              [&moved] { ++moved; });
+    search::ConnectSearchList(patientNo, {.entry = Lookup::Patients}, frame::ListKind::Titles,
+                              true);
     searchtest::activate(&window);
 
     ListSeen seen;
@@ -359,12 +366,14 @@ TEST_F(LauncherTest, AChoiceLandsInAComboFilledBeforeItsRowExisted) {
     search::ConnectSearchList(company, {.entry = Lookup::PanelCompanies});
     searchtest::activate(&window);
     // Registered after the combo's list was read (in another window, at another workstation).
-    exec(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, GID, "
-                        "Discontinue) VALUES (77, 77, 'Omega Mills', 2, 0)"));
+    exec(QStringLiteral(
+        "INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, GID, "
+        "Discontinue) VALUES (77, 77, 'Omega Mills', 2, 0)"));
     ASSERT_LT(company->findData(77), 0);
     ListSeen seen;
     {
-        ui::ScopedModalHandler handler(searchtest::answerList(&seen, "PanelCompanyName", "Omega Mills"));
+        ui::ScopedModalHandler handler(
+            searchtest::answerList(&seen, "PanelCompanyName", "Omega Mills"));
         QTest::keyClick(company, Qt::Key_F1);
     }
     EXPECT_EQ(seen.shown, 1);
@@ -376,8 +385,10 @@ TEST_F(LauncherTest, AListOpenedFromABoxStartsWithItsTypedTextAsTheSearch) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* party = new ui::DataCombo(&window);
-    party->fill(conn(), QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo ORDER BY PartyTitle"), {},
-                QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
+    party->fill(
+        conn(),
+        QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo ORDER BY PartyTitle"), {},
+        QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
     auto* patient = new ui::DataCombo(&window);
     patient->setFreeText(true);
     patient->fill(conn(), QStringLiteral("SELECT PatientID, PatientName FROM gen_PatientsInfo"), {},
@@ -395,7 +406,8 @@ TEST_F(LauncherTest, AListOpenedFromABoxStartsWithItsTypedTextAsTheSearch) {
     party->setFocus();
     QTest::keyClicks(party, QStringLiteral("zet"));
     {
-        ui::ScopedModalHandler handler(searchtest::answerList(&seen, "PartyID", "502", QStringLiteral("a")));
+        ui::ScopedModalHandler handler(
+            searchtest::answerList(&seen, "PartyID", "502", QStringLiteral("a")));
         QTest::keyClick(party, Qt::Key_F1);
     }
     EXPECT_EQ(seen.startText, QStringLiteral("zet"));

@@ -772,7 +772,8 @@ TEST_F(LabWindowTest, ThePatientComboOpensThePatientListAndActivationRefocusesTh
 namespace {
 
 TEST_F(DocumentsWindowTest, PendingSaleInvoicesAreTheCashPartysPendingDocumentsWithoutAPrefix) {
-    const char* sale = "INSERT INTO data_SalesInfo (SalesID, SalesVNo, SalesDate, SessionID, BusinessUnitID, PartyID, "
+    const char* sale = "INSERT INTO data_SalesInfo (SalesID, SalesVNo, SalesDate, SessionID, "
+                       "BusinessUnitID, PartyID, "
                        "GrossAmount, Type) VALUES (?, ?, ?, 11, 2, ?, ?, ?)";
     exec(QLatin1String(sale), {20, 1, D.addDays(-2), 502, 30, "PENDING"});
     exec(QLatin1String(sale), {21, 2, D.addDays(-2), 501, 40, "PENDING"});

@@ -92,14 +92,16 @@ TEST_F(SearchListTest, FiltersOnTheTypedTextAnywhereWithoutRegardToCase) {
 // capitals first among equals, letters outside ASCII after it), numbers by their value; the
 // filter folds letters outside ASCII too, and a field keeps its kind.
 TEST_F(SearchListTest, SortsByTheSortFieldAndFoldsEveryLetter) {
-    const char* patient = "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (?, ?, 0)";
+    const char* patient =
+        "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (?, ?, 0)";
     exec(QLatin1String(patient), {105, "amna khan"});
     exec(QLatin1String(patient), {999, QStringLiteral("Émile Zola")});
     exec(QLatin1String(patient), {1001, QStringLiteral("ÇAĞRI Öztürk")});
     searchlist::SearchListDialog d(list_.config());
     d.load();
-    EXPECT_EQ(names(d), (QStringList{"Amna Khan", "amna khan", "Bilal Ahmed", "Khan Amir", "Sara Malik",
-                                     QStringLiteral("ÇAĞRI Öztürk"), QStringLiteral("Émile Zola")}));
+    EXPECT_EQ(names(d),
+              (QStringList{"Amna Khan", "amna khan", "Bilal Ahmed", "Khan Amir", "Sara Malik",
+                           QStringLiteral("ÇAĞRI Öztürk"), QStringLiteral("Émile Zola")}));
     d.setSearchText(QStringLiteral("çAĞri ÖZ"));
     EXPECT_EQ(names(d), (QStringList{QStringLiteral("ÇAĞRI Öztürk")}));
     d.setSearchText(QStringLiteral("ÉMI"));
@@ -123,8 +125,10 @@ TEST_F(SearchListTest, ALargeListShowsItsFirstRowsAtOnceAndTheRestWhenShown) {
     {
         db::Transaction t(conn());
         for (int i = 0; i < extra; ++i)
-            exec(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (?, ?, 0)"),
-                 {1000 + i, QStringLiteral("Zz patient %1").arg(i, 4, 10, QLatin1Char('0'))});
+            exec(
+                QStringLiteral(
+                    "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (?, ?, 0)"),
+                {1000 + i, QStringLiteral("Zz patient %1").arg(i, 4, 10, QLatin1Char('0'))});
         t.commit();
     }
     const int all = extra + 4;
@@ -132,7 +136,8 @@ TEST_F(SearchListTest, ALargeListShowsItsFirstRowsAtOnceAndTheRestWhenShown) {
     d.loadFirstRows();
     EXPECT_FALSE(d.complete());
     EXPECT_EQ(d.visibleRows(), searchlist::SearchListDialog::kFirstRows);
-    EXPECT_EQ(names(d).mid(0, 4), (QStringList{"Amna Khan", "Bilal Ahmed", "Khan Amir", "Sara Malik"}));
+    EXPECT_EQ(names(d).mid(0, 4),
+              (QStringList{"Amna Khan", "Bilal Ahmed", "Khan Amir", "Sara Malik"}));
     d.setCurrentRow(2);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
@@ -155,7 +160,8 @@ TEST_F(SearchListTest, ALargeListShowsItsFirstRowsAtOnceAndTheRestWhenShown) {
 
     // Inside a transaction the rest is read on this connection, which sees what it wrote.
     db::Transaction t(conn());
-    exec(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (?, ?, 0)"),
+    exec(QStringLiteral(
+             "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (?, ?, 0)"),
          {5000, QStringLiteral("Zz unsaved")});
     searchlist::SearchListDialog inside(list_.config());
     inside.loadFirstRows();
@@ -227,7 +233,8 @@ TEST_F(SearchListTest, AFailingQueryIsReportedAndChoosesNothing) {
     } cases[] = {
         {"SELECT NoSuchColumn FROM gen_PatientsInfo", "PatientID"},
         {"SELECT PatientName, PatientID FROM gen_PatientsInfo", "PatientID"},
-        {"SELECT PatientName, PatientID, PatientName AS Searcher FROM gen_PatientsInfo", "NoSuchField"},
+        {"SELECT PatientName, PatientID, PatientName AS Searcher FROM gen_PatientsInfo",
+         "NoSuchField"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);

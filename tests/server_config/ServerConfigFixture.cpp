@@ -41,7 +41,8 @@ void ServerConfigTest::TearDown() {
                 try {
                     server.execute(QStringLiteral("DROP ROLE IF EXISTS %1, %2")
                                        .arg(server_config::quotedIdentifier(role),
-                                            server_config::quotedIdentifier(server_config::ownerRoleName(role))));
+                                            server_config::quotedIdentifier(
+                                                server_config::ownerRoleName(role))));
                 } catch (const db::DbError&) {
                 }
             }
@@ -59,15 +60,15 @@ QString ServerConfigTest::work(const QString& relative) const {
 }
 
 QString ServerConfigTest::newDatabaseName() {
-    const QString name = QStringLiteral("Zv-Hosp_%1_%2")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(++gNames);
+    const QString name =
+        QStringLiteral("Zv-Hosp_%1_%2").arg(QCoreApplication::applicationPid()).arg(++gNames);
     madeDatabases_ << name;
     return name;
 }
 
 QString ServerConfigTest::newRoleName() {
-    const QString name = QStringLiteral("zv_role_%1_%2").arg(QCoreApplication::applicationPid()).arg(++gNames);
+    const QString name =
+        QStringLiteral("zv_role_%1_%2").arg(QCoreApplication::applicationPid()).arg(++gNames);
     madeRoles_ << name;
     return name;
 }
@@ -102,8 +103,9 @@ bool ServerConfigTest::databaseExists(const QString& name, const server_config::
     db::Connection server;
     if (!server.open(pgServer()))
         return false;
-    return server.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"),
-                         {name}, 0)
+    return server
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {name},
+                       0)
                .toInt() > 0;
 }
 

@@ -55,11 +55,11 @@ protected:
 TEST_F(CommandLineTest, HelpNamesTheOptions) {
     const Outcome o = run({QStringLiteral("--help")});
     EXPECT_EQ(o.code, 0);
-    for (const char* option : {"--engine", "--database-folder", "--backup-folder", "--server",
-                               "--port", "--admin-role", "--role", "--owner-password-stdin",
-                               "--role-password-stdin", "--alias", "--database", "--skip-database",
-                               "--skip-backup", "--skip-entry", "--just-entry",
-                               "--replace-entries", "--admin-password-stdin", "--if-no-entry"})
+    for (const char* option :
+         {"--engine", "--database-folder", "--backup-folder", "--server", "--port", "--admin-role",
+          "--role", "--owner-password-stdin", "--role-password-stdin", "--alias", "--database",
+          "--skip-database", "--skip-backup", "--skip-entry", "--just-entry", "--replace-entries",
+          "--admin-password-stdin", "--if-no-entry"})
         EXPECT_TRUE(o.out.contains(QLatin1String(option))) << option;
 }
 
@@ -69,7 +69,8 @@ TEST_F(CommandLineTest, PreparesTheServerAndRerunsAsTheSwitchesSay) {
     // As long a password as the login window takes.
     const QString password = QStringLiteral("Adm1n pass 20 chars!");
     ASSERT_EQ(password.size(), login::kPasswordLength);
-    Outcome o = run(args + QStringList{QStringLiteral("--admin-password-stdin")}, password.toUtf8() + '\n');
+    Outcome o =
+        run(args + QStringList{QStringLiteral("--admin-password-stdin")}, password.toUtf8() + '\n');
     ASSERT_EQ(o.code, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains(congratulationsText()));
     EXPECT_FALSE(o.out.contains(QStringLiteral("Adm1n")));
@@ -78,7 +79,8 @@ TEST_F(CommandLineTest, PreparesTheServerAndRerunsAsTheSwitchesSay) {
     ASSERT_TRUE(db) << "the login cannot open the database of the entry";
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT BackUpAlias FROM gen_AppConfig")).toString(),
               name + "bk");
-    EXPECT_EQ(login::checkLogin(*db, QStringLiteral("admin"), password).check, login::LoginCheck::Accepted);
+    EXPECT_EQ(login::checkLogin(*db, QStringLiteral("admin"), password).check,
+              login::LoginCheck::Accepted);
     db.reset();
 
     // A start when the entry is there prepares nothing.
@@ -114,14 +116,21 @@ TEST_F(CommandLineTest, WrongOptionsAndEntriesStopBeforeAnyStep) {
     };
     const std::vector<Case> cases{
         {{QStringLiteral("--engine"), QStringLiteral("oracle")}, {}, "Unknown engine"},
-        {{QStringLiteral("--database"), QStringLiteral("Hos pital")}, {}, "Data Base Name may hold"},
-        {{QStringLiteral("--alias"), QStringLiteral("")}, {}, "Server Alias information is missing"},
+        {{QStringLiteral("--database"), QStringLiteral("Hos pital")},
+         {},
+         "Data Base Name may hold"},
+        {{QStringLiteral("--alias"), QStringLiteral("")},
+         {},
+         "Server Alias information is missing"},
         {{QStringLiteral("--port"), QStringLiteral("x")}, {}, "port"},
         {{QStringLiteral("--admin-password-stdin")}, {}, "No administrator's password"},
-        {{QStringLiteral("--admin-password-stdin"), QStringLiteral("--skip-database")}, "pw\n",
+        {{QStringLiteral("--admin-password-stdin"), QStringLiteral("--skip-database")},
+         "pw\n",
          "not with --skip-database"},
         // One character more than the login window takes.
-        {{QStringLiteral("--admin-password-stdin")}, "Adm1n pass 21 chars!!\n", "the login takes at most 20"},
+        {{QStringLiteral("--admin-password-stdin")},
+         "Adm1n pass 21 chars!!\n",
+         "the login takes at most 20"},
     };
     for (const Case& k : cases) {
         const Outcome o = run(serverArgs(name) + k.args, k.input);

@@ -61,7 +61,8 @@ TEST_F(ServerConfigTest, FreshServerIsPreparedAndTheLoginOpensItThroughTheEntry)
         EXPECT_EQ(ownAndOthers(file), QFile::ReadOwner | QFile::WriteOwner);
     }
     // So is the backup folder the run made.
-    EXPECT_EQ(ownAndOthers(work(QStringLiteral("backups/new"))), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(ownAndOthers(work(QStringLiteral("backups/new"))),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile directory(login::connectionDirectoryFile());
     ASSERT_TRUE(directory.open(QIODevice::ReadOnly));
     EXPECT_FALSE(directory.readAll().contains("pa;ss")) << "no password in the directory";
@@ -104,19 +105,22 @@ TEST_F(ServerConfigTest, TheWorkstationsRoleWritesRowsAndTheOwnerKeepsTheSchema)
     auto db = openThroughEntry();
     ASSERT_TRUE(db);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT current_user")).toString(), c.Role);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = "
-                                        "current_database()"))
-                  .toString(),
-              owner);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public' AND "
-                                        "tableowner <> ?"),
-                         {owner})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = "
+                                  "current_database()"))
+            .toString(),
+        owner);
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public' AND "
+                                  "tableowner <> ?"),
+                   {owner})
+            .toInt(),
+        0);
     // The roles: no superuser, neither may create databases or roles; the passwords as verifiers.
-    auto roles = db->query(QStringLiteral("SELECT rolname, rolsuper, rolcreatedb, rolcreaterole FROM pg_roles "
-                                          "WHERE rolname IN (?, ?)"),
-                           {c.Role, owner});
+    auto roles = db->query(
+        QStringLiteral("SELECT rolname, rolsuper, rolcreatedb, rolcreaterole FROM pg_roles "
+                       "WHERE rolname IN (?, ?)"),
+        {c.Role, owner});
     ASSERT_EQ(roles.recordCount(), 2);
     for (roles.moveFirst(); !roles.eof(); roles.moveNext()) {
         EXPECT_FALSE(roles.value("rolsuper").toBool());
@@ -126,12 +130,14 @@ TEST_F(ServerConfigTest, TheWorkstationsRoleWritesRowsAndTheOwnerKeepsTheSchema)
     // The rows: read, written, the delivered procedures' triggers running.
     db->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('North')"));
     EXPECT_EQ(db->execute(QStringLiteral("UPDATE gen_AppConfig SET CompanyPrefix = 'NEW'")), 1);
-    EXPECT_EQ(db->execute(QStringLiteral("DELETE FROM gen_RegionInfo WHERE RegionTitle = 'North'")), 1);
+    EXPECT_EQ(db->execute(QStringLiteral("DELETE FROM gen_RegionInfo WHERE RegionTitle = 'North'")),
+              1);
     // Not the schema, nor databases or roles.
-    for (const char* refused : {"CREATE TABLE Mine (x INTEGER)", "ALTER TABLE Employees ADD COLUMN Extra INTEGER",
-                                "DROP TRIGGER tr_Voucher_TotalsAdd ON Voucher",
-                                "CREATE FUNCTION mine() RETURNS integer LANGUAGE sql AS 'SELECT 1'",
-                                "CREATE DATABASE mine_db", "CREATE ROLE mine_role"}) {
+    for (const char* refused :
+         {"CREATE TABLE Mine (x INTEGER)", "ALTER TABLE Employees ADD COLUMN Extra INTEGER",
+          "DROP TRIGGER tr_Voucher_TotalsAdd ON Voucher",
+          "CREATE FUNCTION mine() RETURNS integer LANGUAGE sql AS 'SELECT 1'",
+          "CREATE DATABASE mine_db", "CREATE ROLE mine_role"}) {
         SCOPED_TRACE(refused);
         EXPECT_THROW(db->execute(QLatin1String(refused)), db::DbError);
     }
@@ -139,7 +145,8 @@ TEST_F(ServerConfigTest, TheWorkstationsRoleWritesRowsAndTheOwnerKeepsTheSchema)
     const QString stranger = newRoleName();
     {
         db::Connection server;
-        db::ConnectionSettings s = db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+        db::ConnectionSettings s =
+            db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
         ASSERT_TRUE(server.open(s));
         server.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(stranger));
         db::Connection other;
@@ -157,7 +164,10 @@ TEST_F(ServerConfigTest, TheWorkstationsRoleWritesRowsAndTheOwnerKeepsTheSchema)
     EXPECT_FALSE(db::restoreDatabase(*db, file, &error));
     ASSERT_TRUE(db::restoreDatabase(*db, file, &error, nullptr, nullptr, {owner, c.OwnerPassword}))
         << error.toStdString();
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = 'After'")).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral(
+                             "SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = 'After'"))
+                  .toInt(),
+              0);
     db->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Restored')"));
     EXPECT_THROW(db->execute(QStringLiteral("CREATE TABLE Mine (x INTEGER)")), db::DbError);
 }
@@ -248,32 +258,41 @@ TEST_F(ServerConfigTest, TheTotalsTablesTakeTheirAutovacuumSettingsOnANewAndAnEx
     const auto settings = [&] {
         auto db = openThroughEntry();
         QStringList out;
-        for (db::RecordSet rs = db->query(QStringLiteral(
-                 "SELECT relname, array_to_string(reloptions, ' ') AS Options FROM pg_class WHERE relname IN "
-                 "('dailyaccountbalances', 'monthlybalances', 'sessiontotals', 'ledgertotalsqueue') ORDER BY relname"));
+        for (db::RecordSet rs = db->query(
+                 QStringLiteral("SELECT relname, array_to_string(reloptions, ' ') AS Options FROM "
+                                "pg_class WHERE relname IN "
+                                "('dailyaccountbalances', 'monthlybalances', 'sessiontotals', "
+                                "'ledgertotalsqueue') ORDER BY relname"));
              !rs.eof(); rs.moveNext())
-            out << rs.text(QStringLiteral("relname")) + QLatin1Char(':') + rs.text(QStringLiteral("Options"));
+            out << rs.text(QStringLiteral("relname")) + QLatin1Char(':') +
+                       rs.text(QStringLiteral("Options"));
         return out;
     };
     const QStringList delivered = settings();
     ASSERT_EQ(delivered.size(), 4);
     for (const QString& table : delivered) {
-        EXPECT_TRUE(table.contains(QStringLiteral("autovacuum_vacuum_scale_factor=0"))) << table.toStdString();
-        EXPECT_TRUE(table.contains(QStringLiteral("autovacuum_vacuum_cost_delay=0"))) << table.toStdString();
+        EXPECT_TRUE(table.contains(QStringLiteral("autovacuum_vacuum_scale_factor=0")))
+            << table.toStdString();
+        EXPECT_TRUE(table.contains(QStringLiteral("autovacuum_vacuum_cost_delay=0")))
+            << table.toStdString();
     }
-    EXPECT_TRUE(delivered.last().startsWith(QStringLiteral("sessiontotals:fillfactor=80 "))) << delivered.last().toStdString();
+    EXPECT_TRUE(delivered.last().startsWith(QStringLiteral("sessiontotals:fillfactor=80 ")))
+        << delivered.last().toStdString();
 
     {
         // As the server's administrator: the workstations' role may not alter tables.
         auto db = std::make_unique<db::Connection>();
-        db::ConnectionSettings s = db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+        db::ConnectionSettings s =
+            db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
         s.database = c.DBName;
         ASSERT_TRUE(db->open(s)) << db->lastError().toStdString();
-        for (const char* table : {"DailyAccountBalances", "MonthlyBalances", "SessionTotals", "LedgerTotalsQueue"})
-            db->execute(QStringLiteral("ALTER TABLE %1 RESET (fillfactor, autovacuum_vacuum_scale_factor, "
-                                       "autovacuum_vacuum_threshold, autovacuum_vacuum_insert_scale_factor, "
-                                       "autovacuum_vacuum_insert_threshold, autovacuum_analyze_scale_factor, "
-                                       "autovacuum_vacuum_cost_delay)")
+        for (const char* table :
+             {"DailyAccountBalances", "MonthlyBalances", "SessionTotals", "LedgerTotalsQueue"})
+            db->execute(QStringLiteral(
+                            "ALTER TABLE %1 RESET (fillfactor, autovacuum_vacuum_scale_factor, "
+                            "autovacuum_vacuum_threshold, autovacuum_vacuum_insert_scale_factor, "
+                            "autovacuum_vacuum_insert_threshold, autovacuum_analyze_scale_factor, "
+                            "autovacuum_vacuum_cost_delay)")
                             .arg(QLatin1String(table)));
     }
     ASSERT_NE(settings(), delivered);
@@ -380,11 +399,23 @@ TEST(ServerConfigChecks, EntriesAreCheckedInTheirOrder) {
         const char* title;
     };
     const std::vector<Case> cases{
-        {"database folder blank", [](ServerChoice& c) { c.DBPath = "  "; c.ServerName.clear(); },
+        {"database folder blank",
+         [](ServerChoice& c) {
+             c.DBPath = "  ";
+             c.ServerName.clear();
+         },
          Entry::DBPath, "Data Base Path information is missing", "Data Base Path"},
-        {"backup folder blank", [](ServerChoice& c) { c.BkPath.clear(); c.DBName.clear(); },
+        {"backup folder blank",
+         [](ServerChoice& c) {
+             c.BkPath.clear();
+             c.DBName.clear();
+         },
          Entry::BkPath, "Backup Path information is missing", "Backup Path"},
-        {"server and alias blank", [](ServerChoice& c) { c.ServerName = " "; c.ServerAlias.clear(); },
+        {"server and alias blank",
+         [](ServerChoice& c) {
+             c.ServerName = " ";
+             c.ServerAlias.clear();
+         },
          Entry::Server, "Server Name information is missing", "Server Name Information"},
         {"alias blank", [](ServerChoice& c) { c.ServerAlias = "\t"; }, Entry::Alias,
          "Server Alias information is missing", "Server Alias Information"},
@@ -393,8 +424,7 @@ TEST(ServerConfigChecks, EntriesAreCheckedInTheirOrder) {
         {"name with a quote", [](ServerChoice& c) { c.DBName = "Hos\"pital"; }, Entry::DBName,
          "Data Base Name may hold only letters, digits, \"_\" and \"-\" (at most 63 of them)",
          "Database Name Information"},
-        {"name with a blank inside", [](ServerChoice& c) { c.DBName = "Hos pital"; },
-         Entry::DBName,
+        {"name with a blank inside", [](ServerChoice& c) { c.DBName = "Hos pital"; }, Entry::DBName,
          "Data Base Name may hold only letters, digits, \"_\" and \"-\" (at most 63 of them)",
          "Database Name Information"},
     };
@@ -438,7 +468,8 @@ TEST(ServerConfigNames, DeviceAndIdentifierNames) {
     EXPECT_EQ(backupDeviceName(QStringLiteral("Hospital")), QStringLiteral("Hospitalbk"));
     EXPECT_EQ(backupDeviceFile(QStringLiteral("/srv/Medivane/Backup/"), QStringLiteral("Hospital")),
               QStringLiteral("/srv/Medivane/Backup/Hospitalbk.BAK"));
-    EXPECT_EQ(backupDeviceFile(QStringLiteral("/"), QStringLiteral("H")), QStringLiteral("/Hbk.BAK"));
+    EXPECT_EQ(backupDeviceFile(QStringLiteral("/"), QStringLiteral("H")),
+              QStringLiteral("/Hbk.BAK"));
     EXPECT_EQ(quotedIdentifier(QStringLiteral("Zv-Db")), QStringLiteral("\"Zv-Db\""));
     EXPECT_EQ(withTrailingSlash(QStringLiteral("/a/b//")), QStringLiteral("/a/b/"));
     EXPECT_EQ(withTrailingSlash(QStringLiteral("/")), QStringLiteral("/"));

@@ -42,7 +42,9 @@ protected:
         EXPECT_TRUE(c) << name;
         return c;
     }
-    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    void click(const char* button) {
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+    }
     void retype(const char* box, const QString& text) {
         auto* edit = child<QLineEdit>(box);
         edit->setFocus();
@@ -73,10 +75,12 @@ protected:
 };
 
 TEST_F(WizardTest, OpensOnTheServerPageAndTheButtonsMoveBetweenPages) {
-    EXPECT_EQ(w_->windowTitle(), QStringLiteral(" First Time Configration For Medivane Application"));
+    EXPECT_EQ(w_->windowTitle(),
+              QStringLiteral(" First Time Configration For Medivane Application"));
     EXPECT_EQ(w_->currentId(), frm_ServerConfig::PageServer);
     EXPECT_EQ(w_->focusWidget(), child<QLineEdit>("txt_Server"));
-    EXPECT_EQ(child<QListWidget>("SSTab")->currentItem()->text(), QStringLiteral("Server / Client"));
+    EXPECT_EQ(child<QListWidget>("SSTab")->currentItem()->text(),
+              QStringLiteral("Server / Client"));
 
     struct Move {
         const char* button;
@@ -153,14 +157,16 @@ TEST_F(WizardTest, FinishChecksTheEntriesInOrderAndSendsNothing) {
     messages().clear();
     retype("txt_Server", QStringLiteral("localhost"));
     finish();
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Server Alias information is missing")});
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Server Alias information is missing")});
     EXPECT_EQ(w_->focusWidget(), child<QLineEdit>("txt_Alias"));
 
     // The backup folder comes before the server's boxes and shows its own page.
     messages().clear();
     child<QLineEdit>("txt_BkPath")->clear();
     finish();
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Backup Path information is missing")});
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Backup Path information is missing")});
     EXPECT_EQ(messages().messages()[0].title, QStringLiteral("Backup Path"));
     EXPECT_EQ(w_->currentId(), frm_ServerConfig::PageBkPath);
 
@@ -290,7 +296,8 @@ TEST_F(WizardTest, ASuperuserAsTheWorkstationsRoleIsAskedAboutFirst) {
     ASSERT_EQ(messages().messages().size(), 1) << messages().texts().join("|").toStdString();
     EXPECT_TRUE(messages().messages()[0].question);
     EXPECT_EQ(messages().messages()[0].defaultAnswer, ui::MessageAnswer::No);
-    EXPECT_EQ(messages().lastText(), superuserRoleText(superuser) + QStringLiteral("\n\nGo on with this role?"));
+    EXPECT_EQ(messages().lastText(),
+              superuserRoleText(superuser) + QStringLiteral("\n\nGo on with this role?"));
     EXPECT_TRUE(w_->isVisible());
     EXPECT_EQ(w_->currentId(), frm_ServerConfig::PageServer);
     EXPECT_EQ(w_->focusWidget(), child<QLineEdit>("txt_Role"));

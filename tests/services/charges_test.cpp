@@ -2,8 +2,8 @@
 // titles unique trimmed and without regard to case, the item filter's one stored form, the rate,
 // the income account kept when the user leaves it alone, the undeletable fixed and the delete
 // guard, and the clerk's keyboard path.
-#include "WindowTest.h"
 #include "WindowDriving.h"
+#include "WindowTest.h"
 #include "WorkingDay.h"
 
 #include "platform/db/RecordSet.h"
@@ -32,27 +32,34 @@ protected:
         WindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        testsupport::grantRights(conn(), {QStringLiteral("mnuChargesInfo")}, testsupport::kAllRights);
-        const QString account = QStringLiteral(
-            "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, "
-            "Discontinue) VALUES (?, ?, 'REVENUE', 'Detail', 410100, 3, ?)");
+        testsupport::grantRights(conn(), {QStringLiteral("mnuChargesInfo")},
+                                 testsupport::kAllRights);
+        const QString account =
+            QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
+                           "AccountNature, ParentAccount, AccountLevel, "
+                           "Discontinue) VALUES (?, ?, 'REVENUE', 'Detail', 410100, 3, ?)");
         conn().execute(account, {kIncome, QStringLiteral("Surgery Income"), 0});
         conn().execute(account, {kClosedIncome, QStringLiteral("Closed Income"), 1});
     }
     frm_ChargesInfo* open() { return openWindow<frm_ChargesInfo>(); }
     db::RecordSet charge(const QVariant& id) {
-        return conn().query(QStringLiteral("SELECT * FROM gen_ChargesInfo WHERE ChargesID = ?"), {id});
+        return conn().query(QStringLiteral("SELECT * FROM gen_ChargesInfo WHERE ChargesID = ?"),
+                            {id});
     }
     qint64 chargeTitled(const QString& title) {
         return conn()
-            .scalar(QStringLiteral("SELECT ChargesID FROM gen_ChargesInfo WHERE ChargesTitle = ?"), {title}, 0)
+            .scalar(QStringLiteral("SELECT ChargesID FROM gen_ChargesInfo WHERE ChargesTitle = ?"),
+                    {title}, 0)
             .toLongLong();
     }
-    qint64 addCharge(const QString& title, const QVariant& account = QVariant(), int discontinue = 0) {
+    qint64 addCharge(const QString& title, const QVariant& account = QVariant(),
+                     int discontinue = 0) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle, Remarks, CIDString, DefaultRate, "
-                           "ChargesAccountNo, Discontinue) VALUES (?, '', '', 100, ?, ?)"),
-            {title, account.isNull() ? QVariant(QMetaType(QMetaType::LongLong)) : account, discontinue},
+            QStringLiteral(
+                "INSERT INTO gen_ChargesInfo (ChargesTitle, Remarks, CIDString, DefaultRate, "
+                "ChargesAccountNo, Discontinue) VALUES (?, '', '', 100, ?, ?)"),
+            {title, account.isNull() ? QVariant(QMetaType(QMetaType::LongLong)) : account,
+             discontinue},
             QStringLiteral("ChargesID"));
     }
     static QString status(frm_ChargesInfo* f) { return f->stb_Message->currentMessage(); }
@@ -66,14 +73,16 @@ protected:
 };
 
 TEST_F(ChargeTypes, TheDeliveredSlotsComeFirstAndEveryLaterChargeTypeAfterThem) {
-    db::RecordSet fixed = conn().query(QStringLiteral("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo "
-                                                      "WHERE ChargesID <= 30 ORDER BY ChargesID"));
+    db::RecordSet fixed =
+        conn().query(QStringLiteral("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo "
+                                    "WHERE ChargesID <= 30 ORDER BY ChargesID"));
     ASSERT_EQ(fixed.recordCount(), 30);
-    const QHash<int, QString> named{{9, QStringLiteral("Package Fee")},      {13, QStringLiteral("Day Charges")},
-                                    {14, QStringLiteral("Room Day Charges")}, {16, QStringLiteral("Lab Charges")},
-                                    {17, QStringLiteral("X-Ray Charges")},    {2, QStringLiteral("Surgeon Fee")},
-                                    {15, QStringLiteral("Medicine Charges")}, {21, QStringLiteral("Hospital Services 04")},
-                                    {1, QStringLiteral("Service Slot 1")},    {30, QStringLiteral("Service Slot 30")}};
+    const QHash<int, QString> named{
+        {9, QStringLiteral("Package Fee")},       {13, QStringLiteral("Day Charges")},
+        {14, QStringLiteral("Room Day Charges")}, {16, QStringLiteral("Lab Charges")},
+        {17, QStringLiteral("X-Ray Charges")},    {2, QStringLiteral("Surgeon Fee")},
+        {15, QStringLiteral("Medicine Charges")}, {21, QStringLiteral("Hospital Services 04")},
+        {1, QStringLiteral("Service Slot 1")},    {30, QStringLiteral("Service Slot 30")}};
     for (fixed.moveFirst(); !fixed.eof(); fixed.moveNext()) {
         const int id = static_cast<int>(fixed.integer(QStringLiteral("ChargesID")));
         if (named.contains(id)) {
@@ -98,7 +107,8 @@ TEST_F(ChargeTypes, TheDeliveredSlotsComeFirstAndEveryLaterChargeTypeAfterThem) 
 TEST_F(ChargeTypes, TitlesAreUniqueTrimmedAndWithoutRegardToCase) {
     frm_ChargesInfo* f = open();
     // The newest charge type is shown, the list's last row current.
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Service Slot 30"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(),
+              QStringLiteral("Service Slot 30"));
     EXPECT_EQ(f->Grid->row(), 30);
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 30/30"));
     EXPECT_EQ(f->Grid->textMatrix(0, 1), QStringLiteral("Code"));
@@ -173,9 +183,10 @@ TEST_F(ChargeTypes, AnItemFilterIsStoredAsWholeIdsJoinedByCommasOrNotAtAll) {
     struct Case {
         const char* typed;
         const char* stored; // nullptr: refused
-    } cases[] = {{"12,15", "12,15"}, {" 12 , 15 ", "12,15"}, {"", ""},          {"12,\n15", "12,15"},
-                 {"7", "7"},         {"3;DROP", nullptr},   {"1.5", nullptr},  {"a", nullptr},
-                 {"12,,15", nullptr}, {"-3", nullptr},      {"12,", nullptr}};
+    } cases[] = {
+        {"12,15", "12,15"},  {" 12 , 15 ", "12,15"}, {"", ""},         {"12,\n15", "12,15"},
+        {"7", "7"},          {"3;DROP", nullptr},    {"1.5", nullptr}, {"a", nullptr},
+        {"12,,15", nullptr}, {"-3", nullptr},        {"12,", nullptr}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -188,12 +199,16 @@ TEST_F(ChargeTypes, AnItemFilterIsStoredAsWholeIdsJoinedByCommasOrNotAtAll) {
         messages().clear();
         save(f);
         if (c.stored) {
-            ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
-            EXPECT_EQ(charge(chargeTitled(title)).text(QStringLiteral("CIDString")), QString::fromLatin1(c.stored));
+            ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse)
+                << messages().lastText().toStdString();
+            EXPECT_EQ(charge(chargeTitled(title)).text(QStringLiteral("CIDString")),
+                      QString::fromLatin1(c.stored));
             EXPECT_EQ(f->txt_CIDString->toPlainText(), QString::fromLatin1(c.stored));
         } else {
-            EXPECT_EQ(messages().lastText(),
-                      QStringLiteral("Invalid Charges ID String. Please Enter ID Numbers Separated By Commas..."));
+            EXPECT_EQ(
+                messages().lastText(),
+                QStringLiteral(
+                    "Invalid Charges ID String. Please Enter ID Numbers Separated By Commas..."));
             EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
             EXPECT_EQ(QApplication::focusWidget(), f->txt_CIDString);
             EXPECT_EQ(chargeTitled(title), 0);
@@ -206,11 +221,14 @@ TEST_F(ChargeTypes, AnItemFilterIsStoredAsWholeIdsJoinedByCommasOrNotAtAll) {
         save(f);
         if (c.stored) {
             EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
-            EXPECT_EQ(charge(slot).text(QStringLiteral("CIDString")), QString::fromLatin1(c.stored));
+            EXPECT_EQ(charge(slot).text(QStringLiteral("CIDString")),
+                      QString::fromLatin1(c.stored));
         } else {
             EXPECT_EQ(f->FormMode(), MasterDataForm::ModeEdit);
-            EXPECT_EQ(messages().lastText(),
-                      QStringLiteral("Invalid Charges ID String. Please Enter ID Numbers Separated By Commas..."));
+            EXPECT_EQ(
+                messages().lastText(),
+                QStringLiteral(
+                    "Invalid Charges ID String. Please Enter ID Numbers Separated By Commas..."));
             EXPECT_EQ(charge(slot).text(QStringLiteral("CIDString")), QStringLiteral("7"));
             messages().answerYes();
             QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
@@ -221,9 +239,11 @@ TEST_F(ChargeTypes, AnItemFilterIsStoredAsWholeIdsJoinedByCommasOrNotAtAll) {
 
 TEST_F(ChargeTypes, TheFixedSlotsStayAndAFreeChargeTypeGoesWhenNothingNamesIt) {
     const qint64 dressing = addCharge(QStringLiteral("Dressing"));
-    conn().execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
-                                  "VALUES (1, ?, '-----', 100)"),
-                   {dressing});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
+            "VALUES (1, ?, '-----', 100)"),
+        {dressing});
     frm_ChargesInfo* f = open();
     for (const qint64 slot : {qint64(1), qint64(9), qint64(30)}) {
         f->ShowKey(slot);
@@ -231,7 +251,8 @@ TEST_F(ChargeTypes, TheFixedSlotsStayAndAFreeChargeTypeGoesWhenNothingNamesIt) {
         QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
         ASSERT_EQ(messages().messages().size(), 1) << slot;
         EXPECT_EQ(messages().lastText(),
-                  QStringLiteral("This Charges ID is a Fixed Hospital Bill Charge and can't be Deleted..."));
+                  QStringLiteral(
+                      "This Charges ID is a Fixed Hospital Bill Charge and can't be Deleted..."));
         EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
         EXPECT_EQ(charge(slot).recordCount(), 1);
     }
@@ -239,20 +260,23 @@ TEST_F(ChargeTypes, TheFixedSlotsStayAndAFreeChargeTypeGoesWhenNothingNamesIt) {
     f->ShowKey(dressing);
     messages().clear();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText().trimmed(), QStringLiteral("This Charge Type is Used in Hospital Services Vouchers..."));
+    EXPECT_EQ(messages().lastText().trimmed(),
+              QStringLiteral("This Charge Type is Used in Hospital Services Vouchers..."));
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(charge(dressing).recordCount(), 1);
 
     conn().execute(QStringLiteral("DELETE FROM data_PatientChargesDetail"));
     messages().answerNo();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Are you sure you want to Delete this Record..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Are you sure you want to Delete this Record..."));
     EXPECT_EQ(charge(dressing).recordCount(), 1);
     messages().answerYes();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
     EXPECT_EQ(charge(dressing).recordCount(), 0);
     // The next lower one is shown.
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Service Slot 30"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(),
+              QStringLiteral("Service Slot 30"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 30/30"));
 }
 
@@ -277,14 +301,17 @@ TEST_F(ChargeTypes, AnAccountNoLongerListedIsKeptUnlessTheUserChangesIt) {
 
     // An account the user picks is stored.
     edit(f, theatre);
-    testsupport::field<ui::DataCombo>(f, "dbc_Account")->setCurrentIndex(testsupport::field<ui::DataCombo>(f, "dbc_Account")->findText(QStringLiteral("Surgery Income")));
+    testsupport::field<ui::DataCombo>(f, "dbc_Account")
+        ->setCurrentIndex(testsupport::field<ui::DataCombo>(f, "dbc_Account")
+                              ->findText(QStringLiteral("Surgery Income")));
     ASSERT_TRUE(testsupport::field<ui::DataCombo>(f, "dbc_Account")->hasChoice());
     save(f);
     EXPECT_EQ(charge(theatre).integer(QStringLiteral("ChargesAccountNo")), kIncome);
 
     // The user emptying the combo stores no account.
     edit(f, theatre);
-    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Account")->BoundText(), QString::number(kIncome));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Account")->BoundText(),
+              QString::number(kIncome));
     testsupport::field<ui::DataCombo>(f, "dbc_Account")->clearChoice();
     EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Account")->hasChoice());
     save(f);
@@ -293,11 +320,12 @@ TEST_F(ChargeTypes, AnAccountNoLongerListedIsKeptUnlessTheUserChangesIt) {
 
 TEST_F(ChargeTypes, TheClerksKeyboardPathAndAnEmptyTable) {
     frm_ChargesInfo* f = open();
-    EXPECT_EQ(testsupport::tabOrder(testsupport::field<ui::DataCombo>(f, "dbc_Account"), {"dbc_Account", "txt_Name", "txt_Remarks", "txt_DefaultRate",
-                                                     "chk_discontinue", "cmd_New", "cmd_Close", "Grid",
-                                                     "txt_CIDString"}),
-              (QStringList{"dbc_Account", "txt_Name", "txt_Remarks", "txt_DefaultRate", "chk_discontinue", "cmd_New",
-                           "cmd_Close", "Grid", "txt_CIDString"}));
+    EXPECT_EQ(
+        testsupport::tabOrder(testsupport::field<ui::DataCombo>(f, "dbc_Account"),
+                              {"dbc_Account", "txt_Name", "txt_Remarks", "txt_DefaultRate",
+                               "chk_discontinue", "cmd_New", "cmd_Close", "Grid", "txt_CIDString"}),
+        (QStringList{"dbc_Account", "txt_Name", "txt_Remarks", "txt_DefaultRate", "chk_discontinue",
+                     "cmd_New", "cmd_Close", "Grid", "txt_CIDString"}));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     // Enter in the item filter goes to the title, without a line break.
     f->txt_CIDString->setFocus();
@@ -307,7 +335,8 @@ TEST_F(ChargeTypes, TheClerksKeyboardPathAndAnEmptyTable) {
     EXPECT_EQ(f->txt_CIDString->toPlainText(), QStringLiteral("4,5"));
     // The rate box takes a number only.
     testsupport::field<QLineEdit>(f, "txt_DefaultRate")->setFocus();
-    QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_DefaultRate"), QStringLiteral("1 2$+,-.5.x"));
+    QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_DefaultRate"),
+                     QStringLiteral("1 2$+,-.5.x"));
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_DefaultRate")->text(), QStringLiteral("12.5"));
     // Enter in the rate reaches Save.
     QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_DefaultRate"), Qt::Key_Return);

@@ -21,10 +21,12 @@ TEST_F(OrderedServices, OrderQueriesCoverWholeDaysAndSummariseRemarks) {
     order(QStringLiteral("HS-1"), 3, 2, QDateTime(day, QTime(9, 0)), QStringLiteral("A"));
     order(QStringLiteral("HS-2"), 3, 1, QDateTime(day, QTime(23, 59, 30)), QStringLiteral("A"));
     order(QStringLiteral("HS-3"), 4, 5, QDateTime(day, QTime(12, 0)), QStringLiteral("B"));
-    order(QStringLiteral("HS-4"), 3, 7, QDateTime(day.addDays(1), QTime(0, 0)), QStringLiteral("C"));
+    order(QStringLiteral("HS-4"), 3, 7, QDateTime(day.addDays(1), QTime(0, 0)),
+          QStringLiteral("C"));
     order(QStringLiteral("LT-9"), 3, 1, QDateTime(day, QTime(10, 0)), {});
 
-    EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("HS"), day, day, QStringLiteral("5"), {}), 8);
+    EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("HS"), day, day, QStringLiteral("5"), {}),
+                     8);
     // The last seconds of the day count: the period ends at the next day's 00:00.
     EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("HS"), day, day, QStringLiteral("5"),
                                         QStringLiteral("3")),
@@ -35,8 +37,10 @@ TEST_F(OrderedServices, OrderQueriesCoverWholeDaysAndSummariseRemarks) {
     EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("HS"), day, day, QStringLiteral("5"),
                                         QStringLiteral("3) OR (1=1")),
                      0);
-    EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("XR"), day, day, QStringLiteral("5"), {}), 0);
-    EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("HS"), day, day, QStringLiteral("6"), {}), 0);
+    EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("XR"), day, day, QStringLiteral("5"), {}),
+                     0);
+    EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("HS"), day, day, QStringLiteral("6"), {}),
+                     0);
 
     EXPECT_EQ(GetOrderRemarksSummary(QStringLiteral("HS"), day, day, QStringLiteral("5"), {}),
               QStringLiteral(" 2 A,  1 B"));
@@ -44,6 +48,5 @@ TEST_F(OrderedServices, OrderQueriesCoverWholeDaysAndSummariseRemarks) {
                                      QStringLiteral("5"), {}),
               QString());
 }
-
 
 } // namespace

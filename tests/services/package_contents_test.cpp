@@ -26,32 +26,43 @@ protected:
         WindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        testsupport::grantRights(conn(), {QStringLiteral("mnuPackageDetail")}, testsupport::kAllRights);
-        const QString product = QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, "
-                                               "Discontinue) VALUES (?, ?, 10, ?)");
-        gauze_ = conn().insertReturningId(product, {101, QStringLiteral("Gauze"), 0}, QStringLiteral("ProductID"));
-        saline_ = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 0}, QStringLiteral("ProductID"));
-        gloves_ = conn().insertReturningId(product, {103, QStringLiteral("Gloves"), 0}, QStringLiteral("ProductID"));
+        testsupport::grantRights(conn(), {QStringLiteral("mnuPackageDetail")},
+                                 testsupport::kAllRights);
+        const QString product =
+            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, "
+                           "Discontinue) VALUES (?, ?, 10, ?)");
+        gauze_ = conn().insertReturningId(product, {101, QStringLiteral("Gauze"), 0},
+                                          QStringLiteral("ProductID"));
+        saline_ = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 0},
+                                           QStringLiteral("ProductID"));
+        gloves_ = conn().insertReturningId(product, {103, QStringLiteral("Gloves"), 0},
+                                           QStringLiteral("ProductID"));
         delivery_ = addPackage(QStringLiteral("Delivery"));
         checkup_ = addPackage(QStringLiteral("Checkup"));
     }
     qint64 addPackage(const QString& name, int discontinue = 0) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) VALUES (?, ?, '', ?)"),
+            QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
+                           "VALUES (?, ?, '', ?)"),
             {++codes_, name, discontinue}, QStringLiteral("PackageID"));
     }
     void addLine(qint64 package, qint64 product, double qty) {
-        conn().execute(QStringLiteral("INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, ?, ?)"),
-                       {package, product, qty});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, ?, ?)"),
+            {package, product, qty});
     }
     // The stored lines of a package as "product:qty", in key order.
     QStringList stored(qint64 package) {
         QStringList out;
-        db::RecordSet r = conn().query(QStringLiteral("SELECT ProductID, Qty FROM PackagesDetail WHERE PackageID = ? "
-                                                      "ORDER BY PackageDetailID"),
-                                       {package});
+        db::RecordSet r = conn().query(
+            QStringLiteral("SELECT ProductID, Qty FROM PackagesDetail WHERE PackageID = ? "
+                           "ORDER BY PackageDetailID"),
+            {package});
         for (r.moveFirst(); !r.eof(); r.moveNext())
-            out << QStringLiteral("%1:%2").arg(r.integer(QStringLiteral("ProductID"))).arg(r.number(QStringLiteral("Qty")));
+            out << QStringLiteral("%1:%2")
+                       .arg(r.integer(QStringLiteral("ProductID")))
+                       .arg(r.number(QStringLiteral("Qty")));
         return out;
     }
     frm_PackageDetail* open() { return openWindow<frm_PackageDetail>(); }
@@ -72,7 +83,9 @@ protected:
         typeInto(f->txt_QtyUsed, qty);
         QTest::mouseClick(f->cmd_AddEntry, Qt::LeftButton);
     }
-    static QString cell(frm_PackageDetail* f, int row, int col) { return f->Grid->textMatrix(row, col); }
+    static QString cell(frm_PackageDetail* f, int row, int col) {
+        return f->Grid->textMatrix(row, col);
+    }
 
     int codes_ = 0;
     qint64 gauze_ = 0, saline_ = 0, gloves_ = 0, delivery_ = 0, checkup_ = 0;
@@ -120,7 +133,8 @@ TEST_F(PackageContents, LinesAreAddedCheckedTakenBackAndReplacedAsAWhole) {
         messages().clear();
         f->ClearEntry();
         enter(f, QString::fromLatin1(c.code), QString::fromLatin1(c.qty));
-        EXPECT_EQ(messages().texts(), QStringList{QString::fromLatin1(c.message)}) << c.code << " " << c.qty;
+        EXPECT_EQ(messages().texts(), QStringList{QString::fromLatin1(c.message)})
+            << c.code << " " << c.qty;
         EXPECT_EQ(f->Grid->rows(), 2) << c.code << " " << c.qty;
     }
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Information);
@@ -146,12 +160,14 @@ TEST_F(PackageContents, LinesAreAddedCheckedTakenBackAndReplacedAsAWhole) {
     // A click takes the line back, refused while the entry row is in use; it can be added again.
     typeInto(f->txt_Code, QStringLiteral("103"));
     messages().clear();
-    QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {}, f->Grid->visualRect(f->Grid->model()->index(0, 2)).center());
+    QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {},
+                      f->Grid->visualRect(f->Grid->model()->index(0, 2)).center());
     EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("First Clear the above entry....")});
     EXPECT_EQ(f->Grid->rows(), 3);
     f->ClearEntry();
     QTest::qWait(QApplication::doubleClickInterval() + 20);
-    QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {}, f->Grid->visualRect(f->Grid->model()->index(0, 2)).center());
+    QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {},
+                      f->Grid->visualRect(f->Grid->model()->index(0, 2)).center());
     EXPECT_EQ(f->Grid->rows(), 2);
     EXPECT_EQ(f->txt_Code->text(), QStringLiteral("102"));
     EXPECT_EQ(f->dbc_Item->currentText(), QStringLiteral("Saline"));
@@ -199,8 +215,10 @@ TEST_F(PackageContents, LinesAreAddedCheckedTakenBackAndReplacedAsAWhole) {
 TEST_F(PackageContents, ALongPackageOpensOnItsLastLines) {
     for (int i = 0; i < 20; ++i) {
         const qint64 p = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, Discontinue) VALUES (?, ?, 0)"),
-            {500 + i, QStringLiteral("Item %1").arg(i + 1, 2, 10, QLatin1Char('0'))}, QStringLiteral("ProductID"));
+            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, Discontinue) "
+                           "VALUES (?, ?, 0)"),
+            {500 + i, QStringLiteral("Item %1").arg(i + 1, 2, 10, QLatin1Char('0'))},
+            QStringLiteral("ProductID"));
         addLine(checkup_, p, 1);
         if (i < 14)
             addLine(delivery_, p, 1);
@@ -233,8 +251,9 @@ TEST_F(PackageContents, WithoutPackagesItClosesAndWithNoneInUseNothingCanBeStore
     messages().clear();
     QPointer<frm_PackageDetail> g = new frm_PackageDetail();
     g->show();
-    EXPECT_EQ(messages().texts(),
-              QStringList{QStringLiteral("No Group is Defined. Please First Make At least One Group.")});
+    EXPECT_EQ(
+        messages().texts(),
+        QStringList{QStringLiteral("No Group is Defined. Please First Make At least One Group.")});
     EXPECT_TRUE(testsupport::closedItself(g));
     delete g.data();
 }

@@ -34,12 +34,14 @@ protected:
         WindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        testsupport::grantRights(conn(), {QStringLiteral("mnuPackageInfo")}, testsupport::kAllRights);
+        testsupport::grantRights(conn(), {QStringLiteral("mnuPackageInfo")},
+                                 testsupport::kAllRights);
     }
     frm_PackageInfo* open() { return openWindow<frm_PackageInfo>(); }
     qint64 addPackage(const QString& name, const QVariant& code) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) VALUES (?, ?, '', 0)"),
+            QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
+                           "VALUES (?, ?, '', 0)"),
             {code, name}, QStringLiteral("PackageID"));
     }
     db::RecordSet package(const QString& name) {
@@ -70,7 +72,8 @@ TEST_F(Packages, CodesAreTheHighestPlusOneAndADeletedHighestCodeIsGivenAgain) {
     EXPECT_FALSE(f->txt_Code->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Title"));
     typeInto(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral(" C-Section "));
-    testsupport::field<ui::MemoBox>(f, "txt_Remarks")->setPlainText(QStringLiteral("Three days\r\nward"));
+    testsupport::field<ui::MemoBox>(f, "txt_Remarks")
+        ->setPlainText(QStringLiteral("Three days\r\nward"));
     testsupport::field<QCheckBox>(f, "chk_Discontinoue")->setChecked(true);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
@@ -99,7 +102,8 @@ TEST_F(Packages, CodesAreTheHighestPlusOneAndADeletedHighestCodeIsGivenAgain) {
 // A package whose code was stored as none gets the next one when it is edited, and keeps it.
 TEST_F(Packages, APackageStoredWithoutACodeIsGivenOneWhenItIsUpdated) {
     addPackage(QStringLiteral("Normal Delivery"), 4);
-    const qint64 old = addPackage(QStringLiteral("Old Package"), QVariant(QMetaType(QMetaType::LongLong)));
+    const qint64 old =
+        addPackage(QStringLiteral("Old Package"), QVariant(QMetaType(QMetaType::LongLong)));
     frm_PackageInfo* f = open();
     EXPECT_TRUE(f->txt_Code->text().isEmpty());
     edit(f, old);
@@ -130,7 +134,8 @@ TEST_F(Packages, TwoWorkstationsSavingAtOnceStoreTwoCodes) {
         conn().settings(),
         [](db::Connection& c) {
             frame::LockUniqueValuesAndCodes(c, QStringLiteral("Packages"));
-            c.execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (1, 'Hernia', 0)"));
+            c.execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) "
+                                     "VALUES (1, 'Hernia', 0)"));
         },
         [&] { QTest::mouseClick(f->cmd_New, Qt::LeftButton); });
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
@@ -172,20 +177,25 @@ TEST_F(Packages, ADeleteAsksTheReferencesThenTheProductsThenTheUser) {
     const qint64 low = addPackage(QStringLiteral("Alpha"), 1);
     const qint64 mid = addPackage(QStringLiteral("Beta"), 2);
     const qint64 high = addPackage(QStringLiteral("Gamma"), 3);
-    conn().execute(QStringLiteral("INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, 1, 2)"), {mid});
-    conn().execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, PackageID) VALUES "
-                                  "(901, 'Gauze', ?)"),
-                   {mid});
+    conn().execute(
+        QStringLiteral("INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, 1, 2)"),
+        {mid});
+    conn().execute(
+        QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, PackageID) VALUES "
+                       "(901, 'Gauze', ?)"),
+        {mid});
     frm_PackageInfo* f = open();
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Gamma"));
     f->ShowKey(mid);
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText().trimmed(), QStringLiteral("This Package is Used in Package Details Information..."));
+    EXPECT_EQ(messages().lastText().trimmed(),
+              QStringLiteral("This Package is Used in Package Details Information..."));
     conn().execute(QStringLiteral("DELETE FROM PackagesDetail"));
     messages().clear();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
     ASSERT_EQ(messages().messages().size(), 1);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Company is Used in Products Information..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Company is Used in Products Information..."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(package(QStringLiteral("Beta")).recordCount(), 1);
@@ -214,20 +224,23 @@ TEST_F(Packages, ALongListOpensOnItsLastPackagesAndTheKeyboardPathRunsDown) {
     EXPECT_EQ(f->Grid->rows(), 41);
     // The list opens scrolled down to its last packages.
     EXPECT_GT(f->Grid->topRow(), 20);
-    const QRect last = f->Grid->visualRect(f->Grid->model()->index(f->Grid->model()->rowCount() - 1, 1));
+    const QRect last =
+        f->Grid->visualRect(f->Grid->model()->index(f->Grid->model()->rowCount() - 1, 1));
     EXPECT_LE(last.bottom(), f->Grid->viewport()->height());
     EXPECT_EQ(f->Grid->textMatrix(0, 1), QStringLiteral("Company Name "));
     EXPECT_EQ(f->Grid->columnWidth(2), 0);
-    EXPECT_EQ(testsupport::tabOrder(f->txt_Code, {"txt_Code", "chk_Discontinoue", "txt_Title", "txt_Remarks", "cmd_New",
-                                                  "cmd_Edit", "cmd_Delete", "cmd_Close", "Grid"}),
-              (QStringList{"txt_Code", "chk_Discontinoue", "txt_Title", "txt_Remarks", "cmd_New", "cmd_Edit",
-                           "cmd_Delete", "cmd_Close", "Grid"}));
+    EXPECT_EQ(testsupport::tabOrder(f->txt_Code,
+                                    {"txt_Code", "chk_Discontinoue", "txt_Title", "txt_Remarks",
+                                     "cmd_New", "cmd_Edit", "cmd_Delete", "cmd_Close", "Grid"}),
+              (QStringList{"txt_Code", "chk_Discontinoue", "txt_Title", "txt_Remarks", "cmd_New",
+                           "cmd_Edit", "cmd_Delete", "cmd_Close", "Grid"}));
     // Enter in the remarks moves on without a line break.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     testsupport::field<ui::MemoBox>(f, "txt_Remarks")->setFocus();
     QTest::keyClicks(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), QStringLiteral("note"));
     QTest::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), Qt::Key_Return);
-    EXPECT_EQ(testsupport::field<ui::MemoBox>(f, "txt_Remarks")->toPlainText(), QStringLiteral("note"));
+    EXPECT_EQ(testsupport::field<ui::MemoBox>(f, "txt_Remarks")->toPlainText(),
+              QStringLiteral("note"));
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
 }
 

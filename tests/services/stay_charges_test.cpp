@@ -20,7 +20,8 @@ constexpr qint64 kLabCategory = 70;
 // The slots both windows price alike with the package and the rate slots beside them; a plain
 // line shows "-----" and "-".
 services::SlotPlan everyKind(SlotPrice beyondFixed = SlotPrice::Plain) {
-    services::SlotPlan plan = services::StaySlots({{9, SlotPrice::Package}, {12, SlotPrice::DefaultRate}});
+    services::SlotPlan plan =
+        services::StaySlots({{9, SlotPrice::Package}, {12, SlotPrice::DefaultRate}});
     plan.beyondFixed = beyondFixed;
     plan.plainAmount = QStringLiteral("-");
     plan.plainRemark = QStringLiteral("-----");
@@ -47,7 +48,8 @@ protected:
         slot(19, 700, QStringLiteral("501"));
 
         order("HS-1", 501, 2, QDateTime(kAdmitted.date(), QTime(9, 0)), QStringLiteral("Dressing"));
-        order("HS-2", 502, 1, QDateTime(kUntil.date(), QTime(23, 59, 30)), QStringLiteral("Dressing"));
+        order("HS-2", 502, 1, QDateTime(kUntil.date(), QTime(23, 59, 30)),
+              QStringLiteral("Dressing"));
         order("HS-3", 502, 3, QDateTime(kUntil.date(), QTime(12, 0)), QStringLiteral("Oxygen"));
         order("HS-4", 501, 5, kUntil.date().addDays(1).startOfDay(), QStringLiteral("Late"));
         order("HS-5", 503, 4, kUntil, QStringLiteral("Other Item"));
@@ -63,24 +65,29 @@ protected:
 
     qint64 product(const QString& title, qint64 category) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductTitle, CategoryID) VALUES (?, ?)"), {title, category},
-            QStringLiteral("ProductID"));
+            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductTitle, CategoryID) VALUES (?, ?)"),
+            {title, category}, QStringLiteral("ProductID"));
     }
-    void slot(qint64 id, const QVariant& rate, const QVariant& items, const QString& remarks = QString()) {
-        conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET DefaultRate = ?, CIDString = ?, Remarks = ? "
-                                      "WHERE ChargesID = ?"),
-                       {rate, items, remarks, id});
+    void slot(qint64 id, const QVariant& rate, const QVariant& items,
+              const QString& remarks = QString()) {
+        conn().execute(
+            QStringLiteral("UPDATE gen_ChargesInfo SET DefaultRate = ?, CIDString = ?, Remarks = ? "
+                           "WHERE ChargesID = ?"),
+            {rate, items, remarks, id});
     }
-    void order(const char* number, qint64 item, double qty, const QDateTime& at, const QString& remark = QString(),
-               qint64 patient = kPatient) {
-        conn().execute(QStringLiteral("INSERT INTO Orders (OrderNo, PatientID, ItemID, QTY, EntryDateTime, OrderDate, "
-                                      "ChargesRemarks) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                       {QLatin1String(number), patient, item, qty, at, at, remark});
+    void order(const char* number, qint64 item, double qty, const QDateTime& at,
+               const QString& remark = QString(), qint64 patient = kPatient) {
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Orders (OrderNo, PatientID, ItemID, QTY, EntryDateTime, OrderDate, "
+                "ChargesRemarks) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {QLatin1String(number), patient, item, qty, at, at, remark});
     }
     qint64 freeCharge(const QString& title) {
-        return conn().insertReturningId(QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle, CIDString, "
-                                                       "DefaultRate, Discontinue) VALUES (?, '', 100, 0)"),
-                                        {title}, QStringLiteral("ChargesID"));
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle, CIDString, "
+                           "DefaultRate, Discontinue) VALUES (?, '', 100, 0)"),
+            {title}, QStringLiteral("ChargesID"));
     }
     static QMap<qint64, services::ChargeLine> byId(const QList<services::ChargeLine>& lines) {
         QMap<qint64, services::ChargeLine> out;
@@ -89,7 +96,11 @@ protected:
         return out;
     }
     static services::PricedStay stay(qint64 package = 0) {
-        return {.patient = kPatient, .admitted = kAdmitted, .until = kUntil, .package = package, .roomRate = 800};
+        return {.patient = kPatient,
+                .admitted = kAdmitted,
+                .until = kUntil,
+                .package = package,
+                .roomRate = 800};
     }
 };
 
@@ -147,7 +158,8 @@ TEST_F(StayCharges, DaysCountFromTheAdmissionToTheMomentPricedUpTo) {
     };
     // Six hours are half a day, a discharge before the admission none, the one-day package one.
     EXPECT_DOUBLE_EQ(daily(kAdmitted.addSecs(6 * 3600), 0).amount.toDouble(), 250);
-    EXPECT_EQ(daily(kAdmitted.addSecs(-3600), 0).remark, QStringLiteral("0 Days Charges @ 500/-Day."));
+    EXPECT_EQ(daily(kAdmitted.addSecs(-3600), 0).remark,
+              QStringLiteral("0 Days Charges @ 500/-Day."));
     EXPECT_DOUBLE_EQ(daily(kAdmitted.addDays(4), 3).amount.toDouble(), 500);
 }
 
@@ -156,27 +168,34 @@ TEST_F(StayCharges, ThePackageSlotChargesOnlyThePackageItNames) {
         qint64 package;
         QString items;
         bool charged;
-    } cases[] = {{4, QStringLiteral(" 4 "), true}, {5, QStringLiteral("4"), false}, {0, QStringLiteral("4"), false},
+    } cases[] = {{4, QStringLiteral(" 4 "), true},
+                 {5, QStringLiteral("4"), false},
+                 {0, QStringLiteral("4"), false},
                  // A slot that names no package charges a stay without one.
-                 {0, QStringLiteral(""), true}, {4, QStringLiteral(""), false}};
+                 {0, QStringLiteral(""), true},
+                 {4, QStringLiteral(""), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.package);
         SCOPED_TRACE(c.items.toStdString());
         slot(9, 15000, c.items, QStringLiteral("Maternity"));
-        const services::ChargeLine line = byId(services::StayChargeLines(stay(c.package), everyKind()))[9];
+        const services::ChargeLine line =
+            byId(services::StayChargeLines(stay(c.package), everyKind()))[9];
         EXPECT_EQ(line.remark, c.charged ? QStringLiteral("Maternity") : QStringLiteral("-----"));
-        EXPECT_EQ(line.amount.toString(), c.charged ? QStringLiteral("15000") : QStringLiteral("-"));
+        EXPECT_EQ(line.amount.toString(),
+                  c.charged ? QStringLiteral("15000") : QStringLiteral("-"));
     }
 }
 
 TEST_F(StayCharges, FreeChargeTypesTakeTheDiscontinuedSlotsPlacesWhereThePlanListsThem) {
     // Slot 5 would list its services, were it not discontinued.
     slot(5, 0, QStringLiteral("501"));
-    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 1 WHERE ChargesID = 5"));
+    conn().execute(
+        QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 1 WHERE ChargesID = 5"));
     const qint64 oxygen = freeCharge(QStringLiteral("Oxygen"));
     const qint64 beyond = freeCharge(QStringLiteral("Nebulizer")); // the 31st active: never read
 
-    const QList<services::ChargeLine> listed = services::StayChargeLines(stay(), everyKind(SlotPrice::Plain));
+    const QList<services::ChargeLine> listed =
+        services::StayChargeLines(stay(), everyKind(SlotPrice::Plain));
     ASSERT_EQ(listed.size(), 10);
     EXPECT_EQ(listed.back().chargesId, oxygen);
     EXPECT_EQ(listed.back().remark, QStringLiteral("-----"));
@@ -184,7 +203,8 @@ TEST_F(StayCharges, FreeChargeTypesTakeTheDiscontinuedSlotsPlacesWhereThePlanLis
     EXPECT_FALSE(byId(listed).contains(5));
     EXPECT_FALSE(byId(listed).contains(beyond));
 
-    const QList<services::ChargeLine> fixedOnly = services::StayChargeLines(stay(), everyKind(SlotPrice::NoLine));
+    const QList<services::ChargeLine> fixedOnly =
+        services::StayChargeLines(stay(), everyKind(SlotPrice::NoLine));
     ASSERT_EQ(fixedOnly.size(), 9);
     EXPECT_EQ(fixedOnly.back().chargesId, 19);
 }

@@ -2,8 +2,8 @@
 // number, the locks, Edit on a discharged stay, 2A's entry row storing and deleting lines with
 // the stay's totals, the default variant's update rewriting exactly the lines it loaded, and the
 // in-grid cell editor.
-#include "WindowDriving.h"
 #include "OtherWorkstation.h"
+#include "WindowDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
@@ -38,57 +38,68 @@ protected:
         if (HasFatalFailure())
             return;
         day_ = testsupport::openWorkingDay(conn(), {.date = kToday, .from = kSessionStart});
-        testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService2")}, testsupport::kAllRights);
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, PhoneNo) "
-                                      "VALUES (501, 'Amina Bibi', '40', 1, '0300')"));
-        const QString charge = QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle, Remarks, CIDString, DefaultRate, "
-                                              "Discontinue) VALUES (?, '', '', ?, 0)");
-        dressing_ = conn().insertReturningId(charge, {QStringLiteral("Dressing"), 250}, QStringLiteral("ChargesID"));
-        oxygen_ = conn().insertReturningId(charge, {QStringLiteral("Oxygen"), 400}, QStringLiteral("ChargesID"));
+        testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService2")},
+                                 testsupport::kAllRights);
+        conn().execute(QStringLiteral(
+            "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, PhoneNo) "
+            "VALUES (501, 'Amina Bibi', '40', 1, '0300')"));
+        const QString charge = QStringLiteral(
+            "INSERT INTO gen_ChargesInfo (ChargesTitle, Remarks, CIDString, DefaultRate, "
+            "Discontinue) VALUES (?, '', '', ?, 0)");
+        dressing_ = conn().insertReturningId(charge, {QStringLiteral("Dressing"), 250},
+                                             QStringLiteral("ChargesID"));
+        oxygen_ = conn().insertReturningId(charge, {QStringLiteral("Oxygen"), 400},
+                                           QStringLiteral("ChargesID"));
     }
     // Each stay its own patient: a patient has one open stay at a time.
     qint64 addStay(int number, const QDateTime& at, const QString& type = QStringLiteral("ADMIT"),
-                   const QVariant& discharged = QVariant(QMetaType(QMetaType::QDateTime)), int readOnly = 0) {
+                   const QVariant& discharged = QVariant(QMetaType(QMetaType::QDateTime)),
+                   int readOnly = 0) {
         const int patient = 500 + number;
         if (patient != 501)
-            conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender) "
-                                          "VALUES (?, ?, '30', 0)"),
-                           {patient, QStringLiteral("Patient %1").arg(number)});
+            conn().execute(
+                QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender) "
+                               "VALUES (?, ?, '30', 0)"),
+                {patient, QStringLiteral("Patient %1").arg(number)});
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, PatientID, "
-                           "Type, ReadOnly, Discount, AdvanceRec) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 300)"),
-            {number, at, discharged, day_.session, patient, type, readOnly}, QStringLiteral("AdmitID"));
+            QStringLiteral(
+                "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, "
+                "PatientID, "
+                "Type, ReadOnly, Discount, AdvanceRec) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 300)"),
+            {number, at, discharged, day_.session, patient, type, readOnly},
+            QStringLiteral("AdmitID"));
     }
     qint64 addLine(qint64 stay, qint64 charge, double amount, const QString& remark = QString()) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) VALUES (?, ?, ?, ?)"),
+            QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, "
+                           "Amount) VALUES (?, ?, ?, ?)"),
             {stay, charge, remark, amount}, QStringLiteral("ChargesDetailID"));
     }
     double stored(qint64 stay, const char* column) {
         return conn()
-            .scalar(QStringLiteral("SELECT %1 FROM data_PatientAdmitInfo WHERE AdmitID = ?").arg(QLatin1String(column)),
+            .scalar(QStringLiteral("SELECT %1 FROM data_PatientAdmitInfo WHERE AdmitID = ?")
+                        .arg(QLatin1String(column)),
                     {stay})
             .toDouble();
     }
     double storedLines(qint64 stay) {
         return conn()
-            .scalar(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM data_PatientChargesDetail WHERE AdmitID = ?"),
+            .scalar(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM data_PatientChargesDetail "
+                                   "WHERE AdmitID = ?"),
                     {stay})
             .toDouble();
     }
     QList<qint64> lineKeys(qint64 stay) {
         QList<qint64> keys;
-        db::RecordSet r = conn().query(
-            QStringLiteral("SELECT ChargesDetailID FROM data_PatientChargesDetail WHERE AdmitID = ? ORDER BY ChargesDetailID"),
-            {stay});
+        db::RecordSet r =
+            conn().query(QStringLiteral("SELECT ChargesDetailID FROM data_PatientChargesDetail "
+                                        "WHERE AdmitID = ? ORDER BY ChargesDetailID"),
+                         {stay});
         for (r.moveFirst(); !r.eof(); r.moveNext())
             keys << r.integer(QStringLiteral("ChargesDetailID"));
         return keys;
     }
-    template <typename Window>
-    Window* open() {
-        return openWindow<Window>();
-    }
+    template <typename Window> Window* open() { return openWindow<Window>(); }
     void edit(StayServicesForm* f) {
         messages().answerYes();
         QTest::mouseClick(f->cmd_Edit, Qt::LeftButton);
@@ -100,15 +111,17 @@ protected:
         combo->setCurrentIndex(i);
     }
     // Enters one service in 2A's entry row and saves it.
-    void enter(StayServicesForm* f, const QString& charge, const QString& remark, const QString& amount,
-               const QDateTime& at) {
+    void enter(StayServicesForm* f, const QString& charge, const QString& remark,
+               const QString& amount, const QDateTime& at) {
         choose(f->dbc_Charges, charge);
         typeInto(f->txt_ReceiptNo, remark);
         typeInto(f->txt_Amount, amount);
         f->dtp_ServiceDateTime->setValue(at);
         QTest::mouseClick(f->Cmd_SaveDetail, Qt::LeftButton);
     }
-    static QString cell(StayServicesForm* f, int row, int col) { return f->GridChrg->textMatrix(row, col); }
+    static QString cell(StayServicesForm* f, int row, int col) {
+        return f->GridChrg->textMatrix(row, col);
+    }
     // A double click on a line, as the grid reports it.
     static void doubleClick(StayServicesForm* f, int line) {
         Q_EMIT f->GridChrg->doubleClicked(f->GridChrg->model()->index(line, 2));
@@ -126,9 +139,11 @@ TEST_F(StayServices, PrerequisitesAreCountedInOrderAndTheFirstMissingOneClosesTh
         const char* emptied;
         const char* message;
     };
-    for (const Case& c : {Case{"Accounts", "No Account No is  Defined. Please First Make At least One Account."},
-                          Case{"DailyBalances", "No Accounting Date is Strarted. Please First Strart A New Date."},
-                          Case{"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."}}) {
+    for (const Case& c :
+         {Case{"Accounts", "No Account No is  Defined. Please First Make At least One Account."},
+          Case{"DailyBalances", "No Accounting Date is Strarted. Please First Strart A New Date."},
+          Case{"SessionInfo",
+               "No Accounting Session is Strarted. Please First Strart A New Session."}}) {
         conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
         messages().clear();
         QPointer<frm_HospitalServices2A> f = new frm_HospitalServices2A();
@@ -142,10 +157,12 @@ TEST_F(StayServices, PrerequisitesAreCountedInOrderAndTheFirstMissingOneClosesTh
 TEST_F(StayServices, StaysAreBrowsedByNumberAndLockedAsTheirRowsAndRightsSay) {
     const qint64 first = addStay(1, QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
     addStay(7, QDateTime(QDate(2026, 3, 3), QTime(9, 0)), QStringLiteral("DISCHARGE"));
-    const qint64 locked = addStay(2, QDateTime(QDate(2026, 3, 4), QTime(9, 0)), QStringLiteral("ADMIT"),
-                                  QVariant(QMetaType(QMetaType::QDateTime)), 1);
-    const qint64 discharged = addStay(3, QDateTime(QDate(2026, 3, 5), QTime(9, 0)), QStringLiteral("ADMIT"),
-                                      QDateTime(QDate(2026, 3, 8), QTime(12, 0)));
+    const qint64 locked =
+        addStay(2, QDateTime(QDate(2026, 3, 4), QTime(9, 0)), QStringLiteral("ADMIT"),
+                QVariant(QMetaType(QMetaType::QDateTime)), 1);
+    const qint64 discharged =
+        addStay(3, QDateTime(QDate(2026, 3, 5), QTime(9, 0)), QStringLiteral("ADMIT"),
+                QDateTime(QDate(2026, 3, 8), QTime(12, 0)));
     addLine(first, dressing_, 250);
 
     auto* f = open<frm_HospitalServices2>();
@@ -176,7 +193,8 @@ TEST_F(StayServices, StaysAreBrowsedByNumberAndLockedAsTheirRowsAndRightsSay) {
     EXPECT_FALSE(f->cmd_Edit->isEnabled());
 
     // EDIT without ADD NEW: the stay can be edited, but only cancelled.
-    testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService2")}, QStringLiteral("EDIT"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService2")},
+                             QStringLiteral("EDIT"));
     f->close();
     f = open<frm_HospitalServices2>();
     f->ShowKey(first);
@@ -233,27 +251,35 @@ TEST_F(StayServices, EnteredLinesAreStoredAndDeletedWithTheStaysTotals) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Services Charges..."));
     enter(f, QStringLiteral("Oxygen"), QString(), QStringLiteral("400"),
           QDateTime(kSessionStart.addDays(-1), QTime(23, 59)));
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Service Date Can't Less Than Current Session Start Date..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Service Date Can't Less Than Current Session Start Date..."));
     EXPECT_TRUE(lineKeys(stay).isEmpty());
 
     // The session's first day at midnight, a remark with a quote, and a service with no date.
     messages().clear();
     enter(f, QStringLiteral("Oxygen"), QStringLiteral("Ward's cylinder"), QStringLiteral("400"),
           QDateTime(kSessionStart, QTime(0, 0)));
-    enter(f, QStringLiteral("Dressing"), QStringLiteral("R-12"), QStringLiteral("250.5"), QDateTime());
+    enter(f, QStringLiteral("Dressing"), QStringLiteral("R-12"), QStringLiteral("250.5"),
+          QDateTime());
     EXPECT_TRUE(messages().texts().isEmpty()) << messages().lastText().toStdString();
     ASSERT_EQ(lineKeys(stay).size(), 2);
     EXPECT_EQ(f->GridChrg->rows(), 3);
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("650.5"));
     EXPECT_DOUBLE_EQ(stored(stay, "TotalCharges"), 650.5);
-    EXPECT_TRUE(conn()
-                    .scalar(QStringLiteral("SELECT ServiceDateTime FROM data_PatientChargesDetail WHERE ChargesID = ?"),
-                            {dressing_})
-                    .isNull());
-    EXPECT_EQ(conn()
-                  .scalar(QStringLiteral("SELECT ReceiptNo FROM data_PatientChargesDetail WHERE ChargesID = ?"), {oxygen_})
-                  .toString(),
-              QStringLiteral("Ward's cylinder"));
+    EXPECT_TRUE(
+        conn()
+            .scalar(
+                QStringLiteral(
+                    "SELECT ServiceDateTime FROM data_PatientChargesDetail WHERE ChargesID = ?"),
+                {dressing_})
+            .isNull());
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral(
+                        "SELECT ReceiptNo FROM data_PatientChargesDetail WHERE ChargesID = ?"),
+                    {oxygen_})
+            .toString(),
+        QStringLiteral("Ward's cylinder"));
 
     // A double click deletes the line after the question; No keeps it.
     messages().answerNo();
@@ -261,7 +287,8 @@ TEST_F(StayServices, EnteredLinesAreStoredAndDeletedWithTheStaysTotals) {
     EXPECT_EQ(lineKeys(stay).size(), 2);
     messages().answerYes();
     doubleClick(f, 0);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Are you sure you want to Delete this Hospital Service Record..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Are you sure you want to Delete this Hospital Service Record..."));
     ASSERT_EQ(lineKeys(stay).size(), 1);
     EXPECT_DOUBLE_EQ(stored(stay, "TotalCharges"), storedLines(stay));
     // The grid shows what is stored: it is not typed over here.
@@ -271,7 +298,8 @@ TEST_F(StayServices, EnteredLinesAreStoredAndDeletedWithTheStaysTotals) {
     EXPECT_FALSE(f->txt_Grid->isOpen());
 
     // Cancel asks nothing and leaves what was stored; the undated line lists first.
-    enter(f, QStringLiteral("Dressing"), QStringLiteral("R-13"), QStringLiteral("100"), QDateTime(kToday, QTime(8, 0)));
+    enter(f, QStringLiteral("Dressing"), QStringLiteral("R-13"), QStringLiteral("100"),
+          QDateTime(kToday, QTime(8, 0)));
     messages().clear();
     QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
     EXPECT_TRUE(messages().texts().isEmpty());
@@ -285,8 +313,9 @@ TEST_F(StayServices, EnteredLinesAreStoredAndDeletedWithTheStaysTotals) {
     EXPECT_FALSE(f->dbc_Charges->isVisible());
 
     // A discharged stay takes no line, and a user without EDIT cannot reach the row at all.
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ? WHERE AdmitID = ?"),
-                   {QDateTime(kToday, QTime(10, 0)), stay});
+    conn().execute(
+        QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ? WHERE AdmitID = ?"),
+        {QDateTime(kToday, QTime(10, 0)), stay});
     QTest::mouseClick(f->cmd_Edit, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
 }
@@ -306,7 +335,8 @@ TEST_F(StayServices, TheDiscountIsRefusedAboveTheChargesAndTheUpdateWritesOnlyTh
     QTest::keyClicks(f->txt_Discount, QStringLiteral("1200"));
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Discount Can't Be Greater Than Total Charges..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Discount Can't Be Greater Than Total Charges..."));
     EXPECT_EQ(QApplication::focusWidget(), f->txt_Discount);
     EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
     f->txt_Discount->clear();
@@ -380,35 +410,48 @@ TEST_F(StayServices, TheUpdateRewritesExactlyTheLinesItLoadedAndRefusesWhenTheyW
 
     // A second workstation rewrites the stay after this one loaded it: this update is refused.
     edit(f);
-    conn().execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE ChargesID = ? AND Amount = 100"),
-                   {dressing_});
+    conn().execute(
+        QStringLiteral(
+            "DELETE FROM data_PatientChargesDetail WHERE ChargesID = ? AND Amount = 100"),
+        {dressing_});
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(),
-              QStringLiteral("This Record was changed at another workstation. Please Cancel and Edit again."));
+              QStringLiteral(
+                  "This Record was changed at another workstation. Please Cancel and Edit again."));
     EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
     EXPECT_EQ(lineKeys(stay).size(), 4);
 }
 
 TEST_F(StayServices, LoadBringsInOneLinePerFixedSlotOfTheStayShown) {
     const qint64 pkg = conn().insertReturningId(
-        QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) VALUES (1, 'Delivery', '', 0)"),
+        QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
+                       "VALUES (1, 'Delivery', '', 0)"),
         {}, QStringLiteral("PackageID"));
-    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET DefaultRate = 500 WHERE ChargesID = 13"));
-    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET CIDString = NULL WHERE ChargesID = 2"));
-    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 1 WHERE ChargesID = 5"));
-    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET CIDString = ?, DefaultRate = 9000, Remarks = 'Package' "
-                                  "WHERE ChargesID = 9"),
-                   {QString::number(pkg)});
+    conn().execute(
+        QStringLiteral("UPDATE gen_ChargesInfo SET DefaultRate = 500 WHERE ChargesID = 13"));
+    conn().execute(
+        QStringLiteral("UPDATE gen_ChargesInfo SET CIDString = NULL WHERE ChargesID = 2"));
+    conn().execute(
+        QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 1 WHERE ChargesID = 5"));
+    conn().execute(
+        QStringLiteral(
+            "UPDATE gen_ChargesInfo SET CIDString = ?, DefaultRate = 9000, Remarks = 'Package' "
+            "WHERE ChargesID = 9"),
+        {QString::number(pkg)});
     const QDateTime admitted = QDateTime::currentDateTime().addSecs(-30 * 3600);
     const qint64 stay = addStay(1, admitted);
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET RoomCharges = 1200, PackageID = ? WHERE AdmitID = ?"),
-                   {pkg, stay});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_PatientAdmitInfo SET RoomCharges = 1200, PackageID = ? WHERE AdmitID = ?"),
+        {pkg, stay});
     addLine(stay, dressing_, 100);
     auto* f = open<frm_HospitalServices2>();
     edit(f);
     QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
-    EXPECT_TRUE(messages().texts().isEmpty() || messages().lastText() == QStringLiteral("Are you sure you want to Edit this Record..."))
+    EXPECT_TRUE(messages().texts().isEmpty() ||
+                messages().lastText() ==
+                    QStringLiteral("Are you sure you want to Edit this Record..."))
         << messages().lastText().toStdString();
     // Row by slot: its remark and amount as shown.
     QHash<QString, std::pair<QString, QString>> shown;
@@ -417,16 +460,20 @@ TEST_F(StayServices, LoadBringsInOneLinePerFixedSlotOfTheStayShown) {
         ids << cell(f, r, 1);
         shown.insert(cell(f, r, 1), {cell(f, r, 3), cell(f, r, 5)});
     }
-    EXPECT_FALSE(ids.contains(QStringLiteral("5")));  // discontinued: its gap stays
-    EXPECT_FALSE(ids.contains(QStringLiteral("3")));  // an empty filter: no line
-    EXPECT_TRUE(ids.contains(QStringLiteral("2")));   // no filter at all reads as item 0
+    EXPECT_FALSE(ids.contains(QStringLiteral("5"))); // discontinued: its gap stays
+    EXPECT_FALSE(ids.contains(QStringLiteral("3"))); // an empty filter: no line
+    EXPECT_TRUE(ids.contains(QStringLiteral("2")));  // no filter at all reads as item 0
     EXPECT_EQ(shown.value(QStringLiteral("2")).second, QStringLiteral("0"));
     for (const QString& id : ids)
         EXPECT_LE(id.toInt(), 30) << id.toStdString();
-    EXPECT_EQ(shown.value(QStringLiteral("13")), std::pair(QStringLiteral("1.5 Days Charges @ 500/-Day."), QStringLiteral("750")));
-    EXPECT_EQ(shown.value(QStringLiteral("14")).first, QStringLiteral("1.5 Days Charges @ 1200/-Day."));
-    EXPECT_EQ(shown.value(QStringLiteral("9")), std::pair(QStringLiteral("Package"), QStringLiteral("9000")));
-    EXPECT_EQ(shown.value(QStringLiteral("19")), std::pair(QStringLiteral("-----"), QStringLiteral("-")));
+    EXPECT_EQ(shown.value(QStringLiteral("13")),
+              std::pair(QStringLiteral("1.5 Days Charges @ 500/-Day."), QStringLiteral("750")));
+    EXPECT_EQ(shown.value(QStringLiteral("14")).first,
+              QStringLiteral("1.5 Days Charges @ 1200/-Day."));
+    EXPECT_EQ(shown.value(QStringLiteral("9")),
+              std::pair(QStringLiteral("Package"), QStringLiteral("9000")));
+    EXPECT_EQ(shown.value(QStringLiteral("19")),
+              std::pair(QStringLiteral("-----"), QStringLiteral("-")));
     EXPECT_EQ(shown.value(QStringLiteral("17")).first, QStringLiteral("Total X-Ray Charges "));
 
     // The update stores the slots in place of the lines loaded before.
@@ -438,9 +485,12 @@ TEST_F(StayServices, LoadBringsInOneLinePerFixedSlotOfTheStayShown) {
 
 // A stay row without its admission time loads as a patient not yet admitted: now, no days.
 TEST_F(StayServices, AStayWithoutAnAdmissionTimeLoadsNoDays) {
-    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET DefaultRate = 500 WHERE ChargesID = 13"));
+    conn().execute(
+        QStringLiteral("UPDATE gen_ChargesInfo SET DefaultRate = 500 WHERE ChargesID = 13"));
     const qint64 stay = addStay(1, QDateTime::currentDateTime().addSecs(-50 * 3600));
-    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET AdmitDate = NULL WHERE AdmitID = ?"), {stay});
+    conn().execute(
+        QStringLiteral("UPDATE data_PatientAdmitInfo SET AdmitDate = NULL WHERE AdmitID = ?"),
+        {stay});
     auto* f = open<frm_HospitalServices2>();
     edit(f);
     QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
@@ -459,19 +509,22 @@ TEST_F(StayServices, TwoAsLoadListsThePatientsOrdersAndAnOrderRowDeletesNothingS
     const qint64 other = addStay(2, QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
     const qint64 otherLine = addLine(other, dressing_, 70);
     const qint64 stay = addStay(1, QDateTime(kToday.addDays(-1), QTime(9, 0)));
-    const QString order = QStringLiteral("INSERT INTO Orders (OrderDetailID, OrderNo, OrderDate, PatientID, ItemID, "
-                                         "ChargesTitle, ChargesRemarks, Notes, QTY, EntryDateTime) "
-                                         "VALUES (?, ?, ?, 501, ?, ?, ?, ?, ?, ?)");
+    const QString order =
+        QStringLiteral("INSERT INTO Orders (OrderDetailID, OrderNo, OrderDate, PatientID, ItemID, "
+                       "ChargesTitle, ChargesRemarks, Notes, QTY, EntryDateTime) "
+                       "VALUES (?, ?, ?, 501, ?, ?, ?, ?, ?, ?)");
     const QDateTime today(QDate::currentDate(), QTime(23, 59, 30));
     // An order numbered as the other stay's line, a lab test, a medicine, and one before the stay.
-    conn().execute(order, {otherLine, QStringLiteral("HS-1"), today, oxygen_, QStringLiteral("Oxygen"),
-                           QStringLiteral("2 cylinders"), QString(), 2, today});
+    conn().execute(order,
+                   {otherLine, QStringLiteral("HS-1"), today, oxygen_, QStringLiteral("Oxygen"),
+                    QStringLiteral("2 cylinders"), QString(), 2, today});
     conn().execute(order, {otherLine + 100, QStringLiteral("LT-4"), today, 77, QString(), QString(),
                            QStringLiteral("CBC"), 1, today.addSecs(-3600)});
-    conn().execute(order, {otherLine + 101, QStringLiteral("MO-9"), today, 78, QStringLiteral("Tabs"), QString(),
-                           QString(), 10, today.addSecs(-60)});
-    conn().execute(order, {otherLine + 102, QStringLiteral("HS-2"), today, oxygen_, QStringLiteral("Oxygen"),
-                           QString(), QString(), 1, QDateTime(kToday.addDays(-3), QTime(12, 0))});
+    conn().execute(order, {otherLine + 101, QStringLiteral("MO-9"), today, 78,
+                           QStringLiteral("Tabs"), QString(), QString(), 10, today.addSecs(-60)});
+    conn().execute(order, {otherLine + 102, QStringLiteral("HS-2"), today, oxygen_,
+                           QStringLiteral("Oxygen"), QString(), QString(), 1,
+                           QDateTime(kToday.addDays(-3), QTime(12, 0))});
     auto* f = open<frm_HospitalServices2A>();
     f->ShowKey(stay);
     edit(f);
@@ -500,7 +553,8 @@ protected:
             delete v;
         messages().clear();
         QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
-        EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages().texts().isEmpty())
+            << messages().texts().join(QLatin1Char('|')).toStdString();
         const QList<frm_ReportViewer*> open = reportViewers();
         if (open.size() != 1) {
             ADD_FAILURE() << open.size() << " viewers";
@@ -515,7 +569,8 @@ protected:
         qsizetype from = 0;
         for (const QString& p : parts) {
             const qsizetype at = text.indexOf(p, from);
-            EXPECT_GE(at, 0) << p.toStdString() << " after " << from << " in\n" << text.toStdString();
+            EXPECT_GE(at, 0) << p.toStdString() << " after " << from << " in\n"
+                             << text.toStdString();
             if (at >= 0)
                 from = at + p.size();
         }
@@ -535,14 +590,16 @@ TEST_F(StayPrint, TheEstimateListsTheLinesInChargeOrderWithItsMarks) {
         SCOPED_TRACE(style);
         f->Cbo_PrintStyle->setCurrentIndex(style);
         const QString text = printed(f);
-        expectInOrder(text, {"ESTIMATED BILL", "*** SERVICES ESTIMATION ***", "***", "MR # 501  Amina Bibi",
-                             "Address:  # []", "Dressing", "D-1", "250.00", "Dressing", "D-2", "100.50", "Oxygen",
-                             "O-1", "400.00", "Total Charges", "750.50", "Advance", "300.00",
-                             "*** NOT VALID FOR PAYMENTS ***"});
+        expectInOrder(text,
+                      {"ESTIMATED BILL", "*** SERVICES ESTIMATION ***", "***",
+                       "MR # 501  Amina Bibi", "Address:  # []", "Dressing", "D-1", "250.00",
+                       "Dressing", "D-2", "100.50", "Oxygen", "O-1", "400.00", "Total Charges",
+                       "750.50", "Advance", "300.00", "*** NOT VALID FOR PAYMENTS ***"});
         EXPECT_FALSE(text.contains(QLatin1String("Balance"))) << text.toStdString();
     }
     // With an address and a panel company: both, the company in brackets.
-    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = 'Mall Road' WHERE PatientID = 501"));
+    conn().execute(
+        QStringLiteral("UPDATE gen_PatientsInfo SET Address = 'Mall Road' WHERE PatientID = 501"));
     f->dbc_PanelCompany->addItem(QStringLiteral("Acme's Textiles"));
     f->dbc_PanelCompany->setCurrentIndex(f->dbc_PanelCompany->count() - 1);
     EXPECT_TRUE(printed(f).contains(QLatin1String("Address: Mall Road # [Acme's Textiles]")));
@@ -556,8 +613,10 @@ TEST_F(StayPrint, TheBillSummarisesByChargeOrListsTheLinesByTheirTime) {
     for (double amount : {100.0, 100.0, 50.0, 50.25})
         addLine(stay, dressing_, amount, QStringLiteral("D"));
     const qint64 dated = addLine(stay, oxygen_, 400, QStringLiteral("O-1"));
-    conn().execute(QStringLiteral("UPDATE data_PatientChargesDetail SET ServiceDateTime = ? WHERE ChargesDetailID = ?"),
-                   {QDateTime(QDate(2026, 3, 9), QTime(21, 5, 7)), dated});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE data_PatientChargesDetail SET ServiceDateTime = ? WHERE ChargesDetailID = ?"),
+        {QDateTime(QDate(2026, 3, 9), QTime(21, 5, 7)), dated});
     gCompanyName = QStringLiteral("City Care Hospital");
     gLetterHeadFooter = QStringLiteral("Main Road");
     auto* f = open<frm_HospitalServices2A>();
@@ -566,15 +625,15 @@ TEST_F(StayPrint, TheBillSummarisesByChargeOrListsTheLinesByTheirTime) {
     ASSERT_EQ(f->navigation().currentKey, stay);
     EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("Summarize Bill"));
     QString text = printed(f);
-    expectInOrder(text, {"City Care Hospital", "Hospital Services Bill", "As On Date : 09-Mar-2026", "V.No. # 1",
-                         "Dressing", "4 - Times", "300.25", "Oxygen", "1 - Times", "400.00", "Total Charges", "700.25",
-                         "Main Road"});
+    expectInOrder(text, {"City Care Hospital", "Hospital Services Bill", "As On Date : 09-Mar-2026",
+                         "V.No. # 1", "Dressing", "4 - Times", "300.25", "Oxygen", "1 - Times",
+                         "400.00", "Total Charges", "700.25", "Main Road"});
     EXPECT_FALSE(text.contains(QLatin1String("Balance"))) << text.toStdString();
 
     f->Cbo_PrintStyle->setCurrentIndex(1);
     text = printed(f);
-    expectInOrder(text, {"Dressing", "D", "100.00", "Dressing", "D", "50.25", "Oxygen", "O-1 09-Mar-2026 21:05:07",
-                         "400.00"});
+    expectInOrder(text, {"Dressing", "D", "100.00", "Dressing", "D", "50.25", "Oxygen",
+                         "O-1 09-Mar-2026 21:05:07", "400.00"});
 
     // A stay without lines: one row, no charge given.
     typeInto(f->txt_VNo, QStringLiteral("2"));

@@ -5,8 +5,8 @@
 
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
-#include "setup/frm_ApplicationConfiguration.h"
 #include "platform/ui/DataCombo.h"
+#include "setup/frm_ApplicationConfiguration.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,11 +31,13 @@ protected:
         // banks heading with one bank under it.
         addAccount(510000, QStringLiteral("Trading"), QStringLiteral("General"), 500000);
         for (int i = 1; i <= 9; ++i)
-            addAccount(510000 + i, QStringLiteral("Trading %1").arg(i), QStringLiteral("Detail"), 510000);
+            addAccount(510000 + i, QStringLiteral("Trading %1").arg(i), QStringLiteral("Detail"),
+                       510000);
         addAccount(130000, QStringLiteral("Banks"), QStringLiteral("General"), 100000);
         addAccount(130001, QStringLiteral("City Bank"), QStringLiteral("Detail"), 130000);
-        exec(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, Discontinue) "
-                            "VALUES (2, 'Pharmacy Wing', 0), (3, 'Old Wing', 1)"));
+        exec(QStringLiteral(
+            "INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, Discontinue) "
+            "VALUES (2, 'Pharmacy Wing', 0), (3, 'Old Wing', 1)"));
         exec(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyTitle, Discontinue) "
                             "VALUES (40, 'Walk-in Customers', 0), (41, 'Closed Party', 1)"));
     }
@@ -46,8 +48,9 @@ protected:
 
     void exec(const QString& sql, const QVariantList& params = {}) { conn().execute(sql, params); }
     void addAccount(int no, const QString& title, const QString& nature, int parent) {
-        exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                            "ParentAccount, AccountLevel) VALUES (?, ?, 'EXPENSES', ?, ?, 3)"),
+        exec(QStringLiteral(
+                 "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                 "ParentAccount, AccountLevel) VALUES (?, ?, 'EXPENSES', ?, ?, 3)"),
              {no, title, nature, parent});
     }
 
@@ -90,9 +93,12 @@ protected:
     }
     void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
-    int rows() { return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig")).toInt(); }
+    int rows() {
+        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig")).toInt();
+    }
     QString stored(const QString& column) {
-        const db::RecordSet rs = conn().query(QStringLiteral("SELECT %1 FROM gen_AppConfig").arg(column));
+        const db::RecordSet rs =
+            conn().query(QStringLiteral("SELECT %1 FROM gen_AppConfig").arg(column));
         if (rs.isEmpty())
             return QStringLiteral("<no row>");
         const QVariant v = rs.value(0);
@@ -102,8 +108,12 @@ protected:
     QPointer<frm_ApplicationConfiguration> window_;
 };
 
-QString num(double d) { return QString::number(d, 'f', 0); }
-QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+QString num(double d) {
+    return QString::number(d, 'f', 0);
+}
+QString flag(bool b) {
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 TEST_F(AppConfigWindow, FreshDatabaseOpensEmptyAndTheFirstSaveInsertsLaterSavesUpdate) {
     exec(QStringLiteral("DELETE FROM gen_AppConfig"));
@@ -111,8 +121,9 @@ TEST_F(AppConfigWindow, FreshDatabaseOpensEmptyAndTheFirstSaveInsertsLaterSavesU
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Application Configuration"));
     EXPECT_EQ(f->SSTab1->currentIndex(), 0);
     EXPECT_EQ(f->txt_ReportSign->text(), QStringLiteral("Signature"));
-    EXPECT_EQ(f->txt_ReportValid->text(),
-              QStringLiteral("* Electronically Verified Reports. Not Valid for any Court of Law. *"));
+    EXPECT_EQ(
+        f->txt_ReportValid->text(),
+        QStringLiteral("* Electronically Verified Reports. Not Valid for any Court of Law. *"));
     EXPECT_EQ(f->txt_CompanyPrefix->text(), QStringLiteral("KLV"));
     EXPECT_TRUE(f->txt_BackupAlias->text().isEmpty());
     EXPECT_TRUE(f->txt_CashAccount->text().isEmpty());
@@ -156,11 +167,16 @@ TEST_F(AppConfigWindow, FreshDatabaseOpensEmptyAndTheFirstSaveInsertsLaterSavesU
     EXPECT_EQ(stored(QStringLiteral("LabReportBotttomMargin")), QStringLiteral("0"));
 
     // A table that holds two rows has both updated.
-    exec(QStringLiteral("INSERT INTO gen_AppConfig (BackUpAlias, AdmissionFee) VALUES ('Other', 7)"));
+    exec(QStringLiteral(
+        "INSERT INTO gen_AppConfig (BackUpAlias, AdmissionFee) VALUES ('Other', 7)"));
     set("txt_AdmissionFee", QStringLiteral("300"));
     click(f->cmd_Apply);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig WHERE AdmissionFee = 300 "
-                                           "AND BackUpAlias = 'Hospitalbk'")).toInt(), 2);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig WHERE AdmissionFee = 300 "
+                                   "AND BackUpAlias = 'Hospitalbk'"))
+            .toInt(),
+        2);
 }
 
 // Every setting through the window, the stored row, the settings loader and the window again:
@@ -177,84 +193,158 @@ TEST_F(AppConfigWindow, EverySettingRoundTripsThroughWindowRowAndLoader) {
     };
     const QString N = QString::fromLatin1(kNull);
     const std::vector<Case> filled = {
-        {"Cbo_OpeningPrintStyle", 1, "DefaultOpeiningPrintStyle", "Style-2", [] { return gDefaultOpeningPrintStyle; }, "Style-2", nullptr},
-        {"Cbo_PurchasePrintStyle", 3, "DefaultPurchasePrintStyle", "Style-4", [] { return gDefaultPurchasePrintStyle; }, "Style-4", nullptr},
-        {"Cbo_SalePrintStyle", 2, "DefaultSalesPrintStyle", "Style-3", [] { return gDefaultSalesPrintStyle; }, "Style-3", nullptr},
-        {"Cbo_DefaultLabPrintStyle", 6, "DefaultLabPrintStyle", "6", [] { return num(gDefaultLabPrintStyle); }, "6", nullptr},
-        {"Cbo_DefaultRecivePrintStyle", 8, "DefaultReceivePrintStyle", "8", [] { return num(gDefaultReceivePrintStyle); }, "8", nullptr},
-        {"Cbo_DefaultAdmissionForm", 1, "DefaultAdmissionForm", "1", [] { return num(gDefaultAdmissionForm); }, "1", nullptr},
-        {"Cbo_DefaultReceiveVoucher", 2, "DefaultReceiveVoucher", "2", [] { return num(gDefaultReceiveVoucher); }, "2", nullptr},
-        {"Cbo_DefaultReceiptExpenseVoucher", 1, "DefaultReceiptExpenseVoucher", "1", [] { return num(gDefaultReceiptExpenseVoucher); }, "1", nullptr},
-        {"Cbo_DefaultHospitalBillForm", 1, "DefaultHospitalBillForm", "1", [] { return num(gDefaultHospitalBillForm); }, "1", nullptr},
-        {"Cbo_AmountChangeInVouchers", 1, "AmountChangeInVouchers", "1", [] { return num(gAmountChangeInVouchers); }, "1", nullptr},
-        {"Cbo_DefaultStockOepningPrintStyle", 1, "DefaultStockOpeiningPrintStyle", "Style-2", [] { return gDefaultStockOpeningPrintStyle; }, "Style-2", nullptr},
-        {"Cbo_DefaultPurchaseVoucher", 1, "DefaultPurchaseVoucher", "Style-2", [] { return gDefaultPurchaseVoucher; }, "Style-2", nullptr},
-        {"Cbo_DefaultSalesVoucher", 1, "DefaultSalesVoucher", "Style-2", [] { return gDefaultSalesVoucher; }, "Style-2", nullptr},
-        {"txt_BackupAlias", " Hospital_bk-2 ", "BackUpAlias", "Hospital_bk-2", [] { return gBackUpAlias; }, "Hospital_bk-2", "Hospital_bk-2"},
-        {"Cbo_DefaultBalanceSheetReportStyle", 1, "DefaultBalanceSheetReportStyle", "Style F", [] { return gDefaultBalanceSheetReportStyle; }, "Style F", nullptr},
-        {"Cbo_DefaultIncomeReportStyle", 1, "DefaultIncomeReportStyle", "Style F", [] { return gDefaultIncomeReportStyle; }, "Style F", nullptr},
-        {"Cbo_DefaultCashBookReportStyle", 3, "DefaultCashBookReportStyle", "Style D", [] { return gDefaultCashBookReportStyle; }, "Style D", nullptr},
-        {"Cbo_DefaultAcLedgerReportStyle", 1, "DefaultAcLedgerReportStyle", "Style B", [] { return gDefaultAcLedgerReportStyle; }, "Style B", nullptr},
-        {"txt_PharmacyReceiptIDs", "3, 5,8", "PharmacyReceiptIDs", "3, 5,8", [] { QStringList l; for (qint64 i : gPharmacyReceiptIDs) l << QString::number(i); return l.join(','); }, "3,5,8", nullptr},
-        {"txt_CompanyPrefix", "O'K", "CompanyPrefix", "O'K", [] { return gCompanyPrefix; }, "O'K", nullptr},
-        {"txt_ReportValid", "Dr's reports; not for court", "ReportValid", "Dr's reports; not for court", [] { return gReportValid; }, "Dr's reports; not for court", nullptr},
-        {"txt_ReportSign", " Dr. Khan ", "ReportSign", "Dr. Khan", [] { return gReportSign; }, "Dr. Khan", "Dr. Khan"},
-        {"chk_ShowBUTitle", true, "ShowBUTitleAsCompanyName", "1", [] { return flag(gShowBUTitleAsCompanyName); }, "1", nullptr},
+        {"Cbo_OpeningPrintStyle", 1, "DefaultOpeiningPrintStyle", "Style-2",
+         [] { return gDefaultOpeningPrintStyle; }, "Style-2", nullptr},
+        {"Cbo_PurchasePrintStyle", 3, "DefaultPurchasePrintStyle", "Style-4",
+         [] { return gDefaultPurchasePrintStyle; }, "Style-4", nullptr},
+        {"Cbo_SalePrintStyle", 2, "DefaultSalesPrintStyle", "Style-3",
+         [] { return gDefaultSalesPrintStyle; }, "Style-3", nullptr},
+        {"Cbo_DefaultLabPrintStyle", 6, "DefaultLabPrintStyle", "6",
+         [] { return num(gDefaultLabPrintStyle); }, "6", nullptr},
+        {"Cbo_DefaultRecivePrintStyle", 8, "DefaultReceivePrintStyle", "8",
+         [] { return num(gDefaultReceivePrintStyle); }, "8", nullptr},
+        {"Cbo_DefaultAdmissionForm", 1, "DefaultAdmissionForm", "1",
+         [] { return num(gDefaultAdmissionForm); }, "1", nullptr},
+        {"Cbo_DefaultReceiveVoucher", 2, "DefaultReceiveVoucher", "2",
+         [] { return num(gDefaultReceiveVoucher); }, "2", nullptr},
+        {"Cbo_DefaultReceiptExpenseVoucher", 1, "DefaultReceiptExpenseVoucher", "1",
+         [] { return num(gDefaultReceiptExpenseVoucher); }, "1", nullptr},
+        {"Cbo_DefaultHospitalBillForm", 1, "DefaultHospitalBillForm", "1",
+         [] { return num(gDefaultHospitalBillForm); }, "1", nullptr},
+        {"Cbo_AmountChangeInVouchers", 1, "AmountChangeInVouchers", "1",
+         [] { return num(gAmountChangeInVouchers); }, "1", nullptr},
+        {"Cbo_DefaultStockOepningPrintStyle", 1, "DefaultStockOpeiningPrintStyle", "Style-2",
+         [] { return gDefaultStockOpeningPrintStyle; }, "Style-2", nullptr},
+        {"Cbo_DefaultPurchaseVoucher", 1, "DefaultPurchaseVoucher", "Style-2",
+         [] { return gDefaultPurchaseVoucher; }, "Style-2", nullptr},
+        {"Cbo_DefaultSalesVoucher", 1, "DefaultSalesVoucher", "Style-2",
+         [] { return gDefaultSalesVoucher; }, "Style-2", nullptr},
+        {"txt_BackupAlias", " Hospital_bk-2 ", "BackUpAlias", "Hospital_bk-2",
+         [] { return gBackUpAlias; }, "Hospital_bk-2", "Hospital_bk-2"},
+        {"Cbo_DefaultBalanceSheetReportStyle", 1, "DefaultBalanceSheetReportStyle", "Style F",
+         [] { return gDefaultBalanceSheetReportStyle; }, "Style F", nullptr},
+        {"Cbo_DefaultIncomeReportStyle", 1, "DefaultIncomeReportStyle", "Style F",
+         [] { return gDefaultIncomeReportStyle; }, "Style F", nullptr},
+        {"Cbo_DefaultCashBookReportStyle", 3, "DefaultCashBookReportStyle", "Style D",
+         [] { return gDefaultCashBookReportStyle; }, "Style D", nullptr},
+        {"Cbo_DefaultAcLedgerReportStyle", 1, "DefaultAcLedgerReportStyle", "Style B",
+         [] { return gDefaultAcLedgerReportStyle; }, "Style B", nullptr},
+        {"txt_PharmacyReceiptIDs", "3, 5,8", "PharmacyReceiptIDs", "3, 5,8",
+         [] {
+             QStringList l;
+             for (qint64 i : gPharmacyReceiptIDs)
+                 l << QString::number(i);
+             return l.join(',');
+         },
+         "3,5,8", nullptr},
+        {"txt_CompanyPrefix", "O'K", "CompanyPrefix", "O'K", [] { return gCompanyPrefix; }, "O'K",
+         nullptr},
+        {"txt_ReportValid", "Dr's reports; not for court", "ReportValid",
+         "Dr's reports; not for court", [] { return gReportValid; }, "Dr's reports; not for court",
+         nullptr},
+        {"txt_ReportSign", " Dr. Khan ", "ReportSign", "Dr. Khan", [] { return gReportSign; },
+         "Dr. Khan", "Dr. Khan"},
+        {"chk_ShowBUTitle", true, "ShowBUTitleAsCompanyName", "1",
+         [] { return flag(gShowBUTitleAsCompanyName); }, "1", nullptr},
         {"chk_AutoPrint", true, "AutoPrint", "1", [] { return flag(gAutoPrint); }, "1", nullptr},
-        {"chk_AutoPrintSystem", true, "AutoPrintSales", "1", [] { return flag(gAutoPrintSales); }, "1", nullptr},
-        {"Chk_AutoPrintInPayRoll", true, "AutoPrintInPayRoll", "1", [] { return flag(gAutoPrintInPayRoll); }, "1", nullptr},
-        {"Chk_AllowDuplicateInAccountsVouchers", true, "AllowDuplicateInAccountsVouchers", "1", [] { return flag(gAllowDuplicateInAccountsVouchers); }, "1", nullptr},
-        {"Chk_AllowDuplicateInSystemVouchers", true, "AllowDuplicateInSystemVouchers", "1", [] { return flag(gAllowDuplicateInSystemVouchers); }, "1", nullptr},
-        {"Chk_AllowDuplicateInPayRollVouchers", true, "AllowDuplicateInPayRollVouchers", "1", [] { return flag(gAllowDuplicateInPayRollVouchers); }, "1", nullptr},
-        {"Chk_AllowAmountChangeInNetSale", true, "AllowAmountChangeInNetSale", "1", [] { return flag(gAllowAmountChangeInNetSale); }, "1", nullptr},
-        {"Chk_AutoPostCGSVoucher", true, "AutoPostCGSVoucher", "1", [] { return flag(gAutoPostCGSVoucher); }, "1", nullptr},
-        {"Chk_ModifyBackDateVouchers", true, "ModifyBackDateVouchers", "1", [] { return flag(gModifyBackDateVouchers); }, "1", nullptr},
-        {"Chk_CheckStockQtyInSales", true, "CheckStockQtyInSales", "1", [] { return flag(gCheckStockQtyInSales); }, "1", nullptr},
-        {"Chk_AllowGridChangeInAccountVouchers", true, "AllowGridChangeInAccountVouchers", "1", [] { return flag(gAllowGridChangeInAccountVouchers); }, "1", nullptr},
-        {"Chk_AddEachDetailEntryInAccountVouchers", true, "AddEachDetailEntryInAccountVouchers", "1", [] { return flag(gAddEachDetailEntryInAccountVouchers); }, "1", nullptr},
-        {"dbc_NetCashParty", "40", "CashPartyID", "40", [] { return num(gCashPartyID); }, "40", nullptr},
-        {"dbc_NetCashBusinessUnit", "2", "CashBusinessUnitID", "2", [] { return num(gCashBusinessUnitID); }, "2", nullptr},
-        {"txt_CashAccount", "130001", "Cash", "130001", [] { return num(gCashAccount); }, "130001", nullptr},
-        {"txt_BanksAccount", "130000", "BanksAccount", "130000", [] { return num(gBanksAccount); }, "130000", nullptr},
-        {"txt_PurchaseAccount", "510001", "PurchaseAccount", "510001", [] { return num(gPurchaseAccount); }, "510001", nullptr},
-        {"txt_PurchaseExpenseAccount", "510002", "PurchaseExpenseAccount", "510002", [] { return num(gPurchaseExpenseAccount); }, "510002", nullptr},
-        {"txt_PurchaseDiscountAccount", "510003", "PurchaseDiscountAccount", "510003", [] { return num(gPurchaseDiscountAccount); }, "510003", nullptr},
-        {"txt_SalesAccount", "510004", "SalesAccount", "510004", [] { return num(gSalesAccount); }, "510004", nullptr},
-        {"txt_SalesExpenseAccount", "510005", "SalesExpenseAccount", "510005", [] { return num(gSalesExpenseAccount); }, "510005", nullptr},
-        {"txt_SalesDiscountAccount", "510006", "SalesDiscountAccount", "510006", [] { return num(gSalesDiscountAccount); }, "510006", nullptr},
-        {"txt_CGSAccount", "510007", "CGSAccount", "510007", [] { return num(gCGSAccount); }, "510007", nullptr},
-        {"txt_DepreciationAccount", "510008", "DepreciationAccount", "510008", [] { return num(gDepreciationAccount); }, "510008", nullptr},
-        {"txt_FixedAssestsAccount", "510009", "FixedAssestsAccount", "510009", [] { return num(gFixedAssetsAccount); }, "510009", nullptr},
-        {"txt_EquityAccount", "410001", "EquityAccount", "410001", [] { return num(gEquityAccount); }, "410001", nullptr},
-        {"txt_StockInAccount", "510001", "StockInAccount", "510001", [] { return num(gStockInAccount); }, "510001", nullptr},
-        {"txt_StockOutAccount", "510002", "StockOutAccount", "510002", [] { return num(gStockOutAccount); }, "510002", nullptr},
-        {"txt_ReceiptExpenseAccount", "510003", "ReceiptExpenseAccount", "510003", [] { return num(gReceiptExpenseAccount); }, "510003", nullptr},
-        {"txt_HospitalBillDebitAccount", "120001", "HospitalBillDebitAccount", "120001", [] { return num(gHospitalBillDebitAccount); }, "120001", nullptr},
-        {"txt_PurchaseRAccount", "510004", "PurchaseRAccount", "510004", [] { return num(gPurchaseRAccount); }, "510004", nullptr},
-        {"txt_PurchaseRExpenseAccount", "510005", "PurchaseRExpenseAccount", "510005", [] { return num(gPurchaseRExpenseAccount); }, "510005", nullptr},
-        {"txt_PurchaseRDiscountAccount", "510006", "PurchaseRDiscountAccount", "510006", [] { return num(gPurchaseRDiscountAccount); }, "510006", nullptr},
+        {"chk_AutoPrintSystem", true, "AutoPrintSales", "1", [] { return flag(gAutoPrintSales); },
+         "1", nullptr},
+        {"Chk_AutoPrintInPayRoll", true, "AutoPrintInPayRoll", "1",
+         [] { return flag(gAutoPrintInPayRoll); }, "1", nullptr},
+        {"Chk_AllowDuplicateInAccountsVouchers", true, "AllowDuplicateInAccountsVouchers", "1",
+         [] { return flag(gAllowDuplicateInAccountsVouchers); }, "1", nullptr},
+        {"Chk_AllowDuplicateInSystemVouchers", true, "AllowDuplicateInSystemVouchers", "1",
+         [] { return flag(gAllowDuplicateInSystemVouchers); }, "1", nullptr},
+        {"Chk_AllowDuplicateInPayRollVouchers", true, "AllowDuplicateInPayRollVouchers", "1",
+         [] { return flag(gAllowDuplicateInPayRollVouchers); }, "1", nullptr},
+        {"Chk_AllowAmountChangeInNetSale", true, "AllowAmountChangeInNetSale", "1",
+         [] { return flag(gAllowAmountChangeInNetSale); }, "1", nullptr},
+        {"Chk_AutoPostCGSVoucher", true, "AutoPostCGSVoucher", "1",
+         [] { return flag(gAutoPostCGSVoucher); }, "1", nullptr},
+        {"Chk_ModifyBackDateVouchers", true, "ModifyBackDateVouchers", "1",
+         [] { return flag(gModifyBackDateVouchers); }, "1", nullptr},
+        {"Chk_CheckStockQtyInSales", true, "CheckStockQtyInSales", "1",
+         [] { return flag(gCheckStockQtyInSales); }, "1", nullptr},
+        {"Chk_AllowGridChangeInAccountVouchers", true, "AllowGridChangeInAccountVouchers", "1",
+         [] { return flag(gAllowGridChangeInAccountVouchers); }, "1", nullptr},
+        {"Chk_AddEachDetailEntryInAccountVouchers", true, "AddEachDetailEntryInAccountVouchers",
+         "1", [] { return flag(gAddEachDetailEntryInAccountVouchers); }, "1", nullptr},
+        {"dbc_NetCashParty", "40", "CashPartyID", "40", [] { return num(gCashPartyID); }, "40",
+         nullptr},
+        {"dbc_NetCashBusinessUnit", "2", "CashBusinessUnitID", "2",
+         [] { return num(gCashBusinessUnitID); }, "2", nullptr},
+        {"txt_CashAccount", "130001", "Cash", "130001", [] { return num(gCashAccount); }, "130001",
+         nullptr},
+        {"txt_BanksAccount", "130000", "BanksAccount", "130000", [] { return num(gBanksAccount); },
+         "130000", nullptr},
+        {"txt_PurchaseAccount", "510001", "PurchaseAccount", "510001",
+         [] { return num(gPurchaseAccount); }, "510001", nullptr},
+        {"txt_PurchaseExpenseAccount", "510002", "PurchaseExpenseAccount", "510002",
+         [] { return num(gPurchaseExpenseAccount); }, "510002", nullptr},
+        {"txt_PurchaseDiscountAccount", "510003", "PurchaseDiscountAccount", "510003",
+         [] { return num(gPurchaseDiscountAccount); }, "510003", nullptr},
+        {"txt_SalesAccount", "510004", "SalesAccount", "510004", [] { return num(gSalesAccount); },
+         "510004", nullptr},
+        {"txt_SalesExpenseAccount", "510005", "SalesExpenseAccount", "510005",
+         [] { return num(gSalesExpenseAccount); }, "510005", nullptr},
+        {"txt_SalesDiscountAccount", "510006", "SalesDiscountAccount", "510006",
+         [] { return num(gSalesDiscountAccount); }, "510006", nullptr},
+        {"txt_CGSAccount", "510007", "CGSAccount", "510007", [] { return num(gCGSAccount); },
+         "510007", nullptr},
+        {"txt_DepreciationAccount", "510008", "DepreciationAccount", "510008",
+         [] { return num(gDepreciationAccount); }, "510008", nullptr},
+        {"txt_FixedAssestsAccount", "510009", "FixedAssestsAccount", "510009",
+         [] { return num(gFixedAssetsAccount); }, "510009", nullptr},
+        {"txt_EquityAccount", "410001", "EquityAccount", "410001",
+         [] { return num(gEquityAccount); }, "410001", nullptr},
+        {"txt_StockInAccount", "510001", "StockInAccount", "510001",
+         [] { return num(gStockInAccount); }, "510001", nullptr},
+        {"txt_StockOutAccount", "510002", "StockOutAccount", "510002",
+         [] { return num(gStockOutAccount); }, "510002", nullptr},
+        {"txt_ReceiptExpenseAccount", "510003", "ReceiptExpenseAccount", "510003",
+         [] { return num(gReceiptExpenseAccount); }, "510003", nullptr},
+        {"txt_HospitalBillDebitAccount", "120001", "HospitalBillDebitAccount", "120001",
+         [] { return num(gHospitalBillDebitAccount); }, "120001", nullptr},
+        {"txt_PurchaseRAccount", "510004", "PurchaseRAccount", "510004",
+         [] { return num(gPurchaseRAccount); }, "510004", nullptr},
+        {"txt_PurchaseRExpenseAccount", "510005", "PurchaseRExpenseAccount", "510005",
+         [] { return num(gPurchaseRExpenseAccount); }, "510005", nullptr},
+        {"txt_PurchaseRDiscountAccount", "510006", "PurchaseRDiscountAccount", "510006",
+         [] { return num(gPurchaseRDiscountAccount); }, "510006", nullptr},
         // A fraction of one half goes to the even account.
-        {"txt_SalesRAccount", "510007.5", "SalesRAccount", "510008", [] { return num(gSalesRAccount); }, "510008", "510008"},
-        {"txt_SalesRExpenseAccount", "510008", "SalesRExpenseAccount", "510008", [] { return num(gSalesRExpenseAccount); }, "510008", nullptr},
-        {"txt_SalesRDiscountAccount", "510009", "SalesRDiscountAccount", "510009", [] { return num(gSalesRDiscountAccount); }, "510009", nullptr},
-        {"txt_LabReportTopMargin", "15", "LabReportTopMargin", "15", [] { return num(gLabReportTopMargin); }, "15", nullptr},
-        {"txt_LabReportBotttomMargin", "20", "LabReportBotttomMargin", "20", [] { return num(gLabReportBottomMargin); }, "20", nullptr},
-        {"txt_AdmissionFee", "500.5", "AdmissionFee", "500", [] { return num(gAdmissionFee); }, "500", "500"},
+        {"txt_SalesRAccount", "510007.5", "SalesRAccount", "510008",
+         [] { return num(gSalesRAccount); }, "510008", "510008"},
+        {"txt_SalesRExpenseAccount", "510008", "SalesRExpenseAccount", "510008",
+         [] { return num(gSalesRExpenseAccount); }, "510008", nullptr},
+        {"txt_SalesRDiscountAccount", "510009", "SalesRDiscountAccount", "510009",
+         [] { return num(gSalesRDiscountAccount); }, "510009", nullptr},
+        {"txt_LabReportTopMargin", "15", "LabReportTopMargin", "15",
+         [] { return num(gLabReportTopMargin); }, "15", nullptr},
+        {"txt_LabReportBotttomMargin", "20", "LabReportBotttomMargin", "20",
+         [] { return num(gLabReportBottomMargin); }, "20", nullptr},
+        {"txt_AdmissionFee", "500.5", "AdmissionFee", "500", [] { return num(gAdmissionFee); },
+         "500", "500"},
     };
     const std::vector<Case> emptied = {
-        {"Cbo_OpeningPrintStyle", -1, "DefaultOpeiningPrintStyle", N, [] { return gDefaultOpeningPrintStyle; }, "", nullptr},
-        {"Cbo_DefaultReceiveVoucher", -1, "DefaultReceiveVoucher", "0", [] { return num(gDefaultReceiveVoucher); }, "0", "Style 0"},
-        {"txt_PharmacyReceiptIDs", "", "PharmacyReceiptIDs", N, [] { return QString::number(gPharmacyReceiptIDs.size()); }, "0", nullptr},
+        {"Cbo_OpeningPrintStyle", -1, "DefaultOpeiningPrintStyle", N,
+         [] { return gDefaultOpeningPrintStyle; }, "", nullptr},
+        {"Cbo_DefaultReceiveVoucher", -1, "DefaultReceiveVoucher", "0",
+         [] { return num(gDefaultReceiveVoucher); }, "0", "Style 0"},
+        {"txt_PharmacyReceiptIDs", "", "PharmacyReceiptIDs", N,
+         [] { return QString::number(gPharmacyReceiptIDs.size()); }, "0", nullptr},
         {"txt_CompanyPrefix", "   ", "CompanyPrefix", N, [] { return gCompanyPrefix; }, "", ""},
         {"txt_ReportValid", "", "ReportValid", N, [] { return gReportValid; }, "", nullptr},
         {"txt_ReportSign", "", "ReportSign", N, [] { return gReportSign; }, "", nullptr},
         {"chk_AutoPrint", false, "AutoPrint", "0", [] { return flag(gAutoPrint); }, "0", nullptr},
         {"dbc_NetCashParty", "", "CashPartyID", N, [] { return num(gCashPartyID); }, "1", nullptr},
-        {"dbc_NetCashBusinessUnit", "", "CashBusinessUnitID", N, [] { return num(gCashBusinessUnitID); }, "1", nullptr},
+        {"dbc_NetCashBusinessUnit", "", "CashBusinessUnitID", N,
+         [] { return num(gCashBusinessUnitID); }, "1", nullptr},
         // An emptied account falls back to its default at once, as does 0.
         {"txt_CashAccount", "", "Cash", N, [] { return num(gCashAccount); }, "110001", nullptr},
-        {"txt_PurchaseAccount", "0", "PurchaseAccount", N, [] { return num(gPurchaseAccount); }, "0", ""},
-        {"txt_BanksAccount", "", "BanksAccount", N, [] { return num(gBanksAccount); }, "0", nullptr},
+        {"txt_PurchaseAccount", "0", "PurchaseAccount", N, [] { return num(gPurchaseAccount); },
+         "0", ""},
+        {"txt_BanksAccount", "", "BanksAccount", N, [] { return num(gBanksAccount); }, "0",
+         nullptr},
         {"txt_AdmissionFee", "", "AdmissionFee", "0", [] { return num(gAdmissionFee); }, "0", "0"},
     };
 
@@ -285,7 +375,8 @@ TEST_F(AppConfigWindow, EverySettingRoundTripsThroughWindowRowAndLoader) {
                 shown = edit->text();
             QString expected = QString::fromLatin1(c.shown);
             if (!c.shown) {
-                if (auto* list = qobject_cast<QComboBox*>(w); list && !qobject_cast<ui::DataCombo*>(w))
+                if (auto* list = qobject_cast<QComboBox*>(w);
+                    list && !qobject_cast<ui::DataCombo*>(w))
                     expected = c.typed.toInt() < 0 ? QString() : list->itemText(c.typed.toInt());
                 else if (qobject_cast<QCheckBox*>(w))
                     expected = flag(c.typed.toBool());
@@ -305,7 +396,8 @@ TEST_F(AppConfigWindow, EverySettingRoundTripsThroughWindowRowAndLoader) {
 }
 
 TEST_F(AppConfigWindow, ApplyRefusesWhatTheSettingsCannotUseAndNamesTheField) {
-    exec(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) VALUES ('Main Backup.bak', '/tmp/x')"));
+    exec(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) VALUES ('Main "
+                        "Backup.bak', '/tmp/x')"));
     const struct {
         const char* control;
         const char* typed;
@@ -313,42 +405,59 @@ TEST_F(AppConfigWindow, ApplyRefusesWhatTheSettingsCannotUseAndNamesTheField) {
     } cases[] = {
         {"txt_BackupAlias", "", "Please Enter The Backup File Name"},
         {"txt_BackupAlias", "   ", "Please Enter The Backup File Name"},
-        {"txt_BackupAlias", "bk; DROP", "The Backup File Name must be a defined backup device, or a name of letters, digits, \"_\" and \"-\" only."},
-        {"txt_BackupAlias", "../hospital", "The Backup File Name must be a defined backup device, or a name of letters, digits, \"_\" and \"-\" only."},
+        {"txt_BackupAlias", "bk; DROP",
+         "The Backup File Name must be a defined backup device, or a name of letters, digits, "
+         "\"_\" and \"-\" only."},
+        {"txt_BackupAlias", "../hospital",
+         "The Backup File Name must be a defined backup device, or a name of letters, digits, "
+         "\"_\" and \"-\" only."},
         {"txt_BackupAlias", "main backup.bak", ""},
         {"txt_BackupAlias", "Hospital-bk_2", ""},
-        {"txt_PharmacyReceiptIDs", "3,x", "Pharmacy Receipts ID's must be whole numbers separated by commas."},
-        {"txt_PharmacyReceiptIDs", "3,,4", "Pharmacy Receipts ID's must be whole numbers separated by commas."},
-        {"txt_PharmacyReceiptIDs", "1) OR (1=1", "Pharmacy Receipts ID's must be whole numbers separated by commas."},
-        {"txt_PharmacyReceiptIDs", "-3", "Pharmacy Receipts ID's must be whole numbers separated by commas."},
+        {"txt_PharmacyReceiptIDs", "3,x",
+         "Pharmacy Receipts ID's must be whole numbers separated by commas."},
+        {"txt_PharmacyReceiptIDs", "3,,4",
+         "Pharmacy Receipts ID's must be whole numbers separated by commas."},
+        {"txt_PharmacyReceiptIDs", "1) OR (1=1",
+         "Pharmacy Receipts ID's must be whole numbers separated by commas."},
+        {"txt_PharmacyReceiptIDs", "-3",
+         "Pharmacy Receipts ID's must be whole numbers separated by commas."},
         {"txt_PharmacyReceiptIDs", " 12 , 4 ", ""},
         {"txt_PurchaseAccount", "999999", "Purchase A/c: Account No. 999999 does not exist."},
-        {"txt_PurchaseAccount", "9999999999", "Purchase A/c: Account No. 9999999999 does not exist."},
-        {"txt_PurchaseAccount", "510000", "Purchase A/c: Account No. 510000 is not a Detail Account."},
-        {"txt_CashAccount", "110000", "Cash in Hand A/c: Account No. 110000 is not a Detail Account."},
+        {"txt_PurchaseAccount", "9999999999",
+         "Purchase A/c: Account No. 9999999999 does not exist."},
+        {"txt_PurchaseAccount", "510000",
+         "Purchase A/c: Account No. 510000 is not a Detail Account."},
+        {"txt_CashAccount", "110000",
+         "Cash in Hand A/c: Account No. 110000 is not a Detail Account."},
         {"txt_BanksAccount", "130001", "Banks A/c: Account No. 130001 is not a General Account."},
         {"txt_BanksAccount", "130000", ""},
-        {"txt_SalesRDiscountAccount", "1", "Sales Return Discount A/c: Account No. 1 does not exist."},
+        {"txt_SalesRDiscountAccount", "1",
+         "Sales Return Discount A/c: Account No. 1 does not exist."},
         {"txt_AdmissionFee", "99999999999", "The Admission Fee is too large."},
     };
     for (const auto& c : cases) {
         frm_ApplicationConfiguration* f = open();
-        const QString before = stored(QStringLiteral("BackUpAlias")) + stored(QStringLiteral("PurchaseAccount"));
+        const QString before =
+            stored(QStringLiteral("BackUpAlias")) + stored(QStringLiteral("PurchaseAccount"));
         set("txt_BackupAlias", QStringLiteral("Hospitalbk"));
         set(c.control, QString::fromLatin1(c.typed));
         messages().clear();
         click(f->cmd_Apply);
         if (*c.message) {
-            EXPECT_EQ(messages().lastText(), QString::fromUtf8(c.message)) << c.control << " " << c.typed;
+            EXPECT_EQ(messages().lastText(), QString::fromUtf8(c.message))
+                << c.control << " " << c.typed;
             EXPECT_EQ(messages().messages().size(), 1);
             EXPECT_TRUE(f->cmd_Apply->isEnabled());
-            EXPECT_EQ(stored(QStringLiteral("BackUpAlias")) + stored(QStringLiteral("PurchaseAccount")), before);
+            EXPECT_EQ(stored(QStringLiteral("BackUpAlias")) +
+                          stored(QStringLiteral("PurchaseAccount")),
+                      before);
             EXPECT_EQ(f->focusWidget(), control<QWidget>(c.control)) << c.control;
             // Ok with a refused value stays open.
             click(f->cmd_Ok);
             EXPECT_FALSE(closed());
         } else {
-            EXPECT_TRUE(messages().texts().isEmpty()) << c.typed << ": " << messages().lastText().toStdString();
+            EXPECT_TRUE(messages().texts().isEmpty())
+                << c.typed << ": " << messages().lastText().toStdString();
             EXPECT_FALSE(f->cmd_Apply->isEnabled());
         }
     }
@@ -366,7 +475,8 @@ TEST_F(AppConfigWindow, OkSavesUnsavedChangesAndCancelDropsThem) {
     set("Chk_AutoPostCGSVoucher", true);
     click(f->cmd_Apply);
     EXPECT_EQ(messages().lastText(),
-              QStringLiteral("The Backup File Name must be a defined backup device, or a name of letters, digits, \"_\" and \"-\" only."));
+              QStringLiteral("The Backup File Name must be a defined backup device, or a name of "
+                             "letters, digits, \"_\" and \"-\" only."));
     messages().clear();
     set("Chk_AutoPostCGSVoucher", false);
     set("txt_BackupAlias", QStringLiteral("Hospitalbk"));
@@ -411,7 +521,8 @@ TEST_F(AppConfigWindow, AFailedSaveIsReportedAndKeepsTheEdits) {
 }
 
 TEST_F(AppConfigWindow, DiscontinuedChoicesShowNothingAndAreNotKept) {
-    exec(QStringLiteral("UPDATE gen_AppConfig SET CashPartyID = 41, CashBusinessUnitID = 3, BackUpAlias = 'Hospitalbk'"));
+    exec(QStringLiteral("UPDATE gen_AppConfig SET CashPartyID = 41, CashBusinessUnitID = 3, "
+                        "BackUpAlias = 'Hospitalbk'"));
     frm_ApplicationConfiguration* f = open();
     EXPECT_FALSE(f->dbc_NetCashParty->hasChoice());
     EXPECT_FALSE(f->dbc_NetCashBusinessUnit->hasChoice());
@@ -477,35 +588,79 @@ TEST_F(AppConfigWindow, KeysOfNumberBoxesListsAndTitles) {
     EXPECT_EQ(f->txt_BackupAlias->maxLength(), 20);
     // Tab order: the first tab row by row, the check boxes, the second tab row by row, the
     // buttons, and the admission fee last of all; captions and title boxes take no focus.
-    const QStringList expectedOrder = {
-        "Cbo_OpeningPrintStyle", "dbc_NetCashParty", "Cbo_DefaultPurchaseVoucher",
-        "Cbo_DefaultCashBookReportStyle", "dbc_NetCashBusinessUnit", "Cbo_DefaultSalesVoucher",
-        "Cbo_DefaultAcLedgerReportStyle", "txt_BackupAlias", "Cbo_DefaultAdmissionForm",
-        "Cbo_DefaultBalanceSheetReportStyle", "txt_LabReportTopMargin", "txt_LabReportBotttomMargin",
-        "Cbo_DefaultReceiveVoucher", "Cbo_DefaultIncomeReportStyle", "txt_PharmacyReceiptIDs",
-        "Cbo_DefaultReceiptExpenseVoucher", "Cbo_SalePrintStyle", "Cbo_AmountChangeInVouchers",
-        "Cbo_DefaultHospitalBillForm", "Cbo_DefaultStockOepningPrintStyle", "txt_CompanyPrefix",
-        "txt_ReportSign", "Cbo_DefaultLabPrintStyle", "Cbo_PurchasePrintStyle",
-        "Cbo_DefaultRecivePrintStyle", "txt_ReportValid",
-        "chk_ShowBUTitle", "chk_AutoPrint", "chk_AutoPrintSystem", "Chk_AutoPrintInPayRoll",
-        "Chk_AllowAmountChangeInNetSale", "Chk_AllowDuplicateInSystemVouchers",
-        "Chk_AllowDuplicateInAccountsVouchers", "Chk_AllowDuplicateInPayRollVouchers",
-        "Chk_AddEachDetailEntryInAccountVouchers", "Chk_AllowGridChangeInAccountVouchers",
-        "Chk_CheckStockQtyInSales", "Chk_AutoPostCGSVoucher", "Chk_ModifyBackDateVouchers",
-        "txt_CashAccount", "txt_BanksAccount", "txt_PurchaseAccount", "txt_SalesAccount",
-        "txt_PurchaseExpenseAccount", "txt_SalesExpenseAccount", "txt_PurchaseDiscountAccount",
-        "txt_SalesDiscountAccount", "txt_StockInAccount", "txt_StockOutAccount",
-        "txt_DepreciationAccount", "txt_FixedAssestsAccount", "txt_EquityAccount", "txt_CGSAccount",
-        "txt_ReceiptExpenseAccount", "txt_HospitalBillDebitAccount", "txt_PurchaseRAccount",
-        "txt_SalesRAccount", "txt_PurchaseRExpenseAccount", "txt_SalesRExpenseAccount",
-        "txt_PurchaseRDiscountAccount", "txt_SalesRDiscountAccount",
-        "cmd_Ok", "cmd_Close", "cmd_Apply", "txt_AdmissionFee"};
+    const QStringList expectedOrder = {"Cbo_OpeningPrintStyle",
+                                       "dbc_NetCashParty",
+                                       "Cbo_DefaultPurchaseVoucher",
+                                       "Cbo_DefaultCashBookReportStyle",
+                                       "dbc_NetCashBusinessUnit",
+                                       "Cbo_DefaultSalesVoucher",
+                                       "Cbo_DefaultAcLedgerReportStyle",
+                                       "txt_BackupAlias",
+                                       "Cbo_DefaultAdmissionForm",
+                                       "Cbo_DefaultBalanceSheetReportStyle",
+                                       "txt_LabReportTopMargin",
+                                       "txt_LabReportBotttomMargin",
+                                       "Cbo_DefaultReceiveVoucher",
+                                       "Cbo_DefaultIncomeReportStyle",
+                                       "txt_PharmacyReceiptIDs",
+                                       "Cbo_DefaultReceiptExpenseVoucher",
+                                       "Cbo_SalePrintStyle",
+                                       "Cbo_AmountChangeInVouchers",
+                                       "Cbo_DefaultHospitalBillForm",
+                                       "Cbo_DefaultStockOepningPrintStyle",
+                                       "txt_CompanyPrefix",
+                                       "txt_ReportSign",
+                                       "Cbo_DefaultLabPrintStyle",
+                                       "Cbo_PurchasePrintStyle",
+                                       "Cbo_DefaultRecivePrintStyle",
+                                       "txt_ReportValid",
+                                       "chk_ShowBUTitle",
+                                       "chk_AutoPrint",
+                                       "chk_AutoPrintSystem",
+                                       "Chk_AutoPrintInPayRoll",
+                                       "Chk_AllowAmountChangeInNetSale",
+                                       "Chk_AllowDuplicateInSystemVouchers",
+                                       "Chk_AllowDuplicateInAccountsVouchers",
+                                       "Chk_AllowDuplicateInPayRollVouchers",
+                                       "Chk_AddEachDetailEntryInAccountVouchers",
+                                       "Chk_AllowGridChangeInAccountVouchers",
+                                       "Chk_CheckStockQtyInSales",
+                                       "Chk_AutoPostCGSVoucher",
+                                       "Chk_ModifyBackDateVouchers",
+                                       "txt_CashAccount",
+                                       "txt_BanksAccount",
+                                       "txt_PurchaseAccount",
+                                       "txt_SalesAccount",
+                                       "txt_PurchaseExpenseAccount",
+                                       "txt_SalesExpenseAccount",
+                                       "txt_PurchaseDiscountAccount",
+                                       "txt_SalesDiscountAccount",
+                                       "txt_StockInAccount",
+                                       "txt_StockOutAccount",
+                                       "txt_DepreciationAccount",
+                                       "txt_FixedAssestsAccount",
+                                       "txt_EquityAccount",
+                                       "txt_CGSAccount",
+                                       "txt_ReceiptExpenseAccount",
+                                       "txt_HospitalBillDebitAccount",
+                                       "txt_PurchaseRAccount",
+                                       "txt_SalesRAccount",
+                                       "txt_PurchaseRExpenseAccount",
+                                       "txt_SalesRExpenseAccount",
+                                       "txt_PurchaseRDiscountAccount",
+                                       "txt_SalesRDiscountAccount",
+                                       "cmd_Ok",
+                                       "cmd_Close",
+                                       "cmd_Apply",
+                                       "txt_AdmissionFee"};
     QStringList order;
     QWidget* w = f->Cbo_OpeningPrintStyle;
     do {
         const QString name = w->objectName();
         if ((w->focusPolicy() & Qt::TabFocus) && !order.contains(name) &&
-            QRegularExpression(QStringLiteral("^(txt|Cbo|dbc|chk|Chk|cmd)_")).match(name).hasMatch())
+            QRegularExpression(QStringLiteral("^(txt|Cbo|dbc|chk|Chk|cmd)_"))
+                .match(name)
+                .hasMatch())
             order << name;
         w = w->nextInFocusChain();
     } while (w != f->Cbo_OpeningPrintStyle && order.size() < expectedOrder.size());

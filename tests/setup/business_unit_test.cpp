@@ -3,12 +3,12 @@
 #include "TestDatabase.h"
 #include "WindowDriving.h"
 
+#include "frame/WindowRegistry.h"
 #include "platform/db/RecordSet.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/FlexGrid.h"
 #include "setup/Registration.h"
 #include "setup/frm_BusinessUnitInfo.h"
-#include "frame/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -22,12 +22,17 @@ class BusinessUnits : public testsupport::DatabaseTest {
 protected:
     int units(const QString& title) {
         return conn()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM gen_BusinessUnitsInfo WHERE BusinessUnitTitle = ?"), {title})
+            .scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM gen_BusinessUnitsInfo WHERE BusinessUnitTitle = ?"),
+                    {title})
             .toInt();
     }
     qint64 idOf(const QString& title) {
         return conn()
-            .scalar(QStringLiteral("SELECT BusinessUnitID FROM gen_BusinessUnitsInfo WHERE BusinessUnitTitle = ?"), {title})
+            .scalar(
+                QStringLiteral(
+                    "SELECT BusinessUnitID FROM gen_BusinessUnitsInfo WHERE BusinessUnitTitle = ?"),
+                {title})
             .toLongLong();
     }
     static void type(QLineEdit* box, const QString& text) {
@@ -41,7 +46,8 @@ TEST_F(BusinessUnits, NewUnitsAreCheckedCleanedAndListed) {
     auto* f = new frm_BusinessUnitInfo();
     f->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Main Hospital"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(),
+              QStringLiteral("Main Hospital"));
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 1/1"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Business Unit Information"));
     ASSERT_NE(f->Grid, nullptr);
@@ -60,7 +66,8 @@ TEST_F(BusinessUnits, NewUnitsAreCheckedCleanedAndListed) {
     type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("  Main Hospital "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Business Unit Title Already Exists"));
-    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane")); // no title of its own
+    EXPECT_EQ(messages().messages().last().title,
+              QStringLiteral("Medivane")); // no title of its own
     EXPECT_EQ(units(QStringLiteral("Main Hospital")), 1);
     // Closing with the entry open is refused, also without a title.
     f->close();
@@ -74,8 +81,9 @@ TEST_F(BusinessUnits, NewUnitsAreCheckedCleanedAndListed) {
     testsupport::field<QCheckBox>(f, "chk_discontinue")->setChecked(true);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
-    db::RecordSet r = conn().query(QStringLiteral(
-        "SELECT BusinessUnitTitle, Remarks, Discontinue FROM gen_BusinessUnitsInfo ORDER BY BusinessUnitID DESC"));
+    db::RecordSet r =
+        conn().query(QStringLiteral("SELECT BusinessUnitTitle, Remarks, Discontinue FROM "
+                                    "gen_BusinessUnitsInfo ORDER BY BusinessUnitID DESC"));
     EXPECT_EQ(r.text(QStringLiteral("BusinessUnitTitle")), QStringLiteral("O'Neil Wing"));
     EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral("Day's care"));
     EXPECT_EQ(r.integer(QStringLiteral("Discontinue")), 1);
@@ -98,8 +106,14 @@ TEST_F(BusinessUnits, NewUnitsAreCheckedCleanedAndListed) {
     testsupport::field<QCheckBox>(f, "chk_discontinue")->setChecked(false);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Discontinue FROM gen_BusinessUnitsInfo WHERE BusinessUnitTitle = ?"),
-                            {QStringLiteral("O'Neil Wing")}).toInt(), 0);
+    EXPECT_EQ(
+        conn()
+            .scalar(
+                QStringLiteral(
+                    "SELECT Discontinue FROM gen_BusinessUnitsInfo WHERE BusinessUnitTitle = ?"),
+                {QStringLiteral("O'Neil Wing")})
+            .toInt(),
+        0);
     EXPECT_EQ(messages().unansweredQuestions(), 0);
     f->close();
 }
@@ -110,12 +124,14 @@ TEST_F(BusinessUnits, UnitsInUseAreNotDeleted) {
     f->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
     f->Delete();
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Business Unit is Used in Stores Infromation..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Business Unit is Used in Stores Infromation..."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
     EXPECT_EQ(units(QStringLiteral("Main Hospital")), 1);
     f->close();
 
-    conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, Discontinue) VALUES ('Wing', 0)"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, Discontinue) VALUES ('Wing', 0)"));
     const qint64 wing = idOf(QStringLiteral("Wing"));
     struct Case {
         const char* insert;
@@ -123,15 +139,18 @@ TEST_F(BusinessUnits, UnitsInUseAreNotDeleted) {
         QString message;
     };
     const Case cases[] = {
-        {"INSERT INTO Voucher (VoucherNo, BusinessUnitID) VALUES ('X1', ?)", "DELETE FROM Voucher WHERE VoucherNo = 'X1'",
+        {"INSERT INTO Voucher (VoucherNo, BusinessUnitID) VALUES ('X1', ?)",
+         "DELETE FROM Voucher WHERE VoucherNo = 'X1'",
          QStringLiteral("This Business Unit is Used in Vouchers Information...")},
         {"INSERT INTO data_SalesInfo (SalesVNo, BusinessUnitID) VALUES (9001, ?)",
          "DELETE FROM data_SalesInfo WHERE SalesVNo = 9001",
          QStringLiteral("This Business Unit is Used in Inventory Documents...")},
-        {"INSERT INTO Employees (EmployeeCode, EmployeeName, BusinessUnitID) VALUES (9001, 'Nurse', ?)",
+        {"INSERT INTO Employees (EmployeeCode, EmployeeName, BusinessUnitID) VALUES (9001, "
+         "'Nurse', ?)",
          "DELETE FROM Employees WHERE EmployeeCode = 9001",
          QStringLiteral("This Business Unit is Used in Employees Information...")},
-        {"UPDATE gen_AppConfig SET CashBusinessUnitID = ?", "UPDATE gen_AppConfig SET CashBusinessUnitID = 1",
+        {"UPDATE gen_AppConfig SET CashBusinessUnitID = ?",
+         "UPDATE gen_AppConfig SET CashBusinessUnitID = 1",
          QStringLiteral("This Business Unit is Used in Application Configuration...")},
     };
     for (const Case& c : cases) {
@@ -153,19 +172,22 @@ TEST_F(BusinessUnits, UnitsInUseAreNotDeleted) {
     f->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
     f->Delete();
-    EXPECT_EQ(messages().lastText(),
-              QStringLiteral("This Business Unit is the Default Business Unit of this Workstation..."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("This Business Unit is the Default Business Unit of this Workstation..."));
     registry::SaveSetting(QStringLiteral("MyDefaultBSUnitID"), QStringLiteral("1"));
 
     // Unused: No keeps it, Yes deletes it and shows the remaining unit.
     messages().answerNo();
     f->Delete();
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Are you sure you want to Delete this Record..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Are you sure you want to Delete this Record..."));
     EXPECT_EQ(units(QStringLiteral("Wing")), 1);
     messages().answerYes();
     f->Delete();
     EXPECT_EQ(units(QStringLiteral("Wing")), 0);
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Main Hospital"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(),
+              QStringLiteral("Main Hospital"));
     EXPECT_EQ(f->Grid->rows(), 2);
     f->close();
 }

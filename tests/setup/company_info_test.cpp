@@ -70,7 +70,9 @@ protected:
         return dialogName;
     }
 
-    db::RecordSet profile() { return conn().query(QStringLiteral("SELECT * FROM CompanyInfo ORDER BY CompanyInfoID")); }
+    db::RecordSet profile() {
+        return conn().query(QStringLiteral("SELECT * FROM CompanyInfo ORDER BY CompanyInfoID"));
+    }
     int rows() { return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyInfo")).toInt(); }
 
     static void type(QLineEdit* box, const QString& text) {
@@ -78,12 +80,14 @@ protected:
         box->insert(text);
     }
     static bool inEntry(const frmCompanyInfo& f) {
-        return f.cmd_New->isEnabled() && f.cmd_New->text() == QStringLiteral("&Save") && !f.cmd_Edit->isEnabled() &&
-               f.txt_CompanyName->isEnabled() && f.cmd_BrowseLogo->isEnabled() && f.Pic_Header->isEnabled();
+        return f.cmd_New->isEnabled() && f.cmd_New->text() == QStringLiteral("&Save") &&
+               !f.cmd_Edit->isEnabled() && f.txt_CompanyName->isEnabled() &&
+               f.cmd_BrowseLogo->isEnabled() && f.Pic_Header->isEnabled();
     }
     static bool inBrowse(const frmCompanyInfo& f) {
-        return !f.cmd_New->isEnabled() && f.cmd_Edit->isEnabled() && !f.txt_CompanyName->isEnabled() &&
-               !f.txt_ContactPerson->isEnabled() && !f.cmd_BrowseHeader->isEnabled() && !f.Pic_Logo->isEnabled();
+        return !f.cmd_New->isEnabled() && f.cmd_Edit->isEnabled() &&
+               !f.txt_CompanyName->isEnabled() && !f.txt_ContactPerson->isEnabled() &&
+               !f.cmd_BrowseHeader->isEnabled() && !f.Pic_Logo->isEnabled();
     }
 
     QTemporaryDir files_;
@@ -106,7 +110,8 @@ TEST_F(CompanyProfile, FirstEntryIsCheckedAndStoresThePicturesChosenBeforeIt) {
     type(f->txt_CompanyName, QStringLiteral(" St. Mary's Hospital "));
     type(f->txt_ReportFooter, QStringLiteral("  "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Company address or Report Footer is missing..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Company address or Report Footer is missing..."));
     EXPECT_EQ(rows(), 0);
     EXPECT_TRUE(inEntry(*f));
 
@@ -116,7 +121,8 @@ TEST_F(CompanyProfile, FirstEntryIsCheckedAndStoresThePicturesChosenBeforeIt) {
     EXPECT_EQ(f->chosenLogoFile(), logo);
     EXPECT_FALSE(f->Pic_Logo->pixmap().isNull());
     messages().clear();
-    EXPECT_EQ(choose(f->cmd_BrowseHeader, textFile(QStringLiteral("header.jpg"))), QStringLiteral("cd3"));
+    EXPECT_EQ(choose(f->cmd_BrowseHeader, textFile(QStringLiteral("header.jpg"))),
+              QStringLiteral("cd3"));
     ASSERT_EQ(messages().texts(), QStringList{QStringLiteral("It's Not a picture...")});
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Exclamation);
     EXPECT_TRUE(f->chosenHeaderFile().isEmpty());
@@ -150,7 +156,9 @@ TEST_F(CompanyProfile, FirstEntryIsCheckedAndStoresThePicturesChosenBeforeIt) {
 
 TEST_F(CompanyProfile, EditReplacesOnlyThePicturesChosenSinceTheLastSave) {
     const QByteArray storedLogo = bytesOf(jpeg(QStringLiteral("old.jpg"), Qt::red));
-    conn().execute(QStringLiteral("UPDATE CompanyInfo SET LetterHeadFooter = 'Old Road', CompanyLogo = ?"), {storedLogo});
+    conn().execute(
+        QStringLiteral("UPDATE CompanyInfo SET LetterHeadFooter = 'Old Road', CompanyLogo = ?"),
+        {storedLogo});
     frmCompanyInfo* f = open();
     EXPECT_TRUE(inBrowse(*f));
     EXPECT_EQ(f->txt_CompanyName->text(), QStringLiteral("Medivane Hospital"));
@@ -204,7 +212,8 @@ TEST_F(CompanyProfile, APictureThatCannotBeReadAtSaveTimeKeepsTheEntryOpen) {
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
-    EXPECT_TRUE(messages().lastText().contains(QStringLiteral("logo.jpg"))) << messages().lastText().toStdString();
+    EXPECT_TRUE(messages().lastText().contains(QStringLiteral("logo.jpg")))
+        << messages().lastText().toStdString();
     EXPECT_TRUE(inEntry(*f));
     EXPECT_EQ(f->txt_CompanyName->text(), QStringLiteral("New Name"));
     EXPECT_EQ(profile().text(QStringLiteral("CompanyName")), QStringLiteral("Medivane Hospital"));

@@ -32,12 +32,16 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    qint64 addUnit(const QString& title, int discontinue, const QVariant& cashAccount = QVariant()) {
+    qint64 addUnit(const QString& title, int discontinue,
+                   const QVariant& cashAccount = QVariant()) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, Discontinue, CashAccount) VALUES (?, ?, ?)"),
+            QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, Discontinue, "
+                           "CashAccount) VALUES (?, ?, ?)"),
             {title, discontinue, cashAccount}, QStringLiteral("BusinessUnitID"));
     }
-    static QString option(const char* key) { return registry::GetSetting(QLatin1String(key)).toString(); }
+    static QString option(const char* key) {
+        return registry::GetSetting(QLatin1String(key)).toString();
+    }
 
     frm_RegistryConfigration* openAlone() {
         auto* f = new frm_RegistryConfigration();
@@ -55,7 +59,8 @@ protected:
         QCoreApplication::processEvents();
     }
     frm_RegistryConfigration* openInMain() {
-        auto* f = qobject_cast<frm_RegistryConfigration*>(main_->ShowChildWindow(QStringLiteral("frm_RegistryConfigration")));
+        auto* f = qobject_cast<frm_RegistryConfigration*>(
+            main_->ShowChildWindow(QStringLiteral("frm_RegistryConfigration")));
         QCoreApplication::processEvents();
         return f;
     }
@@ -77,7 +82,8 @@ TEST_F(WorkstationOptions, ANewWorkstationShowsTheDefaultsAndSavingAppliesTheCho
     EXPECT_EQ(f->dbc_BusinessUnit->currentText(), QStringLiteral("Main Hospital"));
     ASSERT_EQ(f->dbc_BusinessUnit->count(), 2);
     EXPECT_EQ(f->dbc_BusinessUnit->itemText(0), QStringLiteral("Another Wing")); // by title
-    EXPECT_EQ(f->StatusBar1->currentMessage(), QStringLiteral("Registry Configurations Settigns..."));
+    EXPECT_EQ(f->StatusBar1->currentMessage(),
+              QStringLiteral("Registry Configurations Settigns..."));
     EXPECT_EQ(gMyCashAccount, gCashAccount);
 
     f->Chk_ShowDrPercentage->setChecked(true);
@@ -91,7 +97,8 @@ TEST_F(WorkstationOptions, ANewWorkstationShowsTheDefaultsAndSavingAppliesTheCho
     EXPECT_EQ(gShowMyToolBar, 0);
     EXPECT_EQ(gMyBusinessUnitID, wing);
     EXPECT_EQ(gMyCashAccount, 110005.0);
-    ASSERT_EQ(messages().texts(), QStringList{QStringLiteral("Registry Configurations Saved Successfully")});
+    ASSERT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Registry Configurations Saved Successfully")});
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Information);
     EXPECT_TRUE(!f || !f->isVisible());
 
@@ -107,7 +114,9 @@ TEST_F(WorkstationOptions, ANewWorkstationShowsTheDefaultsAndSavingAppliesTheCho
 TEST_F(WorkstationOptions, AUnitThatIsNoChoiceIsSavedAsUnitOne) {
     const qint64 wing = addUnit(QStringLiteral("Old Wing"), 0);
     registry::SaveSetting(QStringLiteral("MyDefaultBSUnitID"), QString::number(wing));
-    conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 1 WHERE BusinessUnitID = ?"), {wing});
+    conn().execute(
+        QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 1 WHERE BusinessUnitID = ?"),
+        {wing});
     ASSERT_TRUE(LoadApplicationSettings());
     ASSERT_EQ(gMyBusinessUnitID, wing);
 
@@ -196,8 +205,9 @@ TEST_F(WorkstationOptions, AnOptionsFileThatCannotBeWrittenIsReported) {
     save(f);
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("An error occurred while saving the workstation options:\n"
-                                                    "The options file of this workstation cannot be written."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("An error occurred while saving the workstation options:\n"
+                             "The options file of this workstation cannot be written."));
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->isVisible());
     f->close();

@@ -20,11 +20,11 @@
 #include "shell/Dispatcher.h"
 #include "shell/LoginPort.h"
 #include "shell/Main.h"
+#include "shell/Utilities.h"
 #include "shell/frmSplash.h"
 #include "shell/frmTip.h"
 #include "shell/frm_About.h"
 #include "shell/frm_Main.h"
-#include "shell/Utilities.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -166,8 +166,12 @@ protected:
     // Every window that a menu item, a toolbar button or a hidden key can open.
     void registerAllWindows() {
         QStringList names;
-        QStringList keys{"mnuStockInVoucher", "mnuStockOutVoucher", "mnuRptAcc_CashInHand",
-                         "mnuRptAcc_TransactionBook", "mnuProductWiseDailyIssueReceive", "JV"};
+        QStringList keys{"mnuStockInVoucher",
+                         "mnuStockOutVoucher",
+                         "mnuRptAcc_CashInHand",
+                         "mnuRptAcc_TransactionBook",
+                         "mnuProductWiseDailyIssueReceive",
+                         "JV"};
         for (const menu::MenuItem& it : menu::mainMenuItems())
             keys << it.key;
         for (const QString& k : keys)
@@ -177,9 +181,7 @@ protected:
         registerWindows(names);
     }
 
-    QString rightsLetters() {
-        return QString(menu::mainMenuItems().size(), QLatin1Char('Q'));
-    }
+    QString rightsLetters() { return QString(menu::mainMenuItems().size(), QLatin1Char('Q')); }
     void grantAllRights() {
         login::rebuildRightsObjects(conn(), menu::mainMenuItems());
         login::writeRightsLetters(conn(), 1, rightsLetters());
@@ -193,8 +195,9 @@ protected:
     }
 
     void addSession() {
-        exec(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
-                            "VALUES ('2024 - 2025', ?, ?, 1)"),
+        exec(QStringLiteral(
+                 "INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
+                 "VALUES ('2024 - 2025', ?, ?, 1)"),
              {QDate(2024, 7, 1), QDate(2025, 6, 30)});
     }
 
@@ -280,10 +283,9 @@ protected:
 TEST_F(MainWindow, StartUpBindsTheLoginComponentInOrderAndLeavesTheWindowsToIt) {
     registerWindows({"FrmSessionClosing"});
     Main();
-    EXPECT_EQ(login_.calls,
-              (QStringList{"ApplicationTitle=Medivane", "ApplicationPath", "MainForm", "SplashForm",
-                           "StartupOption=1", "DatabaseConnection", "MenuControl", "ConnectToServer",
-                           "LoginForm"}));
+    EXPECT_EQ(login_.calls, (QStringList{"ApplicationTitle=Medivane", "ApplicationPath", "MainForm",
+                                         "SplashForm", "StartupOption=1", "DatabaseConnection",
+                                         "MenuControl", "ConnectToServer", "LoginForm"}));
     main_ = frm_Main::instance();
     ASSERT_EQ(login_.mainForm, main_.data());
     EXPECT_FALSE(main_->isVisible());
@@ -326,7 +328,8 @@ TEST_F(MainWindow, UnreachableServerAtStartUpEndsTheProgram) {
     login_.serverReachable = false;
     Main();
     EXPECT_FALSE(login_.calls.contains("LoginForm"));
-    EXPECT_EQ(messages().lastText(), QStringLiteral(" Connection Cann't Established with the DB Server."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral(" Connection Cann't Established with the DB Server."));
     EXPECT_EQ(ended_, 1);
     EXPECT_TRUE(frame::ProgramEnded());
 }
@@ -363,8 +366,9 @@ TEST_F(MainWindow, BackgroundIsMainJpgWhenTheApplicationFolderHasOne) {
     const QSize builtIn = main_->backgroundPicture().size();
     EXPECT_FALSE(builtIn.isEmpty());
     // The pictures other windows take by key.
-    for (const char* key : {"reportGraphics", "formGraphicsLarge", "formGraphicsLarge2", "formGraphicsMedium",
-                            "formGraphicsMedium2", "formGraphicsMedium3", "formGraphicsSmall"})
+    for (const char* key :
+         {"reportGraphics", "formGraphicsLarge", "formGraphicsLarge2", "formGraphicsMedium",
+          "formGraphicsMedium2", "formGraphicsMedium3", "formGraphicsSmall"})
         EXPECT_FALSE(main_->img_Desktop.picture(QLatin1String(key)).isNull()) << key;
     delete main_.data();
 
@@ -378,8 +382,8 @@ TEST_F(MainWindow, BackgroundIsMainJpgWhenTheApplicationFolderHasOne) {
 TEST_F(MainWindow, StatusBarPanels) {
     openMain();
     EXPECT_FALSE(main_->panelText(1).isEmpty());
-    EXPECT_EQ(main_->panelText(2), QLocale(QLocale::English).toString(QDate::currentDate(),
-                                                                      "dddd, dd MMMM, yyyy"));
+    EXPECT_EQ(main_->panelText(2),
+              QLocale(QLocale::English).toString(QDate::currentDate(), "dddd, dd MMMM, yyyy"));
     EXPECT_FALSE(main_->panelText(3).isEmpty());
     EXPECT_EQ(main_->panelText(4), "CAPS");
     EXPECT_EQ(main_->panelText(5), "NUM");
@@ -397,7 +401,8 @@ TEST_F(MainWindow, BackDateItemsLeaveTheMenuWhileTheSettingIsOff) {
     exec(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = 1"));
     openMain();
     EXPECT_EQ(main_->SmartMenu->itemKeys("mnuSystemTransferoptions").mid(0, 3),
-              (QStringList{"mnuModifyBackDateVouchers", "mnuBackDateVouchersLine", "mnuTransDateChange"}));
+              (QStringList{"mnuModifyBackDateVouchers", "mnuBackDateVouchersLine",
+                           "mnuTransDateChange"}));
 
     exec(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = 0"));
     choose("mnuGeneral_Logoff");
@@ -515,7 +520,8 @@ TEST_F(MainWindow, AWindowThatIsOpenComesToTheFrontInsteadOfASecondCopy) {
 TEST_F(MainWindow, SeparatorsHeadersAndUnknownKeysDoNothing) {
     registerAllWindows();
     openMainForAdministrator();
-    for (const char* key : {"mnuGeneralline0", "mnuToolsBackUp", "mnu_General", "mnuaccCOA", "", "COA"})
+    for (const char* key :
+         {"mnuGeneralline0", "mnuToolsBackUp", "mnu_General", "mnuaccCOA", "", "COA"})
         choose(QLatin1String(key));
     EXPECT_TRUE(openWindows().isEmpty());
     EXPECT_TRUE(messages().texts().isEmpty());
@@ -523,16 +529,16 @@ TEST_F(MainWindow, SeparatorsHeadersAndUnknownKeysDoNothing) {
 
 TEST_F(MainWindow, AWindowIsRefusedAtTheDoorWhenTheUsersRightsAreNothing) {
     registerWindows({"frm_HirearichalChartofAccounts", "frmCompanyInfo", "frm_rpt_DayBookReport",
-                     "frm_StockReceiveStyle1", "frm_RegionInfo", "frm_rpt_ReeceiptBookVouchersReport",
-                     "frm_rpt_DrIncentiveReport"});
+                     "frm_StockReceiveStyle1", "frm_RegionInfo",
+                     "frm_rpt_ReeceiptBookVouchersReport", "frm_rpt_DrIncentiveReport"});
     grantAllRights();
-    withholdRights({"mnuAccCOA", "mnuCompanyInfo", "mnuRptAcc_CashBook", "mnuSecurityChangePassword",
-                    "mnuRptReceiptBookVouchers", "mnuRptDrIncCalc"});
+    withholdRights({"mnuAccCOA", "mnuCompanyInfo", "mnuRptAcc_CashBook",
+                    "mnuSecurityChangePassword", "mnuRptReceiptBookVouchers", "mnuRptDrIncCalc"});
     addSession();
     openMain();
     const QString refusal = QStringLiteral("You are not allowed to open this window.");
-    for (const char* key : {"mnuAccCOA", "mnuUtil_Company", "mnuSecurityChangePassword", "mnuRptReceiptBookVouchers",
-                            "mnuRptDrIncCalc"}) {
+    for (const char* key : {"mnuAccCOA", "mnuUtil_Company", "mnuSecurityChangePassword",
+                            "mnuRptReceiptBookVouchers", "mnuRptDrIncCalc"}) {
         messages().clear();
         choose(QLatin1String(key));
         EXPECT_EQ(messages().texts(), QStringList{refusal}) << key;
@@ -563,15 +569,16 @@ TEST_F(MainWindow, AKeyNoMenuItemCarriesOpensNothingWithoutItsOwnRights) {
     addSession();
     openMain();
     const QString refusal = QStringLiteral("You are not allowed to open this window.");
-    for (const char* key : {"mnuRptAcc_CashInHand", "mnuRptAcc_TransactionBook", "mnuProductWiseDailyIssueReceive",
-                            "mnuUtil_Company"}) {
+    for (const char* key : {"mnuRptAcc_CashInHand", "mnuRptAcc_TransactionBook",
+                            "mnuProductWiseDailyIssueReceive", "mnuUtil_Company"}) {
         messages().clear();
         choose(QLatin1String(key));
         EXPECT_EQ(messages().texts(), QStringList{refusal}) << key;
     }
     EXPECT_TRUE(openWindows().isEmpty());
     EXPECT_EQ(shell::Dispatcher::RightsKeyFor("mnuRptAcc_CashInHand"), "mnuRptAcc_CashInHand");
-    EXPECT_EQ(shell::Dispatcher::RightsKeyOfWindow("frm_rpt_AccountLedgerOverAllReport"), QString());
+    EXPECT_EQ(shell::Dispatcher::RightsKeyOfWindow("frm_rpt_AccountLedgerOverAllReport"),
+              QString());
     EXPECT_EQ(shell::Dispatcher::RightsKeyFor("mnuUtil_Company"), "mnuCompanyInfo");
 }
 
@@ -604,7 +611,8 @@ TEST_F(MainWindow, ErrorsWhileOpeningAreReported) {
     openMainForAdministrator();
     click("COA");
     ASSERT_EQ(messages().messages().size(), 1);
-    EXPECT_EQ(messages().lastText(), QStringLiteral(" Error Found in Main Form Tool Bar Buttons...."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral(" Error Found in Main Form Tool Bar Buttons...."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Main Tool Bar Error"));
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Information);
 
@@ -631,8 +639,8 @@ TEST_F(MainWindow, OpensMaximizedWithinTheScreenAndAsTheLastRunLeftIt) {
     openMainForAdministrator();
     const QRect screen = main_->screen()->availableGeometry();
     EXPECT_TRUE(main_->isMaximized());
-    EXPECT_TRUE(screen.contains(main_->frameGeometry())) << main_->frameGeometry().width() << "x"
-                                                         << main_->frameGeometry().height();
+    EXPECT_TRUE(screen.contains(main_->frameGeometry()))
+        << main_->frameGeometry().width() << "x" << main_->frameGeometry().height();
     // Restored from maximized the first time, it stays inside the screen.
     main_->showNormal();
     QCoreApplication::processEvents();
@@ -662,22 +670,24 @@ TEST_F(MainWindow, OpensMaximizedWithinTheScreenAndAsTheLastRunLeftIt) {
     openMain();
     QTest::qWait(10);
     const QRect shown = main_->frameGeometry();
-    EXPECT_TRUE(screen.contains(shown)) << shown.width() << "x" << shown.height() << " at " << shown.x() << ","
-                                        << shown.y();
+    EXPECT_TRUE(screen.contains(shown))
+        << shown.width() << "x" << shown.height() << " at " << shown.x() << "," << shown.y();
 }
 
 // Records whether a form's frame is the active child when the form shows (when a window
 // loads its data).
 class ActiveWhenShown : public QObject {
 public:
-    ActiveWhenShown(QWidget* form, frm_Main* main, bool* active) : QObject(form), main_(main), active_(active) {
+    ActiveWhenShown(QWidget* form, frm_Main* main, bool* active)
+        : QObject(form), main_(main), active_(active) {
         form->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show)
-            *active_ = main_->mdiArea()->activeSubWindow() == ui::childFrame(static_cast<QWidget*>(watched));
+            *active_ = main_->mdiArea()->activeSubWindow() ==
+                       ui::childFrame(static_cast<QWidget*>(watched));
         return false;
     }
 
@@ -726,13 +736,16 @@ TEST_F(MainWindow, AChildLargerThanTheAreaScrollsInsideItsFrame) {
     last->setFocus();
     QCoreApplication::processEvents();
     const QPoint seen = last->mapTo(scroller->viewport(), QPoint(0, 0));
-    EXPECT_TRUE(scroller->viewport()->rect().contains(QRect(QPoint(0, seen.y()), QSize(1, last->height()))))
-        << "the focused box lies at " << seen.y() << " in a view " << scroller->viewport()->height() << " high";
+    EXPECT_TRUE(
+        scroller->viewport()->rect().contains(QRect(QPoint(0, seen.y()), QSize(1, last->height()))))
+        << "the focused box lies at " << seen.y() << " in a view " << scroller->viewport()->height()
+        << " high";
 }
 
 // Cascade and Tile leave every child window, its title bar and its buttons, inside the area.
 TEST_F(MainWindow, CascadeAndTileKeepEveryWindowAndItsButtonsInTheArea) {
-    const QStringList names{"frm_RegionInfo", "frm_AreaInfo", "frm_SectorInfo", "frm_ShiftInfo", "frm_RoomInfo"};
+    const QStringList names{"frm_RegionInfo", "frm_AreaInfo", "frm_SectorInfo", "frm_ShiftInfo",
+                            "frm_RoomInfo"};
     QList<QPointer<QPushButton>> closes;
     registerWindows(names, [&](StandInWindow* w) {
         auto* layout = new QVBoxLayout(w);
@@ -744,25 +757,29 @@ TEST_F(MainWindow, CascadeAndTileKeepEveryWindowAndItsButtonsInTheArea) {
         w->resize(420, 320);
     });
     openMainForAdministrator();
-    for (const char* key : {"mnuGeneralRegion", "mnuGeneralArea", "mnuGeneralSectors", "mnuGeneralShift", "mnuRoomInfo"})
+    for (const char* key : {"mnuGeneralRegion", "mnuGeneralArea", "mnuGeneralSectors",
+                            "mnuGeneralShift", "mnuRoomInfo"})
         choose(QLatin1String(key));
     ASSERT_EQ(closes.size(), names.size());
     const QRect area = main_->mdiArea()->viewport()->rect();
     const auto inArea = [&](const char* how) {
         for (QMdiSubWindow* s : main_->mdiArea()->subWindowList())
-            EXPECT_TRUE(area.contains(s->geometry())) << how << ": " << ui::childForm(s)->objectName().toStdString();
+            EXPECT_TRUE(area.contains(s->geometry()))
+                << how << ": " << ui::childForm(s)->objectName().toStdString();
     };
     choose("mnwincascade");
     inArea("cascade");
     // Cascaded at their own size, so every button shows without scrolling.
     for (QPushButton* close : closes) {
         const QRect shown(close->mapTo(main_->mdiArea()->viewport(), QPoint(0, 0)), close->size());
-        EXPECT_TRUE(area.contains(shown)) << "cascade: " << close->window()->objectName().toStdString();
+        EXPECT_TRUE(area.contains(shown))
+            << "cascade: " << close->window()->objectName().toStdString();
     }
     QList<QPoint> corners;
     for (QMdiSubWindow* s : main_->mdiArea()->subWindowList())
         corners << s->pos();
-    EXPECT_EQ(QSet<QPoint>(corners.begin(), corners.end()).size(), corners.size()) << "cascaded windows overlap exactly";
+    EXPECT_EQ(QSet<QPoint>(corners.begin(), corners.end()).size(), corners.size())
+        << "cascaded windows overlap exactly";
     choose("mnuwinhorizontal");
     inArea("tile horizontal");
     choose("mnuwinvertical");
@@ -773,10 +790,11 @@ TEST_F(MainWindow, VersionMessageArrangementAndPrinterDialog) {
     registerWindows({"frm_RegionInfo", "frm_AreaInfo"});
     openMainForAdministrator();
     choose("mnuWinNew");
-    const QString today =
-        QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("dddd dd-MMMM-yyyy"));
-    EXPECT_EQ(messages().lastText(), "Medivane \r\n \r\n Product Version : 1.0.205 \r\n \r\n Current Date : " +
-                                         today + " ");
+    const QString today = QLocale(QLocale::English)
+                              .toString(QDate::currentDate(), QStringLiteral("dddd dd-MMMM-yyyy"));
+    EXPECT_EQ(messages().lastText(),
+              "Medivane \r\n \r\n Product Version : 1.0.205 \r\n \r\n Current Date : " + today +
+                  " ");
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Information);
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane"));
 
@@ -849,7 +867,9 @@ TEST_F(MainWindow, LogOffClosesTheChildrenLogsInAgainAndReloadsTheSettings) {
 
 // The windows read the rights of the user the login component logged on: user 1.
 struct UserLoggedOn {
-    explicit UserLoggedOn(db::Connection& c) { login::LoginManager::instance().SetSession(&c, 1, QString()); }
+    explicit UserLoggedOn(db::Connection& c) {
+        login::LoginManager::instance().SetSession(&c, 1, QString());
+    }
     ~UserLoggedOn() { login::LoginManager::instance().SetSession(nullptr, 0, QString()); }
 };
 
@@ -866,7 +886,8 @@ TEST_F(MainWindow, RestoreClosesTheOpenWindows) {
     openMainForAdministrator();
     choose("mnuGeneralRegion");
     choose("mnuUtilRestoreDatabase");
-    auto* restore = qobject_cast<frm_RestoreDB*>(main_->OpenChildWindow(QStringLiteral("frm_RestoreDB")));
+    auto* restore =
+        qobject_cast<frm_RestoreDB*>(main_->OpenChildWindow(QStringLiteral("frm_RestoreDB")));
     ASSERT_NE(restore, nullptr);
     ASSERT_TRUE(restore->cmd_Restore->isEnabled());
     restore->openFolder(backupDir_.path());
@@ -894,7 +915,8 @@ TEST_F(MainWindow, RestoreNeedsTheEditRight) {
     addSession();
     openMain();
     choose("mnuUtilRestoreDatabase");
-    auto* restore = qobject_cast<frm_RestoreDB*>(main_->OpenChildWindow(QStringLiteral("frm_RestoreDB")));
+    auto* restore =
+        qobject_cast<frm_RestoreDB*>(main_->OpenChildWindow(QStringLiteral("frm_RestoreDB")));
     ASSERT_NE(restore, nullptr);
     EXPECT_FALSE(restore->cmd_Restore->isEnabled());
 }
@@ -976,7 +998,8 @@ TEST_F(MainWindow, ConfirmedExitDeletesOnlyTheProgramsTemporaryFilesBacksUpAndEn
     openMain();
     const QDir own(ProgramTempFolder());
     const QDir elsewhere(tempDir_.path());
-    for (const QString& path : {own.filePath("a.tmp"), own.filePath("keep.txt"), elsewhere.filePath("other.tmp")}) {
+    for (const QString& path :
+         {own.filePath("a.tmp"), own.filePath("keep.txt"), elsewhere.filePath("other.tmp")}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -986,8 +1009,9 @@ TEST_F(MainWindow, ConfirmedExitDeletesOnlyTheProgramsTemporaryFilesBacksUpAndEn
     EXPECT_TRUE(QFile::exists(own.filePath("keep.txt")));
     EXPECT_TRUE(QFile::exists(elsewhere.filePath("other.tmp")));
     EXPECT_GT(QFileInfo(backup).size(), 0);
-    EXPECT_EQ(messages().texts(), (QStringList{"Are You Sure You Want To Exit.....",
-                                               "Backup of Accounts Data Base Completed Successfully"}));
+    EXPECT_EQ(messages().texts(),
+              (QStringList{"Are You Sure You Want To Exit.....",
+                           "Backup of Accounts Data Base Completed Successfully"}));
     EXPECT_EQ(conn().commandTimeout(), 300);
     EXPECT_EQ(ended_, 1);
 }
@@ -1010,7 +1034,8 @@ TEST_F(MainWindow, AFailedExitBackupIsReportedAndTheProgramEnds) {
         {"a folder this workstation lacks", missing + QStringLiteral("/Hospitalbk.BAK"),
          QStringLiteral("The backup folder %1 does not exist on this workstation.").arg(missing)},
         {"a file of the user's", profile,
-         QStringLiteral("The backup device \"Hospitalbk\" names the file %1, not a file Hospitalbk.BAK: no backup "
+         QStringLiteral("The backup device \"Hospitalbk\" names the file %1, not a file "
+                        "Hospitalbk.BAK: no backup "
                         "is written there.")
              .arg(profile)},
     };
@@ -1031,11 +1056,14 @@ TEST_F(MainWindow, AFailedExitBackupIsReportedAndTheProgramEnds) {
         messages().answerYes();
         EXPECT_TRUE(main_->close());
         ASSERT_EQ(messages().texts().size(), 2);
-        EXPECT_EQ(messages().texts().at(1), QStringLiteral("Backup of Accounts Data Base Failed: ") + c.reason);
+        EXPECT_EQ(messages().texts().at(1),
+                  QStringLiteral("Backup of Accounts Data Base Failed: ") + c.reason);
         EXPECT_EQ(messages().messages().at(1).icon, ui::MessageIcon::Critical);
         EXPECT_EQ(ended_, 1);
         EXPECT_FALSE(main_->isVisible());
-        EXPECT_EQ(QDir(backupDir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(
+            QDir(backupDir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList());
         QFile f(profile);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), profileText);
@@ -1097,7 +1125,8 @@ TEST_F(MainWindow, SplashAndAboutShowTheVersionAndTheHospital) {
     EXPECT_EQ(splash.lbl_ProductName->text(), QStringLiteral("Medivane"));
     EXPECT_EQ(splash.lblVersion->text(), QStringLiteral("Version 1.0.205"));
 
-    exec(QStringLiteral("UPDATE CompanyInfo SET CompanyName = 'City Hospital', LetterHeadFooter = '12 Mall Road'"));
+    exec(QStringLiteral(
+        "UPDATE CompanyInfo SET CompanyName = 'City Hospital', LetterHeadFooter = '12 Mall Road'"));
     openMainForAdministrator();
     choose("mnuUtil_frmAbout");
     ASSERT_EQ(openWindows(), QStringList{"frm_About"});

@@ -40,9 +40,9 @@ TEST(MainMenu, HasTheDeliveredTreeWithEveryShortcutOnOneItem) {
     // The delivered tree with the two stock vouchers and the separator above them.
     EXPECT_EQ(counts[static_cast<int>(Kind::Item)], 130);
     EXPECT_EQ(counts[static_cast<int>(Kind::Separator)], 79);
-    EXPECT_EQ(tops, (QStringList{"mnu_General", "mnuHospitalVouchers", "mnuInvSystem", "mnuAccounts",
-                                 "mnuPayRollVouchers", "mnuUtiltities", "mnuMiscReport",
-                                 "mnuAccountsRpts", "mnuRptsHospital", "mnuwin"}));
+    EXPECT_EQ(tops, (QStringList{"mnu_General", "mnuHospitalVouchers", "mnuInvSystem",
+                                 "mnuAccounts", "mnuPayRollVouchers", "mnuUtiltities",
+                                 "mnuMiscReport", "mnuAccountsRpts", "mnuRptsHospital", "mnuwin"}));
     EXPECT_EQ(shortcutOwner.value("Ctrl+E"), "mnuAccCOA");
     EXPECT_EQ(shortcutOwner.value("Ctrl+Shift+A"), "mnuPatientAdmitInfo");
     EXPECT_EQ(shortcutOwner.value("Ctrl+Shift+C"), "mnuRptAcc_CashBook");
@@ -94,7 +94,8 @@ TEST(KeyedMenuBar, BuildsTheTreeReportsTheChosenKeyAndRemovesByKey) {
 
     EXPECT_TRUE(bar.item("mnuGeneralline0")->isSeparator());
     const QStringList general = bar.itemKeys("mnu_General");
-    EXPECT_EQ(general.mid(0, 4), (QStringList{"mnuAccCOA", "mnuAccOpening", "mnuGeneralline0", "mnuGeneralRegion"}));
+    EXPECT_EQ(general.mid(0, 4),
+              (QStringList{"mnuAccCOA", "mnuAccOpening", "mnuGeneralline0", "mnuGeneralRegion"}));
     EXPECT_EQ(general.at(10), QString()); // the header without a key
     EXPECT_EQ(bar.menu("mnu_General")->actions().at(10)->text(), "Products Information");
     EXPECT_EQ(general.size(), 23);
@@ -127,10 +128,10 @@ TEST(KeyedMenuBar, AMenuWithNothingToChooseIsDisabledItself) {
     };
     const Case cases[] = {
         {"mnu_General", true},
-        {"mnuPayRollVouchers", false},        // a menu of commands only
+        {"mnuPayRollVouchers", false}, // a menu of commands only
         {"mnuUtiltities", true},
-        {"mnuToolsBackUp", true},             // a header with one command left
-        {"mnuSystemTransferoptions", false},  // a header with none
+        {"mnuToolsBackUp", true},            // a header with one command left
+        {"mnuSystemTransferoptions", false}, // a header with none
         {"mnuAccountsRpts", false},
     };
     for (const Case& c : cases)
@@ -140,8 +141,10 @@ TEST(KeyedMenuBar, AMenuWithNothingToChooseIsDisabledItself) {
     window.setEnabled(false);
     window.setEnabled(true);
     for (const Case& c : cases) {
-        EXPECT_EQ(bar.item(QLatin1String(c.menu))->isEnabled(), c.enabled) << c.menu << " after a save";
-        EXPECT_EQ(bar.menu(QLatin1String(c.menu))->isEnabled(), c.enabled) << c.menu << " after a save";
+        EXPECT_EQ(bar.item(QLatin1String(c.menu))->isEnabled(), c.enabled)
+            << c.menu << " after a save";
+        EXPECT_EQ(bar.menu(QLatin1String(c.menu))->isEnabled(), c.enabled)
+            << c.menu << " after a save";
     }
 
     // A command that becomes available enables its menus again; a header whose last command

@@ -9,9 +9,9 @@
 #include "shell/Utilities.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -40,8 +40,10 @@ protected:
 
     // The backup device `device` writing to `fileName` in the test's folder (by default the
     // device's own file, its name and ".BAK"); the settings loaded with it.
-    QString useDevice(const QString& fileName = QString(), const QString& device = QStringLiteral("Hospitalbk")) {
-        const QString path = dir_.filePath(fileName.isEmpty() ? device + QStringLiteral(".BAK") : fileName);
+    QString useDevice(const QString& fileName = QString(),
+                      const QString& device = QStringLiteral("Hospitalbk")) {
+        const QString path =
+            dir_.filePath(fileName.isEmpty() ? device + QStringLiteral(".BAK") : fileName);
         exec(QStringLiteral("DELETE FROM sys_BackupDevices"));
         exec(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, PhysicalPath) "
                             "VALUES (?, 'disk', ?)"),
@@ -93,8 +95,9 @@ TEST_F(Utilities, BackupWindowShowsTheDeviceIgnoresTypingAndRefusesABlankDevice)
     // Blanks only: refused before anything is written.
     w.Cbo_BackUpDevice->setEditText(QStringLiteral("   "));
     w.cmd_Ok->click();
-    EXPECT_EQ(messages().texts(),
-              QStringList{QStringLiteral("Please. Select A Valid Back Up Device From Combo Box.....")});
+    EXPECT_EQ(
+        messages().texts(),
+        QStringList{QStringLiteral("Please. Select A Valid Back Up Device From Combo Box.....")});
     EXPECT_FALSE(QFile::exists(path));
 
     // Cancel sends nothing.
@@ -114,7 +117,8 @@ TEST_F(Utilities, BackupWindowWritesTheDeviceAndStaysOpenWhenTheBackupFails) {
         QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), w.cmd_Ok);
         QTest::keyClick(w.cmd_Ok, Qt::Key_Return);
-        EXPECT_EQ(messages().lastText(), QStringLiteral("Backup of Accounts Data Base Completed Successfully"));
+        EXPECT_EQ(messages().lastText(),
+                  QStringLiteral("Backup of Accounts Data Base Completed Successfully"));
         EXPECT_FALSE(w.isVisible());
         EXPECT_GT(QFileInfo(path).size(), 0);
     }
@@ -125,7 +129,8 @@ TEST_F(Utilities, BackupWindowWritesTheDeviceAndStaysOpenWhenTheBackupFails) {
     w.show();
     w.cmd_Ok->click();
     ASSERT_EQ(messages().messages().size(), 1);
-    EXPECT_TRUE(messages().lastText().startsWith(QStringLiteral("Backup of Accounts Data Base Failed: ")));
+    EXPECT_TRUE(
+        messages().lastText().startsWith(QStringLiteral("Backup of Accounts Data Base Failed: ")));
     EXPECT_TRUE(w.isVisible());
     EXPECT_GT(QFileInfo(path).size(), 0);
 }
@@ -142,7 +147,8 @@ TEST_F(Utilities, BackupGoesOnlyToTheDevicesOwnFileAndOverABackupOfThisDatabase)
     };
     const Case cases[] = {
         {"a file of the user's", QStringLiteral(".bashrc"),
-         QStringLiteral("The backup device \"Hospitalbk\" names the file %1, not a file Hospitalbk.BAK: no backup "
+         QStringLiteral("The backup device \"Hospitalbk\" names the file %1, not a file "
+                        "Hospitalbk.BAK: no backup "
                         "is written there.")},
         {"the device's name over a file that is no backup", QStringLiteral("Hospitalbk.BAK"),
          QStringLiteral("The file %1 is not a backup of this database: it was left as it is.")},
@@ -157,7 +163,8 @@ TEST_F(Utilities, BackupGoesOnlyToTheDevicesOwnFileAndOverABackupOfThisDatabase)
         messages().clear();
         EXPECT_FALSE(BackUpDatabase(DefaultDatabaseName()));
         EXPECT_EQ(messages().texts(),
-                  QStringList{QStringLiteral("Backup of Accounts Data Base Failed: ") + c.reason.arg(path)});
+                  QStringList{QStringLiteral("Backup of Accounts Data Base Failed: ") +
+                              c.reason.arg(path)});
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), profile);
         f.close();
@@ -172,7 +179,8 @@ TEST_F(Utilities, BackupGoesOnlyToTheDevicesOwnFileAndOverABackupOfThisDatabase)
 // beside it (many, listed before it) have been read.
 TEST_F(Utilities, RestoreWindowOpensAtTheDevicesFolder) {
     for (int i = 0; i < 80; ++i)
-        ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("folder%1").arg(i, 2, 10, QLatin1Char('0')))));
+        ASSERT_TRUE(QDir().mkpath(
+            dir_.filePath(QStringLiteral("folder%1").arg(i, 2, 10, QLatin1Char('0')))));
     const QString device = dir_.filePath(QStringLiteral("zz-backups"));
     ASSERT_TRUE(QDir().mkpath(device));
     useDevice(QStringLiteral("zz-backups/Hospitalbk.BAK"));
@@ -192,7 +200,8 @@ TEST_F(Utilities, RestoreWindowOpensAtTheDevicesFolder) {
         EXPECT_TRUE(w.Dir->isExpanded(up)) << model->filePath(up).toStdString();
     const QRect shown = w.Dir->visualRect(current);
     EXPECT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(w.Dir->viewport()->rect().contains(shown)) << shown.y() << " of " << w.Dir->viewport()->height();
+    EXPECT_TRUE(w.Dir->viewport()->rect().contains(shown))
+        << shown.y() << " of " << w.Dir->viewport()->height();
 }
 
 TEST_F(Utilities, RestoreGivesBackTheRowsAndTheSettingsAndKeepsTheTimeOut) {
@@ -211,13 +220,15 @@ TEST_F(Utilities, RestoreGivesBackTheRowsAndTheSettingsAndKeepsTheTimeOut) {
     messages().answerYes();
     w->cmd_Restore->click();
 
-    ASSERT_EQ(messages().messages().size(), 2) << messages().texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(messages().messages().size(), 2)
+        << messages().texts().join(QLatin1Char('|')).toStdString();
     const auto& question = messages().messages().at(0);
     EXPECT_TRUE(question.question);
     EXPECT_EQ(question.defaultAnswer, ui::MessageAnswer::No);
-    EXPECT_EQ(question.text, QStringLiteral("The database %1 will be replaced by the backup %2. Everything "
-                                            "entered since that backup is lost. Restore now?")
-                                 .arg(DefaultDatabaseName(), QDir::toNativeSeparators(path)));
+    EXPECT_EQ(question.text,
+              QStringLiteral("The database %1 will be replaced by the backup %2. Everything "
+                             "entered since that backup is lost. Restore now?")
+                  .arg(DefaultDatabaseName(), QDir::toNativeSeparators(path)));
     EXPECT_EQ(messages().lastText(), QStringLiteral("Restore Operation was Successful"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Restore Database"));
     EXPECT_FALSE(w->isVisible());
@@ -243,20 +254,30 @@ TEST_F(Utilities, RestoreRefusalsChangeNothing) {
         QStringList texts;
         QString title;
     };
-    const QString question = QStringLiteral("The database %1 will be replaced by the backup %2. Everything entered "
-                                            "since that backup is lost. Restore now?")
-                                 .arg(DefaultDatabaseName());
+    const QString question =
+        QStringLiteral("The database %1 will be replaced by the backup %2. Everything entered "
+                       "since that backup is lost. Restore now?")
+            .arg(DefaultDatabaseName());
     const QString notes = QDir::toNativeSeparators(dir_.filePath(QStringLiteral("notes.bak")));
     const Case cases[] = {
-        {"no file chosen", QString(), true, {QStringLiteral("Please Select Backup File to Restore.")},
+        {"no file chosen",
+         QString(),
+         true,
+         {QStringLiteral("Please Select Backup File to Restore.")},
          QStringLiteral("Backup Validation")},
-        {"No at the question", QFileInfo(path).fileName(), false,
-         {question.arg(QDir::toNativeSeparators(path))}, QStringLiteral("Restore Database")},
+        {"No at the question",
+         QFileInfo(path).fileName(),
+         false,
+         {question.arg(QDir::toNativeSeparators(path))},
+         QStringLiteral("Restore Database")},
         // The refusal says why, in the engine's words after the program's.
-        {"not a backup", QStringLiteral("notes.bak"), true,
-         {question.arg(notes), QStringLiteral("The chosen file is not a backup of this database.\r\n\r\nThe backup file "
-                                              "%1 cannot be restored: it is not a database")
-                                   .arg(dir_.filePath(QStringLiteral("notes.bak")))},
+        {"not a backup",
+         QStringLiteral("notes.bak"),
+         true,
+         {question.arg(notes),
+          QStringLiteral("The chosen file is not a backup of this database.\r\n\r\nThe backup file "
+                         "%1 cannot be restored: it is not a database")
+              .arg(dir_.filePath(QStringLiteral("notes.bak")))},
          QStringLiteral("Backup Validation")},
     };
     for (const Case& c : cases) {
@@ -266,9 +287,12 @@ TEST_F(Utilities, RestoreRefusalsChangeNothing) {
         if (!c.file.isEmpty())
             messages().answer(c.answer ? ui::MessageAnswer::Yes : ui::MessageAnswer::No);
         w->cmd_Restore->click();
-        ASSERT_EQ(messages().texts().size(), c.texts.size()) << messages().texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(messages().texts().mid(0, c.texts.size() - 1), c.texts.mid(0, c.texts.size() - 1));
-        EXPECT_TRUE(messages().lastText().startsWith(c.texts.last())) << messages().lastText().toStdString();
+        ASSERT_EQ(messages().texts().size(), c.texts.size())
+            << messages().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(messages().texts().mid(0, c.texts.size() - 1),
+                  c.texts.mid(0, c.texts.size() - 1));
+        EXPECT_TRUE(messages().lastText().startsWith(c.texts.last()))
+            << messages().lastText().toStdString();
         EXPECT_EQ(messages().messages().last().title, c.title);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(regions(), rows);
@@ -326,19 +350,23 @@ TEST_F(Utilities, RestoreAsTheWorkstationsRoleAsksForTheOwnersPassword) {
     const int withAddition = regions();
     const QString owner = conn().scalar(QStringLiteral("SELECT current_user")).toString();
     // The workstations' role as the server wizard makes it: the rows of every table, no more.
-    const QString role = QStringLiteral("zv_workstation_%1").arg(QCoreApplication::applicationPid());
+    const QString role =
+        QStringLiteral("zv_workstation_%1").arg(QCoreApplication::applicationPid());
     exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
     const auto dropRole = qScopeGuard([&] {
         exec(QStringLiteral("RESET ROLE"));
         exec(QStringLiteral("DROP OWNED BY %1").arg(role));
         exec(QStringLiteral("DROP ROLE %1").arg(role));
     });
-    for (const char* grant : {"GRANT USAGE ON SCHEMA public TO %1",
-                              "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
-                              "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1",
-                              "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES "
-                              "TO %1",
-                              "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO %1"})
+    for (const char* grant :
+         {"GRANT USAGE ON SCHEMA public TO %1",
+          "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
+          "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1",
+          "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON "
+          "TABLES "
+          "TO %1",
+          "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO "
+          "%1"})
         exec(QString::fromLatin1(grant).arg(role));
     exec(QStringLiteral("SET ROLE %1").arg(role));
     messages().clear();
@@ -374,9 +402,10 @@ TEST_F(Utilities, RestoreAsTheWorkstationsRoleAsksForTheOwnersPassword) {
 
 TEST_F(Utilities, ScriptToolWritesOneStatementPerRuleTwiceTheSame) {
     exec(QStringLiteral("DELETE FROM TableRelationships"));
-    exec(QStringLiteral("INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, "
-                        "ErrorMessage, Counter) VALUES ('gen_RegionInfo', 'RegionID', 'gen_AreaInfo', NULL, "
-                        "'Region''s areas exist', 3)"));
+    exec(QStringLiteral(
+        "INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, "
+        "ErrorMessage, Counter) VALUES ('gen_RegionInfo', 'RegionID', 'gen_AreaInfo', NULL, "
+        "'Region''s areas exist', 3)"));
     const QString path = dir_.filePath(QStringLiteral("script.txt"));
     frmTableRelationShipScript w;
     QString proposed;
@@ -385,9 +414,10 @@ TEST_F(Utilities, ScriptToolWritesOneStatementPerRuleTwiceTheSame) {
         return path;
     };
     w.show();
-    const QByteArray line = "INSERT INTO TableRelationships (TableName,PrimaryKey,ForeignTableName,ForeignKey,"
-                            "ErrorMessage) VALUES ('gen_RegionInfo','RegionID','gen_AreaInfo','',"
-                            "'Region''s areas exist')";
+    const QByteArray line =
+        "INSERT INTO TableRelationships (TableName,PrimaryKey,ForeignTableName,ForeignKey,"
+        "ErrorMessage) VALUES ('gen_RegionInfo','RegionID','gen_AreaInfo','',"
+        "'Region''s areas exist')";
     for (int press = 0; press < 2; ++press) {
         SCOPED_TRACE(press);
         messages().clear();
@@ -396,17 +426,23 @@ TEST_F(Utilities, ScriptToolWritesOneStatementPerRuleTwiceTheSame) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), line + "\r\n");
         EXPECT_EQ(w.txt_Remarks->toPlainText(), QStringLiteral("\n") + QString::fromUtf8(line));
-        EXPECT_EQ(messages().texts(),
-                  QStringList{QStringLiteral("Your Script File is in (%1)...\r\n Thanks For Using Our Valueable Product...")
-                                  .arg(QDir::toNativeSeparators(path))});
+        EXPECT_EQ(
+            messages().texts(),
+            QStringList{
+                QStringLiteral(
+                    "Your Script File is in (%1)...\r\n Thanks For Using Our Valueable Product...")
+                    .arg(QDir::toNativeSeparators(path))});
     }
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("Zerv_TBR_Script.txt")));
 
     // A file that cannot be written says why.
     messages().clear();
-    w.askScriptPath = [&](const QString&) { return dir_.filePath(QStringLiteral("missing/script.txt")); };
+    w.askScriptPath = [&](const QString&) {
+        return dir_.filePath(QStringLiteral("missing/script.txt"));
+    };
     w.cmd_Generate->click();
-    EXPECT_TRUE(messages().lastText().startsWith(QStringLiteral("The script file could not be written: ")));
+    EXPECT_TRUE(
+        messages().lastText().startsWith(QStringLiteral("The script file could not be written: ")));
 }
 
 TEST_F(Utilities, ScriptToolWritesNothingForAnEmptyTable) {
@@ -419,7 +455,9 @@ TEST_F(Utilities, ScriptToolWritesNothingForAnEmptyTable) {
     };
     w.txt_Remarks->setPlainText(QStringLiteral("kept"));
     w.cmd_Generate->click();
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("No table relationships found; no script file was written.")});
+    EXPECT_EQ(
+        messages().texts(),
+        QStringList{QStringLiteral("No table relationships found; no script file was written.")});
     EXPECT_FALSE(asked);
     EXPECT_EQ(w.txt_Remarks->toPlainText(), QStringLiteral("kept"));
 }

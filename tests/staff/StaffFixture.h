@@ -22,15 +22,18 @@ protected:
     void grant(bool usersWindow);
 
     // The window shown; a window the case leaves open is deleted when it ends.
-    template <typename Window>
-    Window* open() {
+    template <typename Window> Window* open() {
         Window* w = testsupport::openShown<Window>();
         opened_ << w;
         return w;
     }
     static void type(QLineEdit* box, const QString& text) { testsupport::typeInto(box, text); }
-    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn().scalar(sql, params); }
-    qint64 count(const QString& sql, const QVariantList& params = {}) { return conn().scalar(sql, params, 0).toLongLong(); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) {
+        return conn().scalar(sql, params);
+    }
+    qint64 count(const QString& sql, const QVariantList& params = {}) {
+        return conn().scalar(sql, params, 0).toLongLong();
+    }
 
 private:
     qint64 savedSession_ = 0;

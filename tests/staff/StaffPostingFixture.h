@@ -39,14 +39,17 @@ protected:
             return;
         savedCash_ = gCashAccount;
         savedSession_ = gCurrentSessionID;
-        session = int(testsupport::addSession(conn(), QStringLiteral("2024 - 2025"), QDate(2024, 7, 1),
-                                              QDate(2025, 6, 30), true));
+        session = int(testsupport::addSession(conn(), QStringLiteral("2024 - 2025"),
+                                              QDate(2024, 7, 1), QDate(2025, 6, 30), true));
         gCurrentSessionID = session;
         gCashAccount = kCash;
         for (qint64 account : {kAsif, kBina, kChand})
-            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                          "ParentAccount, AccountLevel) VALUES (?, ?, 'LIABILITIES', 'Detail', 210000, 3)"),
-                           {account, QStringLiteral("Employee %1").arg(account)});
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                    "ParentAccount, AccountLevel) VALUES (?, ?, 'LIABILITIES', 'Detail', 210000, "
+                    "3)"),
+                {account, QStringLiteral("Employee %1").arg(account)});
         asif = addEmployee(10, kAsif);
         bina = addEmployee(11, kBina);
         chand = addEmployee(12, kChand);
@@ -60,7 +63,8 @@ protected:
 
     qint64 addEmployee(int code, const QVariant& account) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, AccountNo) VALUES (?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO Employees (EmployeeCode, EmployeeName, AccountNo) VALUES (?, ?, ?)"),
             {code, QStringLiteral("Employee %1").arg(code), account}, QStringLiteral("EmployeeID"));
     }
 
@@ -88,16 +92,20 @@ protected:
     }
     qint64 addPayRoll(const PayRoll& p) {
         const qint64 id = conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_EmpPayRollInfo (PayRollDate, PayRollVNo, SessionID, BusinessUnitID, "
-                           "StaffGroupID, PayRollMonth, Remarks, TotalPayable, TotalOverTime, TotalSecurity, TotalLoan) "
+            QStringLiteral("INSERT INTO data_EmpPayRollInfo (PayRollDate, PayRollVNo, SessionID, "
+                           "BusinessUnitID, "
+                           "StaffGroupID, PayRollMonth, Remarks, TotalPayable, TotalOverTime, "
+                           "TotalSecurity, TotalLoan) "
                            "VALUES (?, 1, ?, ?, 1, '8', ?, ?, ?, ?, ?)"),
-            {p.date, sessionOf(p.session), p.unit, p.remarks, p.totalPayable,
-             p.totalOverTime, p.totalSecurity, p.totalLoan},
+            {p.date, sessionOf(p.session), p.unit, p.remarks, p.totalPayable, p.totalOverTime,
+             p.totalSecurity, p.totalLoan},
             QStringLiteral("PayRollID"));
         for (const PayLine& l : p.lines)
-            conn().execute(QStringLiteral("INSERT INTO data_EmpPayRollDetail (PayRollID, EmployeeID, Gross, Loan, "
-                                          "Security, OverTime, Payable) VALUES (?, ?, 1000, ?, ?, ?, ?)"),
-                           {id, l.employee, l.loan, l.security, l.overTime, l.payable});
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO data_EmpPayRollDetail (PayRollID, EmployeeID, Gross, Loan, "
+                    "Security, OverTime, Payable) VALUES (?, ?, 1000, ?, ?, ?, ?)"),
+                {id, l.employee, l.loan, l.security, l.overTime, l.payable});
         return id;
     }
 
@@ -116,14 +124,17 @@ protected:
     };
     qint64 addAdvance(const Advance& a) {
         const qint64 id = conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_EmpAdvanceInfo (AdvanceDate, AdvanceVNo, SessionID, BusinessUnitID, "
-                           "StaffGroupID, Remarks, Type, AdvanceType) VALUES (?, 1, ?, ?, 1, ?, ?, 'ADVANCE')"),
-            {a.date, sessionOf(a.session), a.unit, a.remarks, a.type},
-            QStringLiteral("AdvanceID"));
+            QStringLiteral("INSERT INTO data_EmpAdvanceInfo (AdvanceDate, AdvanceVNo, SessionID, "
+                           "BusinessUnitID, "
+                           "StaffGroupID, Remarks, Type, AdvanceType) VALUES (?, 1, ?, ?, 1, ?, ?, "
+                           "'ADVANCE')"),
+            {a.date, sessionOf(a.session), a.unit, a.remarks, a.type}, QStringLiteral("AdvanceID"));
         for (const AdvanceLine& l : a.lines)
-            conn().execute(QStringLiteral("INSERT INTO data_EmpAdvanceDetail (AdvanceID, EmployeeID, Amount, Remarks) "
-                                          "VALUES (?, ?, ?, ?)"),
-                           {id, l.employee, l.amount, l.remarks});
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO data_EmpAdvanceDetail (AdvanceID, EmployeeID, Amount, Remarks) "
+                    "VALUES (?, ?, ?, ?)"),
+                {id, l.employee, l.amount, l.remarks});
         return id;
     }
 
@@ -149,13 +160,14 @@ protected:
 
     // The two links of a payroll, 0 for NULL; the advance's one link.
     std::pair<qint64, qint64> payRollLinks(qint64 id) {
-        const testsupport::VoucherLinks links =
-            testsupport::voucherLinks(conn(), QStringLiteral("data_EmpPayRollInfo"), QStringLiteral("PayRollID"), id);
+        const testsupport::VoucherLinks links = testsupport::voucherLinks(
+            conn(), QStringLiteral("data_EmpPayRollInfo"), QStringLiteral("PayRollID"), id);
         return {links.account, links.cash};
     }
     qint64 advanceLink(qint64 id) {
         const QVariant v = conn().scalar(
-            QStringLiteral("SELECT AccountVoucherID FROM data_EmpAdvanceInfo WHERE AdvanceID = ?"), {id});
+            QStringLiteral("SELECT AccountVoucherID FROM data_EmpAdvanceInfo WHERE AdvanceID = ?"),
+            {id});
         return v.isNull() ? 0 : v.toLongLong();
     }
 
@@ -165,13 +177,15 @@ protected:
     // when `withRemarks`.
     QStringList lines(qint64 voucherId, bool withRemarks = false) {
         QStringList out;
-        db::RecordSet rs = conn().query(QStringLiteral("SELECT AccountNo, DrOrCr, Amount, Remarks, PatientID "
-                                                       "FROM VoucherDetails WHERE VoucherID = ? ORDER BY VoucherDetailID"),
-                                        {voucherId});
+        db::RecordSet rs = conn().query(
+            QStringLiteral("SELECT AccountNo, DrOrCr, Amount, Remarks, PatientID "
+                           "FROM VoucherDetails WHERE VoucherID = ? ORDER BY VoucherDetailID"),
+            {voucherId});
         for (; !rs.eof(); rs.moveNext()) {
-            QString line = QStringLiteral("%1 %2 %3")
-                               .arg(rs.text(QStringLiteral("AccountNo")), rs.text(QStringLiteral("DrOrCr")),
-                                    QString::number(rs.number(QStringLiteral("Amount")), 'g', 15));
+            QString line =
+                QStringLiteral("%1 %2 %3")
+                    .arg(rs.text(QStringLiteral("AccountNo")), rs.text(QStringLiteral("DrOrCr")),
+                         QString::number(rs.number(QStringLiteral("Amount")), 'g', 15));
             EXPECT_EQ(rs.integer(QStringLiteral("PatientID")), 1);
             if (withRemarks)
                 line += QLatin1Char('|') + rs.text(QStringLiteral("Remarks"));

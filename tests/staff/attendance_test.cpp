@@ -10,13 +10,13 @@
 #include "ReportDriving.h"
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
-#include "platform/searchlist/SearchListDialog.h"
-#include "platform/ui/Modal.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
+#include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
 #include "staff/frm_AttendanceInfo.h"
 
 #include <QApplication>
@@ -32,32 +32,49 @@ class Attendance : public stafftest::StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        doctors_ = insert(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue, AssociatedAccouunt) "
-                                         "VALUES ('Doctors', 0, 510000)"), QStringLiteral("StaffGroupID"));
-        nurses_ = insert(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue, AssociatedAccouunt) "
-                                        "VALUES ('Nurses', 0, 520000)"), QStringLiteral("StaffGroupID"));
+        doctors_ = insert(
+            QStringLiteral(
+                "INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue, AssociatedAccouunt) "
+                "VALUES ('Doctors', 0, 510000)"),
+            QStringLiteral("StaffGroupID"));
+        nurses_ = insert(
+            QStringLiteral(
+                "INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue, AssociatedAccouunt) "
+                "VALUES ('Nurses', 0, 520000)"),
+            QStringLiteral("StaffGroupID"));
         amir_ = employee(10, QStringLiteral("Amir"), doctors_);
         zara_ = employee(2, QStringLiteral("Zara"), doctors_);
-        present_ = insert(QStringLiteral("INSERT INTO gen_LeaveTypesInfo (LeaveType, LeaveCriteria, Discontinue) "
-                                         "VALUES ('Present', 0, 0)"), QStringLiteral("LeaveTypeID"));
-        sick_ = insert(QStringLiteral("INSERT INTO gen_LeaveTypesInfo (LeaveType, LeaveCriteria, Discontinue) "
-                                      "VALUES ('Sick Leave', 1, 0)"), QStringLiteral("LeaveTypeID"));
+        present_ = insert(
+            QStringLiteral("INSERT INTO gen_LeaveTypesInfo (LeaveType, LeaveCriteria, Discontinue) "
+                           "VALUES ('Present', 0, 0)"),
+            QStringLiteral("LeaveTypeID"));
+        sick_ = insert(
+            QStringLiteral("INSERT INTO gen_LeaveTypesInfo (LeaveType, LeaveCriteria, Discontinue) "
+                           "VALUES ('Sick Leave', 1, 0)"),
+            QStringLiteral("LeaveTypeID"));
     }
-    qint64 insert(const QString& sql, const QString& key) { return conn().insertReturningId(sql, {}, key); }
+    qint64 insert(const QString& sql, const QString& key) {
+        return conn().insertReturningId(sql, {}, key);
+    }
     qint64 employee(int code, const QString& name, qint64 group) {
-        return conn().insertReturningId(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, StaffGroupID, "
-                                                       "BusinessUnitID, Discontinue) VALUES (?, ?, ?, 1, 0)"),
-                                        {code, name, group}, QStringLiteral("EmployeeID"));
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, StaffGroupID, "
+                           "BusinessUnitID, Discontinue) VALUES (?, ?, ?, 1, 0)"),
+            {code, name, group}, QStringLiteral("EmployeeID"));
     }
     // A stored voucher with its lines (day, type), as another workstation would have saved it.
-    qint64 storedVoucher(int number, qint64 employeeId, qint64 group, const QList<std::pair<QDate, qint64>>& days) {
+    qint64 storedVoucher(int number, qint64 employeeId, qint64 group,
+                         const QList<std::pair<QDate, qint64>>& days) {
         const qint64 id = conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_AttendanceInfo (AttendanceRefNo, StaffGroupID, EmployeeID) VALUES (?, ?, ?)"),
+            QStringLiteral("INSERT INTO data_AttendanceInfo (AttendanceRefNo, StaffGroupID, "
+                           "EmployeeID) VALUES (?, ?, ?)"),
             {number, group, employeeId}, QStringLiteral("AttendanceID"));
         for (const auto& [day, type] : days)
-            conn().execute(QStringLiteral("INSERT INTO data_AttendanceDetail (AttendanceID, AttendanceDate, LeaveTypeID, "
-                                          "Remarks) VALUES (?, ?, ?, 'stored')"),
-                           {id, day, type});
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO data_AttendanceDetail (AttendanceID, AttendanceDate, LeaveTypeID, "
+                    "Remarks) VALUES (?, ?, ?, 'stored')"),
+                {id, day, type});
         return id;
     }
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
@@ -81,9 +98,11 @@ protected:
     }
     QList<QDate> storedDays(qint64 voucher) {
         QList<QDate> out;
-        db::RecordSet r = conn().query(QStringLiteral("SELECT AttendanceDate FROM data_AttendanceDetail WHERE AttendanceID = ? "
-                                                      "ORDER BY AttendanceDate"),
-                                       {voucher});
+        db::RecordSet r = conn().query(
+            QStringLiteral(
+                "SELECT AttendanceDate FROM data_AttendanceDetail WHERE AttendanceID = ? "
+                "ORDER BY AttendanceDate"),
+            {voucher});
         for (; !r.eof(); r.moveNext())
             out << r.date(QStringLiteral("AttendanceDate"));
         return out;
@@ -103,17 +122,19 @@ TEST_F(Attendance, WithoutAnyStaffGroupTheWindowCloses) {
     QPointer<frm_AttendanceInfo> f = new frm_AttendanceInfo();
     f->show();
     EXPECT_TRUE(testsupport::closedItself(f));
-    EXPECT_EQ(messages().lastText(),
-              QStringLiteral("No Staff Group is Maked. Please First Make atleast Onee New Staff Group."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("No Staff Group is Maked. Please First Make atleast Onee New Staff Group."));
 }
 
 TEST_F(Attendance, ARunOfDaysIsTypedCheckedAndSaved) {
-    conn().execute(QStringLiteral("UPDATE Employees SET Discontinue = 1 WHERE EmployeeID = ?"), {zara_});
+    conn().execute(QStringLiteral("UPDATE Employees SET Discontinue = 1 WHERE EmployeeID = ?"),
+                   {zara_});
     auto* f = open<frm_AttendanceInfo>();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Employees Attendance Information"));
     // An empty table: only New, Close and the report's filters.
-    for (QPushButton* b : {f->cmd_Edit, f->cmd_Delete, f->cmd_Print, f->cmd_Search, f->cmd_First, f->cmd_Previous,
-                           f->cmd_Next, f->cmd_Last})
+    for (QPushButton* b : {f->cmd_Edit, f->cmd_Delete, f->cmd_Print, f->cmd_Search, f->cmd_First,
+                           f->cmd_Previous, f->cmd_Next, f->cmd_Last})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     // The employees of every group, discontinued ones too, by code as text: 10 before 2 (the
     // administrator, code 1, is the delivered user).
@@ -133,13 +154,16 @@ TEST_F(Attendance, ARunOfDaysIsTypedCheckedAndSaved) {
     const struct {
         std::function<void()> before;
         const char* message;
-    } refusals[] = {{[] {}, "Please Select The Department"},
-                    {[&] { choose(f->dbc_Department, doctors_); }, "Please Select The Employee Name"},
-                    {[&] {
-                         choose(f->dbc_Employee, amir_);
-                         type(f->txt_VNo, QString());
-                     }, "Invalid or Missing V.No."},
-                    {[&] { type(f->txt_VNo, QStringLiteral("1")); }, "Sorry, Empty Detail Of Voucher Not Allowed...."}};
+    } refusals[] = {
+        {[] {}, "Please Select The Department"},
+        {[&] { choose(f->dbc_Department, doctors_); }, "Please Select The Employee Name"},
+        {[&] {
+             choose(f->dbc_Employee, amir_);
+             type(f->txt_VNo, QString());
+         },
+         "Invalid or Missing V.No."},
+        {[&] { type(f->txt_VNo, QStringLiteral("1")); },
+         "Sorry, Empty Detail Of Voucher Not Allowed...."}};
     for (const auto& r : refusals) {
         r.before();
         messages().clear();
@@ -171,7 +195,8 @@ TEST_F(Attendance, ARunOfDaysIsTypedCheckedAndSaved) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Attendance Type is Missing"));
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     addLine(f, QDate(2026, 3, 2), sick_);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Date Attendance Already has Been Entered..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Date Attendance Already has Been Entered..."));
     EXPECT_EQ(f->Grid->rows(), 4);
 
     // Leaving the window while entering and coming back changes nothing typed.
@@ -191,9 +216,10 @@ TEST_F(Attendance, ARunOfDaysIsTypedCheckedAndSaved) {
     EXPECT_EQ(v.integer(QStringLiteral("StaffGroupID")), doctors_);
     EXPECT_EQ(v.integer(QStringLiteral("EmployeeID")), amir_);
     const qint64 id = v.integer(QStringLiteral("AttendanceID"));
-    db::RecordSet lines = conn().query(QStringLiteral("SELECT AttendanceDate, LeaveTypeID, Remarks FROM data_AttendanceDetail "
-                                                      "WHERE AttendanceID = ? ORDER BY AttendanceDate"),
-                                       {id});
+    db::RecordSet lines = conn().query(
+        QStringLiteral("SELECT AttendanceDate, LeaveTypeID, Remarks FROM data_AttendanceDetail "
+                       "WHERE AttendanceID = ? ORDER BY AttendanceDate"),
+        {id});
     const struct {
         QDate day;
         qint64 type;
@@ -216,8 +242,10 @@ TEST_F(Attendance, ARunOfDaysIsTypedCheckedAndSaved) {
 
 TEST_F(Attendance, UpdateRewritesTheLinesAndKeepsTheirDaysUnderADayFirstLocale) {
     const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); // short date d/M/yyyy-like
-    const qint64 id = storedVoucher(7, amir_, doctors_, {{QDate(2026, 3, 12), present_}, {QDate(2026, 3, 5), sick_}});
+    QLocale::setDefault(
+        QLocale(QLocale::English, QLocale::UnitedKingdom)); // short date d/M/yyyy-like
+    const qint64 id = storedVoucher(7, amir_, doctors_,
+                                    {{QDate(2026, 3, 12), present_}, {QDate(2026, 3, 5), sick_}});
     auto* f = open<frm_AttendanceInfo>();
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("7"));
     EXPECT_EQ(f->dbc_Employee->boundId(), amir_);
@@ -230,11 +258,13 @@ TEST_F(Attendance, UpdateRewritesTheLinesAndKeepsTheirDaysUnderADayFirstLocale) 
     EXPECT_FALSE(f->txt_VNo->isEnabled());
     // One line taken back, asked first; No leaves it.
     messages().answerNo();
-    QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {}, f->Grid->visualRect(f->Grid->model()->index(1, 1)).center());
+    QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {},
+                      f->Grid->visualRect(f->Grid->model()->index(1, 1)).center());
     EXPECT_EQ(messages().lastText(), QStringLiteral("Are u Want to put this Entry above again..."));
     EXPECT_EQ(f->Grid->rows(), 3);
     messages().answerYes();
-    QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {}, f->Grid->visualRect(f->Grid->model()->index(1, 1)).center());
+    QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {},
+                      f->Grid->visualRect(f->Grid->model()->index(1, 1)).center());
     EXPECT_EQ(f->Grid->rows(), 2);
     EXPECT_EQ(f->dtp_Date->date(), QDate(2026, 3, 5));
     EXPECT_EQ(f->dbc_Leave->boundId(), sick_);
@@ -248,9 +278,15 @@ TEST_F(Attendance, UpdateRewritesTheLinesAndKeepsTheirDaysUnderADayFirstLocale) 
     QLocale::setDefault(saved);
 
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_AttendanceInfo")), 1);
-    EXPECT_EQ(value(QStringLiteral("SELECT AttendanceRefNo FROM data_AttendanceInfo WHERE AttendanceID = ?"), {id}).toInt(), 7);
-    EXPECT_EQ(storedDays(id), (QList<QDate>{QDate(2026, 3, 5), QDate(2026, 3, 12), QDate(2026, 3, 20)}));
-    EXPECT_EQ(value(QStringLiteral("SELECT LeaveTypeID FROM data_AttendanceDetail WHERE AttendanceID = ? AND Remarks = 'stored' "
+    EXPECT_EQ(value(QStringLiteral(
+                        "SELECT AttendanceRefNo FROM data_AttendanceInfo WHERE AttendanceID = ?"),
+                    {id})
+                  .toInt(),
+              7);
+    EXPECT_EQ(storedDays(id),
+              (QList<QDate>{QDate(2026, 3, 5), QDate(2026, 3, 12), QDate(2026, 3, 20)}));
+    EXPECT_EQ(value(QStringLiteral("SELECT LeaveTypeID FROM data_AttendanceDetail WHERE "
+                                   "AttendanceID = ? AND Remarks = 'stored' "
                                    "AND AttendanceDate = ?"),
                     {id, QDate(2026, 3, 5)})
                   .toLongLong(),
@@ -268,10 +304,17 @@ TEST_F(Attendance, TheNumberIsTakenAgainWhenAnotherWorkstationSavedMeanwhile) {
     storedVoucher(1, amir_, doctors_, {{march1_, present_}});
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT AttendanceRefNo) FROM data_AttendanceInfo")), 2);
-    EXPECT_EQ(value(QStringLiteral("SELECT AttendanceRefNo FROM data_AttendanceInfo WHERE EmployeeID = ?"), {zara_}).toInt(), 2);
-    EXPECT_EQ(value(QStringLiteral("SELECT Remarks FROM data_AttendanceDetail d JOIN data_AttendanceInfo i "
-                                   "ON i.AttendanceID = d.AttendanceID WHERE i.EmployeeID = ?"),
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(DISTINCT AttendanceRefNo) FROM data_AttendanceInfo")),
+        2);
+    EXPECT_EQ(value(QStringLiteral(
+                        "SELECT AttendanceRefNo FROM data_AttendanceInfo WHERE EmployeeID = ?"),
+                    {zara_})
+                  .toInt(),
+              2);
+    EXPECT_EQ(value(QStringLiteral(
+                        "SELECT Remarks FROM data_AttendanceDetail d JOIN data_AttendanceInfo i "
+                        "ON i.AttendanceID = d.AttendanceID WHERE i.EmployeeID = ?"),
                     {zara_})
                   .toString(),
               QStringLiteral("Attendance.V.No. 2"));
@@ -288,15 +331,23 @@ TEST_F(Attendance, TwoWorkstationsSavingAtOnceStoreTwoNumbers) {
     const QString error = testsupport::actWhileAnotherWrites(
         conn().settings(),
         [&](db::Connection& c) {
-            c.execute(QStringLiteral("INSERT INTO data_AttendanceInfo (AttendanceRefNo, StaffGroupID, EmployeeID) "
-                                     "VALUES (1, ?, ?)"),
-                      {doctors_, amir_});
+            c.execute(
+                QStringLiteral(
+                    "INSERT INTO data_AttendanceInfo (AttendanceRefNo, StaffGroupID, EmployeeID) "
+                    "VALUES (1, ?, ?)"),
+                {doctors_, amir_});
         },
         [&] { click(f->cmd_New); });
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(value(QStringLiteral("SELECT AttendanceRefNo FROM data_AttendanceInfo WHERE EmployeeID = ?"), {zara_}).toInt(), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT AttendanceRefNo) FROM data_AttendanceInfo")), 2);
+    EXPECT_EQ(value(QStringLiteral(
+                        "SELECT AttendanceRefNo FROM data_AttendanceInfo WHERE EmployeeID = ?"),
+                    {zara_})
+                  .toInt(),
+              2);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(DISTINCT AttendanceRefNo) FROM data_AttendanceInfo")),
+        2);
 }
 
 TEST_F(Attendance, GoFindsAVoucherAndDeleteShowsThePreviousOne) {
@@ -305,8 +356,9 @@ TEST_F(Attendance, GoFindsAVoucherAndDeleteShowsThePreviousOne) {
     storedVoucher(3, amir_, doctors_, {{QDate(2026, 3, 2), present_}});
     auto* f = open<frm_AttendanceInfo>();
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("3"));
-    for (const auto& [typed, message] : {std::pair{"", "Invalid Voucher No..."}, std::pair{"0", "Invalid Voucher No..."},
-                                         std::pair{"9", "Sorry.. Voucher No Not Found..."}}) {
+    for (const auto& [typed, message] :
+         {std::pair{"", "Invalid Voucher No..."}, std::pair{"0", "Invalid Voucher No..."},
+          std::pair{"9", "Sorry.. Voucher No Not Found..."}}) {
         messages().clear();
         type(f->txt_VNo, QString::fromLatin1(typed));
         click(f->cmd_GO);
@@ -322,14 +374,22 @@ TEST_F(Attendance, GoFindsAVoucherAndDeleteShowsThePreviousOne) {
 
     messages().answerYes();
     click(f->cmd_Delete);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Are you sure you want to Delete this Record..."));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_AttendanceInfo WHERE AttendanceID = ?"), {second}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_AttendanceDetail WHERE AttendanceID = ?"), {second}), 0);
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Are you sure you want to Delete this Record..."));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_AttendanceInfo WHERE AttendanceID = ?"),
+              {second}),
+        0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_AttendanceDetail WHERE AttendanceID = ?"),
+              {second}),
+        0);
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_AttendanceDetail")), 2);
 }
 
-TEST_F(Attendance, CancelShowsTheVoucherHeldBeforeClosingDuringEntryIsRefusedAndDeleteMovesOnToTheLast) {
+TEST_F(Attendance,
+       CancelShowsTheVoucherHeldBeforeClosingDuringEntryIsRefusedAndDeleteMovesOnToTheLast) {
     storedVoucher(1, amir_, doctors_, {{march1_, present_}});
     storedVoucher(2, zara_, doctors_, {{march1_, sick_}});
     auto* f = open<frm_AttendanceInfo>();
@@ -420,14 +480,17 @@ TEST_F(Attendance, TheReportPrintsTheLinesOfEveryVoucherUnderThePresentGroup) {
     f->dtp_From->setDate(march1_);
     f->dtp_To->setDate(QDate(2026, 3, 31));
     choose(f->dbc_Employee1, amir_);
-    EXPECT_EQ(f->AttendanceCriteria(), QStringLiteral("Dept: Doctors, Employee: 10 - Amir,  From: 01-Mar-2026 To 31-Mar-2026"));
+    EXPECT_EQ(
+        f->AttendanceCriteria(),
+        QStringLiteral("Dept: Doctors, Employee: 10 - Amir,  From: 01-Mar-2026 To 31-Mar-2026"));
     s = f->AttendanceReportStatement();
     db::RecordSet rows = conn().query(s.sql, s.params);
     QList<QDate> printed;
     for (; !rows.eof(); rows.moveNext())
         printed << rows.date(QStringLiteral("AttendanceDate"));
     EXPECT_EQ(printed, (QList<QDate>{march1_, QDate(2026, 3, 2), QDate(2026, 3, 3)}));
-    conn().execute(QStringLiteral("UPDATE Employees SET StaffGroupID = ? WHERE EmployeeID = ?"), {nurses_, amir_});
+    conn().execute(QStringLiteral("UPDATE Employees SET StaffGroupID = ? WHERE EmployeeID = ?"),
+                   {nurses_, amir_});
     s = f->AttendanceReportStatement();
     EXPECT_EQ(conn().query(s.sql, s.params).recordCount(), 0);
     choose(f->dbc_Department, nurses_);
@@ -448,8 +511,10 @@ TEST_F(Attendance, TheReportPrintsTheLinesOfEveryVoucherUnderThePresentGroup) {
     if (qEnvironmentVariableIsSet("MEDIVANE_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_KEEP_PDF"));
     const QString text = testsupport::pdfText(pdf);
-    for (const char* shown : {"St. Mary's Hospital", "Session: Year's 2026", "Employees Attendance Report", "Dept: Nurses, Employee: 10 - Amir",
-                              "10 - Amir", "Nurses", "01-Mar-2026", "Sick Leave", "Present", "stored"})
+    for (const char* shown :
+         {"St. Mary's Hospital", "Session: Year's 2026", "Employees Attendance Report",
+          "Dept: Nurses, Employee: 10 - Amir", "10 - Amir", "Nurses", "01-Mar-2026", "Sick Leave",
+          "Present", "stored"})
         EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Zara")));
     closeViewers();
@@ -467,9 +532,11 @@ TEST_F(Attendance, TheReportPrintsTheLinesOfEveryVoucherUnderThePresentGroup) {
 TEST_F(Attendance, F1ListsTheEmployeesOfThisWorkstationsUnitAndTheChosenGroup) {
     const qint64 savedUnit = gMyBusinessUnitID;
     gMyBusinessUnitID = 2;
-    conn().execute(QStringLiteral("UPDATE Employees SET BusinessUnitID = 2 WHERE EmployeeID = ?"), {zara_});
+    conn().execute(QStringLiteral("UPDATE Employees SET BusinessUnitID = 2 WHERE EmployeeID = ?"),
+                   {zara_});
     const qint64 nora = employee(3, QStringLiteral("Nora"), nurses_);
-    conn().execute(QStringLiteral("UPDATE Employees SET BusinessUnitID = 2 WHERE EmployeeID = ?"), {nora});
+    conn().execute(QStringLiteral("UPDATE Employees SET BusinessUnitID = 2 WHERE EmployeeID = ?"),
+                   {nora});
     auto* f = open<frm_AttendanceInfo>();
     click(f->cmd_New);
     choose(f->dbc_Department, doctors_);
@@ -523,11 +590,13 @@ TEST_F(Attendance, AnotherGroupAsksForTheEmployeeAgainAndTheOnlyLineTakenBackLea
     choose(f->dbc_Department, doctors_);
     choose(f->dbc_Employee, zara_);
     messages().answerYes();
-    QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {}, f->Grid->visualRect(f->Grid->model()->index(0, 1)).center());
+    QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {},
+                      f->Grid->visualRect(f->Grid->model()->index(0, 1)).center());
     EXPECT_EQ(f->Grid->rows(), 1);
     messages().clear();
     click(f->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
     EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_AttendanceDetail")), 1);
 }

@@ -45,15 +45,19 @@ protected:
     void SetUp() override {
         StaffTest::SetUp();
         for (qint64 control : {kDoctorsControl, kNursesControl})
-            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                          "ParentAccount, AccountLevel) VALUES (?, 'Salaries', 'EXPENSES', 'General', 500000, 2)"),
-                           {control});
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                    "ParentAccount, AccountLevel) VALUES (?, 'Salaries', 'EXPENSES', 'General', "
+                    "500000, 2)"),
+                {control});
         doctors_ = addGroup(QStringLiteral("Doctors"), kDoctorsControl);
         nurses_ = addGroup(QStringLiteral("Nurses"), kNursesControl);
     }
     qint64 addGroup(const QString& title, qint64 control) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue, AssociatedAccouunt) VALUES (?, 0, ?)"),
+            QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue, "
+                           "AssociatedAccouunt) VALUES (?, 0, ?)"),
             {title, control}, QStringLiteral("StaffGroupID"));
     }
     static QString status(const frm_EmployeesInfo* f) { return f->stb_Message->currentMessage(); }
@@ -70,7 +74,8 @@ protected:
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     }
     db::RecordSet employee(const QString& name) {
-        return conn().query(QStringLiteral("SELECT * FROM Employees WHERE EmployeeName = ?"), {name});
+        return conn().query(QStringLiteral("SELECT * FROM Employees WHERE EmployeeName = ?"),
+                            {name});
     }
     qint64 doctors_ = 0;
     qint64 nurses_ = 0;
@@ -82,7 +87,9 @@ TEST_F(Employees, WithoutAnyStaffGroupTheWindowCloses) {
     QPointer<frm_EmployeesInfo> f = new frm_EmployeesInfo();
     f->show();
     QTRY_VERIFY(f.isNull());
-    EXPECT_EQ(messages().lastText(), QStringLiteral("No Staff Group is Defined. Please First Make At least One Staff Group."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("No Staff Group is Defined. Please First Make At least One Staff Group."));
 
     // A discontinued group counts as one: the window opens, but nothing can be saved.
     addGroup(QStringLiteral("Former"), kDoctorsControl);
@@ -131,7 +138,8 @@ TEST_F(Employees, NewProposesNumbersAndSaveWritesTheEmployeeHisAccountAndItsBala
     EXPECT_EQ(e.text(QStringLiteral("Address")), QStringLiteral("House 5 Street 9"));
     EXPECT_EQ(e.integer(QStringLiteral("Salesman")), 1);
     EXPECT_DOUBLE_EQ(e.value(QStringLiteral("MonthlySalary")).toDouble(), 45000.5);
-    db::RecordSet a = conn().query(QStringLiteral("SELECT * FROM Accounts WHERE AccountNo = ?"), {kDoctorsControl + 1});
+    db::RecordSet a = conn().query(QStringLiteral("SELECT * FROM Accounts WHERE AccountNo = ?"),
+                                   {kDoctorsControl + 1});
     ASSERT_EQ(a.recordCount(), 1);
     EXPECT_EQ(a.text(QStringLiteral("AccountTitle")), QStringLiteral("Dr. Amir"));
     EXPECT_EQ(a.text(QStringLiteral("AccountType")), QStringLiteral("EXPENSES"));
@@ -141,10 +149,12 @@ TEST_F(Employees, NewProposesNumbersAndSaveWritesTheEmployeeHisAccountAndItsBala
     EXPECT_EQ(a.text(QStringLiteral("Remarks")), QStringLiteral("Auto Generate Employee Account"));
     EXPECT_EQ(a.integer(QStringLiteral("ReadOnly")), 1);
     EXPECT_EQ(a.integer(QStringLiteral("ThroughSystemOnly")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = 1 AND AccountNo = ? AND "
-                                   "OpeningBal = 0 AND DrAmount = 0 AND CrAmount = 0"),
-                    {kDoctorsControl + 1}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM SessionBalances WHERE SessionID = 1 AND AccountNo = ? AND "
+                  "OpeningBal = 0 AND DrAmount = 0 AND CrAmount = 0"),
+              {kDoctorsControl + 1}),
+        1);
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 1/1"));
     EXPECT_EQ(f->Grid->textMatrix(1, 2), QStringLiteral("Dr. Amir"));
 
@@ -152,7 +162,8 @@ TEST_F(Employees, NewProposesNumbersAndSaveWritesTheEmployeeHisAccountAndItsBala
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->txt_AccountNo->text(), QString::number(kDoctorsControl + 2));
     EXPECT_EQ(f->txt_Code->text(), QStringLiteral("3"));
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Desgination")->text(), QStringLiteral("Surgeon"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Desgination")->text(),
+              QStringLiteral("Surgeon"));
     type(f->txt_Title, QStringLiteral("dr. amir"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Employee Name Already Exists"));
@@ -170,7 +181,8 @@ TEST_F(Employees, NewProposesNumbersAndSaveWritesTheEmployeeHisAccountAndItsBala
     type(f->txt_Title, QStringLiteral("Dr. Sana Khan"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
-    EXPECT_EQ(ledger::GetAccountTitle(conn(), kDoctorsControl + 2), QStringLiteral("Dr. Sana Khan"));
+    EXPECT_EQ(ledger::GetAccountTitle(conn(), kDoctorsControl + 2),
+              QStringLiteral("Dr. Sana Khan"));
 
     // Another group browses its own employees; back again shows the highest key.
     chooseGroup(f, QStringLiteral("Nurses"));
@@ -194,13 +206,17 @@ TEST_F(Employees, NewProposesNumbersAndSaveWritesTheEmployeeHisAccountAndItsBala
 
 TEST_F(Employees, AFailedAccountWriteLeavesNoRowBehind) {
     // A stray balance row of the proposed account makes the balance insert fail.
-    conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo) VALUES (1, ?)"), {kDoctorsControl + 1});
+    conn().execute(
+        QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo) VALUES (1, ?)"),
+        {kDoctorsControl + 1});
     auto* f = open<frm_EmployeesInfo>();
     saveNew(f, QStringLiteral("Amir"));
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(employee(QStringLiteral("Amir")).recordCount(), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {kDoctorsControl + 1}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"),
+                    {kDoctorsControl + 1}),
+              0);
     EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Amir"));
     messages().answerYes();
     QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
@@ -209,11 +225,15 @@ TEST_F(Employees, AFailedAccountWriteLeavesNoRowBehind) {
 
 TEST_F(Employees, AnAccountAnotherRecordUsesIsNeverTaken) {
     // A party's account carries the number the Doctors group would give next.
-    conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, "
-                                  "AccountLevel) VALUES (?, 'Supplier', 'ASSESTS', 'Detail', 120000, 3)"),
-                   {kDoctorsControl + 1});
-    conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, AccountNo) VALUES ('Supplier', ?)"),
-                   {kDoctorsControl + 1});
+    conn().execute(
+        QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                       "ParentAccount, "
+                       "AccountLevel) VALUES (?, 'Supplier', 'ASSESTS', 'Detail', 120000, 3)"),
+        {kDoctorsControl + 1});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO gen_PartiesInfo (PartyTitle, AccountNo) VALUES ('Supplier', ?)"),
+        {kDoctorsControl + 1});
     int n = 0;
     for (const ui::MessageAnswer answer : {ui::MessageAnswer::Yes, ui::MessageAnswer::No}) {
         auto* f = open<frm_EmployeesInfo>();
@@ -224,10 +244,13 @@ TEST_F(Employees, AnAccountAnotherRecordUsesIsNeverTaken) {
         ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
         ASSERT_GE(messages().messages().size(), 2);
         EXPECT_EQ(messages().messages().first().text,
-                  QStringLiteral("Current Account No. is Already Available In Accounts, Do You Want To Associate This "
+                  QStringLiteral("Current Account No. is Already Available In Accounts, Do You "
+                                 "Want To Associate This "
                                  "Employee To Current Account"));
-        EXPECT_EQ(messages().lastText(),
-                  QStringLiteral("This Account No. belongs to another record. The next free Account No. is used."));
+        EXPECT_EQ(
+            messages().lastText(),
+            QStringLiteral(
+                "This Account No. belongs to another record. The next free Account No. is used."));
         const qint64 account = employee(name).integer(QStringLiteral("AccountNo"));
         EXPECT_NE(account, kDoctorsControl + 1);
         EXPECT_EQ(ledger::GetAccountTitle(conn(), account), name);
@@ -235,7 +258,8 @@ TEST_F(Employees, AnAccountAnotherRecordUsesIsNeverTaken) {
         delete f;
         // The next employee's proposal is above this one's: the party account is behind.
         conn().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeName = ?"), {name});
-        conn().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {account});
+        conn().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"),
+                       {account});
         conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});
     }
     EXPECT_EQ(ledger::GetAccountTitle(conn(), kDoctorsControl + 1), QStringLiteral("Supplier"));
@@ -255,7 +279,8 @@ TEST_F(Employees, TwoWorkstationsSavingAtOnceTakeDifferentNumbers) {
         staff::LockEmployeeNumbers(c);
         const qint64 code = staff::NextEmployeeCode(c);
         const qint64 account = ledger::GetNextEmployeeAccountNo(c, group);
-        c.execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, StaffGroupID, BusinessUnitID, AccountNo) "
+        c.execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, StaffGroupID, "
+                                 "BusinessUnitID, AccountNo) "
                                  "VALUES (?, 'There', ?, 1, ?)"),
                   {code, group, account});
         staff::OpenEmployeeAccount(c, account, kDoctorsControl, QStringLiteral("There"), 1);
@@ -269,15 +294,18 @@ TEST_F(Employees, TwoWorkstationsSavingAtOnceTakeDifferentNumbers) {
     EXPECT_EQ(other.join(), QString());
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
 
-    db::RecordSet rows = conn().query(QStringLiteral("SELECT EmployeeCode, AccountNo FROM Employees WHERE EmployeeName IN "
-                                                     "('Here', 'There') ORDER BY EmployeeName"));
+    db::RecordSet rows = conn().query(
+        QStringLiteral("SELECT EmployeeCode, AccountNo FROM Employees WHERE EmployeeName IN "
+                       "('Here', 'There') ORDER BY EmployeeName"));
     ASSERT_EQ(rows.recordCount(), 2);
     const qint64 hereCode = rows.integer(QStringLiteral("EmployeeCode"));
     const qint64 hereAccount = rows.integer(QStringLiteral("AccountNo"));
     rows.moveNext();
     EXPECT_NE(hereCode, rows.integer(QStringLiteral("EmployeeCode")));
     EXPECT_NE(hereAccount, rows.integer(QStringLiteral("AccountNo")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE ParentAccount = ?"), {kDoctorsControl}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE ParentAccount = ?"),
+                    {kDoctorsControl}),
+              2);
     // The window shows what it stored.
     EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Here"));
     EXPECT_EQ(f->txt_Code->text(), QString::number(hereCode));
@@ -297,20 +325,25 @@ TEST_F(Employees, DeleteIsRefusedWhileTheEmployeeOrHisAccountIsInUse) {
         QString message;
     };
     const QString opening = QStringLiteral(
-        "Information.....!  This Employee Account (520001 - Amir)  Have Some Opening Balance. So! Please First Delete its "
+        "Information.....!  This Employee Account (520001 - Amir)  Have Some Opening Balance. So! "
+        "Please First Delete its "
         "Opening Balance from Accounts Opening Balances Form and Then Try Again Later..... ");
     const Case cases[] = {
-        {"INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (77, :a, 5, 'Dr')",
-         "DELETE FROM VoucherDetails WHERE VoucherID = 77", QStringLiteral("This Employee Account is Used in Accounts Vouchers...")},
+        {"INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (77, :a, 5, "
+         "'Dr')",
+         "DELETE FROM VoucherDetails WHERE VoucherID = 77",
+         QStringLiteral("This Employee Account is Used in Accounts Vouchers...")},
         {"INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (2, :a, 100)",
          "DELETE FROM SessionBalances WHERE SessionID = 2", opening},
-        {"INSERT INTO data_SalesInfo (SalesVNo, EmployeeID) VALUES (9001, :e)", "DELETE FROM data_SalesInfo WHERE SalesVNo = 9001",
+        {"INSERT INTO data_SalesInfo (SalesVNo, EmployeeID) VALUES (9001, :e)",
+         "DELETE FROM data_SalesInfo WHERE SalesVNo = 9001",
          QStringLiteral("This Employee is Used in System Vouchers...")},
     };
     for (const Case& c : cases) {
         QString sql = QString::fromLatin1(c.use);
         const QVariant v = sql.contains(QLatin1String(":a")) ? QVariant(account) : QVariant(id);
-        sql.replace(QLatin1String(":a"), QLatin1String("?")).replace(QLatin1String(":e"), QLatin1String("?"));
+        sql.replace(QLatin1String(":a"), QLatin1String("?"))
+            .replace(QLatin1String(":e"), QLatin1String("?"));
         conn().execute(sql, {v});
         messages().clear();
         f->Delete();
@@ -325,20 +358,28 @@ TEST_F(Employees, DeleteIsRefusedWhileTheEmployeeOrHisAccountIsInUse) {
     messages().answerYes();
     f->Delete();
     EXPECT_EQ(employee(QStringLiteral("Amir")).recordCount(), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {account}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"), {account}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {account}),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"),
+                    {account}),
+              0);
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
-    for (QPushButton* b : {f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last, f->cmd_Edit, f->cmd_Delete})
+    for (QPushButton* b :
+         {f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last, f->cmd_Edit, f->cmd_Delete})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
 
     // An account that a party names too stays when the employee goes.
     saveNew(f, QStringLiteral("Sana"));
     const qint64 shared = employee(QStringLiteral("Sana")).integer(QStringLiteral("AccountNo"));
-    conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, AccountNo) VALUES ('Sana Traders', ?)"), {shared});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO gen_PartiesInfo (PartyTitle, AccountNo) VALUES ('Sana Traders', ?)"),
+        {shared});
     messages().answerYes();
     f->Delete();
     EXPECT_EQ(employee(QStringLiteral("Sana")).recordCount(), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {shared}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {shared}),
+              1);
     delete f;
 }
 
@@ -349,25 +390,35 @@ TEST_F(Employees, TheAdministratorIsNeitherEditedNorDeleted) {
         const char* name;
     };
     const Case cases[] = {{1, "Administrator"}, {1, "Chief"}, {9, "aDMINISTRATOR"}};
-    conn().execute(QStringLiteral("UPDATE Employees SET StaffGroupID = ?, BusinessUnitID = 1 WHERE EmployeeCode = 1"), {doctors_});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE Employees SET StaffGroupID = ?, BusinessUnitID = 1 WHERE EmployeeCode = 1"),
+        {doctors_});
     for (const Case& c : cases) {
         conn().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeCode = 9"));
-        conn().execute(QStringLiteral("UPDATE Employees SET EmployeeName = ? WHERE EmployeeCode = 1"),
-                       {c.code == 1 ? QString::fromLatin1(c.name) : QStringLiteral("Administrator")});
+        conn().execute(
+            QStringLiteral("UPDATE Employees SET EmployeeName = ? WHERE EmployeeCode = 1"),
+            {c.code == 1 ? QString::fromLatin1(c.name) : QStringLiteral("Administrator")});
         if (c.code != 1)
-            conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, StaffGroupID) VALUES (9, ?, ?)"),
+            conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, "
+                                          "StaffGroupID) VALUES (9, ?, ?)"),
                            {QString::fromLatin1(c.name), doctors_});
         auto* f = open<frm_EmployeesInfo>();
         ASSERT_EQ(f->txt_Code->text(), QString::number(c.code)) << c.name;
         messages().clear();
         f->Edit();
-        EXPECT_EQ(messages().lastText(), QStringLiteral("Can Not Edit the Administrator Account.")) << c.name;
+        EXPECT_EQ(messages().lastText(), QStringLiteral("Can Not Edit the Administrator Account."))
+            << c.name;
         EXPECT_EQ(messages().messages().last().title, QStringLiteral("Edit Validation"));
         EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
         f->Delete();
-        EXPECT_EQ(messages().lastText(), QStringLiteral("Can Not Delete the Administrator Account.")) << c.name;
+        EXPECT_EQ(messages().lastText(),
+                  QStringLiteral("Can Not Delete the Administrator Account."))
+            << c.name;
         EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Validation"));
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = ?"), {c.code}), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = ?"),
+                        {c.code}),
+                  1);
         EXPECT_EQ(messages().unansweredQuestions(), 0);
         delete f;
     }
@@ -392,7 +443,8 @@ TEST_F(Employees, LoginNamesArePasswordsAreHashedAndBothNeedTheUsersRight) {
     EXPECT_FALSE(stored.isEmpty());
     EXPECT_FALSE(stored.contains(QStringLiteral("s3cret!")));
     EXPECT_EQ(e.text(QStringLiteral("LoginName")), QStringLiteral("amir"));
-    const login::LoginResult in = login::checkLogin(conn(), QStringLiteral("AMIR"), QStringLiteral("s3cret!"));
+    const login::LoginResult in =
+        login::checkLogin(conn(), QStringLiteral("AMIR"), QStringLiteral("s3cret!"));
     EXPECT_EQ(in.check, login::LoginCheck::Accepted);
     EXPECT_EQ(in.userCode, e.integer(QStringLiteral("EmployeeCode")));
     EXPECT_EQ(f->txt_Password->text(), QString());
@@ -410,7 +462,8 @@ TEST_F(Employees, LoginNamesArePasswordsAreHashedAndBothNeedTheUsersRight) {
     type(f->txt_LoginName, QStringLiteral("sana"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
-    EXPECT_EQ(login::checkLogin(conn(), QStringLiteral("sana"), QString()).check, login::LoginCheck::Refused);
+    EXPECT_EQ(login::checkLogin(conn(), QStringLiteral("sana"), QString()).check,
+              login::LoginCheck::Refused);
     delete f;
 
     // Without the users window's right: the two boxes show the name and write nothing.
@@ -455,7 +508,8 @@ TEST_F(Employees, ADeletedEmployeesRightsGoWithHimAndANewOneStartsWithNone) {
     EXPECT_FALSE(login::hasRightsRow(conn(), code));
 
     saveNew(f, QStringLiteral("Bilal"));
-    ASSERT_EQ(employee(QStringLiteral("Bilal")).integer(QStringLiteral("EmployeeCode")), code) << "the same code";
+    ASSERT_EQ(employee(QStringLiteral("Bilal")).integer(QStringLiteral("EmployeeCode")), code)
+        << "the same code";
     EXPECT_EQ(GetFormRights(QStringLiteral("mnuEmployeesInfo"), code), login::rightsNothing());
 
     // A rights row left behind by an employee deleted before (a database of an earlier version).
@@ -516,7 +570,8 @@ TEST_F(Employees, TheJoiningLetterNamesSessionDateAndGroup) {
     EXPECT_EQ(letter.ReportTitle(), QStringLiteral("Employee Joining Report"));
     EXPECT_EQ(letter.ParameterFields().Item(2).value().toString(),
               QStringLiteral("Session : 2025 - 2026, Print Date : ") +
-                  QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("dd-MMMM-yyyy")) +
+                  QLocale(QLocale::English)
+                      .toString(QDate::currentDate(), QStringLiteral("dd-MMMM-yyyy")) +
                   QStringLiteral(", Group : Doctors"));
     EXPECT_TRUE(letter.text().contains(QStringLiteral("Dr. Amir")));
     QTemporaryDir dir;

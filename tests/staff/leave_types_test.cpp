@@ -17,7 +17,8 @@ namespace {
 class LeaveTypes : public stafftest::StaffTest {
 protected:
     void addLeaveType(const QString& name, int discontinue = 0) {
-        conn().execute(QStringLiteral("INSERT INTO gen_LeaveTypesInfo (LeaveType, LeaveCriteria, Discontinue) VALUES (?, 1, ?)"),
+        conn().execute(QStringLiteral("INSERT INTO gen_LeaveTypesInfo (LeaveType, LeaveCriteria, "
+                                      "Discontinue) VALUES (?, 1, ?)"),
                        {name, discontinue});
     }
 };
@@ -41,7 +42,8 @@ TEST_F(LeaveTypes, CriteriaAndNamesAreCheckedAndStored) {
         messages().clear();
         type(f->txt_LeaveCriteria, QString::fromLatin1(criteria));
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-        EXPECT_EQ(messages().lastText(), QStringLiteral(" Please Enter The Leave Critera ")) << criteria;
+        EXPECT_EQ(messages().lastText(), QStringLiteral(" Please Enter The Leave Critera "))
+            << criteria;
         EXPECT_EQ(messages().messages().last().title, QStringLiteral("Save Validation"));
     }
     type(f->txt_LeaveCriteria, QStringLiteral("2"));
@@ -51,7 +53,8 @@ TEST_F(LeaveTypes, CriteriaAndNamesAreCheckedAndStored) {
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_LeaveTypesInfo")), 1);
 
-    // Stored: the name with its quotes, the criterion as typed, empty as 0; new ones not discontinued.
+    // Stored: the name with its quotes, the criterion as typed, empty as 0; new ones not
+    // discontinued.
     struct Case {
         const char* name;
         const char* criteria;
@@ -66,12 +69,14 @@ TEST_F(LeaveTypes, CriteriaAndNamesAreCheckedAndStored) {
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
         ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << c.name;
         db::RecordSet r = conn().query(
-            QStringLiteral("SELECT LeaveCriteria, Discontinue FROM gen_LeaveTypesInfo WHERE LeaveType = ?"),
+            QStringLiteral(
+                "SELECT LeaveCriteria, Discontinue FROM gen_LeaveTypesInfo WHERE LeaveType = ?"),
             {QString::fromLatin1(c.name)});
         ASSERT_EQ(r.recordCount(), 1) << c.name;
         EXPECT_DOUBLE_EQ(r.value(QStringLiteral("LeaveCriteria")).toDouble(), c.stored);
         EXPECT_EQ(r.integer(QStringLiteral("Discontinue")), 0);
-        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QString::fromLatin1(c.name));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(),
+                  QString::fromLatin1(c.name));
     }
     EXPECT_EQ(f->txt_LeaveCriteria->text(), QStringLiteral("2.5"));
     EXPECT_EQ(f->Grid->textMatrix(3, 2), QStringLiteral("2.5"));

@@ -20,14 +20,16 @@ class StaffGroups : public stafftest::StaffTest {
 protected:
     static QString status(const frm_StaffGroupInfo* f) { return f->stb_Message->currentMessage(); }
     void addGroup(const QString& title, qint64 account, int discontinue = 0) {
-        conn().execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Remarks, Discontinue, AssociatedAccouunt) "
+        conn().execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Remarks, "
+                                      "Discontinue, AssociatedAccouunt) "
                                       "VALUES (?, '', ?, ?)"),
                        {title, discontinue, account});
     }
 };
 
 TEST_F(StaffGroups, TheControlAccountIsCheckedFirstAndMustBeAHeading) {
-    addGroup(QStringLiteral("Old Staff"), 210000, 1); // discontinued: not shown, still a taken title
+    addGroup(QStringLiteral("Old Staff"), 210000,
+             1); // discontinued: not shown, still a taken title
     auto* f = open<frm_StaffGroupInfo>();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Staff Groups Information"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
@@ -39,7 +41,8 @@ TEST_F(StaffGroups, TheControlAccountIsCheckedFirstAndMustBeAHeading) {
     EXPECT_TRUE(f->txt_ParentAccountNo->isEnabled());
     // Empty title and empty account: the account is refused first.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select a Proper Account No for This Staff Group Type...."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Please Select a Proper Account No for This Staff Group Type...."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane"));
 
     type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("Nurses"));
@@ -48,7 +51,8 @@ TEST_F(StaffGroups, TheControlAccountIsCheckedFirstAndMustBeAHeading) {
         messages().clear();
         type(f->txt_AccountNo, QString::fromLatin1(number));
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-        EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select a Proper Account No for This Staff Group Type...."))
+        EXPECT_EQ(messages().lastText(),
+                  QStringLiteral("Please Select a Proper Account No for This Staff Group Type...."))
             << number;
         EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
     }
@@ -70,12 +74,14 @@ TEST_F(StaffGroups, TheControlAccountIsCheckedFirstAndMustBeAHeading) {
     type(f->txt_ParentAccountNo, QStringLiteral("200000"));
     EXPECT_EQ(f->dbc_AccountTitle->currentText(), QStringLiteral("LIABILITIES"));
     type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral(" Nurses' Wing "));
-    testsupport::field<QPlainTextEdit>(f, "txt_Remarks")->setPlainText(QStringLiteral("Day\r\nshift"));
+    testsupport::field<QPlainTextEdit>(f, "txt_Remarks")
+        ->setPlainText(QStringLiteral("Day\r\nshift"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
-    db::RecordSet r = conn().query(QStringLiteral(
-        "SELECT StaffGroupTitle, Remarks, Discontinue, AssociatedAccouunt, ParentAccount FROM gen_StaffGroups "
-        "WHERE Discontinue = 0"));
+    db::RecordSet r =
+        conn().query(QStringLiteral("SELECT StaffGroupTitle, Remarks, Discontinue, "
+                                    "AssociatedAccouunt, ParentAccount FROM gen_StaffGroups "
+                                    "WHERE Discontinue = 0"));
     ASSERT_EQ(r.recordCount(), 1);
     EXPECT_EQ(r.text(QStringLiteral("StaffGroupTitle")), QStringLiteral("Nurses' Wing"));
     EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral("Dayshift"));
@@ -92,7 +98,10 @@ TEST_F(StaffGroups, TheControlAccountIsCheckedFirstAndMustBeAHeading) {
     type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("Doctors"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
-    EXPECT_TRUE(value(QStringLiteral("SELECT ParentAccount FROM gen_StaffGroups WHERE StaffGroupTitle = 'Doctors'")).isNull());
+    EXPECT_TRUE(
+        value(QStringLiteral(
+                  "SELECT ParentAccount FROM gen_StaffGroups WHERE StaffGroupTitle = 'Doctors'"))
+            .isNull());
     EXPECT_EQ(f->txt_ParentAccountNo->text(), QString());
     EXPECT_EQ(f->dbc_AccountTitle->currentText(), QString());
 
@@ -104,8 +113,12 @@ TEST_F(StaffGroups, TheControlAccountIsCheckedFirstAndMustBeAHeading) {
     type(f->txt_AccountNo, QStringLiteral("500000"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
-    EXPECT_EQ(value(QStringLiteral("SELECT AssociatedAccouunt FROM gen_StaffGroups WHERE StaffGroupTitle = 'Doctors'")).toLongLong(),
-              500000);
+    EXPECT_EQ(
+        value(
+            QStringLiteral(
+                "SELECT AssociatedAccouunt FROM gen_StaffGroups WHERE StaffGroupTitle = 'Doctors'"))
+            .toLongLong(),
+        500000);
     delete f;
 }
 
@@ -121,7 +134,8 @@ TEST_F(StaffGroups, CancelShowsTheGroupShownBefore) {
     messages().answerNo();
     QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
-    EXPECT_EQ(messages().messages().last().text, QStringLiteral("Do you want to Cancel Current Operation"));
+    EXPECT_EQ(messages().messages().last().text,
+              QStringLiteral("Do you want to Cancel Current Operation"));
     messages().answerYes();
     QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
@@ -147,11 +161,15 @@ TEST_F(StaffGroups, TheListScrollsToTheGroupSaved) {
 
 TEST_F(StaffGroups, AGroupInUseIsKeptAndTheLastDeletedLeavesNothingShown) {
     addGroup(QStringLiteral("Doctors"), 210000);
-    const qint64 id = value(QStringLiteral("SELECT StaffGroupID FROM gen_StaffGroups")).toLongLong();
-    conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, StaffGroupID) VALUES (5, 'Amir', ?)"), {id});
+    const qint64 id =
+        value(QStringLiteral("SELECT StaffGroupID FROM gen_StaffGroups")).toLongLong();
+    conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, "
+                                  "StaffGroupID) VALUES (5, 'Amir', ?)"),
+                   {id});
     auto* f = open<frm_StaffGroupInfo>();
     f->Delete();
-    EXPECT_TRUE(messages().lastText().contains(QStringLiteral("This Staff Group is Used in Employees Information...")));
+    EXPECT_TRUE(messages().lastText().contains(
+        QStringLiteral("This Staff Group is Used in Employees Information...")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_StaffGroups")), 1);
 
     conn().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeCode = 5"));

@@ -17,9 +17,10 @@ class StockMaintenanceTest : public testsupport::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        earlier = testsupport::addSession(conn(), QStringLiteral("2024"), QDate(2024, 1, 1), QDate(2024, 12, 31),
-                                          false);
-        day = testsupport::openWorkingDay(conn(), {.date = QDate(2025, 3, 15), .title = QStringLiteral("2025")});
+        earlier = testsupport::addSession(conn(), QStringLiteral("2024"), QDate(2024, 1, 1),
+                                          QDate(2024, 12, 31), false);
+        day = testsupport::openWorkingDay(
+            conn(), {.date = QDate(2025, 3, 15), .title = QStringLiteral("2025")});
         current = day.session;
         testsupport::grantRights(conn(), {}, testsupport::kAllRights);
     }
@@ -27,30 +28,36 @@ protected:
     qint64 product(int code, const QString& title, double unitPrice = 0, double salePrice = 0,
                    bool discontinued = false) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, SalePrice, Discontinue) "
+            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, "
+                           "SalePrice, Discontinue) "
                            "VALUES (?, ?, ?, ?, ?)"),
             {code, title, unitPrice, salePrice, discontinued ? 1 : 0}, QStringLiteral("ProductID"));
     }
     void opening(qint64 session, qint64 product, double quantity, double rate, double amount) {
-        conn().execute(QStringLiteral("INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, StockOut, "
-                                      "StockRate, StockAmount) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                       {session, product, quantity, quantity > 0 ? quantity : 0.0, quantity < 0 ? quantity : 0.0, rate,
-                        amount});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, StockOut, "
+                "StockRate, StockAmount) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {session, product, quantity, quantity > 0 ? quantity : 0.0,
+             quantity < 0 ? quantity : 0.0, rate, amount});
     }
     // A one-line document of `type`; a kind that moves stock writes its stock row.
-    qint64 move(const QString& type, qint64 session, const QDate& date, qint64 product, double quantity, double rate) {
+    qint64 move(const QString& type, qint64 session, const QDate& date, qint64 product,
+                double quantity, double rate) {
         const qint64 id = conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, BusinessUnitID, Type) "
-                           "VALUES (?, ?, ?, 1, ?)"),
+            QStringLiteral(
+                "INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, BusinessUnitID, Type) "
+                "VALUES (?, ?, ?, 1, ?)"),
             {++number_, date, session, type}, QStringLiteral("SalesID"));
-        conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) "
-                                      "VALUES (?, ?, ?, ?)"),
-                       {id, product, quantity, rate});
+        conn().execute(
+            QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) "
+                           "VALUES (?, ?, ?, ?)"),
+            {id, product, quantity, rate});
         if (type != QLatin1String("PENDING")) {
             const bool in = type == QLatin1String("PURCHASE") || type == QLatin1String("SRETURN") ||
                             type == QLatin1String("RECEIVE");
-            inventory_master::AddStockEntry(conn(), date, static_cast<int>(session), 0, product, in, quantity, rate,
-                                            quantity * rate, id, type);
+            inventory_master::AddStockEntry(conn(), date, static_cast<int>(session), 0, product, in,
+                                            quantity, rate, quantity * rate, id, type);
         }
         return id;
     }
@@ -64,20 +71,28 @@ protected:
     };
     Row stored(qint64 session, qint64 product) {
         Row r;
-        r.rows = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE SessionID = ? AND ProductID = ?"),
-                               {session, product}, 0).toInt();
-        db::RecordSet rs = conn().query(QStringLiteral("SELECT OpeningBal, StockIn, StockOut, StockRate, StockAmount "
-                                                       "FROM StockBalances WHERE SessionID = ? AND ProductID = ?"),
-                                        {session, product});
+        r.rows =
+            conn()
+                .scalar(
+                    QStringLiteral(
+                        "SELECT COUNT(*) FROM StockBalances WHERE SessionID = ? AND ProductID = ?"),
+                    {session, product}, 0)
+                .toInt();
+        db::RecordSet rs = conn().query(
+            QStringLiteral("SELECT OpeningBal, StockIn, StockOut, StockRate, StockAmount "
+                           "FROM StockBalances WHERE SessionID = ? AND ProductID = ?"),
+            {session, product});
         if (!rs.isEmpty()) {
             rs.moveFirst();
-            r = {rs.number(QStringLiteral("OpeningBal")), rs.number(QStringLiteral("StockIn")),
-                 rs.number(QStringLiteral("StockOut")), rs.number(QStringLiteral("StockRate")),
+            r = {rs.number(QStringLiteral("OpeningBal")),  rs.number(QStringLiteral("StockIn")),
+                 rs.number(QStringLiteral("StockOut")),    rs.number(QStringLiteral("StockRate")),
                  rs.number(QStringLiteral("StockAmount")), r.rows};
         }
         return r;
     }
-    int count(const QString& sql, const QVariantList& values = {}) { return conn().scalar(sql, values, 0).toInt(); }
+    int count(const QString& sql, const QVariantList& values = {}) {
+        return conn().scalar(sql, values, 0).toInt();
+    }
 
     qint64 earlier = 0;
     qint64 current = 0;

@@ -52,14 +52,18 @@ protected:
         alpha = product(101, QStringLiteral("Alpha Tabs"), 5, 105);
         beta = product(102, QStringLiteral("Beta Syrup"), 20, 30);
         other = product(300, QStringLiteral("Other Drug"), 1, 2);
-        conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ?, SalePrice2 = 99"), {tools});
-        conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ? WHERE ProductID = ?"), {drugs, other});
+        conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ?, SalePrice2 = 99"),
+                       {tools});
+        conn().execute(
+            QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ? WHERE ProductID = ?"),
+            {drugs, other});
         opening(current, alpha, 4, 5, 20);
         opening(earlier, alpha, 7, 5, 35);
     }
     qint64 group(const QString& title) {
-        return conn().insertReturningId(QStringLiteral("INSERT INTO gen_GroupInfo (GroupTitle) VALUES (?)"), {title},
-                                        QStringLiteral("GroupID"));
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_GroupInfo (GroupTitle) VALUES (?)"), {title},
+            QStringLiteral("GroupID"));
     }
     Rates* open() {
         auto* w = openWindow<Rates>();
@@ -78,7 +82,8 @@ protected:
         w->Cmd_Update->click();
     }
     QVariant field(qint64 product, const char* column) {
-        return conn().scalar(QStringLiteral("SELECT %1 FROM gen_ProductsInfo WHERE ProductID = ?").arg(QLatin1String(column)),
+        return conn().scalar(QStringLiteral("SELECT %1 FROM gen_ProductsInfo WHERE ProductID = ?")
+                                 .arg(QLatin1String(column)),
                              {product});
     }
 
@@ -135,7 +140,8 @@ TEST_F(BulkRatesTest, UpdateRefusesABadGridAndWritesNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {Rates::ColCode, "300", "Product Code 300 is already used by another product."}, // not listed
+        {Rates::ColCode, "300",
+         "Product Code 300 is already used by another product."}, // not listed
         {Rates::ColCode, "12a", "Product Code of line 2 must be a whole number."},
         {Rates::ColCode, "", "Product Code of line 2 must be a whole number."},
         {Rates::ColTitle, " \r\n", "Product Name of line 2 is missing."},
@@ -163,7 +169,8 @@ TEST_F(BulkRatesTest, UpdateWritesTheChangedRowsOnly) {
     const int a = rowOf(w->Grid, alpha);
     const int b = rowOf(w->Grid, beta);
     // Another workstation changes beta after it was read: beta is not typed over here.
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = 31 WHERE ProductID = ?"), {beta});
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = 31 WHERE ProductID = ?"),
+                   {beta});
     w->Grid->setTextMatrix(a, Rates::ColTitle, QStringLiteral("Alpha\r\n Tablets "));
     w->Grid->setTextMatrix(a, Rates::ColPRate, QStringLiteral("2.5"));
     w->Grid->setTextMatrix(a, Rates::ColSRateC, QStringLiteral("110"));
@@ -174,7 +181,8 @@ TEST_F(BulkRatesTest, UpdateWritesTheChangedRowsOnly) {
     ASSERT_NE(box, nullptr);
     box->setText(QStringLiteral("12"));
     update(w);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Products Infomration has been successfully updated...."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Products Infomration has been successfully updated...."));
     EXPECT_EQ(field(alpha, "ProductTitle").toString(), QStringLiteral("Alpha Tablets"));
     EXPECT_DOUBLE_EQ(field(alpha, "UnitPrice").toDouble(), 2.5);
     EXPECT_DOUBLE_EQ(field(alpha, "SalePrice").toDouble(), 110);
@@ -200,7 +208,7 @@ TEST_F(BulkRatesTest, UpdateWritesTheChangedRowsOnly) {
     EXPECT_EQ(added.rows, 1);
     EXPECT_DOUBLE_EQ(added.openingBal, -2);
     EXPECT_DOUBLE_EQ(added.stockOut, -2);
-    EXPECT_DOUBLE_EQ(field(beta, "SalePrice2").toDouble(), 28); // 31 less 3.1, rounded
+    EXPECT_DOUBLE_EQ(field(beta, "SalePrice2").toDouble(), 28);  // 31 less 3.1, rounded
     EXPECT_DOUBLE_EQ(field(alpha, "SalePrice2").toDouble(), 99); // 110 less 11 is 99
     EXPECT_TRUE(w->txt_DiscPercent->text().isEmpty());
 }
@@ -212,35 +220,48 @@ TEST_F(BulkRatesTest, DeleteIsGuardedAndRemovesEverySession) {
         w->DeleteGridProduct(rowOf(w->Grid, product));
     };
     // Opening stock in an earlier session only.
-    conn().execute(QStringLiteral("UPDATE StockBalances SET OpeningBal = 0 WHERE SessionID = ?"), {current});
+    conn().execute(QStringLiteral("UPDATE StockBalances SET OpeningBal = 0 WHERE SessionID = ?"),
+                   {current});
     dblClick(alpha);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Product Have Some Opening Stock. First Delete its Opening Stock "
-                                                    "from Stock Opening Balances Form and Then Try Again Later..... "));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Product Have Some Opening Stock. First Delete its Opening Stock "
+                             "from Stock Opening Balances Form and Then Try Again Later..... "));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
     // A document line.
     move(QStringLiteral("PENDING"), current, QDate(2025, 3, 1), beta, 1, 1);
     dblClick(beta);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Product is Used in Inventory System Vouchers..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Product is Used in Inventory System Vouchers..."));
     conn().execute(QStringLiteral("DELETE FROM data_SalesDetail"));
     // A relationship rule.
-    conn().execute(QStringLiteral("INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, "
-                                  "ErrorMessage) VALUES ('gen_ProductsInfo', 'ProductID', 'StockBalances', 'ProductID', "
-                                  "'Stock rows refer to it')"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, "
+        "ErrorMessage) VALUES ('gen_ProductsInfo', 'ProductID', 'StockBalances', 'ProductID', "
+        "'Stock rows refer to it')"));
     dblClick(beta);
     opening(earlier, beta, 0, 0, 0);
     dblClick(beta);
     EXPECT_TRUE(messages().lastText().contains(QStringLiteral("Stock rows refer to it")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID IN (?, ?)"), {alpha, beta}), 2);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID IN (?, ?)"),
+              {alpha, beta}),
+        2);
 
     conn().execute(QStringLiteral("DELETE FROM TableRelationships"));
     messages().answerNo();
     dblClick(beta);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Are you sure you want to Delete this Product Record..."));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ?"), {beta}), 1);
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Are you sure you want to Delete this Product Record..."));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ?"), {beta}),
+        1);
     messages().answerYes();
     dblClick(beta);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ?"), {beta}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE ProductID = ?"), {beta}), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ?"), {beta}),
+        0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE ProductID = ?"), {beta}), 0);
     EXPECT_EQ(rowOf(w->Grid, beta), 0);
 }
 
@@ -250,7 +271,8 @@ TEST_F(BulkRatesTest, TheRateListPrintsStoredRatesWithItsCriteria) {
     w->Grid->setTextMatrix(1, Rates::ColSRateC, QStringLiteral("777")); // not stored: not printed
     w->Cmd_Print->click();
     ASSERT_EQ(reportViewers().size(), 1);
-    EXPECT_TRUE(reportViewers().first()->CRViewer->cmd_Print->isEnabled()) << "the window's rights hold PRINT";
+    EXPECT_TRUE(reportViewers().first()->CRViewer->cmd_Print->isEnabled())
+        << "the window's rights hold PRINT";
     const QString text = printedText(reportViewers().first()->Temp, "MEDIVANE_RATES_PDF");
     EXPECT_TRUE(text.contains(QStringLiteral("Product Purchase Sale Rate Updation Report")));
     EXPECT_TRUE(text.contains(QStringLiteral("As On Date : 15-Mar-2025")));
@@ -262,16 +284,19 @@ TEST_F(BulkRatesTest, TheRateListPrintsStoredRatesWithItsCriteria) {
 
 TEST_F(BulkRatesTest, TheRateListLayoutTakesRowsWithoutRateA) {
     // Another caller's rows have no SalePrice2: the rate list still prints.
-    report::ReportObject rpt = report::ReportLibrary::instance().open(QStringLiteral("ProductsListC"));
-    rpt.Database().SetDataSource(conn().query(QStringLiteral(
-        "SELECT ProductCode, ProductTitle, UnitTitle, UnitPrice, SalePrice FROM vw_ProductsInfo ORDER BY ProductCode")));
+    report::ReportObject rpt =
+        report::ReportLibrary::instance().open(QStringLiteral("ProductsListC"));
+    rpt.Database().SetDataSource(
+        conn().query(QStringLiteral("SELECT ProductCode, ProductTitle, UnitTitle, UnitPrice, "
+                                    "SalePrice FROM vw_ProductsInfo ORDER BY ProductCode")));
     EXPECT_TRUE(rpt.text().contains(QStringLiteral("Beta Syrup")));
 }
 
 TEST_F(BulkRatesTest, ALongListOpensOnItsLastRowsAndF1InTheGridBringsAProductsRowUp) {
     for (int i = 0; i < 30; ++i)
         product(200 + i, QStringLiteral("Zeta %1").arg(i, 2, 10, QLatin1Char('0')));
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ? WHERE ProductID <> ?"), {tools, other});
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ? WHERE ProductID <> ?"),
+                   {tools, other});
     Rates* w = open(); // 32 rows, in code order
     ASSERT_EQ(w->Grid->rows(), 33);
     EXPECT_EQ(w->Grid->topRow(), 11);
@@ -280,7 +305,8 @@ TEST_F(BulkRatesTest, ALongListOpensOnItsLastRowsAndF1InTheGridBringsAProductsRo
     const ui::ScopedModalHandler choose([&chosen](QDialog& d) {
         auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
         for (int r = 0; r < list.visibleRows(); ++r)
-            if (chosen != 0 && list.fieldValue(r, QStringLiteral("ProductID")).toLongLong() == chosen) {
+            if (chosen != 0 &&
+                list.fieldValue(r, QStringLiteral("ProductID")).toLongLong() == chosen) {
                 list.chooseRow(r);
                 return static_cast<int>(QDialog::Accepted);
             }
@@ -337,8 +363,11 @@ protected:
         return w;
     }
     int flag(qint64 product, const char* column) {
-        return conn().scalar(QStringLiteral("SELECT %1 FROM gen_ProductsInfo WHERE ProductID = ?").arg(QLatin1String(column)),
-                             {product}, 0).toInt();
+        return conn()
+            .scalar(QStringLiteral("SELECT %1 FROM gen_ProductsInfo WHERE ProductID = ?")
+                        .arg(QLatin1String(column)),
+                    {product}, 0)
+            .toInt();
     }
     qint64 alpha = 0, beta = 0, never = 0;
 };
@@ -347,7 +376,8 @@ TEST_F(OrderInfoTest, ListsTheSessionsProductsWithTheirStockAndTogglesFlags) {
     frm_ProductOrderInfo* w = open();
     ASSERT_EQ(w->Grid->rows(), 3); // the product without rows is not listed
     EXPECT_EQ(w->Grid->textMatrix(1, frm_ProductOrderInfo::ColTitle), QStringLiteral("Alpha Tabs"));
-    EXPECT_EQ(w->Grid->textMatrix(1, frm_ProductOrderInfo::ColStock), QStringLiteral("14")); // 10 + 5 + 2 - 3
+    EXPECT_EQ(w->Grid->textMatrix(1, frm_ProductOrderInfo::ColStock),
+              QStringLiteral("14")); // 10 + 5 + 2 - 3
     EXPECT_EQ(w->Grid->textMatrix(1, frm_ProductOrderInfo::ColDisplay), QStringLiteral("False"));
     // Enter in a control is Show Data, the window's default button.
     w->Grid->setRows(1);
@@ -361,9 +391,12 @@ TEST_F(OrderInfoTest, ListsTheSessionsProductsWithTheirStockAndTogglesFlags) {
     w->ToggleFlag(2, frm_ProductOrderInfo::ColDiscontinue);
     w->ToggleFlag(2, frm_ProductOrderInfo::ColStock);
     EXPECT_EQ(w->Grid->textMatrix(1, frm_ProductOrderInfo::ColDisplay), QStringLiteral("True"));
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET DisplayInOrder = 1 WHERE ProductID = ?"), {beta});
+    conn().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET DisplayInOrder = 1 WHERE ProductID = ?"),
+        {beta});
     w->Cmd_Update->click();
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Products Infomration has been successfully updated...."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Products Infomration has been successfully updated...."));
     EXPECT_EQ(flag(alpha, "DisplayInOrder"), 1);
     EXPECT_EQ(flag(alpha, "Discontinue"), 0);
     EXPECT_EQ(flag(beta, "Discontinue"), 0);
@@ -377,21 +410,26 @@ TEST_F(OrderInfoTest, TheOrderReportTakesEachFigureOnItsOwn) {
     EXPECT_EQ(w->criteriaText(), QStringLiteral(" As On Date : 15-Mar-2025"));
     w->Cmd_Print->click();
     ASSERT_EQ(reportViewers().size(), 1);
-    EXPECT_TRUE(reportViewers().first()->CRViewer->cmd_Print->isEnabled()) << "the window's rights hold PRINT";
+    EXPECT_TRUE(reportViewers().first()->CRViewer->cmd_Print->isEnabled())
+        << "the window's rights hold PRINT";
     db::RecordSet copy = conn().query(w->OrderReportStatement());
     QHash<QString, QStringList> byTitle;
     for (copy.moveFirst(); !copy.eof(); copy.moveNext()) {
         QStringList figures;
-        for (const char* f : {"Quantity", "UnitRate", "MinQty", "MinRate", "MaxQty", "MaxRate", "AvailableStock"})
+        for (const char* f :
+             {"Quantity", "UnitRate", "MinQty", "MinRate", "MaxQty", "MaxRate", "AvailableStock"})
             figures << QString::number(copy.number(QLatin1String(f)));
         byTitle.insert(copy.text(QStringLiteral("ProductTitle")), figures);
     }
     ASSERT_EQ(byTitle.size(), 3); // the product without rows is printed too
     // Last purchase 2 at 9; the largest quantity (5) and the largest rate (9) from different lines.
-    EXPECT_EQ(byTitle.value(QStringLiteral("Alpha Tabs")), (QStringList{"2", "9", "2", "4", "5", "9", "14"}));
+    EXPECT_EQ(byTitle.value(QStringLiteral("Alpha Tabs")),
+              (QStringList{"2", "9", "2", "4", "5", "9", "14"}));
     // Its last purchase lies in the earlier session: none.
-    EXPECT_EQ(byTitle.value(QStringLiteral("Beta Syrup")), (QStringList{"0", "0", "0", "0", "0", "0", "1"}));
-    EXPECT_EQ(byTitle.value(QStringLiteral("Never Bought")), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(byTitle.value(QStringLiteral("Beta Syrup")),
+              (QStringList{"0", "0", "0", "0", "0", "0", "1"}));
+    EXPECT_EQ(byTitle.value(QStringLiteral("Never Bought")),
+              (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
 
     const QString text = printedText(reportViewers().first()->Temp, "MEDIVANE_ORDER_PDF");
     EXPECT_TRUE(text.contains(QStringLiteral("Product Purchase Order Report")));

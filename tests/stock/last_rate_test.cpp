@@ -7,9 +7,9 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/searchlist/SearchListDialog.h"
-#include "platform/ui/Modal.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Modal.h"
 #include "stock/ProductLastRateForm.h"
 
 #include <QCheckBox>
@@ -44,19 +44,22 @@ protected:
     }
     qint64 sector(const QString& title) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, ShowInReceipt, Discontinue) VALUES (?, 0, 0)"),
+            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, ShowInReceipt, Discontinue) "
+                           "VALUES (?, 0, 0)"),
             {title}, QStringLiteral("SectorID"));
     }
     qint64 party(int code, const QString& title, qint64 sectorId) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, SectorID, PartyTypeID, AccountNo, "
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, SectorID, "
+                           "PartyTypeID, AccountNo, "
                            "Discontinue, ShowIn) VALUES (?, ?, ?, 2, ?, 0, 0)"),
             {code, title, sectorId, code}, QStringLiteral("PartyID"));
     }
-    qint64 line(const QString& type, qint64 session, const QDate& date, qint64 productId, double qty, double rate,
-                qint64 partyId) {
+    qint64 line(const QString& type, qint64 session, const QDate& date, qint64 productId,
+                double qty, double rate, qint64 partyId) {
         const qint64 id = move(type, session, date, productId, qty, rate);
-        conn().execute(QStringLiteral("UPDATE data_SalesInfo SET PartyID = ? WHERE SalesID = ?"), {partyId, id});
+        conn().execute(QStringLiteral("UPDATE data_SalesInfo SET PartyID = ? WHERE SalesID = ?"),
+                       {partyId, id});
         return id;
     }
     static void choose(ui::DataCombo* combo, qint64 id) {
@@ -76,7 +79,8 @@ protected:
 TEST_F(LastRateTest, TheLastSaleIsTheHighestDocumentOfAnySessionWhileTheListKeepsToTheCurrentOne) {
     line(QStringLiteral("SALES"), earlier, QDate(2024, 6, 1), beta, 2, 31, ali);
     line(QStringLiteral("SALES"), current, QDate(2025, 3, 10), alpha, 1, 8, ali);
-    line(QStringLiteral("SALES"), current, QDate(2025, 1, 5), alpha, 1, 9, bano); // back-dated, entered later
+    line(QStringLiteral("SALES"), current, QDate(2025, 1, 5), alpha, 1, 9,
+         bano); // back-dated, entered later
     SalesWindow* w = openWindow<SalesWindow>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral(" Product Last Sales Rate And Stock Verification"));
     EXPECT_EQ(w->Cbo_Type->currentText(), QStringLiteral("SALES"));
@@ -100,7 +104,8 @@ TEST_F(LastRateTest, TheLastSaleIsTheHighestDocumentOfAnySessionWhileTheListKeep
 }
 
 TEST_F(LastRateTest, TheTypeListAndTheOrder) {
-    const qint64 p1 = line(QStringLiteral("PURCHASE"), current, QDate(2025, 1, 2), alpha, 10, 5, ali);
+    const qint64 p1 =
+        line(QStringLiteral("PURCHASE"), current, QDate(2025, 1, 2), alpha, 10, 5, ali);
     const qint64 s1 = line(QStringLiteral("SALES"), current, QDate(2025, 1, 3), alpha, 1, 8, bano);
     for (const char* other : {"PRETURN", "SRETURN", "PENDING", "ISSUE", "RECEIVE"})
         line(QLatin1String(other), current, QDate(2025, 1, 4), alpha, 1, 1, ali);
@@ -132,7 +137,8 @@ TEST_F(LastRateTest, TheTypeListAndTheOrder) {
     EXPECT_EQ(column(w, 9), QStringList{QStringLiteral("50")});
     // Dates as the program shows them, figures as plain numbers, on either engine.
     EXPECT_EQ(column(w, 1), QStringList{QStringLiteral("02-Jan-2025")});
-    conn().execute(QStringLiteral("UPDATE data_SalesDetail SET UnitRate = 2.47 WHERE SalesID = ?"), {p1});
+    conn().execute(QStringLiteral("UPDATE data_SalesDetail SET UnitRate = 2.47 WHERE SalesID = ?"),
+                   {p1});
     w->cmd_ShowReport->click();
     EXPECT_EQ(column(w, 8), QStringList{QStringLiteral("2.47")});
     EXPECT_EQ(column(w, 9), QStringList{QStringLiteral("24.7")});
@@ -193,11 +199,13 @@ TEST_F(LastRateTest, TheSearchListsFollowTheSectorAndThePurchaseWindowShowsWhatT
     w->dbc_Product->clearChoice();
     w->dbc_Product->setEditText(QString());
     {
-        const ui::ScopedModalHandler close([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+        const ui::ScopedModalHandler close(
+            [](QDialog&) { return static_cast<int>(QDialog::Rejected); });
         QTest::keyClick(w->dbc_Product, Qt::Key_F1);
     }
     EXPECT_FALSE(w->dbc_Product->hasChoice());
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select A Valid Product To View its Ledger..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Please Select A Valid Product To View its Ledger..."));
 }
 
 TEST_F(LastRateTest, ATypedCodeChoosesAndLeavingTheWindowKeepsEveryChoice) {
@@ -207,7 +215,7 @@ TEST_F(LastRateTest, ATypedCodeChoosesAndLeavingTheWindowKeepsEveryChoice) {
     w->txt_PCode->setFocus();
     QTest::keyClicks(w->txt_PCode, QStringLiteral("101"));
     EXPECT_EQ(w->dbc_Product->boundId(), alpha);
-    EXPECT_EQ(w->Grid->rows(), 2); // the code's choice shows the data
+    EXPECT_EQ(w->Grid->rows(), 2);                       // the code's choice shows the data
     QTest::keyClicks(w->txt_PCode, QStringLiteral("9")); // a code no product has chooses none
     EXPECT_FALSE(w->dbc_Product->hasChoice());
     QTest::keyClick(w->txt_PCode, Qt::Key_Backspace);
@@ -247,12 +255,14 @@ TEST_F(LastRateTest, ThePurchaseWindowRefusesWithoutAProductAndWaitsForShowData)
     EXPECT_EQ(w->StatusBar1->currentMessage(), QStringLiteral("Products Data Shifting..."));
     EXPECT_EQ(w->dbc_Sector, nullptr);
     w->cmd_ShowReport->click();
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Please Select A Valid Product To View its Ledger...")});
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Please Select A Valid Product To View its Ledger...")});
     EXPECT_TRUE(w->historyStatement().sql.isEmpty());
 
     choose(w->dbc_Product, alpha);
     EXPECT_EQ(w->txt_PCode->text(), QStringLiteral("101"));
-    EXPECT_EQ(w->lbl_LastPurchaseFrom->text(), QStringLiteral("Last Purchase From")); // not yet shown
+    EXPECT_EQ(w->lbl_LastPurchaseFrom->text(),
+              QStringLiteral("Last Purchase From")); // not yet shown
     w->Cbo_Type->setCurrentText(QStringLiteral("SALES"));
     QTest::keyClick(w->Cbo_Type, Qt::Key_Return); // Enter runs Show Data from any control
     EXPECT_EQ(w->lbl_LastPurchaseFrom->text(), QStringLiteral("Ali Stores"));
@@ -271,27 +281,31 @@ TEST_F(LastRateTest, PrintRunsTheKeptStatementAgain) {
     choose(w->dbc_Product, beta);
     w->cmd_ShowReport->click();
     w->Cmd_Print->click();
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("No Data Found To Preview Report....")});
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("No Data Found To Preview Report....")});
 
     choose(w->dbc_Product, alpha);
     w->cmd_ShowReport->click();
     const db::Statement kept = w->historyStatement();
     w->Cbo_Type->setCurrentText(QStringLiteral("SALES"));
     w->Chk_OrderBy->setChecked(true);
-    line(QStringLiteral("PURCHASE"), current, QDate(2025, 1, 6), alpha, 3, 5, bano); // after the list
+    line(QStringLiteral("PURCHASE"), current, QDate(2025, 1, 6), alpha, 3, 5,
+         bano); // after the list
     EXPECT_EQ(w->historyStatement(), kept);
     EXPECT_EQ(conn().query(kept).recordCount(), 2);
     w->Cmd_Print->click();
     ASSERT_EQ(reportViewers().size(), 1);
     EXPECT_TRUE(w->Cmd_Print->isEnabled());
-    EXPECT_TRUE(reportViewers().first()->CRViewer->cmd_Print->isEnabled()) << "the window's rights hold PRINT";
+    EXPECT_TRUE(reportViewers().first()->CRViewer->cmd_Print->isEnabled())
+        << "the window's rights hold PRINT";
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("ratecheck.pdf"));
     ASSERT_TRUE(reportViewers().first()->Temp.exportToPdf(pdf));
     if (!qEnvironmentVariableIsEmpty("MEDIVANE_STOCK_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_STOCK_PDF"));
     const QString text = testsupport::pdfText(pdf);
-    EXPECT_TRUE(text.contains(QStringLiteral("Product Purchase Sale Veri"))); // the PDF sets "fi" as one glyph
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Product Purchase Sale Veri"))); // the PDF sets "fi" as one glyph
     EXPECT_TRUE(text.contains(QStringLiteral("As On Date : 15-Mar-2025")));
     EXPECT_TRUE(text.contains(QStringLiteral("Bano Pharmacy"))); // saved after the list
     for (frm_ReportViewer* v : reportViewers())

@@ -23,7 +23,8 @@ protected:
         opening(current, alpha, 10, 5, 50);
         opening(earlier, alpha, 4, 5, 20);
         move(QStringLiteral("PURCHASE"), current, QDate(2025, 2, 1), alpha, 6, 5);
-        move(QStringLiteral("SALES"), current, QDate(2025, 3, 20), alpha, 1, 8); // after the working date: counted
+        move(QStringLiteral("SALES"), current, QDate(2025, 3, 20), alpha, 1,
+             8); // after the working date: counted
     }
     frm_ProductRatesInfo2* open() { return openWindow<frm_ProductRatesInfo2>(); }
     static void typeCode(frm_ProductRatesInfo2* w, const QString& code) {
@@ -50,7 +51,8 @@ protected:
 
 TEST_F(ProductRatesTest, ACodeChoosesTheProductWithItsStockAndRates) {
     frm_ProductRatesInfo2* w = open();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral(" Products Purchase Sales Rate And Opening Stock Modifications"));
+    EXPECT_EQ(w->windowTitle(),
+              QStringLiteral(" Products Purchase Sales Rate And Opening Stock Modifications"));
     typeCode(w, QStringLiteral("101"));
     ASSERT_TRUE(w->dbc_Product->hasChoice());
     EXPECT_EQ(w->dbc_Product->boundId(), alpha);
@@ -80,7 +82,9 @@ TEST_F(ProductRatesTest, UpdateAddsTheAdjustmentToTheCurrentOpeningOnly) {
     typeInto(w->txt_SPrice, QStringLiteral("9.5"));
     typeInto(w->txt_Stock, QStringLiteral("-3"));
     update(w);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Are you sure you want to update selected Products Rates information..."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("Are you sure you want to update selected Products Rates information..."));
     const Row now = stored(current, alpha);
     EXPECT_DOUBLE_EQ(now.openingBal, 7);
     EXPECT_DOUBLE_EQ(now.stockIn, 7);
@@ -88,8 +92,18 @@ TEST_F(ProductRatesTest, UpdateAddsTheAdjustmentToTheCurrentOpeningOnly) {
     EXPECT_DOUBLE_EQ(now.stockRate, 6);
     EXPECT_DOUBLE_EQ(now.stockAmount, 42);
     EXPECT_DOUBLE_EQ(stored(earlier, alpha).openingBal, 4);
-    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT UnitPrice FROM gen_ProductsInfo WHERE ProductID = ?"), {alpha}).toDouble(), 6);
-    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT SalePrice FROM gen_ProductsInfo WHERE ProductID = ?"), {alpha}).toDouble(), 9.5);
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT UnitPrice FROM gen_ProductsInfo WHERE ProductID = ?"),
+                    {alpha})
+            .toDouble(),
+        6);
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT SalePrice FROM gen_ProductsInfo WHERE ProductID = ?"),
+                    {alpha})
+            .toDouble(),
+        9.5);
     // Everything cleared, the code box ready for the next product.
     EXPECT_TRUE(w->txt_ProductCode->text().isEmpty());
     EXPECT_FALSE(w->dbc_Product->hasChoice());
@@ -104,7 +118,12 @@ TEST_F(ProductRatesTest, UpdateAddsTheAdjustmentToTheCurrentOpeningOnly) {
     EXPECT_DOUBLE_EQ(later.stockIn, 7);
     EXPECT_DOUBLE_EQ(later.stockRate, 0);
     EXPECT_DOUBLE_EQ(later.stockAmount, 0);
-    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT UnitPrice FROM gen_ProductsInfo WHERE ProductID = ?"), {alpha}).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT UnitPrice FROM gen_ProductsInfo WHERE ProductID = ?"),
+                    {alpha})
+            .toDouble(),
+        0);
 }
 
 TEST_F(ProductRatesTest, ADiscontinuedProductWithoutAnOpeningRowGetsOne) {
@@ -136,7 +155,8 @@ TEST_F(ProductRatesTest, NoProductChosenWritesNothing) {
 }
 
 TEST_F(ProductRatesTest, UpdateNeedsTheEditRight) {
-    testsupport::grantRights(conn(), {QStringLiteral("mnuProductOrderInfo")}, QStringLiteral("ADD NEW"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuProductOrderInfo")},
+                             QStringLiteral("ADD NEW"));
     frm_ProductRatesInfo2* w = open();
     EXPECT_FALSE(w->Cmd_Update->isEnabled());
 }
@@ -169,7 +189,8 @@ TEST_F(ProductRatesTest, MissingPrerequisitesCloseBothWindows) {
         rates->show();
         QPointer<QWidget> grid = new frm_StockOpening();
         grid->show();
-        EXPECT_EQ(messages().texts(), (QStringList{QLatin1String(c.message), QLatin1String(c.stockOpening)}));
+        EXPECT_EQ(messages().texts(),
+                  (QStringList{QLatin1String(c.message), QLatin1String(c.stockOpening)}));
         QTest::qWait(20);
         EXPECT_TRUE(rates.isNull() || !rates->isVisible());
         EXPECT_TRUE(grid.isNull() || !grid->isVisible());

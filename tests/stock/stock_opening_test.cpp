@@ -5,9 +5,9 @@
 #include "PdfText.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
+#include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/Modal.h"
 #include "stock/frm_ProductRatesInfo2.h"
 #include "stock/frm_StockOpening.h"
@@ -92,14 +92,19 @@ protected:
 
 TEST_F(StockOpeningTest, AnEmptyTableIsSeededForTheCurrentSessionOnly) {
     frm_StockOpening* w = open();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE SessionID = ?"), {current}), 3);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE SessionID <> ?"), {current}), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE SessionID = ?"), {current}),
+        3);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE SessionID <> ?"), {current}),
+        0);
     EXPECT_EQ(w->Grid->rows() - 1, 3);
     EXPECT_EQ(w->dbc_Session->currentText(), QStringLiteral("2025"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral(" Stock Opening Balances"));
     EXPECT_TRUE(w->cmd_Edit->isEnabled());
     EXPECT_FALSE(w->cmd_New->isVisible());
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(StockOpeningTest, RowsOfOtherSessionsAloneAreNotSeeded) {
@@ -142,9 +147,11 @@ TEST_F(StockOpeningTest, EnterStoresACellAndAClickElsewhereDropsIt) {
 TEST_F(StockOpeningTest, UpdateStoresTheCellStillOpenAndWritesOnlyEditedLines) {
     seedCurrent();
     // A carried-over shortage and a product adjusted elsewhere: never edited here, kept.
-    conn().execute(QStringLiteral("UPDATE StockBalances SET OpeningBal = -3, StockIn = 0, StockOut = -3, StockRate = 2, "
-                                  "StockAmount = -6 WHERE SessionID = ? AND ProductID = ?"),
-                   {current, gamma});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE StockBalances SET OpeningBal = -3, StockIn = 0, StockOut = -3, StockRate = 2, "
+            "StockAmount = -6 WHERE SessionID = ? AND ProductID = ?"),
+        {current, gamma});
     frm_StockOpening* w = open();
     EXPECT_EQ(w->Grid->textMatrix(rowOf(w, gamma), ColQuantity), QStringLiteral("-3"));
     startEdit(w);
@@ -197,9 +204,10 @@ TEST_F(StockOpeningTest, EnterOnTheLastRateGoesToUpdateAndEscAsksToCancel) {
 
 TEST_F(StockOpeningTest, AnAdjustmentOfTheRateEditorSurvivesAGridSave) {
     seedCurrent();
-    conn().execute(QStringLiteral("UPDATE StockBalances SET OpeningBal = 10, StockIn = 10, StockRate = 1, "
-                                  "StockAmount = 10 WHERE SessionID = ? AND ProductID = ?"),
-                   {current, beta});
+    conn().execute(
+        QStringLiteral("UPDATE StockBalances SET OpeningBal = 10, StockIn = 10, StockRate = 1, "
+                       "StockAmount = 10 WHERE SessionID = ? AND ProductID = ?"),
+        {current, beta});
     auto* rates = openWindow<frm_ProductRatesInfo2>();
     rates->dbc_Product->setFocus();
     rates->dbc_Product->setBoundText(QString::number(beta));
@@ -223,7 +231,8 @@ TEST_F(StockOpeningTest, AnAdjustmentOfTheRateEditorSurvivesAGridSave) {
 
 TEST_F(StockOpeningTest, WithoutTheEditRightTheGridOnlyShows) {
     seedCurrent();
-    testsupport::grantRights(conn(), {QStringLiteral("mnuInvStockOpening")}, QStringLiteral("PRINT"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuInvStockOpening")},
+                             QStringLiteral("PRINT"));
     frm_StockOpening* w = open();
     EXPECT_FALSE(w->cmd_Edit->isEnabled());
     EXPECT_TRUE(w->cmd_Print->isEnabled());
@@ -237,11 +246,18 @@ TEST_F(StockOpeningTest, PrintListsOnlyPositiveOpeningsAndRefusesAnAllZeroSessio
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Preview Report"));
     EXPECT_TRUE(reportViewers().isEmpty());
 
-    conn().execute(QStringLiteral("UPDATE StockBalances SET OpeningBal = 12, StockAmount = 30 WHERE ProductID = ?"), {alpha});
-    conn().execute(QStringLiteral("UPDATE StockBalances SET OpeningBal = -2, StockAmount = -4 WHERE ProductID = ?"), {beta});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE StockBalances SET OpeningBal = 12, StockAmount = 30 WHERE ProductID = ?"),
+        {alpha});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE StockBalances SET OpeningBal = -2, StockAmount = -4 WHERE ProductID = ?"),
+        {beta});
     w->cmd_Print->click();
     ASSERT_EQ(reportViewers().size(), 1);
-    EXPECT_TRUE(reportViewers().first()->CRViewer->cmd_Print->isEnabled()) << "the window's rights hold PRINT";
+    EXPECT_TRUE(reportViewers().first()->CRViewer->cmd_Print->isEnabled())
+        << "the window's rights hold PRINT";
     const report::ReportObject& rpt = reportViewers().first()->Temp;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("opening.pdf"));
@@ -250,11 +266,13 @@ TEST_F(StockOpeningTest, PrintListsOnlyPositiveOpeningsAndRefusesAnAllZeroSessio
         QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_STOCK_PDF"));
     const QString text = testsupport::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Stock Opening Balances Report")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Stock Opening of Session : 2025, Dated: 01-Jan-2025")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Stock Opening of Session : 2025, Dated: 01-Jan-2025")));
     EXPECT_TRUE(text.contains(QStringLiteral("Alpha Tabs")));
     EXPECT_TRUE(text.contains(QStringLiteral("30.00")));
     // The opening form of the shared stock layout: the opening and its value, no period columns.
-    EXPECT_TRUE(text.contains(QStringLiteral("Opening Qty")) && text.contains(QStringLiteral("Stock Amount")))
+    EXPECT_TRUE(text.contains(QStringLiteral("Opening Qty")) &&
+                text.contains(QStringLiteral("Stock Amount")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Closing Qty"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Products listed"))) << text.toStdString();

@@ -125,7 +125,8 @@ void flushAll() {
 // a program's folder takes (see casesOfShard()).
 class CaseFiles : public ::testing::EmptyTestEventListener {
 public:
-    CaseFiles(std::string dir, std::string timesFile) : dir_(std::move(dir)), timesFile_(std::move(timesFile)) {}
+    CaseFiles(std::string dir, std::string timesFile)
+        : dir_(std::move(dir)), timesFile_(std::move(timesFile)) {}
 
     void OnTestStart(const ::testing::TestInfo& info) override {
         flushAll();
@@ -155,7 +156,8 @@ public:
         const char* status = r.Skipped() ? "skipped" : r.Passed() ? "passed" : "failed";
         std::rename((base_ + ".running").c_str(), (base_ + '.' + status).c_str());
         if (FILE* f = std::fopen(timesFile_.c_str(), "a")) {
-            std::fprintf(f, "%.1f %s.%s\n", double(r.elapsed_time()) / 1000.0, info.test_suite_name(), info.name());
+            std::fprintf(f, "%.1f %s.%s\n", double(r.elapsed_time()) / 1000.0,
+                         info.test_suite_name(), info.name());
             std::fclose(f);
         }
     }
@@ -176,8 +178,8 @@ private:
     int err_ = -1;
 };
 
-[[noreturn]] void runChild(int argc, char** argv, const std::string& dir, const std::string& timesFile,
-                          const std::vector<Case>& cases) {
+[[noreturn]] void runChild(int argc, char** argv, const std::string& dir,
+                           const std::string& timesFile, const std::vector<Case>& cases) {
     std::string filter;
     for (const Case& c : cases) {
         if (!filter.empty())
@@ -239,11 +241,13 @@ std::vector<Case> casesOfShard(const std::vector<Case>& all, int shard, int shar
         weight[i] = at == seconds.end() ? median : at->second;
         order[i] = i;
     }
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return weight[a] > weight[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return weight[a] > weight[b]; });
     std::vector<double> load(static_cast<size_t>(shards), 0.0);
     std::vector<bool> taken(all.size(), false);
     for (size_t i : order) {
-        const size_t least = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        const size_t least =
+            static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
         load[least] += weight[i];
         if (static_cast<int>(least) == shard - 1)
             taken[i] = true;
@@ -256,7 +260,8 @@ std::vector<Case> casesOfShard(const std::vector<Case>& all, int shard, int shar
 }
 
 // The parent: runs the cases in children until each has left its result.
-int supervise(int argc, char** argv, const std::string& dir, int shard, int shards, const std::string& timesPath) {
+int supervise(int argc, char** argv, const std::string& dir, int shard, int shards,
+              const std::string& timesPath) {
     std::vector<Case> mine;
     {
         std::vector<Case> all;
@@ -266,10 +271,12 @@ int supervise(int argc, char** argv, const std::string& dir, int shard, int shar
         mine = casesOfShard(all, shard, shards, measuredSeconds(timesPath));
     }
     if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "Cannot make the results folder %s: %s\n", dir.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "Cannot make the results folder %s: %s\n", dir.c_str(),
+                     std::strerror(errno));
         return 2;
     }
-    const std::string timesFile = dir + "/times-" + std::to_string(shard) + "of" + std::to_string(shards) + ".txt";
+    const std::string timesFile =
+        dir + "/times-" + std::to_string(shard) + "of" + std::to_string(shards) + ".txt";
     ::unlink(timesFile.c_str());
     for (const Case& c : mine) {
         const std::string base = dir + '/' + c.stem;
@@ -302,7 +309,8 @@ int supervise(int argc, char** argv, const std::string& dir, int shard, int shar
             const std::string base = dir + '/' + c.stem;
             if (exists(base + ".running")) {
                 std::rename((base + ".running").c_str(), (base + ".crashed").c_str());
-                appendLine(base + ".crashed", "The test program ended during this case: " + describeEnd(status) + '.');
+                appendLine(base + ".crashed",
+                           "The test program ended during this case: " + describeEnd(status) + '.');
                 std::printf("[ CRASHED  ] %s: %s\n", c.name.c_str(), describeEnd(status).c_str());
                 ++crashed;
             } else if (!hasResult(base)) {
@@ -314,7 +322,8 @@ int supervise(int argc, char** argv, const std::string& dir, int shard, int shar
             // normally without reaching these: they get that as their result.
             for (const Case& c : left) {
                 const std::string base = dir + '/' + c.stem;
-                appendLine(base + ".crashed", "The test program ended before this case ran: " + describeEnd(status) + '.');
+                appendLine(base + ".crashed", "The test program ended before this case ran: " +
+                                                  describeEnd(status) + '.');
                 ++crashed;
             }
             break;
@@ -323,7 +332,8 @@ int supervise(int argc, char** argv, const std::string& dir, int shard, int shar
     }
     std::printf("%zu cases run, %d of them did not end normally.\n", mine.size(), crashed);
     if (leaked) {
-        std::printf("The cases left memory that the program's own code allocated unreachable (the leaks above).\n");
+        std::printf("The cases left memory that the program's own code allocated unreachable (the "
+                    "leaks above).\n");
         return 1;
     }
     return 0;
@@ -343,9 +353,10 @@ int runCTestRole(int argc, char** argv) {
     int shard = 1;
     int shards = 1;
     const std::string shardText = optionValue(argc, argv, "--medivane-shard");
-    if (!shardText.empty() && (std::sscanf(shardText.c_str(), "%d/%d", &shard, &shards) != 2 || shards < 1 ||
-                               shard < 1 || shard > shards)) {
-        std::fprintf(stderr, "--medivane-shard takes I/N with 1 <= I <= N, not %s\n", shardText.c_str());
+    if (!shardText.empty() && (std::sscanf(shardText.c_str(), "%d/%d", &shard, &shards) != 2 ||
+                               shards < 1 || shard < 1 || shard > shards)) {
+        std::fprintf(stderr, "--medivane-shard takes I/N with 1 <= I <= N, not %s\n",
+                     shardText.c_str());
         return 2;
     }
     return supervise(argc, argv, dir, shard, shards, optionValue(argc, argv, "--medivane-times"));

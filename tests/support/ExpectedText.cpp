@@ -37,8 +37,8 @@ void expectSameText(const QString& path, const QString& text) {
         return;
     }
     QFile in(file);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "no expected text " << file.toStdString()
-                                              << " (MEDIVANE_WRITE_EXPECTED=1 writes it)";
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly))
+        << "no expected text " << file.toStdString() << " (MEDIVANE_WRITE_EXPECTED=1 writes it)";
     const QString expected = QString::fromUtf8(in.readAll());
     if (expected == text)
         return;
@@ -48,7 +48,8 @@ void expectSameText(const QString& path, const QString& text) {
     while (line < want.size() && line < got.size() && want[line] == got[line])
         ++line;
     ADD_FAILURE() << path.toStdString() << ": line " << line + 1 << " differs\n  expected: "
-                  << (line < want.size() ? want[line] : QStringLiteral("<end>")).toStdString() << "\n  shown:    "
+                  << (line < want.size() ? want[line] : QStringLiteral("<end>")).toStdString()
+                  << "\n  shown:    "
                   << (line < got.size() ? got[line] : QStringLiteral("<end>")).toStdString();
 }
 

@@ -23,7 +23,8 @@ QStringList leakRecordsOf(const QString& report) {
     QStringList records;
     QString current;
     for (const QString& line : report.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("Direct leak of ")) || line.startsWith(QLatin1String("Indirect leak of "))) {
+        if (line.startsWith(QLatin1String("Direct leak of ")) ||
+            line.startsWith(QLatin1String("Indirect leak of "))) {
             current = line;
             continue;
         }
@@ -42,8 +43,10 @@ QStringList leakRecordsOf(const QString& report) {
 }
 
 bool sanitizerFrame(const QString& frame) {
-    return frame.contains(QLatin1String("libsanitizer")) || frame.contains(QLatin1String("/libasan.so")) ||
-           frame.contains(QLatin1String("/libubsan.so")) || frame.contains(QLatin1String("__interceptor_"));
+    return frame.contains(QLatin1String("libsanitizer")) ||
+           frame.contains(QLatin1String("/libasan.so")) ||
+           frame.contains(QLatin1String("/libubsan.so")) ||
+           frame.contains(QLatin1String("__interceptor_"));
 }
 
 // A frame of a system header's inline code: it belongs to the code that called it.
@@ -53,7 +56,8 @@ bool headerFrame(const QString& frame) {
 }
 
 bool projectFrame(const QString& frame) {
-    return frame.contains(QLatin1Char(' ') + QStringLiteral(MEDIVANE_SOURCE_DIR) + QLatin1Char('/'));
+    return frame.contains(QLatin1Char(' ') + QStringLiteral(MEDIVANE_SOURCE_DIR) +
+                          QLatin1Char('/'));
 }
 
 bool startsInProject(const QString& record) {
@@ -76,7 +80,9 @@ QStringList ownLeaks(const QString& report) {
     return own;
 }
 
-int leakRecords(const QString& report) { return static_cast<int>(leakRecordsOf(report).size()); }
+int leakRecords(const QString& report) {
+    return static_cast<int>(leakRecordsOf(report).size());
+}
 
 bool checkOwnLeaksNow() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -96,9 +102,12 @@ bool checkOwnLeaksNow() {
     for (const QString& record : own)
         std::fprintf(stderr, "%s\n\n", record.toLocal8Bit().constData());
     if (!own.isEmpty())
-        std::fprintf(stderr, "%d leak(s) start in the program's own code (above).\n", static_cast<int>(own.size()));
+        std::fprintf(stderr, "%d leak(s) start in the program's own code (above).\n",
+                     static_cast<int>(own.size()));
     if (others > 0)
-        std::fprintf(stderr, "%d leak(s) start in libraries, not in the program's code: not counted.\n", others);
+        std::fprintf(stderr,
+                     "%d leak(s) start in libraries, not in the program's code: not counted.\n",
+                     others);
     std::fflush(stderr);
     return own.isEmpty();
 #else

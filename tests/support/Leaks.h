@@ -6,10 +6,10 @@
 namespace testsupport {
 
 // The leaks of a sanitizer report (LeakSanitizer's text) that start in the project's own code:
-// one text per leak record (direct or indirect) whose allocation, past the sanitizer's allocator and the
-// inline code of system headers (compiled into their caller), was made by a file of the project
-// (its sources, or what the build generated from them). Leaks that start in a library (Qt, the
-// font configuration, the C library) are no failure of ours and are left out.
+// one text per leak record (direct or indirect) whose allocation, past the sanitizer's allocator
+// and the inline code of system headers (compiled into their caller), was made by a file of the
+// project (its sources, or what the build generated from them). Leaks that start in a library (Qt,
+// the font configuration, the C library) are no failure of ours and are left out.
 QStringList ownLeaks(const QString& report);
 
 // How many leak records the report holds in all.

@@ -47,7 +47,9 @@ bool proxySendAll(int fd, const char* data, qsizetype size) {
 }
 
 // The requests a client may send before its startup message, each answered by one byte.
-bool proxyIsPreStartupRequest(quint32 code) { return code == 80877103u || code == 80877104u; }
+bool proxyIsPreStartupRequest(quint32 code) {
+    return code == 80877103u || code == 80877104u;
+}
 
 } // namespace
 
@@ -88,7 +90,8 @@ db::ConnectionSettings LostConnectionProxy::settings() const {
 std::unique_ptr<db::Connection> LostConnectionProxy::open(int timeoutSeconds) const {
     auto c = std::make_unique<db::Connection>();
     if (!c->open(settings()))
-        throw std::runtime_error("no connection through the proxy: " + c->lastError().toStdString());
+        throw std::runtime_error("no connection through the proxy: " +
+                                 c->lastError().toStdString());
     c->setCommandTimeout(timeoutSeconds);
     return c;
 }
@@ -153,7 +156,8 @@ void LostConnectionProxy::pump(int client) {
                 const QByteArray message = fromClient.left(whole);
                 fromClient.remove(0, whole);
                 if (!started) {
-                    started = message.size() < 8 || !proxyIsPreStartupRequest(proxyReadInt(message.constData() + 4));
+                    started = message.size() < 8 ||
+                              !proxyIsPreStartupRequest(proxyReadInt(message.constData() + 4));
                 } else if (message.at(0) == 'Q' && cut_ != Cut::None &&
                            QByteArray(message.constData() + 5).trimmed().toUpper() == "COMMIT") {
                     const Cut cut = cut_.exchange(Cut::None);
@@ -184,7 +188,8 @@ void LostConnectionProxy::pump(int client) {
             fromServer.append(buffer, n);
             qsizetype at = 0;
             while (open && fromServer.size() - at >= 5) {
-                const qsizetype whole = 1 + static_cast<qsizetype>(proxyReadInt(fromServer.constData() + at + 1));
+                const qsizetype whole =
+                    1 + static_cast<qsizetype>(proxyReadInt(fromServer.constData() + at + 1));
                 if (fromServer.size() - at < whole)
                     break;
                 if (fromServer.at(at) == 'Z')

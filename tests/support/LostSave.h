@@ -22,28 +22,35 @@
 namespace testsupport {
 
 struct LostSaveDocument {
-    std::function<DataForm*()> open; // the window, on db::gConnection
+    std::function<DataForm*()> open;      // the window, on db::gConnection
     std::function<void(DataForm*)> enter; // New and a document typed in
-    QString table;                   // where the document is stored, under its key column
+    QString table;                        // where the document is stored, under its key column
     QString keyColumn;
-    int vouchersEach = 1;            // vouchers stored with each document (itself, or its postings)
+    int vouchersEach = 1; // vouchers stored with each document (itself, or its postings)
 };
 
 // One case of a lost save: the window on its own connection through a proxy, the document typed
 // in; what is stored, counted on the test's connection `c`.
 class LostSaveCase {
 public:
-    static QString saved() { return QStringLiteral("The Connection To The Server Was Lost, But The Record Was Saved."); }
+    static QString saved() {
+        return QStringLiteral("The Connection To The Server Was Lost, But The Record Was Saved.");
+    }
     static QString notSaved() {
-        return QStringLiteral("The Connection To The Server Was Lost: The Record Was Not Saved. Please Save Again.");
+        return QStringLiteral(
+            "The Connection To The Server Was Lost: The Record Was Not Saved. Please Save Again.");
     }
     static QString notKnown() {
-        return QStringLiteral("The Connection To The Server Was Lost And Could Not Be Restored: Whether The Record Was "
-                              "Saved Is Not Known. Save Again Once The Server Is Back: A Record Saved Is Not Saved Twice.");
+        return QStringLiteral("The Connection To The Server Was Lost And Could Not Be Restored: "
+                              "Whether The Record Was "
+                              "Saved Is Not Known. Save Again Once The Server Is Back: A Record "
+                              "Saved Is Not Saved Twice.");
     }
 
-    LostSaveCase(db::Connection& c, ui::ScriptedMessages& messages, const LostSaveDocument& d, int timeoutSeconds)
-        : c_(c), messages_(messages), d_(d), proxy(c.settings()), window(proxy.open(timeoutSeconds)) {
+    LostSaveCase(db::Connection& c, ui::ScriptedMessages& messages, const LostSaveDocument& d,
+                 int timeoutSeconds)
+        : c_(c), messages_(messages), d_(d), proxy(c.settings()),
+          window(proxy.open(timeoutSeconds)) {
         before_ = count(d.table);
         db::gConnection = window.get();
         form = d.open();
@@ -72,12 +79,14 @@ public:
     // Stored once, shown, and Save no longer offered; "saved" told when it landed at the lost
     // COMMIT. Every document of the table is the test's, each with its vouchers.
     void expectStoredOnce(bool toldSaved) {
-        EXPECT_EQ(messages_.texts().contains(saved()), toldSaved) << messages_.lastText().toStdString();
+        EXPECT_EQ(messages_.texts().contains(saved()), toldSaved)
+            << messages_.lastText().toStdString();
         EXPECT_EQ(form->FormMode(), DataForm::ModeBrowse) << messages_.lastText().toStdString();
         EXPECT_EQ(form->cmd_New->text(), QStringLiteral("&New"));
         EXPECT_EQ(count(d_.table), before_ + 1);
         EXPECT_EQ(form->navigation().currentKey,
-                  c_.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(d_.keyColumn, d_.table)).toLongLong());
+                  c_.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(d_.keyColumn, d_.table))
+                      .toLongLong());
         EXPECT_EQ(count(QStringLiteral("Voucher")), (before_ + 1) * d_.vouchersEach);
         EXPECT_EQ(ledger::CheckLedger(c_), QStringList{});
     }
@@ -94,7 +103,8 @@ public:
     DataForm* form = nullptr;
 };
 
-inline void expectLostSavesTold(db::Connection& c, ui::ScriptedMessages& messages, const LostSaveDocument& d) {
+inline void expectLostSavesTold(db::Connection& c, ui::ScriptedMessages& messages,
+                                const LostSaveDocument& d) {
     using Cut = LostConnectionProxy::Cut;
     const struct {
         const char* name;
@@ -130,7 +140,8 @@ inline void expectLostSavesTold(db::Connection& c, ui::ScriptedMessages& message
 // restarted server hands the numbers of the transactions it lost to the next ones: a save whose
 // COMMIT never arrived is not there, whichever transaction now carries its number, and the look-up
 // answers at once; a save committed before the crash is there.
-inline void expectLostSavesToldAcrossRestart(OwnPostgresServer& server, db::Connection& c, ui::ScriptedMessages& messages,
+inline void expectLostSavesToldAcrossRestart(OwnPostgresServer& server, db::Connection& c,
+                                             ui::ScriptedMessages& messages,
                                              const LostSaveDocument& d) {
     using Cut = LostConnectionProxy::Cut;
     const struct {
@@ -139,7 +150,8 @@ inline void expectLostSavesToldAcrossRestart(OwnPostgresServer& server, db::Conn
         bool otherWrites; // another workstation saves after the restart, before the look-up
         bool committed;
     } cases[] = {
-        {"not committed, its transaction's number taken by another workstation", Cut::BeforeCommitServerWaits, true, false},
+        {"not committed, its transaction's number taken by another workstation",
+         Cut::BeforeCommitServerWaits, true, false},
         {"not committed, nothing else written", Cut::BeforeCommitServerWaits, false, false},
         {"committed before the crash", Cut::AfterCommit, true, true},
     };
@@ -147,7 +159,8 @@ inline void expectLostSavesToldAcrossRestart(OwnPostgresServer& server, db::Conn
         SCOPED_TRACE(k.name);
         LostSaveCase t(c, messages, d, 20);
         const int backend = t.window->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
-        const QString logBefore = c.scalar(QStringLiteral("SELECT pg_current_wal_lsn()::text")).toString();
+        const QString logBefore =
+            c.scalar(QStringLiteral("SELECT pg_current_wal_lsn()::text")).toString();
         // At the cut, in the proxy's thread: the open transaction's number and how far the log
         // was written, then the crash, then the other workstation's saves up to that number.
         qint64 lost = 0;
@@ -159,10 +172,12 @@ inline void expectLostSavesToldAcrossRestart(OwnPostgresServer& server, db::Conn
                 db::Connection look;
                 if (!look.open(c.settings()))
                     throw db::DbError(look.lastError(), QString());
-                lost = look.scalar(QStringLiteral("SELECT backend_xid::text::bigint FROM pg_stat_activity WHERE pid = ?"),
+                lost = look.scalar(QStringLiteral("SELECT backend_xid::text::bigint FROM "
+                                                  "pg_stat_activity WHERE pid = ?"),
                                    {backend}, 0)
                            .toLongLong();
-                logAtCrash = look.scalar(QStringLiteral("SELECT pg_current_wal_lsn()::text")).toString();
+                logAtCrash =
+                    look.scalar(QStringLiteral("SELECT pg_current_wal_lsn()::text")).toString();
                 look.close();
                 server.crashAndRestart();
                 if (!k.otherWrites)
@@ -172,8 +187,9 @@ inline void expectLostSavesToldAcrossRestart(OwnPostgresServer& server, db::Conn
                     throw db::DbError(other.lastError(), QString());
                 while (others.size() < 50 && (others.isEmpty() || others.last() < lost)) {
                     db::Transaction tx(other);
-                    other.execute(QStringLiteral("INSERT INTO Groups (GID, GName, Type) "
-                                                 "SELECT COALESCE(MAX(GID), 0) + 1, 'Other workstation', 99 FROM Groups"));
+                    other.execute(QStringLiteral(
+                        "INSERT INTO Groups (GID, GName, Type) "
+                        "SELECT COALESCE(MAX(GID), 0) + 1, 'Other workstation', 99 FROM Groups"));
                     others << other.scalar(QStringLiteral("SELECT txid_current()")).toLongLong();
                     tx.commit();
                 }
@@ -195,7 +211,8 @@ inline void expectLostSavesToldAcrossRestart(OwnPostgresServer& server, db::Conn
             EXPECT_GT(lost, 0);
             EXPECT_EQ(logAtCrash, logBefore);
             if (k.otherWrites) {
-                EXPECT_TRUE(others.contains(lost)) << lost << " not among " << others.size() << " others";
+                EXPECT_TRUE(others.contains(lost))
+                    << lost << " not among " << others.size() << " others";
             }
             t.expectKeptAndSaveAgain(LostSaveCase::notSaved());
         }

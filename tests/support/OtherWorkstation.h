@@ -18,7 +18,8 @@ namespace testsupport {
 // whether it has finished; join() waits for it and gives the error it met, empty when none.
 class OtherWorkstation {
 public:
-    OtherWorkstation(const db::ConnectionSettings& settings, std::function<void(db::Connection&)> work)
+    OtherWorkstation(const db::ConnectionSettings& settings,
+                     std::function<void(db::Connection&)> work)
         : thread_([this, settings, work = std::move(work)] {
               try {
                   db::Connection c;

@@ -73,15 +73,17 @@ OwnPostgresServer::OwnPostgresServer()
     owner.close();
     // The server refuses to run as root: then the postgres user runs it, in a folder of its own.
     asPostgres_ = ::geteuid() == 0;
-    user_ = asPostgres_ ? QStringLiteral("postgres") : QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    user_ = asPostgres_ ? QStringLiteral("postgres")
+                        : QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
     if (asPostgres_) {
         const passwd* pg = ::getpwnam("postgres");
         if (!pg || ::chown(QFile::encodeName(dir_.path()).constData(), pg->pw_uid, pg->pw_gid) != 0)
             throw std::runtime_error("the postgres user cannot be given the server's folder");
     }
-    serverProgram(QStringLiteral("initdb"), {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")),
-                                             QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-U"),
-                                             user_, QStringLiteral("-E"), QStringLiteral("UTF8")});
+    serverProgram(QStringLiteral("initdb"),
+                  {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")),
+                   QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-U"), user_,
+                   QStringLiteral("-E"), QStringLiteral("UTF8")});
     QFile conf(dir_.filePath(QStringLiteral("data/postgresql.conf")));
     if (!conf.open(QIODevice::Append | QIODevice::Text))
         throw std::runtime_error("the server's settings cannot be written");
@@ -93,8 +95,9 @@ OwnPostgresServer::OwnPostgresServer()
 
 OwnPostgresServer::~OwnPostgresServer() {
     try {
-        serverProgram(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")),
-                                                 QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop")});
+        serverProgram(QStringLiteral("pg_ctl"),
+                      {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")),
+                       QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop")});
     } catch (const std::exception&) {
         // Not running: nothing to stop.
     }
@@ -102,8 +105,8 @@ OwnPostgresServer::~OwnPostgresServer() {
 
 void OwnPostgresServer::removeLeftServers() const {
     QDir temp = QDir::temp();
-    const QStringList folders =
-        temp.entryList({QLatin1String(kFolderPrefix) + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList folders = temp.entryList({QLatin1String(kFolderPrefix) + QLatin1Char('*')},
+                                               QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& name : folders) {
         const QString folder = temp.filePath(name);
         if (folder == dir_.path())
@@ -116,8 +119,10 @@ void OwnPostgresServer::removeLeftServers() const {
         if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
             continue; // its program still runs
         try {
-            serverProgram(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), QDir(folder).filePath(QStringLiteral("data")),
-                                                     QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop")});
+            serverProgram(QStringLiteral("pg_ctl"),
+                          {QStringLiteral("-D"), QDir(folder).filePath(QStringLiteral("data")),
+                           QStringLiteral("-m"), QStringLiteral("immediate"),
+                           QStringLiteral("stop")});
         } catch (const std::exception&) {
             // Not running any more.
         }
@@ -130,17 +135,24 @@ void OwnPostgresServer::serverProgram(const QString& program, const QStringList&
     p.setProcessChannelMode(QProcess::MergedChannels);
     const QString path = QDir(bin_).filePath(program);
     if (asPostgres_)
-        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), path} + arguments);
+        p.start(QStringLiteral("runuser"),
+                QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
+                            path} +
+                    arguments);
     else
         p.start(path, arguments);
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error((program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAll())).toStdString());
+        throw std::runtime_error(
+            (program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAll()))
+                .toStdString());
 }
 
 void OwnPostgresServer::start() const {
-    serverProgram(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")), QStringLiteral("-l"),
-                                             dir_.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
-                                             QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("start")});
+    serverProgram(QStringLiteral("pg_ctl"),
+                  {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")),
+                   QStringLiteral("-l"), dir_.filePath(QStringLiteral("server.log")),
+                   QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("120"),
+                   QStringLiteral("start")});
 }
 
 db::ConnectionSettings OwnPostgresServer::settings(const QString& database) const {
@@ -157,7 +169,8 @@ std::unique_ptr<db::Connection> OwnPostgresServer::openFreshDatabase() {
     const auto open = [this](const QString& name) {
         auto c = std::make_unique<db::Connection>();
         if (!c->open(settings(name)))
-            throw std::runtime_error("no connection to the test's own server: " + c->lastError().toStdString());
+            throw std::runtime_error("no connection to the test's own server: " +
+                                     c->lastError().toStdString());
         return c;
     };
     const QString tmpl = QStringLiteral("medivane_template");
@@ -173,8 +186,9 @@ std::unique_ptr<db::Connection> OwnPostgresServer::openFreshDatabase() {
 }
 
 void OwnPostgresServer::crashAndRestart() {
-    serverProgram(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")),
-                                             QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop")});
+    serverProgram(QStringLiteral("pg_ctl"),
+                  {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")),
+                   QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop")});
     start();
 }
 

@@ -65,7 +65,8 @@ inline DrawnText drawnText(QWidget* field) {
     out.baseLuminance = relativeLuminance(base);
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         const double l = relativeLuminance(it.key());
-        const double ratio = (std::max(l, out.baseLuminance) + 0.05) / (std::min(l, out.baseLuminance) + 0.05);
+        const double ratio =
+            (std::max(l, out.baseLuminance) + 0.05) / (std::min(l, out.baseLuminance) + 0.05);
         out.contrast = std::max(out.contrast, ratio);
     }
     return out;
@@ -88,18 +89,21 @@ inline QString shownFieldText(QWidget* field) {
 // read clearly and alike: text at 4.5:1 at least on a light base, one base for every text and
 // date box, and that base set apart from the base of `editable`, a box open for typing. The
 // problems found, one line each; `measured` counts the fields looked at.
-inline QStringList shownOnlyFieldProblems(QWidget* window, QWidget* editable, int* measured = nullptr) {
+inline QStringList shownOnlyFieldProblems(QWidget* window, QWidget* editable,
+                                          int* measured = nullptr) {
     QStringList problems;
     const DrawnText open = drawnText(editable);
     QHash<QRgb, QString> boxBases;
     int count = 0;
     for (QWidget* field : window->findChildren<QWidget*>()) {
         const bool kind = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
-                          qobject_cast<QAbstractSpinBox*>(field) || qobject_cast<QPlainTextEdit*>(field);
+                          qobject_cast<QAbstractSpinBox*>(field) ||
+                          qobject_cast<QPlainTextEdit*>(field);
         if (!kind || !field->isVisible() || shownFieldText(field).trimmed().isEmpty())
             continue;
         // The inner editor of a list or date box is measured with its owner.
-        if (qobject_cast<QComboBox*>(field->parentWidget()) || qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
+        if (qobject_cast<QComboBox*>(field->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
             continue;
         const auto* box = qobject_cast<QLineEdit*>(field);
         if (field->isEnabled() && !(box && box->isReadOnly()))
@@ -110,12 +114,16 @@ inline QStringList shownOnlyFieldProblems(QWidget* window, QWidget* editable, in
         if (drawn.contrast < 4.5)
             problems << QStringLiteral("%1: text at %2:1").arg(name).arg(drawn.contrast, 0, 'f', 1);
         if (drawn.baseLuminance < 0.6)
-            problems << QStringLiteral("%1: a dark base (luminance %2)").arg(name).arg(drawn.baseLuminance, 0, 'f', 2);
-        if (open.baseLuminance - drawn.baseLuminance < 0.1)
-            problems << QStringLiteral("%1: its base (luminance %2) is hardly apart from an editable box's (%3)")
+            problems << QStringLiteral("%1: a dark base (luminance %2)")
                             .arg(name)
-                            .arg(drawn.baseLuminance, 0, 'f', 2)
-                            .arg(open.baseLuminance, 0, 'f', 2);
+                            .arg(drawn.baseLuminance, 0, 'f', 2);
+        if (open.baseLuminance - drawn.baseLuminance < 0.1)
+            problems
+                << QStringLiteral(
+                       "%1: its base (luminance %2) is hardly apart from an editable box's (%3)")
+                       .arg(name)
+                       .arg(drawn.baseLuminance, 0, 'f', 2)
+                       .arg(open.baseLuminance, 0, 'f', 2);
         if (qobject_cast<QLineEdit*>(field) || qobject_cast<QAbstractSpinBox*>(field))
             boxBases.insert(drawn.base, name);
     }

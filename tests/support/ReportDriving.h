@@ -26,8 +26,7 @@ inline frame::ReportWindow* openReport(const frame::ReportSpec& spec) {
 }
 
 // A control of a window by its name; a failure when the window has none.
-template <typename T>
-T* named(const QWidget* window, const char* name) {
+template <typename T> T* named(const QWidget* window, const char* name) {
     T* control = window->findChild<T*>(QLatin1String(name));
     EXPECT_NE(control, nullptr) << name;
     return control;

@@ -13,8 +13,8 @@
 #include <QSettings>
 
 #include <atomic>
-#include <exception>
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 namespace testsupport {
@@ -28,7 +28,9 @@ std::atomic<int> gCounter{0};
 constexpr int kTemplateLock = 724201;
 constexpr int kMaxSlots = 256;
 
-QString pgText() { return qEnvironmentVariable("HOSPITAL_TEST_PG"); }
+QString pgText() {
+    return qEnvironmentVariable("HOSPITAL_TEST_PG");
+}
 
 db::ConnectionSettings pgServer() {
     db::ConnectionSettings s = db::ConnectionSettings::fromPostgresText(pgText());
@@ -61,11 +63,14 @@ QString newName(const char* prefix) {
 // What the templates are made from: the delivered files, and for the PostgreSQL names also the
 // build folder, so that build folders sharing one server keep their own templates.
 QString contentKey() {
-    static const QString key = QString::fromLatin1(db::SchemaLoader::contentHash(databaseDir()).left(16));
+    static const QString key =
+        QString::fromLatin1(db::SchemaLoader::contentHash(databaseDir()).left(16));
     return key;
 }
 
-QString templateFolder() { return QStringLiteral(MEDIVANE_TEST_TEMPLATE_DIR); }
+QString templateFolder() {
+    return QStringLiteral(MEDIVANE_TEST_TEMPLATE_DIR);
+}
 
 // ---- SQLite -------------------------------------------------------------------------------
 
@@ -78,7 +83,8 @@ QString sqliteTemplatePath() {
 void buildSqliteTemplate(bool removeOthers) {
     QDir().mkpath(templateFolder());
     const QString target = sqliteTemplatePath();
-    const QString part = target + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+    const QString part =
+        target + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
     QFile::remove(part);
     {
         db::ConnectionSettings s;
@@ -87,9 +93,11 @@ void buildSqliteTemplate(bool removeOthers) {
         auto c = openOrFail(s);
         db::SchemaLoader::load(*c, databaseDir());
     }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) !=
+        0) {
         QFile::remove(part);
-        throw db::DbError(QStringLiteral("Cannot write the template database %1.").arg(target), QString());
+        throw db::DbError(QStringLiteral("Cannot write the template database %1.").arg(target),
+                          QString());
     }
     if (removeOthers) {
         QDir dir(templateFolder());
@@ -240,9 +248,11 @@ END $$
 // The PostgreSQL template's name: from what it is made of, the make-up of its schema mv_seed
 // included, so that a template of an older make-up is never used.
 QString postgresTemplateName() {
-    const QByteArray mixed = (contentKey() + QLatin1Char('|') + templateFolder()).toUtf8() + '|' + kKeepSeed;
+    const QByteArray mixed =
+        (contentKey() + QLatin1Char('|') + templateFolder()).toUtf8() + '|' + kKeepSeed;
     return QStringLiteral("mv_tmpl_") +
-           QString::fromLatin1(QCryptographicHash::hash(mixed, QCryptographicHash::Sha256).toHex().left(16));
+           QString::fromLatin1(
+               QCryptographicHash::hash(mixed, QCryptographicHash::Sha256).toHex().left(16));
 }
 
 // Builds the template database under the template lock: always when `rebuild` (the fixture,
@@ -271,17 +281,21 @@ void buildPostgresTemplate(db::Connection& server, bool rebuild) {
 
 // The pool's lock key (from the template's name) and the database name of slot k.
 int poolKey() {
-    const QByteArray h = QCryptographicHash::hash(postgresTemplateName().toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray h =
+        QCryptographicHash::hash(postgresTemplateName().toUtf8(), QCryptographicHash::Sha256);
     return static_cast<int>((static_cast<quint32>(static_cast<uchar>(h[0])) << 23) |
                             (static_cast<quint32>(static_cast<uchar>(h[1])) << 15) |
                             (static_cast<quint32>(static_cast<uchar>(h[2])) << 7) |
                             (static_cast<quint32>(static_cast<uchar>(h[3])) >> 1));
 }
 
-QString slotName(int slot) { return postgresTemplateName() + QStringLiteral("_p%1").arg(slot); }
+QString slotName(int slot) {
+    return postgresTemplateName() + QStringLiteral("_p%1").arg(slot);
+}
 
 bool tryLease(db::Connection& server, int slot) {
-    return server.scalar(QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"), {poolKey(), slot}).toBool();
+    return server.scalar(QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"), {poolKey(), slot})
+        .toBool();
 }
 
 // The fingerprint recorded with a slot's database (its comment); empty when there is none.
@@ -324,8 +338,11 @@ void rebuildSlot(Lease& lease) {
     auto c = openOrFail(pgDatabase(lease.name));
     lease.fingerprint = c->scalar(QStringLiteral("SELECT mv_seed.mv_fingerprint()")).toString();
     if (!plainFingerprint(lease.fingerprint))
-        throw db::DbError(QStringLiteral("Unexpected catalog fingerprint \"%1\".").arg(lease.fingerprint), QString());
-    lease.server->execute(QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(lease.name, lease.fingerprint));
+        throw db::DbError(
+            QStringLiteral("Unexpected catalog fingerprint \"%1\".").arg(lease.fingerprint),
+            QString());
+    lease.server->execute(
+        QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(lease.name, lease.fingerprint));
     lease.spare = std::move(c);
 }
 
@@ -342,7 +359,8 @@ std::unique_ptr<db::Connection> resetSlot(Lease& lease) {
             if (!c->open(pgDatabase(lease.name)))
                 return nullptr;
         }
-        c->execute(QStringLiteral("DISCARD TEMP; DISCARD SEQUENCES; SELECT pg_advisory_unlock_all()"));
+        c->execute(
+            QStringLiteral("DISCARD TEMP; DISCARD SEQUENCES; SELECT pg_advisory_unlock_all()"));
         if (c->commandTimeout() != 0)
             c->setCommandTimeout(0);
         c->execute(QStringLiteral("SELECT mv_seed.mv_reset(?)"), {lease.fingerprint});
@@ -409,8 +427,9 @@ void preparePostgresTemplate() {
     auto server = openOrFail(pgServer());
     buildPostgresTemplate(*server, true);
     const QString prefix = postgresTemplateName() + QStringLiteral("_p");
-    auto pool = server->query(QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, ?) = ?"),
-                               {prefix.size(), prefix});
+    auto pool =
+        server->query(QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, ?) = ?"),
+                      {prefix.size(), prefix});
     for (pool.moveFirst(); !pool.eof(); pool.moveNext()) {
         bool number = false;
         const int slot = pool.text(QStringLiteral("datname")).mid(prefix.size()).toInt(&number);
@@ -442,7 +461,9 @@ std::unique_ptr<db::Connection> openNew(bool withSchema) {
 
 } // namespace
 
-bool usingPostgres() { return !pgText().trimmed().isEmpty(); }
+bool usingPostgres() {
+    return !pgText().trimmed().isEmpty();
+}
 
 QString databaseDir() {
     const QString overridden = qEnvironmentVariable("HOSPITAL_TEST_DATABASE_DIR");
@@ -456,9 +477,13 @@ void prepareTemplate() {
         buildSqliteTemplate(true);
 }
 
-std::unique_ptr<db::Connection> openFreshDatabase() { return openNew(true); }
+std::unique_ptr<db::Connection> openFreshDatabase() {
+    return openNew(true);
+}
 
-std::unique_ptr<db::Connection> openEmptyDatabase() { return openNew(false); }
+std::unique_ptr<db::Connection> openEmptyDatabase() {
+    return openNew(false);
+}
 
 void dropDatabase(std::unique_ptr<db::Connection> connection) {
     if (!connection)

@@ -42,7 +42,9 @@ protected:
     // The test's database: openFreshDatabase(), or another server's (a fixture of a server the
     // test may restart), and where it goes when the test ends.
     virtual std::unique_ptr<db::Connection> openDatabase() { return openFreshDatabase(); }
-    virtual void closeDatabase(std::unique_ptr<db::Connection> connection) { dropDatabase(std::move(connection)); }
+    virtual void closeDatabase(std::unique_ptr<db::Connection> connection) {
+        dropDatabase(std::move(connection));
+    }
 
     db::Connection& conn() { return *connection_; }
     ui::ScriptedMessages& messages() { return *messages_; }

@@ -15,8 +15,7 @@
 namespace testsupport {
 
 // A new window, shown and exposed: a data window loads at its first activation.
-template <typename Window>
-Window* openShown() {
+template <typename Window> Window* openShown() {
     auto* w = new Window();
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -59,15 +58,13 @@ inline void runPendingEvents() {
 
 // Whether a window that refuses to open closes itself (hidden, or deleted) as the events it
 // posted run: waits for that, at most 5 s.
-template <typename Window>
-bool closedItself(const QPointer<Window>& w) {
+template <typename Window> bool closedItself(const QPointer<Window>& w) {
     return QTest::qWaitFor([&w] { return w.isNull() || !w->isVisible(); }, 5000);
 }
 
 // A control of a window by its object name, as the window declared it; a failure (and nullptr)
 // when the window has none of that type.
-template <typename T>
-T* field(const QWidget* window, const char* name) {
+template <typename T> T* field(const QWidget* window, const char* name) {
     T* control = window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
     EXPECT_NE(control, nullptr) << name;
     return control;

@@ -30,8 +30,7 @@ protected:
         DatabaseTest::TearDown();
     }
     // A new window, shown; deleted with the case.
-    template <typename Window>
-    Window* openWindow() {
+    template <typename Window> Window* openWindow() {
         auto* w = openShown<Window>();
         opened.push_back(w);
         return w;

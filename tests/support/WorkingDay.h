@@ -25,24 +25,26 @@ struct WorkingDay {
 
 struct WorkingDayOptions {
     QDate date = QDate::currentDate(); // the working date
-    QDate from{};                      // the session's first day; by default 1 January of the date's year
-    QDate to{};                        // its last day; by default a year after its first, less a day
-    QString title{};                   // by default the year of its first day
-    qint64 sessionId = 0;              // by default the table's next
+    QDate from{};         // the session's first day; by default 1 January of the date's year
+    QDate to{};           // its last day; by default a year after its first, less a day
+    QString title{};      // by default the year of its first day
+    qint64 sessionId = 0; // by default the table's next
 };
 
 // Another accounting session (an earlier one, a second current one); its key.
-inline qint64 addSession(db::Connection& c, const QString& title, const QDate& from, const QDate& to, bool current,
-                         qint64 sessionId = 0) {
+inline qint64 addSession(db::Connection& c, const QString& title, const QDate& from,
+                         const QDate& to, bool current, qint64 sessionId = 0) {
     if (sessionId > 0) {
-        c.execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, "
-                                 "CurrentSession) VALUES (?, ?, ?, ?, ?)"),
+        c.execute(QStringLiteral(
+                      "INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, "
+                      "CurrentSession) VALUES (?, ?, ?, ?, ?)"),
                   {sessionId, title, from, to, current ? 1 : 0});
         return sessionId;
     }
-    return c.insertReturningId(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, "
-                                              "CurrentSession) VALUES (?, ?, ?, ?)"),
-                               {title, from, to, current ? 1 : 0}, QStringLiteral("SessionID"));
+    return c.insertReturningId(
+        QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, "
+                       "CurrentSession) VALUES (?, ?, ?, ?)"),
+        {title, from, to, current ? 1 : 0}, QStringLiteral("SessionID"));
 }
 
 // Opens the current session and the working date in it (the DailyBalances row), and makes them
@@ -54,7 +56,8 @@ inline WorkingDay openWorkingDay(db::Connection& c, const WorkingDayOptions& o =
     day.to = o.to.isValid() ? o.to : day.from.addYears(1).addDays(-1);
     const QString title = o.title.isEmpty() ? QString::number(day.from.year()) : o.title;
     day.session = addSession(c, title, day.from, day.to, true, o.sessionId);
-    c.execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
+    c.execute(QStringLiteral(
+                  "INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
               {day.date, day.session});
     gCurrentSessionID = day.session;
     gSessionFrom = day.from;
@@ -66,10 +69,11 @@ inline WorkingDay openWorkingDay(db::Connection& c, const WorkingDayOptions& o =
 // Logs `user` in with the rights `words` of the rights text ("ADD NEW, EDIT, DELETE, PRINT",
 // any of them; "NOTHING" for none at all) on the menu items `keys` (no keys: every item), and
 // with none on every other item. Called again, it replaces the user's rights.
-inline void grantRights(db::Connection& c, const QStringList& keys, const QString& words, qint64 user = 1) {
+inline void grantRights(db::Connection& c, const QStringList& keys, const QString& words,
+                        qint64 user = 1) {
     const auto has = [&words](const char* word) { return words.contains(QLatin1String(word)); };
-    const QChar letter =
-        login::rightsLetter(!has("NOTHING"), has("ADD NEW"), has("EDIT"), has("DELETE"), has("PRINT"));
+    const QChar letter = login::rightsLetter(!has("NOTHING"), has("ADD NEW"), has("EDIT"),
+                                             has("DELETE"), has("PRINT"));
     const auto& items = menu::mainMenuItems();
     login::rebuildRightsObjects(c, items);
     QString letters(items.size(), QLatin1Char('N'));

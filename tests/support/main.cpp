@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     // A box shown while a transaction is open would keep every other workstation's write
     // waiting for the person reading it: no window may do that, so no test passes that sees one.
     ui::ScriptedMessages::setShownWhileWriting([](const ui::ScriptedMessages::Message& m) {
-        ADD_FAILURE() << "A message box was shown while a write transaction was open: " << m.text.toStdString();
+        ADD_FAILURE() << "A message box was shown while a write transaction was open: "
+                      << m.text.toStdString();
     });
     if (const int code = testsupport::runCTestRole(argc, argv); code >= 0)
         return code;

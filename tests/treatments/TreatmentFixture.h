@@ -55,22 +55,30 @@ protected:
         conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
         today = QDate::currentDate();
         sessionFrom = today.addDays(-200);
-        testsupport::addSession(conn(), QStringLiteral("Old"), sessionFrom.addYears(-1), sessionFrom.addDays(-1), false,
-                                kOldSession);
-        testsupport::openWorkingDay(
-            conn(), {.date = today, .from = sessionFrom, .to = today.addDays(-5), .title = QStringLiteral("Current"),
-                     .sessionId = kSession});
-        conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
-                                      "VALUES (?, 120007, 'Dr. Amna Riaz', 0, 0), (?, 120008, 'Dr. Bilal Ahmed', 0, 0)"),
-                       {kDoctor, kOtherDoctor});
-        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, Discontinue) "
-                                      "VALUES (1, 'Morning', 0), (2, 'Evening', 0)"));
-        const QString patient = QStringLiteral(
-            "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address, Type) "
-            "VALUES (?, ?, '45', 1, '35202-1', ?, 'Street 4, Kavrel', 0)");
-        conn().execute(patient, {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("0300-1234567")});
+        testsupport::addSession(conn(), QStringLiteral("Old"), sessionFrom.addYears(-1),
+                                sessionFrom.addDays(-1), false, kOldSession);
+        testsupport::openWorkingDay(conn(), {.date = today,
+                                             .from = sessionFrom,
+                                             .to = today.addDays(-5),
+                                             .title = QStringLiteral("Current"),
+                                             .sessionId = kSession});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
+                "VALUES (?, 120007, 'Dr. Amna Riaz', 0, 0), (?, 120008, 'Dr. Bilal Ahmed', 0, 0)"),
+            {kDoctor, kOtherDoctor});
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, Discontinue) "
+                           "VALUES (1, 'Morning', 0), (2, 'Evening', 0)"));
+        const QString patient =
+            QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, "
+                           "NICNo, PhoneNo, Address, Type) "
+                           "VALUES (?, ?, '45', 1, '35202-1', ?, 'Street 4, Kavrel', 0)");
+        conn().execute(patient,
+                       {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("0300-1234567")});
         conn().execute(patient, {kNoPhone, QStringLiteral("Bina No Phone"), QStringLiteral(" ")});
-        conn().execute(patient, {kSecond, QStringLiteral("Chand Bibi"), QStringLiteral("0301-7654321")});
+        conn().execute(patient,
+                       {kSecond, QStringLiteral("Chand Bibi"), QStringLiteral("0301-7654321")});
         gModifyBackDateVouchers = false;
         gAutoPrint = false;
         gCompanyName = QStringLiteral("City Hospital");
@@ -109,22 +117,19 @@ protected:
     }
 
     // The MR number typed key by key.
-    template <typename Window>
-    static void choosePatient(Window* f, qint64 patient) {
+    template <typename Window> static void choosePatient(Window* f, qint64 patient) {
         f->txt_PatientID->setFocus();
         f->txt_PatientID->clear();
         QTest::keyClicks(f->txt_PatientID, QString::number(patient));
     }
     // A save check: what a case changes in a filled entry, and the refusal it meets.
-    template <typename Window>
-    struct CheckCase {
+    template <typename Window> struct CheckCase {
         const char* name;
         std::function<void(Window*)> change;
         const char* message;
     };
     // The checks both windows start with, in their order: the date's limits, then the patient's.
-    template <typename Window>
-    QList<CheckCase<Window>> leadingChecks() const {
+    template <typename Window> QList<CheckCase<Window>> leadingChecks() const {
         using testsupport::typeInto;
         const QDate after = today.addDays(1);
         const QDate before = sessionFrom.addDays(-1);
@@ -133,9 +138,12 @@ protected:
              "Entry Date Can't Greater then Current Date..."},
             {"date before the session", [before](Window* w) { w->dtp_Date->setDate(before); },
              "Entry Date Can't Less Than Current Session Start Date..."},
-            {"no MR number", [](Window* w) { typeInto(w->txt_PatientID, QString()); }, "Invalid or Missing Patient ID"},
-            {"unknown MR number", [](Window* w) { choosePatient(w, 999); }, "Patient Name is missing..."},
-            {"registered without phone", [](Window* w) { choosePatient(w, kNoPhone); }, "Invalid or Missing Phone No"},
+            {"no MR number", [](Window* w) { typeInto(w->txt_PatientID, QString()); },
+             "Invalid or Missing Patient ID"},
+            {"unknown MR number", [](Window* w) { choosePatient(w, 999); },
+             "Patient Name is missing..."},
+            {"registered without phone", [](Window* w) { choosePatient(w, kNoPhone); },
+             "Invalid or Missing Phone No"},
         };
     }
 

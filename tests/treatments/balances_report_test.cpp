@@ -32,7 +32,8 @@ struct Row {
 
 void PrintTo(const QList<Row>& rows, std::ostream* os) {
     for (const auto& r : rows)
-        *os << "(" << r.id << " " << r.name.toStdString() << " " << r.package << " " << r.receipts << ") ";
+        *os << "(" << r.id << " " << r.name.toStdString() << " " << r.package << " " << r.receipts
+            << ") ";
 }
 
 class TreatmentBalancesTest : public treatmenttest::ReportTest {
@@ -42,12 +43,18 @@ protected:
         if (HasFatalFailure())
             return;
         gFirstWorkingDate = QDate(2026, 1, 3);
-        conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, Discontinue) "
-                                      "VALUES ('Main Wing', 0)"));
-        for (const auto& [id, name] : {std::pair{kAyesha, "Ayesha"}, {kBina, "Bina"}, {kAsad, "Asad"},
-                                       {kDawood, "Dawood"}, {kErum, "Erum"}})
-            conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (?, ?, 0)"),
-                           {id, QString::fromLatin1(name)});
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, Discontinue) "
+                           "VALUES ('Main Wing', 0)"));
+        for (const auto& [id, name] : {std::pair{kAyesha, "Ayesha"},
+                                       {kBina, "Bina"},
+                                       {kAsad, "Asad"},
+                                       {kDawood, "Dawood"},
+                                       {kErum, "Erum"}})
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (?, ?, 0)"),
+                {id, QString::fromLatin1(name)});
 
         addTreatment(kAyesha, QDate(2026, 1, 10), 1000);
         addTreatment(kAyesha, QDate(2026, 1, 20), 500);
@@ -86,7 +93,8 @@ protected:
         const auto s = f->BuildStatement();
         QList<Row> out;
         for (db::RecordSet rs = conn().query(s.sql, s.params); !rs.eof(); rs.moveNext())
-            out << Row{rs.value(0).toLongLong(), rs.value(1).toString(), rs.value(2).toDouble(), rs.value(3).toDouble()};
+            out << Row{rs.value(0).toLongLong(), rs.value(1).toString(), rs.value(2).toDouble(),
+                       rs.value(3).toDouble()};
         return out;
     }
     QCheckBox* withDate_ = nullptr;
@@ -128,8 +136,10 @@ TEST_F(TreatmentBalancesTest, OneRowPerVoucherOfAListedPatientWithThePeriodsTota
     f->dtp_To->setDate(QDate(2026, 1, 31));
     // Ayesha's package 1000 + 500 against REC 300, "Dr" 100 and "Cr" 50 of the period; Asad's
     // package of the period only, but his earlier voucher listed too; Bina not at all.
-    const Row asadBefore{kAsad, "Asad, 01/12/2025", 600, 0}, asad{kAsad, "Asad, 20/01/2026", 600, 0};
-    const Row ayeshaFirst{kAyesha, "Ayesha, 10/01/2026", 1500, 450}, ayesha{kAyesha, "Ayesha, 20/01/2026", 1500, 450};
+    const Row asadBefore{kAsad, "Asad, 01/12/2025", 600, 0},
+        asad{kAsad, "Asad, 20/01/2026", 600, 0};
+    const Row ayeshaFirst{kAyesha, "Ayesha, 10/01/2026", 1500, 450},
+        ayesha{kAyesha, "Ayesha, 20/01/2026", 1500, 450};
     EXPECT_EQ(rows(f), (QList<Row>{asadBefore, ayeshaFirst, ayesha, asad}));
 
     // By name within a date: Asad before Ayesha on the 20th, though his number is higher.
@@ -139,34 +149,36 @@ TEST_F(TreatmentBalancesTest, OneRowPerVoucherOfAListedPatientWithThePeriodsTota
     byTitle_->setChecked(false);
     withDate_->setChecked(false);
     EXPECT_EQ(rows(f), (QList<Row>{{kAsad, "Asad", 600, 0},
-                                  {kAyesha, "Ayesha", 1500, 450},
-                                  {kAyesha, "Ayesha", 1500, 450},
-                                  {kAsad, "Asad", 600, 0}}));
+                                   {kAyesha, "Ayesha", 1500, 450},
+                                   {kAyesha, "Ayesha", 1500, 450},
+                                   {kAsad, "Asad", 600, 0}}));
 
     // Show All adds the paid-up package and the open one of a patient whose balance is 0.
     withDate_->setChecked(true);
     showAll_->setChecked(true);
     EXPECT_EQ(rows(f), (QList<Row>{asadBefore,
-                                  {kDawood, "Dawood, 08/01/2026", 700, 700},
-                                  {kErum, "Erum, 09/01/2026", 400, 100},
-                                  ayeshaFirst, ayesha, asad}));
+                                   {kDawood, "Dawood, 08/01/2026", 700, 700},
+                                   {kErum, "Erum, 09/01/2026", 400, 100},
+                                   ayeshaFirst,
+                                   ayesha,
+                                   asad}));
 
     // One day: both sums on that day alone.
     showAll_->setChecked(false);
     f->dtp_From->setDate(QDate(2026, 1, 20));
     f->dtp_To->setDate(QDate(2026, 1, 20));
     EXPECT_EQ(rows(f), (QList<Row>{{kAsad, "Asad, 01/12/2025", 600, 0},
-                                  {kAyesha, "Ayesha, 10/01/2026", 500, 100},
-                                  {kAyesha, "Ayesha, 20/01/2026", 500, 100},
-                                  {kAsad, "Asad, 20/01/2026", 600, 0}}));
+                                   {kAyesha, "Ayesha, 10/01/2026", 500, 100},
+                                   {kAyesha, "Ayesha, 20/01/2026", 500, 100},
+                                   {kAsad, "Asad, 20/01/2026", 600, 0}}));
 
     // No dates: every voucher and every treatment receipt.
     f->dtp_From->setEmpty();
     EXPECT_EQ(rows(f), (QList<Row>{{kAsad, "Asad, 01/12/2025", 1000, 0},
-                                  {kBina, "Bina, 20/12/2025", 800, 200},
-                                  {kAyesha, "Ayesha, 10/01/2026", 1500, 650},
-                                  {kAyesha, "Ayesha, 20/01/2026", 1500, 650},
-                                  {kAsad, "Asad, 20/01/2026", 1000, 0}}));
+                                   {kBina, "Bina, 20/12/2025", 800, 200},
+                                   {kAyesha, "Ayesha, 10/01/2026", 1500, 650},
+                                   {kAyesha, "Ayesha, 20/01/2026", 1500, 650},
+                                   {kAsad, "Asad, 20/01/2026", 1000, 0}}));
     delete f;
 }
 
@@ -181,7 +193,8 @@ TEST_F(TreatmentBalancesTest, TheCriteriaTextAndThePrintout) {
     const QList<Case> cases = {
         {false, false, jan1, jan31, " From: 01-Jan-2026 To 31-Jan-2026"},
         {false, false, jan31, jan31, "Dated: 31-Jan-2026"},
-        {true, true, jan1, jan31, "Session : 2026, Business Unit : Main Wing,  From: 01-Jan-2026 To 31-Jan-2026"},
+        {true, true, jan1, jan31,
+         "Session : 2026, Business Unit : Main Wing,  From: 01-Jan-2026 To 31-Jan-2026"},
         {false, true, jan31, jan31, "Business Unit : Main Wing, Dated: 31-Jan-2026"},
     };
     for (const Case& c : cases) {
@@ -205,11 +218,13 @@ TEST_F(TreatmentBalancesTest, TheCriteriaTextAndThePrintout) {
     QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
     const QString text = testsupport::shownPdfText(f->CRViewer);
-    for (const char* shown : {"City Hospital", "Patients Treatment Package Current Balance Report",
-                              "From: 01-Jan-2026 To 31-Jan-2026", "10 Ayesha, 10/01/2026 1,500.00 450.00 1,050.00",
-                              "10 Ayesha, 20/01/2026 1,500.00 450.00 1,050.00",
-                              "12 Asad, 01/12/2025 600.00 0.00 600.00", "Main Road, Kavrel"})
-        EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n" << text.toStdString();
+    for (const char* shown :
+         {"City Hospital", "Patients Treatment Package Current Balance Report",
+          "From: 01-Jan-2026 To 31-Jan-2026", "10 Ayesha, 10/01/2026 1,500.00 450.00 1,050.00",
+          "10 Ayesha, 20/01/2026 1,500.00 450.00 1,050.00",
+          "12 Asad, 01/12/2025 600.00 0.00 600.00", "Main Road, Kavrel"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n"
+                                                               << text.toStdString();
     // No total across the rows: the patients' totals repeat on each of their rows.
     EXPECT_FALSE(text.contains(QStringLiteral("4,200"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Bina")));

@@ -36,26 +36,38 @@ protected:
         if (HasFatalFailure())
             return;
         const qint64 doctors = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, ShowInReceipt, Discontinue) VALUES ('Doctors', 1, 0)"),
+            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, ShowInReceipt, Discontinue) "
+                           "VALUES ('Doctors', 1, 0)"),
             {}, QStringLiteral("SectorID"));
-        conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, SectorID, Discontinue, "
+        conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, "
+                                      "PartyTitle, SectorID, Discontinue, "
                                       "ShowIn) VALUES (?, 120007, 'Dr. Amna Riaz', ?, 0, 0), "
                                       "(?, 120008, 'Dr. Bilal Ahmed', ?, 0, 0)"),
                        {kAmna, doctors, kBilal, doctors});
-        conn().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, Discontinue) "
-                                      "VALUES (1, 'Morning', 0), (2, 'Evening', 0)"));
-        conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, EmployeeName, IsTech, Discontinue) "
-                                      "VALUES (?, 21, 'Zara Tech', 1, 0), (?, 22, 'Adnan Tech', 1, 0), "
-                                      "(23, 23, 'Aamir Clerk', 0, 0)"),
-                       {kFollowupZara, kFollowupAdnan});
-        conn().execute(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
-                                      "Discontinue, GID) VALUES (?, 30, 'Alpha Mills', 0, 2), (?, 31, 'Beta Bank', 0, 1)"),
-                       {kAlpha, kBeta});
-        for (const auto& [id, name, company] : {std::tuple{kFollowupAyesha, "Ayesha Khan", kAlpha},
-                                                std::tuple{kFollowupBina, "Bina Shah", kBeta}, std::tuple{kFollowupChand, "Chand Bibi", qint64(0)}})
-            conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Gender, Type, "
-                                          "PanelCompanyID) VALUES (?, ?, 1, 0, ?)"),
-                           {id, QString::fromLatin1(name), company});
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, Discontinue) "
+                           "VALUES (1, 'Morning', 0), (2, 'Evening', 0)"));
+        conn().execute(
+            QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, EmployeeName, IsTech, "
+                           "Discontinue) "
+                           "VALUES (?, 21, 'Zara Tech', 1, 0), (?, 22, 'Adnan Tech', 1, 0), "
+                           "(23, 23, 'Aamir Clerk', 0, 0)"),
+            {kFollowupZara, kFollowupAdnan});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
+                "Discontinue, GID) VALUES (?, 30, 'Alpha Mills', 0, 2), (?, 31, 'Beta Bank', 0, "
+                "1)"),
+            {kAlpha, kBeta});
+        for (const auto& [id, name, company] :
+             {std::tuple{kFollowupAyesha, "Ayesha Khan", kAlpha},
+              std::tuple{kFollowupBina, "Bina Shah", kBeta},
+              std::tuple{kFollowupChand, "Chand Bibi", qint64(0)}})
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Gender, Type, "
+                    "PanelCompanyID) VALUES (?, ?, 1, 0, ?)"),
+                {id, QString::fromLatin1(name), company});
         // Ayesha's older package, then her latest; Bina's one.
         addTreatment(kFollowupAyesha, QDate(2026, 1, 2), 20000, QStringLiteral("Old stone"));
         addTreatment(kFollowupAyesha, QDate(2026, 1, 2), 45000, QStringLiteral("Renal calculus"));
@@ -63,11 +75,15 @@ protected:
 
         // The follow-ups: number, date, patient, doctor, shift, operator, machine, follow-up
         // session or new, next visit.
-        followup(1, QDate(2026, 1, 10), kFollowupAyesha, kAmna, 1, kFollowupZara, 0, 0, QDate(2026, 1, 20));
-        followup(2, QDate(2026, 1, 20), kFollowupAyesha, kAmna, 2, kFollowupAdnan, 1, 1, QDate(2026, 2, 5));
+        followup(1, QDate(2026, 1, 10), kFollowupAyesha, kAmna, 1, kFollowupZara, 0, 0,
+                 QDate(2026, 1, 20));
+        followup(2, QDate(2026, 1, 20), kFollowupAyesha, kAmna, 2, kFollowupAdnan, 1, 1,
+                 QDate(2026, 2, 5));
         followup(3, kJan31, kFollowupAyesha, kBilal, 1, kFollowupZara, 2, 1, QDate(2026, 2, 10));
-        followup(4, QDate(2026, 1, 25), kFollowupAyesha, kAmna, 1, kFollowupZara, 3, 1, QDate(2026, 2, 1));
-        followup(5, QDate(2025, 12, 20), kFollowupAyesha, kAmna, 1, kFollowupZara, 0, 1, QDate(2026, 1, 1), 1);
+        followup(4, QDate(2026, 1, 25), kFollowupAyesha, kAmna, 1, kFollowupZara, 3, 1,
+                 QDate(2026, 2, 1));
+        followup(5, QDate(2025, 12, 20), kFollowupAyesha, kAmna, 1, kFollowupZara, 0, 1,
+                 QDate(2026, 1, 1), 1);
         followup(6, kJan31, kFollowupBina, kBilal, 2, kFollowupAdnan, 0, 1, QDate(2026, 2, 3));
         followup(7, QDate(2026, 1, 15), kFollowupChand, kAmna, 1, kFollowupZara, 2, 0, kJan31);
 
@@ -80,14 +96,18 @@ protected:
         addReceipt(kFollowupBina, kJan31, "REC", 3, 0, 200);
     }
 
-    void followup(qint64 number, const QDate& date, qint64 patient, qint64 party, qint64 shift, qint64 op, int machine,
-                  int litho, const QDate& next, qint64 session = 2) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientFollowupInfo (FollowupID, FollowupVNo, FollowupDate, "
-                                      "SessionID, ShiftID, PatientID, PartyID, FollowupNo, TokenNo, Litho, Contrast, "
-                                      "Remarks, Balance, NextDate, TimeIn, TimeOut, Machine, Operator, Pkg, TrDate, PkgO) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'ok', 0, ?, ?, ?, ?, ?, 45000, ?, 0)"),
-                       {number, number, date, session, shift, patient, party, number, number, litho, next,
-                        QDateTime(date, QTime(9, 0)), QDateTime(date, QTime(9, 45)), machine, op, QDate(2026, 1, 2)});
+    void followup(qint64 number, const QDate& date, qint64 patient, qint64 party, qint64 shift,
+                  qint64 op, int machine, int litho, const QDate& next, qint64 session = 2) {
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientFollowupInfo (FollowupID, FollowupVNo, FollowupDate, "
+                "SessionID, ShiftID, PatientID, PartyID, FollowupNo, TokenNo, Litho, Contrast, "
+                "Remarks, Balance, NextDate, TimeIn, TimeOut, Machine, Operator, Pkg, TrDate, "
+                "PkgO) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'ok', 0, ?, ?, ?, ?, ?, 45000, ?, 0)"),
+            {number, number, date, session, shift, patient, party, number, number, litho, next,
+             QDateTime(date, QTime(9, 0)), QDateTime(date, QTime(9, 45)), machine, op,
+             QDate(2026, 1, 2)});
     }
     frame::ReportWindow* open() {
         frame::ReportWindow* f = testsupport::openReport(treatments::FollowupReports());
@@ -103,7 +123,8 @@ protected:
         return f;
     }
     // Every filter back to none, the period From to To, the style chosen.
-    void reset(frame::ReportWindow* f, Style style, const QDate& from = kJan1, const QDate& to = kJan31) {
+    void reset(frame::ReportWindow* f, Style style, const QDate& from = kJan1,
+               const QDate& to = kJan31) {
         f->Cbo_Style->setCurrentIndex(style);
         for (QLineEdit* box : {patientBox_, partyBox_}) {
             box->setFocus();
@@ -167,7 +188,8 @@ TEST_F(FollowupReportsTest, FirstActivationAndTheStylesPeriod) {
     EXPECT_EQ(next_->text(), "Next Visit Date");
 
     // The user's choice of a style starts the period again.
-    for (const auto& [style, from] : {std::pair{B, kJan1}, std::pair{A, kJan31}, std::pair{C, kJan1}}) {
+    for (const auto& [style, from] :
+         {std::pair{B, kJan1}, std::pair{A, kJan31}, std::pair{C, kJan1}}) {
         f->dtp_From->setDate(QDate(2026, 1, 15));
         f->dtp_To->setDate(QDate(2026, 1, 20));
         f->Cbo_Style->setCurrentIndex(style);
@@ -203,12 +225,15 @@ TEST_F(FollowupReportsTest, TheDetailsFiguresPerPatient) {
     for (int i = 0; i < rs.fieldCount(); ++i)
         columns << rs.fieldName(i).toLower();
     EXPECT_EQ(columns.join(QLatin1Char(',')),
-              QStringLiteral("FollowupID,FollowupVNo,FollowupDate,PatientID,PatientName,DoneLitho,Gender,NICNo,PhoneNo,"
-                             "Address,TrDate,Diagnosis,PkgO,Pkg,Recp,FollowupNo,Litho,Contrast,NextDate,Remarks,Balance,"
+              QStringLiteral("FollowupID,FollowupVNo,FollowupDate,PatientID,PatientName,DoneLitho,"
+                             "Gender,NICNo,PhoneNo,"
+                             "Address,TrDate,Diagnosis,PkgO,Pkg,Recp,FollowupNo,Litho,Contrast,"
+                             "NextDate,Remarks,Balance,"
                              "Timein,TimeOut,Machine,Operator")
                   .toLower());
     EXPECT_EQ(rs.integer(QStringLiteral("FollowupVNo")), 3);
-    EXPECT_EQ(rs.integer(QStringLiteral("DoneLitho")), 3); // 1, 2 and last year's 5; 4 was a discharge
+    EXPECT_EQ(rs.integer(QStringLiteral("DoneLitho")),
+              3); // 1, 2 and last year's 5; 4 was a discharge
     EXPECT_EQ(rs.integer(QStringLiteral("PhoneNo")), 1);
     EXPECT_DOUBLE_EQ(rs.value(QStringLiteral("Recp")).toDouble(), 500);
     EXPECT_EQ(rs.text(QStringLiteral("Machine")), QStringLiteral("L.N.D"));
@@ -226,8 +251,8 @@ TEST_F(FollowupReportsTest, TheDetailsFiguresPerPatient) {
     typeKeys(patientBox_, QString::number(kFollowupAyesha));
     QStringList machines;
     for (rs = run(f); !rs.eof(); rs.moveNext())
-        machines << QString::number(rs.integer(QStringLiteral("FollowupVNo"))) + QStringLiteral(":") +
-                        rs.text(QStringLiteral("Machine"));
+        machines << QString::number(rs.integer(QStringLiteral("FollowupVNo"))) +
+                        QStringLiteral(":") + rs.text(QStringLiteral("Machine"));
     EXPECT_EQ(machines, QStringList({"1:01", "2: 02", "4:Discharged", "3:L.N.D"}));
     // The chosen patient's receipts of the period on each of his rows.
     EXPECT_DOUBLE_EQ(run(f).value(QStringLiteral("Recp")).toDouble(), 1500);
@@ -253,28 +278,53 @@ TEST_F(FollowupReportsTest, EachFilterNarrowsEachStyle) {
         QList<qint64> ofAyesha; // Style B, with Ayesha chosen besides
         QStringList summary;
     } cases[] = {
-        {"nothing", [] {}, {1, 7, 2, 4, 3, 6}, {1, 2, 4, 3},
+        {"nothing",
+         [] {},
+         {1, 7, 2, 4, 3, 6},
+         {1, 2, 4, 3},
          {"10 - Ayesha Khan = 4", "11 - Bina Shah = 1", "12 - Chand Bibi = 1"}},
-        {"party by its code", [this] { typeKeys(partyBox_, QStringLiteral("120008")); }, {3, 6}, {3},
+        {"party by its code",
+         [this] { typeKeys(partyBox_, QStringLiteral("120008")); },
+         {3, 6},
+         {3},
          {"10 - Ayesha Khan = 1", "11 - Bina Shah = 1"}},
-        {"operator", [this] { operator_->setBoundText(QString::number(kFollowupAdnan)); }, {2, 6}, {2},
+        {"operator",
+         [this] { operator_->setBoundText(QString::number(kFollowupAdnan)); },
+         {2, 6},
+         {2},
          {"10 - Ayesha Khan = 1", "11 - Bina Shah = 1"}},
-        {"shift", [this] { choose(shift_, QStringLiteral("Morning")); }, {1, 7, 4, 3}, {1, 4, 3},
+        {"shift",
+         [this] { choose(shift_, QStringLiteral("Morning")); },
+         {1, 7, 4, 3},
+         {1, 4, 3},
          {"10 - Ayesha Khan = 3", "12 - Chand Bibi = 1"}},
-        {"new sessions", [this] { type_->setCurrentIndex(1); }, {1, 7}, {1, 2, 4, 3},
+        {"new sessions",
+         [this] { type_->setCurrentIndex(1); },
+         {1, 7},
+         {1, 2, 4, 3},
          {"10 - Ayesha Khan = 4", "11 - Bina Shah = 1", "12 - Chand Bibi = 1"}},
-        {"follow-up sessions", [this] { type_->setCurrentIndex(2); }, {2, 4, 3, 6}, {1, 2, 4, 3},
+        {"follow-up sessions",
+         [this] { type_->setCurrentIndex(2); },
+         {2, 4, 3, 6},
+         {1, 2, 4, 3},
          {"10 - Ayesha Khan = 4", "11 - Bina Shah = 1", "12 - Chand Bibi = 1"}},
-        {"machine", [this] { machine_->setCurrentText(QStringLiteral("LITHO NOT DONE")); }, {7, 3}, {1, 2, 4, 3},
+        {"machine",
+         [this] { machine_->setCurrentText(QStringLiteral("LITHO NOT DONE")); },
+         {7, 3},
+         {1, 2, 4, 3},
          {"10 - Ayesha Khan = 4", "11 - Bina Shah = 1", "12 - Chand Bibi = 1"}},
-        {"panel group", [this] { choose(group_, QStringLiteral("Indoor Panel")); }, {1, 2, 4, 3}, {1, 2, 4, 3},
+        {"panel group",
+         [this] { choose(group_, QStringLiteral("Indoor Panel")); },
+         {1, 2, 4, 3},
+         {1, 2, 4, 3},
          {"10 - Ayesha Khan = 4"}},
         {"panel company",
          [this] {
              choose(group_, QStringLiteral("Private (Hospital Rate)"));
              company_->setBoundText(QString::number(kBeta));
          },
-         {6}, {},
+         {6},
+         {},
          {"11 - Bina Shah = 1"}},
     };
     for (const auto& c : cases) {
@@ -316,7 +366,8 @@ TEST_F(FollowupReportsTest, TheCriteriaTextNamesOnlyWhatTheStyleApplies) {
              typeKeys(patientBox_, QString::number(kFollowupAyesha));
              typeKeys(partyBox_, QStringLiteral("120008"));
          },
-         "Pt.ID - Name: 10 - Ayesha Khan, Doctor: Dr. Bilal Ahmed,  From: 01-Jan-2026 To 31-Jan-2026"},
+         "Pt.ID - Name: 10 - Ayesha Khan, Doctor: Dr. Bilal Ahmed,  From: 01-Jan-2026 To "
+         "31-Jan-2026"},
         {"every other filter", A, kJan31,
          [this] {
              operator_->setBoundText(QString::number(kFollowupZara));
@@ -326,7 +377,8 @@ TEST_F(FollowupReportsTest, TheCriteriaTextNamesOnlyWhatTheStyleApplies) {
              choose(group_, QStringLiteral("Private (Hospital Rate)"));
              company_->setBoundText(QString::number(kBeta));
          },
-         "Operator: Zara Tech, LITHO NOT DONE, Type: New Patients, Shift: Evening, Panel: Beta Bank, Dated: 31-Jan-2026"},
+         "Operator: Zara Tech, LITHO NOT DONE, Type: New Patients, Shift: Evening, Panel: Beta "
+         "Bank, Dated: 31-Jan-2026"},
         {"style B leaves the machine and type out", B, kJan31,
          [this] {
              typeKeys(patientBox_, QString::number(kFollowupAyesha));
@@ -334,8 +386,8 @@ TEST_F(FollowupReportsTest, TheCriteriaTextNamesOnlyWhatTheStyleApplies) {
              type_->setCurrentIndex(2);
          },
          "Pt.ID - Name: 10 - Ayesha Khan, Dated: 31-Jan-2026"},
-        {"style C too", C, kJan31, [this] { machine_->setCurrentText(QStringLiteral("Machine 2")); },
-         "Dated: 31-Jan-2026"},
+        {"style C too", C, kJan31,
+         [this] { machine_->setCurrentText(QStringLiteral("Machine 2")); }, "Dated: 31-Jan-2026"},
     };
     for (const auto& c : cases) {
         reset(f, c.style, c.from, kJan31);
@@ -351,7 +403,8 @@ TEST_F(FollowupReportsTest, ShowAndThePrintouts) {
     auto* f = open();
     reset(f, B);
     QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
-    EXPECT_EQ(messages().texts(), QStringList{"Please Select a valid Patient to view its ledger..."});
+    EXPECT_EQ(messages().texts(),
+              QStringList{"Please Select a valid Patient to view its ledger..."});
     EXPECT_TRUE(f->CRViewer->rendered().text().isEmpty());
     EXPECT_TRUE(f->cmd_Show->isEnabled());
 
@@ -360,13 +413,18 @@ TEST_F(FollowupReportsTest, ShowAndThePrintouts) {
         const char* layout;
         QStringList shown;
     } cases[] = {
-        {A, "rpt_FollowupDetail",
-         {"Patients Followups Detail Report", "Ayesha Khan", "L.N.D", "Discharged", "Zara Tech", "Adnan Tech",
-          "1,500.00", "Follow-ups: 6"}},
-        {B, "rpt_FollowupByPatient",
-         {"Patient Wise Followups Report", "Pt.ID - Name: 10 - Ayesha Khan", "Renal calculus", "45,000.00"}},
-        {C, "rpt_FollowupSummary",
-         {"Patients Followups Summary Report", "10 - Ayesha Khan 4", "11 - Bina Shah 1", "Total (3 patients) 6"}},
+        {A,
+         "rpt_FollowupDetail",
+         {"Patients Followups Detail Report", "Ayesha Khan", "L.N.D", "Discharged", "Zara Tech",
+          "Adnan Tech", "1,500.00", "Follow-ups: 6"}},
+        {B,
+         "rpt_FollowupByPatient",
+         {"Patient Wise Followups Report", "Pt.ID - Name: 10 - Ayesha Khan", "Renal calculus",
+          "45,000.00"}},
+        {C,
+         "rpt_FollowupSummary",
+         {"Patients Followups Summary Report", "10 - Ayesha Khan 4", "11 - Bina Shah 1",
+          "Total (3 patients) 6"}},
     };
     for (const auto& c : cases) {
         reset(f, c.style);
@@ -378,7 +436,8 @@ TEST_F(FollowupReportsTest, ShowAndThePrintouts) {
         EXPECT_EQ(f->CRViewer->ReportSource().layoutName(), QLatin1String(c.layout));
         const QString text = testsupport::shownPdfText(f->CRViewer);
         for (const QString& part : c.shown + QStringList{"City Hospital", "Main Road, Kavrel"})
-            EXPECT_TRUE(text.contains(part)) << c.layout << ": " << part.toStdString() << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(part)) << c.layout << ": " << part.toStdString() << "\n"
+                                             << text.toStdString();
     }
     // Nothing found: an empty report, no message.
     reset(f, A, QDate(2026, 1, 30), QDate(2026, 1, 30));

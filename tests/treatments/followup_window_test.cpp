@@ -40,38 +40,48 @@ protected:
         if (HasFatalFailure())
             return;
         testsupport::grantRights(conn(), {kFollowupMenuKey}, testsupport::kAllRights);
-        conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, EmployeeName, IsTech, Discontinue) "
-                                      "VALUES (?, 21, 'Zara Tech', 1, 0), (?, 22, 'Adnan Tech', 1, 0), "
-                                      "(?, 23, 'Aamir Clerk', 0, 0)"),
-                       {kZara, kAdnan, kClerk});
+        conn().execute(
+            QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, EmployeeName, IsTech, "
+                           "Discontinue) "
+                           "VALUES (?, 21, 'Zara Tech', 1, 0), (?, 22, 'Adnan Tech', 1, 0), "
+                           "(?, 23, 'Aamir Clerk', 0, 0)"),
+            {kZara, kAdnan, kClerk});
     }
 
     // A stored follow-up; its key.
     qint64 addFollowup(qint64 number, const QDate& date, qint64 token, qint64 patient = kPatient,
-                       qint64 session = kSession, qint64 followupNo = 1, double pkg = 30000, double pkgO = 5000,
-                       int readOnly = 0) {
+                       qint64 session = kSession, qint64 followupNo = 1, double pkg = 30000,
+                       double pkgO = 5000, int readOnly = 0) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_PatientFollowupInfo (FollowupVNo, FollowupDate, SessionID, ShiftID, "
-                           "PatientID, PartyID, FollowupNo, TokenNo, Litho, Contrast, Remarks, Balance, ReadOnly, "
-                           "LoginID, NextDate, TimeIn, TimeOut, Machine, Operator, Pkg, TrDate, PkgO) "
-                           "VALUES (?, ?, ?, 2, ?, ?, ?, ?, 1, 0, 'stored', 1200, ?, 4, ?, ?, ?, 1, ?, ?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO data_PatientFollowupInfo (FollowupVNo, FollowupDate, SessionID, "
+                "ShiftID, "
+                "PatientID, PartyID, FollowupNo, TokenNo, Litho, Contrast, Remarks, Balance, "
+                "ReadOnly, "
+                "LoginID, NextDate, TimeIn, TimeOut, Machine, Operator, Pkg, TrDate, PkgO) "
+                "VALUES (?, ?, ?, 2, ?, ?, ?, ?, 1, 0, 'stored', 1200, ?, 4, ?, ?, ?, 1, ?, ?, ?, "
+                "?)"),
             {number, date, session, patient, kDoctor, followupNo, token, readOnly, date.addDays(7),
-             QDateTime(QDate(2024, 1, 5), QTime(9, 30)), QDateTime(QDate(2024, 1, 5), QTime(10, 15)), kZara, pkg,
-             QDate(2024, 1, 2), pkgO},
+             QDateTime(QDate(2024, 1, 5), QTime(9, 30)),
+             QDateTime(QDate(2024, 1, 5), QTime(10, 15)), kZara, pkg, QDate(2024, 1, 2), pkgO},
             QStringLiteral("FollowupID"));
     }
     void addTreatment(qint64 patient, double package, const QString& diagnosis) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
-                                      "PatientID, PartyID, TotalPackage, Diagnosis, Type) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, 'TREATMENT')"),
-                       {++treatmentNo_, today, kSession, patient, kDoctor, package, diagnosis});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
+                "PatientID, PartyID, TotalPackage, Diagnosis, Type) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, 'TREATMENT')"),
+            {++treatmentNo_, today, kSession, patient, kDoctor, package, diagnosis});
     }
     // An unpaid income receipt: the patient's credit.
     void addReceipt(qint64 patient, double amount) {
-        conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
-                                      "ReceiptTypeID, Amount, TotalAmount, Paid, Type, OPD) "
-                                      "VALUES (?, ?, ?, ?, 3, ?, ?, 0, 'REC', 0)"),
-                       {today, ++receiptNo_, kSession, patient, amount, amount});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+                "ReceiptTypeID, Amount, TotalAmount, Paid, Type, OPD) "
+                "VALUES (?, ?, ?, ?, 3, ?, ?, 0, 'REC', 0)"),
+            {today, ++receiptNo_, kSession, patient, amount, amount});
     }
 
     frm_PatientsFollowupInfo* open() { return openWindow<frm_PatientsFollowupInfo>(); }
@@ -87,7 +97,9 @@ protected:
         ASSERT_TRUE(messages().texts().isEmpty()) << shownMessages().toStdString();
         ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
     }
-    db::RecordSet newest() { return newestOf(QStringLiteral("data_PatientFollowupInfo"), QStringLiteral("FollowupID")); }
+    db::RecordSet newest() {
+        return newestOf(QStringLiteral("data_PatientFollowupInfo"), QStringLiteral("FollowupID"));
+    }
     int count() { return countOf(QStringLiteral("data_PatientFollowupInfo")); }
 
     int treatmentNo_ = 0;
@@ -95,7 +107,8 @@ protected:
 };
 
 TEST_F(FollowupWindowTest, AnEmptySessionAndWhatNewProposes) {
-    addFollowup(9, today, 4, kPatient, kOldSession); // another session's is not browsed, nor counted
+    addFollowup(9, today, 4, kPatient,
+                kOldSession); // another session's is not browsed, nor counted
     auto* f = open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Patients Followup Information"));
     EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record:0/0"));
@@ -108,7 +121,8 @@ TEST_F(FollowupWindowTest, AnEmptySessionAndWhatNewProposes) {
     // The technicians only, the first by name chosen.
     EXPECT_EQ(f->dbc_Operator->count(), 2);
     EXPECT_EQ(f->dbc_Operator->boundId(), kAdnan);
-    EXPECT_EQ(testsupport::field<QDateTimeEdit>(f, "dtp_TimeIn")->displayFormat(), QStringLiteral("hh:mm"));
+    EXPECT_EQ(testsupport::field<QDateTimeEdit>(f, "dtp_TimeIn")->displayFormat(),
+              QStringLiteral("hh:mm"));
 
     click(f->cmd_New);
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
@@ -123,13 +137,14 @@ TEST_F(FollowupWindowTest, AnEmptySessionAndWhatNewProposes) {
     EXPECT_EQ(QApplication::focusWidget(), f->txt_PatientID);
     EXPECT_FALSE(f->cmd_Search->isEnabled());
     // The patient's details are shown, never typed; the token is never typed.
-    for (QWidget* w : std::initializer_list<QWidget*>{f->txt_Age, f->Cbo_Gender, f->txt_NICNo, f->txt_Phone,
-                                                      f->txt_Address, f->txt_TokenNo, f->dbc_Session})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f->txt_Age, f->Cbo_Gender, f->txt_NICNo, f->txt_Phone,
+                                         f->txt_Address, f->txt_TokenNo, f->dbc_Session})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    for (QWidget* w : std::initializer_list<QWidget*>{f->txt_PatientID, f->dbc_Patient, f->dbc_Accountof,
-                                                      f->txt_Balance, f->txt_FollowupNo, f->Chk_Litho, f->Cbo_Machine,
-                                                      f->dbc_Operator, testsupport::field<QDateTimeEdit>(f, "dtp_TimeIn"),
-                                                      f->dtp_TrDate, f->txt_Pkg})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             f->txt_PatientID, f->dbc_Patient, f->dbc_Accountof, f->txt_Balance, f->txt_FollowupNo,
+             f->Chk_Litho, f->Cbo_Machine, f->dbc_Operator,
+             testsupport::field<QDateTimeEdit>(f, "dtp_TimeIn"), f->dtp_TrDate, f->txt_Pkg})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     // Enter in the remarks goes on to Save without a line break.
     f->txt_Remarks->setFocus();
@@ -153,10 +168,11 @@ TEST_F(FollowupWindowTest, ThePatientsLookUpInANewFollowup) {
     const struct {
         const char* name;
         qint64 patient;
-        const char* balance, *pkg, *pkgO, *followupNo;
+        const char *balance, *pkg, *pkgO, *followupNo;
         QDate trDate;
     } cases[] = {
-        {"an earlier session's follow-up", kPatient, "0.00", "40,000.00", "7,000.00", "1", QDate(2024, 1, 2)},
+        {"an earlier session's follow-up", kPatient, "0.00", "40,000.00", "7,000.00", "1",
+         QDate(2024, 1, 2)},
         {"no follow-up yet", kSecond, "-500.00", "0", "0", "1", QDate::currentDate()},
         {"an unregistered number", 999, "0", "0", "0", "1", QDate::currentDate()},
     };
@@ -165,9 +181,11 @@ TEST_F(FollowupWindowTest, ThePatientsLookUpInANewFollowup) {
         click(f->cmd_New);
         choosePatient(f, c.patient);
         EXPECT_EQ(f->txt_Balance->text(), QLatin1String(c.balance)) << c.name;
-        EXPECT_EQ(f->txt_Pkg->text().remove(QLatin1Char(',')), QString::fromLatin1(c.pkg).remove(QLatin1Char(',')))
+        EXPECT_EQ(f->txt_Pkg->text().remove(QLatin1Char(',')),
+                  QString::fromLatin1(c.pkg).remove(QLatin1Char(',')))
             << c.name;
-        EXPECT_EQ(f->txt_PkgO->text().remove(QLatin1Char(',')), QString::fromLatin1(c.pkgO).remove(QLatin1Char(',')))
+        EXPECT_EQ(f->txt_PkgO->text().remove(QLatin1Char(',')),
+                  QString::fromLatin1(c.pkgO).remove(QLatin1Char(',')))
             << c.name;
         EXPECT_EQ(f->txt_FollowupNo->text(), QLatin1String(c.followupNo)) << c.name;
         EXPECT_EQ(f->dtp_TrDate->date(), c.trDate) << c.name;
@@ -193,8 +211,10 @@ TEST_F(FollowupWindowTest, WhatTheSaveStores) {
     testsupport::field<QCheckBox>(f, "Chk_Contrast")->setChecked(true);
     f->Cbo_Machine->setCurrentIndex(2);
     f->dbc_Operator->setBoundText(QString::number(kZara));
-    testsupport::field<QDateTimeEdit>(f, "dtp_TimeIn")->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(8, 5)));
-    testsupport::field<QDateTimeEdit>(f, "dtp_TimeOut")->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(9, 40)));
+    testsupport::field<QDateTimeEdit>(f, "dtp_TimeIn")
+        ->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(8, 5)));
+    testsupport::field<QDateTimeEdit>(f, "dtp_TimeOut")
+        ->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(9, 40)));
     testsupport::field<ui::DateBox>(f, "dtp_NextDate")->setDate(today.addDays(14));
     typeInto(f->txt_Pkg, QStringLiteral("35000"));
     typeInto(f->txt_FollowupNo, QStringLiteral("3"));
@@ -224,12 +244,16 @@ TEST_F(FollowupWindowTest, WhatTheSaveStores) {
     EXPECT_EQ(r.integer(QStringLiteral("LoginID")), 1);
     EXPECT_FALSE(r.text(QStringLiteral("HostName")).isEmpty());
     // The patient register is only read.
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PhoneNo FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient})
-                  .toString(),
-              QStringLiteral("0300-1234567"));
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT PhoneNo FROM gen_PatientsInfo WHERE PatientID = ?"),
+                    {kPatient})
+            .toString(),
+        QStringLiteral("0300-1234567"));
     // Shown back as stored; New keeps shift, doctor and operator.
     EXPECT_EQ(f->Cbo_Machine->currentText(), QStringLiteral("LITHO NOT DONE"));
-    EXPECT_EQ(testsupport::field<QDateTimeEdit>(f, "dtp_TimeIn")->dateTime(), QDateTime(QDate(2024, 3, 1), QTime(8, 5)));
+    EXPECT_EQ(testsupport::field<QDateTimeEdit>(f, "dtp_TimeIn")->dateTime(),
+              QDateTime(QDate(2024, 3, 1), QTime(8, 5)));
     click(f->cmd_New);
     EXPECT_EQ(f->dbc_Operator->boundId(), kZara);
     EXPECT_EQ(f->dbc_Accountof->boundId(), kDoctor);
@@ -241,10 +265,12 @@ TEST_F(FollowupWindowTest, ChecksInOrder) {
     auto* f = open();
     QList<CheckCase<frm_PatientsFollowupInfo>> cases = leadingChecks<frm_PatientsFollowupInfo>();
     cases += QList<CheckCase<frm_PatientsFollowupInfo>>{
-        {"no doctor", [](auto* w) { w->dbc_Accountof->clearChoice(); }, "On Account of ( Doctor Name ) is missing..."},
+        {"no doctor", [](auto* w) { w->dbc_Accountof->clearChoice(); },
+         "On Account of ( Doctor Name ) is missing..."},
         {"no follow-up number", [](auto* w) { typeInto(w->txt_FollowupNo, QStringLiteral(" ")); },
          "Invalid or Missing Followup No..."},
-        {"follow-up number not a number", [](auto* w) { typeInto(w->txt_FollowupNo, QStringLiteral("abc")); },
+        {"follow-up number not a number",
+         [](auto* w) { typeInto(w->txt_FollowupNo, QStringLiteral("abc")); },
          "Invalid or Missing Followup No..."},
         {"follow-up number 0", [](auto* w) { typeInto(w->txt_FollowupNo, QStringLiteral("0")); },
          "Invalid or Missing Followup No..."},
@@ -296,10 +322,13 @@ TEST_F(FollowupWindowTest, TokensRestartEachDayAndAreTakenAgainAtTheSave) {
         conn().settings(),
         [&](db::Connection& c) {
             LockDocumentNumbers(c, QStringLiteral("data_PatientFollowupInfo"), QString(), kSession);
-            LockDocumentNumbers(c, QStringLiteral("data_PatientFollowupInfo"), QStringLiteral("TOKEN"), kSession);
-            c.execute(QStringLiteral("INSERT INTO data_PatientFollowupInfo (FollowupVNo, FollowupDate, SessionID, "
-                                     "PatientID, FollowupNo, TokenNo) VALUES (?, ?, ?, ?, 1, 1)"),
-                      {vno, today, kSession, kPatient});
+            LockDocumentNumbers(c, QStringLiteral("data_PatientFollowupInfo"),
+                                QStringLiteral("TOKEN"), kSession);
+            c.execute(
+                QStringLiteral(
+                    "INSERT INTO data_PatientFollowupInfo (FollowupVNo, FollowupDate, SessionID, "
+                    "PatientID, FollowupNo, TokenNo) VALUES (?, ?, ?, ?, 1, 1)"),
+                {vno, today, kSession, kPatient});
         },
         [&] { save(f); });
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
@@ -330,7 +359,8 @@ TEST_F(FollowupWindowTest, UpdateKeepsTheTokenUnlessTheDayMoves) {
     EXPECT_EQ(f->txt_FollowupNo->text(), QStringLiteral("1"));
     testsupport::field<QDateTimeEdit>(f, "dtp_TimeIn")->setTime(QTime(11, 0));
     save(f);
-    db::RecordSet r = conn().query(QStringLiteral("SELECT * FROM data_PatientFollowupInfo WHERE FollowupID = ?"), {key});
+    db::RecordSet r = conn().query(
+        QStringLiteral("SELECT * FROM data_PatientFollowupInfo WHERE FollowupID = ?"), {key});
     EXPECT_EQ(r.integer(QStringLiteral("TokenNo")), 2);
     EXPECT_EQ(r.integer(QStringLiteral("PatientID")), kSecond);
     EXPECT_DOUBLE_EQ(r.value(QStringLiteral("Balance")).toDouble(), -800);
@@ -340,7 +370,8 @@ TEST_F(FollowupWindowTest, UpdateKeepsTheTokenUnlessTheDayMoves) {
     click(f->cmd_Edit);
     f->dtp_Date->setDate(today.addDays(-1));
     save(f);
-    r = conn().query(QStringLiteral("SELECT * FROM data_PatientFollowupInfo WHERE FollowupID = ?"), {key});
+    r = conn().query(QStringLiteral("SELECT * FROM data_PatientFollowupInfo WHERE FollowupID = ?"),
+                     {key});
     EXPECT_EQ(r.integer(QStringLiteral("TokenNo")), 5); // yesterday's next
     EXPECT_EQ(r.date(QStringLiteral("FollowupDate")), today.addDays(-1));
     EXPECT_EQ(r.integer(QStringLiteral("FollowupVNo")), 3);
@@ -348,7 +379,8 @@ TEST_F(FollowupWindowTest, UpdateKeepsTheTokenUnlessTheDayMoves) {
     // A follow-up deleted at another workstation is not written again.
     messages().answerYes();
     click(f->cmd_Edit);
-    conn().execute(QStringLiteral("DELETE FROM data_PatientFollowupInfo WHERE FollowupID = ?"), {key});
+    conn().execute(QStringLiteral("DELETE FROM data_PatientFollowupInfo WHERE FollowupID = ?"),
+                   {key});
     messages().clear();
     click(f->cmd_New);
     EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
@@ -358,7 +390,8 @@ TEST_F(FollowupWindowTest, UpdateKeepsTheTokenUnlessTheDayMoves) {
 TEST_F(FollowupWindowTest, TheReadOnlyAndBackDateLocks) {
     for (const LockCase& c : kLockCases) {
         conn().execute(QStringLiteral("DELETE FROM data_PatientFollowupInfo"));
-        addFollowup(1, today.addDays(-c.daysBack), 1, kPatient, kSession, 1, 30000, 5000, c.readOnly);
+        addFollowup(1, today.addDays(-c.daysBack), 1, kPatient, kSession, 1, 30000, 5000,
+                    c.readOnly);
         gModifyBackDateVouchers = c.backDates;
         auto* f = open();
         EXPECT_EQ(f->cmd_Edit->isEnabled(), c.mayChange) << c.name;
@@ -373,7 +406,8 @@ TEST_F(FollowupWindowTest, BothPrints) {
     addTreatment(kPatient, 20000, QStringLiteral("Old stone"));
     addTreatment(kPatient, 45000, QStringLiteral("Renal calculus"));
     addFollowup(1, today.addDays(-1), 1);
-    conn().execute(QStringLiteral("UPDATE data_PatientFollowupInfo SET Machine = 2, Litho = 0 WHERE FollowupVNo = 1"));
+    conn().execute(QStringLiteral(
+        "UPDATE data_PatientFollowupInfo SET Machine = 2, Litho = 0 WHERE FollowupVNo = 1"));
     addFollowup(2, today, 1, kSecond);
     auto* f = open();
     f->MovePrevious();
@@ -387,12 +421,15 @@ TEST_F(FollowupWindowTest, BothPrints) {
     QStringList columns;
     for (int i = 0; i < rows.fieldCount(); ++i)
         columns << rows.fieldName(i).toLower();
-    EXPECT_EQ(columns.join(QLatin1Char(',')),
-              QStringLiteral("FollowupID,FollowupVNo,FollowupDate,NextDate,PatientID,PatientName,Age,Gender,NICNo,"
-                             "PhoneNo,Address,PartyTitle,ReceiptTypeTitle,CopyRemarks,TotalPackage,TotalCredit,Ending,"
-                             "LoginID,EntryDateTime,ModifyID,ModifyDateTime,Remarks,String1,String2,String3,String4,"
-                             "FollowupNo,Litho,Contrast")
-                  .toLower());
+    EXPECT_EQ(
+        columns.join(QLatin1Char(',')),
+        QStringLiteral(
+            "FollowupID,FollowupVNo,FollowupDate,NextDate,PatientID,PatientName,Age,Gender,NICNo,"
+            "PhoneNo,Address,PartyTitle,ReceiptTypeTitle,CopyRemarks,TotalPackage,TotalCredit,"
+            "Ending,"
+            "LoginID,EntryDateTime,ModifyID,ModifyDateTime,Remarks,String1,String2,String3,String4,"
+            "FollowupNo,Litho,Contrast")
+            .toLower());
     QStringList copies;
     for (; !rows.eof(); rows.moveNext()) {
         copies << rows.text(QStringLiteral("CopyRemarks"));
@@ -400,7 +437,8 @@ TEST_F(FollowupWindowTest, BothPrints) {
         EXPECT_EQ(rows.text(QStringLiteral("NICNo")), QStringLiteral("LITHO NOT DONE"));
         EXPECT_EQ(rows.text(QStringLiteral("PhoneNo")), QStringLiteral("Zara Tech"));
         EXPECT_EQ(rows.text(QStringLiteral("PartyTitle")), QStringLiteral("TOKEN NO # 1"));
-        EXPECT_EQ(rows.text(QStringLiteral("ReceiptTypeTitle")), QStringLiteral("New Litho Session # 1"));
+        EXPECT_EQ(rows.text(QStringLiteral("ReceiptTypeTitle")),
+                  QStringLiteral("New Litho Session # 1"));
         EXPECT_EQ(rows.text(QStringLiteral("Remarks")), QStringLiteral("Renal calculus, stored"));
         EXPECT_TRUE(rows.value(QStringLiteral("ModifyID")).isNull());
     }
@@ -412,9 +450,10 @@ TEST_F(FollowupWindowTest, BothPrints) {
     EXPECT_EQ(shown.first()->Temp.layoutName(), QStringLiteral("rpt_FollowupVoucher"));
     QString text = shown.first()->Temp.text();
     const QString audit = QStringLiteral("Entry ID# : 4, ");
-    for (const char* part : {"CITY HOSPITAL", "Patient Followup Voucher", "Customer Copy", "Dept. Copy", "Record Copy",
-                             "TOKEN NO # 1", "New Litho Session # 1", "LITHO NOT DONE", "Zara Tech", "45,000.00",
-                             "Renal calculus, stored", "Litho Tech:", "Bal. Amount :-", "Main Road, Kavrel"})
+    for (const char* part :
+         {"CITY HOSPITAL", "Patient Followup Voucher", "Customer Copy", "Dept. Copy", "Record Copy",
+          "TOKEN NO # 1", "New Litho Session # 1", "LITHO NOT DONE", "Zara Tech", "45,000.00",
+          "Renal calculus, stored", "Litho Tech:", "Bal. Amount :-", "Main Road, Kavrel"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(audit)) << text.toStdString();
     delete shown.first();
@@ -424,7 +463,8 @@ TEST_F(FollowupWindowTest, BothPrints) {
     job = f->printJob();
     rows = conn().query(job->sql, job->params);
     EXPECT_EQ(rows.text(QStringLiteral("Remarks")), QStringLiteral("stored"));
-    EXPECT_EQ(rows.text(QStringLiteral("ReceiptTypeTitle")), QStringLiteral("Followup Litho Session # 1"));
+    EXPECT_EQ(rows.text(QStringLiteral("ReceiptTypeTitle")),
+              QStringLiteral("Followup Litho Session # 1"));
 
     // Style-2, of every patient and of the one chosen.
     f->Cbo_PrintStyle->setCurrentIndex(1);
@@ -433,7 +473,8 @@ TEST_F(FollowupWindowTest, BothPrints) {
     rows = conn().query(job->sql, job->params);
     EXPECT_EQ(rows.recordCount(), 2);
     EXPECT_EQ(rows.integer(QStringLiteral("PatientID")), kSecond); // newest first
-    EXPECT_EQ(job->parameters.value(1).toString(), QStringLiteral("Dated: ") + ui::formatDate(today));
+    EXPECT_EQ(job->parameters.value(1).toString(),
+              QStringLiteral("Dated: ") + ui::formatDate(today));
     f->dbc_Patient->setBoundText(QString::number(kPatient));
     job = f->printJob();
     rows = conn().query(job->sql, job->params);
@@ -446,8 +487,9 @@ TEST_F(FollowupWindowTest, BothPrints) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first()->Temp.layoutName(), QStringLiteral("rpt_FollowupByPatient"));
     text = shown.first()->Temp.text();
-    for (const char* part : {"City Hospital", "Patient Followup Voucher", "ID-Name : 10 - Ayesha Khan", "Ayesha Khan",
-                             "Renal calculus", "45,000.00", "1,200.00"})
+    for (const char* part :
+         {"City Hospital", "Patient Followup Voucher", "ID-Name : 10 - Ayesha Khan", "Ayesha Khan",
+          "Renal calculus", "45,000.00", "1,200.00"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Chand Bibi")));
     delete shown.first();

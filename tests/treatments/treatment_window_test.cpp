@@ -1,9 +1,9 @@
 // The treatment package voucher driven offscreen: an empty session, New and what it carries over,
 // the checks in their order with the package and date edges, the patient written back with the
 // voucher, the locks and rights, numbers taken again at the save, Go, Delete, and the print.
-#include "WindowDriving.h"
 #include "OtherWorkstation.h"
 #include "TreatmentFixture.h"
+#include "WindowDriving.h"
 
 #include "platform/db/RecordSet.h"
 #include "platform/report/PrintRoutine.h"
@@ -37,20 +37,28 @@ protected:
             return;
         grant(testsupport::kAllRights);
     }
-    void grant(const QString& words) { testsupport::grantRights(conn(), {kTreatmentMenuKey}, words); }
+    void grant(const QString& words) {
+        testsupport::grantRights(conn(), {kTreatmentMenuKey}, words);
+    }
 
     // A stored voucher of the session, dated `date`; its key.
-    qint64 addVoucher(qint64 number, const QDate& date, qint64 session = kSession, int readOnly = 0) {
+    qint64 addVoucher(qint64 number, const QDate& date, qint64 session = kSession,
+                      int readOnly = 0) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, ShiftID, "
-                           "PatientID, PartyID, TotalPackage, Diagnosis, Investigations, Treatment, Remarks, Type, "
-                           "ReadOnly, LoginID) VALUES (?, ?, ?, 2, ?, ?, 25000, 'Kidney stone', 'Ultrasound', "
-                           "'ESWL', 'stored', 'TREATMENT', ?, 1)"),
+            QStringLiteral(
+                "INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
+                "ShiftID, "
+                "PatientID, PartyID, TotalPackage, Diagnosis, Investigations, Treatment, Remarks, "
+                "Type, "
+                "ReadOnly, LoginID) VALUES (?, ?, ?, 2, ?, ?, 25000, 'Kidney stone', 'Ultrasound', "
+                "'ESWL', 'stored', 'TREATMENT', ?, 1)"),
             {number, date, session, kPatient, kDoctor, readOnly}, QStringLiteral("TreatmentID"));
     }
 
     frm_PatientsTreatmentInfo* open() { return openWindow<frm_PatientsTreatmentInfo>(); }
-    static QString status(const frm_PatientsTreatmentInfo* f) { return f->stb_Message->currentMessage(); }
+    static QString status(const frm_PatientsTreatmentInfo* f) {
+        return f->stb_Message->currentMessage();
+    }
     // A new voucher filled in whole, dated the working date.
     void startVoucher(frm_PatientsTreatmentInfo* f, qint64 patient = kPatient) {
         click(f->cmd_New);
@@ -62,7 +70,9 @@ protected:
         f->txt_Investigations->setPlainText(QStringLiteral("KUB X-ray"));
         f->txt_Treatment->setPlainText(QStringLiteral("Lithotripsy, 4 sessions"));
     }
-    db::RecordSet newest() { return newestOf(QStringLiteral("data_PatientTreatmentInfo"), QStringLiteral("TreatmentID")); }
+    db::RecordSet newest() {
+        return newestOf(QStringLiteral("data_PatientTreatmentInfo"), QStringLiteral("TreatmentID"));
+    }
     int count() { return countOf(QStringLiteral("data_PatientTreatmentInfo")); }
 };
 
@@ -93,8 +103,8 @@ TEST_F(TreatmentWindowTest, AnEmptySessionOffersNewAndCloseAndNewProposesNumberO
     EXPECT_EQ(status(f), QStringLiteral("Record:0/0"));
     EXPECT_TRUE(f->cmd_New->isEnabled());
     EXPECT_TRUE(f->cmd_Close->isEnabled());
-    for (QPushButton* b : {f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last, f->cmd_Edit, f->cmd_Delete,
-                           f->cmd_Print, f->cmd_Search})
+    for (QPushButton* b : {f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last, f->cmd_Edit,
+                           f->cmd_Delete, f->cmd_Print, f->cmd_Search})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(f->dbc_Session->BoundText(), QString::number(kSession));
     EXPECT_FALSE(f->dbc_Session->isEnabled());
@@ -110,9 +120,9 @@ TEST_F(TreatmentWindowTest, AnEmptySessionOffersNewAndCloseAndNewProposesNumberO
     EXPECT_EQ(f->cmd_Close->text(), QStringLiteral("&Cancel"));
     EXPECT_FALSE(f->cmd_Search->isEnabled());
     // The details are typed here; the number and Go are closed.
-    for (QWidget* w : std::initializer_list<QWidget*>{f->txt_PatientID, f->dbc_Patient, f->txt_Age, f->Cbo_Gender,
-                                                      f->txt_NICNo, f->txt_Phone, f->txt_Address, f->dbc_Accountof,
-                                                      f->txt_TotalPackage})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             f->txt_PatientID, f->dbc_Patient, f->txt_Age, f->Cbo_Gender, f->txt_NICNo,
+             f->txt_Phone, f->txt_Address, f->dbc_Accountof, f->txt_TotalPackage})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_FALSE(f->txt_VNo->isEnabled());
     EXPECT_FALSE(f->cmd_GO->isEnabled());
@@ -167,19 +177,26 @@ TEST_F(TreatmentWindowTest, ChecksInOrder) {
     auto* f = open();
     // The details are typed here: an age and an address cleared are refused too.
     QList<CheckCase<frm_PatientsTreatmentInfo>> cases = leadingChecks<frm_PatientsTreatmentInfo>();
-    cases.insert(4, {"blank age", [](auto* w) { typeInto(w->txt_Age, QStringLiteral("  ")); }, "Invalid or Missing Age"});
+    cases.insert(4, {"blank age", [](auto* w) { typeInto(w->txt_Age, QStringLiteral("  ")); },
+                     "Invalid or Missing Age"});
     cases += QList<CheckCase<frm_PatientsTreatmentInfo>>{
-        {"blank address", [](auto* w) { typeInto(w->txt_Address, QStringLiteral(" ")); }, "Invalid or Missing Address"},
-        {"no doctor", [](auto* w) { w->dbc_Accountof->clearChoice(); }, "On Account of ( Doctor Name ) is missing..."},
+        {"blank address", [](auto* w) { typeInto(w->txt_Address, QStringLiteral(" ")); },
+         "Invalid or Missing Address"},
+        {"no doctor", [](auto* w) { w->dbc_Accountof->clearChoice(); },
+         "On Account of ( Doctor Name ) is missing..."},
         {"package 0", [](auto* w) { typeInto(w->txt_TotalPackage, QStringLiteral("0")); },
          "Invalid or Missing Total Package"},
-        {"no package", [](auto* w) { typeInto(w->txt_TotalPackage, QString()); }, "Invalid or Missing Total Package"},
-        {"package not a number", [](auto* w) { w->txt_TotalPackage->setText(QStringLiteral("abc")); },
+        {"no package", [](auto* w) { typeInto(w->txt_TotalPackage, QString()); },
+         "Invalid or Missing Total Package"},
+        {"package not a number",
+         [](auto* w) { w->txt_TotalPackage->setText(QStringLiteral("abc")); },
          "Invalid or Missing Total Package"},
         {"blank diagnosis", [](auto* w) { w->txt_Diagnoses->setPlainText(QStringLiteral(" ")); },
          "Invalid or Missing Diagnoses..."},
-        {"no investigations", [](auto* w) { w->txt_Investigations->clear(); }, "Invalid or Missing Investigations..."},
-        {"no treatment", [](auto* w) { w->txt_Treatment->clear(); }, "Invalid or Missing Treatment..."},
+        {"no investigations", [](auto* w) { w->txt_Investigations->clear(); },
+         "Invalid or Missing Investigations..."},
+        {"no treatment", [](auto* w) { w->txt_Treatment->clear(); },
+         "Invalid or Missing Treatment..."},
     };
     for (const auto& c : cases) {
         cancel(f);
@@ -242,7 +259,10 @@ TEST_F(TreatmentWindowTest, WhatTheSaveStores) {
 // cancelled entry writes nothing.
 TEST_F(TreatmentWindowTest, TheChangedPhoneIsWrittenBackAndCancelWritesNothing) {
     const auto phone = [this] {
-        return conn().scalar(QStringLiteral("SELECT PhoneNo FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient}).toString();
+        return conn()
+            .scalar(QStringLiteral("SELECT PhoneNo FROM gen_PatientsInfo WHERE PatientID = ?"),
+                    {kPatient})
+            .toString();
     };
     auto* f = open();
     startVoucher(f);
@@ -258,8 +278,9 @@ TEST_F(TreatmentWindowTest, TheChangedPhoneIsWrittenBackAndCancelWritesNothing) 
     ASSERT_TRUE(messages().texts().isEmpty()) << shownMessages().toStdString();
     EXPECT_EQ(phone(), QStringLiteral("0333-1111111"));
     EXPECT_EQ(count(), 1);
-    const db::RecordSet p =
-        conn().query(QStringLiteral("SELECT Age, NICNo, Address FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
+    const db::RecordSet p = conn().query(
+        QStringLiteral("SELECT Age, NICNo, Address FROM gen_PatientsInfo WHERE PatientID = ?"),
+        {kPatient});
     EXPECT_EQ(p.text(QStringLiteral("Age")), QStringLiteral("45"));
     EXPECT_EQ(p.text(QStringLiteral("Address")), QStringLiteral("Street 4, Kavrel"));
 }
@@ -311,7 +332,8 @@ TEST_F(TreatmentWindowTest, EditUpdateAndTheRightsOfTheButtonThatStores) {
     messages().clear();
     messages().answerYes();
     click(f->cmd_Edit);
-    conn().execute(QStringLiteral("DELETE FROM data_PatientTreatmentInfo WHERE TreatmentID = ?"), {key});
+    conn().execute(QStringLiteral("DELETE FROM data_PatientTreatmentInfo WHERE TreatmentID = ?"),
+                   {key});
     click(f->cmd_New);
     EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
     EXPECT_EQ(count(), 0);
@@ -343,9 +365,12 @@ TEST_F(TreatmentWindowTest, TheNumberIsTakenAgainAtTheSaveAndTheRemarkFollows) {
     const QString error = testsupport::actWhileAnotherWrites(
         conn().settings(),
         [&](db::Connection& c) {
-            LockDocumentNumbers(c, QStringLiteral("data_PatientTreatmentInfo"), QStringLiteral("TREATMENT"), kSession);
-            c.execute(QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
-                                     "PatientID, TotalPackage, Type) VALUES (1, ?, ?, ?, 100, 'TREATMENT')"),
+            LockDocumentNumbers(c, QStringLiteral("data_PatientTreatmentInfo"),
+                                QStringLiteral("TREATMENT"), kSession);
+            c.execute(QStringLiteral(
+                          "INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, "
+                          "SessionID, "
+                          "PatientID, TotalPackage, Type) VALUES (1, ?, ?, ?, 100, 'TREATMENT')"),
                       {today, kSession, kSecond});
         },
         [&] { click(f->cmd_New); });
@@ -368,7 +393,9 @@ TEST_F(TreatmentWindowTest, GoFindsNumbersOfTheShownSessionAndDeleteMovesOn) {
     const struct {
         const char* typed;
         const char* message;
-    } cases[] = {{"", "Invalid Voucher No..."}, {"0", "Invalid Voucher No..."}, {"5", "Sorry.. Voucher No Not Found..."}};
+    } cases[] = {{"", "Invalid Voucher No..."},
+                 {"0", "Invalid Voucher No..."},
+                 {"5", "Sorry.. Voucher No Not Found..."}};
     for (const auto& c : cases) {
         messages().clear();
         typeInto(f->txt_VNo, QLatin1String(c.typed));
@@ -388,12 +415,22 @@ TEST_F(TreatmentWindowTest, GoFindsNumbersOfTheShownSessionAndDeleteMovesOn) {
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("2"));
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTreatmentInfo WHERE TreatmentID = ?"),
-                            {first}).toInt(), 0);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM data_PatientTreatmentInfo WHERE TreatmentID = ?"),
+                    {first})
+            .toInt(),
+        0);
     messages().answerYes();
     click(f->cmd_Delete);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTreatmentInfo WHERE TreatmentID = ?"),
-                            {second}).toInt(), 0);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM data_PatientTreatmentInfo WHERE TreatmentID = ?"),
+                    {second})
+            .toInt(),
+        0);
     EXPECT_EQ(status(f), QStringLiteral("Record:0/0"));
     EXPECT_TRUE(f->txt_VNo->text().isEmpty());
     EXPECT_TRUE(f->cmd_New->isEnabled());
@@ -405,12 +442,13 @@ TEST_F(TreatmentWindowTest, EnterWalksTheTextsToSaveAndClosingDuringEntryIsRefus
     auto* f = open();
     startVoucher(f);
     f->txt_Diagnoses->setFocus();
-    for (QWidget* next : std::initializer_list<QWidget*>{f->txt_Investigations, f->txt_Treatment, f->txt_Remarks,
-                                                         f->cmd_New}) {
+    for (QWidget* next : std::initializer_list<QWidget*>{f->txt_Investigations, f->txt_Treatment,
+                                                         f->txt_Remarks, f->cmd_New}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
     }
-    EXPECT_EQ(f->txt_Treatment->toPlainText(), QStringLiteral("Lithotripsy, 4 sessions")); // no line break
+    EXPECT_EQ(f->txt_Treatment->toPlainText(),
+              QStringLiteral("Lithotripsy, 4 sessions")); // no line break
     f->close();
     EXPECT_EQ(messages().lastText(), QStringLiteral("Current Entry Must be Save or Cancel ? "));
     EXPECT_TRUE(f->isVisible());
@@ -423,7 +461,9 @@ TEST_F(TreatmentWindowTest, EnterWalksTheTextsToSaveAndClosingDuringEntryIsRefus
 // The print's record source, in its order, and the voucher with its date line; both styles
 // print the same; auto print needs the print right.
 TEST_F(TreatmentWindowTest, ThePrintedVoucher) {
-    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET PhoneNo = '0300-9' WHERE PatientID = ?"), {kPatient});
+    conn().execute(
+        QStringLiteral("UPDATE gen_PatientsInfo SET PhoneNo = '0300-9' WHERE PatientID = ?"),
+        {kPatient});
     addVoucher(3, QDate(2024, 1, 5));
     auto* f = open();
     const std::optional<report::PrintJob> job = f->printJob();
@@ -432,10 +472,12 @@ TEST_F(TreatmentWindowTest, ThePrintedVoucher) {
     QStringList columns;
     for (int i = 0; i < rows.fieldCount(); ++i)
         columns << rows.fieldName(i).toLower();
-    EXPECT_EQ(columns.join(QLatin1Char(',')),
-              QStringLiteral("TreatmentID,TreatmentVNo,TreatmentDate,PatientID,PatientName,Age,Gender,NICNo,PhoneNo,"
-                             "Address,PartyTitle,TotalPackage,Diagnosis,Investigations,Treatment,Remarks")
-                  .toLower());
+    EXPECT_EQ(
+        columns.join(QLatin1Char(',')),
+        QStringLiteral(
+            "TreatmentID,TreatmentVNo,TreatmentDate,PatientID,PatientName,Age,Gender,NICNo,PhoneNo,"
+            "Address,PartyTitle,TotalPackage,Diagnosis,Investigations,Treatment,Remarks")
+            .toLower());
     EXPECT_EQ(job->parameters.value(1).toString(), QStringLiteral("As On Date : 05-Jan-2024"));
 
     for (const char* style : {"Style-1", "Style-2"}) {
@@ -445,10 +487,12 @@ TEST_F(TreatmentWindowTest, ThePrintedVoucher) {
         ASSERT_EQ(open.size(), 1) << style;
         EXPECT_EQ(open.first()->Temp.layoutName(), QStringLiteral("rpt_TreatmentVoucher"));
         const QString text = open.first()->Temp.text();
-        for (const char* shown : {"City Hospital", "Patient Treatment Voucher", "As On Date : 05-Jan-2024", "Ayesha Khan",
-                                  "0300-9", "Female", "Dr. Amna Riaz", "Kidney stone", "Ultrasound", "ESWL", "stored",
-                                  "25,000.00", "Main Road, Kavrel"})
-            EXPECT_TRUE(text.contains(QLatin1String(shown))) << style << ": " << shown << "\n" << text.toStdString();
+        for (const char* shown :
+             {"City Hospital", "Patient Treatment Voucher", "As On Date : 05-Jan-2024",
+              "Ayesha Khan", "0300-9", "Female", "Dr. Amna Riaz", "Kidney stone", "Ultrasound",
+              "ESWL", "stored", "25,000.00", "Main Road, Kavrel"})
+            EXPECT_TRUE(text.contains(QLatin1String(shown))) << style << ": " << shown << "\n"
+                                                             << text.toStdString();
         delete open.first();
     }
 

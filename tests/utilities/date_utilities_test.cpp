@@ -34,7 +34,8 @@ protected:
         if (HasFatalFailure())
             return;
         for (const QDate& day : {kDayBefore, QDate(2024, 8, 13)})
-            conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 0, ?)"),
+            conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, "
+                                          "SessionId) VALUES (?, 0, ?)"),
                            {day, session});
         gModifyBackDateVouchers = true;
     }
@@ -43,26 +44,35 @@ protected:
         QTest::mouseClick(w->cmd_Transfer, Qt::LeftButton);
     }
     int dailyBalancesId(const QDate& day) {
-        return count(QStringLiteral("SELECT DailyBalancesId FROM DailyBalances WHERE DailyDate = ?"), {day});
+        return count(
+            QStringLiteral("SELECT DailyBalancesId FROM DailyBalances WHERE DailyDate = ?"), {day});
     }
     // A voucher of two lines on the day, typed by hand (read-only 0) or posted (1).
     qint64 voucher(const QString& number, const QDate& day, int readOnly) {
         db::Transaction t(conn());
         const qint64 id = conn().insertReturningId(
-            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, Remarks, ReadOnly, "
+            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
+                           "BusinessUnitID, Remarks, ReadOnly, "
                            "DailyBalancesID) VALUES (?, ?, ?, ?, '', ?, ?)"),
-            {day, number, session, branch, readOnly, dailyBalancesId(day)}, QStringLiteral("VoucherID"));
-        for (const auto& [account, side] : {std::pair<qint64, const char*>{kCustomer, "Dr"}, {kBranchCash, "Cr"}})
-            conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, "
-                                          "PatientID) VALUES (?, ?, 75, ?, '', 1)"),
-                           {id, account, QLatin1String(side)});
+            {day, number, session, branch, readOnly, dailyBalancesId(day)},
+            QStringLiteral("VoucherID"));
+        for (const auto& [account, side] :
+             {std::pair<qint64, const char*>{kCustomer, "Dr"}, {kBranchCash, "Cr"}})
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, "
+                    "PatientID) VALUES (?, ?, 75, ?, '', 1)"),
+                {id, account, QLatin1String(side)});
         t.commit();
         return id;
     }
     QDate voucherDate(qint64 id) {
-        return value(QStringLiteral("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?"), {id}).toDate();
+        return value(QStringLiteral("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?"), {id})
+            .toDate();
     }
-    QVariant value(const QString& sql, const QVariantList& params) { return conn().scalar(sql, params); }
+    QVariant value(const QString& sql, const QVariantList& params) {
+        return conn().scalar(sql, params);
+    }
 };
 
 // ---- the checks -------------------------------------------------------------------------
@@ -81,27 +91,36 @@ TEST_F(DateUtilities, TheDateChecksRefuseInOrderAndTheSessionStartAndTheWorkingD
     };
     using I = ui::MessageIcon;
     const Case cases[] = {
-        {"no From", none, kDayBefore, "Please Select A Valid Transaction Date...", I::Information, "dtp_From", true},
-        {"no To", kDayBefore, none, "Transaction To Date is missing...", I::Information, "dtp_From", true},
-        {"From before the session", start.addDays(-1), kWorkingDay,
-         "From Date Must Be Equal To Current Session Start Date. So! Please Enter a Valid Date.", I::Critical, "dtp_From",
+        {"no From", none, kDayBefore, "Please Select A Valid Transaction Date...", I::Information,
+         "dtp_From", true},
+        {"no To", kDayBefore, none, "Transaction To Date is missing...", I::Information, "dtp_From",
          true},
+        {"From before the session", start.addDays(-1), kWorkingDay,
+         "From Date Must Be Equal To Current Session Start Date. So! Please Enter a Valid Date.",
+         I::Critical, "dtp_From", true},
         {"From after the working date", kWorkingDay.addDays(1), kWorkingDay,
-         "From Date Must Be Equal To Current Date. So! Please Enter a Valid Date.", I::Critical, "dtp_From", true},
+         "From Date Must Be Equal To Current Date. So! Please Enter a Valid Date.", I::Critical,
+         "dtp_From", true},
         {"To before the session", kDayBefore, start.addDays(-1),
-         "Changed To Date Must Be Equal To Current Session Start Date. So! Please Enter a Valid Date.", I::Critical,
-         "dtp_To", true},
+         "Changed To Date Must Be Equal To Current Session Start Date. So! Please Enter a Valid "
+         "Date.",
+         I::Critical, "dtp_To", true},
         {"To after the working date", kDayBefore, kWorkingDay.addDays(1),
-         "Change To Date Must Be Equal To Current Date. So! Please Enter a Valid Date.", I::Critical, "dtp_To", true},
-        {"the same day", kDayBefore, kDayBefore, "From Date And To Date are the same. So! Please Enter a Valid Date.",
-         I::Critical, "dtp_From", false},
+         "Change To Date Must Be Equal To Current Date. So! Please Enter a Valid Date.",
+         I::Critical, "dtp_To", true},
+        {"the same day", kDayBefore, kDayBefore,
+         "From Date And To Date are the same. So! Please Enter a Valid Date.", I::Critical,
+         "dtp_From", false},
         {"To not an opened working date", kDayBefore, kUnopenedDay,
-         "Changed To Date is not an opened working date. So! Please Enter a Valid Date.", I::Critical, "dtp_To", false},
+         "Changed To Date is not an opened working date. So! Please Enter a Valid Date.",
+         I::Critical, "dtp_To", false},
         {"the session start and the working date", start, kWorkingDay, "", I::Question, "", true},
     };
     const qint64 hand = voucher(QStringLiteral("JV-1"), kDayBefore, 0);
-    conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 0, ?)"),
-                   {start, session});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 0, ?)"),
+        {start, session});
     auto* change = open<frm_AccountDateChange>();
     auto* unlock = open<frm_InventoryDateChange>();
     for (utilities::DateRangeDialog* w : {static_cast<utilities::DateRangeDialog*>(change),
@@ -133,13 +152,15 @@ TEST_F(DateUtilities, TheDateChecksRefuseInOrderAndTheSessionStartAndTheWorkingD
 // ---- the unlocking ----------------------------------------------------------------------
 
 TEST_F(DateUtilities, UnlockingOpensEveryDocumentOfTheRangeAndNothingElse) {
-    const QStringList kinds{"SALES", "PENDING", "SRETURN", "PURCHASE", "PRETURN", "ISSUE", "RECEIVE"};
+    const QStringList kinds{"SALES",   "PENDING", "SRETURN", "PURCHASE",
+                            "PRETURN", "ISSUE",   "RECEIVE"};
     const QDate first(2024, 8, 10);
     const QDate last(2024, 8, 12);
     int number = 0;
     const auto document = [&](const QString& type, int sessionId, const QDate& day, int readOnly) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, Type, ReadOnly) VALUES (?, ?, ?, ?, ?)"),
+            QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, Type, "
+                           "ReadOnly) VALUES (?, ?, ?, ?, ?)"),
             {++number, day, sessionId, type, readOnly}, QStringLiteral("SalesID"));
     };
     QList<qint64> inside;
@@ -147,14 +168,17 @@ TEST_F(DateUtilities, UnlockingOpensEveryDocumentOfTheRangeAndNothingElse) {
         for (int s : {session, olderSession})
             for (const QDate& day : {first, last})
                 inside << document(type, s, day, 1);
-    inside << document(QStringLiteral("SALES"), session, first.addDays(1), 0); // open already, stays open
+    inside << document(QStringLiteral("SALES"), session, first.addDays(1),
+                       0); // open already, stays open
     const QList<qint64> outside{document(QStringLiteral("SALES"), session, first.addDays(-1), 1),
                                 document(QStringLiteral("PURCHASE"), session, last.addDays(1), 1)};
     const qint64 posted = voucher(QStringLiteral("CR-1"), first, 1);
 
     auto* w = open<frm_InventoryDateChange>();
-    EXPECT_EQ(w->windowTitle(), QString(22, QLatin1Char(' ')) + QStringLiteral("Modify Back Date Inventory Transactions"));
-    EXPECT_EQ(w->StatusBar1->currentMessage(), QStringLiteral("Modify Back Date Inventory Transactions..."));
+    EXPECT_EQ(w->windowTitle(), QString(22, QLatin1Char(' ')) +
+                                    QStringLiteral("Modify Back Date Inventory Transactions"));
+    EXPECT_EQ(w->StatusBar1->currentMessage(),
+              QStringLiteral("Modify Back Date Inventory Transactions..."));
     EXPECT_EQ(w->dtp_From->value(), kDayBefore);
     EXPECT_EQ(w->dtp_To->value(), kDayBefore);
     EXPECT_EQ(w->focusWidget(), w->dtp_From);
@@ -167,36 +191,47 @@ TEST_F(DateUtilities, UnlockingOpensEveryDocumentOfTheRangeAndNothingElse) {
     // No changes nothing.
     messages().clear();
     run(w, false);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Are You Sure..... You Want to Update The Inventory Transaction Of "
-                                                    "\r\n \r\n Date From :  [ 10-Aug-2024  To  12-Aug-2024 ] "));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Are You Sure..... You Want to Update The Inventory Transaction Of "
+                             "\r\n \r\n Date From :  [ 10-Aug-2024  To  12-Aug-2024 ] "));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE ReadOnly = 0")), 1);
 
     QPointer<QWidget> alive = w;
     messages().clear();
     run(w);
     ASSERT_EQ(messages().messages().size(), 2);
-    EXPECT_EQ(messages().lastText(), QStringLiteral(" Now You Can Modify The Inventory Transactions Given Critera....."
-                                                    "\r\n \r\n Date From : [ 10-Aug-2024 To Date : 12-Aug-2024 ]   \r\n  \r\n"));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral(" Now You Can Modify The Inventory Transactions Given Critera....."
+                       "\r\n \r\n Date From : [ 10-Aug-2024 To Date : 12-Aug-2024 ]   \r\n  \r\n"));
     for (qint64 id : inside)
-        EXPECT_EQ(count(QStringLiteral("SELECT ReadOnly FROM data_SalesInfo WHERE SalesID = ?"), {id}), 0) << id;
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT ReadOnly FROM data_SalesInfo WHERE SalesID = ?"), {id}), 0)
+            << id;
     for (qint64 id : outside)
-        EXPECT_EQ(count(QStringLiteral("SELECT ReadOnly FROM data_SalesInfo WHERE SalesID = ?"), {id}), 1) << id;
-    EXPECT_EQ(count(QStringLiteral("SELECT ReadOnly FROM Voucher WHERE VoucherID = ?"), {posted}), 1);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT ReadOnly FROM data_SalesInfo WHERE SalesID = ?"), {id}), 1)
+            << id;
+    EXPECT_EQ(count(QStringLiteral("SELECT ReadOnly FROM Voucher WHERE VoucherID = ?"), {posted}),
+              1);
     EXPECT_TRUE(mainWindow_.isEnabled());
     EXPECT_TRUE(testsupport::closedItself(alive));
 }
 
 TEST_F(DateUtilities, UnlockingFromAfterToMatchesNothingCommitsNothingAndAReturnResetsTheDates) {
-    conn().execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, Type, ReadOnly) "
-                                  "VALUES (1, ?, ?, 'SALES', 1)"),
-                   {QDate(2024, 8, 11), session});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, Type, ReadOnly) "
+            "VALUES (1, ?, ?, 'SALES', 1)"),
+        {QDate(2024, 8, 11), session});
     auto* w = open<frm_InventoryDateChange>();
     w->dtp_From->setValue(QDate(2024, 8, 12));
     w->dtp_To->setValue(QDate(2024, 8, 10));
     messages().clear();
     run(w);
     ASSERT_EQ(messages().messages().size(), 2);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("No transaction matches the given criteria; nothing was changed."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("No transaction matches the given criteria; nothing was changed."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE ReadOnly = 1")), 1);
     // The window stays with the dates given, its buttons and the main window usable.
     EXPECT_TRUE(w->isVisible());
@@ -229,7 +264,9 @@ protected:
         saleVouchers = links(sale);
         ASSERT_NE(saleVouchers.account, 0);
         ASSERT_NE(saleVouchers.cash, 0);
-        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ?"), {sale}), 2);
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ?"),
+                        {sale}),
+                  2);
     }
 
     // Runs the date change of the day before to the working date with the option.
@@ -243,12 +280,15 @@ protected:
         messages().clear();
         run(w);
         ASSERT_EQ(messages().messages().size(), 2);
-        EXPECT_EQ(messages().messages().first().text,
-                  QStringLiteral("Are You Sure..... You Want to Change The \r\n \r\n Date Of All Transaction   "
-                                 "[ 14-Aug-2024  To  15-Aug-2024 ] "));
-        EXPECT_EQ(messages().lastText(), QStringLiteral(" Transactions Date  of  Given Critera.....\r\n \r\n From   "
-                                                        "[ 14-Aug-2024 To Date  15-Aug-2024 ]   \r\n  \r\n Has Been "
-                                                        "Successfully Changed........ "));
+        EXPECT_EQ(
+            messages().messages().first().text,
+            QStringLiteral(
+                "Are You Sure..... You Want to Change The \r\n \r\n Date Of All Transaction   "
+                "[ 14-Aug-2024  To  15-Aug-2024 ] "));
+        EXPECT_EQ(messages().lastText(),
+                  QStringLiteral(" Transactions Date  of  Given Critera.....\r\n \r\n From   "
+                                 "[ 14-Aug-2024 To Date  15-Aug-2024 ]   \r\n  \r\n Has Been "
+                                 "Successfully Changed........ "));
         EXPECT_TRUE(testsupport::closedItself(alive));
         EXPECT_TRUE(mainWindow_.isEnabled());
     }
@@ -260,35 +300,47 @@ protected:
         EXPECT_EQ(voucherDate(hand), day(handMoved));
         EXPECT_EQ(voucherDate(receipt), day(receiptMoved));
         EXPECT_EQ(voucherDate(otherDay), QDate(2024, 8, 13));
-        EXPECT_EQ(value(QStringLiteral("SELECT SalesDate FROM data_SalesInfo WHERE SalesID = ?"), {sale}).toDate(),
-                  day(inventoryMoved));
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT SalesDate FROM data_SalesInfo WHERE SalesID = ?"), {sale})
+                .toDate(),
+            day(inventoryMoved));
         EXPECT_EQ(voucherDate(saleVouchers.account), day(inventoryMoved));
         EXPECT_EQ(voucherDate(saleVouchers.cash), day(inventoryMoved));
         // A moved voucher takes the working date of its new day.
-        for (const auto& [id, moved] : {std::pair{hand, handMoved}, {receipt, receiptMoved},
-                                        {saleVouchers.account, inventoryMoved}, {saleVouchers.cash, inventoryMoved}})
+        for (const auto& [id, moved] : {std::pair{hand, handMoved},
+                                        {receipt, receiptMoved},
+                                        {saleVouchers.account, inventoryMoved},
+                                        {saleVouchers.cash, inventoryMoved}})
             if (moved) {
-                EXPECT_EQ(count(QStringLiteral("SELECT DailyBalancesID FROM Voucher WHERE VoucherID = ?"), {id}),
-                          dailyBalancesId(kWorkingDay))
+                EXPECT_EQ(
+                    count(QStringLiteral("SELECT DailyBalancesID FROM Voucher WHERE VoucherID = ?"),
+                          {id}),
+                    dailyBalancesId(kWorkingDay))
                     << id;
             }
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND StockDate = ? "
-                                       "AND DailyBalancesID = ?"),
-                        {sale, day(inventoryMoved), dailyBalancesId(day(inventoryMoved))}),
-                  2);
+        EXPECT_EQ(
+            count(QStringLiteral(
+                      "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND StockDate = ? "
+                      "AND DailyBalancesID = ?"),
+                  {sale, day(inventoryMoved), dailyBalancesId(day(inventoryMoved))}),
+            2);
         EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
         // The stock identity: the session's opening plus the movements before a day is what the
         // stock procedures give for that day.
         for (qint64 p : {productA, productB})
             for (const QDate& d : {kDayBefore, kWorkingDay, kWorkingDay.addDays(1)}) {
                 const double ledgerQty =
-                    value(QStringLiteral("SELECT COALESCE(SUM(InQuantity), 0) - COALESCE(SUM(OutQuantity), 0) FROM "
-                                         "vw_ProductPurchaseSalesLedger WHERE SessionID = ? AND ProductID = ? AND "
+                    value(QStringLiteral("SELECT COALESCE(SUM(InQuantity), 0) - "
+                                         "COALESCE(SUM(OutQuantity), 0) FROM "
+                                         "vw_ProductPurchaseSalesLedger WHERE SessionID = ? AND "
+                                         "ProductID = ? AND "
                                          "SalesDate < ?"),
                           {session, p, d})
                         .toDouble();
-                EXPECT_NEAR(ledgerQty, inventory_master::GetOpeningStockQty(conn(), session, p, d, false).value_or(0),
-                            1e-9)
+                EXPECT_NEAR(
+                    ledgerQty,
+                    inventory_master::GetOpeningStockQty(conn(), session, p, d, false).value_or(0),
+                    1e-9)
                     << p << " " << d.toString().toStdString();
             }
     }
@@ -313,17 +365,21 @@ TEST_F(DateChange, InventoryOnlyMovesTheSaleWithItsVouchersAndStockRowsAndNoOthe
 // A stock row of another kind that carries the moved sale's number as its voucher id is another
 // document's: it stays on its day.
 TEST_F(DateChange, AStockRowOfAnotherKindWithTheSalesNumberStaysOnItsDay) {
-    inventory_master::AddStockEntry(conn(), kDayBefore, session, dailyBalancesId(kDayBefore), productA, true, 1, 5, 5,
-                                    sale, QStringLiteral("RECEIVE"));
+    inventory_master::AddStockEntry(conn(), kDayBefore, session, dailyBalancesId(kDayBefore),
+                                    productA, true, 1, 5, 5, sale, QStringLiteral("RECEIVE"));
     move(&frm_AccountDateChange::Opt_Inventory);
-    EXPECT_EQ(value(QStringLiteral("SELECT StockDate FROM data_StockInfo WHERE VoucherID = ? AND Type = 'RECEIVE'"),
-                    {sale})
-                  .toDate(),
-              kDayBefore);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES' AND "
-                                   "StockDate = ?"),
-                    {sale, kWorkingDay}),
-              2);
+    EXPECT_EQ(
+        value(QStringLiteral(
+                  "SELECT StockDate FROM data_StockInfo WHERE VoucherID = ? AND Type = 'RECEIVE'"),
+              {sale})
+            .toDate(),
+        kDayBefore);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES' AND "
+                  "StockDate = ?"),
+              {sale, kWorkingDay}),
+        2);
 }
 
 TEST_F(DateChange, BothMovesEverythingOfTheDay) {
@@ -348,7 +404,8 @@ TEST_F(DateChange, AFailingSecondStatementLeavesTheDayAsItWasAndTheWindowUsable)
     expectDays(false, false, false);
 }
 
-TEST_F(DateChange, TheOptionSurvivesAReturnWhileTheDatesGoBackAndADayWithoutTransactionsMatchesNothing) {
+TEST_F(DateChange,
+       TheOptionSurvivesAReturnWhileTheDatesGoBackAndADayWithoutTransactionsMatchesNothing) {
     auto* w = open<frm_AccountDateChange>();
     w->Opt_Accounts->setChecked(true);
     w->dtp_From->setValue(QDate(2024, 8, 13));
@@ -359,23 +416,27 @@ TEST_F(DateChange, TheOptionSurvivesAReturnWhileTheDatesGoBackAndADayWithoutTran
     EXPECT_EQ(w->dtp_To->value(), kWorkingDay);
     // The day before holds only posted vouchers besides the hand one; the day of the session's
     // start nothing.
-    conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 0, ?)"),
-                   {gSessionFrom, session});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 0, ?)"),
+        {gSessionFrom, session});
     w->dtp_From->setValue(gSessionFrom);
     messages().clear();
     run(w);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("No transaction matches the given criteria; nothing was changed."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("No transaction matches the given criteria; nothing was changed."));
     EXPECT_TRUE(w->isVisible());
     expectDays(false, false, false);
 }
 
 TEST_F(DateChange, TheRunNeedsTheRightToEdit) {
-    testsupport::grantRights(conn(), {QStringLiteral("mnuTransDateChange"), QStringLiteral("mnuModifyBackDateVouchers")},
-                             QStringLiteral("ADD NEW, DELETE, PRINT"));
+    testsupport::grantRights(
+        conn(), {QStringLiteral("mnuTransDateChange"), QStringLiteral("mnuModifyBackDateVouchers")},
+        QStringLiteral("ADD NEW, DELETE, PRINT"));
     auto* change = open<frm_AccountDateChange>();
     auto* unlock = open<frm_InventoryDateChange>();
-    for (UtilityDialog* w : {static_cast<UtilityDialog*>(change),
-                                        static_cast<UtilityDialog*>(unlock)}) {
+    for (UtilityDialog* w :
+         {static_cast<UtilityDialog*>(change), static_cast<UtilityDialog*>(unlock)}) {
         EXPECT_FALSE(w->cmd_Transfer->isEnabled());
         messages().clear();
         w->Transfer();
@@ -395,7 +456,8 @@ TEST_F(DateUtilities, ADatabaseWithoutAccountsClosesBothDialogsAtOnce) {
         messages().clear();
         w->show();
         EXPECT_EQ(messages().texts(),
-                  QStringList{QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")});
+                  QStringList{QStringLiteral(
+                      "No Account No is  Defined. Please First Make At least One Account.")});
         EXPECT_TRUE(testsupport::closedItself(w));
         delete w.data();
     }
@@ -414,7 +476,8 @@ TEST_F(DateUtilities, WithBackDatedChangesOffNeitherKeyOpensTheUnlocking) {
         main->dispatcher().MenuItemChosen(QLatin1String(key));
         testsupport::runPendingEvents();
         EXPECT_EQ(messages().texts(),
-                  QStringList{QStringLiteral("Modifying back-dated vouchers is turned off in the configuration.")});
+                  QStringList{QStringLiteral(
+                      "Modifying back-dated vouchers is turned off in the configuration.")});
         EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
     }
     // Allowed, the hidden key opens it as the menu item does.

@@ -86,17 +86,19 @@ TEST_F(RestoreTotals, EachDerivedTableThatDisagreesIsRebuiltAndTheWindowSaysSo) 
          true},
         // A line more of a rate of 99 than the document lines give.
         {"ProductRateTotals",
-         "UPDATE ProductRateTotals SET LineRows = LineRows + 1, Rates = Rates + 1, RateSum = RateSum + 990000",
-         QStringLiteral("The product rate figures of the restored database did not agree with its document lines "
+         "UPDATE ProductRateTotals SET LineRows = LineRows + 1, Rates = Rates + 1, RateSum = "
+         "RateSum + 990000",
+         QStringLiteral("The product rate figures of the restored database did not agree with its "
+                        "document lines "
                         "(1 of them differed): they were rebuilt from the lines.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         conn().execute(QLatin1String(c.tamper));
         // The checks see what was done to the live database.
-        const QStringList found =
-            ledger::CheckLedger(conn()) + inventory_master::CheckStockDayTotals(conn()) +
-            inventory_master::CheckProductRateTotals(conn());
+        const QStringList found = ledger::CheckLedger(conn()) +
+                                  inventory_master::CheckStockDayTotals(conn()) +
+                                  inventory_master::CheckProductRateTotals(conn());
         ASSERT_FALSE(found.isEmpty());
         if (c.stockRows) {
             EXPECT_EQ(found, QStringList{

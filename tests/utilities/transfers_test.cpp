@@ -218,9 +218,11 @@ TEST_F(Transfers, APartyInvoiceTransferRefusedChangesNothing) {
     type(w->txt_VNo, QString::number(number(id)));
     run(w);
     EXPECT_EQ(messages().texts(),
-              (QStringList{messages().texts().value(0),
-                           QStringLiteral("Error Found Updating Sales Account Voucher Transaction....\n") +
-                               ConfiguredAccountMissing(QStringLiteral("Sales Account is missing in Configuration..."))}));
+              (QStringList{
+                  messages().texts().value(0),
+                  QStringLiteral("Error Found Updating Sales Account Voucher Transaction....\n") +
+                      ConfiguredAccountMissing(
+                          QStringLiteral("Sales Account is missing in Configuration..."))}));
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     configureAccounts();
     // An unknown number, and no session.

@@ -12,8 +12,8 @@
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
-#include "vouchers_cash/AccountVoucherWindow.h"
 #include "vouchers_bank/frm_JournalVoucherBank.h"
+#include "vouchers_cash/AccountVoucherWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,15 +45,20 @@ protected:
         WindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        day = testsupport::openWorkingDay(conn(), {.title = QStringLiteral("This year"), .sessionId = 1});
-        for (auto [no, title] : {std::pair{kRent, "Rent Expense"}, std::pair{kAlpha, "Alpha Supplies"},
-                                 std::pair{kZeta, "Zeta Repairs"}, std::pair{kBranchCash, "Cash Branch"}})
-            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                          "ParentAccount, AccountLevel) VALUES (?, ?, 'EXPENSES', 'Detail', 500000, 3)"),
-                           {no, QString::fromLatin1(title)});
-        conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, "
-                                      "Discontinue, CashAccount) VALUES (2, 'Branch', 0, ?)"),
-                       {kBranchCash});
+        day = testsupport::openWorkingDay(conn(),
+                                          {.title = QStringLiteral("This year"), .sessionId = 1});
+        for (auto [no, title] :
+             {std::pair{kRent, "Rent Expense"}, std::pair{kAlpha, "Alpha Supplies"},
+              std::pair{kZeta, "Zeta Repairs"}, std::pair{kBranchCash, "Cash Branch"}})
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                    "ParentAccount, AccountLevel) VALUES (?, ?, 'EXPENSES', 'Detail', 500000, 3)"),
+                {no, QString::fromLatin1(title)});
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, "
+                           "Discontinue, CashAccount) VALUES (2, 'Branch', 0, ?)"),
+            {kBranchCash});
         grant(testsupport::kAllRights);
         gModifyBackDateVouchers = true;
         gAmountChangeInVouchers = 0;
@@ -73,12 +78,15 @@ protected:
     }
 
     void grant(const QString& words, qint64 user = kUser) {
-        testsupport::grantRights(conn(), {QStringLiteral("mnuAccCPV"), QStringLiteral("mnuAccCRV"), QStringLiteral("mnuAccJV"),
-                                        QStringLiteral("mnuBankJV")}, words, user);
+        testsupport::grantRights(conn(),
+                                 {QStringLiteral("mnuAccCPV"), QStringLiteral("mnuAccCRV"),
+                                  QStringLiteral("mnuAccJV"), QStringLiteral("mnuBankJV")},
+                                 words, user);
     }
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     // A line typed as a clerk types it: the number key by key, the amount, the remark, Add.
-    static void addLine(AccountVoucherWindow* w, qint64 account, const char* amount, const char* remark = nullptr) {
+    static void addLine(AccountVoucherWindow* w, qint64 account, const char* amount,
+                        const char* remark = nullptr) {
         w->txt_AccountNo->setFocus();
         w->txt_AccountNo->clear();
         QTest::keyClicks(w->txt_AccountNo, QString::number(account));
@@ -89,26 +97,32 @@ protected:
         click(w->cmd_AddEntry);
     }
     // A voucher stored elsewhere (a posting, another workstation): its key.
-    qint64 addStored(const QString& number, const QDate& date, bool readOnly = false, qint64 session = 1) {
+    qint64 addStored(const QString& number, const QDate& date, bool readOnly = false,
+                     qint64 session = 1) {
         const qint64 id = conn().insertReturningId(
-            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, Remarks, ReadOnly) "
+            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
+                           "BusinessUnitID, Remarks, ReadOnly) "
                            "VALUES (?, ?, ?, 1, 'stored', ?)"),
             {date, number, session, readOnly ? 1 : 0}, QStringLiteral("VoucherID"));
         const bool receipt = number.startsWith(QLatin1String("CR"));
         for (auto [account, amount, side] :
-             {std::tuple{kZeta, 60.0, receipt ? "Cr" : "Dr"}, std::tuple{kAlpha, 40.0, receipt ? "Cr" : "Dr"},
+             {std::tuple{kZeta, 60.0, receipt ? "Cr" : "Dr"},
+              std::tuple{kAlpha, 40.0, receipt ? "Cr" : "Dr"},
               std::tuple{qint64(110001), 100.0, receipt ? "Dr" : "Cr"}})
-            conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
-                                          "VALUES (?, ?, ?, ?, 'line')"),
-                           {id, account, amount, QString::fromLatin1(side)});
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
+                    "VALUES (?, ?, ?, ?, 'line')"),
+                {id, account, amount, QString::fromLatin1(side)});
         return id;
     }
     // The stored lines, one text each: side, account, amount, remark.
     QStringList storedLines(qint64 voucher) {
         QStringList out;
-        db::RecordSet rs = conn().query(QStringLiteral("SELECT DrOrCr, AccountNo, Amount, Remarks FROM VoucherDetails "
-                                                       "WHERE VoucherID = ? ORDER BY VoucherDetailID"),
-                                        {voucher});
+        db::RecordSet rs = conn().query(
+            QStringLiteral("SELECT DrOrCr, AccountNo, Amount, Remarks FROM VoucherDetails "
+                           "WHERE VoucherID = ? ORDER BY VoucherDetailID"),
+            {voucher});
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             out << QStringLiteral("%1 %2 %3 %4")
                        .arg(rs.text(QStringLiteral("DrOrCr")))
@@ -119,7 +133,9 @@ protected:
     }
     QString header(qint64 voucher, const char* column) {
         return conn()
-            .scalar(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?").arg(QLatin1String(column)), {voucher})
+            .scalar(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?")
+                        .arg(QLatin1String(column)),
+                    {voucher})
             .toString();
     }
     void expectLedgerSound() { EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{}); }

@@ -22,21 +22,27 @@ protected:
         VoucherTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel) VALUES (130000, 'Banks', 'ASSESTS', 'General', "
-                                      "100000, 2)"));
+        conn().execute(QStringLiteral(
+            "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+            "ParentAccount, AccountLevel) VALUES (130000, 'Banks', 'ASSESTS', 'General', "
+            "100000, 2)"));
         for (auto [no, title] : {std::pair{kBankB, "B Bank"}, std::pair{kBankC, "C Bank"}})
-            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                          "ParentAccount, AccountLevel) VALUES (?, ?, 'ASSESTS', 'Detail', 130000, 3)"),
-                           {no, QString::fromLatin1(title)});
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                    "ParentAccount, AccountLevel) VALUES (?, ?, 'ASSESTS', 'Detail', 130000, 3)"),
+                {no, QString::fromLatin1(title)});
         gBanksAccount = 130000;
-        conn().execute(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
-                                      "Discontinue, GID) VALUES (5, 5, 'Alpha Insurance', 0, 3), "
-                                      "(6, 6, 'O''Neil Care', 0, 3)"));
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender) "
-                                      "VALUES (?, 'Bilal Ahmed', '30', 0)"),
-                       {kPatient});
-        testsupport::grantRights(conn(), {QStringLiteral("mnuBPVoucher"), QStringLiteral("mnuBRVoucher")},
+        conn().execute(QStringLiteral(
+            "INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
+            "Discontinue, GID) VALUES (5, 5, 'Alpha Insurance', 0, 3), "
+            "(6, 6, 'O''Neil Care', 0, 3)"));
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender) "
+                           "VALUES (?, 'Bilal Ahmed', '30', 0)"),
+            {kPatient});
+        testsupport::grantRights(conn(),
+                                 {QStringLiteral("mnuBPVoucher"), QStringLiteral("mnuBRVoucher")},
                                  testsupport::kAllRights, kUser);
     }
     AccountVoucherWindow* open(bool receipt) {
@@ -44,8 +50,8 @@ protected:
                        : openWindow<frm_BankPaymentVoucher>();
     }
     // A line with its MR # typed key by key.
-    static void addBankLine(AccountVoucherWindow* w, qint64 account, const char* patient, const char* amount,
-                            const char* remark) {
+    static void addBankLine(AccountVoucherWindow* w, qint64 account, const char* patient,
+                            const char* amount, const char* remark) {
         w->txt_PatientID->clear();
         w->txt_PatientID->setFocus();
         QTest::keyClicks(w->txt_PatientID, QLatin1String(patient));
@@ -53,8 +59,9 @@ protected:
     }
     QStringList storedPatients(qint64 voucher) {
         QStringList out;
-        db::RecordSet rs = conn().query(
-            QStringLiteral("SELECT PatientID FROM VoucherDetails WHERE VoucherID = ? ORDER BY VoucherDetailID"), {voucher});
+        db::RecordSet rs = conn().query(QStringLiteral("SELECT PatientID FROM VoucherDetails WHERE "
+                                                       "VoucherID = ? ORDER BY VoucherDetailID"),
+                                        {voucher});
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             out << rs.text(QStringLiteral("PatientID"));
         return out;
@@ -70,12 +77,22 @@ TEST_F(BankVoucherTest, TheTypedLinesAndTheCounterLinesOnTheBankAccount) {
         QStringList lines;
         QStringList patients;
     } cases[] = {
-        {false, true, {"Dr 540001 100 Fee", "Cr 130001 100 Fee", "Dr 540002 250.5 Rent", "Cr 130001 250.5 Rent"},
+        {false,
+         true,
+         {"Dr 540001 100 Fee", "Cr 130001 100 Fee", "Dr 540002 250.5 Rent", "Cr 130001 250.5 Rent"},
          {"25", "25", "1", "1"}},
-        {false, false, {"Dr 540001 100 Fee", "Dr 540002 250.5 Rent", "Cr 130001 350.5 Rent"}, {"25", "1", "1"}},
-        {true, true, {"Cr 540001 100 Fee", "Dr 130001 100 Fee", "Cr 540002 250.5 Rent", "Dr 130001 250.5 Rent"},
+        {false,
+         false,
+         {"Dr 540001 100 Fee", "Dr 540002 250.5 Rent", "Cr 130001 350.5 Rent"},
+         {"25", "1", "1"}},
+        {true,
+         true,
+         {"Cr 540001 100 Fee", "Dr 130001 100 Fee", "Cr 540002 250.5 Rent", "Dr 130001 250.5 Rent"},
          {"25", "25", "1", "1"}},
-        {true, false, {"Cr 540001 100 Fee", "Cr 540002 250.5 Rent", "Dr 130001 350.5 Rent"}, {"25", "1", "1"}},
+        {true,
+         false,
+         {"Cr 540001 100 Fee", "Cr 540002 250.5 Rent", "Dr 130001 350.5 Rent"},
+         {"25", "1", "1"}},
     };
     for (const auto& c : cases) {
         gAddEachDetailEntryInAccountVouchers = c.each;
@@ -105,8 +122,9 @@ TEST_F(BankVoucherTest, TheTypedLinesAndTheCounterLinesOnTheBankAccount) {
 // Refused before anything is written: no bank account, no unit, no line; an unknown MR # at the
 // add, "12a" read as 12.
 TEST_F(BankVoucherTest, RefusalsBeforeAnyWrite) {
-    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender) "
-                                  "VALUES (12, 'Sara', '9', 1)"));
+    conn().execute(
+        QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender) "
+                       "VALUES (12, 'Sara', '9', 1)"));
     auto* w = open(false);
     click(w->cmd_New);
     addBankLine(w, kRent, "99", "10", "x");
@@ -143,7 +161,8 @@ TEST_F(BankVoucherTest, RefusalsBeforeAnyWrite) {
         EXPECT_EQ(messages().lastText(), QLatin1String(s.message));
         EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
     }
-    EXPECT_EQ(messages().messages().at(messages().messages().size() - 2).icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(messages().messages().at(messages().messages().size() - 2).icon,
+              ui::MessageIcon::Critical);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 0);
 }
 
@@ -163,7 +182,8 @@ TEST_F(BankVoucherTest, ReadBackUpdateAndTheSerial) {
     ASSERT_EQ(w->voucherLines()->count(), 2);
 
     // The lines hidden are found by the voucher's stored bank account, not by the list's.
-    conn().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = ?"), {kBankB});
+    conn().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = ?"),
+                   {kBankB});
     w->dbc_BankAccount->clearChoice();
     click(w->cmd_First);
     w->dbc_BankAccount->clearChoice();
@@ -174,23 +194,27 @@ TEST_F(BankVoucherTest, ReadBackUpdateAndTheSerial) {
     click(w->cmd_Edit);
     w->dbc_BankAccount->setBoundText(QString::number(kBankC));
     save(w);
-    EXPECT_EQ(storedLines(id), (QStringList{"Dr 540001 100 Fee", "Cr 130002 100 Fee", "Dr 130001 40 Own",
-                                            "Cr 130002 40 Own"}));
+    EXPECT_EQ(storedLines(id), (QStringList{"Dr 540001 100 Fee", "Cr 130002 100 Fee",
+                                            "Dr 130001 40 Own", "Cr 130002 40 Own"}));
     EXPECT_TRUE(viewers().isEmpty()); // an update prints nothing
     EXPECT_EQ(w->voucherLines()->count(), 2);
 
     // New carries the bank account and the panel company over; BP-8 saved elsewhere makes this 9.
     w->chk_AutoPrint->setChecked(false);
     for (int n = 2; n <= 7; ++n)
-        conn().execute(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, 1, ?)"),
-                       {QStringLiteral("BP-%1").arg(n), day.date});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, 1, ?)"),
+            {QStringLiteral("BP-%1").arg(n), day.date});
     click(w->cmd_New);
     EXPECT_EQ(w->dbc_BankAccount->boundId(), kBankC);
     EXPECT_EQ(w->dbc_PanelCompany->boundId(), 6);
     ASSERT_EQ(w->txt_VNo->text(), QStringLiteral("8"));
     addBankLine(w, kAlpha, "", "5", "x");
-    conn().execute(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('BP-8', 1, ?)"),
-                   {day.date});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('BP-8', 1, ?)"),
+        {day.date});
     const qint64 next = save(w);
     EXPECT_EQ(header(next, "VoucherNo"), QStringLiteral("BP-9"));
     EXPECT_EQ(w->txt_VNo->text(), QStringLiteral("9"));
@@ -209,7 +233,12 @@ TEST_F(BankVoucherTest, ThePrint) {
     } cases[] = {
         {false, true, "5", {"Rent *** Alpha Insurance", "Fee", "Bank Payment Voucher"}, {"ID#"}, 4},
         {false, false, nullptr, {"Rent ***"}, {"Alpha Insurance"}, 3},
-        {true, false, "6", {"Rent *** O'Neil Care", "Fee ID#25", "Bank Receipt Voucher", "As On Date : "}, {}, 3},
+        {true,
+         false,
+         "6",
+         {"Rent *** O'Neil Care", "Fee ID#25", "Bank Receipt Voucher", "As On Date : "},
+         {},
+         3},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
@@ -236,7 +265,8 @@ TEST_F(BankVoucherTest, ThePrint) {
             EXPECT_FALSE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
         EXPECT_EQ(text.count(QStringLiteral("B Bank")), c.rows - 2) << text.toStdString();
         EXPECT_EQ(text.count(QStringLiteral("Fee ID#1")), 0);
-        EXPECT_TRUE(open.first()->Temp.exportToPdf(dir.filePath(QStringLiteral("b%1%2.pdf").arg(c.receipt).arg(c.each))));
+        EXPECT_TRUE(open.first()->Temp.exportToPdf(
+            dir.filePath(QStringLiteral("b%1%2.pdf").arg(c.receipt).arg(c.each))));
         delete open.first();
         w->close();
     }

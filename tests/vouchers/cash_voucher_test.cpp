@@ -19,21 +19,28 @@ TEST_F(CashVoucherTest, TheTypedLinesAndTheirCounterLinesOnTheUnitsCashAccount) 
         bool each;
         QStringList expected;
     } cases[] = {
-        {false, true,
-         {"Dr 540001 100 Rent", "Cr 110002 100 Rent", "Dr 540002 250.5 Goods", "Cr 110002 250.5 Goods",
-          "Dr 540003 49.5 O'Brien", "Cr 110002 49.5 O'Brien"}},
-        {false, false,
-         {"Dr 540001 100 Rent", "Dr 540002 250.5 Goods", "Dr 540003 49.5 O'Brien", "Cr 110002 400 Paid to O'Brien"}},
-        {true, true,
-         {"Cr 540001 100 Rent", "Dr 110002 100 Rent", "Cr 540002 250.5 Goods", "Dr 110002 250.5 Goods",
-          "Cr 540003 49.5 O'Brien", "Dr 110002 49.5 O'Brien"}},
-        {true, false,
-         {"Cr 540001 100 Rent", "Cr 540002 250.5 Goods", "Cr 540003 49.5 O'Brien", "Dr 110002 400 Paid to O'Brien"}},
+        {false,
+         true,
+         {"Dr 540001 100 Rent", "Cr 110002 100 Rent", "Dr 540002 250.5 Goods",
+          "Cr 110002 250.5 Goods", "Dr 540003 49.5 O'Brien", "Cr 110002 49.5 O'Brien"}},
+        {false,
+         false,
+         {"Dr 540001 100 Rent", "Dr 540002 250.5 Goods", "Dr 540003 49.5 O'Brien",
+          "Cr 110002 400 Paid to O'Brien"}},
+        {true,
+         true,
+         {"Cr 540001 100 Rent", "Dr 110002 100 Rent", "Cr 540002 250.5 Goods",
+          "Dr 110002 250.5 Goods", "Cr 540003 49.5 O'Brien", "Dr 110002 49.5 O'Brien"}},
+        {true,
+         false,
+         {"Cr 540001 100 Rent", "Cr 540002 250.5 Goods", "Cr 540003 49.5 O'Brien",
+          "Dr 110002 400 Paid to O'Brien"}},
     };
     for (const auto& c : cases) {
         gAddEachDetailEntryInAccountVouchers = c.each;
-        AccountVoucherWindow* w = c.receipt ? static_cast<AccountVoucherWindow*>(openWindow<frm_CashReceiptVoucher>())
-                                            : openWindow<frm_CashPaymentVoucher>();
+        AccountVoucherWindow* w =
+            c.receipt ? static_cast<AccountVoucherWindow*>(openWindow<frm_CashReceiptVoucher>())
+                      : openWindow<frm_CashPaymentVoucher>();
         click(w->cmd_New);
         EXPECT_EQ(w->dbc_BusinessUnit->boundId(), 2);
         testsupport::typeInto(w->txt_RemarksMaster, QStringLiteral(" Paid to O'Brien "));
@@ -55,8 +62,9 @@ TEST_F(CashVoucherTest, TheTypedLinesAndTheirCounterLinesOnTheUnitsCashAccount) 
 // net line; a counter account that is no detail account refuses the save.
 TEST_F(CashVoucherTest, TheCounterAccountAndTheNetLinesRemarks) {
     for (bool receipt : {false, true}) {
-        AccountVoucherWindow* w = receipt ? static_cast<AccountVoucherWindow*>(openWindow<frm_CashReceiptVoucher>())
-                                          : openWindow<frm_CashPaymentVoucher>();
+        AccountVoucherWindow* w =
+            receipt ? static_cast<AccountVoucherWindow*>(openWindow<frm_CashReceiptVoucher>())
+                    : openWindow<frm_CashPaymentVoucher>();
         click(w->cmd_New);
         w->dbc_BusinessUnit->clearChoice();
         testsupport::typeInto(w->txt_RemarksMaster, QStringLiteral("   "));
@@ -68,14 +76,17 @@ TEST_F(CashVoucherTest, TheCounterAccountAndTheNetLinesRemarks) {
         EXPECT_EQ(header(id, "BusinessUnitID"), QStringLiteral("0"));
         w->close();
     }
-    conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET CashAccount = 110000 WHERE BusinessUnitID = 2"));
+    conn().execute(QStringLiteral(
+        "UPDATE gen_BusinessUnitsInfo SET CashAccount = 110000 WHERE BusinessUnitID = 2"));
     auto* w = openWindow<frm_CashPaymentVoucher>();
-    const qint64 before = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
+    const qint64 before =
+        conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
     click(w->cmd_New);
     addLine(w, kRent, "10");
     click(w->cmd_New);
     EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Cash Account is not Defined for this Business Unit..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Cash Account is not Defined for this Business Unit..."));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong(), before);
 }
 
@@ -88,23 +99,27 @@ TEST_F(CashVoucherTest, TheSerialIsTakenInsideTheSave) {
     messages().answerYes();
     click(w->cmd_Close);
     for (int n = 1; n <= 41; ++n)
-        conn().execute(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, 1, ?)"),
-                       {QStringLiteral("CP-%1").arg(n), day.date});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, 1, ?)"),
+            {QStringLiteral("CP-%1").arg(n), day.date});
     click(w->cmd_New);
     ASSERT_EQ(w->txt_VNo->text(), QStringLiteral("42"));
     EXPECT_EQ(w->txt_RemarksMaster->text(), QStringLiteral("CP.V.No. 42"));
     EXPECT_EQ(w->txt_RemarksDetail->text(), QStringLiteral("CP.V.No. 42"));
-    addLine(w, kRent, "100");            // the proposed remark, as a line's remark
+    addLine(w, kRent, "100"); // the proposed remark, as a line's remark
     testsupport::typeInto(w->txt_RemarksDetail, QString());
-    addLine(w, kAlpha, "5");             // an empty remark: the number's
-    conn().execute(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('CP-42', 1, ?)"),
-                   {day.date});
+    addLine(w, kAlpha, "5"); // an empty remark: the number's
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('CP-42', 1, ?)"),
+        {day.date});
     const qint64 id = save(w);
     EXPECT_EQ(header(id, "VoucherNo"), QStringLiteral("CP-43"));
     EXPECT_EQ(w->txt_VNo->text(), QStringLiteral("43"));
     EXPECT_EQ(header(id, "Remarks"), QStringLiteral("CP.V.No. 43"));
-    EXPECT_EQ(storedLines(id),
-              (QStringList{"Dr 540001 100 CP.V.No. 43", "Dr 540002 5 CP.V.No. 43", "Cr 110002 105 CP.V.No. 43"}));
+    EXPECT_EQ(storedLines(id), (QStringList{"Dr 540001 100 CP.V.No. 43", "Dr 540002 5 CP.V.No. 43",
+                                            "Cr 110002 105 CP.V.No. 43"}));
 
     // A cash receipt posted by a counter receipt counts in the receipts' series.
     addStored(QStringLiteral("CR-41"), day.date, true);
@@ -121,15 +136,16 @@ TEST_F(CashVoucherTest, ATypedLineRemarkIsNeverRewritten) {
     click(w->cmd_New);
     addLine(w, kRent, "100");
     const qint64 first = save(w);
-    ASSERT_EQ(storedLines(first), (QStringList{"Dr 540001 100 CP.V.No. 1", "Cr 110002 100 CP.V.No. 1"}));
+    ASSERT_EQ(storedLines(first),
+              (QStringList{"Dr 540001 100 CP.V.No. 1", "Cr 110002 100 CP.V.No. 1"}));
     click(w->cmd_New);
     ASSERT_EQ(w->txt_VNo->text(), QStringLiteral("2"));
     addLine(w, kAlpha, "20", "CP.V.No. 1");
     testsupport::typeInto(w->txt_RemarksDetail, QString());
     addLine(w, kZeta, "5");
     const qint64 second = save(w);
-    EXPECT_EQ(storedLines(second),
-              (QStringList{"Dr 540002 20 CP.V.No. 1", "Dr 540003 5 CP.V.No. 2", "Cr 110002 25 CP.V.No. 2"}));
+    EXPECT_EQ(storedLines(second), (QStringList{"Dr 540002 20 CP.V.No. 1", "Dr 540003 5 CP.V.No. 2",
+                                                "Cr 110002 25 CP.V.No. 2"}));
 }
 
 // A line taken back for a change: its amount, selected as the box takes the focus, is typed over.
@@ -154,13 +170,15 @@ TEST_F(CashVoucherTest, TheSaveChecks) {
     auto* w = openWindow<frm_CashPaymentVoucher>();
     // A session without vouchers: only New and Close.
     EXPECT_EQ(w->stb_Message->currentMessage(), QStringLiteral("Record:0/0"));
-    for (QWidget* off : std::initializer_list<QWidget*>{w->cmd_Search, w->cmd_Print, w->chk_AutoPrint, w->cmd_Edit,
-                                                        w->cmd_Delete, w->cmd_First, w->cmd_Last})
+    for (QWidget* off :
+         std::initializer_list<QWidget*>{w->cmd_Search, w->cmd_Print, w->chk_AutoPrint, w->cmd_Edit,
+                                         w->cmd_Delete, w->cmd_First, w->cmd_Last})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
     EXPECT_TRUE(w->cmd_New->isEnabled());
     click(w->cmd_New);
     click(w->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Saving Validation"));
     const struct {
         QDate date;
@@ -186,7 +204,8 @@ TEST_F(CashVoucherTest, TheSaveChecks) {
             EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
         } else {
             EXPECT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-            EXPECT_EQ(header(w->navigation().currentKey, "VoucherDate").left(10), c.date.toString(Qt::ISODate));
+            EXPECT_EQ(header(w->navigation().currentKey, "VoucherDate").left(10),
+                      c.date.toString(Qt::ISODate));
         }
     }
     expectLedgerSound();
@@ -209,7 +228,8 @@ TEST_F(CashVoucherTest, TheLineEntry) {
     EXPECT_EQ(w->txt_Amount->text(), QStringLiteral("12.34")); // no third decimal
     click(w->cmd_AddEntry);
     addLine(w, kRent, "3");
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Account Name Transiction has Been Already Entered..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Account Name Transiction has Been Already Entered..."));
     w->txt_AccountNo->clear();
     w->dbc_AccountTitle->clearChoice();
     w->txt_Amount->clear();
@@ -242,8 +262,9 @@ TEST_F(CashVoucherTest, TheLineEntry) {
 // entering, in every account voucher window: a voucher keeps the session it was started in.
 TEST_F(CashVoucherTest, TheSessionBoxIsNeverOpen) {
     addStored(QStringLiteral("CP-7"), day.date);
-    const QList<AccountVoucherWindow*> windows{openWindow<frm_CashPaymentVoucher>(), openWindow<frm_CashReceiptVoucher>(),
-                                               openWindow<frm_JournalVoucher>(), openWindow<frm_JournalVoucherBank>()};
+    const QList<AccountVoucherWindow*> windows{
+        openWindow<frm_CashPaymentVoucher>(), openWindow<frm_CashReceiptVoucher>(),
+        openWindow<frm_JournalVoucher>(), openWindow<frm_JournalVoucherBank>()};
     for (AccountVoucherWindow* w : windows) {
         SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_FALSE(w->dbc_Session->isEnabled());
@@ -259,8 +280,9 @@ TEST_F(CashVoucherTest, TheSessionBoxIsNeverOpen) {
 // New proposes the working session, which the box may not list (a session no longer current);
 // cancelled, the voucher shown puts its own session back in the box, and Go finds its number there.
 TEST_F(CashVoucherTest, AVoucherShownSetsTheSessionBoxFromItsSession) {
-    const qint64 older = testsupport::addSession(conn(), QStringLiteral("Older"), day.from.addYears(-1),
-                                                 day.from.addDays(-1), false, day.session + 10);
+    const qint64 older =
+        testsupport::addSession(conn(), QStringLiteral("Older"), day.from.addYears(-1),
+                                day.from.addDays(-1), false, day.session + 10);
     const qint64 shown = addStored(QStringLiteral("CP-5"), day.date);
     const QScopedValueRollback<decltype(gCurrentSessionID)> working(gCurrentSessionID, older);
     auto* w = openWindow<frm_CashPaymentVoucher>();
@@ -284,7 +306,8 @@ TEST_F(CashVoucherTest, ShowingLocksAndGo) {
     auto* r = openWindow<frm_CashReceiptVoucher>();
     EXPECT_EQ(r->navigation().currentKey, posted);
     ASSERT_EQ(r->voucherLines()->count(), 2);
-    EXPECT_EQ(r->voucherLines()->line(0).text(QStringLiteral("AccountTitle")), QStringLiteral("Alpha Supplies"));
+    EXPECT_EQ(r->voucherLines()->line(0).text(QStringLiteral("AccountTitle")),
+              QStringLiteral("Alpha Supplies"));
     EXPECT_EQ(r->txt_NetAmount->text(), QStringLiteral("100"));
     EXPECT_FALSE(r->cmd_Edit->isEnabled());
     EXPECT_FALSE(r->cmd_Delete->isEnabled());
@@ -293,12 +316,15 @@ TEST_F(CashVoucherTest, ShowingLocksAndGo) {
 
     auto* p = openWindow<frm_CashPaymentVoucher>();
     ASSERT_EQ(p->voucherLines()->count(), 2);
-    EXPECT_EQ(p->voucherLines()->line(0).text(QStringLiteral("AccountTitle")), QStringLiteral("Zeta Repairs"));
+    EXPECT_EQ(p->voucherLines()->line(0).text(QStringLiteral("AccountTitle")),
+              QStringLiteral("Zeta Repairs"));
     EXPECT_TRUE(p->cmd_Edit->isEnabled());
     // Go: "0", another session's serial, a serial of the other kind, this one.
-    testsupport::addSession(conn(), QStringLiteral("Old"), day.from.addYears(-1), day.from.addDays(-1), false, 2);
+    testsupport::addSession(conn(), QStringLiteral("Old"), day.from.addYears(-1),
+                            day.from.addDays(-1), false, 2);
     addStored(QStringLiteral("CP-9"), day.from.addDays(-5), false, 2);
-    for (auto [typed, message] : {std::pair{"0", "Invalid Voucher No..."}, std::pair{"9", "Sorry.. Voucher No Not Found..."}}) {
+    for (auto [typed, message] : {std::pair{"0", "Invalid Voucher No..."},
+                                  std::pair{"9", "Sorry.. Voucher No Not Found..."}}) {
         testsupport::typeInto(p->txt_VNo, QLatin1String(typed));
         click(p->cmd_GO);
         EXPECT_EQ(messages().lastText(), QLatin1String(message));
@@ -308,7 +334,8 @@ TEST_F(CashVoucherTest, ShowingLocksAndGo) {
     EXPECT_EQ(r->navigation().currentKey, posted);
 
     // The back-date lock; a line on an account gone from the chart.
-    conn().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ? WHERE VoucherNo = 'CP-7'"), {day.date.addDays(-1)});
+    conn().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ? WHERE VoucherNo = 'CP-7'"),
+                   {day.date.addDays(-1)});
     gModifyBackDateVouchers = false;
     click(p->cmd_First);
     EXPECT_FALSE(p->cmd_Edit->isEnabled());
@@ -346,7 +373,8 @@ TEST_F(CashVoucherTest, RightsAndTheAmountRule) {
     EXPECT_FALSE(w->cmd_ClearEntry->isEnabled());
     emit w->Grid->cellDoubleClicked(0, 0); // Zeta 60 taken back and not added again
     click(w->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("You are not allowed to change the Amounts of this Voucher..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("You are not allowed to change the Amounts of this Voucher..."));
     EXPECT_EQ(w->FormMode(), DataForm::ModeEdit);
     click(w->cmd_AddEntry); // added back unchanged
     testsupport::typeInto(w->txt_RemarksMaster, QStringLiteral("changed"));
@@ -360,7 +388,8 @@ TEST_F(CashVoucherTest, RightsAndTheAmountRule) {
     messages().answerYes();
     click(w->cmd_Edit);
     EXPECT_TRUE(w->txt_Amount->isEnabled());
-    emit w->Grid->cellDoubleClicked(0, 0); // Alpha 40, the first line since Zeta was added back last
+    emit w->Grid->cellDoubleClicked(0,
+                                    0); // Alpha 40, the first line since Zeta was added back last
     save(w);
     EXPECT_EQ(storedLines(id), (QStringList{"Dr 540003 60 line", "Cr 110001 60 changed"}));
 }
@@ -378,14 +407,18 @@ TEST_F(CashVoucherTest, ThePrints) {
         const char* layout;
         QStringList expected;
     } cases[] = {
-        {false, 0, "rpt_CashVoucherA", {"City Hospital", "Cash Payment Voucher", "Alpha Supplies", "Zeta Repairs"}},
+        {false,
+         0,
+         "rpt_CashVoucherA",
+         {"City Hospital", "Cash Payment Voucher", "Alpha Supplies", "Zeta Repairs"}},
         {false, 1, "rpt_CashVoucherB", {"Date: 05-Jan-2009", "Alpha Supplies"}},
         {true, 1, "rpt_CashVoucherB", {"As On Date : 05-Jan-2009", "Alpha Supplies"}},
         {true, 0, "rpt_CashVoucherA", {"Cash Receipt Voucher"}},
     };
     for (const auto& c : cases) {
-        AccountVoucherWindow* w = c.receipt ? static_cast<AccountVoucherWindow*>(openWindow<frm_CashReceiptVoucher>())
-                                            : openWindow<frm_CashPaymentVoucher>();
+        AccountVoucherWindow* w =
+            c.receipt ? static_cast<AccountVoucherWindow*>(openWindow<frm_CashReceiptVoucher>())
+                      : openWindow<frm_CashPaymentVoucher>();
         w->Cbo_PrintStyle->setCurrentIndex(c.style);
         click(w->cmd_Print);
         const QList<frm_ReportViewer*> open = viewers();
@@ -393,13 +426,16 @@ TEST_F(CashVoucherTest, ThePrints) {
         EXPECT_EQ(open.first()->Temp.layoutName(), QLatin1String(c.layout));
         const QString text = open.first()->Temp.text();
         for (const QString& e : c.expected)
-            EXPECT_TRUE(text.contains(e)) << c.layout << ": " << e.toStdString() << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(e)) << c.layout << ": " << e.toStdString() << "\n"
+                                          << text.toStdString();
         // Only the typed side: the cash line never prints.
         EXPECT_FALSE(text.contains(QStringLiteral("Cash In Hand"))) << text.toStdString();
         if (c.style == 0) {
-            EXPECT_LT(text.indexOf(QStringLiteral("Alpha Supplies")), text.indexOf(QStringLiteral("Zeta Repairs")));
+            EXPECT_LT(text.indexOf(QStringLiteral("Alpha Supplies")),
+                      text.indexOf(QStringLiteral("Zeta Repairs")));
         }
-        EXPECT_TRUE(open.first()->Temp.exportToPdf(dir.filePath(QStringLiteral("%1-%2.pdf").arg(c.receipt).arg(c.style))));
+        EXPECT_TRUE(open.first()->Temp.exportToPdf(
+            dir.filePath(QStringLiteral("%1-%2.pdf").arg(c.receipt).arg(c.style))));
         delete open.first();
         EXPECT_TRUE(w->cmd_Print->isEnabled());
         w->close();
@@ -417,9 +453,11 @@ TEST_F(CashVoucherTest, DeleteTheGridsRowsInViewAndClosing) {
     const qint64 first = addStored(QStringLiteral("CP-1"), day.date);
     const qint64 second = addStored(QStringLiteral("CP-2"), day.date);
     for (int i = 0; i < 18; ++i)
-        conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
-                                      "VALUES (?, ?, 1, 'Dr', 'more')"),
-                       {second, kRent});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
+                "VALUES (?, ?, 1, 'Dr', 'more')"),
+            {second, kRent});
     auto* w = openWindow<frm_CashPaymentVoucher>();
     ASSERT_EQ(w->navigation().currentKey, second);
     ASSERT_EQ(w->Grid->rows(), 21);
@@ -427,12 +465,17 @@ TEST_F(CashVoucherTest, DeleteTheGridsRowsInViewAndClosing) {
 
     messages().answerNo();
     click(w->cmd_Delete);
-    EXPECT_EQ(messages().messages().last().text, QStringLiteral("Are you sure you want to Delete this Record..."));
+    EXPECT_EQ(messages().messages().last().text,
+              QStringLiteral("Are you sure you want to Delete this Record..."));
     EXPECT_EQ(w->navigation().currentKey, second);
     messages().answerYes();
     click(w->cmd_Delete);
     EXPECT_EQ(w->navigation().currentKey, first);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {second}).toInt(), 0);
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"),
+                          {second})
+                  .toInt(),
+              0);
     EXPECT_EQ(header(second, "VoucherNo"), QString());
     expectLedgerSound();
 
@@ -467,14 +510,16 @@ protected:
             VoucherTest::closeDatabase(std::move(c));
     }
     testsupport::LostSaveDocument payment() {
-        return {.open = [&] { return static_cast<DataForm*>(openWindow<frm_CashPaymentVoucher>()); },
-                .enter = [&](DataForm* f) {
+        return {
+            .open = [&] { return static_cast<DataForm*>(openWindow<frm_CashPaymentVoucher>()); },
+            .enter =
+                [&](DataForm* f) {
                     auto* w = static_cast<AccountVoucherWindow*>(f);
                     click(w->cmd_New);
                     addLine(w, kRent, "100", "Rent");
                 },
-                .table = QStringLiteral("Voucher"),
-                .keyColumn = QStringLiteral("VoucherID")};
+            .table = QStringLiteral("Voucher"),
+            .keyColumn = QStringLiteral("VoucherID")};
     }
     static inline std::unique_ptr<testsupport::OwnPostgresServer> server_;
 };

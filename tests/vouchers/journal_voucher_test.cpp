@@ -2,8 +2,8 @@
 // and nothing added, sides read without regard to case, the balance check in its place among the
 // checks, the texts stored, the bank journal's prerequisites, business unit, number and rows in
 // view, the amount rule over sides, and the journal print.
-#include "WindowDriving.h"
 #include "VoucherFixture.h"
+#include "WindowDriving.h"
 
 namespace {
 
@@ -34,17 +34,27 @@ TEST_F(JournalVoucherTest, OneLinePerTypedLineWithItsOwnSide) {
         QStringList expected;
         const char* total;
     } cases[] = {
-        {false, true, {{kRent, "1000", "Dr"}, {kAlpha, "600", "Cr"}, {kZeta, "400", "Cr"}},
-         {"Dr 540001 1000 O'Brien", "Cr 540002 600 O'Brien", "Cr 540003 400 O'Brien"}, "1000"},
-        {false, false, {{kRent, "1000", "Dr"}, {kAlpha, "600", "Cr"}, {kZeta, "400", "Cr"}},
-         {"Dr 540001 1000 O'Brien", "Cr 540002 600 O'Brien", "Cr 540003 400 O'Brien"}, "1000"},
-        {true, false, {{kRent, "100.25", "Dr"}, {kAlpha, "200.50", nullptr}, {kZeta, "300.75", "Cr"}},
-         {"Dr 540001 100.25 O'Brien", "Dr 540002 200.5 O'Brien", "Cr 540003 300.75 O'Brien"}, "300.75"},
+        {false,
+         true,
+         {{kRent, "1000", "Dr"}, {kAlpha, "600", "Cr"}, {kZeta, "400", "Cr"}},
+         {"Dr 540001 1000 O'Brien", "Cr 540002 600 O'Brien", "Cr 540003 400 O'Brien"},
+         "1000"},
+        {false,
+         false,
+         {{kRent, "1000", "Dr"}, {kAlpha, "600", "Cr"}, {kZeta, "400", "Cr"}},
+         {"Dr 540001 1000 O'Brien", "Cr 540002 600 O'Brien", "Cr 540003 400 O'Brien"},
+         "1000"},
+        {true,
+         false,
+         {{kRent, "100.25", "Dr"}, {kAlpha, "200.50", nullptr}, {kZeta, "300.75", "Cr"}},
+         {"Dr 540001 100.25 O'Brien", "Dr 540002 200.5 O'Brien", "Cr 540003 300.75 O'Brien"},
+         "300.75"},
     };
     for (const auto& c : cases) {
         gAddEachDetailEntryInAccountVouchers = c.each;
-        AccountVoucherWindow* w = c.bank ? static_cast<AccountVoucherWindow*>(openWindow<frm_JournalVoucherBank>())
-                                         : openWindow<frm_JournalVoucher>();
+        AccountVoucherWindow* w =
+            c.bank ? static_cast<AccountVoucherWindow*>(openWindow<frm_JournalVoucherBank>())
+                   : openWindow<frm_JournalVoucher>();
         click(w->cmd_New);
         EXPECT_EQ(w->Cbo_DrorCr->currentText(), QStringLiteral("Dr"));
         testsupport::typeInto(w->txt_RemarksDetail, QStringLiteral("O'Brien"));
@@ -64,13 +74,16 @@ TEST_F(JournalVoucherTest, OneLinePerTypedLineWithItsOwnSide) {
 // back sets the side list to "Cr".
 TEST_F(JournalVoucherTest, SidesAreReadWithoutRegardToCase) {
     const qint64 id = conn().insertReturningId(
-        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, Remarks) "
-                       "VALUES (?, 'JV-1', 1, 1, 'typed')"),
+        QStringLiteral(
+            "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, Remarks) "
+            "VALUES (?, 'JV-1', 1, 1, 'typed')"),
         {day.date}, QStringLiteral("VoucherID"));
     for (auto [account, side] : {std::pair{kRent, "DR"}, std::pair{kAlpha, "cr"}})
-        conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
-                                      "VALUES (?, ?, 50, ?, 'x')"),
-                       {id, account, QString::fromLatin1(side)});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
+                "VALUES (?, ?, 50, ?, 'x')"),
+            {id, account, QString::fromLatin1(side)});
     auto* w = openWindow<frm_JournalVoucher>();
     EXPECT_EQ(w->txt_NetAmount->text(), QStringLiteral("50"));
     EXPECT_EQ(w->txt_NetCredit->text(), QStringLiteral("50"));
@@ -91,18 +104,21 @@ TEST_F(JournalVoucherTest, TheBalanceCheckInItsPlace) {
     click(w->cmd_New);
     w->dtp_Date->setDate(day.to.addDays(1));
     click(w->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
     addJournalLine(w, kRent, "100", "Dr");
     addJournalLine(w, kAlpha, "99.99", "Cr");
     click(w->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Saving Validation"));
     emit w->Grid->cellDoubleClicked(1, 0);
     w->txt_Amount->clear();
     QTest::keyClicks(w->txt_Amount, QStringLiteral("100"));
     click(w->cmd_AddEntry);
     click(w->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Entry Date Can't Greater then Current Session End Date..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Entry Date Can't Greater then Current Session End Date..."));
     w->dtp_Date->setDate(day.date);
     const qint64 id = save(w);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 1);
@@ -114,7 +130,8 @@ TEST_F(JournalVoucherTest, TheBalanceCheckInItsPlace) {
     w->Cbo_DrorCr->setCurrentText(QStringLiteral("Dr"));
     click(w->cmd_AddEntry);
     click(w->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."));
     EXPECT_EQ(w->FormMode(), DataForm::ModeEdit);
     EXPECT_EQ(storedLines(id), (QStringList{"Dr 540001 100 JV.No. 1", "Cr 540002 100 JV.No. 1"}));
 }
@@ -184,7 +201,8 @@ TEST_F(JournalVoucherTest, TheBankJournalsOwnRules) {
         const char* emptied;
         const char* message;
     } prerequisites[] = {
-        {"gen_BusinessUnitsInfo", "No Business Unit is Defined. Please First Make At least one Business Unit."},
+        {"gen_BusinessUnitsInfo",
+         "No Business Unit is Defined. Please First Make At least one Business Unit."},
         {"DailyBalances", "No Accounting Date is Strarted. Please First Strart A New Date."},
         {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
     };
@@ -198,9 +216,10 @@ TEST_F(JournalVoucherTest, TheBankJournalsOwnRules) {
         delete gone.data();
     }
     day = testsupport::openWorkingDay(conn(), {.title = QStringLiteral("Again"), .sessionId = 1});
-    conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, "
-                                  "Discontinue, CashAccount) VALUES (2, 'Branch', 0, ?)"),
-                   {kBranchCash});
+    conn().execute(
+        QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, "
+                       "Discontinue, CashAccount) VALUES (2, 'Branch', 0, ?)"),
+        {kBranchCash});
 
     gMyBusinessUnitID = 9; // not listed
     auto* w = openWindow<frm_JournalVoucherBank>();
@@ -219,8 +238,10 @@ TEST_F(JournalVoucherTest, TheBankJournalsOwnRules) {
 
     gMyBusinessUnitID = 2;
     for (int n = 1; n <= 6; ++n)
-        conn().execute(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, 1, ?)"),
-                       {QStringLiteral("BJ-%1").arg(n), day.date});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, 1, ?)"),
+            {QStringLiteral("BJ-%1").arg(n), day.date});
     click(w->cmd_New);
     ASSERT_EQ(w->txt_VNo->text(), QStringLiteral("7"));
     EXPECT_EQ(w->dbc_BusinessUnit->boundId(), 2);
@@ -234,8 +255,10 @@ TEST_F(JournalVoucherTest, TheBankJournalsOwnRules) {
     emit w->Grid->cellDoubleClicked(6, 0); // taken back: no scroll
     EXPECT_EQ(w->Grid->firstVisibleRow(), 2);
     click(w->cmd_AddEntry);
-    conn().execute(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('BJ-7', 1, ?)"),
-                   {day.date});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('BJ-7', 1, ?)"),
+        {day.date});
     const qint64 id = save(w);
     EXPECT_EQ(header(id, "VoucherNo"), QStringLiteral("BJ-8"));
     EXPECT_EQ(w->txt_VNo->text(), QStringLiteral("8"));
@@ -244,10 +267,13 @@ TEST_F(JournalVoucherTest, TheBankJournalsOwnRules) {
 
     // 20 lines shown while browsing: row 11 first in view. An update writes the number shown.
     for (int i = 0; i < 13; ++i)
-        conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
-                                      "VALUES (?, ?, 0, 'Dr', 'more')"),
-                       {id, kZeta});
-    conn().execute(QStringLiteral("UPDATE Voucher SET VoucherNo = 'bj-8' WHERE VoucherID = ?"), {id});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
+                "VALUES (?, ?, 0, 'Dr', 'more')"),
+            {id, kZeta});
+    conn().execute(QStringLiteral("UPDATE Voucher SET VoucherNo = 'bj-8' WHERE VoucherID = ?"),
+                   {id});
     click(w->cmd_First);
     click(w->cmd_Last);
     ASSERT_EQ(w->Grid->rows(), 21);
@@ -277,7 +303,8 @@ TEST_F(JournalVoucherTest, TheAmountRuleCoversTheSides) {
     }
     EXPECT_EQ(w->txt_NetAmount->text(), QStringLiteral("100"));
     click(w->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("You are not allowed to change the Amounts of this Voucher..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("You are not allowed to change the Amounts of this Voucher..."));
     EXPECT_EQ(storedLines(id), stored);
 }
 
@@ -286,29 +313,37 @@ TEST_F(JournalVoucherTest, ThePrint) {
     const QDate date(2009, 1, 5);
     const qint64 id = addStored(QStringLiteral("JV-5"), date);
     for (auto [account, amount] : {std::pair{kRent, 30.0}, std::pair{kBranchCash, 30.0}})
-        conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
-                                      "VALUES (?, ?, ?, 'Cr', 'line')"),
-                       {id, account, amount});
-    conn().execute(QStringLiteral("UPDATE VoucherDetails SET Amount = 100 WHERE VoucherID = ? AND AccountNo = ?"),
-                   {id, kAlpha});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
+                "VALUES (?, ?, ?, 'Cr', 'line')"),
+            {id, account, amount});
+    conn().execute(
+        QStringLiteral(
+            "UPDATE VoucherDetails SET Amount = 100 WHERE VoucherID = ? AND AccountNo = ?"),
+        {id, kAlpha});
     expectLedgerSound();
     QTemporaryDir dir;
     for (bool bank : {false, true}) {
         if (bank)
-            conn().execute(QStringLiteral("UPDATE Voucher SET VoucherNo = 'BJ-5' WHERE VoucherID = ?"), {id});
-        AccountVoucherWindow* w = bank ? static_cast<AccountVoucherWindow*>(openWindow<frm_JournalVoucherBank>())
-                                       : openWindow<frm_JournalVoucher>();
+            conn().execute(
+                QStringLiteral("UPDATE Voucher SET VoucherNo = 'BJ-5' WHERE VoucherID = ?"), {id});
+        AccountVoucherWindow* w =
+            bank ? static_cast<AccountVoucherWindow*>(openWindow<frm_JournalVoucherBank>())
+                 : openWindow<frm_JournalVoucher>();
         EXPECT_EQ(w->Cbo_PrintStyle, nullptr);
         click(w->cmd_Print);
         const QList<frm_ReportViewer*> open = viewers();
         ASSERT_EQ(open.size(), 1);
         EXPECT_EQ(open.first()->Temp.layoutName(), QStringLiteral("rpt_JournalVoucher"));
-        EXPECT_EQ(open.first()->Temp.ReportTitle(), bank ? QStringLiteral("Bank Journal Voucher") : QStringLiteral("JOURNAL VOUCHER"));
+        EXPECT_EQ(open.first()->Temp.ReportTitle(), bank ? QStringLiteral("Bank Journal Voucher")
+                                                         : QStringLiteral("JOURNAL VOUCHER"));
         const QString text = open.first()->Temp.text();
-        for (const char* e : {"As On Date : 05-Jan-2009", "Rent Expense", "Alpha Supplies", "Zeta Repairs", "Cash In Hand",
-                              "Cash Branch", "160.00"})
+        for (const char* e : {"As On Date : 05-Jan-2009", "Rent Expense", "Alpha Supplies",
+                              "Zeta Repairs", "Cash In Hand", "Cash Branch", "160.00"})
             EXPECT_TRUE(text.contains(QLatin1String(e))) << e << "\n" << text.toStdString();
-        EXPECT_TRUE(open.first()->Temp.exportToPdf(dir.filePath(QStringLiteral("jv%1.pdf").arg(bank))));
+        EXPECT_TRUE(
+            open.first()->Temp.exportToPdf(dir.filePath(QStringLiteral("jv%1.pdf").arg(bank))));
         delete open.first();
         w->close();
     }

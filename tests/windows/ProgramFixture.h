@@ -41,7 +41,8 @@ inline std::vector<std::string> programWindows() {
 inline std::vector<std::string> programDataWindows() {
     std::vector<std::string> out;
     for (const std::string& name : programWindows()) {
-        const std::unique_ptr<QWidget> made(frame::CreateRegisteredWindow(QString::fromStdString(name)));
+        const std::unique_ptr<QWidget> made(
+            frame::CreateRegisteredWindow(QString::fromStdString(name)));
         if (dynamic_cast<DataForm*>(made.get()))
             out.push_back(name);
     }
@@ -88,34 +89,49 @@ protected:
         // closes): one staff group for the employees window, one package for the package contents,
         // one test category for the lab tests, one product group for the product categories, one
         // product for the stock windows and the inventory documents.
-        conn().execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue) VALUES (?, 0)"),
-                       {QStringLiteral("Doctors")});
-        conn().execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
-                                      "VALUES (1, ?, '', 0)"),
-                       {QStringLiteral("Normal Delivery")});
-        conn().execute(QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, "
-                                      "Discontinue) VALUES (1, ?, 0)"),
-                       {QStringLiteral("Haematology")});
-        conn().execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, Discontinue) "
-                                      "VALUES (1, ?, '', 0)"),
-                       {QStringLiteral("Tablets")});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue) VALUES (?, 0)"),
+            {QStringLiteral("Doctors")});
+        conn().execute(
+            QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
+                           "VALUES (1, ?, '', 0)"),
+            {QStringLiteral("Normal Delivery")});
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, "
+                           "Discontinue) VALUES (1, ?, 0)"),
+            {QStringLiteral("Haematology")});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, Discontinue) "
+                "VALUES (1, ?, '', 0)"),
+            {QStringLiteral("Tablets")});
         // One category, unit and brand company for the products window, and one product, with
         // long values, for the product group and category shifting, the stock windows and the
         // inventory documents.
-        conn().execute(QStringLiteral("INSERT INTO gen_CategoryInfo (CategoryCode, CategoryTitle, Remarks, Discontinue, "
-                                      "GroupID) SELECT 1, ?, '', 0, GroupID FROM gen_GroupInfo"),
-                       {QStringLiteral("Analgesics")});
-        conn().execute(QStringLiteral("INSERT INTO gen_Units (UnitTitle, UnitCategoryId, Scale, Discontinue, Remarks) "
-                                      "VALUES (?, 1, 1, 0, '')"),
-                       {QStringLiteral("Strip of 10 Tablets")});
-        conn().execute(QStringLiteral("INSERT INTO gen_CompanyInfo (CompanyCode, CompanyTitle, Remarks, Discontinue) "
-                                      "VALUES (1, ?, '', 0)"),
-                       {QStringLiteral("Global Pharmaceuticals (Pvt) Ltd")});
-        conn().execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, SalePrice, "
-                                      "ReOrder, CompanyID, GroupID, CategoryID, UnitID, Discontinue, Remarks) "
-                                      "SELECT 100001, ?, 9999999.5, 9999999.5, 10, c.CompanyID, g.GroupID, k.CategoryID, "
-                                      "u.UnitId, 0, '' FROM gen_CompanyInfo c, gen_GroupInfo g, gen_CategoryInfo k, gen_Units u"),
-                       {QStringLiteral("Paracetamol 500mg Tablets (Box of 100)")});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_CategoryInfo (CategoryCode, CategoryTitle, Remarks, Discontinue, "
+                "GroupID) SELECT 1, ?, '', 0, GroupID FROM gen_GroupInfo"),
+            {QStringLiteral("Analgesics")});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_Units (UnitTitle, UnitCategoryId, Scale, Discontinue, Remarks) "
+                "VALUES (?, 1, 1, 0, '')"),
+            {QStringLiteral("Strip of 10 Tablets")});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_CompanyInfo (CompanyCode, CompanyTitle, Remarks, Discontinue) "
+                "VALUES (1, ?, '', 0)"),
+            {QStringLiteral("Global Pharmaceuticals (Pvt) Ltd")});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, SalePrice, "
+                "ReOrder, CompanyID, GroupID, CategoryID, UnitID, Discontinue, Remarks) "
+                "SELECT 100001, ?, 9999999.5, 9999999.5, 10, c.CompanyID, g.GroupID, k.CategoryID, "
+                "u.UnitId, 0, '' FROM gen_CompanyInfo c, gen_GroupInfo g, gen_CategoryInfo k, "
+                "gen_Units u"),
+            {QStringLiteral("Paracetamol 500mg Tablets (Box of 100)")});
         testsupport::grantRights(conn(), {}, testsupport::kAllRights);
         registerProgramWindows();
 
@@ -153,7 +169,8 @@ inline const LaptopScreen kLaptopScreens[] = {{"1366x768", {1366, 768}}, {"1024x
 
 // The main window maximized on a laptop's screen, for cases of a window (by name) on a screen
 // (its place in kLaptopScreens).
-class LaptopTest : public ProgramTest, public ::testing::WithParamInterface<std::tuple<std::string, int>> {
+class LaptopTest : public ProgramTest,
+                   public ::testing::WithParamInterface<std::tuple<std::string, int>> {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
@@ -169,7 +186,8 @@ protected:
 };
 
 // The case name of a window on a screen: "frm_PatientsInfo_1366x768".
-inline std::string laptopCaseName(const ::testing::TestParamInfo<std::tuple<std::string, int>>& info) {
+inline std::string
+laptopCaseName(const ::testing::TestParamInfo<std::tuple<std::string, int>>& info) {
     return std::get<0>(info.param) + "_" + kLaptopScreens[std::get<1>(info.param)].name;
 }
 

@@ -48,19 +48,23 @@ using GridBillOnALaptop = BillOnALaptop;
 
 TEST_P(GridBillOnALaptop, ShowsEightChargeLinesWholeAndTheNewestInView) {
     // A stored bill of 30 charge lines, the most a load brings in.
-    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender) "
-                                  "VALUES (701, 'Amina Bibi', '40', 1)"));
+    conn().execute(
+        QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender) "
+                       "VALUES (701, 'Amina Bibi', '40', 1)"));
     const qint64 bill = conn().insertReturningId(
-        QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, PatientID, Type, ReadOnly) "
+        QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, "
+                       "PatientID, Type, ReadOnly) "
                        "SELECT 1, ?, MAX(SessionID), 701, 'DISCHARGE', 0 FROM SessionInfo"),
         {QDateTime(gDailyDate, QTime(9, 30))}, QStringLiteral("AdmitID"));
     for (int i = 1; i <= 30; ++i) {
         const qint64 charge = conn().insertReturningId(
             QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle, Discontinue) VALUES (?, 0)"),
             {QStringLiteral("Charge %1").arg(i)}, QStringLiteral("ChargesID"));
-        conn().execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, "
-                                      "AmountP) VALUES (?, ?, '', ?, 0)"),
-                       {bill, charge, i * 100});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, "
+                "AmountP) VALUES (?, ?, '', ?, 0)"),
+            {bill, charge, i * 100});
     }
     auto* f = qobject_cast<frm_HospitalServices*>(open());
     ASSERT_TRUE(f);
@@ -103,7 +107,9 @@ TEST_P(BillPatientRowOnALaptop, EachCaptionStandsBeforeItsOwnBox) {
     const bool grid = windowName() == QStringLiteral("frm_HospitalServices");
     const auto left = [w](const QWidget* c) { return c->mapTo(w, QPoint(0, 0)).x(); };
     const auto right = [w](const QWidget* c) { return c->mapTo(w, QPoint(c->width(), 0)).x(); };
-    const auto middle = [w](const QWidget* c) { return c->mapTo(w, QPoint(0, c->height() / 2)).y(); };
+    const auto middle = [w](const QWidget* c) {
+        return c->mapTo(w, QPoint(0, c->height() / 2)).y();
+    };
 
     QLabel* number = captionOf(w, fields->txt_PatientID);
     ASSERT_TRUE(number);

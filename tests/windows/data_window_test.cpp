@@ -5,11 +5,11 @@
 // registration alone.
 #include "ProgramFixture.h"
 
+#include "WindowDriving.h"
 #include "frame/DataForm.h"
 #include "frame/DocumentForm.h"
 #include "frame/Settings.h"
 #include "platform/ui/DataCombo.h"
-#include "WindowDriving.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -71,7 +71,8 @@ protected:
             {f->cmd_Print, "&Print"}};
         for (const auto& [button, caption] : captions) {
             if (button) {
-                EXPECT_EQ(button->text(), QLatin1String(caption)) << button->objectName().toStdString();
+                EXPECT_EQ(button->text(), QLatin1String(caption))
+                    << button->objectName().toStdString();
             }
         }
         if (auto* d = dynamic_cast<DocumentForm*>(f)) {
@@ -80,8 +81,9 @@ protected:
         // The buttons take the tab order in the order of their row: the moves, New, Edit,
         // Delete, Search, Print, Close.
         QList<QWidget*> rowOrder;
-        for (QPushButton* b : {f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last, f->cmd_New, f->cmd_Edit,
-                               f->cmd_Delete, f->cmd_Search, f->cmd_Print, f->cmd_Close})
+        for (QPushButton* b :
+             {f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last, f->cmd_New, f->cmd_Edit,
+              f->cmd_Delete, f->cmd_Search, f->cmd_Print, f->cmd_Close})
             if (b)
                 rowOrder << b;
         EXPECT_EQ(chainOf(rowOrder), namesOf(rowOrder));
@@ -90,7 +92,8 @@ protected:
         if (f->cmd_New->isEnabled()) {
             QTest::mouseClick(f->cmd_New, Qt::LeftButton);
             settle();
-            EXPECT_EQ(f->FormMode(), DataForm::ModeNew) << messages().texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(f->FormMode(), DataForm::ModeNew)
+                << messages().texts().join(QStringLiteral(" | ")).toStdString();
             if (f->FormMode() == DataForm::ModeNew) {
                 const qsizetype asked = messages().messages().size();
                 messages().answerNo();
@@ -132,7 +135,8 @@ TEST_P(EveryDataWindow, TabsAsDescribedCarriesTheCaptionsAndTakesEsc) {
         SCOPED_TRACE(name);
         QPointer<QWidget> w = main_->ShowChildWindow(QString::fromStdString(name));
         settle();
-        ASSERT_TRUE(w && w->isVisible()) << messages().texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_TRUE(w && w->isVisible())
+            << messages().texts().join(QStringLiteral(" | ")).toStdString();
         check(dynamic_cast<DataForm*>(w.data()));
         if (w)
             ui::closeChildWindow(w);
@@ -140,7 +144,8 @@ TEST_P(EveryDataWindow, TabsAsDescribedCarriesTheCaptionsAndTakesEsc) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, EveryDataWindow, ::testing::Range(0, testsupport::kDataWindowSlices),
+INSTANTIATE_TEST_SUITE_P(Program, EveryDataWindow,
+                         ::testing::Range(0, testsupport::kDataWindowSlices),
                          testsupport::dataWindowSliceName);
 
 // The parties, patients, cards, receipt books, admissions, rooms, staff, sessions ...: the slices
@@ -159,18 +164,26 @@ TEST_F(DataWindows, TheSlicesTakeEveryDataWindowOnce) {
 // window's own: a table of windows and the check each reports first for an entry that fails it
 // and passes every check before it.
 TEST_F(DataWindows, EachWindowReportsItsFirstFailingCheckInItsOwnOrder) {
-    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, PhoneNo, "
-                                  "Address) VALUES (2, 'Bilal Ahmed', '30', 1, '35202', '0300', 'Street 4')"));
-    conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                  "ParentAccount, AccountLevel) VALUES (210001, 'Dr. Amina Khan', 'LIABILITIES', "
-                                  "'Detail', 210000, 3)"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, PhoneNo, "
+        "Address) VALUES (2, 'Bilal Ahmed', '30', 1, '35202', '0300', 'Street 4')"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+        "ParentAccount, AccountLevel) VALUES (210001, 'Dr. Amina Khan', 'LIABILITIES', "
+        "'Detail', 210000, 3)"));
     const qint64 doctor = conn().insertReturningId(
         QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) "
                        "VALUES ('Dr. Amina Khan', 3, 2, 210001)"),
         {}, QStringLiteral("PartyID"));
-    const auto box = [](DataForm* f, const char* name) { return f->findChild<QLineEdit*>(QLatin1String(name)); };
-    const auto combo = [](DataForm* f, const char* name) { return f->findChild<ui::DataCombo*>(QLatin1String(name)); };
-    const auto dated = [](DataForm* f, const QDate& d) { static_cast<DocumentForm*>(f)->dtp_Date->setDate(d); };
+    const auto box = [](DataForm* f, const char* name) {
+        return f->findChild<QLineEdit*>(QLatin1String(name));
+    };
+    const auto combo = [](DataForm* f, const char* name) {
+        return f->findChild<ui::DataCombo*>(QLatin1String(name));
+    };
+    const auto dated = [](DataForm* f, const QDate& d) {
+        static_cast<DocumentForm*>(f)->dtp_Date->setDate(d);
+    };
     // A receipt that passes the window's own checks.
     const auto receipt = [&](DataForm* f) {
         testsupport::typeInto(box(f, "txt_PatientID"), QStringLiteral("2"));
@@ -187,16 +200,19 @@ TEST_F(DataWindows, EachWindowReportsItsFirstFailingCheckInItsOwnOrder) {
     const Case cases[] = {
         // The number and the session start, the pattern's, come before the window's patient,
         // under the program's title in a hospital document.
-        {"frm_ReceiptBookVoucherA", [&](DataForm* f) { box(f, "txt_VNo")->setText(QStringLiteral("0")); },
+        {"frm_ReceiptBookVoucherA",
+         [&](DataForm* f) { box(f, "txt_VNo")->setText(QStringLiteral("0")); },
          "Invalid or Missing V.No.", "Medivane"},
         {"frm_ReceiptBookVoucherA", [&](DataForm* f) { dated(f, gSessionFrom.addDays(-1)); },
          "Entry Date Can't Less Than Current Session Start Date...", "Medivane"},
-        {"frm_PatientsTestDetail2", [&](DataForm* f) { box(f, "txt_VNo")->setText(QStringLiteral("0")); },
+        {"frm_PatientsTestDetail2",
+         [&](DataForm* f) { box(f, "txt_VNo")->setText(QStringLiteral("0")); },
          "Invalid or Missing V.No.", "Medivane"},
         {"frm_PatientsTreatmentInfo", [&](DataForm* f) { dated(f, gSessionFrom.addDays(-1)); },
          "Entry Date Can't Less Than Current Session Start Date...", "Medivane"},
         // The account vouchers' under their titles.
-        {"frm_CashPaymentVoucher", [&](DataForm* f) { box(f, "txt_VNo")->setText(QStringLiteral("0")); },
+        {"frm_CashPaymentVoucher",
+         [&](DataForm* f) { box(f, "txt_VNo")->setText(QStringLiteral("0")); },
          "Invalid or Missing V.No.", "Saving Validation"},
         {"frm_CashPaymentVoucher", [&](DataForm* f) { dated(f, gSessionFrom.addDays(-1)); },
          "Entry Date Can't Less Than Current Session Start Date...", "Date Missing"},
@@ -220,10 +236,15 @@ TEST_F(DataWindows, EachWindowReportsItsFirstFailingCheckInItsOwnOrder) {
          "On Account of ( Doctor Name ) is missing..."},
         {"frm_PatientsAdmitInfo", [](DataForm*) {}, "Patient Name is missing..."},
         // The window's own number check before the required fields, the pattern's.
-        {"frm_PatientsInfo", [&](DataForm* f) { box(f, "txt_PatientID")->clear(); }, "Invalid or Missing Patient ID"},
+        {"frm_PatientsInfo", [&](DataForm* f) { box(f, "txt_PatientID")->clear(); },
+         "Invalid or Missing Patient ID"},
         {"frm_PatientsInfo", [](DataForm*) {}, "Patient Name is missing..."},
         // The parent account of the window's own before the required title.
-        {"frm_PartyTypeInfo", [&](DataForm* f) { combo(f, "dbc_AccountTitle")->clearChoice(); box(f, "txt_ParentAccountNo")->clear(); },
+        {"frm_PartyTypeInfo",
+         [&](DataForm* f) {
+             combo(f, "dbc_AccountTitle")->clearChoice();
+             box(f, "txt_ParentAccountNo")->clear();
+         },
          "Please Select a Proper Parent Account for This Party Type...."},
         {"frm_SectorInfo", [](DataForm*) {}, " Please Enter The Sector Title "},
     };
@@ -235,7 +256,8 @@ TEST_F(DataWindows, EachWindowReportsItsFirstFailingCheckInItsOwnOrder) {
         auto* f = dynamic_cast<DataForm*>(w.data());
         ASSERT_TRUE(f) << messages().texts().join(QStringLiteral(" | ")).toStdString();
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew)
+            << messages().texts().join(QStringLiteral(" | ")).toStdString();
         c.entry(f);
         messages().clear();
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);

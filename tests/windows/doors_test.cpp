@@ -88,16 +88,20 @@ TEST_F(Doors, TheStockVouchersOpenFromTheInventoryMenuWithTheirRights) {
     close(in);
     messages().clear();
     EXPECT_EQ(choose(QStringLiteral("mnuStockOutVoucher")), nullptr);
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("You are not allowed to open this window.")});
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("You are not allowed to open this window.")});
 }
 
 // The windows with a Print button of their own: without PRINT it stays shut; with it the preview
 // the button shows prints too.
 TEST_F(Doors, ThePrintButtonsOfTheOpeningAndRateWindowsFollowThePrintRight) {
-    conn().execute(QStringLiteral("INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, StockOut, "
-                                  "StockRate, StockAmount) SELECT ?, ProductID, 5, 0, 0, 2, 10 FROM gen_ProductsInfo"),
-                   {gCurrentSessionID});
-    const QStringList windows{"frm_StockOpening", "frm_AccountsOpening", "frm_AccOpening", "frm_ProductLastPurchase"};
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, StockOut, "
+            "StockRate, StockAmount) SELECT ?, ProductID, 5, 0, 0, 2, 10 FROM gen_ProductsInfo"),
+        {gCurrentSessionID});
+    const QStringList windows{"frm_StockOpening", "frm_AccountsOpening", "frm_AccOpening",
+                              "frm_ProductLastPurchase"};
     const auto printButton = [](QWidget* w) {
         auto* b = w->findChild<QPushButton*>(QStringLiteral("cmd_Print"));
         return b ? b : w->findChild<QPushButton*>(QStringLiteral("Cmd_Print"));
@@ -116,7 +120,8 @@ TEST_F(Doors, ThePrintButtonsOfTheOpeningAndRateWindowsFollowThePrintRight) {
         EXPECT_TRUE(viewers().isEmpty());
         close(w);
     }
-    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QStringLiteral(" | ")).toStdString();
 
     testsupport::grantRights(conn(), {}, testsupport::kAllRights);
     QWidget* w = main_->ShowChildWindow(QStringLiteral("frm_StockOpening"));

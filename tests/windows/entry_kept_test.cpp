@@ -40,16 +40,28 @@ namespace {
 // The data windows that open no new entry from the window itself (it changes records made
 // elsewhere); every other data window must take one.
 const std::set<std::string> kTakesNoNewEntry = {"frm_HospitalServices2", "frm_HospitalServices2A",
-                                                 "frm_PackageDetail"};
+                                                "frm_PackageDetail"};
 
 // The receipt books, cards, admissions, bills, lab bookings, panel bills and treatments take a
 // shift: each must offer one added elsewhere.
-const std::set<std::string> kTakesAShift = {
-    "frm_HospitalServices",    "frm_HospitalServicesB",     "frm_PanelInfo",          "frm_PanelOPD",
-    "frm_PatientBirthInfo",    "frm_PatientDeathInfo",      "frm_PatientsAdmitInfo",  "frm_PatientsAdmitInfoB",
-    "frm_PatientsFollowupInfo", "frm_PatientsTestDetail",   "frm_PatientsTestDetail2", "frm_PatientsTreatmentInfo",
-    "frm_ReceiptBookVoucher",  "frm_ReceiptBookVoucher2",   "frm_ReceiptBookVoucher2A", "frm_ReceiptBookVoucher3",
-    "frm_ReceiptBookVoucherA", "frm_ReceiptBookVoucherB"};
+const std::set<std::string> kTakesAShift = {"frm_HospitalServices",
+                                            "frm_HospitalServicesB",
+                                            "frm_PanelInfo",
+                                            "frm_PanelOPD",
+                                            "frm_PatientBirthInfo",
+                                            "frm_PatientDeathInfo",
+                                            "frm_PatientsAdmitInfo",
+                                            "frm_PatientsAdmitInfoB",
+                                            "frm_PatientsFollowupInfo",
+                                            "frm_PatientsTestDetail",
+                                            "frm_PatientsTestDetail2",
+                                            "frm_PatientsTreatmentInfo",
+                                            "frm_ReceiptBookVoucher",
+                                            "frm_ReceiptBookVoucher2",
+                                            "frm_ReceiptBookVoucher2A",
+                                            "frm_ReceiptBookVoucher3",
+                                            "frm_ReceiptBookVoucherA",
+                                            "frm_ReceiptBookVoucherB"};
 
 // Shown to the user as the window stands: neither it nor a parent up to the window hidden (a
 // page of a tab that is not in front still counts).
@@ -74,7 +86,8 @@ bool partOfAnother(const QWidget* w, const QWidget* window) {
 QString nameOf(const QWidget* w, const QWidget* window) {
     QStringList path;
     for (const QWidget* p = w; p && p != window; p = p->parentWidget())
-        path.prepend(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName());
+        path.prepend(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className())
+                                               : p->objectName());
     return path.join(QLatin1Char('/'));
 }
 
@@ -96,13 +109,17 @@ QStringList heldValues(QWidget* window) {
             held << name + QStringLiteral(" = %1 [%2] #%3")
                                .arg(lookup->currentText())
                                .arg(lookup->currentIndex())
-                               .arg(lookup->hasChoice() ? QString::number(lookup->boundId()) : QString());
+                               .arg(lookup->hasChoice() ? QString::number(lookup->boundId())
+                                                        : QString());
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            held << name + QStringLiteral(" = %1 [%2]").arg(combo->currentText()).arg(combo->currentIndex());
+            held << name + QStringLiteral(" = %1 [%2]")
+                               .arg(combo->currentText())
+                               .arg(combo->currentIndex());
         } else if (auto* date = qobject_cast<QDateTimeEdit*>(w)) {
             held << name + QStringLiteral(" = ") + date->text();
         } else if (auto* tick = qobject_cast<QAbstractButton*>(w); tick && tick->isCheckable()) {
-            held << name + (tick->isChecked() ? QStringLiteral(" = ticked") : QStringLiteral(" = not ticked"));
+            held << name + (tick->isChecked() ? QStringLiteral(" = ticked")
+                                              : QStringLiteral(" = not ticked"));
         } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
             const QAbstractItemModel* m = view->model();
             held << name + QStringLiteral(" rows %1").arg(m->rowCount());
@@ -112,7 +129,8 @@ QStringList heldValues(QWidget* window) {
                     const QModelIndex at = m->index(r, c);
                     QString cell = at.data(Qt::DisplayRole).toString();
                     if (const QVariant mark = at.data(Qt::CheckStateRole); mark.isValid())
-                        cell += mark.toInt() == Qt::Checked ? QStringLiteral(" [x]") : QStringLiteral(" [ ]");
+                        cell += mark.toInt() == Qt::Checked ? QStringLiteral(" [x]")
+                                                            : QStringLiteral(" [ ]");
                     cells << cell;
                 }
                 held << name + QStringLiteral(" %1: ").arg(r) + cells.join(QStringLiteral(" | "));
@@ -129,7 +147,9 @@ void typeEverywhere(DataForm* f) {
     for (QWidget* w : f->findChildren<QWidget*>())
         if (!fields.contains(w))
             fields << w;
-    const auto takesInput = [f](QWidget* w) { return w->isEnabled() && !partOfAnother(w, f) && shownInWindow(w, f); };
+    const auto takesInput = [f](QWidget* w) {
+        return w->isEnabled() && !partOfAnother(w, f) && shownInWindow(w, f);
+    };
     for (QWidget* w : std::as_const(fields)) {
         if (!takesInput(w))
             continue;
@@ -164,7 +184,8 @@ void typeEverywhere(DataForm* f) {
         }
         QCoreApplication::processEvents();
     }
-    if (auto* d = dynamic_cast<DocumentForm*>(f); d && d->cmd_AddEntry && d->cmd_AddEntry->isEnabled())
+    if (auto* d = dynamic_cast<DocumentForm*>(f);
+        d && d->cmd_AddEntry && d->cmd_AddEntry->isEnabled())
         QTest::mouseClick(d->cmd_AddEntry, Qt::LeftButton);
 }
 
@@ -188,10 +209,13 @@ protected:
         settle();
         return w;
     }
-    bool active(QWidget* w) const { return ui::childForm(main_->mdiArea()->activeSubWindow()) == w; }
+    bool active(QWidget* w) const {
+        return ui::childForm(main_->mdiArea()->activeSubWindow()) == w;
+    }
 
     // The user works in `other` and comes back to `name`: the entry is under way as it was.
-    void awayAndBack(DataForm* f, const QString& name, const QString& other, const QStringList& before) {
+    void awayAndBack(DataForm* f, const QString& name, const QString& other,
+                     const QStringList& before) {
         const int mode = f->FormMode();
         QWidget* elsewhere = show(other);
         ASSERT_TRUE(elsewhere && active(elsewhere)) << other.toStdString();
@@ -206,7 +230,8 @@ protected:
         messages().answerYes();
         QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
         settle();
-        EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse)
+            << messages().texts().join(QStringLiteral(" | ")).toStdString();
     }
 
     // A new entry, left twice: once as it is, once while another workstation adds a shift, which
@@ -216,7 +241,8 @@ protected:
         const QString name = QString::fromStdString(window);
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
         settle();
-        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew)
+            << messages().texts().join(QStringLiteral(" | ")).toStdString();
         typeEverywhere(f);
         settle();
         const QStringList before = heldValues(f);
@@ -251,7 +277,8 @@ protected:
         messages().answerYes();
         QTest::mouseClick(f->cmd_Edit, Qt::LeftButton);
         settle();
-        ASSERT_EQ(f->FormMode(), DataForm::ModeEdit) << messages().texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_EQ(f->FormMode(), DataForm::ModeEdit)
+            << messages().texts().join(QStringLiteral(" | ")).toStdString();
         typeEverywhere(f);
         settle();
         awayAndBack(f, QString::fromStdString(window), other, heldValues(f));
@@ -263,23 +290,28 @@ TEST_P(EntryKept, EveryDataWindowKeepsTheEntryTheUserLeftAndOffersRowsAddedMeanw
     // A search list or a picker the typing opens is closed unanswered.
     ui::ScopedModalHandler closed([](QDialog&) { return int(QDialog::Rejected); });
     // A patient in a stay with one service, for the windows that only change stays.
-    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, PhoneNo) "
-                                  "VALUES (501, 'Amina Bibi', '40', 1, '0300')"));
+    conn().execute(QStringLiteral(
+        "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, PhoneNo) "
+        "VALUES (501, 'Amina Bibi', '40', 1, '0300')"));
     const qint64 stay = conn().insertReturningId(
-        QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, PatientID, Type, ReadOnly, "
+        QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, "
+                       "PatientID, Type, ReadOnly, "
                        "Discount, AdvanceRec) VALUES (1, ?, ?, 501, 'ADMIT', 0, 0, 300)"),
         {QDateTime(gDailyDate, QTime(9, 30)), gCurrentSessionID}, QStringLiteral("AdmitID"));
-    conn().execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
-                                  "VALUES (?, 1, 'dressing', 250)"),
-                   {stay});
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
+            "VALUES (?, 1, 'dressing', 250)"),
+        {stay});
     for (const std::string& window : testsupport::dataWindowsOfSlice(GetParam())) {
         SCOPED_TRACE(window);
         const QString name = QString::fromStdString(window);
         auto* f = dynamic_cast<DataForm*>(show(name));
         ASSERT_TRUE(f) << messages().texts().join(QStringLiteral(" | ")).toStdString();
         // The other child window the user goes to meanwhile.
-        const QString other = name == QLatin1String("frm_RoomInfo") ? QStringLiteral("frm_AreaInfo")
-                                                                    : QStringLiteral("frm_RoomInfo");
+        const QString other = name == QLatin1String("frm_RoomInfo")
+                                  ? QStringLiteral("frm_AreaInfo")
+                                  : QStringLiteral("frm_RoomInfo");
         const bool takesNew = !kTakesNoNewEntry.count(window);
         EXPECT_EQ(f->cmd_New->isEnabled() && f->FormMode() == DataForm::ModeBrowse, takesNew);
         if (takesNew && f->cmd_New->isEnabled())

@@ -40,16 +40,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
-#include <QtMath>
 #include <QToolButton>
+#include <QtMath>
 
 #include <algorithm>
 #include <string>
@@ -115,9 +115,11 @@ QStringList cutCaptions(QWidget* window) {
             if (label->wordWrap()) {
                 const int needs = label->heightForWidth(label->width());
                 if (needs > label->height())
-                    cut << describe(label, label->text(), needs, label->height()) + QStringLiteral(" (height)");
+                    cut << describe(label, label->text(), needs, label->height()) +
+                               QStringLiteral(" (height)");
             } else if (label->width() < label->minimumSizeHint().width()) {
-                cut << describe(label, label->text(), label->minimumSizeHint().width(), label->width());
+                cut << describe(label, label->text(), label->minimumSizeHint().width(),
+                                label->width());
             }
         } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
             if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly ||
@@ -134,27 +136,36 @@ QStringList cutCaptions(QWidget* window) {
         } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
             // The cells of the rows in view: a row is one line high, so a text wider than its
             // column is cut, wrapped or not.
-            if (QAbstractItemModel* model = view->model(); model && !qobject_cast<QHeaderView*>(view)) {
-                const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+            if (QAbstractItemModel* model = view->model();
+                model && !qobject_cast<QHeaderView*>(view)) {
+                const int margin =
+                    2 *
+                    (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
                 for (int r = 0; r < model->rowCount(); ++r) {
                     for (int c = 0; c < model->columnCount(); ++c) {
                         const QModelIndex index = model->index(r, c);
                         const QRect cell = view->visualRect(index);
                         const QString text = index.data().toString();
-                        if (text.isEmpty() || cell.width() <= 0 || !view->viewport()->rect().intersects(cell))
+                        if (text.isEmpty() || cell.width() <= 0 ||
+                            !view->viewport()->rect().intersects(cell))
                             continue;
                         // Measured in fractions of a pixel and rounded up: a text that whole
                         // pixels call fitting can still lose its last stroke.
-                        const int needs = qCeil(QFontMetricsF(view->font(), view).horizontalAdvance(text)) + margin;
+                        const int needs =
+                            qCeil(QFontMetricsF(view->font(), view).horizontalAdvance(text)) +
+                            margin;
                         if (cell.width() < needs)
-                            cut << describe(view, QStringLiteral("row %1 column %2: %3").arg(r).arg(c).arg(text),
-                                            needs, cell.width());
+                            cut << describe(
+                                view,
+                                QStringLiteral("row %1 column %2: %3").arg(r).arg(c).arg(text),
+                                needs, cell.width());
                     }
                 }
             }
             const auto headers = view->findChildren<QHeaderView*>();
             for (QHeaderView* header : headers) {
-                if (header->orientation() != Qt::Horizontal || !header->isVisible() || !header->model())
+                if (header->orientation() != Qt::Horizontal || !header->isVisible() ||
+                    !header->model())
                     continue;
                 for (int i = 0; i < header->count(); ++i) {
                     if (header->isSectionHidden(i) || header->sectionSize(i) == 0)
@@ -164,8 +175,8 @@ QStringList cutCaptions(QWidget* window) {
                         continue;
                     const int needs = header->sectionSizeHint(i);
                     if (header->sectionSize(i) < needs)
-                        cut << describe(view, QStringLiteral("column %1: %2").arg(i).arg(text), needs,
-                                        header->sectionSize(i));
+                        cut << describe(view, QStringLiteral("column %1: %2").arg(i).arg(text),
+                                        needs, header->sectionSize(i));
                 }
             }
         }
@@ -194,12 +205,14 @@ QSize neededSize(const QWidget* w) {
 // editors of combos and date boxes, nor what an item view or scroll area inside the window
 // scrolls by itself).
 bool isWorkedControl(QWidget* w, QWidget* form) {
-    if (!(qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
-          qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractButton*>(w) ||
+    if (!(qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+          qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+          qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractButton*>(w) ||
           qobject_cast<QAbstractItemView*>(w)))
         return false;
     for (QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget())
-        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractScrollArea*>(p))
+        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) ||
+            qobject_cast<QAbstractScrollArea*>(p))
             return false;
     return true;
 }
@@ -212,8 +225,10 @@ QStringList fitProblems(frm_Main* main, QWidget* form) {
     const QRect area = main->mdiArea()->viewport()->rect();
     QMdiSubWindow* frame = ui::childFrame(form);
     if (!frame) {
-        if (!QRect(QPoint(0, 0), main->size()).contains(QRect(QPoint(0, 0), form->frameGeometry().size())))
-            problems << QStringLiteral("the window of its own is %1, larger than the main window %2")
+        if (!QRect(QPoint(0, 0), main->size())
+                 .contains(QRect(QPoint(0, 0), form->frameGeometry().size())))
+            problems << QStringLiteral(
+                            "the window of its own is %1, larger than the main window %2")
                             .arg(rectText(form->frameGeometry()), rectText(main->rect()));
         return problems;
     }
@@ -222,52 +237,75 @@ QStringList fitProblems(frm_Main* main, QWidget* form) {
                         .arg(rectText(frame->geometry()), rectText(area));
     const QSize needs = form->minimumSizeHint().expandedTo(form->minimumSize());
     if (form->width() < needs.width() || form->height() < needs.height())
-        problems << QStringLiteral("the window is squeezed to %1x%2, below the %3x%4 its layout needs")
-                        .arg(form->width()).arg(form->height()).arg(needs.width()).arg(needs.height());
+        problems << QStringLiteral(
+                        "the window is squeezed to %1x%2, below the %3x%4 its layout needs")
+                        .arg(form->width())
+                        .arg(form->height())
+                        .arg(needs.width())
+                        .arg(needs.height());
     if (auto* scroller = qobject_cast<QScrollArea*>(frame->widget())) {
         const QSize shown = scroller->viewport()->size();
         // A window the area has room for shows whole, without scrolling.
         const QSize room = area.size() - (frame->size() - scroller->size());
         // A clerk sees every window whole, without scrolling.
         if (needs.width() > room.width() || needs.height() > room.height())
-            problems << QStringLiteral("the window needs %1x%2, more than the %3x%4 the area has, so it scrolls")
-                            .arg(needs.width()).arg(needs.height()).arg(room.width()).arg(room.height());
+            problems
+                << QStringLiteral(
+                       "the window needs %1x%2, more than the %3x%4 the area has, so it scrolls")
+                       .arg(needs.width())
+                       .arg(needs.height())
+                       .arg(room.width())
+                       .arg(room.height());
         if (needs.width() <= room.width() && needs.height() <= room.height() &&
-            (scroller->verticalScrollBar()->isVisible() || scroller->horizontalScrollBar()->isVisible()))
-            problems << QStringLiteral("the window needs %1x%2, which the area has, yet it scrolls in a view of %3x%4")
-                            .arg(needs.width()).arg(needs.height()).arg(shown.width()).arg(shown.height());
+            (scroller->verticalScrollBar()->isVisible() ||
+             scroller->horizontalScrollBar()->isVisible()))
+            problems << QStringLiteral("the window needs %1x%2, which the area has, yet it scrolls "
+                                       "in a view of %3x%4")
+                            .arg(needs.width())
+                            .arg(needs.height())
+                            .arg(shown.width())
+                            .arg(shown.height());
         if (form->height() > shown.height() && !scroller->verticalScrollBar()->isVisible())
-            problems << QStringLiteral("the window is %1 high in a frame showing %2 without a scroll bar")
-                            .arg(form->height()).arg(shown.height());
+            problems << QStringLiteral(
+                            "the window is %1 high in a frame showing %2 without a scroll bar")
+                            .arg(form->height())
+                            .arg(shown.height());
         if (form->width() > shown.width() && !scroller->horizontalScrollBar()->isVisible())
-            problems << QStringLiteral("the window is %1 wide in a frame showing %2 without a scroll bar")
-                            .arg(form->width()).arg(shown.width());
+            problems << QStringLiteral(
+                            "the window is %1 wide in a frame showing %2 without a scroll bar")
+                            .arg(form->width())
+                            .arg(shown.width());
     }
     for (QWidget* w : form->findChildren<QWidget*>()) {
         if (!w->isVisible() || !isWorkedControl(w, form))
             continue;
-        const QString name = QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()), w->objectName());
+        const QString name = QStringLiteral("%1 %2").arg(
+            QLatin1String(w->metaObject()->className()), w->objectName());
         const QRect inForm(w->mapTo(form, QPoint(0, 0)), w->size());
         if (!form->rect().contains(inForm)) {
-            problems << QStringLiteral("%1 at %2 lies outside the window %3").arg(name, rectText(inForm), rectText(form->rect()));
+            problems << QStringLiteral("%1 at %2 lies outside the window %3")
+                            .arg(name, rectText(inForm), rectText(form->rect()));
             continue;
         }
         // Cut by a frame or group that holds it.
         for (QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget()) {
             const QRect inHolder(w->mapTo(p, QPoint(0, 0)), w->size());
             if (!p->rect().contains(inHolder)) {
-                problems << QStringLiteral("%1 is cut by %2 %3").arg(name, QLatin1String(p->metaObject()->className()),
-                                                                    p->objectName());
+                problems << QStringLiteral("%1 is cut by %2 %3")
+                                .arg(name, QLatin1String(p->metaObject()->className()),
+                                     p->objectName());
                 break;
             }
         }
         const QSize wants = neededSize(w);
         if (w->height() < wants.height())
-            problems << QStringLiteral("%1 is %2 high, below the %3 it needs").arg(name).arg(w->height()).arg(wants.height());
+            problems << QStringLiteral("%1 is %2 high, below the %3 it needs")
+                            .arg(name)
+                            .arg(w->height())
+                            .arg(wants.height());
     }
     return problems;
 }
-
 
 // A clerk's longest values: a name, an amount near ten million, an account number of seven
 // digits, an MR or document number of six, an identity card and a telephone number, a remark.
@@ -284,7 +322,9 @@ const QString kRemark = QStringLiteral("Paid in cash");
 // free text a remark, one for a name or a title the long name. As much of it as the box takes.
 QString longSample(const QLineEdit* box) {
     const QString n = box->objectName();
-    auto has = [&n](const char* part) { return n.contains(QLatin1String(part), Qt::CaseInsensitive); };
+    auto has = [&n](const char* part) {
+        return n.contains(QLatin1String(part), Qt::CaseInsensitive);
+    };
     QString sample;
     if (has("NIC"))
         sample = kLongNic;
@@ -292,7 +332,8 @@ QString longSample(const QLineEdit* box) {
         sample = kLongPhone;
     else if (has("AccountNo") || has("AccNo") || has("Code"))
         sample = kLongKey;
-    else if (has("PatientID") || n.endsWith(QLatin1String("No"), Qt::CaseInsensitive) || has("VNo") || has("RecNo"))
+    else if (has("PatientID") || n.endsWith(QLatin1String("No"), Qt::CaseInsensitive) ||
+             has("VNo") || has("RecNo"))
         sample = kLongSerial;
     else if (ui::IsNumericBox(box))
         sample = kLongNumber;
@@ -311,7 +352,8 @@ int lineEditRoom(const QLineEdit* e) {
     QStyleOptionFrame opt;
     opt.initFrom(e);
     opt.rect = e->rect();
-    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.lineWidth =
+        e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
     opt.midLineWidth = 0;
     opt.state |= QStyle::State_Sunken;
     QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
@@ -340,8 +382,10 @@ QStringList elidedBoxes(QWidget* window) {
                 opt.editable = false;
                 opt.frame = combo->hasFrame();
                 has = combo->style()
-                          ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo)
-                          .width() - 4;
+                          ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField,
+                                           combo)
+                          .width() -
+                      4;
             }
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             // A combo's own box is its list's.
@@ -374,7 +418,8 @@ QStringList scrolledAway(QWidget* form) {
     if (const int down = scroller->verticalScrollBar()->value(); down != 0)
         away << QStringLiteral("the window opens scrolled %1 px down from its top").arg(down);
     if (const int right = scroller->horizontalScrollBar()->value(); right != 0)
-        away << QStringLiteral("the window opens scrolled %1 px right from its left edge").arg(right);
+        away << QStringLiteral("the window opens scrolled %1 px right from its left edge")
+                    .arg(right);
     return away;
 }
 
@@ -394,7 +439,8 @@ void showLongValues(QWidget* window) {
     }
     for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
         if (!edit->isVisible() || qobject_cast<QComboBox*>(edit->parentWidget()) ||
-            qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) || edit->echoMode() != QLineEdit::Normal)
+            qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) ||
+            edit->echoMode() != QLineEdit::Normal)
             continue;
         edit->setText(longSample(edit));
     }
@@ -429,7 +475,8 @@ void addLongLine(QWidget* window) {
             line.set(c.name, QDateTime(QDate(2026, 12, 16), QTime(10, 56, 42)));
             break;
         case frame::LineKind::Text:
-            if (c.caption.contains(QLatin1String("Title")) || c.caption.contains(QLatin1String("Name")))
+            if (c.caption.contains(QLatin1String("Title")) ||
+                c.caption.contains(QLatin1String("Name")))
                 line.set(c.name, kLongName);
             else
                 line.set(c.name, c.width >= 1500 ? kRemark : QStringLiteral("Dr"));
@@ -451,26 +498,38 @@ protected:
     // The lists' longest entries, as a hospital's records have them: a patient, a doctor, a room,
     // a receipt type, a service and an account of seven digits, with long names.
     void seedLongRecords() {
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
-                                      "PhoneNo, Address) VALUES (123456, ?, '45', 1, '35202-1234567-1', "
-                                      "'0300-1234567', 'House 12, Street 4, Model Town')"),
-                       {QStringLiteral("Muhammad Waseem Akhtar Khan")});
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel) VALUES (2100001, ?, 'LIABILITIES', 'Detail', "
-                                      "210000, 3)"),
-                       {kLongName});
-        conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, SectorID, PartyTypeID, "
-                                      "AccountNo) VALUES (2100001, ?, 3, 2, 2100001)"),
-                       {kLongName});
-        conn().execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, Remarks, DefaultRate, GID, Discontinue) "
-                                      "VALUES (?, '', 2500, NULL, 0)"),
-                       {QStringLiteral("Private Room 101-B")});
-        conn().execute(QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, RDType, Discontinue) "
-                                      "VALUES (?, 1, 0)"),
-                       {QStringLiteral("Ultrasound Abdomen / Pelvis")});
-        conn().execute(QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle, Remarks, DefaultRate, Discontinue) "
-                                      "VALUES (?, '', 1500, 0)"),
-                       {QStringLiteral("Operation Theatre Charges (Major)")});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+                "PhoneNo, Address) VALUES (123456, ?, '45', 1, '35202-1234567-1', "
+                "'0300-1234567', 'House 12, Street 4, Model Town')"),
+            {QStringLiteral("Muhammad Waseem Akhtar Khan")});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                "ParentAccount, AccountLevel) VALUES (2100001, ?, 'LIABILITIES', 'Detail', "
+                "210000, 3)"),
+            {kLongName});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, SectorID, PartyTypeID, "
+                "AccountNo) VALUES (2100001, ?, 3, 2, 2100001)"),
+            {kLongName});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_RoomInfo (RoomTitle, Remarks, DefaultRate, GID, Discontinue) "
+                "VALUES (?, '', 2500, NULL, 0)"),
+            {QStringLiteral("Private Room 101-B")});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, RDType, Discontinue) "
+                "VALUES (?, 1, 0)"),
+            {QStringLiteral("Ultrasound Abdomen / Pelvis")});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_ChargesInfo (ChargesTitle, Remarks, DefaultRate, Discontinue) "
+                "VALUES (?, '', 1500, 0)"),
+            {QStringLiteral("Operation Theatre Charges (Major)")});
     }
 
     // The picture's name: the window, the screen, the mode and, past the first, the tab page.
@@ -481,7 +540,8 @@ protected:
         QDir().mkpath(folder);
         // A window of its own (outside the main window's area) is pictured by itself.
         QWidget* shown = window_ && window_->isWindow() ? window_.data() : main_.data();
-        QString file = name + QLatin1Char('-') + QLatin1String(screen().name) + QLatin1Char('-') + mode;
+        QString file =
+            name + QLatin1Char('-') + QLatin1String(screen().name) + QLatin1Char('-') + mode;
         if (page > 0)
             file += QStringLiteral("-%1").arg(page);
         shown->grab().save(QDir(folder).filePath(file + QStringLiteral(".png")));
@@ -560,7 +620,8 @@ TEST_P(EveryWindow, FitsTheMainWindowOnALaptopInEveryModeWithItsTextsWhole) {
         }
         leaveEntry();
     }
-    if (window && form && form->cmd_Edit && form->cmd_Edit->isEnabled() && form->cmd_Edit->isVisible()) {
+    if (window && form && form->cmd_Edit && form->cmd_Edit->isEnabled() &&
+        form->cmd_Edit->isVisible()) {
         messages().answerYes();
         form->cmd_Edit->click();
         settle();
@@ -576,6 +637,7 @@ TEST_P(EveryWindow, FitsTheMainWindowOnALaptopInEveryModeWithItsTextsWhole) {
                                  << found.join(QStringLiteral("\n  ")).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(windowsOnScreens()), testsupport::laptopCaseName);
+INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(windowsOnScreens()),
+                         testsupport::laptopCaseName);
 
 } // namespace

@@ -24,7 +24,8 @@ protected:
     QWidget* show(const char* name) {
         QWidget* w = main_->ShowChildWindow(QLatin1String(name));
         settle();
-        EXPECT_TRUE(w && w->isVisible()) << messages().texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(w && w->isVisible())
+            << messages().texts().join(QStringLiteral(" | ")).toStdString();
         return w;
     }
     static bool lists(QWidget* window, const char* combo, const QString& text) {
@@ -41,7 +42,8 @@ TEST_F(LookupRefresh, RowsAddedElsewhereAreOfferedOnTheNextActivation) {
 
     // A room saved in the rooms window.
     QTest::mouseClick(rooms->cmd_New, Qt::LeftButton);
-    testsupport::typeInto(testsupport::field<QLineEdit>(rooms, "txt_Name"), QStringLiteral("Ward Nine"));
+    testsupport::typeInto(testsupport::field<QLineEdit>(rooms, "txt_Name"),
+                          QStringLiteral("Ward Nine"));
     QTest::mouseClick(rooms->cmd_New, Qt::LeftButton);
     ASSERT_EQ(rooms->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     // A shift, a doctor and a panel company stored at another workstation.
@@ -50,8 +52,9 @@ TEST_F(LookupRefresh, RowsAddedElsewhereAreOfferedOnTheNextActivation) {
         c.execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftTitle) VALUES ('Night Shift')"));
         c.execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID) "
                                  "VALUES ('Dr. Late Arrival', 3, 2)"));
-        c.execute(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyCode, PanelCompanyName, GID) "
-                                 "VALUES (91, 'New Insurer', 2)"));
+        c.execute(
+            QStringLiteral("INSERT INTO PanelCompany (PanelCompanyCode, PanelCompanyName, GID) "
+                           "VALUES (91, 'New Insurer', 2)"));
         t.commit();
     });
     ASSERT_EQ(other.join(), QString());
@@ -73,8 +76,10 @@ TEST_F(LookupRefresh, RowsAddedElsewhereAreOfferedOnTheNextActivation) {
         EXPECT_TRUE(lists(admission, a.combo, QLatin1String(a.text))) << a.combo;
     // Chosen in an entry, they stay chosen when the user comes back again.
     QTest::mouseClick(admission->cmd_New, Qt::LeftButton);
-    admission->dbc_Shift->setCurrentIndex(admission->dbc_Shift->findText(QStringLiteral("Night Shift")));
-    admission->dbc_Room->setCurrentIndex(admission->dbc_Room->findText(QStringLiteral("Ward Nine")));
+    admission->dbc_Shift->setCurrentIndex(
+        admission->dbc_Shift->findText(QStringLiteral("Night Shift")));
+    admission->dbc_Room->setCurrentIndex(
+        admission->dbc_Room->findText(QStringLiteral("Ward Nine")));
     show("frm_RoomInfo");
     show("frm_PatientsAdmitInfo");
     EXPECT_EQ(admission->FormMode(), DataForm::ModeNew);

@@ -4,6 +4,7 @@
 // a save dialog once it closes.
 #include "ProgramFixture.h"
 
+#include "WindowDriving.h"
 #include "admissions/frm_PatientsAdmitInfo.h"
 #include "frame/Settings.h"
 #include "patients/frm_PatientsInfo.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "receipts/ReceiptBookForm.h"
-#include "WindowDriving.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,11 +37,11 @@ namespace {
 
 class MainWindowFocus : public testsupport::ProgramTest {
 protected:
-    template <typename Window>
-    Window* show(const char* name) {
+    template <typename Window> Window* show(const char* name) {
         auto* w = qobject_cast<Window*>(main_->ShowChildWindow(QLatin1String(name)));
         settle();
-        EXPECT_TRUE(w && w->isVisible()) << messages().texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(w && w->isVisible())
+            << messages().texts().join(QStringLiteral(" | ")).toStdString();
         return w;
     }
     QMdiSubWindow* activeChild() const { return main_->findChild<QMdiArea*>()->activeSubWindow(); }
@@ -64,13 +64,16 @@ protected:
         settle();
     }
     void addPatientAndDoctor() {
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
-                                      "PhoneNo, Address) VALUES (2, 'Bilal Ahmed', '30', 1, '35202', '0300', 'Street')"));
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel) VALUES (210001, 'Dr. Amina', 'LIABILITIES', "
-                                      "'Detail', 210000, 3)"));
-        conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) "
-                                      "VALUES ('Dr. Amina', 3, 2, 210001)"));
+        conn().execute(QStringLiteral(
+            "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+            "PhoneNo, Address) VALUES (2, 'Bilal Ahmed', '30', 1, '35202', '0300', 'Street')"));
+        conn().execute(QStringLiteral(
+            "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+            "ParentAccount, AccountLevel) VALUES (210001, 'Dr. Amina', 'LIABILITIES', "
+            "'Detail', 210000, 3)"));
+        conn().execute(QStringLiteral(
+            "INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) "
+            "VALUES ('Dr. Amina', 3, 2, 210001)"));
     }
 };
 
@@ -159,7 +162,8 @@ TEST_F(MainWindowFocus, TheEntryQuestionAtExitShowsTheWindowHoldingTheEntry) {
     messages().clear();
     EXPECT_FALSE(main_->close());
     settle();
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Current Entry Must be Save or Cancel ? ")});
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Current Entry Must be Save or Cancel ? ")});
     EXPECT_EQ(ui::childForm(activeChild()), receipt);
     EXPECT_EQ(focus(), static_cast<QWidget*>(receipt->txt_Remarks))
         << (focus() ? focus()->objectName().toStdString() : "nowhere");
@@ -179,7 +183,8 @@ public:
 protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::ShortcutOverride &&
-            static_cast<QKeyEvent*>(e)->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_E)) {
+            static_cast<QKeyEvent*>(e)->keyCombination() ==
+                QKeyCombination(Qt::ControlModifier, Qt::Key_E)) {
             e->accept();
             return true;
         }
@@ -203,8 +208,9 @@ TEST_F(MainWindowFocus, TheMenusKeysWorkFromATextBox) {
     } keys[] = {{Qt::Key_E, "frm_HirearichalChartofAccounts"},
                 {Qt::Key_B, "frm_BackUpDB"},
                 {Qt::Key_D, "frm_rpt_DailyVouchersReport"}};
-    for (QWidget* box : {static_cast<QWidget*>(receipt->txt_PatientID), static_cast<QWidget*>(receipt->txt_Remarks),
-                         static_cast<QWidget*>(emacs)}) {
+    for (QWidget* box :
+         {static_cast<QWidget*>(receipt->txt_PatientID),
+          static_cast<QWidget*>(receipt->txt_Remarks), static_cast<QWidget*>(emacs)}) {
         for (const auto& k : keys) {
             SCOPED_TRACE(box->objectName().toStdString() + " " + k.window);
             main_->ShowChildWindow(QStringLiteral("frm_ReceiptBookVoucherA"));
@@ -238,16 +244,21 @@ TEST_F(MainWindowFocus, TheFocusComesBackToTheComboWhoseSearchListClosed) {
         ui::ScopedModalHandler real([choose](QDialog& list) {
             QTimer::singleShot(100, &list, [&list, choose] {
                 if (choose)
-                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &list, Qt::Key_Return);
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                                : &list,
+                                    Qt::Key_Return);
                 else
-                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &list, Qt::Key_Escape);
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                                : &list,
+                                    Qt::Key_Escape);
             });
             return list.exec();
         });
         type(Qt::Key_F1);
         settle();
         EXPECT_EQ(receipt->dbc_Receipt->hasChoice(), choose);
-        EXPECT_EQ(focus(), receipt->dbc_Receipt) << (focus() ? focus()->objectName().toStdString() : "nowhere");
+        EXPECT_EQ(focus(), receipt->dbc_Receipt)
+            << (focus() ? focus()->objectName().toStdString() : "nowhere");
         EXPECT_EQ(ui::childForm(activeChild()), receipt);
     }
     // Typing goes on where it stopped.
@@ -276,20 +287,25 @@ TEST_F(MainWindowFocus, TheFocusComesBackToTheFieldAMessageBoxNamed) {
     type(Qt::Key_S, Qt::AltModifier); // Save: the patient is missing
     ui::setMessageService(&messages());
     EXPECT_EQ(receipt->FormMode(), DataForm::ModeNew);
-    EXPECT_EQ(focus(), receipt->txt_PatientID) << (focus() ? focus()->objectName().toStdString() : "nowhere");
+    EXPECT_EQ(focus(), receipt->txt_PatientID)
+        << (focus() ? focus()->objectName().toStdString() : "nowhere");
     EXPECT_EQ(ui::childForm(activeChild()), receipt);
 }
 
 TEST_F(MainWindowFocus, TheFocusComesBackToPrintAfterTheReportViewerAndItsSaveDialogClose) {
     auto* patientsWindow = show<patients::frm_PatientsInfo>("frm_PatientsInfo");
     ASSERT_TRUE(patientsWindow);
-    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
-                                  "PhoneNo, Address) VALUES (7, 'Sara', '20', 1, '35202', '0300', 'Street')"));
-    conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
-                                  "Amount, TotalAmount, NetAmount, Type) VALUES (?, 1, ?, 7, 50, 50, 50, 'REC')"),
-                   {gDailyDate, gCurrentSessionID});
+    conn().execute(
+        QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+                       "PhoneNo, Address) VALUES (7, 'Sara', '20', 1, '35202', '0300', 'Street')"));
+    conn().execute(
+        QStringLiteral(
+            "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+            "Amount, TotalAmount, NetAmount, Type) VALUES (?, 1, ?, 7, 50, 50, 50, 'REC')"),
+        {gDailyDate, gCurrentSessionID});
     patientsWindow->ShowKey(7);
-    auto* receipt = show<receipts::frm_ReceiptBookVoucherA>("frm_ReceiptBookVoucherA"); // the other child
+    auto* receipt =
+        show<receipts::frm_ReceiptBookVoucherA>("frm_ReceiptBookVoucherA"); // the other child
     ASSERT_TRUE(receipt);
     main_->ShowChildWindow(QStringLiteral("frm_PatientsInfo"));
     settle();
@@ -307,13 +323,14 @@ TEST_F(MainWindowFocus, TheFocusComesBackToPrintAfterTheReportViewerAndItsSaveDi
         });
         type(Qt::Key_Space);
     }
-    EXPECT_EQ(focus(), viewer->CRViewer->cmd_SaveAsPdf) << (focus() ? focus()->objectName().toStdString() : "nowhere");
+    EXPECT_EQ(focus(), viewer->CRViewer->cmd_SaveAsPdf)
+        << (focus() ? focus()->objectName().toStdString() : "nowhere");
     type(Qt::Key_Escape); // closes the viewer
     ASSERT_TRUE(activeChild());
     EXPECT_EQ(ui::childForm(activeChild()), patientsWindow);
-    EXPECT_EQ(focus(), patientsWindow->cmd_Print) << (focus() ? focus()->objectName().toStdString() : "nowhere");
+    EXPECT_EQ(focus(), patientsWindow->cmd_Print)
+        << (focus() ? focus()->objectName().toStdString() : "nowhere");
 }
-
 
 // A window manager that makes the main window active again only a while after a modal window
 // closed (as a real one may, busy or slow): meanwhile another window of the desktop holds the
@@ -418,14 +435,18 @@ private:
         if (looking_)
             return;
         looking_ = true;
-        QMetaObject::invokeMethod(this, [this] {
-            looking_ = false;
-            next();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                looking_ = false;
+                next();
+            },
+            Qt::QueuedConnection);
     }
     bool ready() const {
         QWidget* active = QApplication::activeWindow();
-        if (wm_.holding() || !active || !active->isVisible() || active->objectName() == QLatin1String("Desktop"))
+        if (wm_.holding() || !active || !active->isVisible() ||
+            active->objectName() == QLatin1String("Desktop"))
             return false;
         if (QWidget* modal = QApplication::activeModalWidget(); modal && active != modal)
             return false;
@@ -433,7 +454,8 @@ private:
         if (focus && focus->window() != active)
             return false;
         const auto buttons = active->findChildren<QAbstractButton*>();
-        return std::none_of(buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return b->isDown(); });
+        return std::none_of(buttons.begin(), buttons.end(),
+                            [](const QAbstractButton* b) { return b->isDown(); });
     }
     void next() {
         if (out_.played >= keys_.size() || done_()) {
@@ -456,13 +478,16 @@ private:
         delivering_ = true;
         // Played from a call of its own: a key that opens a modal list runs the list's loop
         // inside it, where the next keys are played.
-        QMetaObject::invokeMethod(to, [this, to = QPointer<QWidget>(to), key, modifiers] {
-            delivering_ = false;
-            look();
-            if (to)
-                QTest::keyClick(to, key, modifiers);
-            look();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            to,
+            [this, to = QPointer<QWidget>(to), key, modifiers] {
+                delivering_ = false;
+                look();
+                if (to)
+                    QTest::keyClick(to, key, modifiers);
+                look();
+            },
+            Qt::QueuedConnection);
     }
 
     Keys keys_;
@@ -488,19 +513,31 @@ TEST_F(MainWindowFocus, AReceiptByKeysAloneTakesTheSameFocusPathEveryTime) {
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     // New; the MR number; to the doctor, "D" and its list, chosen; the type, "E" and its list on
     // the entry the box suggested, chosen; the amount; on by Enter to Save, which Space presses.
-    const QList<K> keys{{Qt::Key_N, Qt::AltModifier}, {Qt::Key_2, none},      {Qt::Key_Return, none},
-                        {Qt::Key_D, none},           {Qt::Key_Return, none}, {Qt::Key_Return, none},
-                        {Qt::Key_E, none},           {Qt::Key_Return, none}, {Qt::Key_Return, none},
-                        {Qt::Key_5, none},           {Qt::Key_0, none},      {Qt::Key_0, none},
-                        {Qt::Key_Return, none},      {Qt::Key_Return, none}, {Qt::Key_Return, none},
-                        {Qt::Key_Return, none},      {Qt::Key_Space, none}};
+    const QList<K> keys{{Qt::Key_N, Qt::AltModifier},
+                        {Qt::Key_2, none},
+                        {Qt::Key_Return, none},
+                        {Qt::Key_D, none},
+                        {Qt::Key_Return, none},
+                        {Qt::Key_Return, none},
+                        {Qt::Key_E, none},
+                        {Qt::Key_Return, none},
+                        {Qt::Key_Return, none},
+                        {Qt::Key_5, none},
+                        {Qt::Key_0, none},
+                        {Qt::Key_0, none},
+                        {Qt::Key_Return, none},
+                        {Qt::Key_Return, none},
+                        {Qt::Key_Return, none},
+                        {Qt::Key_Return, none},
+                        {Qt::Key_Space, none}};
     QStringList firstPath;
     for (int run = 0; run < 20; ++run) {
         SCOPED_TRACE(run);
         wm.setPause((run % 4) * 70);
         auto* receipt = show<receipts::frm_ReceiptBookVoucherA>("frm_ReceiptBookVoucherA");
         ASSERT_TRUE(receipt);
-        const int before = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo"), {}, 0).toInt();
+        const int before =
+            conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo"), {}, 0).toInt();
         bool started = false;
         const PlayedKeys played = KeyPlayer(keys, wm, [&] {
                                       started = started || receipt->FormMode() == DataForm::ModeNew;
@@ -508,14 +545,19 @@ TEST_F(MainWindowFocus, AReceiptByKeysAloneTakesTheSameFocusPathEveryTime) {
                                   }).play();
         settle();
         ASSERT_EQ(receipt->FormMode(), DataForm::ModeBrowse)
-            << "not saved; the focus went " << played.focusBefore.join(QStringLiteral(" > ")).toStdString()
+            << "not saved; the focus went "
+            << played.focusBefore.join(QStringLiteral(" > ")).toStdString()
             << "; messages: " << messages().texts().join(QStringLiteral(" | ")).toStdString();
         EXPECT_LE(played.played, 20);
-        const db::RecordSet saved = conn().query(
-            QStringLiteral("SELECT PatientID, ReceiptTypeID, Amount FROM data_ReceiptsInfo ORDER BY ReceiptID DESC"));
-        ASSERT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo"), {}, 0).toInt(), before + 1);
+        const db::RecordSet saved =
+            conn().query(QStringLiteral("SELECT PatientID, ReceiptTypeID, Amount FROM "
+                                        "data_ReceiptsInfo ORDER BY ReceiptID DESC"));
+        ASSERT_EQ(
+            conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo"), {}, 0).toInt(),
+            before + 1);
         EXPECT_EQ(saved.value(QStringLiteral("PatientID")).toInt(), 2);
-        EXPECT_EQ(saved.value(QStringLiteral("ReceiptTypeID")).toInt(), 3); // ECG / Treatment, as the box suggested
+        EXPECT_EQ(saved.value(QStringLiteral("ReceiptTypeID")).toInt(),
+                  3); // ECG / Treatment, as the box suggested
         EXPECT_DOUBLE_EQ(saved.value(QStringLiteral("Amount")).toDouble(), 500.0);
         if (run == 0)
             firstPath = played.focusBefore;

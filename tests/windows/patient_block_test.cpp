@@ -52,24 +52,32 @@ protected:
         if (HasFatalFailure())
             return;
         testsupport::openWorkingDay(conn());
-        testsupport::grantRights(conn(), {"mnuRecBookVoucher", "mnuPatientAdmitInfo", "mnuHospitalBirth", "mnuHospitalDeath"},
-                                 testsupport::kAllRights);
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel) VALUES (?, 'Dr. Amina Khan', 'LIABILITIES', "
-                                      "'Detail', 210000, 3)"),
-                       {kDoctorAccount});
+        testsupport::grantRights(
+            conn(),
+            {"mnuRecBookVoucher", "mnuPatientAdmitInfo", "mnuHospitalBirth", "mnuHospitalDeath"},
+            testsupport::kAllRights);
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                "ParentAccount, AccountLevel) VALUES (?, 'Dr. Amina Khan', 'LIABILITIES', "
+                "'Detail', 210000, 3)"),
+            {kDoctorAccount});
         // A doctor of a sector shown in receipts: every window's doctor lists hold him.
         doctor = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) "
-                           "VALUES ('Dr. Amina Khan', 3, 2, ?)"),
+            QStringLiteral(
+                "INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) "
+                "VALUES ('Dr. Amina Khan', 3, 2, ?)"),
             {kDoctorAccount}, QStringLiteral("PartyID"));
         room = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate, PRate) VALUES ('Ward A', 1000, 1500)"), {},
-            QStringLiteral("RoomID"));
+            QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate, PRate) VALUES ('Ward "
+                           "A', 1000, 1500)"),
+            {}, QStringLiteral("RoomID"));
         // Registered long ago with a line break in the address, as it was typed then.
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
-                                      "PhoneNo, Address) VALUES (?, 'Bilal Ahmed', '30', 1, '35202', '0300', ?)"),
-                       {kPatient, QStringLiteral("Street 4\r\nLahore")});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+                "PhoneNo, Address) VALUES (?, 'Bilal Ahmed', '30', 1, '35202', '0300', ?)"),
+            {kPatient, QStringLiteral("Street 4\r\nLahore")});
         gMyCashPartyAccount = 120001;
         gCashAccount = 110001;
         gMyBusinessUnitID = 1;
@@ -78,42 +86,49 @@ protected:
         gModifyBackDateVouchers = true;
     }
 
-    template <typename T>
-    std::function<DataForm*()> opener() {
+    template <typename T> std::function<DataForm*()> opener() {
         return [this] { return openWindow<T>(); };
     }
     QList<Window> windows() {
         const auto receipt = [this](DataForm* f) {
-            f->findChild<ui::DataCombo*>(QStringLiteral("dbc_Accountof"))->setBoundText(QString::number(doctor));
-            f->findChild<ui::DataCombo*>(QStringLiteral("dbc_Receipt"))->setBoundText(QString::number(kPlainType));
+            f->findChild<ui::DataCombo*>(QStringLiteral("dbc_Accountof"))
+                ->setBoundText(QString::number(doctor));
+            f->findChild<ui::DataCombo*>(QStringLiteral("dbc_Receipt"))
+                ->setBoundText(QString::number(kPlainType));
             typeInto(f->findChild<QLineEdit*>(QStringLiteral("txt_Amount")), QStringLiteral("100"));
         };
         const auto admission = [this](DataForm* f) {
             for (const char* name : {"dbc_AdmitBy", "dbc_Accountof"})
-                f->findChild<ui::DataCombo*>(QLatin1String(name))->setBoundText(QString::number(doctor));
-            f->findChild<ui::DataCombo*>(QStringLiteral("dbc_Room"))->setBoundText(QString::number(room));
+                f->findChild<ui::DataCombo*>(QLatin1String(name))
+                    ->setBoundText(QString::number(doctor));
+            f->findChild<ui::DataCombo*>(QStringLiteral("dbc_Room"))
+                ->setBoundText(QString::number(room));
         };
         const auto card = [this](DataForm* f) {
-            f->findChild<ui::DataCombo*>(QStringLiteral("dbc_Accountof"))->setBoundText(QString::number(doctor));
+            f->findChild<ui::DataCombo*>(QStringLiteral("dbc_Accountof"))
+                ->setBoundText(QString::number(doctor));
         };
         const char* receipts = "data_ReceiptsInfo";
         const char* admissions = "data_PatientAdmitInfo";
-        return {{"frm_ReceiptBookVoucherA", opener<receipts::frm_ReceiptBookVoucherA>(), false, false, receipt, receipts,
-                 "ReceiptID"},
-                {"frm_ReceiptBookVoucherB", opener<receipts::frm_ReceiptBookVoucherB>(), true, true, receipt, receipts,
-                 "ReceiptID"},
-                {"frm_ReceiptBookVoucher", opener<receipts::frm_ReceiptBookVoucher>(), true, true, receipt, receipts,
-                 "ReceiptID"},
-                {"frm_PatientsAdmitInfo", opener<frm_PatientsAdmitInfo>(), true, true, admission, admissions, "AdmitID"},
-                {"frm_PatientsAdmitInfoB", opener<frm_PatientsAdmitInfoB>(), false, false, admission, admissions,
-                 "AdmitID"},
-                {"frm_PatientBirthInfo", opener<patients::frm_PatientBirthInfo>(), false, false, card,
-                 "data_PatientBirthInfo", "BirthID"},
-                {"frm_PatientDeathInfo", opener<patients::frm_PatientDeathInfo>(), false, false, card,
-                 "data_PatientDeathInfo", "DeathID"}};
+        return {{"frm_ReceiptBookVoucherA", opener<receipts::frm_ReceiptBookVoucherA>(), false,
+                 false, receipt, receipts, "ReceiptID"},
+                {"frm_ReceiptBookVoucherB", opener<receipts::frm_ReceiptBookVoucherB>(), true, true,
+                 receipt, receipts, "ReceiptID"},
+                {"frm_ReceiptBookVoucher", opener<receipts::frm_ReceiptBookVoucher>(), true, true,
+                 receipt, receipts, "ReceiptID"},
+                {"frm_PatientsAdmitInfo", opener<frm_PatientsAdmitInfo>(), true, true, admission,
+                 admissions, "AdmitID"},
+                {"frm_PatientsAdmitInfoB", opener<frm_PatientsAdmitInfoB>(), false, false,
+                 admission, admissions, "AdmitID"},
+                {"frm_PatientBirthInfo", opener<patients::frm_PatientBirthInfo>(), false, false,
+                 card, "data_PatientBirthInfo", "BirthID"},
+                {"frm_PatientDeathInfo", opener<patients::frm_PatientDeathInfo>(), false, false,
+                 card, "data_PatientDeathInfo", "DeathID"}};
     }
 
-    static patients::PatientFields& block(DataForm* f) { return *dynamic_cast<patients::PatientFields*>(f); }
+    static patients::PatientFields& block(DataForm* f) {
+        return *dynamic_cast<patients::PatientFields*>(f);
+    }
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     static void typeNumber(DataForm* f, qint64 number) {
         block(f).txt_PatientID->setFocus();
@@ -131,9 +146,12 @@ protected:
         ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     }
     db::RecordSet patient(qint64 id) {
-        return conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = ?"), {id});
+        return conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = ?"),
+                            {id});
     }
-    qint64 patients() { return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo")).toLongLong(); }
+    qint64 patients() {
+        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo")).toLongLong();
+    }
 
     qint64 doctor = 0;
     qint64 room = 0;
@@ -157,7 +175,8 @@ TEST_F(PatientBlockTest, ATypedNumberShowsTheRegisteredPatientOrTheDefaultsOfAnU
             p.dbc_Patient->setEditText(QStringLiteral("Typed Name"));
         typeNumber(f, 99);
         EXPECT_EQ(p.txt_PatientID->text(), QStringLiteral("99"));
-        EXPECT_EQ(p.dbc_Patient->currentText(), w.registers ? QStringLiteral("Typed Name") : QString());
+        EXPECT_EQ(p.dbc_Patient->currentText(),
+                  w.registers ? QStringLiteral("Typed Name") : QString());
         EXPECT_FALSE(p.dbc_Patient->hasChoice());
         EXPECT_EQ(p.txt_Age->text(), QStringLiteral("1"));
         EXPECT_EQ(p.Cbo_Gender->currentText(), QStringLiteral("Male"));
@@ -178,7 +197,10 @@ TEST_F(PatientBlockTest, NewEntryRegistersUnderTheNextNumberWhileAnotherWorkstat
         patients::PatientFields& p = block(f);
         startNew(f, true);
         const qint64 proposed = p.txt_PatientID->text().toLongLong();
-        EXPECT_EQ(proposed, conn().scalar(QStringLiteral("SELECT MAX(PatientID) + 1 FROM gen_PatientsInfo")).toLongLong());
+        EXPECT_EQ(proposed,
+                  conn()
+                      .scalar(QStringLiteral("SELECT MAX(PatientID) + 1 FROM gen_PatientsInfo"))
+                      .toLongLong());
         // Typed with stray blanks and line breaks: stored trimmed, the breaks gone.
         p.dbc_Patient->setEditText(QStringLiteral("  Hamza\r\nQureshi "));
         typeInto(p.txt_Age, QStringLiteral(" 6 months"));
@@ -209,9 +231,10 @@ TEST_F(PatientBlockTest, NewEntryRegistersUnderTheNextNumberWhileAnotherWorkstat
         EXPECT_EQ(mine.text(QStringLiteral("PhoneNo")), QStringLiteral("0301"));
         EXPECT_EQ(mine.text(QStringLiteral("Address")), QStringLiteral("CanalRoad"));
         // The document names the patient it registered.
-        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PatientID FROM %1 WHERE %2 = ?")
-                                    .arg(QLatin1String(w.table), QLatin1String(w.key)),
-                                {f->navigation().currentKey})
+        EXPECT_EQ(conn()
+                      .scalar(QStringLiteral("SELECT PatientID FROM %1 WHERE %2 = ?")
+                                  .arg(QLatin1String(w.table), QLatin1String(w.key)),
+                              {f->navigation().currentKey})
                       .toLongLong(),
                   proposed + 1);
     }
@@ -221,10 +244,13 @@ TEST_F(PatientBlockTest, ARegisteredPatientIsRewrittenOnlyWhenAFieldChangedAndSt
     for (const Window& w : windows()) {
         SCOPED_TRACE(w.name);
         // The patient as registered long ago; the previous window's stay ended.
-        conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET ModifyID = NULL, PhoneNo = '0300', Address = ? "
-                                      "WHERE PatientID = ?"),
-                       {QStringLiteral("Street 4\r\nLahore"), kPatient});
-        conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ?"), {QDateTime::currentDateTime()});
+        conn().execute(
+            QStringLiteral(
+                "UPDATE gen_PatientsInfo SET ModifyID = NULL, PhoneNo = '0300', Address = ? "
+                "WHERE PatientID = ?"),
+            {QStringLiteral("Street 4\r\nLahore"), kPatient});
+        conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ?"),
+                       {QDateTime::currentDateTime()});
         DataForm* f = w.open();
         patients::PatientFields& p = block(f);
         startNew(f, false);
@@ -233,7 +259,8 @@ TEST_F(PatientBlockTest, ARegisteredPatientIsRewrittenOnlyWhenAFieldChangedAndSt
         // Saved as shown: the patient's row stays as it was, its old line break included.
         save(f);
         EXPECT_TRUE(patient(kPatient).isNull(QStringLiteral("ModifyID")));
-        EXPECT_EQ(patient(kPatient).text(QStringLiteral("Address")), QStringLiteral("Street 4\r\nLahore"));
+        EXPECT_EQ(patient(kPatient).text(QStringLiteral("Address")),
+                  QStringLiteral("Street 4\r\nLahore"));
         if (!w.typed) {
             // A window that shows the patient only never opens the details.
             EXPECT_FALSE(p.txt_Phone->isEnabled());

@@ -22,14 +22,17 @@ class PrintRights : public testsupport::ProgramTest {};
 
 TEST_F(PrintRights, EveryReportWindowsViewerRefusesToPrintWithoutTheRight) {
     // Something to show: a voucher of the day.
-    const qint64 voucher = conn().insertReturningId(
-        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, Remarks, ReadOnly) "
-                       "VALUES (?, 'JV-1', ?, 1, 'shown', 0)"),
-        {gDailyDate, gCurrentSessionID}, QStringLiteral("VoucherID"));
+    const qint64 voucher =
+        conn().insertReturningId(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, "
+                                                "SessionID, BusinessUnitID, Remarks, ReadOnly) "
+                                                "VALUES (?, 'JV-1', ?, 1, 'shown', 0)"),
+                                 {gDailyDate, gCurrentSessionID}, QStringLiteral("VoucherID"));
     for (const auto& [account, side] : {std::pair{110001, "Dr"}, std::pair{410001, "Cr"}})
-        conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, "
-                                      "PatientID) VALUES (?, ?, 250, ?, 'line', 1)"),
-                       {voucher, account, QString::fromLatin1(side)});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, "
+                "PatientID) VALUES (?, ?, 250, ?, 'line', 1)"),
+            {voucher, account, QString::fromLatin1(side)});
     testsupport::grantRights(conn(), {}, QStringLiteral("ADD NEW, EDIT, DELETE"));
     int dialogs = 0;
     ui::ScopedModalHandler counted([&](QDialog&) {

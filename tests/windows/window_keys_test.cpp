@@ -38,7 +38,8 @@ QChar mnemonicOf(const QString& text) {
 }
 
 QString who(const QWidget* w, const QString& text) {
-    return QStringLiteral("%1 %2 \"%3\"").arg(QLatin1String(w->metaObject()->className()), w->objectName(), text);
+    return QStringLiteral("%1 %2 \"%3\"")
+        .arg(QLatin1String(w->metaObject()->className()), w->objectName(), text);
 }
 
 using Claims = std::map<QChar, QStringList>;
@@ -80,15 +81,17 @@ Claims menuClaims(QWidget* main) {
             continue;
         for (const QKeySequence& k : a->shortcuts()) {
             const QKeyCombination c = k[0];
-            if (k.count() == 1 && c.keyboardModifiers() == Qt::AltModifier && c.key() >= Qt::Key_A &&
-                c.key() <= Qt::Key_Z)
-                claims[QChar(u'a' + (c.key() - Qt::Key_A))] << QStringLiteral("the menu item \"%1\"").arg(a->text());
+            if (k.count() == 1 && c.keyboardModifiers() == Qt::AltModifier &&
+                c.key() >= Qt::Key_A && c.key() <= Qt::Key_Z)
+                claims[QChar(u'a' + (c.key() - Qt::Key_A))]
+                    << QStringLiteral("the menu item \"%1\"").arg(a->text());
         }
     }
     return claims;
 }
 
-class WindowKeys : public testsupport::ProgramTest, public ::testing::WithParamInterface<std::string> {
+class WindowKeys : public testsupport::ProgramTest,
+                   public ::testing::WithParamInterface<std::string> {
 protected:
     QString name() const { return QString::fromStdString(GetParam()); }
 
@@ -97,7 +100,8 @@ protected:
         QPointer<QWidget> window = main_->ShowChildWindow(name());
         settle();
         EXPECT_TRUE(window && window->isVisible())
-            << "the window did not open; messages: " << messages().texts().join(QStringLiteral(" | ")).toStdString();
+            << "the window did not open; messages: "
+            << messages().texts().join(QStringLiteral(" | ")).toStdString();
         return window;
     }
 };
@@ -116,7 +120,8 @@ TEST_P(WindowKeys, EachAltKeyHasOneTarget) {
         claimsOf(window, claims);
         for (const auto& [key, owners] : claims)
             if (owners.size() > 1)
-                twice << QStringLiteral("%1: Alt+%2 by %3").arg(mode, key.toUpper(), owners.join(QStringLiteral(", ")));
+                twice << QStringLiteral("%1: Alt+%2 by %3")
+                             .arg(mode, key.toUpper(), owners.join(QStringLiteral(", ")));
     };
     check(QStringLiteral("browsing"));
     auto* form = qobject_cast<DataForm*>(window.data());
@@ -131,7 +136,8 @@ TEST_P(WindowKeys, EachAltKeyHasOneTarget) {
             settle();
         }
     }
-    EXPECT_TRUE(twice.isEmpty()) << name().toStdString() << ":\n  " << twice.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(twice.isEmpty()) << name().toStdString() << ":\n  "
+                                 << twice.join(QStringLiteral("\n  ")).toStdString();
 }
 
 TEST_P(WindowKeys, EscClosesAWindowWithACloseButton) {
@@ -150,6 +156,8 @@ TEST_P(WindowKeys, EscClosesAWindowWithACloseButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, WindowKeys, ::testing::ValuesIn(testsupport::programWindows()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 } // namespace

@@ -5,23 +5,39 @@
 namespace inventory_reports {
 
 QList<ProductFilterPanel::Filter> ProductFilterPanel::classification() {
-    return {{.name = kGroup, .caption = "Group :",
-             .source = {.statement = "SELECT GroupID, GroupTitle FROM gen_GroupInfo WHERE 0 = 0", .key = "GroupID",
-                        .text = "GroupTitle", .order = " ORDER BY GroupTitle"}},
-            {.name = kCategory, .caption = "Category :",
-             .source = {.statement = "SELECT CategoryID, CategoryTitle FROM gen_CategoryInfo WHERE 0 = 0",
-                        .key = "CategoryID", .text = "CategoryTitle", .order = " ORDER BY CategoryTitle"},
+    return {{.name = kGroup,
+             .caption = "Group :",
+             .source = {.statement = "SELECT GroupID, GroupTitle FROM gen_GroupInfo WHERE 0 = 0",
+                        .key = "GroupID",
+                        .text = "GroupTitle",
+                        .order = " ORDER BY GroupTitle"}},
+            {.name = kCategory,
+             .caption = "Category :",
+             .source = {.statement =
+                            "SELECT CategoryID, CategoryTitle FROM gen_CategoryInfo WHERE 0 = 0",
+                        .key = "CategoryID",
+                        .text = "CategoryTitle",
+                        .order = " ORDER BY CategoryTitle"},
              .dependsOn = {{.filter = kGroup, .column = "GroupID"}}}};
 }
 
 ProductFilterPanel::Filter ProductFilterPanel::product(const Options& o) {
     const QString table = o.products == ProductSource::View ? QStringLiteral("vw_ProductsInfo")
                                                             : QStringLiteral("gen_ProductsInfo");
-    Filter f{.name = kProduct, .caption = "Product :",
-             .source = {.statement = QStringLiteral("SELECT ProductID, ProductTitle FROM %1 WHERE Discontinue = 0").arg(table),
-                        .key = "ProductID", .text = "ProductTitle", .order = " ORDER BY ProductTitle"},
-             .dependsOn = {{.filter = kGroup, .column = "GroupID"}, {.filter = kCategory, .column = "CategoryID"}},
-             .codeBox = kCode, .codeRules = ProductCodeRules(), .width = 300};
+    Filter f{
+        .name = kProduct,
+        .caption = "Product :",
+        .source = {.statement = QStringLiteral(
+                                    "SELECT ProductID, ProductTitle FROM %1 WHERE Discontinue = 0")
+                                    .arg(table),
+                   .key = "ProductID",
+                   .text = "ProductTitle",
+                   .order = " ORDER BY ProductTitle"},
+        .dependsOn = {{.filter = kGroup, .column = "GroupID"},
+                      {.filter = kCategory, .column = "CategoryID"}},
+        .codeBox = kCode,
+        .codeRules = ProductCodeRules(),
+        .width = 300};
     if (o.titleSearch)
         f.source.listOf = frame::Lookup::Products;
     return f;
@@ -37,7 +53,8 @@ QList<ProductFilterPanel::Criterion> ProductFilterPanel::criteria() {
             {.filter = kProduct, .label = "Product Name : "}};
 }
 
-void ProductFilterPanel::addConditions(db::Statement& s, const frame::ReportWindow& w, const Columns& c) {
+void ProductFilterPanel::addConditions(db::Statement& s, const frame::ReportWindow& w,
+                                       const Columns& c) {
     const auto add = [&](const QString& filter, const QString& column) {
         if (!column.isEmpty())
             w.addChosenKey(s, filter, QStringLiteral(" AND %1 = ?").arg(column));

@@ -52,7 +52,8 @@ public:
     };
     // Adds " AND column = ?" for each combo with a choice, in the order group, category,
     // product, each id bound.
-    static void addConditions(db::Statement& statement, const frame::ReportWindow& window, const Columns& columns);
+    static void addConditions(db::Statement& statement, const frame::ReportWindow& window,
+                              const Columns& columns);
 
     // The chosen product's id; 0 without a choice.
     static qint64 chosenProduct(const frame::ReportWindow& window);

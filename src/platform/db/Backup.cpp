@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -86,7 +86,8 @@ QString temporaryBeside(const QString& filePath, QString* error) {
     const QFileInfo target(filePath);
     const QDir dir = target.absoluteDir();
     if (!dir.exists()) {
-        *error = QStringLiteral("The backup folder %1 does not exist on this workstation.").arg(dir.absolutePath());
+        *error = QStringLiteral("The backup folder %1 does not exist on this workstation.")
+                     .arg(dir.absolutePath());
         return {};
     }
     QTemporaryFile probe(dir.filePath(target.fileName() + QStringLiteral(".XXXXXX.part")));
@@ -115,12 +116,13 @@ bool moveIntoPlace(const QString& temporary, const QString& filePath, QString* e
 
 // The live database's own tables, in lower case.
 QSet<QString> liveTables(Connection& c) {
-    RecordSet rs = c.engine() == Engine::SQLite
-                       ? c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                "AND name NOT LIKE 'sqlite%'"))
-                       : c.query(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                                "WHERE table_schema = current_schema() "
-                                                "AND table_type = 'BASE TABLE'"));
+    RecordSet rs =
+        c.engine() == Engine::SQLite
+            ? c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                     "AND name NOT LIKE 'sqlite%'"))
+            : c.query(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                     "WHERE table_schema = current_schema() "
+                                     "AND table_type = 'BASE TABLE'"));
     QSet<QString> out;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         out.insert(rs.value(0).toString().toLower());
@@ -136,8 +138,9 @@ QString sqliteDamage(sqlite3* source) {
     // The integrity check reads every page: a damaged or truncated file fails here.
     const auto unreadable = [source] {
         const QString why = QString::fromUtf8(sqlite3_errmsg(source));
-        return sqlite3_errcode(source) == SQLITE_NOTADB ? QStringLiteral("it is not a database (%1)").arg(why)
-                                                         : QStringLiteral("it is damaged (%1)").arg(why);
+        return sqlite3_errcode(source) == SQLITE_NOTADB
+                   ? QStringLiteral("it is not a database (%1)").arg(why)
+                   : QStringLiteral("it is damaged (%1)").arg(why);
     };
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(source, "PRAGMA integrity_check(20)", -1, &st, nullptr) != SQLITE_OK)
@@ -158,11 +161,12 @@ QString sqliteDamage(sqlite3* source) {
 QSet<QString> sqliteTables(sqlite3* source) {
     QSet<QString> tables;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(source, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v2(source, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
+                           nullptr) != SQLITE_OK)
         return tables;
     while (sqlite3_step(st) == SQLITE_ROW)
-        tables.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
+        tables.insert(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
     sqlite3_finalize(st);
     return tables;
 }
@@ -172,8 +176,8 @@ QSet<QString> sqliteTables(sqlite3* source) {
 class ReadOnlySqlite {
 public:
     explicit ReadOnlySqlite(const QString& path) {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle_, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK)
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle_, SQLITE_OPEN_READONLY,
+                            nullptr) != SQLITE_OK)
             error_ = QString::fromUtf8(sqlite3_errmsg(handle_));
     }
     ~ReadOnlySqlite() { sqlite3_close(handle_); }
@@ -210,7 +214,8 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
         reason = schemaDifference(sqliteSchemaObjects(source.handle()), deliveredSqliteSchema());
     if (!reason.isEmpty())
         return refuse(reason);
-    return copySqlite(source.handle(), target, QDeadlineTimer(restoreWaitSeconds(connection) * 1000), error);
+    return copySqlite(source.handle(), target,
+                      QDeadlineTimer(restoreWaitSeconds(connection) * 1000), error);
 }
 
 bool restorePostgres(Connection& connection, const QString& filePath, QString* error, bool* refused,
@@ -219,8 +224,9 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
     // for a moment to compare the archive with, and the restore is watched from it.
     Connection helper;
     if (!openAs(helper, connection.settings(), owner)) {
-        *error = QStringLiteral("The restore cannot connect as %1: %2")
-                     .arg(owner.isEmpty() ? connection.settings().user : owner.user, helper.lastError());
+        *error =
+            QStringLiteral("The restore cannot connect as %1: %2")
+                .arg(owner.isEmpty() ? connection.settings().user : owner.user, helper.lastError());
         return false;
     }
     // What the server says by the way (an extension there already, what a drop takes with it)
@@ -235,9 +241,11 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
         return false;
     }
     QTemporaryFile entries;
-    if (!entries.open() || entries.write((plan.entries.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 ||
+    if (!entries.open() ||
+        entries.write((plan.entries.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 ||
         !entries.flush()) {
-        *error = QStringLiteral("The list of what to restore cannot be written: %1").arg(entries.errorString());
+        *error = QStringLiteral("The list of what to restore cannot be written: %1")
+                     .arg(entries.errorString());
         return false;
     }
 
@@ -275,14 +283,15 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
     };
     QStringList args = postgresToolArguments(connection.settings(), owner);
     args << QStringLiteral("--use-list=") + entries.fileName() << QStringLiteral("--clean")
-         << QStringLiteral("--if-exists") << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges")
-         << QStringLiteral("--no-comments") << QStringLiteral("--no-tablespaces")
-         << QStringLiteral("--no-table-access-method") << QStringLiteral("--single-transaction")
-         << QStringLiteral("--exit-on-error") << QStringLiteral("--dbname=") + connection.settings().database
-         << filePath;
+         << QStringLiteral("--if-exists") << QStringLiteral("--no-owner")
+         << QStringLiteral("--no-privileges") << QStringLiteral("--no-comments")
+         << QStringLiteral("--no-tablespaces") << QStringLiteral("--no-table-access-method")
+         << QStringLiteral("--single-transaction") << QStringLiteral("--exit-on-error")
+         << QStringLiteral("--dbname=") + connection.settings().database << filePath;
     const ToolResult restored = runTool(QStringLiteral("pg_restore"), args, environment, watch);
     if (!restored.ok) {
-        const bool busy = cancelled || restored.error.contains(QLatin1String("lock timeout"), Qt::CaseInsensitive);
+        const bool busy = cancelled || restored.error.contains(QLatin1String("lock timeout"),
+                                                               Qt::CaseInsensitive);
         *error = busy ? restoreBusyText() : refusal(filePath, restored.error);
         return false;
     }
@@ -300,7 +309,8 @@ QList<NamedCheck>& restoreChecks() {
 }
 
 // The registered checks over the restored database; false with the reason when one fails.
-bool checkRestored(Connection& connection, const QString& filePath, QString* error, QStringList* repairs) {
+bool checkRestored(Connection& connection, const QString& filePath, QString* error,
+                   QStringList* repairs) {
     for (const NamedCheck& c : restoreChecks()) {
         try {
             Transaction tx(connection);
@@ -309,8 +319,9 @@ bool checkRestored(Connection& connection, const QString& filePath, QString* err
             if (repairs)
                 *repairs << mended;
         } catch (const std::exception& e) {
-            *error = QStringLiteral("The backup file %1 was restored, but checking the restored database "
-                                    "failed: %2")
+            *error = QStringLiteral(
+                         "The backup file %1 was restored, but checking the restored database "
+                         "failed: %2")
                          .arg(filePath, QString::fromLocal8Bit(e.what()));
             return false;
         }
@@ -330,7 +341,9 @@ void registerRestoreCheck(const QString& name, RestoreCheck check) {
     restoreChecks().append({name, std::move(check)});
 }
 
-QString restoreBusyText() { return QStringLiteral("Other workstations are using the database..."); }
+QString restoreBusyText() {
+    return QStringLiteral("Other workstations are using the database...");
+}
 
 QString backupTargetProblem(Connection& connection, const QString& filePath) {
     struct stat st {};
@@ -344,7 +357,8 @@ QString backupTargetProblem(Connection& connection, const QString& filePath) {
     if (!S_ISREG(st.st_mode))
         return QStringLiteral("%1 is not a plain file: no backup is written there.").arg(filePath);
     const QString notOurs =
-        QStringLiteral("The file %1 is not a backup of this database: it was left as it is.").arg(filePath);
+        QStringLiteral("The file %1 is not a backup of this database: it was left as it is.")
+            .arg(filePath);
     const QSet<QString> live = liveTables(connection);
     QSet<QString> held;
     if (connection.engine() == Engine::SQLite) {
@@ -352,7 +366,8 @@ QString backupTargetProblem(Connection& connection, const QString& filePath) {
         if (file.handle())
             held = sqliteTables(file.handle());
     } else {
-        const ToolResult list = runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), filePath});
+        const ToolResult list =
+            runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), filePath});
         if (!list.ok)
             return notOurs;
         // ";     dbname: Hospital" in the heading, then lines such as
@@ -404,9 +419,9 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
         bool ok = source != nullptr;
         if (!ok)
             *error = QStringLiteral("The SQLite connection has no handle.");
-        if (ok && sqlite3_open_v2(QFile::encodeName(temporary).constData(), &target,
-                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                  nullptr) != SQLITE_OK) {
+        if (ok &&
+            sqlite3_open_v2(QFile::encodeName(temporary).constData(), &target,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             *error = QString::fromUtf8(sqlite3_errmsg(target));
             ok = false;
         }
@@ -440,7 +455,8 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
     }
     QStringList args = postgresToolArguments(connection.settings());
     args << QStringLiteral("--format=custom") << QStringLiteral("--schema=") + schema
-         << QStringLiteral("--file=") + temporary << QStringLiteral("--dbname=") + connection.settings().database;
+         << QStringLiteral("--file=") + temporary
+         << QStringLiteral("--dbname=") + connection.settings().database;
     const ToolResult dumped = runTool(QStringLiteral("pg_dump"), args);
     if (!dumped.ok) {
         *error = dumped.error;
@@ -453,18 +469,18 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
 QString restoreOwnerToAsk(Connection& connection) {
     if (connection.engine() != Engine::PostgreSQL)
         return {};
-    RecordSet rs = connection.query(
-        QStringLiteral("SELECT pg_get_userbyid(d.datdba) AS Owner, current_user AS Login, r.rolsuper AS Super "
-                       "FROM pg_database d CROSS JOIN pg_roles r "
-                       "WHERE d.datname = current_database() AND r.rolname = current_user"));
+    RecordSet rs = connection.query(QStringLiteral(
+        "SELECT pg_get_userbyid(d.datdba) AS Owner, current_user AS Login, r.rolsuper AS Super "
+        "FROM pg_database d CROSS JOIN pg_roles r "
+        "WHERE d.datname = current_database() AND r.rolname = current_user"));
     if (rs.isEmpty() || rs.value(QStringLiteral("Super")).toBool())
         return {};
     const QString owner = rs.text(QStringLiteral("Owner"));
     return owner == rs.text(QStringLiteral("Login")) ? QString() : owner;
 }
 
-bool restoreDatabase(Connection& connection, const QString& filePath, QString* error, QStringList* repairs,
-                     bool* refusedFile, const RoleLogin& owner) {
+bool restoreDatabase(Connection& connection, const QString& filePath, QString* error,
+                     QStringList* repairs, bool* refusedFile, const RoleLogin& owner) {
     bool notRefused = false;
     if (!refusedFile)
         refusedFile = &notRefused;
@@ -488,9 +504,10 @@ bool restoreDatabase(Connection& connection, const QString& filePath, QString* e
         return false;
     }
     try {
-        const bool restored = connection.engine() == Engine::SQLite
-                                  ? restoreSqlite(connection, filePath, error, refusedFile)
-                                  : restorePostgres(connection, filePath, error, refusedFile, owner);
+        const bool restored =
+            connection.engine() == Engine::SQLite
+                ? restoreSqlite(connection, filePath, error, refusedFile)
+                : restorePostgres(connection, filePath, error, refusedFile, owner);
         if (!restored)
             return false;
         // The statements prepared so far were made for the tables the restore replaced.

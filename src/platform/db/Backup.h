@@ -45,7 +45,8 @@ QString backupTargetProblem(Connection& connection, const QString& filePath);
 // `refusedFile`, when given, tells whether the file itself was refused on examination (not a
 // backup of this database) rather than the restore failing.
 bool restoreDatabase(Connection& connection, const QString& filePath, QString* error,
-                     QStringList* repairs = nullptr, bool* refusedFile = nullptr, const RoleLogin& owner = {});
+                     QStringList* repairs = nullptr, bool* refusedFile = nullptr,
+                     const RoleLogin& owner = {});
 
 // PostgreSQL: the role that owns the connection's database when the connection's own login is
 // neither that role nor a superuser: a restore (which drops and creates the program's tables)

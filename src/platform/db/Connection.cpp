@@ -46,7 +46,9 @@ void setDepth(int& depth, int value) {
 
 } // namespace
 
-bool transactionOpenOnThisThread() { return openTransactionsHere > 0; }
+bool transactionOpenOnThisThread() {
+    return openTransactionsHere > 0;
+}
 
 Connection* gConnection = nullptr;
 
@@ -59,10 +61,12 @@ std::atomic<int> gConnectionCounter{0};
 // database file's mode), and this user's database found readable by others (made before, or by
 // another program) is made private, with the files beside it. Links are never followed.
 void keepSqliteFilePrivate(const QString& path) {
-    if (path.isEmpty() || path == QLatin1String(":memory:") || path.startsWith(QLatin1String("file:")))
+    if (path.isEmpty() || path == QLatin1String(":memory:") ||
+        path.startsWith(QLatin1String("file:")))
         return;
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0) {
         ::close(fd);
         return;
@@ -70,8 +74,8 @@ void keepSqliteFilePrivate(const QString& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const QByteArray file = name + suffix;
         struct stat st {};
-        if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            (st.st_mode & 077) != 0)
+        if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
             ::chmod(file.constData(), st.st_mode & 0700);
     }
 }
@@ -95,8 +99,8 @@ QString firstWord(const QString& sql) {
 }
 
 bool isWrite(const QString& word) {
-    return word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE") ||
-           word == QLatin1String("REPLACE");
+    return word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") ||
+           word == QLatin1String("DELETE") || word == QLatin1String("REPLACE");
 }
 
 // Values as the engines should receive them. Dates stay QDate (both drivers send ISO dates);
@@ -192,11 +196,17 @@ bool DbError::isUniqueViolation() const {
            message_.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive);
 }
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
-bool Connection::open(const ConnectionSettings& settings) { return openAs(settings, false); }
+bool Connection::open(const ConnectionSettings& settings) {
+    return openAs(settings, false);
+}
 
-bool Connection::openReader(const ConnectionSettings& settings) { return openAs(settings, true); }
+bool Connection::openReader(const ConnectionSettings& settings) {
+    return openAs(settings, true);
+}
 
 bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     close();
@@ -237,7 +247,8 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
         // table (the server's own, one being prepared) has nothing to remove.
         try {
             run(QStringLiteral("DO $$ BEGIN IF to_regclass('sys_savetokens') IS NOT NULL THEN "
-                               "DELETE FROM sys_SaveTokens WHERE SavedAt < LOCALTIMESTAMP - INTERVAL '%1 days'; "
+                               "DELETE FROM sys_SaveTokens WHERE SavedAt < LOCALTIMESTAMP - "
+                               "INTERVAL '%1 days'; "
                                "END IF; END $$")
                     .arg(kSaveTokenDays),
                 {});
@@ -297,7 +308,9 @@ void Connection::close() {
     setDepth(transactionDepth_, 0);
 }
 
-bool Connection::isOpen() const { return !name_.isEmpty() && db_.isOpen(); }
+bool Connection::isOpen() const {
+    return !name_.isEmpty() && db_.isOpen();
+}
 
 void Connection::setCommandTimeout(int seconds) {
     timeoutSeconds_ = seconds < 0 ? 0 : seconds;
@@ -351,7 +364,9 @@ Connection::Run::~Run() {
         *busy_ = false;
 }
 
-void Connection::clearPreparedStatements() { prepared_.clear(); }
+void Connection::clearPreparedStatements() {
+    prepared_.clear();
+}
 
 void* Connection::nativeHandle() {
     if (!isOpen())
@@ -359,7 +374,8 @@ void* Connection::nativeHandle() {
     QVariant v = db_.driver()->handle();
     // Qt names the types as their libraries declare them: "sqlite3*" and "pg_conn*" (PGconn).
     const char* type = v.typeName();
-    if (!v.isValid() || (qstrcmp(type, "sqlite3*") != 0 && qstrcmp(type, "pg_conn*") != 0 && qstrcmp(type, "PGconn*") != 0))
+    if (!v.isValid() || (qstrcmp(type, "sqlite3*") != 0 && qstrcmp(type, "pg_conn*") != 0 &&
+                         qstrcmp(type, "PGconn*") != 0))
         return nullptr;
     return *static_cast<void**>(v.data());
 }
@@ -375,11 +391,13 @@ QVariantList boundValues(const QVariantList& params, const QString& sql) {
         // SQLite would store NaN and infinity as they are and PostgreSQL's NUMERIC takes them
         // too; no amount, rate or quantity of this system is ever one of them.
         if (isNotFinite(p))
-            throw DbError(QStringLiteral("The value %1 is not a finite number and cannot be stored.")
-                              .arg(p.toDouble()),
-                          sql);
+            throw DbError(
+                QStringLiteral("The value %1 is not a finite number and cannot be stored.")
+                    .arg(p.toDouble()),
+                sql);
         if (writes && isFractional(p) && !isStorableAmount(p.toDouble()))
-            throw SaveRefused(AmountTooLarge(QStringLiteral("amount ") + QString::number(p.toDouble(), 'f', 2)));
+            throw SaveRefused(
+                AmountTooLarge(QStringLiteral("amount ") + QString::number(p.toDouble(), 'f', 2)));
         values << bindable(p);
     }
     return values;
@@ -395,7 +413,8 @@ QSqlQuery* Connection::preparedFor(const QString& sql, bool** busy) {
             // Room for one more: the statement used longest ago that is not lent out goes.
             auto oldest = prepared_.end();
             for (auto i = prepared_.begin(); i != prepared_.end(); ++i)
-                if (!i->second.busy && (oldest == prepared_.end() || i->second.lastUse < oldest->second.lastUse))
+                if (!i->second.busy &&
+                    (oldest == prepared_.end() || i->second.lastUse < oldest->second.lastUse))
                     oldest = i;
             if (oldest == prepared_.end())
                 return nullptr;
@@ -423,7 +442,8 @@ void registerCommitStep(const QString& name, CommitStep step) {
 }
 
 bool Connection::needsOwnTransaction(const QString& sql) const {
-    return transactionDepth_ == 0 && engine() == Engine::SQLite && !commitSteps().empty() && isWrite(firstWord(sql));
+    return transactionDepth_ == 0 && engine() == Engine::SQLite && !commitSteps().empty() &&
+           isWrite(firstWord(sql));
 }
 
 Connection::Run Connection::run(const QString& sql, const QVariantList& params) {
@@ -580,7 +600,8 @@ bool Connection::commitTransaction() {
             const qint64 token = randomKey();
             Run r = run(QLatin1String(kWriteSaveToken), {saveSession_, token});
             if (r->next()) {
-                commit = LostCommit{saveSession_, token, r->value(0).toLongLong(), r->value(1).toInt()};
+                commit =
+                    LostCommit{saveSession_, token, r->value(0).toLongLong(), r->value(1).toInt()};
                 saveTokenWritten_ = true;
             }
         } catch (const DbError&) {
@@ -663,7 +684,8 @@ bool Connection::reopen() {
 CommitOutcome Connection::outcomeOf(const LostCommit& commit) {
     if (engine() != Engine::PostgreSQL || commit.sessionKey <= 0)
         return CommitOutcome::Unknown;
-    const int seconds = timeoutSeconds_ > 0 ? qMin(timeoutSeconds_, kLongestCommitLookUp) : kLongestCommitLookUp;
+    const int seconds =
+        timeoutSeconds_ > 0 ? qMin(timeoutSeconds_, kLongestCommitLookUp) : kLongestCommitLookUp;
     const QDeadlineTimer deadline(seconds * 1000);
     for (;;) {
         if (!connectionLost() || reopen()) {
@@ -672,16 +694,18 @@ CommitOutcome Connection::outcomeOf(const LostCommit& commit) {
                 // committed. Across a restart of the server as well, where the transaction's
                 // number may since name another transaction.
                 if (const std::optional<qint64> token = committedToken(commit.sessionKey))
-                    return *token == commit.token ? CommitOutcome::Committed : CommitOutcome::NotCommitted;
+                    return *token == commit.token ? CommitOutcome::Committed
+                                                  : CommitOutcome::NotCommitted;
                 // The row is still held: the old server process still runs the transaction, its
                 // client gone (no restart came between, or it would be gone). A COMMIT it never
                 // received would only end with its time-outs, so it is ended now (the one holding
                 // this very transaction, no other): then the transaction is either committed or
                 // rolled back, never both, and the row says which.
                 if (commit.backendPid > 0)
-                    scalar(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                          "WHERE pid = ? AND backend_xid::text = ?"),
-                           {commit.backendPid, QString::number(commit.transactionId & 0xFFFFFFFFLL)});
+                    scalar(
+                        QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                       "WHERE pid = ? AND backend_xid::text = ?"),
+                        {commit.backendPid, QString::number(commit.transactionId & 0xFFFFFFFFLL)});
             } catch (const DbError&) {
                 // Lost again, or refused: asked again below until the time is up.
             }
@@ -701,10 +725,11 @@ std::optional<qint64> Connection::committedToken(qint64 sessionKey) {
         qint64 token = 0;
         run(QStringLiteral("SELECT set_config('lock_timeout', '250', true)"), {});
         {
-            Run r = run(QStringLiteral("INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) "
-                                       "VALUES (?, 0, LOCALTIMESTAMP) ON CONFLICT (SessionKey) "
-                                       "DO UPDATE SET Token = sys_SaveTokens.Token RETURNING Token"),
-                        {sessionKey});
+            Run r =
+                run(QStringLiteral("INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) "
+                                   "VALUES (?, 0, LOCALTIMESTAMP) ON CONFLICT (SessionKey) "
+                                   "DO UPDATE SET Token = sys_SaveTokens.Token RETURNING Token"),
+                    {sessionKey});
             if (r->next())
                 token = r->value(0).toLongLong();
         }
@@ -718,7 +743,9 @@ std::optional<qint64> Connection::committedToken(qint64 sessionKey) {
     }
 }
 
-QVariant nullIfZero(qint64 id) { return id > 0 ? QVariant(id) : QVariant(); }
+QVariant nullIfZero(qint64 id) {
+    return id > 0 ? QVariant(id) : QVariant();
+}
 
 QVariant nullIfEmpty(const QString& text) {
     const QString t = text.trimmed();

@@ -26,8 +26,9 @@ QString Dialect::month(const QString& e) const {
 }
 
 QString Dialect::monthName(const QString& e) const {
-    static const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
-                                        "July",    "August",   "September", "October", "November", "December"};
+    static const char* const names[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
     QString cases;
     for (int m = 0; m < 12; ++m)
         cases += QStringLiteral(" WHEN %1 THEN '%2'").arg(m + 1).arg(QLatin1String(names[m]));
@@ -65,12 +66,15 @@ QString Dialect::dayMonthYear(const QString& e) const {
 
 QString Dialect::dayMonthNameYearTime(const QString& e) const {
     if (engine_ == Engine::PostgreSQL)
-        return QStringLiteral("to_char(%1, 'DD-') || (ARRAY['Jan','Feb','Mar','Apr','May','Jun','Jul','Aug','Sep',"
-                              "'Oct','Nov','Dec'])[EXTRACT(MONTH FROM %1)::int] || to_char(%1, '-YYYY HH24:MI:SS')")
+        return QStringLiteral("to_char(%1, 'DD-') || "
+                              "(ARRAY['Jan','Feb','Mar','Apr','May','Jun','Jul','Aug','Sep',"
+                              "'Oct','Nov','Dec'])[EXTRACT(MONTH FROM %1)::int] || to_char(%1, "
+                              "'-YYYY HH24:MI:SS')")
             .arg(e);
     // The month's name by its number, never by the server's language.
-    return QStringLiteral("strftime('%d-', %1) || substr('JanFebMarAprMayJunJulAugSepOctNovDec', "
-                          "3 * CAST(strftime('%m', %1) AS INTEGER) - 2, 3) || strftime('-%Y %H:%M:%S', %1)")
+    return QStringLiteral(
+               "strftime('%d-', %1) || substr('JanFebMarAprMayJunJulAugSepOctNovDec', "
+               "3 * CAST(strftime('%m', %1) AS INTEGER) - 2, 3) || strftime('-%Y %H:%M:%S', %1)")
         .arg(e);
 }
 
@@ -125,7 +129,9 @@ QString textLiteral(const QString& text) {
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-QString trimmedOrNull(const QString& expr) { return QStringLiteral("NULLIF(TRIM(CAST(%1 AS TEXT)), '')").arg(expr); }
+QString trimmedOrNull(const QString& expr) {
+    return QStringLiteral("NULLIF(TRIM(CAST(%1 AS TEXT)), '')").arg(expr);
+}
 
 } // namespace
 
@@ -134,12 +140,16 @@ QString Dialect::joinedText(const QStringList& parts, const QString& separator) 
     // separator is cut off again.
     QStringList withSeparators;
     for (const QString& part : parts)
-        withSeparators << QStringLiteral("COALESCE(%1 || %2, '')").arg(textLiteral(separator), trimmedOrNull(part));
-    return QStringLiteral("substr(%1, %2)").arg(withSeparators.join(QStringLiteral(" || "))).arg(separator.size() + 1);
+        withSeparators << QStringLiteral("COALESCE(%1 || %2, '')")
+                              .arg(textLiteral(separator), trimmedOrNull(part));
+    return QStringLiteral("substr(%1, %2)")
+        .arg(withSeparators.join(QStringLiteral(" || ")))
+        .arg(separator.size() + 1);
 }
 
 QString Dialect::labelledText(const QString& before, const QString& expr, const QString& after) {
-    return QStringLiteral("(%1 || %2 || %3)").arg(textLiteral(before), trimmedOrNull(expr), textLiteral(after));
+    return QStringLiteral("(%1 || %2 || %3)")
+        .arg(textLiteral(before), trimmedOrNull(expr), textLiteral(after));
 }
 
 QString Dialect::strictJoin(const QStringList& parts) {

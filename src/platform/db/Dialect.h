@@ -65,7 +65,8 @@ public:
     // A part that carries words of its own around its value ("Shift: " before a shift's title,
     // brackets round a panel company): the words with the trimmed value, or Null when the value
     // is empty or Null, so that joinedText leaves it out whole.
-    static QString labelledText(const QString& before, const QString& expr, const QString& after = QString());
+    static QString labelledText(const QString& before, const QString& expr,
+                                const QString& after = QString());
     // Texts joined as they stand (SQL expressions, each as text), with no separator of their
     // own: any part Null makes the whole Null, as a listing's "number - name" column is empty
     // for a patient the register does not hold.

@@ -18,15 +18,20 @@ namespace db {
 
 namespace {
 
-QString shortestNumber(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
+QString shortestNumber(double d) {
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+}
 
 // --- SQLite ------------------------------------------------------------------------------------
 
 class SqliteRow final : public RawRow {
 public:
-    explicit SqliteRow(sqlite3_stmt* statement) : st_(statement), fields_(sqlite3_column_count(statement)) {}
+    explicit SqliteRow(sqlite3_stmt* statement)
+        : st_(statement), fields_(sqlite3_column_count(statement)) {}
     int fieldCount() const override { return fields_; }
-    QString fieldName(int i) const override { return QString::fromUtf8(sqlite3_column_name(st_, i)); }
+    QString fieldName(int i) const override {
+        return QString::fromUtf8(sqlite3_column_name(st_, i));
+    }
     RawKind kind(int i) const override {
         switch (sqlite3_column_type(st_, i)) {
         case SQLITE_INTEGER:
@@ -92,8 +97,10 @@ int readSqlite(Connection& c, const Statement& s, const QVariantList& values,
         throw DbError(QStringLiteral("The database connection is not open."), s.sql);
     sqlite3_stmt* raw = nullptr;
     const QByteArray sql = s.sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), s.sql, QString::number(sqlite3_errcode(handle)));
+    if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr) !=
+        SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), s.sql,
+                      QString::number(sqlite3_errcode(handle)));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
     for (int i = 0; i < values.size(); ++i) {
         const QVariant& v = values.at(i);
@@ -116,13 +123,15 @@ int readSqlite(Connection& c, const Statement& s, const QVariantList& values,
                 break;
             case QMetaType::QByteArray: {
                 const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(raw, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_blob(raw, i + 1, b.constData(), static_cast<int>(b.size()),
+                                       SQLITE_TRANSIENT);
                 break;
             }
             default: {
                 // Texts, and dates as the ISO text the driver writes for them.
                 const QByteArray t = v.toString().toUtf8();
-                rc = sqlite3_bind_text(raw, i + 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(raw, i + 1, t.constData(), static_cast<int>(t.size()),
+                                       SQLITE_TRANSIENT);
             }
             }
         }
@@ -165,15 +174,18 @@ public:
         for (int i = 0; i < fields_; ++i) {
             const Oid t = PQftype(result, i);
             types_.push_back(t);
-            kinds_.push_back(t == kInt8 || t == kInt2 || t == kInt4 || t == kOid || t == kBool ? RawKind::Integer
-                             : t == kFloat4 || t == kFloat8 || t == kNumeric                 ? RawKind::Real
-                                                                                             : RawKind::Text);
+            kinds_.push_back(t == kInt8 || t == kInt2 || t == kInt4 || t == kOid || t == kBool
+                                 ? RawKind::Integer
+                             : t == kFloat4 || t == kFloat8 || t == kNumeric ? RawKind::Real
+                                                                             : RawKind::Text);
         }
     }
     void setRow(int row) { row_ = row; }
     int fieldCount() const override { return fields_; }
     QString fieldName(int i) const override { return QString::fromUtf8(PQfname(res_, i)); }
-    RawKind kind(int i) const override { return PQgetisnull(res_, row_, i) ? RawKind::Null : kinds_[i]; }
+    RawKind kind(int i) const override {
+        return PQgetisnull(res_, row_, i) ? RawKind::Null : kinds_[i];
+    }
     qint64 integer(int i) const override {
         if (PQgetisnull(res_, row_, i))
             return 0;
@@ -203,7 +215,8 @@ public:
             return shortestNumber(number(i));
         case kTimestamp:
         case kTimestampTz: {
-            const QString text = QString::fromUtf8(utf8(i).toByteArray()).replace(QLatin1Char(' '), QLatin1Char('T'));
+            const QString text = QString::fromUtf8(utf8(i).toByteArray())
+                                     .replace(QLatin1Char(' '), QLatin1Char('T'));
             QDateTime dt = QDateTime::fromString(text.left(26), Qt::ISODateWithMs);
             return dt.isValid() ? dt.toString(Qt::ISODateWithMs) : text;
         }
@@ -215,7 +228,8 @@ public:
     }
     void appendDisplay(int i, QByteArray& out) const override {
         const Oid t = types_[i];
-        if (t == kBool || t == kFloat4 || t == kFloat8 || t == kNumeric || t == kTimestamp || t == kTimestampTz)
+        if (t == kBool || t == kFloat4 || t == kFloat8 || t == kNumeric || t == kTimestamp ||
+            t == kTimestampTz)
             out += displayText(i).toUtf8();
         else // whole numbers as their digits, texts and dates as they are
             out.append(PQgetvalue(res_, row_, i), PQgetlength(res_, row_, i));
@@ -281,14 +295,16 @@ int readPostgres(Connection& c, const Statement& s, const QVariantList& values,
     }
     const QByteArray sql = numberedPlaceholders(s.sql);
     const std::unique_ptr<PGresult, void (*)(PGresult*)> result(
-        PQexecParams(handle, sql.constData(), static_cast<int>(pointers.size()), nullptr, pointers.data(), nullptr,
-                     nullptr, 0),
+        PQexecParams(handle, sql.constData(), static_cast<int>(pointers.size()), nullptr,
+                     pointers.data(), nullptr, nullptr, 0),
         PQclear);
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-        throw DbError(QString::fromUtf8(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(handle)).trimmed(),
-                      s.sql, state ? QString::fromLatin1(state) : QString());
+        throw DbError(
+            QString::fromUtf8(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(handle))
+                .trimmed(),
+            s.sql, state ? QString::fromLatin1(state) : QString());
     }
     PostgresRow row(result.get());
     const int rows = PQntuples(result.get());
@@ -315,10 +331,12 @@ QVariant RawRow::value(int i) const {
     return displayText(i);
 }
 
-int readRaw(Connection& connection, const Statement& statement, const std::function<void(const RawRow&)>& each) {
+int readRaw(Connection& connection, const Statement& statement,
+            const std::function<void(const RawRow&)>& each) {
     const QVariantList values = boundValues(statement.params, statement.sql);
-    return connection.engine() == Engine::SQLite ? readSqlite(connection, statement, values, each)
-                                                 : readPostgres(connection, statement, values, each);
+    return connection.engine() == Engine::SQLite
+               ? readSqlite(connection, statement, values, each)
+               : readPostgres(connection, statement, values, each);
 }
 
 QHash<qint64, QVector<qint64>> sumByKey(Connection& connection, const Statement& rows, int values) {
@@ -331,7 +349,8 @@ QHash<qint64, QVector<qint64>> sumByKey(Connection& connection, const Statement&
             for (int v = 0; v < values; ++v) {
                 qint64 total = 0;
                 if (__builtin_add_overflow(s[v], r.integer(v + 1), &total))
-                    throw DbError(QStringLiteral("A sum is too large for a whole number."), rows.sql);
+                    throw DbError(QStringLiteral("A sum is too large for a whole number."),
+                                  rows.sql);
                 s[v] = total;
             }
         });
@@ -343,9 +362,10 @@ QHash<qint64, QVector<qint64>> sumByKey(Connection& connection, const Statement&
         names << QStringLiteral("v%1").arg(v);
         totals << QStringLiteral("CAST(SUM(v%1) AS BIGINT)").arg(v);
     }
-    const Statement grouped(QStringLiteral("SELECT k, %1 FROM (%2) AS r(%3) GROUP BY k")
-                                .arg(totals.join(QStringLiteral(", ")), rows.sql, names.join(QStringLiteral(", "))),
-                            rows.params);
+    const Statement grouped(
+        QStringLiteral("SELECT k, %1 FROM (%2) AS r(%3) GROUP BY k")
+            .arg(totals.join(QStringLiteral(", ")), rows.sql, names.join(QStringLiteral(", "))),
+        rows.params);
     readRaw(connection, grouped, [&](const RawRow& r) {
         QVector<qint64>& s = sums[r.integer(0)];
         s.resize(values);

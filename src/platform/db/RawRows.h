@@ -48,7 +48,8 @@ public:
 // take cell by cell through Qt (lists of every patient, sums over the ledger's totals): `each`
 // sees every row once and runs no statement of its own on the connection. The statement's values
 // bind as Connection binds them. The number of rows read; DbError when the query fails.
-int readRaw(Connection& connection, const Statement& statement, const std::function<void(const RawRow&)>& each);
+int readRaw(Connection& connection, const Statement& statement,
+            const std::function<void(const RawRow&)>& each);
 
 // The sums per key of a statement's rows (key, v1 ... vn, all whole numbers, NULL counting as 0):
 // what "GROUP BY key" with SUM of each value gives, as whole numbers. SQLite's grouping costs

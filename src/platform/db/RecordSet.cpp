@@ -113,9 +113,13 @@ int RecordSet::fieldIndex(const QString& name) const {
     return rows_->index.value(name.toLower(), -1);
 }
 
-void RecordSet::moveFirst() { position_ = 0; }
+void RecordSet::moveFirst() {
+    position_ = 0;
+}
 
-void RecordSet::moveLast() { position_ = recordCount() - 1; }
+void RecordSet::moveLast() {
+    position_ = recordCount() - 1;
+}
 
 void RecordSet::moveNext() {
     if (position_ < recordCount())
@@ -190,15 +194,25 @@ qint64 integerOf(const QVariant& v) {
 
 } // namespace
 
-QString RecordSet::text(const QString& field) const { return textOf(value(field)); }
+QString RecordSet::text(const QString& field) const {
+    return textOf(value(field));
+}
 
-double RecordSet::number(const QString& field) const { return value(field).toDouble(); }
+double RecordSet::number(const QString& field) const {
+    return value(field).toDouble();
+}
 
-qint64 RecordSet::integer(const QString& field) const { return integerOf(value(field)); }
+qint64 RecordSet::integer(const QString& field) const {
+    return integerOf(value(field));
+}
 
-QDate RecordSet::date(const QString& field) const { return toDate(value(field)); }
+QDate RecordSet::date(const QString& field) const {
+    return toDate(value(field));
+}
 
-QDateTime RecordSet::dateTime(const QString& field) const { return toDateTime(value(field)); }
+QDateTime RecordSet::dateTime(const QString& field) const {
+    return toDateTime(value(field));
+}
 
 RecordSet RecordSet::clone() const {
     RecordSet copy(*this);
@@ -224,7 +238,8 @@ Row::Row(QSqlQuery& query) : q_(&query) {
 
 QVariant Row::value(int index) const {
     if (index < 0 || index >= fieldCount())
-        throw DbError(QStringLiteral("The row has no field number %1.").arg(index), q_->lastQuery());
+        throw DbError(QStringLiteral("The row has no field number %1.").arg(index),
+                      q_->lastQuery());
     return q_->value(index);
 }
 
@@ -235,8 +250,12 @@ QVariant Row::value(const QString& field) const {
     return q_->value(col);
 }
 
-QString Row::text(const QString& field) const { return textOf(value(field)); }
+QString Row::text(const QString& field) const {
+    return textOf(value(field));
+}
 
-qint64 Row::integer(const QString& field) const { return integerOf(value(field)); }
+qint64 Row::integer(const QString& field) const {
+    return integerOf(value(field));
+}
 
 } // namespace db

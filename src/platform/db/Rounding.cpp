@@ -26,12 +26,14 @@ double roundHalfEven(double value, int decimals) {
         std::snprintf(text, sizeof text, "%.15g", value);
         decimal = std::strtod(text, nullptr);
     }
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, decimal, std::chars_format::fixed);
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, decimal, std::chars_format::fixed);
     const std::string typed(text, written.ptr);
     const bool negative = !typed.empty() && typed.front() == '-';
     const std::string unsignedText = negative ? typed.substr(1) : typed;
     const std::size_t point = unsignedText.find('.');
-    if (point == std::string::npos || unsignedText.size() - point - 1 <= static_cast<std::size_t>(decimals))
+    if (point == std::string::npos ||
+        unsignedText.size() - point - 1 <= static_cast<std::size_t>(decimals))
         return decimal == 0.0 ? 0.0 : decimal; // no digit beyond the places kept; no negative zero
     // The digits kept, then the first one dropped and the rest: a half goes to the even digit.
     std::string kept = unsignedText.substr(0, point) + unsignedText.substr(point + 1, decimals);

@@ -13,9 +13,13 @@ namespace db {
 double roundHalfEven(double value, int decimals);
 
 // Amounts: 2 decimals, halves to the even digit.
-inline double roundAmount(double value) { return roundHalfEven(value, 2); }
+inline double roundAmount(double value) {
+    return roundHalfEven(value, 2);
+}
 // Whole units, halves to the even digit.
-inline double roundWhole(double value) { return roundHalfEven(value, 0); }
+inline double roundWhole(double value) {
+    return roundHalfEven(value, 0);
+}
 
 // The largest amount the system stores, either way: what the ledger's totals hold in whole
 // ten-thousandths (the largest 64-bit whole number, 922,337,203,685,477.5807) as far as an

@@ -40,7 +40,8 @@ std::shared_ptr<RowStream> RowStream::start(const Connection& like, const Statem
     return start(like, QVector<Statement>{statement});
 }
 
-std::shared_ptr<RowStream> RowStream::start(const Connection& like, const QVector<Statement>& pieces) {
+std::shared_ptr<RowStream> RowStream::start(const Connection& like,
+                                            const QVector<Statement>& pieces) {
     const ConnectionSettings& settings = like.settings();
     if (pieces.isEmpty())
         return nullptr;
@@ -50,9 +51,8 @@ std::shared_ptr<RowStream> RowStream::start(const Connection& like, const QVecto
           settings.database.contains(QLatin1String("mode=memory")))))
         return nullptr;
     std::shared_ptr<RowStream> stream(new RowStream(pieces.first().sql));
-    stream->thread_ = std::thread([s = stream.get(), settings, timeout = like.commandTimeout(), pieces] {
-        s->read(settings, timeout, pieces);
-    });
+    stream->thread_ = std::thread([s = stream.get(), settings, timeout = like.commandTimeout(),
+                                   pieces] { s->read(settings, timeout, pieces); });
     return stream;
 }
 
@@ -66,7 +66,8 @@ RowStream::~RowStream() {
         thread_.join();
 }
 
-void RowStream::read(const ConnectionSettings& settings, int timeout, const QVector<Statement>& pieces) {
+void RowStream::read(const ConnectionSettings& settings, int timeout,
+                     const QVector<Statement>& pieces) {
     Connection own;
     if (!own.openReader(settings)) {
         end(false, own.lastError());

@@ -36,7 +36,8 @@ public:
     static std::shared_ptr<RowStream> start(const Connection& like, const Statement& statement);
     // The same for the rows of several statements one after the other (pieces of one listing,
     // each giving the same columns).
-    static std::shared_ptr<RowStream> start(const Connection& like, const QVector<Statement>& pieces);
+    static std::shared_ptr<RowStream> start(const Connection& like,
+                                            const QVector<Statement>& pieces);
 
     RowStream(const RowStream&) = delete;
     RowStream& operator=(const RowStream&) = delete;
@@ -48,7 +49,9 @@ public:
     // number of rows read then.
     int waitForRows(int rows, const std::atomic<bool>* stop = nullptr) const;
     // Waits for the end of the read (or `*stop`); the number of rows read.
-    int waitForEnd(const std::atomic<bool>* stop = nullptr) const { return waitForRows(INT_MAX, stop); }
+    int waitForEnd(const std::atomic<bool>* stop = nullptr) const {
+        return waitForRows(INT_MAX, stop);
+    }
     int rowsRead() const;
     // The read has ended: every row read, or it failed.
     bool isComplete() const;

@@ -91,7 +91,8 @@ std::vector<SchemaStatement> orderViews(const std::vector<SchemaStatement>& view
     return ordered;
 }
 
-void runAll(Connection& c, const std::vector<SchemaStatement>& statements, Engine engine, bool map) {
+void runAll(Connection& c, const std::vector<SchemaStatement>& statements, Engine engine,
+            bool map) {
     for (const SchemaStatement& s : statements) {
         const QString sql = map ? SchemaLoader::mapTypeWords(s.sql, engine) : s.sql;
         try {
@@ -104,9 +105,9 @@ void runAll(Connection& c, const std::vector<SchemaStatement>& statements, Engin
 }
 
 void advanceIdentities(Connection& c) {
-    RecordSet rs = c.query(QStringLiteral(
-        "SELECT table_name, column_name FROM information_schema.columns "
-        "WHERE table_schema = current_schema() AND is_identity = 'YES'"));
+    RecordSet rs =
+        c.query(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                               "WHERE table_schema = current_schema() AND is_identity = 'YES'"));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString table = rs.text(QStringLiteral("table_name"));
         const QString column = rs.text(QStringLiteral("column_name"));
@@ -194,12 +195,14 @@ QString SchemaLoader::forEngine(const QString& script, Engine engine) {
             const QString word = m.captured(1).toLower();
             Engine named;
             const bool opens = engineFromName(word, &named);
-            if ((opens && !section.isEmpty()) || (word == QLatin1String("end") && section.isEmpty()) ||
+            if ((opens && !section.isEmpty()) ||
+                (word == QLatin1String("end") && section.isEmpty()) ||
                 (!opens && word != QLatin1String("end")))
-                throw DbError(QStringLiteral("Line %1: the engine section marker \"%2\" is out of place.")
-                                  .arg(lineNo)
-                                  .arg(line.trimmed()),
-                              QString());
+                throw DbError(
+                    QStringLiteral("Line %1: the engine section marker \"%2\" is out of place.")
+                        .arg(lineNo)
+                        .arg(line.trimmed()),
+                    QString());
             section = opens ? word : QString();
             kept << QString(); // keeps the line numbers of what follows
             continue;
@@ -215,8 +218,9 @@ QString SchemaLoader::forEngine(const QString& script, Engine engine) {
 }
 
 QString SchemaLoader::mapTypeWords(const QString& sql, Engine engine) {
-    static const QRegularExpression words(QStringLiteral(
-        "\\b(IDENTITY_KEY|CITEXT|AMOUNT|FLAG|DATETIME|NOW_TS|PICTURE|HOST_NAME_DEFAULT|WITHOUT_ROWID)\\b"));
+    static const QRegularExpression words(
+        QStringLiteral("\\b(IDENTITY_KEY|CITEXT|AMOUNT|FLAG|DATETIME|NOW_TS|PICTURE|HOST_NAME_"
+                       "DEFAULT|WITHOUT_ROWID)\\b"));
     const bool lite = engine == Engine::SQLite;
     QString out;
     qsizetype last = 0;
@@ -267,10 +271,10 @@ QByteArray SchemaLoader::contentHash(const QString& databaseDir) {
 
 void SchemaLoader::load(Connection& connection, const QString& databaseDir) {
     if (databaseDir.isEmpty() || !QDir(databaseDir + QStringLiteral("/schema")).exists())
-        throw DbError(QStringLiteral("The delivered database files were not found (%1).")
-                          .arg(databaseDir.isEmpty() ? QStringLiteral("no database folder")
-                                                     : databaseDir),
-                      QString());
+        throw DbError(
+            QStringLiteral("The delivered database files were not found (%1).")
+                .arg(databaseDir.isEmpty() ? QStringLiteral("no database folder") : databaseDir),
+            QString());
     const Engine engine = connection.engine();
     std::vector<SchemaStatement> tables;
     std::vector<SchemaStatement> views;

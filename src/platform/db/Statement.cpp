@@ -17,7 +17,8 @@ Statement& Statement::addIn(const QString& column, const QVariantList& values) {
     QStringList marks;
     for (qsizetype i = 0; i < values.size(); ++i)
         marks << QStringLiteral("?");
-    return add(QStringLiteral(" AND %1 IN (%2)").arg(column, marks.join(QStringLiteral(", "))), values);
+    return add(QStringLiteral(" AND %1 IN (%2)").arg(column, marks.join(QStringLiteral(", "))),
+               values);
 }
 
 } // namespace db

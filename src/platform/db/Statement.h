@@ -13,7 +13,8 @@ struct Statement {
     QVariantList params;
 
     Statement() = default;
-    Statement(QString text, QVariantList values = {}) : sql(std::move(text)), params(std::move(values)) {}
+    Statement(QString text, QVariantList values = {})
+        : sql(std::move(text)), params(std::move(values)) {}
 
     // Appends SQL text and the values of its placeholders.
     Statement& add(const QString& text, const QVariantList& values = {}) {

@@ -12,8 +12,10 @@ void analyseIfNeverAnalysed(Connection& c) {
         // A file without tables of its own (one being made) has nothing to analyse yet.
         const db::RecordSet tables = c.query(QStringLiteral(
             "SELECT SUM(CASE WHEN name = 'sqlite_stat1' THEN 1 ELSE 0 END) AS Statistics, "
-            "SUM(CASE WHEN name NOT LIKE 'sqlite%' THEN 1 ELSE 0 END) AS Own FROM sqlite_master WHERE type = 'table'"));
-        if (tables.integer(QStringLiteral("Statistics")) == 0 && tables.integer(QStringLiteral("Own")) > 0)
+            "SUM(CASE WHEN name NOT LIKE 'sqlite%' THEN 1 ELSE 0 END) AS Own FROM sqlite_master "
+            "WHERE type = 'table'"));
+        if (tables.integer(QStringLiteral("Statistics")) == 0 &&
+            tables.integer(QStringLiteral("Own")) > 0)
             c.execute(QStringLiteral("ANALYZE"));
     } catch (const DbError&) {
         // A file that cannot be written now keeps working without them.

@@ -14,8 +14,9 @@ class Connection;
 // that grew many times over since they were taken; it never waits for a lock another connection
 // holds, and it is left out while a transaction is open. The whole of each index is read, not a
 // bounded sample (PRAGMA analysis_limit): the first rows of an index hold a few days or one
-// session, and statistics taken from them made some reports' plans slower than none. Neither fails the open or the close: a file that cannot be
-// written (read-only, busy) keeps the statistics it has.
+// session, and statistics taken from them made some reports' plans slower than none. Neither fails
+// the open or the close: a file that cannot be written (read-only, busy) keeps the statistics it
+// has.
 void analyseIfNeverAnalysed(Connection& connection);
 void optimiseBeforeClose(Connection& connection);
 

@@ -65,11 +65,14 @@ Statement rowLocks(Connection& c, const QString& table, const QList<qint64>& key
     QList<qint64> sorted = keys;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    Statement s(QStringLiteral("(SELECT COUNT(pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(k.Id AS INTEGER))) "
-                               "FROM (SELECT v.Id FROM (VALUES "),
-                {nameCode(table.trimmed())});
+    Statement s(
+        QStringLiteral(
+            "(SELECT COUNT(pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(k.Id AS INTEGER))) "
+            "FROM (SELECT v.Id FROM (VALUES "),
+        {nameCode(table.trimmed())});
     for (qsizetype i = 0; i < sorted.size(); ++i)
-        s.add(i == 0 ? QStringLiteral("(CAST(? AS BIGINT))") : QStringLiteral(", (?)"), {sorted.at(i)});
+        s.add(i == 0 ? QStringLiteral("(CAST(? AS BIGINT))") : QStringLiteral(", (?)"),
+              {sorted.at(i)});
     s.add(QStringLiteral(") AS v (Id) ORDER BY v.Id) k)"));
     return s;
 }
@@ -88,10 +91,12 @@ void lockNumberSeries(Connection& c, const QString& table, const QString& series
     if (locks.sql.isEmpty())
         return lockNumberSeries(c, table, series, sessionId);
     // The select list's values are worked out in their order: the series first.
-    c.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER)), ") + locks.sql,
-             QVariantList{nameCode(table.trimmed() + QLatin1Char('/') + series.trimmed()),
-                          static_cast<qint32>(sessionId)} +
-                 locks.params);
+    c.scalar(
+        QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER)), ") +
+            locks.sql,
+        QVariantList{nameCode(table.trimmed() + QLatin1Char('/') + series.trimmed()),
+                     static_cast<qint32>(sessionId)} +
+            locks.params);
 }
 
 Statement rowLocksValue(Connection& c, const QString& table, const QList<qint64>& keys) {
@@ -102,15 +107,18 @@ SaveRefused::SaveRefused(const QString& message, Kind kind)
     : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
 
 SaveRefused::SaveRefused(const QString& message, const QString& title, bool notice)
-    : std::runtime_error(message.toStdString()), message_(message), title_(title), kind_(notice ? Notice : Fault) {}
+    : std::runtime_error(message.toStdString()), message_(message), title_(title),
+      kind_(notice ? Notice : Fault) {}
 
 namespace {
 
 QString lostCommitMessage(CommitOutcome outcome) {
     if (outcome == CommitOutcome::Unknown)
-        return QStringLiteral("The Connection To The Server Was Lost And Could Not Be Restored: Whether It Was "
-                              "Saved Is Not Known.");
-    return QStringLiteral("The Connection To The Server Was Lost: Nothing Was Saved. Please Try Again.");
+        return QStringLiteral(
+            "The Connection To The Server Was Lost And Could Not Be Restored: Whether It Was "
+            "Saved Is Not Known.");
+    return QStringLiteral(
+        "The Connection To The Server Was Lost: Nothing Was Saved. Please Try Again.");
 }
 
 } // namespace

@@ -46,7 +46,9 @@ bool heldBy(const QString& letters, const QString& holder) {
     return true;
 }
 
-[[noreturn]] void refuse(const QString& message) { throw db::SaveRefused(message, kUsersTitle, true); }
+[[noreturn]] void refuse(const QString& message) {
+    throw db::SaveRefused(message, kUsersTitle, true);
+}
 
 // The position of a key's letter: the lowest ObjectId that names it, as the look-up reads it;
 // 0 when none does.
@@ -62,19 +64,21 @@ int positionOf(const QVector<RightsObject>& objects, const QString& key) {
 QString effectiveLetters(db::Connection& connection, qint64 userCode) {
     if (userCode == kAdministratorCode && !hasRightsRow(connection, userCode)) {
         const qint64 highest =
-            connection.scalar(QStringLiteral("SELECT MAX(ObjectId) FROM sec_RightsObjects"), {}, 0).toLongLong();
+            connection.scalar(QStringLiteral("SELECT MAX(ObjectId) FROM sec_RightsObjects"), {}, 0)
+                .toLongLong();
         return QString(static_cast<int>(highest), QLatin1Char('Q'));
     }
     return readRightsLetters(connection, userCode);
 }
 
-void requireRight(db::Connection& connection, const QString& menuKey, qint64 user, const QString& word,
-                  const QString& refusal, const QString& title) {
+void requireRight(db::Connection& connection, const QString& menuKey, qint64 user,
+                  const QString& word, const QString& refusal, const QString& title) {
     if (!formRights(connection, menuKey, user).contains(word))
         throw db::SaveRefused(refusal, title, true);
 }
 
-void checkAccountChange(db::Connection& connection, qint64 actingUser, const AccountChange& change) {
+void checkAccountChange(db::Connection& connection, qint64 actingUser,
+                        const AccountChange& change) {
     if (change.newUser)
         requireRight(connection, kUsersKey, actingUser, QStringLiteral("ADD NEW"),
                      QStringLiteral("You Have No Rights To Add A New User."), kUsersTitle);
@@ -84,7 +88,8 @@ void checkAccountChange(db::Connection& connection, qint64 actingUser, const Acc
     const QString actor = effectiveLetters(connection, actingUser);
     const QString before = effectiveLetters(connection, change.user);
     if (change.user != actingUser && !heldBy(before, actor))
-        refuse(QStringLiteral("This User Holds Rights You Do Not Hold, So You Can Not Change His Account."));
+        refuse(QStringLiteral(
+            "This User Holds Rights You Do Not Hold, So You Can Not Change His Account."));
     if (!change.letters)
         return;
     const QString& after = *change.letters;
@@ -103,11 +108,13 @@ int fullRightsHolders(db::Connection& connection) {
         return 0;
     const int every = operations(QLatin1Char('Q'));
     int holders = 0;
-    db::RecordSet rs = connection.query(QStringLiteral(
-        "SELECT EmployeeCode, LoginName, Password, Discontinue FROM Employees WHERE EmployeeCode IS NOT NULL"));
+    db::RecordSet rs =
+        connection.query(QStringLiteral("SELECT EmployeeCode, LoginName, Password, Discontinue "
+                                        "FROM Employees WHERE EmployeeCode IS NOT NULL"));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const qint64 code = rs.integer(QStringLiteral("EmployeeCode"));
-        if (rs.integer(QStringLiteral("Discontinue")) != 0 || rs.text(QStringLiteral("LoginName")).trimmed().isEmpty())
+        if (rs.integer(QStringLiteral("Discontinue")) != 0 ||
+            rs.text(QStringLiteral("LoginName")).trimmed().isEmpty())
             continue;
         if (rs.text(QStringLiteral("Password")).isEmpty() && code != kAdministratorCode)
             continue;
@@ -127,7 +134,8 @@ void FullRightsKept::check() const {
 }
 
 QString fullRightsRefusal() {
-    return QStringLiteral("At Least One Active User Must Keep Every Right On Users Management And Group Management.");
+    return QStringLiteral(
+        "At Least One Active User Must Keep Every Right On Users Management And Group Management.");
 }
 
 void removeRightsRow(db::Connection& connection, qint64 userCode) {

@@ -31,8 +31,8 @@ struct AccountChange {
 // Throws db::SaveRefused (a notice titled `title`, showing `refusal`) unless the rights of
 // `user` on `menuKey` hold the operation `word` ("ADD NEW", "EDIT", "DELETE", "PRINT"), as they
 // stand now.
-void requireRight(db::Connection& connection, const QString& menuKey, qint64 user, const QString& word,
-                  const QString& refusal, const QString& title);
+void requireRight(db::Connection& connection, const QString& menuKey, qint64 user,
+                  const QString& word, const QString& refusal, const QString& title);
 
 // Throws db::SaveRefused (a notice titled "Users Management") when `actingUser` may not make
 // the change.

@@ -39,7 +39,9 @@ QString ConnectionEntry::description() const {
     return QStringLiteral("PostgreSQL: %1 on %2").arg(DefaultDB, ServerName);
 }
 
-QString connectionDirectoryFile() { return directory().fileName(); }
+QString connectionDirectoryFile() {
+    return directory().fileName();
+}
 
 QVector<ConnectionEntry> readConnectionEntries(const QString& applicationCodeName) {
     QSettings s = directory();
@@ -55,7 +57,8 @@ QVector<ConnectionEntry> readConnectionEntries(const QString& applicationCodeNam
         e.DefaultDB = s.value(QStringLiteral("DefaultDB")).toString();
         e.ServerType = s.value(QStringLiteral("ServerType")).toString();
         db::Engine engine = db::Engine::SQLite;
-        const bool known = db::engineFromName(s.value(QStringLiteral("Engine")).toString(), &engine);
+        const bool known =
+            db::engineFromName(s.value(QStringLiteral("Engine")).toString(), &engine);
         e.Engine = engine;
         e.Port = s.value(QStringLiteral("Port"), 5432).toInt();
         e.UserName = s.value(QStringLiteral("UserName")).toString();
@@ -97,8 +100,8 @@ bool addConnectionEntry(ConnectionEntry entry, bool rebuild, QString* error) {
     s.sync();
     if (s.status() != QSettings::NoError) {
         if (error)
-            *error = QStringLiteral("The connection directory %1 cannot be written.")
-                         .arg(s.fileName());
+            *error =
+                QStringLiteral("The connection directory %1 cannot be written.").arg(s.fileName());
         return false;
     }
     return true;

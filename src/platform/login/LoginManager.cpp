@@ -26,8 +26,8 @@ const QString kApplicationCode = QStringLiteral("Hospital");
 const QString kNotAllowed = QStringLiteral("You Have No Rights To Open This Window.");
 
 bool sameTarget(const db::ConnectionSettings& a, const db::ConnectionSettings& b) {
-    return a.engine == b.engine && a.database == b.database && a.host == b.host && a.port == b.port &&
-           a.user == b.user;
+    return a.engine == b.engine && a.database == b.database && a.host == b.host &&
+           a.port == b.port && a.user == b.user;
 }
 
 } // namespace
@@ -122,7 +122,8 @@ void LoginManager::LoginForm() {
         d->startupLogin->activateWindow();
         return;
     }
-    auto* window = new frm_UserLogin(*connection, ApplicationTitle, ServerCaption(), MenuItems(), nullptr);
+    auto* window =
+        new frm_UserLogin(*connection, ApplicationTitle, ServerCaption(), MenuItems(), nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose);
     d->startupLogin = window;
     QObject::connect(window, &QDialog::finished, window, [this, window](int result) {
@@ -144,15 +145,24 @@ void LoginManager::LoginForm() {
     window->activateWindow();
 }
 
-bool LoginManager::LoginCancelled() const { return d->cancelled; }
+bool LoginManager::LoginCancelled() const {
+    return d->cancelled;
+}
 
-db::Connection* LoginManager::DatabaseConnection() { return d->session ? d->session : &d->own; }
+db::Connection* LoginManager::DatabaseConnection() {
+    return d->session ? d->session : &d->own;
+}
 
-QString LoginManager::ServerCaption() const { return d->session ? d->sessionCaption : d->ownCaption; }
+QString LoginManager::ServerCaption() const {
+    return d->session ? d->sessionCaption : d->ownCaption;
+}
 
-qint64 LoginManager::UserCode() const { return d->userCode; }
+qint64 LoginManager::UserCode() const {
+    return d->userCode;
+}
 
-void LoginManager::SetSession(db::Connection* connection, qint64 userCode, const QString& serverCaption) {
+void LoginManager::SetSession(db::Connection* connection, qint64 userCode,
+                              const QString& serverCaption) {
     d->session = connection;
     d->userCode = userCode;
     d->sessionCaption = serverCaption;
@@ -171,8 +181,8 @@ namespace {
 
 // The administration windows open only for a user whose own rights on their menu key are not
 // "NOTHING".
-bool mayOpen(db::Connection& connection, const QString& menuKey, qint64 userCode, const QString& caption,
-             QWidget* parent) {
+bool mayOpen(db::Connection& connection, const QString& menuKey, qint64 userCode,
+             const QString& caption, QWidget* parent) {
     if (!connection.isOpen())
         return false;
     if (formRights(connection, menuKey, userCode) != rightsNothing())
@@ -185,8 +195,8 @@ bool mayOpen(db::Connection& connection, const QString& menuKey, qint64 userCode
 
 void LoginManager::UsersForm() {
     db::Connection* connection = DatabaseConnection();
-    if (!mayOpen(*connection, QStringLiteral("mnuSecurityLoginInfo"), d->userCode, QStringLiteral("Users Management"),
-                 MainForm))
+    if (!mayOpen(*connection, QStringLiteral("mnuSecurityLoginInfo"), d->userCode,
+                 QStringLiteral("Users Management"), MainForm))
         return;
     frm_UsersManagement window(*connection, d->userCode, MenuItems(), MainForm);
     ui::execModal(window);
@@ -201,14 +211,20 @@ void LoginManager::GroupsForm() {
     ui::execModal(window);
 }
 
-void LoginManager::SetMenuItems(const QVector<menu::MenuItem>& items) { d->menuItems = items; }
+void LoginManager::SetMenuItems(const QVector<menu::MenuItem>& items) {
+    d->menuItems = items;
+}
 
 const QVector<menu::MenuItem>* LoginManager::MenuItems() const {
     return d->menuItems ? &*d->menuItems : &menu::mainMenuItems();
 }
 
-QDialog* LoginManager::OpenLoginWindow() const { return d->startupLogin.data(); }
+QDialog* LoginManager::OpenLoginWindow() const {
+    return d->startupLogin.data();
+}
 
-db::Connection& LoginManager::DirectLoginConnection() { return d->direct; }
+db::Connection& LoginManager::DirectLoginConnection() {
+    return d->direct;
+}
 
 } // namespace login

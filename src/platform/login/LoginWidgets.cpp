@@ -21,7 +21,8 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                if (auto* button = qobject_cast<QPushButton*>(watched); button && button->isEnabled()) {
+                if (auto* button = qobject_cast<QPushButton*>(watched);
+                    button && button->isEnabled()) {
                     button->click();
                     return true;
                 }

@@ -24,8 +24,9 @@ QString HashPassword(const QString& password) {
         return {};
     QByteArray clear = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    const int rc = crypto_pwhash_str(out, clear.constData(), static_cast<unsigned long long>(clear.size()),
-                                     gOpsLimit, gMemLimit);
+    const int rc =
+        crypto_pwhash_str(out, clear.constData(), static_cast<unsigned long long>(clear.size()),
+                          gOpsLimit, gMemLimit);
     sodium_memzero(clear.data(), static_cast<size_t>(clear.size()));
     if (rc != 0)
         return {};

@@ -32,7 +32,9 @@ const QStringList& rightsTexts() {
     return texts;
 }
 
-QChar turned(QChar c) { return QChar(static_cast<char16_t>(c.unicode() ^ login::kScrambleConstant)); }
+QChar turned(QChar c) {
+    return QChar(static_cast<char16_t>(c.unicode() ^ login::kScrambleConstant));
+}
 
 } // namespace
 
@@ -57,8 +59,8 @@ QString ScrambleText(const QString& text, int width) {
         out += QChar(login::kScrambleMarker);
     auto* random = QRandomGenerator::global();
     while (out.size() < width)
-        out += QChar(static_cast<char16_t>(
-            random->bounded(static_cast<int>(login::kFillerFirst), static_cast<int>(login::kFillerLast) + 1)));
+        out += QChar(static_cast<char16_t>(random->bounded(
+            static_cast<int>(login::kFillerFirst), static_cast<int>(login::kFillerLast) + 1)));
     return out;
 }
 
@@ -80,7 +82,9 @@ QString GetFormRights(const QString& menuKey, qint64 userCode) {
 
 namespace login {
 
-QString rightsNothing() { return QStringLiteral("NOTHING"); }
+QString rightsNothing() {
+    return QStringLiteral("NOTHING");
+}
 
 QChar rightsLetter(bool allowed, bool addNew, bool edit, bool remove, bool print) {
     if (!allowed)
@@ -90,8 +94,10 @@ QChar rightsLetter(bool allowed, bool addNew, bool edit, bool remove, bool print
         const QString& t = texts.at(i);
         if (!t.startsWith(QLatin1String("ALLOWED")))
             continue;
-        if (t.contains(QLatin1String("ADD NEW")) == addNew && t.contains(QLatin1String("EDIT")) == edit &&
-            t.contains(QLatin1String("DELETE")) == remove && t.contains(QLatin1String("PRINT")) == print)
+        if (t.contains(QLatin1String("ADD NEW")) == addNew &&
+            t.contains(QLatin1String("EDIT")) == edit &&
+            t.contains(QLatin1String("DELETE")) == remove &&
+            t.contains(QLatin1String("PRINT")) == print)
             return QChar(static_cast<char16_t>(u'A' + i));
     }
     return QLatin1Char('N');
@@ -111,10 +117,12 @@ QVector<RightsObject> readRightsObjects(db::Connection& connection) {
 QString formRights(db::Connection& connection, const QString& menuKey, qint64 userCode) {
     try {
         db::RecordSet user = connection.query(
-            QStringLiteral("SELECT RightsString  FROM  LoginInfo WHERE (EmployeeCode = ?)"), {userCode});
+            QStringLiteral("SELECT RightsString  FROM  LoginInfo WHERE (EmployeeCode = ?)"),
+            {userCode});
         QString letters;
         if (!user.isEmpty())
-            letters = UnscrambleText(user.text(QStringLiteral("RightsString")).left(kRightsLetterLimit));
+            letters =
+                UnscrambleText(user.text(QStringLiteral("RightsString")).left(kRightsLetterLimit));
 
         db::RecordSet objects = connection.query(
             QStringLiteral("Select MenuName,ObjectId From sec_RightsObjects Order by ObjectID"));
@@ -133,7 +141,9 @@ QString formRights(db::Connection& connection, const QString& menuKey, qint64 us
     return rightsNothing();
 }
 
-QString scrambleLetters(const QString& letters) { return ScrambleText(letters, qMax(1, static_cast<int>(letters.size()))); }
+QString scrambleLetters(const QString& letters) {
+    return ScrambleText(letters, qMax(1, static_cast<int>(letters.size())));
+}
 
 QString readRightsLetters(db::Connection& connection, qint64 userCode) {
     const QVariant stored = connection.scalar(
@@ -143,31 +153,35 @@ QString readRightsLetters(db::Connection& connection, qint64 userCode) {
 
 bool hasRightsRow(db::Connection& connection, qint64 userCode) {
     return connection
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = ?"), {userCode}, 0)
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = ?"),
+                       {userCode}, 0)
                .toLongLong() > 0;
 }
 
 void writeRightsLetters(db::Connection& connection, qint64 userCode, const QString& letters) {
     const db::Dialect dialect(connection);
     connection.execute(
-        dialect.upsert(QStringLiteral("INSERT INTO LoginInfo (EmployeeCode, RightsString) VALUES (?, ?)"),
-                       QStringLiteral("EmployeeCode"),
-                       QStringLiteral("RightsString = excluded.RightsString")),
+        dialect.upsert(
+            QStringLiteral("INSERT INTO LoginInfo (EmployeeCode, RightsString) VALUES (?, ?)"),
+            QStringLiteral("EmployeeCode"), QStringLiteral("RightsString = excluded.RightsString")),
         {userCode, scrambleLetters(letters)});
 }
 
 QVector<RightsGroup> readRightsGroups(db::Connection& connection) {
     QVector<RightsGroup> out;
-    db::RecordSet rs =
-        connection.query(QStringLiteral("SELECT GroupID, GroupName FROM sec_RightsGroups ORDER BY GroupName"));
+    db::RecordSet rs = connection.query(
+        QStringLiteral("SELECT GroupID, GroupName FROM sec_RightsGroups ORDER BY GroupName"));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        out.push_back({rs.integer(QStringLiteral("GroupID")), rs.text(QStringLiteral("GroupName"))});
+        out.push_back(
+            {rs.integer(QStringLiteral("GroupID")), rs.text(QStringLiteral("GroupName"))});
     return out;
 }
 
 QString readGroupLetters(db::Connection& connection, qint64 groupId) {
     return UnscrambleText(
-        connection.scalar(QStringLiteral("SELECT RightsString FROM sec_RightsGroups WHERE GroupID = ?"), {groupId})
+        connection
+            .scalar(QStringLiteral("SELECT RightsString FROM sec_RightsGroups WHERE GroupID = ?"),
+                    {groupId})
             .toString());
 }
 

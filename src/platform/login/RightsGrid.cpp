@@ -20,8 +20,9 @@ QString plainCaption(QString caption) {
 RightsGrid::RightsGrid(QWidget* parent) : QTableWidget(parent) {
     setObjectName(QStringLiteral("grd_Rights"));
     setColumnCount(ColumnCount);
-    setHorizontalHeaderLabels({QStringLiteral("Menu Item"), QStringLiteral("Menu Key"), QStringLiteral("Allowed"),
-                               QStringLiteral("Add New"), QStringLiteral("Edit"), QStringLiteral("Delete"),
+    setHorizontalHeaderLabels({QStringLiteral("Menu Item"), QStringLiteral("Menu Key"),
+                               QStringLiteral("Allowed"), QStringLiteral("Add New"),
+                               QStringLiteral("Edit"), QStringLiteral("Delete"),
                                QStringLiteral("Print")});
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(22);
@@ -94,7 +95,7 @@ void RightsGrid::setLetters(const QString& letters) {
     for (int row = 0; row < rowCount(); ++row) {
         const int position = objectIds_.value(row);
         setLetterAt(row, position >= 1 && position <= letters.size() ? letters.at(position - 1)
-                                                                      : QLatin1Char('N'));
+                                                                     : QLatin1Char('N'));
     }
 }
 
@@ -113,7 +114,8 @@ QString RightsGrid::letters() const {
 
 int RightsGrid::rowOfKey(const QString& menuKey) const {
     for (int row = 0; row < rowCount(); ++row)
-        if (const QTableWidgetItem* it = item(row, ColKey); it && it->text().compare(menuKey, Qt::CaseInsensitive) == 0)
+        if (const QTableWidgetItem* it = item(row, ColKey);
+            it && it->text().compare(menuKey, Qt::CaseInsensitive) == 0)
             return row;
     return -1;
 }

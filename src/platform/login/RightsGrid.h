@@ -14,7 +14,16 @@ namespace login {
 class RightsGrid : public QTableWidget {
     Q_OBJECT
 public:
-    enum Column { ColCaption, ColKey, ColAllowed, ColAddNew, ColEdit, ColDelete, ColPrint, ColumnCount };
+    enum Column {
+        ColCaption,
+        ColKey,
+        ColAllowed,
+        ColAddNew,
+        ColEdit,
+        ColDelete,
+        ColPrint,
+        ColumnCount
+    };
 
     explicit RightsGrid(QWidget* parent = nullptr);
 

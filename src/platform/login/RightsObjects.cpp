@@ -4,8 +4,8 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/Rights.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -33,15 +33,19 @@ void insertObjects(db::Connection& connection, const QString& table,
             const NumberedMenuItem& item = numbered.at(i);
             rows << QStringLiteral("(?, ?, ?, ?, ?)");
             if (scrambled)
-                values << item.ObjectId << ScrambleText(item.caption, 40) << ScrambleText(QStringLiteral("Form"), 15)
-                       << ScrambleText(item.key, 40) << ScrambleText(QStringLiteral("NA"), 20);
+                values << item.ObjectId << ScrambleText(item.caption, 40)
+                       << ScrambleText(QStringLiteral("Form"), 15) << ScrambleText(item.key, 40)
+                       << ScrambleText(QStringLiteral("NA"), 20);
             else
-                values << item.ObjectId << item.caption << QStringLiteral("Form") << item.key << QStringLiteral("NA");
+                values << item.ObjectId << item.caption << QStringLiteral("Form") << item.key
+                       << QStringLiteral("NA");
         }
-        connection.execute(QStringLiteral("INSERT INTO %1 (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters) "
-                                          "VALUES %2")
-                               .arg(table, rows.join(QStringLiteral(", "))),
-                           values);
+        connection.execute(
+            QStringLiteral(
+                "INSERT INTO %1 (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters) "
+                "VALUES %2")
+                .arg(table, rows.join(QStringLiteral(", "))),
+            values);
     }
 }
 
@@ -85,7 +89,8 @@ QVector<NumberedMenuItem> numberMenuItems(const QVector<menu::MenuItem>& items) 
         path << i;
     }
     const auto byOrder = [&items](int a, int b) {
-        return items.at(a).order != items.at(b).order ? items.at(a).order < items.at(b).order : a < b;
+        return items.at(a).order != items.at(b).order ? items.at(a).order < items.at(b).order
+                                                      : a < b;
     };
     std::sort(tops.begin(), tops.end(), byOrder);
     for (auto it = children.begin(); it != children.end(); ++it)
@@ -118,7 +123,8 @@ void rebuildRightsObjects(db::Connection& connection, const QVector<menu::MenuIt
         QString letters;
     };
     QVector<Holder> users;
-    db::RecordSet rs = connection.query(QStringLiteral("SELECT EmployeeCode, RightsString FROM LoginInfo"));
+    db::RecordSet rs =
+        connection.query(QStringLiteral("SELECT EmployeeCode, RightsString FROM LoginInfo"));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         users.push_back({rs.integer(QStringLiteral("EmployeeCode")),
                          UnscrambleText(rs.text(QStringLiteral("RightsString")))});
@@ -133,12 +139,14 @@ void rebuildRightsObjects(db::Connection& connection, const QVector<menu::MenuIt
 
     for (const Holder& u : users) {
         const QChar forNew = u.id == 1 ? QLatin1Char('Q') : QLatin1Char('N');
-        writeRightsLetters(connection, u.id, remapLetters(u.letters, oldPositions, numbered, forNew));
+        writeRightsLetters(connection, u.id,
+                           remapLetters(u.letters, oldPositions, numbered, forNew));
     }
     for (const Holder& g : groups)
-        connection.execute(QStringLiteral("UPDATE sec_RightsGroups SET RightsString = ? WHERE GroupID = ?"),
-                           {scrambleLetters(remapLetters(g.letters, oldPositions, numbered, QLatin1Char('N'))),
-                            g.id});
+        connection.execute(
+            QStringLiteral("UPDATE sec_RightsGroups SET RightsString = ? WHERE GroupID = ?"),
+            {scrambleLetters(remapLetters(g.letters, oldPositions, numbered, QLatin1Char('N'))),
+             g.id});
 }
 
 void rebuildPlainRightsObjects(db::Connection& connection, const QVector<menu::MenuItem>& items) {
@@ -147,7 +155,8 @@ void rebuildPlainRightsObjects(db::Connection& connection, const QVector<menu::M
 
 } // namespace login
 
-frmCreateRightsObjects::frmCreateRightsObjects(const QVector<menu::MenuItem>& items, QWidget* parent)
+frmCreateRightsObjects::frmCreateRightsObjects(const QVector<menu::MenuItem>& items,
+                                               QWidget* parent)
     : QDialog(parent), items_(items) {
     setObjectName(QStringLiteral("frmCreateRightsObjects"));
     setWindowTitle(QStringLiteral("Creating Rights Objects "));

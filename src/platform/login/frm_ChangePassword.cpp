@@ -6,8 +6,8 @@
 #include "platform/login/Password.h"
 #include "platform/login/UserAccounts.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,15 +16,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frm_ChangePassword::frm_ChangePassword(db::Connection& connection, qint64 userCode, Mode mode, QWidget* parent)
+frm_ChangePassword::frm_ChangePassword(db::Connection& connection, qint64 userCode, Mode mode,
+                                       QWidget* parent)
     : QDialog(parent), connection_(connection), userCode_(userCode), mode_(mode) {
     setObjectName(QStringLiteral("frm_ChangePassword"));
     const bool first = mode == Mode::FirstPassword;
-    setWindowTitle(first ? QStringLiteral("Set Administrator Password") : QStringLiteral("Change Password"));
+    setWindowTitle(first ? QStringLiteral("Set Administrator Password")
+                         : QStringLiteral("Change Password"));
 
-    lbl_Caption = ui::make<QLabel>(this, "lbl_Caption", first ? QStringLiteral("The administrator has no password yet.\n"
-                                                    "Please choose one and type it twice.")
-                                   : QStringLiteral("Change Your Password"));
+    lbl_Caption = ui::make<QLabel>(this, "lbl_Caption",
+                                   first ? QStringLiteral("The administrator has no password yet.\n"
+                                                          "Please choose one and type it twice.")
+                                         : QStringLiteral("Change Your Password"));
     QFont f = lbl_Caption->font();
     f.setBold(true);
     lbl_Caption->setFont(f);
@@ -63,15 +66,18 @@ void frm_ChangePassword::save() {
     if (mode_ == Mode::Change) {
         QString stored;
         try {
-            stored = connection_
-                         .scalar(QStringLiteral("SELECT Password FROM Employees WHERE EmployeeCode = ?"), {userCode_})
-                         .toString();
+            stored =
+                connection_
+                    .scalar(QStringLiteral("SELECT Password FROM Employees WHERE EmployeeCode = ?"),
+                            {userCode_})
+                    .toString();
         } catch (const db::DbError& e) {
             ui::msgCritical(e.message(), QString(), this);
             return;
         }
         if (!login::VerifyPassword(txt_OldPassword->text(), stored)) {
-            ui::msgInformation(QStringLiteral("Invalid Old Password... Please Try Again..."), title, this);
+            ui::msgInformation(QStringLiteral("Invalid Old Password... Please Try Again..."), title,
+                               this);
             login::refocus(txt_OldPassword);
             return;
         }
@@ -82,7 +88,8 @@ void frm_ChangePassword::save() {
         return;
     }
     if (txt_NewPassword->text() != txt_ConfirmPassword->text()) {
-        ui::msgInformation(QStringLiteral("The New Password And Its Confirmation Do Not Match"), title, this);
+        ui::msgInformation(QStringLiteral("The New Password And Its Confirmation Do Not Match"),
+                           title, this);
         txt_ConfirmPassword->clear();
         login::refocus(txt_NewPassword);
         return;
@@ -99,10 +106,12 @@ void frm_ChangePassword::save() {
         return;
     }
     if (!stored) {
-        ui::msgInformation(mode_ == Mode::FirstPassword
-                               ? QStringLiteral("The Administrator Password Has Already Been Set. Please Log In With It.")
-                               : QStringLiteral("The Password Could Not Be Changed."),
-                           title, this);
+        ui::msgInformation(
+            mode_ == Mode::FirstPassword
+                ? QStringLiteral(
+                      "The Administrator Password Has Already Been Set. Please Log In With It.")
+                : QStringLiteral("The Password Could Not Be Changed."),
+            title, this);
         reject();
         return;
     }

@@ -18,7 +18,8 @@ class frm_ChangePassword : public QDialog {
 public:
     enum class Mode { Change, FirstPassword };
 
-    frm_ChangePassword(db::Connection& connection, qint64 userCode, Mode mode, QWidget* parent = nullptr);
+    frm_ChangePassword(db::Connection& connection, qint64 userCode, Mode mode,
+                       QWidget* parent = nullptr);
 
     QLabel* lbl_Caption = nullptr;
     QLineEdit* txt_OldPassword = nullptr;

@@ -6,8 +6,8 @@
 #include "platform/login/LoginWidgets.h"
 #include "platform/login/Rights.h"
 #include "platform/login/RightsGrid.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -20,13 +20,15 @@ namespace {
 const QString kGroupsKey = QStringLiteral("mnuSecurityGroupsManagement");
 } // namespace
 
-frm_GroupsManagement::frm_GroupsManagement(db::Connection& connection, qint64 actingUser, QWidget* parent)
+frm_GroupsManagement::frm_GroupsManagement(db::Connection& connection, qint64 actingUser,
+                                           QWidget* parent)
     : QDialog(parent), connection_(connection), actingUser_(actingUser) {
     setObjectName(QStringLiteral("frm_GroupsManagement"));
     setWindowTitle(QStringLiteral("Group Management"));
     resize(1040, 600);
 
-    grd_Groups = login::makeListGrid(QStringLiteral("grd_Groups"), {QStringLiteral("Group Name")}, this);
+    grd_Groups =
+        login::makeListGrid(QStringLiteral("grd_Groups"), {QStringLiteral("Group Name")}, this);
     grd_Groups->setMinimumWidth(230);
     grd_Groups->setMaximumWidth(260);
 
@@ -128,20 +130,22 @@ void frm_GroupsManagement::newGroup() {
 void frm_GroupsManagement::save() {
     const QString name = txt_GroupName->text().trimmed();
     if (name.isEmpty()) {
-        ui::msgInformation(QStringLiteral("Please Enter The Group Name"), QStringLiteral("Save Validation"), this);
+        ui::msgInformation(QStringLiteral("Please Enter The Group Name"),
+                           QStringLiteral("Save Validation"), this);
         login::refocus(txt_GroupName);
         return;
     }
     qint64 savedId = currentId_;
     try {
-        const qint64 same = connection_
-                                .scalar(QStringLiteral("SELECT COUNT(*) FROM sec_RightsGroups WHERE GroupName = ? "
-                                                       "AND GroupID <> ?"),
-                                        {name, currentId_}, 0)
-                                .toLongLong();
+        const qint64 same =
+            connection_
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM sec_RightsGroups WHERE GroupName = ? "
+                                       "AND GroupID <> ?"),
+                        {name, currentId_}, 0)
+                .toLongLong();
         if (same > 0) {
-            ui::msgInformation(QStringLiteral("Group Name Already Exists"), QStringLiteral("Repetation Discouraged"),
-                               this);
+            ui::msgInformation(QStringLiteral("Group Name Already Exists"),
+                               QStringLiteral("Repetation Discouraged"), this);
             login::refocus(txt_GroupName);
             return;
         }
@@ -149,18 +153,21 @@ void frm_GroupsManagement::save() {
         db::Transaction transaction(connection_);
         if (currentId_ > 0)
             login::requireRight(connection_, kGroupsKey, actingUser_, QStringLiteral("EDIT"),
-                                QStringLiteral("You Have No Rights To Change A Group."), windowTitle());
+                                QStringLiteral("You Have No Rights To Change A Group."),
+                                windowTitle());
         else
             login::requireRight(connection_, kGroupsKey, actingUser_, QStringLiteral("ADD NEW"),
-                                QStringLiteral("You Have No Rights To Add A New Group."), windowTitle());
+                                QStringLiteral("You Have No Rights To Add A New Group."),
+                                windowTitle());
         if (currentId_ > 0)
-            connection_.execute(
-                QStringLiteral("UPDATE sec_RightsGroups SET GroupName = ?, RightsString = ? WHERE GroupID = ?"),
-                {name, letters, currentId_});
+            connection_.execute(QStringLiteral("UPDATE sec_RightsGroups SET GroupName = ?, "
+                                               "RightsString = ? WHERE GroupID = ?"),
+                                {name, letters, currentId_});
         else
             savedId = connection_.insertReturningId(
-                QStringLiteral("INSERT INTO sec_RightsGroups (GroupName, RightsString) VALUES (?, ?)"), {name, letters},
-                QStringLiteral("GroupID"));
+                QStringLiteral(
+                    "INSERT INTO sec_RightsGroups (GroupName, RightsString) VALUES (?, ?)"),
+                {name, letters}, QStringLiteral("GroupID"));
         transaction.commit();
         loadGroups(savedId);
     } catch (const db::SaveRefused& e) {
@@ -175,7 +182,8 @@ void frm_GroupsManagement::save() {
 
 void frm_GroupsManagement::remove() {
     if (currentId_ <= 0) {
-        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Out of Bound"), this);
+        ui::msgInformation(QStringLiteral("Please Select The Proper Record."),
+                           QStringLiteral("Out of Bound"), this);
         return;
     }
     if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Delete this Record..."),
@@ -185,7 +193,8 @@ void frm_GroupsManagement::remove() {
         db::Transaction transaction(connection_);
         login::requireRight(connection_, kGroupsKey, actingUser_, QStringLiteral("DELETE"),
                             QStringLiteral("You Have No Rights To Delete A Group."), windowTitle());
-        connection_.execute(QStringLiteral("DELETE FROM sec_RightsGroups WHERE GroupID = ?"), {currentId_});
+        connection_.execute(QStringLiteral("DELETE FROM sec_RightsGroups WHERE GroupID = ?"),
+                            {currentId_});
         transaction.commit();
         loadGroups(0);
     } catch (const db::SaveRefused& e) {

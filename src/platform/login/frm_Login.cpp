@@ -7,8 +7,8 @@
 #include "platform/login/Password.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -26,7 +26,8 @@ const QString kApplicationCode = QStringLiteral("Hospital");
 
 frm_Login::frm_Login(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_Login"));
-    setWindowTitle(QStringLiteral("                                 User Login Password Information"));
+    setWindowTitle(
+        QStringLiteral("                                 User Login Password Information"));
 
     dbc_Server = ui::make<QComboBox>(this, "dbc_Server");
     dbc_Server->setMinimumWidth(240);
@@ -57,9 +58,13 @@ frm_Login::frm_Login(QWidget* parent) : QDialog(parent) {
     ui::CenterForm(this, parent);
 }
 
-QString frm_Login::masterPasswordOption() { return QStringLiteral("MasterPassword"); }
+QString frm_Login::masterPasswordOption() {
+    return QStringLiteral("MasterPassword");
+}
 
-db::Connection& frm_Login::dE() { return login::LoginManager::instance().DirectLoginConnection(); }
+db::Connection& frm_Login::dE() {
+    return login::LoginManager::instance().DirectLoginConnection();
+}
 
 void frm_Login::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -69,9 +74,10 @@ void frm_Login::showEvent(QShowEvent* event) {
 void frm_Login::Form_Activate() {
     dbc_Server->clear();
     QVector<login::ConnectionEntry> entries = login::readConnectionEntries(kApplicationCode);
-    std::sort(entries.begin(), entries.end(), [](const login::ConnectionEntry& a, const login::ConnectionEntry& b) {
-        return a.Alias.compare(b.Alias, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const login::ConnectionEntry& a, const login::ConnectionEntry& b) {
+                  return a.Alias.compare(b.Alias, Qt::CaseInsensitive) < 0;
+              });
     for (const login::ConnectionEntry& e : entries)
         dbc_Server->addItem(e.Alias, e.ApplicationID);
     dbc_Server->setCurrentIndex(entries.isEmpty() ? -1 : 0);
@@ -91,14 +97,16 @@ bool frm_Login::masterLoginAccepted() const {
         written = typed == typed.toLower();
     if (!written || typed.isEmpty())
         return false;
-    return login::VerifyPassword(typed.toLower(), registry::GetSetting(masterPasswordOption()).toString());
+    return login::VerifyPassword(typed.toLower(),
+                                 registry::GetSetting(masterPasswordOption()).toString());
 }
 
 void frm_Login::okClicked() {
     if (!masterLoginAccepted()) {
         QLineEdit* box = txtUserName->text().isEmpty() ? txtUserName : txtPassword;
-        ui::msgInformation(box == txtUserName ? QStringLiteral("Invalid User Name... Please Try Again...")
-                                              : QStringLiteral("Invalid Password... Please Try Again..."),
+        ui::msgInformation(box == txtUserName
+                               ? QStringLiteral("Invalid User Name... Please Try Again...")
+                               : QStringLiteral("Invalid Password... Please Try Again..."),
                            QStringLiteral("Login Information"), this);
         login::refocus(box);
         return;
@@ -108,7 +116,8 @@ void frm_Login::okClicked() {
         SplashForm->show();
         QCoreApplication::processEvents();
     }
-    const qint64 chosen = dbc_Server->currentIndex() >= 0 ? dbc_Server->currentData().toLongLong() : 0;
+    const qint64 chosen =
+        dbc_Server->currentIndex() >= 0 ? dbc_Server->currentData().toLongLong() : 0;
     const login::ConnectionEntry* entry = nullptr;
     const QVector<login::ConnectionEntry> entries = login::readConnectionEntries(kApplicationCode);
     for (const login::ConnectionEntry& e : entries)
@@ -120,7 +129,8 @@ void frm_Login::okClicked() {
     }
     const db::ConnectionSettings settings = entry->connectionSettings();
     // Opening an SQLite file that is not there would make an empty database of it.
-    const bool present = entry->Engine != db::Engine::SQLite || QFileInfo::exists(settings.database);
+    const bool present =
+        entry->Engine != db::Engine::SQLite || QFileInfo::exists(settings.database);
     if (!present || !dE().open(settings)) {
         connectionFailure();
         return;
@@ -136,8 +146,8 @@ void frm_Login::okClicked() {
 }
 
 void frm_Login::connectionFailure() {
-    ui::msgInformation(QStringLiteral("You can't Connect to SQL Server Database "), QStringLiteral("Connection Failure"),
-                       this);
+    ui::msgInformation(QStringLiteral("You can't Connect to SQL Server Database "),
+                       QStringLiteral("Connection Failure"), this);
     if (SplashForm)
         SplashForm->close();
     reject();
@@ -151,7 +161,8 @@ void frm_Login::cancelClicked() {
         accept();
         return;
     }
-    if (ui::msgQuestion(QStringLiteral("Are You Sure You Want To Exit....."), QStringLiteral("Exit Confirmation"), this)) {
+    if (ui::msgQuestion(QStringLiteral("Are You Sure You Want To Exit....."),
+                        QStringLiteral("Exit Confirmation"), this)) {
         reject();
         QCoreApplication::exit(0);
     }

@@ -6,9 +6,9 @@
 #include "platform/login/UserAccounts.h"
 #include "platform/login/frm_ChangePassword.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/Make.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -35,7 +35,9 @@ frm_UserLogin::frm_UserLogin(db::Connection& connection, const QString& applicat
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
     lbl_Caption->setFont(big);
-    lbl_Server = ui::make<QLabel>(this, "lbl_Server", serverCaption.isEmpty() ? QString() : QStringLiteral("Server : ") + serverCaption);
+    lbl_Server = ui::make<QLabel>(
+        this, "lbl_Server",
+        serverCaption.isEmpty() ? QString() : QStringLiteral("Server : ") + serverCaption);
 
     txt_LoginName = ui::make<QLineEdit>(this, "txt_LoginName");
     txt_LoginName->setMaxLength(20);
@@ -75,7 +77,8 @@ void frm_UserLogin::tryLogin() {
         return;
     }
     if (result.check == login::LoginCheck::FirstPassword) {
-        frm_ChangePassword first(connection_, result.userCode, frm_ChangePassword::Mode::FirstPassword, this);
+        frm_ChangePassword first(connection_, result.userCode,
+                                 frm_ChangePassword::Mode::FirstPassword, this);
         if (ui::execModal(first) != QDialog::Accepted) {
             txt_Password->clear();
             login::refocus(txt_LoginName);

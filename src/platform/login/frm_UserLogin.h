@@ -20,8 +20,9 @@ class Connection;
 class frm_UserLogin : public QDialog {
     Q_OBJECT
 public:
-    frm_UserLogin(db::Connection& connection, const QString& applicationTitle, const QString& serverCaption,
-                  const QVector<menu::MenuItem>* menuItems, QWidget* parent = nullptr);
+    frm_UserLogin(db::Connection& connection, const QString& applicationTitle,
+                  const QString& serverCaption, const QVector<menu::MenuItem>* menuItems,
+                  QWidget* parent = nullptr);
 
     // The EmployeeCode of the user who logged in; 0 while nobody has.
     qint64 loggedInCode() const { return userCode_; }

@@ -9,9 +9,9 @@
 #include "platform/login/RightsGrid.h"
 #include "platform/login/RightsObjects.h"
 #include "platform/login/UserAccounts.h"
+#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/Make.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -34,10 +34,10 @@ frm_UsersManagement::frm_UsersManagement(db::Connection& connection, qint64 acti
     setWindowTitle(kCaption);
     resize(1060, 640);
 
-    grd_Users = login::makeListGrid(QStringLiteral("grd_Users"),
-                                    {QStringLiteral("Code"), QStringLiteral("Employee Name"),
-                                     QStringLiteral("Login Name")},
-                                    this);
+    grd_Users = login::makeListGrid(
+        QStringLiteral("grd_Users"),
+        {QStringLiteral("Code"), QStringLiteral("Employee Name"), QStringLiteral("Login Name")},
+        this);
     grd_Users->setColumnWidth(ColCode, 50);
     grd_Users->setColumnWidth(ColName, 170);
     grd_Users->setMinimumWidth(330);
@@ -54,10 +54,11 @@ frm_UsersManagement::frm_UsersManagement(db::Connection& connection, qint64 acti
     txt_Password->setPlaceholderText(QStringLiteral("unchanged when left empty"));
     dbc_Group = ui::make<QComboBox>(this, "dbc_Group");
     dbc_Group->setMinimumWidth(220);
-    cmd_ApplyGroup = login::makeButton(QStringLiteral("cmd_ApplyGroup"), QStringLiteral("&Apply Group"), this);
+    cmd_ApplyGroup =
+        login::makeButton(QStringLiteral("cmd_ApplyGroup"), QStringLiteral("&Apply Group"), this);
     grd_Rights = new login::RightsGrid(this);
-    cmd_RightsObjects =
-        login::makeButton(QStringLiteral("cmd_RightsObjects"), QStringLiteral("Rebuild &Rights Objects..."), this);
+    cmd_RightsObjects = login::makeButton(QStringLiteral("cmd_RightsObjects"),
+                                          QStringLiteral("Rebuild &Rights Objects..."), this);
     cmd_RightsObjects->setEnabled(menuItems_ != nullptr);
     cmd_Save = login::makeButton(QStringLiteral("cmd_Save"), QStringLiteral("&Save"), this);
     cmd_Close = login::makeButton(QStringLiteral("cmd_Close"), QStringLiteral("&Close"), this);
@@ -90,7 +91,8 @@ frm_UsersManagement::frm_UsersManagement(db::Connection& connection, qint64 acti
             [this](int row, int, int, int) { showUser(row); });
     connect(cmd_ApplyGroup, &QPushButton::clicked, this, &frm_UsersManagement::applyGroup);
     connect(cmd_Save, &QPushButton::clicked, this, &frm_UsersManagement::save);
-    connect(cmd_RightsObjects, &QPushButton::clicked, this, &frm_UsersManagement::rebuildRightsObjects);
+    connect(cmd_RightsObjects, &QPushButton::clicked, this,
+            &frm_UsersManagement::rebuildRightsObjects);
     connect(cmd_Close, &QPushButton::clicked, this, &QDialog::accept);
 
     try {
@@ -105,17 +107,20 @@ frm_UsersManagement::frm_UsersManagement(db::Connection& connection, qint64 acti
 void frm_UsersManagement::loadUsers() {
     const QSignalBlocker blocker(grd_Users);
     grd_Users->setRowCount(0);
-    db::RecordSet rs = connection_.query(
-        QStringLiteral("SELECT EmployeeCode, EmployeeName, LoginName FROM Employees ORDER BY EmployeeCode"));
+    db::RecordSet rs = connection_.query(QStringLiteral(
+        "SELECT EmployeeCode, EmployeeName, LoginName FROM Employees ORDER BY EmployeeCode"));
     grd_Users->setRowCount(rs.recordCount());
     int row = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row) {
-        auto* code = new QTableWidgetItem(QString::number(rs.integer(QStringLiteral("EmployeeCode"))));
+        auto* code =
+            new QTableWidgetItem(QString::number(rs.integer(QStringLiteral("EmployeeCode"))));
         code->setData(Qt::UserRole, rs.integer(QStringLiteral("EmployeeCode")));
         code->setTextAlignment(Qt::AlignCenter);
         grd_Users->setItem(row, ColCode, code);
-        grd_Users->setItem(row, ColName, new QTableWidgetItem(rs.text(QStringLiteral("EmployeeName"))));
-        grd_Users->setItem(row, ColLogin, new QTableWidgetItem(rs.text(QStringLiteral("LoginName"))));
+        grd_Users->setItem(row, ColName,
+                           new QTableWidgetItem(rs.text(QStringLiteral("EmployeeName"))));
+        grd_Users->setItem(row, ColLogin,
+                           new QTableWidgetItem(rs.text(QStringLiteral("LoginName"))));
     }
     if (grd_Users->rowCount() > 0 && !selectUser(currentCode_))
         grd_Users->setCurrentCell(0, ColName);
@@ -162,7 +167,8 @@ void frm_UsersManagement::showUser(int row) {
 }
 
 void frm_UsersManagement::applyGroup() {
-    const qint64 groupId = dbc_Group->currentIndex() >= 0 ? dbc_Group->currentData().toLongLong() : 0;
+    const qint64 groupId =
+        dbc_Group->currentIndex() >= 0 ? dbc_Group->currentData().toLongLong() : 0;
     if (groupId <= 0) {
         ui::msgInformation(QStringLiteral("Please Select A Rights Group."), kCaption, this);
         dbc_Group->setFocus();
@@ -177,15 +183,16 @@ void frm_UsersManagement::applyGroup() {
 
 void frm_UsersManagement::save() {
     if (currentCode_ <= 0) {
-        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Out of Bound"), this);
+        ui::msgInformation(QStringLiteral("Please Select The Proper Record."),
+                           QStringLiteral("Out of Bound"), this);
         return;
     }
     const QString loginName = txt_LoginName->text().trimmed();
     const QString password = txt_Password->text();
     try {
         if (!loginName.isEmpty() && login::loginNameTaken(connection_, loginName, currentCode_)) {
-            ui::msgInformation(QStringLiteral("Login Name Already Exists"), QStringLiteral("Repetation Discouraged"),
-                               this);
+            ui::msgInformation(QStringLiteral("Login Name Already Exists"),
+                               QStringLiteral("Repetation Discouraged"), this);
             login::refocus(txt_LoginName);
             return;
         }
@@ -204,7 +211,8 @@ void frm_UsersManagement::save() {
                                    .newUser = !login::hasRightsRow(connection_, currentCode_),
                                    .letters = letters});
         login::storeLoginName(connection_, currentCode_, loginName);
-        if (!password.isEmpty() && !login::storePassword(connection_, currentCode_, password, false))
+        if (!password.isEmpty() &&
+            !login::storePassword(connection_, currentCode_, password, false))
             throw db::DbError(QStringLiteral("The password could not be stored."), QString());
         login::writeRightsLetters(connection_, currentCode_, letters);
         kept.check();

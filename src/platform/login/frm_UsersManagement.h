@@ -25,8 +25,8 @@ class RightsGrid;
 class frm_UsersManagement : public QDialog {
     Q_OBJECT
 public:
-    frm_UsersManagement(db::Connection& connection, qint64 actingUser, const QVector<menu::MenuItem>* menuItems,
-                        QWidget* parent = nullptr);
+    frm_UsersManagement(db::Connection& connection, qint64 actingUser,
+                        const QVector<menu::MenuItem>* menuItems, QWidget* parent = nullptr);
 
     QTableWidget* grd_Users = nullptr;
     QLabel* lbl_User = nullptr;

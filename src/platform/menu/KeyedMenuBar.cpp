@@ -46,7 +46,9 @@ void KeyedMenuBar::build(const QVector<MenuItem>& items) {
     }
 }
 
-QAction* KeyedMenuBar::item(const QString& key) const { return items_.value(key, nullptr); }
+QAction* KeyedMenuBar::item(const QString& key) const {
+    return items_.value(key, nullptr);
+}
 
 QMenu* KeyedMenuBar::menu(const QString& key) const {
     QAction* a = item(key);

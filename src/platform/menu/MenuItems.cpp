@@ -292,7 +292,8 @@ QVector<MenuItem> buildItems(const QVector<Row>& rows) {
 } // namespace
 
 const QVector<MenuItem>& mainMenuItems() {
-    static const QVector<MenuItem> items = buildItems(QVector<Row>(std::begin(kRows), std::end(kRows)));
+    static const QVector<MenuItem> items =
+        buildItems(QVector<Row>(std::begin(kRows), std::end(kRows)));
     return items;
 }
 

@@ -16,10 +16,10 @@ struct MenuItem {
     QString caption;  // "&Patient Information"; empty for a separator
     QString shortcut; // QKeySequence text ("Ctrl+R"), empty for none
     Kind kind = Kind::Item;
-    QString parent;   // key of the menu it belongs to; empty for a top-level menu and for the
-                      // items of the header without a key (their level and place say where)
-    int order = 0;    // position among its siblings, from 1
-    int level = 1;    // 1 a menu of the bar, 2 its items, 3 the items of a header
+    QString parent; // key of the menu it belongs to; empty for a top-level menu and for the
+                    // items of the header without a key (their level and place say where)
+    int order = 0;  // position among its siblings, from 1
+    int level = 1;  // 1 a menu of the bar, 2 its items, 3 the items of a header
 };
 
 // The main menu, in menu order: each menu or header followed by its items, depth first. An

@@ -25,11 +25,17 @@ bool writeValue(const char* group, const QString& key, const QVariant& value) {
 
 } // namespace
 
-QString applicationKey() { return QStringLiteral("Hospital"); }
+QString applicationKey() {
+    return QStringLiteral("Hospital");
+}
 
-QVariant GetSetting(const QString& key, const QVariant& defaultValue) { return readValue(kGroup, key, defaultValue); }
+QVariant GetSetting(const QString& key, const QVariant& defaultValue) {
+    return readValue(kGroup, key, defaultValue);
+}
 
-bool SaveSetting(const QString& key, const QVariant& value) { return writeValue(kGroup, key, value); }
+bool SaveSetting(const QString& key, const QVariant& value) {
+    return writeValue(kGroup, key, value);
+}
 
 void DeleteSetting(const QString& key) {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, applicationKey(), applicationKey());

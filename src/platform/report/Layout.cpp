@@ -13,17 +13,23 @@ ReportError::ReportError(const QString& message)
 
 FontSpec FontSpec::over(const FontSpec& base) const {
     FontSpec f = base;
-    if (!family.isEmpty()) f.family = family;
-    if (size > 0) f.size = size;
-    if (bold >= 0) f.bold = bold;
-    if (italic >= 0) f.italic = italic;
-    if (underline >= 0) f.underline = underline;
+    if (!family.isEmpty())
+        f.family = family;
+    if (size > 0)
+        f.size = size;
+    if (bold >= 0)
+        f.bold = bold;
+    if (italic >= 0)
+        f.italic = italic;
+    if (underline >= 0)
+        f.underline = underline;
     return f;
 }
 
 int Layout::columnIndex(const QString& name) const {
     for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
     return -1;
 }
 
@@ -56,9 +62,12 @@ public:
 
     Align align(const QJsonValue& v, const QString& where) const {
         const QString s = v.toString().toLower();
-        if (s == u"left") return Align::Left;
-        if (s == u"center" || s == u"centre") return Align::Center;
-        if (s == u"right") return Align::Right;
+        if (s == u"left")
+            return Align::Left;
+        if (s == u"center" || s == u"centre")
+            return Align::Center;
+        if (s == u"right")
+            return Align::Right;
         fail(QStringLiteral("%1: align must be left, center or right").arg(where));
     }
 
@@ -71,14 +80,19 @@ public:
 
     FontSpec font(const QJsonObject& o) const {
         FontSpec f;
-        if (o.contains(u"family")) f.family = o.value(u"family").toString();
+        if (o.contains(u"family"))
+            f.family = o.value(u"family").toString();
         if (o.contains(u"size")) {
             f.size = o.value(u"size").toDouble();
-            if (f.size <= 0) fail(QStringLiteral("a font size must be above 0"));
+            if (f.size <= 0)
+                fail(QStringLiteral("a font size must be above 0"));
         }
-        if (o.contains(u"bold")) f.bold = o.value(u"bold").toBool() ? 1 : 0;
-        if (o.contains(u"italic")) f.italic = o.value(u"italic").toBool() ? 1 : 0;
-        if (o.contains(u"underline")) f.underline = o.value(u"underline").toBool() ? 1 : 0;
+        if (o.contains(u"bold"))
+            f.bold = o.value(u"bold").toBool() ? 1 : 0;
+        if (o.contains(u"italic"))
+            f.italic = o.value(u"italic").toBool() ? 1 : 0;
+        if (o.contains(u"underline"))
+            f.underline = o.value(u"underline").toBool() ? 1 : 0;
         return f;
     }
 
@@ -102,18 +116,22 @@ public:
                 if (s.startsWith(u"{param:") && s.endsWith(u'}'))
                     pos = s.mid(7, s.size() - 8).toInt(&ok);
                 if (!ok || pos < 1)
-                    fail(QStringLiteral("%1: decimals must be a number or \"{param:N}\"").arg(where));
+                    fail(QStringLiteral("%1: decimals must be a number or \"{param:N}\"")
+                             .arg(where));
                 f.decimalsParam = pos;
             }
             if (f.kind == FormatKind::Text || f.kind == FormatKind::Date ||
                 f.kind == FormatKind::DateTime)
                 f.kind = FormatKind::Number;
         }
-        if (o.contains(u"blankZero")) f.blankZero = o.value(u"blankZero").toBool();
-        if (o.contains(u"thousands")) f.thousands = o.value(u"thousands").toBool();
+        if (o.contains(u"blankZero"))
+            f.blankZero = o.value(u"blankZero").toBool();
+        if (o.contains(u"thousands"))
+            f.thousands = o.value(u"thousands").toBool();
         if (o.contains(u"drCr")) {
             f.drCr = o.value(u"drCr").toBool();
-            if (f.kind == FormatKind::Text || f.kind == FormatKind::Date || f.kind == FormatKind::DateTime)
+            if (f.kind == FormatKind::Text || f.kind == FormatKind::Date ||
+                f.kind == FormatKind::DateTime)
                 f.kind = FormatKind::Amount;
         }
         return f;
@@ -125,11 +143,18 @@ public:
         const QString kind = text.section(u':', 0, 0).trimmed().toLower();
         const QString arg = text.section(u':', 1).trimmed();
         f.decimalsParam = 0;
-        if (kind == u"text") f.kind = FormatKind::Text;
-        else if (kind == u"amount") { f.kind = FormatKind::Amount; f.decimals = 2; }
-        else if (kind == u"integer") { f.kind = FormatKind::Integer; f.decimals = 0; }
-        else if (kind == u"date") f.kind = FormatKind::Date;
-        else if (kind == u"datetime") f.kind = FormatKind::DateTime;
+        if (kind == u"text")
+            f.kind = FormatKind::Text;
+        else if (kind == u"amount") {
+            f.kind = FormatKind::Amount;
+            f.decimals = 2;
+        } else if (kind == u"integer") {
+            f.kind = FormatKind::Integer;
+            f.decimals = 0;
+        } else if (kind == u"date")
+            f.kind = FormatKind::Date;
+        else if (kind == u"datetime")
+            f.kind = FormatKind::DateTime;
         else if (kind == u"number") {
             f.kind = FormatKind::Number;
             if (arg.startsWith(u'p')) {
@@ -160,20 +185,25 @@ public:
     }
 
     void rules(const QJsonObject& o, Line& line, const QString& where) const {
-        if (!o.contains(u"rule")) return;
+        if (!o.contains(u"rule"))
+            return;
         const QString r = o.value(u"rule").toString().toLower();
-        if (r == u"above") line.ruleAbove = true;
-        else if (r == u"below") line.ruleBelow = true;
-        else if (r == u"both") line.ruleAbove = line.ruleBelow = true;
-        else if (r != u"none") fail(QStringLiteral("%1: rule must be above, below, both or none").arg(where));
+        if (r == u"above")
+            line.ruleAbove = true;
+        else if (r == u"below")
+            line.ruleBelow = true;
+        else if (r == u"both")
+            line.ruleAbove = line.ruleBelow = true;
+        else if (r != u"none")
+            fail(QStringLiteral("%1: rule must be above, below, both or none").arg(where));
     }
 
     Cell cell(const QJsonObject& o, const Layout& layout, const QString& where) const {
-        QStringList keys{QStringLiteral("text"),   QStringLiteral("column"), QStringLiteral("x"),
-                         QStringLiteral("width"),  QStringLiteral("align"),  QStringLiteral("format"),
-                         QStringLiteral("decimals"), QStringLiteral("blankZero"),
-                         QStringLiteral("thousands"), QStringLiteral("drCr"), QStringLiteral("wrap"),
-                         QStringLiteral("onlyWhere")};
+        QStringList keys{
+            QStringLiteral("text"),     QStringLiteral("column"),    QStringLiteral("x"),
+            QStringLiteral("width"),    QStringLiteral("align"),     QStringLiteral("format"),
+            QStringLiteral("decimals"), QStringLiteral("blankZero"), QStringLiteral("thousands"),
+            QStringLiteral("drCr"),     QStringLiteral("wrap"),      QStringLiteral("onlyWhere")};
         keys += fontKeys();
         checkKeys(o, keys, where);
         Cell c;
@@ -182,7 +212,8 @@ public:
         c.wrap = o.value(u"wrap").toBool();
         if (o.contains(u"onlyWhere")) {
             const QJsonObject w = o.value(u"onlyWhere").toObject();
-            checkKeys(w, {QStringLiteral("param"), QStringLiteral("is")}, where + QStringLiteral(" onlyWhere"));
+            checkKeys(w, {QStringLiteral("param"), QStringLiteral("is")},
+                      where + QStringLiteral(" onlyWhere"));
             c.onlyWhereParam = w.value(u"param").toInt();
             c.onlyWhereValue = w.value(u"is").toString().trimmed();
             if (c.onlyWhereParam < 1)
@@ -191,7 +222,8 @@ public:
         if (o.contains(u"column")) {
             c.column = o.value(u"column").toString();
             const int ci = layout.columnIndex(c.column);
-            if (ci < 0) fail(QStringLiteral("%1: no column \"%2\"").arg(where, c.column));
+            if (ci < 0)
+                fail(QStringLiteral("%1: no column \"%2\"").arg(where, c.column));
             const Column& col = layout.columns[ci];
             c.x = col.x;
             c.width = col.width;
@@ -200,8 +232,10 @@ public:
             c.format = col.format;
             c.formatSet = true;
         }
-        if (o.contains(u"x")) c.x = mm(o.value(u"x"), where + QStringLiteral(" x"));
-        if (o.contains(u"width")) c.width = mm(o.value(u"width"), where + QStringLiteral(" width"));
+        if (o.contains(u"x"))
+            c.x = mm(o.value(u"x"), where + QStringLiteral(" x"));
+        if (o.contains(u"width"))
+            c.width = mm(o.value(u"width"), where + QStringLiteral(" width"));
         if (o.contains(u"align")) {
             c.align = align(o.value(u"align"), where);
             c.alignSet = true;
@@ -212,8 +246,10 @@ public:
             c.formatSet = true;
             c.formatExplicit = true;
         }
-        if (c.x < 0) c.x = 0;
-        if (c.width < 0) c.width = layout.contentWidth() - c.x;
+        if (c.x < 0)
+            c.x = 0;
+        if (c.width < 0)
+            c.width = layout.contentWidth() - c.x;
         return c;
     }
 
@@ -227,7 +263,8 @@ public:
             l.cells.push_back(c);
             return l;
         }
-        if (!v.isObject()) fail(QStringLiteral("%1 must be a text or an object").arg(where));
+        if (!v.isObject())
+            fail(QStringLiteral("%1 must be a text or an object").arg(where));
         const QJsonObject o = v.toObject();
         if (o.contains(u"space")) {
             checkKeys(o, {QStringLiteral("space")}, where);
@@ -244,8 +281,8 @@ public:
             return l;
         }
         if (o.contains(u"cells")) {
-            QStringList keys{QStringLiteral("cells"), QStringLiteral("rule"), QStringLiteral("withField"),
-                             QStringLiteral("withoutField")};
+            QStringList keys{QStringLiteral("cells"), QStringLiteral("rule"),
+                             QStringLiteral("withField"), QStringLiteral("withoutField")};
             keys += fontKeys();
             checkKeys(o, keys, where);
             l.font = font(o);
@@ -280,13 +317,16 @@ public:
     QVector<Line> lines(const QJsonValue& v, const Layout& layout, const QString& where,
                         bool subreportsAllowed) const {
         QVector<Line> out;
-        if (v.isUndefined() || v.isNull()) return out;
-        if (!v.isArray()) fail(QStringLiteral("%1 must be a list of lines").arg(where));
+        if (v.isUndefined() || v.isNull())
+            return out;
+        if (!v.isArray())
+            fail(QStringLiteral("%1 must be a list of lines").arg(where));
         const QJsonArray a = v.toArray();
         for (int i = 0; i < a.size(); ++i) {
             Line l = line(a[i], layout, QStringLiteral("%1 line %2").arg(where).arg(i + 1));
             if (l.kind == Line::Kind::Subreport && !subreportsAllowed)
-                fail(QStringLiteral("%1: a subreport can stand only in the report header or the summary")
+                fail(QStringLiteral(
+                         "%1: a subreport can stand only in the report header or the summary")
                          .arg(where));
             out.push_back(std::move(l));
         }
@@ -301,10 +341,11 @@ public:
             const QJsonObject o = a[i].toObject();
             checkKeys(o,
                       {QStringLiteral("field"), QStringLiteral("name"), QStringLiteral("caption"),
-                       QStringLiteral("captions"), QStringLiteral("width"), QStringLiteral("align"), QStringLiteral("format"),
-                       QStringLiteral("decimals"), QStringLiteral("blankZero"),
-                       QStringLiteral("thousands"), QStringLiteral("drCr"), QStringLiteral("wrap"),
-                       QStringLiteral("running"), QStringLiteral("onlyWhere"), QStringLiteral("captionWhere")},
+                       QStringLiteral("captions"), QStringLiteral("width"), QStringLiteral("align"),
+                       QStringLiteral("format"), QStringLiteral("decimals"),
+                       QStringLiteral("blankZero"), QStringLiteral("thousands"),
+                       QStringLiteral("drCr"), QStringLiteral("wrap"), QStringLiteral("running"),
+                       QStringLiteral("onlyWhere"), QStringLiteral("captionWhere")},
                       where);
             Column c;
             if (o.value(u"field").isArray()) {
@@ -325,19 +366,23 @@ public:
                 for (const QJsonValue& t : o.value(u"captions").toArray())
                     c.captions << t.toString();
                 if (c.captions.size() != c.otherFields.size() + 1 || o.contains(u"caption"))
-                    fail(where + QStringLiteral(": captions names one caption per field, in place of caption"));
+                    fail(where +
+                         QStringLiteral(
+                             ": captions names one caption per field, in place of caption"));
             }
             if (o.contains(u"captionWhere")) {
                 const QJsonObject w = o.value(u"captionWhere").toObject();
-                checkKeys(w, {QStringLiteral("param"), QStringLiteral("is"), QStringLiteral("caption")},
-                          where + QStringLiteral(" captionWhere"));
+                checkKeys(
+                    w, {QStringLiteral("param"), QStringLiteral("is"), QStringLiteral("caption")},
+                    where + QStringLiteral(" captionWhere"));
                 c.captionParam = w.value(u"param").toInt();
                 c.captionParamValue = w.value(u"is").toString().trimmed();
                 c.paramCaption = w.value(u"caption").toString();
                 if (c.captionParam < 1)
                     fail(where + QStringLiteral(": captionWhere names a parameter from 1"));
             }
-            if (c.name.isEmpty()) fail(where + QStringLiteral(" needs a field or a name"));
+            if (c.name.isEmpty())
+                fail(where + QStringLiteral(" needs a field or a name"));
             if (layout.columnIndex(c.name) >= 0)
                 fail(QStringLiteral("two columns are named \"%1\"").arg(c.name));
             c.format = format(o, FormatSpec{}, where);
@@ -357,8 +402,9 @@ public:
                 const QJsonObject r = o.value(u"running").toObject();
                 checkKeys(r,
                           {QStringLiteral("add"), QStringLiteral("subtract"),
-                           QStringLiteral("start"), QStringLiteral("resetOnGroup"), QStringLiteral("side"),
-                           QStringLiteral("eachRow"), QStringLiteral("part"), QStringLiteral("startField"),
+                           QStringLiteral("start"), QStringLiteral("resetOnGroup"),
+                           QStringLiteral("side"), QStringLiteral("eachRow"),
+                           QStringLiteral("part"), QStringLiteral("startField"),
                            QStringLiteral("oncePer")},
                           where + QStringLiteral(" running"));
                 c.running = true;
@@ -374,9 +420,12 @@ public:
                 c.runningSpec.oncePer = r.value(u"oncePer").toString();
                 if (r.contains(u"part")) {
                     const QString part = r.value(u"part").toString();
-                    if (part == u"debit") c.runningSpec.part = 1;
-                    else if (part == u"credit") c.runningSpec.part = -1;
-                    else fail(where + QStringLiteral(": a running part is \"debit\" or \"credit\""));
+                    if (part == u"debit")
+                        c.runningSpec.part = 1;
+                    else if (part == u"credit")
+                        c.runningSpec.part = -1;
+                    else
+                        fail(where + QStringLiteral(": a running part is \"debit\" or \"credit\""));
                 }
                 if (!c.field.isEmpty())
                     fail(where + QStringLiteral(": a running balance reads no field"));
@@ -385,14 +434,18 @@ public:
             }
             if (o.contains(u"onlyWhere")) {
                 const QJsonObject w = o.value(u"onlyWhere").toObject();
-                checkKeys(w, {QStringLiteral("field"), QStringLiteral("param"), QStringLiteral("is")},
+                checkKeys(w,
+                          {QStringLiteral("field"), QStringLiteral("param"), QStringLiteral("is")},
                           where + QStringLiteral(" onlyWhere"));
                 c.onlyWhereField = w.value(u"field").toString();
                 c.onlyWhereParam = w.value(u"param").toInt();
                 c.onlyWhereValue = w.value(u"is").toString().trimmed();
-                if ((c.onlyWhereField.isEmpty() == (c.onlyWhereParam < 1)) || (c.running && c.onlyWhereParam < 1))
-                    fail(where + QStringLiteral(": onlyWhere names the field of a column that reads one, or (also "
-                                                "for a running balance) a parameter from 1"));
+                if ((c.onlyWhereField.isEmpty() == (c.onlyWhereParam < 1)) ||
+                    (c.running && c.onlyWhereParam < 1))
+                    fail(where +
+                         QStringLiteral(
+                             ": onlyWhere names the field of a column that reads one, or (also "
+                             "for a running balance) a parameter from 1"));
             }
             layout.columns.push_back(c);
         }
@@ -400,7 +453,8 @@ public:
         const double rest = std::max(0.0, layout.contentWidth() - fixed);
         double x = 0;
         for (Column& c : layout.columns) {
-            if (c.width <= 0) c.width = open > 0 ? rest / open : 0;
+            if (c.width <= 0)
+                c.width = open > 0 ? rest / open : 0;
             c.x = x;
             x += c.width;
         }
@@ -409,7 +463,8 @@ public:
                      .arg(x / kTwipsPerMm, 0, 'f', 1)
                      .arg(layout.contentWidth() / kTwipsPerMm, 0, 'f', 1));
         for (const Column& c : layout.columns) {
-            if (!c.running) continue;
+            if (!c.running)
+                continue;
             if (!c.runningSpec.resetOnGroup.isEmpty()) {
                 bool found = false;
                 for (const Group& g : layout.groups)
@@ -428,15 +483,17 @@ public:
                    QStringLiteral("pageHeader"), QStringLiteral("columnHeader"),
                    QStringLiteral("columns"), QStringLiteral("groups"), QStringLiteral("summary"),
                    QStringLiteral("pageFooter"), QStringLiteral("subreports"),
-                   QStringLiteral("savedData"), QStringLiteral("optionalFields"), QStringLiteral("skipEmptyRows"),
-                   QStringLiteral("positions"), QStringLiteral("comment"), QStringLiteral("skipRowsWhere")},
+                   QStringLiteral("savedData"), QStringLiteral("optionalFields"),
+                   QStringLiteral("skipEmptyRows"), QStringLiteral("positions"),
+                   QStringLiteral("comment"), QStringLiteral("skipRowsWhere")},
                   parent ? QStringLiteral("a subreport") : QStringLiteral("the layout"));
         auto l = std::make_shared<Layout>();
         l->name = name_;
         l->skipEmptyRows = o.value(u"skipEmptyRows").toBool(false);
         if (o.contains(u"skipRowsWhere")) {
             const QJsonObject w = o.value(u"skipRowsWhere").toObject();
-            checkKeys(w, {QStringLiteral("field"), QStringLiteral("is")}, QStringLiteral("skipRowsWhere"));
+            checkKeys(w, {QStringLiteral("field"), QStringLiteral("is")},
+                      QStringLiteral("skipRowsWhere"));
             l->skipRowsField = w.value(u"field").toString();
             l->skipRowsValue = w.value(u"is").toString().trimmed();
             if (l->skipRowsField.isEmpty())
@@ -459,7 +516,8 @@ public:
             fail(QStringLiteral("positions must be a list of column names"));
         if (parent) {
             if (o.contains(u"page") || o.contains(u"pageHeader") || o.contains(u"pageFooter"))
-                fail(QStringLiteral("a subreport has no page, page header or page footer of its own"));
+                fail(QStringLiteral(
+                    "a subreport has no page, page header or page footer of its own"));
             l->pageSize = parent->pageSize;
             l->landscape = parent->landscape;
             l->marginTop = parent->marginTop;
@@ -482,7 +540,8 @@ public:
         // Subreports first: header and summary lines may place them.
         const QJsonObject subs = o.value(u"subreports").toObject();
         for (auto it = subs.begin(); it != subs.end(); ++it) {
-            if (parent) fail(QStringLiteral("a subreport cannot hold subreports"));
+            if (parent)
+                fail(QStringLiteral("a subreport cannot hold subreports"));
             Parser sub(QStringLiteral("%1/%2").arg(name_, it.key()));
             auto s = sub.layout(it.value().toObject(), l.get());
             l->subreports.insert(it.key().toLower(), s);
@@ -500,7 +559,8 @@ public:
                       QStringLiteral("group %1").arg(i + 1));
             Group grp;
             grp.field = g.value(u"field").toString();
-            if (grp.field.isEmpty()) fail(QStringLiteral("group %1 needs a field").arg(i + 1));
+            if (grp.field.isEmpty())
+                fail(QStringLiteral("group %1 needs a field").arg(i + 1));
             grp.newPage = g.value(u"newPage").toBool();
             l->groups.push_back(grp);
         }
@@ -508,8 +568,10 @@ public:
         for (int i = 0; i < groups.size(); ++i) {
             const QJsonObject g = groups[i].toObject();
             const QString w = QStringLiteral("group %1").arg(i + 1);
-            l->groups[i].header = lines(g.value(u"header"), *l, w + QStringLiteral(" header"), false);
-            l->groups[i].footer = lines(g.value(u"footer"), *l, w + QStringLiteral(" footer"), false);
+            l->groups[i].header =
+                lines(g.value(u"header"), *l, w + QStringLiteral(" header"), false);
+            l->groups[i].footer =
+                lines(g.value(u"footer"), *l, w + QStringLiteral(" footer"), false);
         }
 
         l->reportHeader = lines(o.value(u"reportHeader"), *l, QStringLiteral("reportHeader"), true);
@@ -531,7 +593,8 @@ public:
                 rules(ch, l->columnHeader, QStringLiteral("columnHeader"));
             }
         }
-        if (l->columns.isEmpty()) l->showColumnHeader = false;
+        if (l->columns.isEmpty())
+            l->showColumnHeader = false;
 
         if (o.contains(u"savedData")) {
             const QJsonObject sd = o.value(u"savedData").toObject();
@@ -551,8 +614,9 @@ public:
     }
 
     void page(const QJsonObject& o, Layout& l) const {
-        checkKeys(o, {QStringLiteral("size"), QStringLiteral("orientation"), QStringLiteral("margins")},
-                  QStringLiteral("page"));
+        checkKeys(
+            o, {QStringLiteral("size"), QStringLiteral("orientation"), QStringLiteral("margins")},
+            QStringLiteral("page"));
         QSizeF mmSize(210, 297);
         const QJsonValue size = o.value(u"size");
         if (size.isArray()) {
@@ -562,28 +626,39 @@ public:
             mmSize = QSizeF(a[0].toDouble(), a[1].toDouble());
         } else if (size.isString()) {
             static const QHash<QString, QPageSize::PageSizeId> names{
-                {QStringLiteral("a4"), QPageSize::A4},         {QStringLiteral("a5"), QPageSize::A5},
-                {QStringLiteral("a3"), QPageSize::A3},         {QStringLiteral("letter"), QPageSize::Letter},
+                {QStringLiteral("a4"), QPageSize::A4},
+                {QStringLiteral("a5"), QPageSize::A5},
+                {QStringLiteral("a3"), QPageSize::A3},
+                {QStringLiteral("letter"), QPageSize::Letter},
                 {QStringLiteral("legal"), QPageSize::Legal},
             };
             const auto it = names.find(size.toString().toLower());
-            if (it == names.end()) fail(QStringLiteral("unknown page size \"%1\"").arg(size.toString()));
+            if (it == names.end())
+                fail(QStringLiteral("unknown page size \"%1\"").arg(size.toString()));
             mmSize = QPageSize(it.value()).size(QPageSize::Millimeter);
         }
-        const QString orientation = o.value(u"orientation").toString(QStringLiteral("portrait")).toLower();
-        if (orientation == u"landscape") l.landscape = true;
-        else if (orientation != u"portrait") fail(QStringLiteral("orientation must be portrait or landscape"));
-        if (l.landscape != (mmSize.width() > mmSize.height())) mmSize.transpose();
+        const QString orientation =
+            o.value(u"orientation").toString(QStringLiteral("portrait")).toLower();
+        if (orientation == u"landscape")
+            l.landscape = true;
+        else if (orientation != u"portrait")
+            fail(QStringLiteral("orientation must be portrait or landscape"));
+        if (l.landscape != (mmSize.width() > mmSize.height()))
+            mmSize.transpose();
         l.pageSize = mmSize * kTwipsPerMm;
         const QJsonObject m = o.value(u"margins").toObject();
-        checkKeys(m, {QStringLiteral("top"), QStringLiteral("bottom"), QStringLiteral("left"),
-                      QStringLiteral("right")},
+        checkKeys(m,
+                  {QStringLiteral("top"), QStringLiteral("bottom"), QStringLiteral("left"),
+                   QStringLiteral("right")},
                   QStringLiteral("margins"));
         const double def = 10 * kTwipsPerMm;
         l.marginTop = m.contains(u"top") ? mm(m.value(u"top"), QStringLiteral("top margin")) : def;
-        l.marginBottom = m.contains(u"bottom") ? mm(m.value(u"bottom"), QStringLiteral("bottom margin")) : def;
-        l.marginLeft = m.contains(u"left") ? mm(m.value(u"left"), QStringLiteral("left margin")) : def;
-        l.marginRight = m.contains(u"right") ? mm(m.value(u"right"), QStringLiteral("right margin")) : def;
+        l.marginBottom =
+            m.contains(u"bottom") ? mm(m.value(u"bottom"), QStringLiteral("bottom margin")) : def;
+        l.marginLeft =
+            m.contains(u"left") ? mm(m.value(u"left"), QStringLiteral("left margin")) : def;
+        l.marginRight =
+            m.contains(u"right") ? mm(m.value(u"right"), QStringLiteral("right margin")) : def;
         if (l.contentWidth() <= 0 || l.pageSize.height() - l.marginTop - l.marginBottom <= 0)
             fail(QStringLiteral("the margins leave no room on the page"));
     }
@@ -598,7 +673,8 @@ Template Template::parse(const QString& text) {
     Template t;
     QString literal;
     auto flush = [&] {
-        if (literal.isEmpty()) return;
+        if (literal.isEmpty())
+            return;
         Segment s;
         s.text = literal;
         t.segments.push_back(s);
@@ -621,7 +697,8 @@ Template Template::parse(const QString& text) {
             continue;
         }
         const qsizetype end = text.indexOf(u'}', i);
-        if (end < 0) throw ReportError(QStringLiteral("\"{\" without \"}\" in \"%1\"").arg(text));
+        if (end < 0)
+            throw ReportError(QStringLiteral("\"{\" without \"}\" in \"%1\"").arg(text));
         const QString body = text.mid(i + 1, end - i - 1);
         i = end;
         flush();
@@ -638,15 +715,24 @@ Template Template::parse(const QString& text) {
                               kind == u"first" || kind == u"last" || kind == u"end";
         if (needsArg == arg.isEmpty())
             throw ReportError(QStringLiteral("bad placeholder \"{%1}\"").arg(body));
-        if (kind == u"title") s.kind = Kind::Title;
-        else if (kind == u"page") s.kind = Kind::Page;
-        else if (kind == u"pages") s.kind = Kind::Pages;
-        else if (kind == u"count") s.kind = Kind::Count;
-        else if (kind == u"field") s.kind = Kind::Field;
-        else if (kind == u"sum") s.kind = Kind::Sum;
-        else if (kind == u"first") s.kind = Kind::First;
-        else if (kind == u"last") s.kind = Kind::Last;
-        else if (kind == u"end") s.kind = Kind::End;
+        if (kind == u"title")
+            s.kind = Kind::Title;
+        else if (kind == u"page")
+            s.kind = Kind::Page;
+        else if (kind == u"pages")
+            s.kind = Kind::Pages;
+        else if (kind == u"count")
+            s.kind = Kind::Count;
+        else if (kind == u"field")
+            s.kind = Kind::Field;
+        else if (kind == u"sum")
+            s.kind = Kind::Sum;
+        else if (kind == u"first")
+            s.kind = Kind::First;
+        else if (kind == u"last")
+            s.kind = Kind::Last;
+        else if (kind == u"end")
+            s.kind = Kind::End;
         else if (kind == u"param") {
             s.kind = Kind::Param;
             bool ok = false;
@@ -656,8 +742,10 @@ Template Template::parse(const QString& text) {
         } else {
             throw ReportError(QStringLiteral("unknown placeholder \"{%1}\"").arg(body));
         }
-        if (s.kind != Kind::Param) s.text = arg;
-        if (s.kind == Kind::Page || s.kind == Kind::Pages) t.usesPageNumbers = true;
+        if (s.kind != Kind::Param)
+            s.text = arg;
+        if (s.kind == Kind::Page || s.kind == Kind::Pages)
+            t.usesPageNumbers = true;
         t.segments.push_back(s);
     }
     flush();

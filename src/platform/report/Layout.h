@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QHash>
-#include <QSizeF>
 #include <QSet>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -97,8 +97,8 @@ struct Line {
     FontSpec font;
     bool ruleAbove = false;
     bool ruleBelow = false;
-    double space = 0;    // Space: its height
-    QString subreport;   // Subreport: its name
+    double space = 0;  // Space: its height
+    QString subreport; // Subreport: its name
     // A line of some callers of a shared layout only: it takes no room when the rows lack this
     // column (a balance line the rows of other callers do not carry); withoutField: when they
     // have it (the line another caller's own replaces).
@@ -109,8 +109,8 @@ struct Line {
 struct RunningSpec {
     QStringList add;
     QStringList subtract;
-    Template start;        // the opening value, e.g. "{param:4}"
-    QString resetOnGroup;  // the group field whose change starts the balance again
+    Template start;       // the opening value, e.g. "{param:4}"
+    QString resetOnGroup; // the group field whose change starts the balance again
     // The side the balance is kept from, e.g. "{param:6}": a value below 0 takes the `add`
     // fields off and adds the `subtract` ones (a ledger kept from its other side); anything
     // else, or nothing, the other way round.
@@ -132,8 +132,8 @@ struct RunningSpec {
 };
 
 struct Column {
-    QString name;    // how templates and cells address the column
-    QString field;   // the record-source column read; empty for a running balance
+    QString name;  // how templates and cells address the column
+    QString field; // the record-source column read; empty for a running balance
     // Other names of that column, read when the rows have no `field` (a layout shared by
     // callers that name the column differently); the first the rows have is read.
     QStringList otherFields;
@@ -149,7 +149,7 @@ struct Column {
     QString captionParamValue;
     QString paramCaption;
     double width = 0;
-    double x = 0;    // computed
+    double x = 0; // computed
     Align align = Align::Left;
     FormatSpec format;
     bool wrap = false;
@@ -182,14 +182,14 @@ struct SavedData {
 
 struct Layout {
     QString name;
-    QSizeF pageSize;        // twips, after orientation
+    QSizeF pageSize; // twips, after orientation
     bool landscape = false;
     double marginTop = 0, marginBottom = 0, marginLeft = 0, marginRight = 0;
-    FontSpec font;          // base font (complete)
+    FontSpec font; // base font (complete)
     QVector<Line> reportHeader;
     QVector<Line> pageHeader;
     bool showColumnHeader = true;
-    Line columnHeader;      // font and rules of the caption row
+    Line columnHeader; // font and rules of the caption row
     QVector<Column> columns;
     QVector<Group> groups;
     QVector<Line> summary;
@@ -217,7 +217,9 @@ struct Layout {
 
     double contentWidth() const { return pageSize.width() - marginLeft - marginRight; }
     int columnIndex(const QString& name) const; // -1 when none
-    bool isOptionalField(const QString& name) const { return optionalFields.contains(name.toLower()); }
+    bool isOptionalField(const QString& name) const {
+        return optionalFields.contains(name.toLower());
+    }
     std::shared_ptr<const Layout> subreport(const QString& name) const;
 };
 

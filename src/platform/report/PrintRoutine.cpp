@@ -9,8 +9,8 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
-#include <QVector>
 #include <QPointer>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
@@ -25,14 +25,16 @@ class DisabledWhileRunning {
 public:
     explicit DisabledWhileRunning(const QList<QWidget*>& widgets) {
         for (QWidget* w : widgets) {
-            if (!w) continue;
+            if (!w)
+                continue;
             widgets_.push_back({QPointer<QWidget>(w), w->isEnabled()});
             w->setEnabled(false);
         }
     }
     ~DisabledWhileRunning() {
         for (const auto& [w, enabled] : widgets_)
-            if (w) w->setEnabled(enabled);
+            if (w)
+                w->setEnabled(enabled);
     }
 
 private:
@@ -41,7 +43,8 @@ private:
 
 void setParameters(ReportObject& report, const QVariantList& values, bool skipNull = false) {
     for (int i = 0; i < values.size(); ++i) {
-        if (skipNull && values[i].isNull()) continue;
+        if (skipNull && values[i].isNull())
+            continue;
         report.ParameterFields().Item(i + 1).SetValue(values[i]);
     }
 }
@@ -50,11 +53,13 @@ using SubreportRows = std::function<void(ReportObject& subreport, const PrintJob
 
 // A subreport's rows read whole, or the ones the window made.
 void readSubreport(ReportObject& s, const PrintJob::Subreport& sub) {
-    s.Database().SetDataSource(sub.rows ? sub.rows->clone() : db::current().query(sub.sql, sub.params));
+    s.Database().SetDataSource(sub.rows ? sub.rows->clone()
+                                        : db::current().query(sub.sql, sub.params));
 }
 
 // What FillReport fills besides the main report's rows, a subreport's rows by `subreportRows`.
-void fillAround(ReportObject& report, const PrintJob& job, const db::RecordSet* rows, const SubreportRows& subreportRows) {
+void fillAround(ReportObject& report, const PrintJob& job, const db::RecordSet* rows,
+                const SubreportRows& subreportRows) {
     for (const PrintJob::Subreport& sub : job.subreports) {
         ReportObject s = report.OpenSubreport(sub.name);
         subreportRows(s, sub);
@@ -63,9 +68,12 @@ void fillAround(ReportObject& report, const PrintJob& job, const db::RecordSet* 
     report.DiscardSavedData();
     report.SetReportTitle(job.title);
     setParameters(report, job.parameters);
-    if (job.parametersFromRows && rows) setParameters(report, job.parametersFromRows(rows->clone()), true);
-    if (job.topMargin) report.SetTopMargin(*job.topMargin);
-    if (job.bottomMargin) report.SetBottomMargin(*job.bottomMargin);
+    if (job.parametersFromRows && rows)
+        setParameters(report, job.parametersFromRows(rows->clone()), true);
+    if (job.topMargin)
+        report.SetTopMargin(*job.topMargin);
+    if (job.bottomMargin)
+        report.SetBottomMargin(*job.bottomMargin);
 }
 
 } // namespace
@@ -78,7 +86,8 @@ void FillReport(ReportObject& report, const db::RecordSet& rows, const PrintJob&
 PrintResult RunPrintRoutine(const PrintJob& job) {
     DisabledWhileRunning disabled(job.disable);
     auto status = [&](const QString& text) {
-        if (job.status) job.status(text);
+        if (job.status)
+            job.status(text);
     };
     status(QStringLiteral("Please Wait While loading Report..."));
     PrintResult result = PrintResult::Failed;
@@ -87,9 +96,10 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
         // out and shows the first page: a listing of years shows at once, as one of a day does.
         std::shared_ptr<db::RowStream> stream;
         if (!job.rows && job.viewer && !job.autoPrint && !job.parametersFromRows) {
-            stream = db::RowStream::start(db::current(), job.pieces.isEmpty()
-                                                             ? QVector<db::Statement>{db::Statement(job.sql, job.params)}
-                                                             : job.pieces);
+            stream = db::RowStream::start(
+                db::current(), job.pieces.isEmpty()
+                                   ? QVector<db::Statement>{db::Statement(job.sql, job.params)}
+                                   : job.pieces);
             if (stream) {
                 stream->waitForRows(1);
                 if (!stream->opened())
@@ -98,8 +108,9 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
                     throw db::DbError(stream->error(), job.sql, stream->errorCode());
             }
         }
-        const db::RecordSet rows =
-            job.rows ? *job.rows : stream ? db::RecordSet() : db::current().query(job.sql, job.params);
+        const db::RecordSet rows = job.rows ? *job.rows
+                                   : stream ? db::RecordSet()
+                                            : db::current().query(job.sql, job.params);
         const bool empty = stream ? stream->rowsRead() == 0 : rows.isEmpty();
         if (empty && job.refuseEmpty) {
             ui::msgInformation(QStringLiteral("No Data Found To Preview Report...."),
@@ -111,12 +122,16 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
         if (stream) {
             // The subreports (a day book's income and expense, printed after the lines) come the
             // same way, each on a connection of its own.
-            report.Database().SetDataSource(std::shared_ptr<const db::RowStream>(std::move(stream)));
+            report.Database().SetDataSource(
+                std::shared_ptr<const db::RowStream>(std::move(stream)));
             fillAround(report, job, nullptr, [](ReportObject& s, const PrintJob::Subreport& sub) {
                 std::shared_ptr<db::RowStream> rows =
-                    sub.rows ? nullptr : db::RowStream::start(db::current(), db::Statement(sub.sql, sub.params));
+                    sub.rows
+                        ? nullptr
+                        : db::RowStream::start(db::current(), db::Statement(sub.sql, sub.params));
                 if (rows)
-                    s.Database().SetDataSource(std::shared_ptr<const db::RowStream>(std::move(rows)));
+                    s.Database().SetDataSource(
+                        std::shared_ptr<const db::RowStream>(std::move(rows)));
                 else
                     readSubreport(s, sub);
             });
@@ -126,7 +141,8 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
         // Printing needs the right to print: at once, and from the viewer's Print and Save as PDF.
         const bool mayPrint = job.rights.contains(QStringLiteral("PRINT"));
         if (job.autoPrint && mayPrint) {
-            result = report.PrintOut(false, job.parent) ? PrintResult::Printed : PrintResult::Failed;
+            result =
+                report.PrintOut(false, job.parent) ? PrintResult::Printed : PrintResult::Failed;
         } else if (job.viewer) {
             job.viewer->setPrintAllowed(mayPrint);
             job.viewer->SetReportSource(report);

@@ -2,11 +2,11 @@
 
 #include "platform/db/Rounding.h"
 
-#include <algorithm>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QMap>
 #include <QPainter>
+#include <algorithm>
 
 #include <atomic>
 #include <cmath>
@@ -31,11 +31,14 @@ const QLocale& numberLocale() {
 }
 
 double toNumber(const QVariant& v) {
-    if (v.isNull()) return 0;
-    if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (ok) return d;
+    if (ok)
+        return d;
     return v.toString().trimmed().toDouble();
 }
 
@@ -60,14 +63,17 @@ QString naturalText(const QVariant& v) {
 
 } // namespace
 
-QString formatValue(const QVariant& value, const FormatSpec& format, const QVariantList& parameters) {
-    if (value.isNull() || !value.isValid()) return {};
+QString formatValue(const QVariant& value, const FormatSpec& format,
+                    const QVariantList& parameters) {
+    if (value.isNull() || !value.isValid())
+        return {};
     switch (format.kind) {
     case FormatKind::Text:
         return naturalText(value);
     case FormatKind::Date: {
         const QDate d = db::toDate(value);
-        return d.isValid() ? numberLocale().toString(d, QStringLiteral("dd-MMM-yyyy")) : value.toString();
+        return d.isValid() ? numberLocale().toString(d, QStringLiteral("dd-MMM-yyyy"))
+                           : value.toString();
     }
     case FormatKind::DateTime: {
         const QDateTime d = db::toDateTime(value);
@@ -80,17 +86,21 @@ QString formatValue(const QVariant& value, const FormatSpec& format, const QVari
         int decimals = format.kind == FormatKind::Integer ? 0 : format.decimals;
         if (format.decimalsParam > 0) {
             const int i = format.decimalsParam - 1;
-            decimals = i < parameters.size() ? static_cast<int>(std::lround(toNumber(parameters[i]))) : 0;
+            decimals =
+                i < parameters.size() ? static_cast<int>(std::lround(toNumber(parameters[i]))) : 0;
         }
         decimals = std::clamp(decimals, 0, 8);
         const double n = db::roundHalfEven(toNumber(value), decimals);
-        if (format.blankZero && n == 0) return {};
+        if (format.blankZero && n == 0)
+            return {};
         const bool thousands = format.thousands && format.kind != FormatKind::Integer;
         const double shown = format.drCr ? std::abs(n) : n;
         QString s = thousands ? numberLocale().toString(shown, 'f', decimals)
                               : QString::number(shown, 'f', decimals);
-        if (s.startsWith(u'-') && n == 0) s.remove(0, 1); // no "-0.00"
-        if (format.drCr && n != 0) s += n > 0 ? QStringLiteral(" Dr") : QStringLiteral(" Cr");
+        if (s.startsWith(u'-') && n == 0)
+            s.remove(0, 1); // no "-0.00"
+        if (format.drCr && n != 0)
+            s += n > 0 ? QStringLiteral(" Dr") : QStringLiteral(" Cr");
         return s;
     }
     }
@@ -105,16 +115,23 @@ RowSource::RowSource(const db::RecordSet& records, QStringList positions)
 RowSource::RowSource(std::shared_ptr<const db::RowStream> stream, QStringList positions)
     : positions_(std::move(positions)), stream_(std::move(stream)) {}
 
-RowSource::RowSource(const SavedData* saved, QStringList positions) : positions_(std::move(positions)), saved_(saved) {
-    for (int i = 0; i < saved->columns.size(); ++i) savedIndex_.insert(saved->columns[i].toLower(), i);
+RowSource::RowSource(const SavedData* saved, QStringList positions)
+    : positions_(std::move(positions)), saved_(saved) {
+    for (int i = 0; i < saved->columns.size(); ++i)
+        savedIndex_.insert(saved->columns[i].toLower(), i);
 }
 
-bool RowSource::hasColumns() const { return hasRecords_ || stream_ || saved_ != nullptr; }
+bool RowSource::hasColumns() const {
+    return hasRecords_ || stream_ || saved_ != nullptr;
+}
 
-bool RowSource::streaming() const { return stream_ && !streamEnded_; }
+bool RowSource::streaming() const {
+    return stream_ && !streamEnded_;
+}
 
 void RowSource::takeRows() const {
-    if (!stream_ || streamEnded_) return;
+    if (!stream_ || streamEnded_)
+        return;
     // The end first: every batch is published before the read says it has ended.
     const bool ended = stream_->isComplete();
     stream_->takeBatches(batches_);
@@ -125,14 +142,17 @@ void RowSource::takeRows() const {
     const int columns = stream_->fieldCount();
     streamColumns_ = columns;
     int rows = 0;
-    for (const auto& b : batches_) rows += columns > 0 ? static_cast<int>(b->size()) / columns : 0;
+    for (const auto& b : batches_)
+        rows += columns > 0 ? static_cast<int>(b->size()) / columns : 0;
     streamRows_ = rows;
     streamEnded_ = ended;
 }
 
 bool RowSource::waitForRow(int row, const std::atomic<bool>* stop) const {
-    if (!stream_) return row < rowCount();
-    if (row < streamRows_) return true;
+    if (!stream_)
+        return row < rowCount();
+    if (row < streamRows_)
+        return true;
     if (!streamEnded_) {
         stream_->waitForRows(row + 1, stop);
         takeRows();
@@ -143,19 +163,24 @@ bool RowSource::waitForRow(int row, const std::atomic<bool>* stop) const {
 }
 
 int RowSource::rowCount() const {
-    if (hasRecords_) return records_.recordCount();
+    if (hasRecords_)
+        return records_.recordCount();
     if (stream_) {
         takeRows();
         return streamRows_;
     }
-    if (saved_) return static_cast<int>(saved_->rows.size());
+    if (saved_)
+        return static_cast<int>(saved_->rows.size());
     return 0;
 }
 
 int RowSource::columnCount() const {
-    if (hasRecords_) return records_.fieldCount();
-    if (stream_) return stream_->fieldCount();
-    if (saved_) return static_cast<int>(saved_->columns.size());
+    if (hasRecords_)
+        return records_.fieldCount();
+    if (stream_)
+        return stream_->fieldCount();
+    if (saved_)
+        return static_cast<int>(saved_->columns.size());
     return 0;
 }
 
@@ -166,23 +191,31 @@ int RowSource::column(const QString& name) const {
 }
 
 int RowSource::byName(const QString& name) const {
-    if (hasRecords_) return records_.fieldIndex(name);
-    if (stream_) return stream_->fieldIndex(name);
-    if (saved_) return savedIndex_.value(name.toLower(), -1);
+    if (hasRecords_)
+        return records_.fieldIndex(name);
+    if (stream_)
+        return stream_->fieldIndex(name);
+    if (saved_)
+        return savedIndex_.value(name.toLower(), -1);
     return -1;
 }
 
 QVariant RowSource::value(int row, int column) const {
     if (stream_) {
-        if (column < 0 || row < 0) return {};
-        if (row >= streamRows_) takeRows();
-        if (row >= streamRows_ || column >= streamColumns_) return {};
+        if (column < 0 || row < 0)
+            return {};
+        if (row >= streamRows_)
+            takeRows();
+        if (row >= streamRows_ || column >= streamColumns_)
+            return {};
         constexpr int n = db::RowStream::kBatchRows;
         return batches_[row / n]->at((row % n) * streamColumns_ + column);
     }
-    if (column < 0 || row < 0 || row >= rowCount()) return {};
+    if (column < 0 || row < 0 || row >= rowCount())
+        return {};
     if (hasRecords_) {
-        if (records_.position() != row) records_.moveTo(row);
+        if (records_.position() != row)
+            records_.moveTo(row);
         return records_.value(column);
     }
     return saved_->rows[row].value(column);
@@ -190,9 +223,12 @@ QVariant RowSource::value(int row, int column) const {
 
 RowSource ReportState::rows() const {
     const QStringList positions = layout ? layout->positions : QStringList();
-    if (stream) return RowSource(stream, positions);
-    if (hasRecords) return RowSource(records, positions);
-    if (layout && layout->hasSavedData && !savedDataDiscarded) return RowSource(&layout->savedData, positions);
+    if (stream)
+        return RowSource(stream, positions);
+    if (hasRecords)
+        return RowSource(records, positions);
+    if (layout && layout->hasSavedData && !savedDataDiscarded)
+        return RowSource(&layout->savedData, positions);
     return RowSource();
 }
 
@@ -267,27 +303,31 @@ struct Context {
     const ReportState* state = nullptr;
     const Layout* layout = nullptr;
     RowSource rows;
-    mutable int rowCount = 0;             // the rows read, their breaks and balances worked out
-    mutable bool allRows = true;          // no row is still to come
+    mutable int rowCount = 0;    // the rows read, their breaks and balances worked out
+    mutable bool allRows = true; // no row is still to come
     const std::atomic<bool>* cancel = nullptr;
     RenderedReport::Data* progress = nullptr; // the top report's: told how many rows are read
-    QVector<int> columnData;              // record-source column of each layout column
-    QVector<int> onlyWhereData;           // record-source column of each column's condition, or -1
+    QVector<int> columnData;                  // record-source column of each layout column
+    QVector<int> onlyWhereData; // record-source column of each column's condition, or -1
     mutable QVector<QVector<double>> running; // per layout column, one value per row
-    QVector<double> runningStart;         // per layout column, the value a running balance starts at
-    QVector<int> groupData;               // record-source column of each group
-    mutable QVector<int> breakLevel;      // per row: the outermost group that starts there
+    QVector<double> runningStart;    // per layout column, the value a running balance starts at
+    QVector<int> groupData;          // record-source column of each group
+    mutable QVector<int> breakLevel; // per row: the outermost group that starts there
     mutable QVector<RunningPlan> plans;
-    int nextRow = 0;                      // the next detail row to print
+    int nextRow = 0; // the next detail row to print
 
     // Whether row `r` exists, waiting for it while the rows are still being read.
     bool has(int r) const {
-        if (r < rowCount) return true;
-        if (allRows) return false;
+        if (r < rowCount)
+            return true;
+        if (allRows)
+            return false;
         rows.waitForRow(r, cancel);
-        if (cancel && *cancel) throw LayoutCancelled();
+        if (cancel && *cancel)
+            throw LayoutCancelled();
         workOut(rows.rowCount());
-        if (progress) progress->rowsRead = rowCount;
+        if (progress)
+            progress->rowsRead = rowCount;
         if (!rows.streaming()) {
             allRows = true;
             if (progress) {
@@ -300,7 +340,8 @@ struct Context {
 
     // Every row, waiting for the rest of them: their number.
     int count() const {
-        while (!allRows) has(rowCount);
+        while (!allRows)
+            has(rowCount);
         return rowCount;
     }
 
@@ -323,24 +364,29 @@ struct Context {
             breakLevel.push_back(level);
             // Running balances, started again where their group starts.
             for (RunningPlan& p : plans) {
-                const bool restart = r == 0 || p.eachRow || (p.resetLevel >= 0 && level <= p.resetLevel);
+                const bool restart =
+                    r == 0 || p.eachRow || (p.resetLevel >= 0 && level <= p.resetLevel);
                 if (restart)
                     p.balance = p.startData >= 0 ? toNumber(rows.value(r, p.startData)) : p.start;
-                const bool repeated =
-                    p.onceData >= 0 && !restart && rows.value(r, p.onceData) == rows.value(r - 1, p.onceData);
+                const bool repeated = p.onceData >= 0 && !restart &&
+                                      rows.value(r, p.onceData) == rows.value(r - 1, p.onceData);
                 if (!repeated) {
-                    for (int a : p.add) p.balance += p.side * toNumber(rows.value(r, a));
-                    for (int b : p.sub) p.balance -= p.side * toNumber(rows.value(r, b));
+                    for (int a : p.add)
+                        p.balance += p.side * toNumber(rows.value(r, a));
+                    for (int b : p.sub)
+                        p.balance -= p.side * toNumber(rows.value(r, b));
                 }
-                running[p.column].push_back(p.part == 0 ? p.balance : std::max(0.0, p.part * p.balance));
+                running[p.column].push_back(p.part == 0 ? p.balance
+                                                        : std::max(0.0, p.part * p.balance));
             }
         }
         rowCount = std::max(rowCount, to);
     }
 
     [[noreturn]] void missing(const QString& name) const {
-        throw ReportError(QStringLiteral("The report \"%1\" reads the column \"%2\", which its rows do not have.")
-                              .arg(layout->name, name));
+        throw ReportError(
+            QStringLiteral("The report \"%1\" reads the column \"%2\", which its rows do not have.")
+                .arg(layout->name, name));
     }
 
     // Whether layout column `ci` shows a value at `row` (a column of some rows only).
@@ -351,18 +397,22 @@ struct Context {
         if (w < 0)
             return true;
         return rows.value(row, w).toString().trimmed().compare(layout->columns[ci].onlyWhereValue,
-                                                              Qt::CaseInsensitive) == 0;
+                                                               Qt::CaseInsensitive) == 0;
     }
 
     // Whether parameter `position` (1-based) reads `value` (trimmed, without regard to case).
     bool paramReads(int position, const QString& value) const {
-        return state->parameters.value(position - 1).toString().trimmed().compare(value, Qt::CaseInsensitive) == 0;
+        return state->parameters.value(position - 1)
+                   .toString()
+                   .trimmed()
+                   .compare(value, Qt::CaseInsensitive) == 0;
     }
 
     // Whether group `g` reads an optional field these rows lack: such a group prints neither
     // header nor footer (a shared layout whose other callers' rows are not grouped).
     bool groupAbsent(int g) const {
-        return groupData.value(g, -1) < 0 && rows.hasColumns() && layout->isOptionalField(layout->groups[g].field);
+        return groupData.value(g, -1) < 0 && rows.hasColumns() &&
+               layout->isOptionalField(layout->groups[g].field);
     }
 
     // The caption a column shows over these rows: with `captions`, that of the first of its
@@ -381,7 +431,8 @@ struct Context {
 
     int dataColumn(const QString& name) const {
         const int c = rows.column(name);
-        if (c < 0 && rows.hasColumns() && !layout->isOptionalField(name)) missing(name);
+        if (c < 0 && rows.hasColumns() && !layout->isOptionalField(name))
+            missing(name);
         return c;
     }
 
@@ -389,22 +440,25 @@ struct Context {
     int dataColumn(const Column& col) const {
         if (rows.column(col.field) < 0)
             for (const QString& other : col.otherFields)
-                if (const int c = rows.column(other); c >= 0) return c;
+                if (const int c = rows.column(other); c >= 0)
+                    return c;
         return dataColumn(col.field);
     }
 };
 
 class Composer {
 public:
-    Composer(const ReportState& top, std::shared_ptr<RenderedReport::Data> data) : top_(top), data_(std::move(data)) {
+    Composer(const ReportState& top, std::shared_ptr<RenderedReport::Data> data)
+        : top_(top), data_(std::move(data)) {
         const Layout& l = *top.layout;
         data_->pageSize = l.pageSize;
         data_->landscape = l.landscape;
         marginTop_ = top.topMargin >= 0 ? top.topMargin : l.marginTop;
         marginBottom_ = top.bottomMargin >= 0 ? top.bottomMargin : l.marginBottom;
         if (l.pageSize.height() - marginTop_ - marginBottom_ < 1440)
-            throw ReportError(QStringLiteral("The margins of the report \"%1\" leave no room on the page.")
-                                  .arg(l.name));
+            throw ReportError(
+                QStringLiteral("The margins of the report \"%1\" leave no room on the page.")
+                    .arg(l.name));
         left_ = l.marginLeft;
     }
 
@@ -423,7 +477,8 @@ public:
         openPage();
         const Scope all = wholeReport();
         emitLines(ctx, top_.layout->reportHeader, all);
-        if (!pageHeaderDone_) emitPageHeader();
+        if (!pageHeaderDone_)
+            emitPageHeader();
         emitBody(ctx);
         emitLines(ctx, top_.layout->summary, all);
         closePage();
@@ -442,44 +497,57 @@ private:
         // Rows still being read: the columns are known with the first of them.
         if (c.rows.streaming()) {
             c.rows.waitForRow(0, c.cancel);
-            if (data_->cancel) throw LayoutCancelled();
+            if (data_->cancel)
+                throw LayoutCancelled();
         }
         const Layout& l = *c.layout;
         for (const Column& col : l.columns) {
             c.columnData.push_back(col.running ? -1 : c.dataColumn(col));
-            c.onlyWhereData.push_back(col.onlyWhereField.isEmpty() ? -1 : c.dataColumn(col.onlyWhereField));
+            c.onlyWhereData.push_back(
+                col.onlyWhereField.isEmpty() ? -1 : c.dataColumn(col.onlyWhereField));
         }
-        for (const Group& g : l.groups) c.groupData.push_back(c.dataColumn(g.field));
+        for (const Group& g : l.groups)
+            c.groupData.push_back(c.dataColumn(g.field));
         const int groups = static_cast<int>(l.groups.size());
 
         c.running.resize(l.columns.size());
         c.runningStart.resize(l.columns.size());
         for (int i = 0; i < l.columns.size(); ++i) {
             const Column& col = l.columns[i];
-            if (!col.running) continue;
+            if (!col.running)
+                continue;
             const double start = toNumber(rawValue(c, col.runningSpec.start, Scope{}));
             c.runningStart[i] = start;
-            const double side =
-                !col.runningSpec.side.isEmpty() && toNumber(rawValue(c, col.runningSpec.side, Scope{})) < 0 ? -1 : 1;
+            const double side = !col.runningSpec.side.isEmpty() &&
+                                        toNumber(rawValue(c, col.runningSpec.side, Scope{})) < 0
+                                    ? -1
+                                    : 1;
             int resetLevel = -1;
             for (int g = 0; g < groups; ++g)
-                if (l.groups[g].field.compare(col.runningSpec.resetOnGroup, Qt::CaseInsensitive) == 0)
+                if (l.groups[g].field.compare(col.runningSpec.resetOnGroup, Qt::CaseInsensitive) ==
+                    0)
                     resetLevel = g;
             // A name of a layout column reads that column's field (whichever of its names the
             // rows have); any other name is a field of the rows.
             const auto fieldOf = [&](const QString& name) {
                 const int other = l.columnIndex(name);
-                return other >= 0 && !l.columns[other].running ? c.columnData[other] : c.dataColumn(name);
+                return other >= 0 && !l.columns[other].running ? c.columnData[other]
+                                                               : c.dataColumn(name);
             };
             RunningPlan p;
             p.column = i;
             p.start = start;
             p.side = side;
             p.resetLevel = resetLevel;
-            for (const QString& f : col.runningSpec.add) p.add << fieldOf(f);
-            for (const QString& f : col.runningSpec.subtract) p.sub << fieldOf(f);
-            p.startData = col.runningSpec.startField.isEmpty() ? -1 : c.dataColumn(col.runningSpec.startField);
-            p.onceData = col.runningSpec.oncePer.isEmpty() ? -1 : c.dataColumn(col.runningSpec.oncePer);
+            for (const QString& f : col.runningSpec.add)
+                p.add << fieldOf(f);
+            for (const QString& f : col.runningSpec.subtract)
+                p.sub << fieldOf(f);
+            p.startData = col.runningSpec.startField.isEmpty()
+                              ? -1
+                              : c.dataColumn(col.runningSpec.startField);
+            p.onceData =
+                col.runningSpec.oncePer.isEmpty() ? -1 : c.dataColumn(col.runningSpec.oncePer);
             p.part = col.runningSpec.part;
             p.eachRow = col.runningSpec.eachRow;
             p.balance = start;
@@ -501,11 +569,13 @@ private:
 
     // The scope with its end found (waiting for the rows up to there).
     static Scope resolve(const Context& c, const Scope& s) {
-        if (!s.open) return s;
+        if (!s.open)
+            return s;
         Scope r = s;
         r.open = false;
         r.last = s.openLevel < 0 ? c.count() - 1 : groupEnd(c, s.openLevel, s.first);
-        if (s.rowAtLast) r.row = r.last >= r.first ? r.last : -1;
+        if (s.rowAtLast)
+            r.row = r.last >= r.first ? r.last : -1;
         return r;
     }
 
@@ -513,14 +583,19 @@ private:
     QVariant namedValue(const Context& c, const QString& name, int row, const FormatSpec** format) {
         const int ci = c.layout->columnIndex(name);
         if (ci >= 0) {
-            if (format) *format = &c.layout->columns[ci].format;
-            if (row < 0 || row >= c.rowCount) return {};
-            if (!c.shows(ci, row)) return {};
-            if (c.layout->columns[ci].running) return c.running[ci][row];
+            if (format)
+                *format = &c.layout->columns[ci].format;
+            if (row < 0 || row >= c.rowCount)
+                return {};
+            if (!c.shows(ci, row))
+                return {};
+            if (c.layout->columns[ci].running)
+                return c.running[ci][row];
             return c.rows.value(row, c.columnData[ci]);
         }
         const int dc = c.dataColumn(name);
-        if (row < 0 || row >= c.rowCount) return {};
+        if (row < 0 || row >= c.rowCount)
+            return {};
         return c.rows.value(row, dc);
     }
 
@@ -528,16 +603,18 @@ private:
         const int ci = c.layout->columnIndex(name);
         int dc = -1;
         if (ci >= 0) {
-            if (format) *format = &c.layout->columns[ci].format;
+            if (format)
+                *format = &c.layout->columns[ci].format;
             dc = c.columnData[ci];
         } else {
             dc = c.dataColumn(name);
         }
         double total = 0;
         for (int r = s.first; r <= s.last; ++r) {
-            if (ci >= 0 && !c.shows(ci, r)) continue;
+            if (ci >= 0 && !c.shows(ci, r))
+                continue;
             total += (ci >= 0 && c.layout->columns[ci].running) ? c.running[ci][r]
-                                                                 : toNumber(c.rows.value(r, dc));
+                                                                : toNumber(c.rows.value(r, dc));
         }
         return total;
     }
@@ -548,18 +625,24 @@ private:
         const FormatSpec* columnFormat = nullptr;
         QVariant v;
         // Only what reads the scope's end waits for the rows up to it.
-        const bool needsEnd = seg.kind == Template::Kind::Count || seg.kind == Template::Kind::Last ||
-                              seg.kind == Template::Kind::End || seg.kind == Template::Kind::Sum ||
+        const bool needsEnd = seg.kind == Template::Kind::Count ||
+                              seg.kind == Template::Kind::Last || seg.kind == Template::Kind::End ||
+                              seg.kind == Template::Kind::Sum ||
                               (seg.kind == Template::Kind::Field && scope.rowAtLast);
         const Scope s = needsEnd ? resolve(c, scope) : scope;
         switch (seg.kind) {
-        case Template::Kind::Literal: return seg.text;
-        case Template::Kind::Title: return c.state->title;
-        case Template::Kind::Page: return QString(kPageMarker);
-        case Template::Kind::Pages: return QString(kPagesMarker);
+        case Template::Kind::Literal:
+            return seg.text;
+        case Template::Kind::Title:
+            return c.state->title;
+        case Template::Kind::Page:
+            return QString(kPageMarker);
+        case Template::Kind::Pages:
+            return QString(kPagesMarker);
         case Template::Kind::Param:
-            return seg.position - 1 < c.state->parameters.size() ? c.state->parameters[seg.position - 1]
-                                                                 : QVariant();
+            return seg.position - 1 < c.state->parameters.size()
+                       ? c.state->parameters[seg.position - 1]
+                       : QVariant();
         case Template::Kind::Count:
             format->kind = FormatKind::Integer;
             return s.last >= s.first ? s.last - s.first + 1 : 0;
@@ -589,11 +672,13 @@ private:
         case Template::Kind::Sum: {
             v = sum(c, seg.text, s, &columnFormat);
             format->kind = FormatKind::Amount;
-            if (columnFormat && columnFormat->kind != FormatKind::Text) *format = *columnFormat;
+            if (columnFormat && columnFormat->kind != FormatKind::Text)
+                *format = *columnFormat;
             return v;
         }
         }
-        if (columnFormat) *format = *columnFormat;
+        if (columnFormat)
+            *format = *columnFormat;
         return v;
     }
 
@@ -621,11 +706,13 @@ private:
             // A cell's own format rules its values; a cell under a column lends the column's
             // format to the parameters that are numbers or dates (an opening balance), not to
             // texts.
-            if (cell && cell->formatExplicit) f = cell->format;
+            if (cell && cell->formatExplicit)
+                f = cell->format;
             else if (cell && cell->formatSet && seg.kind == Template::Kind::Param &&
                      v.typeId() != QMetaType::QString && !v.isNull())
                 f = cell->format;
-            if (seg.hasFormat) f = seg.format;
+            if (seg.hasFormat)
+                f = seg.format;
             out += formatValue(v, f, c.state->parameters);
         }
         return out;
@@ -641,9 +728,11 @@ private:
                                 .arg(spec.italic)
                                 .arg(spec.underline);
         const auto it = fontIds_.constFind(key);
-        if (it != fontIds_.constEnd()) return it.value();
+        if (it != fontIds_.constEnd())
+            return it.value();
         QFont font(spec.family);
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size * 20)))); // points -> twips
+        font.setPixelSize(
+            std::max(1, static_cast<int>(std::lround(spec.size * 20)))); // points -> twips
         font.setBold(spec.bold == 1);
         font.setItalic(spec.italic == 1);
         font.setUnderline(spec.underline == 1);
@@ -659,8 +748,8 @@ private:
     double rowHeight(quint16 font) const { return metrics_[font].lineSpacing() + kCellPadding; }
 
     double wrappedHeight(quint16 font, double width, const QString& text) const {
-        const QRectF r = metrics_[font].boundingRect(QRectF(0, 0, std::max(1.0, width - 2 * kCellPadding), 1e7),
-                                                     Qt::TextWordWrap, text);
+        const QRectF r = metrics_[font].boundingRect(
+            QRectF(0, 0, std::max(1.0, width - 2 * kCellPadding), 1e7), Qt::TextWordWrap, text);
         return std::max(r.height(), metrics_[font].lineSpacing()) + kCellPadding;
     }
 
@@ -668,9 +757,12 @@ private:
     // so the cells of a row that has a wrapped cell share the first line.
     static int alignFlags(Align a) {
         switch (a) {
-        case Align::Left: return Qt::AlignLeft | Qt::AlignTop;
-        case Align::Center: return Qt::AlignHCenter | Qt::AlignTop;
-        case Align::Right: return Qt::AlignRight | Qt::AlignTop;
+        case Align::Left:
+            return Qt::AlignLeft | Qt::AlignTop;
+        case Align::Center:
+            return Qt::AlignHCenter | Qt::AlignTop;
+        case Align::Right:
+            return Qt::AlignRight | Qt::AlignTop;
         }
         return Qt::AlignLeft | Qt::AlignTop;
     }
@@ -688,15 +780,19 @@ private:
                    double& height) {
         items.clear();
         height = 0;
-        if (!line.withField.isEmpty() && c.rows.column(line.withField) < 0) return false;
-        if (!line.withoutField.isEmpty() && c.rows.column(line.withoutField) >= 0) return false;
+        if (!line.withField.isEmpty() && c.rows.column(line.withField) < 0)
+            return false;
+        if (!line.withoutField.isEmpty() && c.rows.column(line.withoutField) >= 0)
+            return false;
         const FontSpec lineFont = line.font.over(c.layout->font);
         bool anyText = false;
         for (const Cell& cell : line.cells) {
-            if (cell.onlyWhereParam > 0 && !c.paramReads(cell.onlyWhereParam, cell.onlyWhereValue)) continue;
+            if (cell.onlyWhereParam > 0 && !c.paramReads(cell.onlyWhereParam, cell.onlyWhereValue))
+                continue;
             DrawItem it;
             it.text = evalText(c, cell.text, s, &cell);
-            if (it.text.isEmpty()) continue;
+            if (it.text.isEmpty())
+                continue;
             anyText = true;
             it.font = fontIndex(cell.font.over(lineFont));
             it.pageNumbers = cell.text.usesPageNumbers;
@@ -707,15 +803,20 @@ private:
                 it.flags = it.flags | Qt::TextWordWrap;
                 h = wrappedHeight(it.font, cell.width, it.text);
             } else if (!it.pageNumbers) {
-                it.text = fit(it.font, it.text, cell.width, cell.formatSet && cell.format.kind != FormatKind::Text);
+                it.text = fit(it.font, it.text, cell.width,
+                              cell.formatSet && cell.format.kind != FormatKind::Text);
             }
-            it.rect = QRectF(left_ + cell.x + kCellPadding, 0, std::max(1.0, cell.width - 2 * kCellPadding), h);
+            it.rect = QRectF(left_ + cell.x + kCellPadding, 0,
+                             std::max(1.0, cell.width - 2 * kCellPadding), h);
             height = std::max(height, h);
             items.push_back(it);
         }
-        if (!anyText && !line.ruleAbove && !line.ruleBelow) return false;
-        if (height == 0) height = kCellPadding * 2;
-        for (DrawItem& it : items) it.rect.setHeight(height);
+        if (!anyText && !line.ruleAbove && !line.ruleBelow)
+            return false;
+        if (height == 0)
+            height = kCellPadding * 2;
+        for (DrawItem& it : items)
+            it.rect.setHeight(height);
         return true;
     }
 
@@ -723,14 +824,18 @@ private:
     // cut (a cut number reads as another number), they run over instead.
     QString fit(quint16 font, const QString& text, double width, bool numeric) const {
         const double w = std::max(1.0, width - 2 * kCellPadding);
-        if (numeric) return text;
-        if (metrics_[font].horizontalAdvance(text) <= w) return text;
+        if (numeric)
+            return text;
+        if (metrics_[font].horizontalAdvance(text) <= w)
+            return text;
         return metrics_[font].elidedText(text, Qt::ElideRight, w);
     }
 
     double lineHeight(const Context& c, const Line& line, const Scope& s) {
-        if (line.kind == Line::Kind::Space) return line.space;
-        if (line.kind == Line::Kind::Subreport) return 0;
+        if (line.kind == Line::Kind::Space)
+            return line.space;
+        if (line.kind == Line::Kind::Subreport)
+            return 0;
         QVector<DrawItem> items;
         double h = 0;
         return buildLine(c, line, s, items, h) ? h : 0;
@@ -764,24 +869,28 @@ private:
         }
         QVector<DrawItem> items;
         double h = 0;
-        if (!buildLine(c, line, s, items, h)) return;
+        if (!buildLine(c, line, s, items, h))
+            return;
         ensure(h);
         place(c, line, items, h);
     }
 
     void place(const Context& c, const Line& line, QVector<DrawItem>& items, double h) {
-        if (line.ruleAbove) addRule(c, line, y_, items);
+        if (line.ruleAbove)
+            addRule(c, line, y_, items);
         for (DrawItem& it : items) {
             it.rect.moveTop(y_);
             page().push_back(std::move(it));
         }
         y_ += h;
-        if (line.ruleBelow) addRule(c, line, y_, items);
+        if (line.ruleBelow)
+            addRule(c, line, y_, items);
         contentOnPage_ = true;
     }
 
     void emitLines(Context& c, const QVector<Line>& lines, const Scope& s) {
-        for (const Line& line : lines) emitLine(c, line, s);
+        for (const Line& line : lines)
+            emitLine(c, line, s);
     }
 
     void emitColumnHeader(const Context& c) {
@@ -792,7 +901,8 @@ private:
         double h = rowHeight(font);
         for (const Column& col : l.columns) {
             const QString caption = c.captionOf(col);
-            if (caption.isEmpty() || (col.onlyWhereParam > 0 && !c.paramReads(col.onlyWhereParam, col.onlyWhereValue)))
+            if (caption.isEmpty() ||
+                (col.onlyWhereParam > 0 && !c.paramReads(col.onlyWhereParam, col.onlyWhereValue)))
                 continue;
             DrawItem it;
             it.font = font;
@@ -804,10 +914,12 @@ private:
             } else {
                 it.text = fit(font, caption, col.width, false);
             }
-            it.rect = QRectF(left_ + col.x + kCellPadding, 0, std::max(1.0, col.width - 2 * kCellPadding), h);
+            it.rect = QRectF(left_ + col.x + kCellPadding, 0,
+                             std::max(1.0, col.width - 2 * kCellPadding), h);
             items.push_back(it);
         }
-        for (DrawItem& it : items) it.rect.setHeight(h);
+        for (DrawItem& it : items)
+            it.rect.setHeight(h);
         Line rules;
         rules.ruleAbove = l.columnHeader.ruleAbove;
         rules.ruleBelow = l.columnHeader.ruleBelow;
@@ -831,10 +943,11 @@ private:
         for (int i = 0; i < l.columns.size(); ++i) {
             const Column& col = l.columns[i];
             const QVariant v = !c.shows(i, row) ? QVariant()
-                               : col.running     ? QVariant(c.running[i][row])
-                                                 : c.rows.value(row, c.columnData[i]);
+                               : col.running    ? QVariant(c.running[i][row])
+                                                : c.rows.value(row, c.columnData[i]);
             QString text = formatValue(v, col.format, c.state->parameters);
-            if (text.isEmpty()) continue;
+            if (text.isEmpty())
+                continue;
             DrawItem it;
             it.font = font;
             it.flags = alignFlags(col.align);
@@ -848,14 +961,17 @@ private:
                 text = fit(font, text, col.width, numeric);
             }
             it.text = std::move(text);
-            it.rect = QRectF(left_ + col.x + kCellPadding, 0, std::max(1.0, col.width - 2 * kCellPadding), 0);
+            it.rect = QRectF(left_ + col.x + kCellPadding, 0,
+                             std::max(1.0, col.width - 2 * kCellPadding), 0);
             detailItems_.push_back(std::move(it));
         }
         if (l.skipEmptyRows && detailItems_.isEmpty())
             return;
         if (!l.skipRowsField.isEmpty() &&
-            c.rows.value(row, c.dataColumn(l.skipRowsField)).toString().trimmed().compare(
-                l.skipRowsValue, Qt::CaseInsensitive) == 0)
+            c.rows.value(row, c.dataColumn(l.skipRowsField))
+                    .toString()
+                    .trimmed()
+                    .compare(l.skipRowsValue, Qt::CaseInsensitive) == 0)
             return;
         ensure(h);
         for (DrawItem& it : detailItems_) {
@@ -872,7 +988,8 @@ private:
     // The last row of the group at `level` that starts at `start`.
     static int groupEnd(const Context& c, int level, int start) {
         int r = start + 1;
-        while (c.has(r) && c.breakLevel[r] > level) ++r;
+        while (c.has(r) && c.breakLevel[r] > level)
+            ++r;
         return r - 1;
     }
 
@@ -891,10 +1008,12 @@ private:
             c.nextRow = r;
             const int level = c.breakLevel[r];
             if (level < groups) {
-                if (r > 0) closeGroups(c, level, start, r - 1);
+                if (r > 0)
+                    closeGroups(c, level, start, r - 1);
                 for (int g = level; g < groups; ++g) {
                     start[g] = r;
-                    if (l.groups[g].newPage && r > 0 && contentOnPage_) newPage();
+                    if (l.groups[g].newPage && r > 0 && contentOnPage_)
+                        newPage();
                     Scope s{r, -1, r};
                     s.open = true;
                     s.openLevel = g;
@@ -902,7 +1021,8 @@ private:
                     double need = rowHeight(fontIndex(l.font));
                     if (c.groupAbsent(g))
                         continue;
-                    for (const Line& line : l.groups[g].header) need += lineHeight(c, line, s);
+                    for (const Line& line : l.groups[g].header)
+                        need += lineHeight(c, line, s);
                     ensure(need);
                     emitLines(c, l.groups[g].header, s);
                 }
@@ -910,8 +1030,10 @@ private:
             emitDetail(c, r);
         }
         c.nextRow = c.rowCount;
-        if (c.rowCount > 0) closeGroups(c, 0, start, c.rowCount - 1);
-        if (l.showColumnHeader) headerStack_.pop_back();
+        if (c.rowCount > 0)
+            closeGroups(c, 0, start, c.rowCount - 1);
+        if (l.showColumnHeader)
+            headerStack_.pop_back();
     }
 
     void closeGroups(Context& c, int level, const QVector<int>& start, int lastRow) {
@@ -984,7 +1106,8 @@ private:
             }
             QVector<DrawItem> items;
             double h = 0;
-            if (!buildLine(*topCtx_, line, s, items, h)) continue;
+            if (!buildLine(*topCtx_, line, s, items, h))
+                continue;
             const double saved = y_;
             y_ = y;
             place(*topCtx_, line, items, h);
@@ -1005,15 +1128,19 @@ private:
         closePage();
         openPage();
         emitPageHeader();
-        for (const Context* c : headerStack_) emitColumnHeader(*c);
+        for (const Context* c : headerStack_)
+            emitColumnHeader(*c);
     }
 
     // Starts a new page unless `h` fits; a page with nothing but its headers takes the item
     // whatever its height, so an oversized item cannot loop.
     void ensure(double h) {
-        if (y_ + h <= bottom_ + 0.5) return;
-        if (!contentOnPage_ && pageHeaderDone_) return;
-        if (!contentOnPage_ && published_ == 0 && page().isEmpty()) return;
+        if (y_ + h <= bottom_ + 0.5)
+            return;
+        if (!contentOnPage_ && pageHeaderDone_)
+            return;
+        if (!contentOnPage_ && published_ == 0 && page().isEmpty())
+            return;
         newPage();
     }
 
@@ -1037,7 +1164,8 @@ private:
 namespace {
 
 std::shared_ptr<RenderedReport::Data> newData(const ReportState& state) {
-    if (!state.layout) throw ReportError(QStringLiteral("The report object holds no layout."));
+    if (!state.layout)
+        throw ReportError(QStringLiteral("The report object holds no layout."));
     auto data = std::make_shared<RenderedReport::Data>();
     data->pageSize = state.layout->pageSize;
     data->landscape = state.layout->landscape;
@@ -1102,64 +1230,81 @@ RenderedReport renderReportInBackground(const ReportState& state) {
 
 // ---------------------------------------------------------------------------------------------
 
-QSizeF RenderedReport::pageSize() const { return d_ ? d_->pageSize : QSizeF(); }
-bool RenderedReport::landscape() const { return d_ && d_->landscape; }
+QSizeF RenderedReport::pageSize() const {
+    return d_ ? d_->pageSize : QSizeF();
+}
+bool RenderedReport::landscape() const {
+    return d_ && d_->landscape;
+}
 
 void RenderedReport::waitUntilComplete() const {
-    if (!d_) return;
+    if (!d_)
+        return;
     std::unique_lock<std::mutex> lock(d_->mutex);
     d_->changed.wait(lock, [this] { return d_->complete; });
 }
 
 int RenderedReport::pageCount() const {
-    if (!d_) return 0;
+    if (!d_)
+        return 0;
     waitUntilComplete();
     const std::lock_guard<std::mutex> lock(d_->mutex);
     return static_cast<int>(d_->pages.size());
 }
 
 int RenderedReport::pagesReady() const {
-    if (!d_) return 0;
+    if (!d_)
+        return 0;
     const std::lock_guard<std::mutex> lock(d_->mutex);
     return static_cast<int>(d_->pages.size());
 }
 
 bool RenderedReport::isComplete() const {
-    if (!d_) return true;
+    if (!d_)
+        return true;
     const std::lock_guard<std::mutex> lock(d_->mutex);
     return d_->complete;
 }
 
 double RenderedReport::progress() const {
-    if (!d_) return 1;
-    if (isComplete()) return 1;
+    if (!d_)
+        return 1;
+    if (isComplete())
+        return 1;
     const int total = d_->rowsKnown ? d_->rowsTotal.load() : d_->rowsRead.load();
     return total > 0 ? std::clamp(static_cast<double>(d_->rowsDone) / total, 0.0, 1.0) : 0.0;
 }
 
-bool RenderedReport::rowsKnown() const { return !d_ || d_->rowsKnown || isComplete(); }
+bool RenderedReport::rowsKnown() const {
+    return !d_ || d_->rowsKnown || isComplete();
+}
 
 QString RenderedReport::error() const {
-    if (!d_) return {};
+    if (!d_)
+        return {};
     const std::lock_guard<std::mutex> lock(d_->mutex);
     return d_->error;
 }
 
 bool RenderedReport::waitForCompletion(int ms) const {
-    if (!d_) return true;
+    if (!d_)
+        return true;
     std::unique_lock<std::mutex> lock(d_->mutex);
-    return d_->changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return d_->complete; });
+    return d_->changed.wait_for(lock, std::chrono::milliseconds(ms),
+                                [this] { return d_->complete; });
 }
 
 bool RenderedReport::waitForPage(int index) const {
-    if (!d_ || index < 0) return false;
+    if (!d_ || index < 0)
+        return false;
     std::unique_lock<std::mutex> lock(d_->mutex);
     d_->changed.wait(lock, [&] { return d_->complete || d_->pages.size() > index; });
     return d_->pages.size() > index;
 }
 
 QString RenderedReport::itemText(const DrawItem& item, int page, int pages) const {
-    if (!item.pageNumbers) return item.text;
+    if (!item.pageNumbers)
+        return item.text;
     QString t = item.text;
     t.replace(kPageMarker, QString::number(page + 1));
     t.replace(kPagesMarker, QString::number(pages));
@@ -1167,7 +1312,8 @@ QString RenderedReport::itemText(const DrawItem& item, int page, int pages) cons
 }
 
 void RenderedReport::paintPage(QPainter& painter, int index) const {
-    if (!waitForPage(index)) return;
+    if (!waitForPage(index))
+        return;
     const std::lock_guard<std::mutex> lock(d_->mutex);
     const int pages = static_cast<int>(d_->pages.size());
     painter.save();
@@ -1182,25 +1328,29 @@ void RenderedReport::paintPage(QPainter& painter, int index) const {
             painter.setFont(d_->fonts[item.font]);
             currentFont = item.font;
         }
-        painter.drawText(item.rect.adjusted(0, kCellPadding / 2, 0, 0), item.flags | Qt::TextDontClip,
-                         itemText(item, index, pages));
+        painter.drawText(item.rect.adjusted(0, kCellPadding / 2, 0, 0),
+                         item.flags | Qt::TextDontClip, itemText(item, index, pages));
     }
     painter.restore();
 }
 
 QStringList RenderedReport::pageLines(int index) const {
     QStringList out;
-    if (!d_ || index < 0 || index >= pageCount()) return out;
+    if (!d_ || index < 0 || index >= pageCount())
+        return out;
     const std::lock_guard<std::mutex> lock(d_->mutex);
     const int pages = static_cast<int>(d_->pages.size());
     QMap<qint64, QVector<const DrawItem*>> rows;
     for (const DrawItem& item : d_->pages[index])
-        if (item.kind == DrawItem::Kind::Text) rows[std::llround(item.rect.top())].push_back(&item);
+        if (item.kind == DrawItem::Kind::Text)
+            rows[std::llround(item.rect.top())].push_back(&item);
     for (auto& row : rows) {
-        std::stable_sort(row.begin(), row.end(),
-                         [](const DrawItem* a, const DrawItem* b) { return a->rect.left() < b->rect.left(); });
+        std::stable_sort(row.begin(), row.end(), [](const DrawItem* a, const DrawItem* b) {
+            return a->rect.left() < b->rect.left();
+        });
         QStringList parts;
-        for (const DrawItem* item : row) parts << itemText(*item, index, pages).replace(u'\n', u' ');
+        for (const DrawItem* item : row)
+            parts << itemText(*item, index, pages).replace(u'\n', u' ');
         out << parts.join(QStringLiteral(" | "));
     }
     return out;
@@ -1208,7 +1358,8 @@ QStringList RenderedReport::pageLines(int index) const {
 
 QString RenderedReport::text() const {
     QStringList pages;
-    for (int i = 0; i < pageCount(); ++i) pages << pageLines(i).join(u'\n');
+    for (int i = 0; i < pageCount(); ++i)
+        pages << pageLines(i).join(u'\n');
     return pages.join(QStringLiteral("\n\f"));
 }
 

@@ -85,7 +85,7 @@ struct DrawItem {
     Kind kind = Kind::Text;
     bool pageNumbers = false; // the text holds page-number markers
     quint16 font = 0;
-    int flags = 0;            // Qt alignment and wrap flags
+    int flags = 0; // Qt alignment and wrap flags
     QRectF rect;
     QString text;
 };
@@ -98,7 +98,7 @@ class RenderedReport {
 public:
     RenderedReport() = default;
 
-    QSizeF pageSize() const;  // twips
+    QSizeF pageSize() const; // twips
     bool landscape() const;
     int pageCount() const;
     // The pages laid out so far; no waiting.
@@ -145,6 +145,7 @@ RenderedReport renderReportInBackground(const ReportState& state);
 
 // Writes one value as a layout format says; `parameters` gives decimals taken from a
 // parameter position.
-QString formatValue(const QVariant& value, const FormatSpec& format, const QVariantList& parameters);
+QString formatValue(const QVariant& value, const FormatSpec& format,
+                    const QVariantList& parameters);
 
 } // namespace report

@@ -34,8 +34,10 @@ ReportObject ReportLibrary::open(const QString& name) {
             }
         }
         if (path.isEmpty())
-            throw ReportError(QStringLiteral("The report layout \"rpt_%1\" is not installed (%2 looked for in %3).")
-                                  .arg(name, file, folders_.join(QStringLiteral(", "))));
+            throw ReportError(
+                QStringLiteral(
+                    "The report layout \"rpt_%1\" is not installed (%2 looked for in %3).")
+                    .arg(name, file, folders_.join(QStringLiteral(", "))));
         it = cache_.insert(name, loadLayoutFile(path, QStringLiteral("rpt_") + name));
     }
     return ReportObject(it.value());
@@ -44,7 +46,8 @@ ReportObject ReportLibrary::open(const QString& name) {
 QStringList ReportLibrary::layouts() const {
     QStringList names;
     for (const QString& folder : std::as_const(folders_)) {
-        const QStringList files = QDir(folder).entryList({QStringLiteral("rpt_*.json")}, QDir::Files, QDir::Name);
+        const QStringList files =
+            QDir(folder).entryList({QStringLiteral("rpt_*.json")}, QDir::Files, QDir::Name);
         for (const QString& file : files) {
             const QString name = QFileInfo(file).completeBaseName().mid(4);
             if (!names.contains(name))

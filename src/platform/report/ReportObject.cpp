@@ -26,7 +26,8 @@ void ReportDatabase::SetDataSource(std::shared_ptr<const db::RowStream> rows) {
 }
 
 void ParameterField::SetValue(const QVariant& value) {
-    if (s_->parameters.size() < position_) s_->parameters.resize(position_);
+    if (s_->parameters.size() < position_)
+        s_->parameters.resize(position_);
     s_->parameters[position_ - 1] = value;
 }
 
@@ -36,30 +37,40 @@ QVariant ParameterField::value() const {
 
 ParameterField ParameterFieldList::Item(int position) const {
     if (position < 1)
-        throw ReportError(QStringLiteral("Parameter field positions start at 1, not %1.").arg(position));
+        throw ReportError(
+            QStringLiteral("Parameter field positions start at 1, not %1.").arg(position));
     return ParameterField(s_, position);
 }
 
-int ParameterFieldList::count() const { return static_cast<int>(s_->parameters.size()); }
+int ParameterFieldList::count() const {
+    return static_cast<int>(s_->parameters.size());
+}
 
-ReportObject::ReportObject(std::shared_ptr<const Layout> layout) : s_(std::make_shared<ReportState>()) {
+ReportObject::ReportObject(std::shared_ptr<const Layout> layout)
+    : s_(std::make_shared<ReportState>()) {
     s_->layout = std::move(layout);
 }
 
 std::shared_ptr<ReportState> ReportObject::state() const {
-    if (!s_) throw ReportError(QStringLiteral("The report object holds no layout."));
+    if (!s_)
+        throw ReportError(QStringLiteral("The report object holds no layout."));
     return s_;
 }
 
-QString ReportObject::layoutName() const { return s_ && s_->layout ? s_->layout->name : QString(); }
+QString ReportObject::layoutName() const {
+    return s_ && s_->layout ? s_->layout->name : QString();
+}
 
-std::shared_ptr<const Layout> ReportObject::layout() const { return s_ ? s_->layout : nullptr; }
+std::shared_ptr<const Layout> ReportObject::layout() const {
+    return s_ ? s_->layout : nullptr;
+}
 
 ReportObject ReportObject::OpenSubreport(const QString& name) const {
     const auto s = state();
     const auto layout = s->layout->subreport(name);
     if (!layout)
-        throw ReportError(QStringLiteral("The report \"%1\" has no subreport \"%2\".").arg(s->layout->name, name));
+        throw ReportError(QStringLiteral("The report \"%1\" has no subreport \"%2\".")
+                              .arg(s->layout->name, name));
     auto& sub = s->subreports[name.toLower()];
     if (!sub) {
         sub = std::make_shared<ReportState>();
@@ -73,19 +84,36 @@ ReportObject ReportObject::OpenSubreport(const QString& name) const {
 void ReportObject::DiscardSavedData() {
     const auto s = state();
     s->savedDataDiscarded = true;
-    for (const auto& sub : std::as_const(s->subreports)) sub->savedDataDiscarded = true;
+    for (const auto& sub : std::as_const(s->subreports))
+        sub->savedDataDiscarded = true;
 }
 
-QString ReportObject::ReportTitle() const { return s_ ? s_->title : QString(); }
-void ReportObject::SetReportTitle(const QString& title) { state()->title = title; }
-int ReportObject::TopMargin() const { return s_ ? s_->topMargin : -1; }
-void ReportObject::SetTopMargin(int twips) { state()->topMargin = std::max(0, twips); }
-int ReportObject::BottomMargin() const { return s_ ? s_->bottomMargin : -1; }
-void ReportObject::SetBottomMargin(int twips) { state()->bottomMargin = std::max(0, twips); }
+QString ReportObject::ReportTitle() const {
+    return s_ ? s_->title : QString();
+}
+void ReportObject::SetReportTitle(const QString& title) {
+    state()->title = title;
+}
+int ReportObject::TopMargin() const {
+    return s_ ? s_->topMargin : -1;
+}
+void ReportObject::SetTopMargin(int twips) {
+    state()->topMargin = std::max(0, twips);
+}
+int ReportObject::BottomMargin() const {
+    return s_ ? s_->bottomMargin : -1;
+}
+void ReportObject::SetBottomMargin(int twips) {
+    state()->bottomMargin = std::max(0, twips);
+}
 
-RenderedReport ReportObject::render() const { return renderReport(*state()); }
+RenderedReport ReportObject::render() const {
+    return renderReport(*state());
+}
 
-RenderedReport ReportObject::renderInBackground() const { return renderReportInBackground(*state()); }
+RenderedReport ReportObject::renderInBackground() const {
+    return renderReportInBackground(*state());
+}
 
 namespace {
 
@@ -101,13 +129,17 @@ QString& chosenPrinterName() {
 
 bool defaultChooser(QPrinter& printer) {
     QPrinterInfo info;
-    if (!chosenPrinterName().isEmpty()) info = QPrinterInfo::printerInfo(chosenPrinterName());
-    if (info.isNull()) info = QPrinterInfo::defaultPrinter();
+    if (!chosenPrinterName().isEmpty())
+        info = QPrinterInfo::printerInfo(chosenPrinterName());
+    if (info.isNull())
+        info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
-        if (!all.isEmpty()) info = all.first();
+        if (!all.isEmpty())
+            info = all.first();
     }
-    if (info.isNull()) return false;
+    if (info.isNull())
+        return false;
     printer.setPrinterName(info.printerName());
     return true;
 }
@@ -119,18 +151,21 @@ void setUpPrinterPage(QPrinter& printer, const RenderedReport& report) {
     // Page sizes are given upright; the orientation turns them.
     const QSizeF upright(std::min(mm.width(), mm.height()), std::max(mm.width(), mm.height()));
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(upright, QPageSize::Millimeter),
-                                      report.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0)));
+    printer.setPageLayout(
+        QPageLayout(QPageSize(upright, QPageSize::Millimeter),
+                    report.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                    QMarginsF(0, 0, 0, 0)));
 }
 
 bool printWithDialog(const RenderedReport& report, QWidget* parent) {
-    if (report.pageCount() == 0) return false;
+    if (report.pageCount() == 0)
+        return false;
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinterPage(printer, report);
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, report.pageCount());
-    if (ui::execModal(dialog) != QDialog::Accepted) return false;
+    if (ui::execModal(dialog) != QDialog::Accepted)
+        return false;
     int from = 0, to = 0;
     if (printer.printRange() == QPrinter::PageRange) {
         from = printer.fromPage();
@@ -139,7 +174,8 @@ bool printWithDialog(const RenderedReport& report, QWidget* parent) {
     // The dialog may have changed the paper; the report's page stays what the layout says.
     setUpPrinterPage(printer, report);
     if (!printReport(report, printer, from, to)) {
-        ui::msgCritical(QStringLiteral("The report could not be printed."), QStringLiteral("Print Report"), parent);
+        ui::msgCritical(QStringLiteral("The report could not be printed."),
+                        QStringLiteral("Print Report"), parent);
         return false;
     }
     return true;
@@ -156,13 +192,15 @@ bool writePdf(const RenderedReport& report, const QString& path, const QString& 
 
 bool printReport(const RenderedReport& report, QPrinter& printer, int from, int to) {
     const int pages = report.pageCount();
-    if (pages == 0) return false;
+    if (pages == 0)
+        return false;
     from = from < 1 ? 1 : std::min(from, pages);
     to = to < 1 ? pages : std::min(to, pages);
     // A printer that cannot make copies itself gets the pages once per copy.
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
+    if (!painter.begin(&printer))
+        return false;
     const double scale = printer.resolution() / 1440.0;
     painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -170,7 +208,8 @@ bool printReport(const RenderedReport& report, QPrinter& printer, int from, int 
     bool first = true;
     for (int copy = 0; copy < copies; ++copy) {
         for (int page = from; page <= to; ++page) {
-            if (!first && !printer.newPage()) return false;
+            if (!first && !printer.newPage())
+                return false;
             first = false;
             report.paintPage(painter, page - 1);
         }
@@ -180,13 +219,15 @@ bool printReport(const RenderedReport& report, QPrinter& printer, int from, int 
 
 bool ReportObject::PrintOut(bool promptUser, QWidget* parent) const {
     const RenderedReport pages = render();
-    if (promptUser) return printWithDialog(pages, parent);
+    if (promptUser)
+        return printWithDialog(pages, parent);
     QPrinter printer(QPrinter::HighResolution);
     const bool found = chooser() ? chooser()(printer) : defaultChooser(printer);
     if (!found) {
-        ui::msgInformation(QStringLiteral("No printer is installed on this workstation, so the report "
-                                          "was not printed. Install a printer and print it again."),
-                           QStringLiteral("Print Report"), parent);
+        ui::msgInformation(
+            QStringLiteral("No printer is installed on this workstation, so the report "
+                           "was not printed. Install a printer and print it again."),
+            QStringLiteral("Print Report"), parent);
         return false;
     }
     setUpPrinterPage(printer, pages);
@@ -204,15 +245,23 @@ bool ReportObject::exportToPdf(const QString& path) const {
     return writePdf(render(), path, s_->title.isEmpty() ? layoutName() : s_->title);
 }
 
-void setReportPrinterName(const QString& name) { chosenPrinterName() = name; }
-QString reportPrinterName() { return chosenPrinterName(); }
+void setReportPrinterName(const QString& name) {
+    chosenPrinterName() = name;
+}
+QString reportPrinterName() {
+    return chosenPrinterName();
+}
 
-void setPrinterChooser(PrinterChooser c) { chooser() = std::move(c); }
+void setPrinterChooser(PrinterChooser c) {
+    chooser() = std::move(c);
+}
 
 ScopedPrinterChooser::ScopedPrinterChooser(PrinterChooser c) : previous_(chooser()) {
     chooser() = std::move(c);
 }
 
-ScopedPrinterChooser::~ScopedPrinterChooser() { chooser() = std::move(previous_); }
+ScopedPrinterChooser::~ScopedPrinterChooser() {
+    chooser() = std::move(previous_);
+}
 
 } // namespace report

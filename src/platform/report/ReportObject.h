@@ -47,7 +47,8 @@ public:
 
 private:
     friend class ParameterFieldList;
-    ParameterField(std::shared_ptr<ReportState> s, int position) : s_(std::move(s)), position_(position) {}
+    ParameterField(std::shared_ptr<ReportState> s, int position)
+        : s_(std::move(s)), position_(position) {}
     std::shared_ptr<ReportState> s_;
     int position_;
 };

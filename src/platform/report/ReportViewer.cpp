@@ -1,18 +1,18 @@
 #include "platform/report/ReportViewer.h"
 
 #include "platform/registry/Registry.h"
+#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/Make.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -50,9 +50,11 @@ public:
     }
 
     QSize pagePixels() const {
-        if (!report_) return {};
+        if (!report_)
+            return {};
         const QSizeF s = report_->pageSize() * scale_;
-        return QSize(static_cast<int>(std::ceil(s.width())), static_cast<int>(std::ceil(s.height())));
+        return QSize(static_cast<int>(std::ceil(s.width())),
+                     static_cast<int>(std::ceil(s.height())));
     }
 
     int pageTop(int index) const { return kGap + index * (pagePixels().height() + kGap); }
@@ -61,11 +63,13 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
         p.fillRect(event->rect(), QColor(0x80, 0x80, 0x80));
-        if (!report_) return;
+        if (!report_)
+            return;
         const QSize page = pagePixels();
         const int stride = page.height() + kGap;
         const int first = std::max(0, (event->rect().top() - kGap) / stride);
-        const int last = std::min(report_->pagesReady() - 1, (event->rect().bottom() - kGap) / stride);
+        const int last =
+            std::min(report_->pagesReady() - 1, (event->rect().bottom() - kGap) / stride);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         for (int i = first; i <= last; ++i) {
@@ -88,8 +92,8 @@ private:
 
 namespace {
 
-QToolButton* makeButton(QWidget* parent, const char* name, const QString& text, QStyle::StandardPixmap icon,
-                        const QString& tip) {
+QToolButton* makeButton(QWidget* parent, const char* name, const QString& text,
+                        QStyle::StandardPixmap icon, const QString& tip) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(text);
@@ -97,7 +101,8 @@ QToolButton* makeButton(QWidget* parent, const char* name, const QString& text, 
     b->setAutoRaise(true);
     if (icon != QStyle::SP_CustomBase) {
         b->setIcon(parent->style()->standardIcon(icon));
-        b->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        b->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly
+                                             : Qt::ToolButtonTextBesideIcon);
     }
     return b;
 }
@@ -127,10 +132,11 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     cbo_Zoom->addItem(QStringLiteral("110%"), 110);
     cbo_Zoom->addItem(QStringLiteral("120%"), 120);
     cbo_Zoom->setToolTip(QStringLiteral("Zoom"));
-    cmd_Print = makeButton(bar, "cmd_Print", QStringLiteral("Print"), QStyle::SP_FileDialogDetailedView,
-                           QStringLiteral("Print the report"));
-    cmd_SaveAsPdf = makeButton(bar, "cmd_SaveAsPdf", QStringLiteral("Save as PDF"), QStyle::SP_DialogSaveButton,
-                               QStringLiteral("Save the report as a PDF file"));
+    cmd_Print = makeButton(bar, "cmd_Print", QStringLiteral("Print"),
+                           QStyle::SP_FileDialogDetailedView, QStringLiteral("Print the report"));
+    cmd_SaveAsPdf =
+        makeButton(bar, "cmd_SaveAsPdf", QStringLiteral("Save as PDF"), QStyle::SP_DialogSaveButton,
+                   QStringLiteral("Save the report as a PDF file"));
     row->addWidget(cmd_FirstPage);
     row->addWidget(cmd_PreviousPage);
     row->addWidget(lbl_Page);
@@ -159,11 +165,14 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     connect(cmd_FirstPage, &QToolButton::clicked, this, [this] { showPage(1); });
     connect(cmd_PreviousPage, &QToolButton::clicked, this, [this] { showPage(currentPage() - 1); });
     connect(cmd_NextPage, &QToolButton::clicked, this, [this] { showPage(currentPage() + 1); });
-    connect(cmd_LastPage, &QToolButton::clicked, this, [this] { showPage(rendered_.pagesReady()); });
-    connect(cbo_Zoom, &QComboBox::activated, this, [this](int index) { Zoom(cbo_Zoom->itemData(index).toInt()); });
+    connect(cmd_LastPage, &QToolButton::clicked, this,
+            [this] { showPage(rendered_.pagesReady()); });
+    connect(cbo_Zoom, &QComboBox::activated, this,
+            [this](int index) { Zoom(cbo_Zoom->itemData(index).toInt()); });
     connect(cmd_Print, &QToolButton::clicked, this, [this] { printReport(); });
     connect(cmd_SaveAsPdf, &QToolButton::clicked, this, [this] { saveAsPdf(); });
-    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updatePageLabel(); });
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { updatePageLabel(); });
     progress_ = new QTimer(this);
     progress_->setInterval(150);
     connect(progress_, &QTimer::timeout, this, &ReportViewer::followLayout);
@@ -172,16 +181,19 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
 
 ReportViewer::~ReportViewer() = default;
 
-void ReportViewer::SetReportSource(const ReportObject& report) { source_ = report; }
+void ReportViewer::SetReportSource(const ReportObject& report) {
+    source_ = report;
+}
 
 void ReportViewer::clear() {
     if (progress_)
         progress_->stop();
     rendered_ = RenderedReport();
     canvas_->setReport(nullptr, 1);
-    for (QWidget* w : {static_cast<QWidget*>(cmd_FirstPage), static_cast<QWidget*>(cmd_PreviousPage),
-                       static_cast<QWidget*>(cmd_NextPage), static_cast<QWidget*>(cmd_LastPage),
-                       static_cast<QWidget*>(cmd_Print), static_cast<QWidget*>(cmd_SaveAsPdf)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cmd_FirstPage), static_cast<QWidget*>(cmd_PreviousPage),
+          static_cast<QWidget*>(cmd_NextPage), static_cast<QWidget*>(cmd_LastPage),
+          static_cast<QWidget*>(cmd_Print), static_cast<QWidget*>(cmd_SaveAsPdf)})
         w->setEnabled(false);
     updatePageLabel();
 }
@@ -209,8 +221,9 @@ bool ReportViewer::ViewReport() {
         ui::msgCritical(QString::fromStdString(e.what()), QString(), this);
         return false;
     }
-    for (QWidget* w : {static_cast<QWidget*>(cmd_FirstPage), static_cast<QWidget*>(cmd_PreviousPage),
-                       static_cast<QWidget*>(cmd_NextPage), static_cast<QWidget*>(cmd_LastPage)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cmd_FirstPage), static_cast<QWidget*>(cmd_PreviousPage),
+          static_cast<QWidget*>(cmd_NextPage), static_cast<QWidget*>(cmd_LastPage)})
         w->setEnabled(true);
     cmd_Print->setEnabled(printAllowed_);
     cmd_SaveAsPdf->setEnabled(printAllowed_);
@@ -246,11 +259,13 @@ void ReportViewer::Zoom(int zoom) {
     cbo_Zoom->setCurrentIndex(index);
     const int page = currentPage();
     applyZoom();
-    if (page > 0) showPage(page);
+    if (page > 0)
+        showPage(page);
 }
 
 double ReportViewer::scale() const {
-    if (rendered_.pagesReady() == 0) return 1;
+    if (rendered_.pagesReady() == 0)
+        return 1;
     if (zoom_ == 1) {
         const int width = scroll_->viewport()->width() - 2 * kGap - 1;
         return std::max(0.01, width / rendered_.pageSize().width());
@@ -260,7 +275,8 @@ double ReportViewer::scale() const {
 
 void ReportViewer::applyZoom() {
     // At page width the page always fits across; a horizontal bar would only take room.
-    scroll_->setHorizontalScrollBarPolicy(zoom_ == 1 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    scroll_->setHorizontalScrollBarPolicy(zoom_ == 1 ? Qt::ScrollBarAlwaysOff
+                                                     : Qt::ScrollBarAsNeeded);
     canvas_->setReport(rendered_.pagesReady() ? &rendered_ : nullptr, scale());
     updatePageLabel();
 }
@@ -276,15 +292,18 @@ void ReportViewer::resizeEvent(QResizeEvent* event) {
 
 int ReportViewer::currentPage() const {
     const int pages = rendered_.pagesReady();
-    if (pages == 0) return 0;
+    if (pages == 0)
+        return 0;
     const int stride = canvas_->pagePixels().height() + kGap;
-    const int y = scroll_->verticalScrollBar()->value() + std::min(stride / 3, scroll_->viewport()->height() / 3);
+    const int y = scroll_->verticalScrollBar()->value() +
+                  std::min(stride / 3, scroll_->viewport()->height() / 3);
     return std::clamp(y / std::max(1, stride) + 1, 1, pages);
 }
 
 void ReportViewer::showPage(int page) {
     const int pages = rendered_.pagesReady();
-    if (pages == 0) return;
+    if (pages == 0)
+        return;
     page = std::clamp(page, 1, pages);
     scroll_->verticalScrollBar()->setValue(canvas_->pageTop(page - 1) - kGap / 2);
     updatePageLabel();
@@ -319,11 +338,14 @@ void ReportViewer::setPrintAllowed(bool allowed) {
     cmd_SaveAsPdf->setEnabled(allowed && shown);
 }
 
-bool ReportViewer::printReport() { return printAllowed_ && printWithDialog(rendered_, this); }
+bool ReportViewer::printReport() {
+    return printAllowed_ && printWithDialog(rendered_, this);
+}
 
 bool ReportViewer::saveAsPdf() {
     // A PDF file is a print as much as paper is.
-    if (!printAllowed_ || rendered_.pageCount() == 0) return false;
+    if (!printAllowed_ || rendered_.pageCount() == 0)
+        return false;
     QFileDialog dialog(this, QStringLiteral("Save as PDF"));
     dialog.setObjectName(QStringLiteral("SaveAsPdfDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -339,12 +361,15 @@ bool ReportViewer::saveAsPdf() {
     const QString name = title.isEmpty() ? source_.layoutName() : title;
     dialog.setDirectory(saveFolder());
     dialog.selectFile(QDir(saveFolder()).filePath(name + QStringLiteral(".pdf")));
-    if (ui::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    if (ui::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
     QString path = dialog.selectedFiles().first();
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
     registry::SaveSetting(kSaveFolderKey, QFileInfo(path).absolutePath());
     if (!writePdf(rendered_, path, name)) {
-        ui::msgCritical(QStringLiteral("The report could not be saved to %1.").arg(QDir::toNativeSeparators(path)),
+        ui::msgCritical(QStringLiteral("The report could not be saved to %1.")
+                            .arg(QDir::toNativeSeparators(path)),
                         QStringLiteral("Save as PDF"), this);
         return false;
     }
@@ -353,7 +378,8 @@ bool ReportViewer::saveAsPdf() {
 
 QString saveFolder() {
     const QString last = registry::GetSetting(kSaveFolderKey).toString();
-    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
@@ -364,11 +390,14 @@ int viewerZoom(int windowPercent, int screenWidthTwips) {
 
 int screenWidthTwips() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return 0;
+    if (!screen)
+        return 0;
     const double dpi = screen->logicalDotsPerInchX() > 0 ? screen->logicalDotsPerInchX() : 96.0;
     return static_cast<int>(std::lround(screen->geometry().width() * 1440.0 / dpi));
 }
 
-int viewerZoom(int windowPercent) { return viewerZoom(windowPercent, screenWidthTwips()); }
+int viewerZoom(int windowPercent) {
+    return viewerZoom(windowPercent, screenWidthTwips());
+}
 
 } // namespace report

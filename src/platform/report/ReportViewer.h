@@ -41,7 +41,8 @@ public:
     double scale() const;
 
     // The Print and Save as PDF buttons. Both print: they serve a user whose rights hold PRINT
-    // (setPrintAllowed); without it they stay disabled and refuse (false, nothing printed or saved).
+    // (setPrintAllowed); without it they stay disabled and refuse (false, nothing printed or
+    // saved).
     bool printReport();
     bool saveAsPdf();
     void setPrintAllowed(bool allowed);

@@ -4,8 +4,8 @@
 
 #include <QHash>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QVBoxLayout>
 
 frm_ReportViewer::frm_ReportViewer(QWidget* parent) : QWidget(parent) {
@@ -21,7 +21,8 @@ frm_ReportViewer::frm_ReportViewer(QWidget* parent) : QWidget(parent) {
 
 void frm_ReportViewer::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (loaded_) return;
+    if (loaded_)
+        return;
     loaded_ = true;
     CRViewer->SetReportSource(Temp);
     CRViewer->ViewReport();
@@ -35,7 +36,9 @@ void frm_ReportViewer::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void frm_ReportViewer::closeViewer() { ui::closeChildWindow(this); }
+void frm_ReportViewer::closeViewer() {
+    ui::closeChildWindow(this);
+}
 
 namespace {
 
@@ -47,8 +50,8 @@ QHash<const QWidget*, QPointer<frm_ReportViewer>>& ownedViewers() {
 
 } // namespace
 
-frm_ReportViewer* frm_ReportViewer::showReport(const report::ReportObject& report, int windowPercent,
-                                               QWidget* owner, bool mayPrint) {
+frm_ReportViewer* frm_ReportViewer::showReport(const report::ReportObject& report,
+                                               int windowPercent, QWidget* owner, bool mayPrint) {
     frm_ReportViewer* viewer = owner ? ownedViewers().value(owner).data() : nullptr;
     if (viewer) {
         viewer->CRViewer->setPrintAllowed(mayPrint);
@@ -61,7 +64,8 @@ frm_ReportViewer* frm_ReportViewer::showReport(const report::ReportObject& repor
         viewer->Temp = report;
         if (owner) {
             ownedViewers().insert(owner, viewer);
-            QObject::connect(owner, &QObject::destroyed, viewer, [owner] { ownedViewers().remove(owner); });
+            QObject::connect(owner, &QObject::destroyed, viewer,
+                             [owner] { ownedViewers().remove(owner); });
         }
     }
     // The page must show at once: in the main window the viewer covers its whole area; on its

@@ -22,7 +22,8 @@ namespace searchlist {
 namespace {
 
 int compareBytes(QByteArrayView a, QByteArrayView b) {
-    const int c = std::memcmp(a.data(), b.data(), static_cast<size_t>(std::min(a.size(), b.size())));
+    const int c =
+        std::memcmp(a.data(), b.data(), static_cast<size_t>(std::min(a.size(), b.size())));
     if (c != 0)
         return c;
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
@@ -49,13 +50,14 @@ void SearchListModel::appendFolded(QByteArrayView utf8, QByteArray& out) {
 }
 
 SearchListRows SearchListRows::read(db::Connection& connection, const db::Statement& statement,
-                                   const SearchListConfig& config, const std::atomic<bool>* stop) {
+                                    const SearchListConfig& config, const std::atomic<bool>* stop) {
     SearchListRows d;
     int search = -1;
     int sort = -1;
     db::readRaw(connection, statement, [&](const db::RawRow& row) {
         if (stop && *stop)
-            throw db::DbError(QStringLiteral("The search list was closed while it read its rows."), statement.sql);
+            throw db::DbError(QStringLiteral("The search list was closed while it read its rows."),
+                              statement.sql);
         if (search < 0) {
             // The first row names the fields; every named one must be among them.
             d.fieldCount = row.fieldCount();
@@ -64,7 +66,8 @@ SearchListRows SearchListRows::read(db::Connection& connection, const db::Statem
             const auto fieldOf = [&](const QString& name) {
                 const int i = d.fieldIndex.value(name.toLower(), -1);
                 if (i < 0)
-                    throw db::DbError(QStringLiteral("The search list has no field %1.").arg(name), statement.sql);
+                    throw db::DbError(QStringLiteral("The search list has no field %1.").arg(name),
+                                      statement.sql);
                 return i;
             };
             for (const SearchColumn& c : config.columns)
@@ -195,7 +198,8 @@ void SearchListModel::setFilter(const QString& text) {
     if (!anywhere_) {
         for (int r = 0; r < d_.rows; ++r)
             hit[static_cast<size_t>(r)] = d_.foldedStarts[r + 1] - d_.foldedStarts[r] > length &&
-                                          std::memcmp(d_.folded.constData() + d_.foldedStarts[r], needle.constData(), length) == 0;
+                                          std::memcmp(d_.folded.constData() + d_.foldedStarts[r],
+                                                      needle.constData(), length) == 0;
     } else if (length > 0) {
         const char* base = d_.folded.constData();
         const size_t total = static_cast<size_t>(d_.folded.size());
@@ -205,13 +209,15 @@ void SearchListModel::setFilter(const QString& text) {
             if (!found)
                 break;
             const auto at = static_cast<quint32>(static_cast<const char*>(found) - base);
-            const auto row = std::upper_bound(d_.foldedStarts.begin(), d_.foldedStarts.end(), at) - d_.foldedStarts.begin() - 1;
+            const auto row = std::upper_bound(d_.foldedStarts.begin(), d_.foldedStarts.end(), at) -
+                             d_.foldedStarts.begin() - 1;
             hit[static_cast<size_t>(row)] = 1;
             from = d_.foldedStarts[static_cast<size_t>(row) + 1];
         }
     }
     // A text that only grew can only narrow what is shown: those rows alone, in their order.
-    const bool narrowing = !needle_.isEmpty() && (anywhere_ ? needle.contains(needle_) : needle.startsWith(needle_));
+    const bool narrowing =
+        !needle_.isEmpty() && (anywhere_ ? needle.contains(needle_) : needle.startsWith(needle_));
     beginResetModel();
     if (needle.isEmpty()) {
         shown_ = d_.order;
@@ -359,7 +365,8 @@ void SearchListDialog::loadFirstRows() {
         return;
     }
     // The first rows by the sort field's index, where the engine has one: a few rows, not all.
-    fill(config_.sql + QStringLiteral(" ORDER BY %1 LIMIT %2").arg(config_.sortField).arg(kFirstRows));
+    fill(config_.sql +
+         QStringLiteral(" ORDER BY %1 LIMIT %2").arg(config_.sortField).arg(kFirstRows));
     partial_ = model_->totalRows() >= kFirstRows;
     startSearch();
     if (partial_)
@@ -377,49 +384,51 @@ void SearchListDialog::readTheRest() {
     // Inside a transaction only this connection sees what it wrote, and a database in memory is
     // this connection's alone: then the rest is read here, once the first rows are painted.
     const db::ConnectionSettings settings = connection.settings();
-    if (connection.inTransaction() ||
-        (settings.engine == db::Engine::SQLite &&
-         (settings.database.isEmpty() || settings.database.startsWith(QLatin1String(":memory:"))))) {
+    if (connection.inTransaction() || (settings.engine == db::Engine::SQLite &&
+                                       (settings.database.isEmpty() ||
+                                        settings.database.startsWith(QLatin1String(":memory:"))))) {
         readHere_ = true;
         return;
     }
-    reader_ = std::thread([this, settings, timeout = connection.commandTimeout(),
-                           statement = db::Statement(config_.sql, config_.params), config = config_] {
-        SearchListRows rows;
-        QString error;
-        bool opened = false;
-        {
-            db::Connection own;
-            if (own.open(settings)) {
-                opened = true;
-                try {
-                    own.setCommandTimeout(timeout);
-                    rows = SearchListRows::read(own, statement, config, &stopReading_);
-                } catch (const db::DbError& e) {
-                    error = e.message();
+    reader_ =
+        std::thread([this, settings, timeout = connection.commandTimeout(),
+                     statement = db::Statement(config_.sql, config_.params), config = config_] {
+            SearchListRows rows;
+            QString error;
+            bool opened = false;
+            {
+                db::Connection own;
+                if (own.open(settings)) {
+                    opened = true;
+                    try {
+                        own.setCommandTimeout(timeout);
+                        rows = SearchListRows::read(own, statement, config, &stopReading_);
+                    } catch (const db::DbError& e) {
+                        error = e.message();
+                    }
                 }
             }
-        }
-        if (stopReading_)
-            return;
-        // Back on the window's own thread; dropped when the window is gone by then.
-        QMetaObject::invokeMethod(
-            this,
-            [this, opened, error, rows = std::move(rows)]() mutable {
-                if (!opened)
-                    readHereNow(); // no second connection
-                else if (!error.isEmpty())
-                    failRest(error);
-                else
-                    completeRows(std::move(rows));
-            },
-            Qt::QueuedConnection);
-    });
+            if (stopReading_)
+                return;
+            // Back on the window's own thread; dropped when the window is gone by then.
+            QMetaObject::invokeMethod(
+                this,
+                [this, opened, error, rows = std::move(rows)]() mutable {
+                    if (!opened)
+                        readHereNow(); // no second connection
+                    else if (!error.isEmpty())
+                        failRest(error);
+                    else
+                        completeRows(std::move(rows));
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void SearchListDialog::readHereNow() {
     try {
-        completeRows(SearchListRows::read(connectionFor(), db::Statement(config_.sql, config_.params), config_));
+        completeRows(SearchListRows::read(connectionFor(),
+                                          db::Statement(config_.sql, config_.params), config_));
     } catch (const db::DbError& e) {
         failRest(e.message());
     }
@@ -434,7 +443,8 @@ void SearchListDialog::failRest(const QString& message) {
 db::Connection& SearchListDialog::connectionFor() const {
     db::Connection* connection = config_.connection ? config_.connection : db::gConnection;
     if (!connection)
-        throw db::DbError(QStringLiteral("The search list has no database connection."), config_.sql);
+        throw db::DbError(QStringLiteral("The search list has no database connection."),
+                          config_.sql);
     return *connection;
 }
 
@@ -500,7 +510,8 @@ void SearchListDialog::chooseCurrent() {
 
 bool SearchListDialog::eventFilter(QObject* watched, QEvent* event) {
     // The first rows are being painted: a rest that cannot be read elsewhere is read right after.
-    if (watched == lst_Items->viewport() && event->type() == QEvent::Paint && partial_ && readHere_) {
+    if (watched == lst_Items->viewport() && event->type() == QEvent::Paint && partial_ &&
+        readHere_) {
         readHere_ = false;
         QTimer::singleShot(0, this, [this] { readHereNow(); });
     }

@@ -27,7 +27,8 @@ struct SearchListRows {
     // query's order). Throws db::DbError when the query fails or a named field is missing, and
     // stops, throwing db::DbError too, once `stop` is set.
     static SearchListRows read(db::Connection& connection, const db::Statement& statement,
-                               const SearchListConfig& config, const std::atomic<bool>* stop = nullptr);
+                               const SearchListConfig& config,
+                               const std::atomic<bool>* stop = nullptr);
 
     QByteArrayView cellText(int row, int field) const {
         const size_t cell = static_cast<size_t>(row) * fieldCount + field;

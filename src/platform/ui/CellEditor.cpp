@@ -13,7 +13,8 @@
 namespace ui {
 
 CellEditor::CellEditor(QAbstractItemView* view, QList<Column> columns)
-    : QStyledItemDelegate(view), view_(view), viewport_(view->viewport()), columns_(std::move(columns)) {
+    : QStyledItemDelegate(view), view_(view), viewport_(view->viewport()),
+      columns_(std::move(columns)) {
     for (const Column& c : std::as_const(columns_))
         view_->setItemDelegateForColumn(c.column, this);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -55,7 +56,8 @@ bool CellEditor::openAt(const QModelIndex& index) {
     return false;
 }
 
-QWidget* CellEditor::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+QWidget* CellEditor::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                  const QModelIndex& index) const {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QStringLiteral("txt_Grid"));
     const Column* c = columnOf(index.column());
@@ -84,11 +86,14 @@ void CellEditor::setEditorData(QWidget* editor, const QModelIndex& index) const 
     box->selectAll();
 }
 
-void CellEditor::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void CellEditor::setModelData(QWidget* editor, QAbstractItemModel* model,
+                              const QModelIndex& index) const {
     const QString text = static_cast<QLineEdit*>(editor)->text();
     const Column* c = columnOf(index.column());
     if (c && c->number && plainText_)
-        model->setData(index, text.trimmed().isEmpty() ? QString() : plainNumber(leadingNumber(text)), Qt::EditRole);
+        model->setData(index,
+                       text.trimmed().isEmpty() ? QString() : plainNumber(leadingNumber(text)),
+                       Qt::EditRole);
     else if (c && c->number)
         model->setData(index, leadingNumber(text), Qt::EditRole);
     else
@@ -172,17 +177,19 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress && !editing_.isValid()) {
             const auto* key = static_cast<QKeyEvent*>(event);
             // Moving the current row with the keys stays the grid's own.
-            static const QList<int> moves{Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp,
-                                          Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End, Qt::Key_Tab, Qt::Key_Backtab,
-                                          Qt::Key_Escape};
-            if (watched == view_ && !moves.contains(key->key()) && key->modifiers() == Qt::NoModifier &&
-                openAt(view_->currentIndex()))
+            static const QList<int> moves{Qt::Key_Up,      Qt::Key_Down,   Qt::Key_Left,
+                                          Qt::Key_Right,   Qt::Key_PageUp, Qt::Key_PageDown,
+                                          Qt::Key_Home,    Qt::Key_End,    Qt::Key_Tab,
+                                          Qt::Key_Backtab, Qt::Key_Escape};
+            if (watched == view_ && !moves.contains(key->key()) &&
+                key->modifiers() == Qt::NoModifier && openAt(view_->currentIndex()))
                 return true; // the key that opened the box is not typed
         }
         if (event->type() == QEvent::MouseButtonRelease && openOnClick_ && watched == viewport_) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const QModelIndex index = view_->indexAt(mouse->position().toPoint());
-            QTimer::singleShot(0, this, [this, index = QPersistentModelIndex(index)] { openAt(index); });
+            QTimer::singleShot(0, this,
+                               [this, index = QPersistentModelIndex(index)] { openAt(index); });
         }
         return false;
     }
@@ -238,7 +245,8 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
             editor->hide();
         // Hidden without storing; closed once the focus has gone, never under its own event.
         QTimer::singleShot(0, this, [this, index = QPersistentModelIndex(editing_)] {
-            QWidget* box = editing_.isValid() && editing_ == index ? view_->indexWidget(index) : nullptr;
+            QWidget* box =
+                editing_.isValid() && editing_ == index ? view_->indexWidget(index) : nullptr;
             if (box && !box->hasFocus())
                 close();
         });

@@ -7,9 +7,9 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
-#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -41,10 +41,13 @@ public:
         placed_ = true;
         // A form that closes itself takes its frame along (queued: the form is being destroyed).
         connect(form, &QObject::destroyed, this, [this] {
-            QMetaObject::invokeMethod(this, [this] {
-                if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-                    frame->close();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                        frame->close();
+                },
+                Qt::QueuedConnection);
         });
         // The form opens at its top, its heading, number and dates in view, wherever the focus it
         // gives itself as it opens stands; from the user's first key or click in it on, the
@@ -54,23 +57,28 @@ public:
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (!now || !widget() || !widget()->isAncestorOf(now) || opening_)
                 return;
-            QMetaObject::invokeMethod(this, [this, field = QPointer<QWidget>(now)] {
-                if (field && field->hasFocus())
-                    showField(field);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, field = QPointer<QWidget>(now)] {
+                    if (field && field->hasFocus())
+                        showField(field);
+                },
+                Qt::QueuedConnection);
         });
     }
 
     QSize sizeHint() const override {
         QWidget* form = widget();
-        return form ? form->sizeHint().expandedTo(form->minimumSizeHint()) : QScrollArea::sizeHint();
+        return form ? form->sizeHint().expandedTo(form->minimumSizeHint())
+                    : QScrollArea::sizeHint();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         QWidget* form = widget();
-        if (opening_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
-                         event->type() == QEvent::ShortcutOverride)) {
+        if (opening_ &&
+            (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
+             event->type() == QEvent::ShortcutOverride)) {
             auto* w = qobject_cast<QWidget*>(watched);
             if (form && w && (w == form || form->isAncestorOf(w))) {
                 opening_ = false;
@@ -92,7 +100,8 @@ protected:
                 // A list filled as the window opens widens its combo: the frame grows with it
                 // while the area has room, once the form's layout has taken the change.
                 if (opening_)
-                    QMetaObject::invokeMethod(this, [this] { growToForm(); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this] { growToForm(); }, Qt::QueuedConnection);
                 break;
             case QEvent::HideToParent:
                 if (placed_)
@@ -150,11 +159,13 @@ private:
     void growToForm() {
         QWidget* form = widget();
         auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (!form || !frame || !frame->isVisible() || frame->isMaximized() || frame->isMinimized() || !frame->mdiArea())
+        if (!form || !frame || !frame->isVisible() || frame->isMaximized() ||
+            frame->isMinimized() || !frame->mdiArea())
             return;
         const QSize needs = form->minimumSizeHint().expandedTo(form->minimumSize());
         const QSize shown = viewport()->size();
-        const QSize grow(std::max(0, needs.width() - shown.width()), std::max(0, needs.height() - shown.height()));
+        const QSize grow(std::max(0, needs.width() - shown.width()),
+                         std::max(0, needs.height() - shown.height()));
         if (grow.isNull())
             return;
         const QSize room = frame->mdiArea()->viewport()->size();
@@ -185,7 +196,9 @@ private:
 QAbstractButton* closeButtonOf(QWidget* form) {
     if (!form)
         return nullptr;
-    auto usable = [form](QAbstractButton* b) { return b && b->isVisibleTo(form) && b->isEnabled(); };
+    auto usable = [form](QAbstractButton* b) {
+        return b && b->isVisibleTo(form) && b->isEnabled();
+    };
     if (auto* named = form->findChild<QAbstractButton*>(QStringLiteral("cmd_Close")); usable(named))
         return named;
     for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
@@ -203,7 +216,9 @@ namespace {
 // Esc that reaches a window of its own (its controls had no use for it) clicks its Close button.
 class EscapeClicksClose : public QObject {
 public:
-    explicit EscapeClicksClose(QWidget* form) : QObject(form), form_(form) { form->installEventFilter(this); }
+    explicit EscapeClicksClose(QWidget* form) : QObject(form), form_(form) {
+        form->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -234,19 +249,23 @@ void closeOnEscape(QWidget* form) {
     new EscapeClicksClose(form);
 }
 
-QWidget* scrollingFrameContent(QWidget* form) { return new FrameScroller(form); }
+QWidget* scrollingFrameContent(QWidget* form) {
+    return new FrameScroller(form);
+}
 
 bool isActiveChild(const QWidget* form) {
     const QMdiSubWindow* sub = childFrame(form);
     return !sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub;
 }
 
-void watchFrameActivation(QMdiSubWindow* frame, QObject* context, std::function<void(bool active)> changed) {
+void watchFrameActivation(QMdiSubWindow* frame, QObject* context,
+                          std::function<void(bool active)> changed) {
     QObject::connect(frame, &QMdiSubWindow::windowStateChanged, context,
                      [changed = std::move(changed)](Qt::WindowStates before, Qt::WindowStates now) {
                          if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive))
                              changed(false);
-                         else if (!before.testFlag(Qt::WindowActive) && now.testFlag(Qt::WindowActive))
+                         else if (!before.testFlag(Qt::WindowActive) &&
+                                  now.testFlag(Qt::WindowActive))
                              changed(true);
                      });
 }
@@ -272,7 +291,9 @@ QWidget* childForm(const QMdiSubWindow* frame) {
     return frame->widget();
 }
 
-void setChildWindowHost(ChildWindowHost h) { host() = std::move(h); }
+void setChildWindowHost(ChildWindowHost h) {
+    host() = std::move(h);
+}
 
 void showChildWindow(QWidget* form) {
     if (!form)
@@ -305,8 +326,12 @@ QSize childWindowArea() {
     return {};
 }
 
-void setMainWindow(QWidget* w) { mainWindowRef() = w; }
+void setMainWindow(QWidget* w) {
+    mainWindowRef() = w;
+}
 
-QWidget* mainWindow() { return mainWindowRef().data(); }
+QWidget* mainWindow() {
+    return mainWindowRef().data();
+}
 
 } // namespace ui

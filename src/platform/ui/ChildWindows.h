@@ -45,7 +45,8 @@ QWidget* childForm(const QMdiSubWindow* frame);
 bool isActiveChild(const QWidget* form);
 // `changed(true)` each time the frame becomes the active child of the main window's area,
 // `changed(false)` each time it stops being it; the connection lives as long as `context`.
-void watchFrameActivation(QMdiSubWindow* frame, QObject* context, std::function<void(bool active)> changed);
+void watchFrameActivation(QMdiSubWindow* frame, QObject* context,
+                          std::function<void(bool active)> changed);
 
 // The room child windows have: the main window's multiple-document area; without one, the
 // screen's available area.

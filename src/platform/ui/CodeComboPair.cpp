@@ -16,7 +16,8 @@ CodeComboPair* CodeComboPair::pair(QLineEdit* box, DataCombo* combo, CodePairRul
 }
 
 CodeComboPair* CodeComboPair::of(const QLineEdit* box) {
-    return box ? qobject_cast<CodeComboPair*>(box->property(kPairProperty).value<QObject*>()) : nullptr;
+    return box ? qobject_cast<CodeComboPair*>(box->property(kPairProperty).value<QObject*>())
+               : nullptr;
 }
 
 CodeComboPair::CodeComboPair(QLineEdit* box, DataCombo* combo, CodePairRules rules)

@@ -146,7 +146,8 @@ int nameWidth(const QComboBox* combo) {
     int text = 0;
     for (int i = 0; i < combo->count() && text < cap; ++i)
         text = std::max(text, fm.horizontalAdvance(combo->itemText(i)));
-    return std::min(text, cap) + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo) + 16;
+    return std::min(text, cap) +
+           combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo) + 16;
 }
 } // namespace
 
@@ -167,7 +168,9 @@ QSize DataCombo::sizeHint() const {
     return s;
 }
 
-qint64 DataCombo::boundId() const { return BoundText().toLongLong(); }
+qint64 DataCombo::boundId() const {
+    return BoundText().toLongLong();
+}
 
 void DataCombo::clearChoice() {
     setCurrentIndex(-1);
@@ -206,11 +209,12 @@ void DataCombo::keyPressEvent(QKeyEvent* event) {
 bool DataCombo::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && completer() && watched == completer()->popup()) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier &&
-            !completer()->popup()->currentIndex().isValid()) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier && !completer()->popup()->currentIndex().isValid()) {
             completer()->popup()->hide();
             QKeyEvent enter(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-            QCoreApplication::sendEvent(lineEdit() ? static_cast<QWidget*>(lineEdit()) : this, &enter);
+            QCoreApplication::sendEvent(lineEdit() ? static_cast<QWidget*>(lineEdit()) : this,
+                                        &enter);
             return true;
         }
     }
@@ -244,8 +248,9 @@ void DataCombo::focusOutEvent(QFocusEvent* event) {
     }
     // A typed text that names an item chooses it; anything else leaves no choice and no text. A
     // name box keeps its text as typed, so only the very same text chooses an item there.
-    const int match = findText(currentText(), freeText_ ? Qt::MatchFixedString | Qt::MatchCaseSensitive
-                                                        : Qt::MatchFixedString);
+    const int match =
+        findText(currentText(),
+                 freeText_ ? Qt::MatchFixedString | Qt::MatchCaseSensitive : Qt::MatchFixedString);
     if (match >= 0 && match != currentIndex())
         setCurrentIndex(match);
     if (currentIndex() < 0 || itemText(currentIndex()) != currentText()) {

@@ -23,9 +23,13 @@ DateTimeBox::DateTimeBox(QWidget* parent) : QDateTimeEdit(parent) {
 
 // A date edit's own Tab steps through its sections and leaves only from the last one; the
 // widget's focus chain is taken at once instead.
-bool DateBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+bool DateBox::focusNextPrevChild(bool next) {
+    return QWidget::focusNextPrevChild(next);
+}
 
-bool DateTimeBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+bool DateTimeBox::focusNextPrevChild(bool next) {
+    return QWidget::focusNextPrevChild(next);
+}
 
 QDateTime DateTimeBox::now() {
     const QDateTime t = QDateTime::currentDateTime();

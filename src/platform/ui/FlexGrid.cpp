@@ -17,7 +17,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->setStretchLastSection(true);
 }
 
-void FlexGrid::setRows(int rows) { setRowCount(qMax(0, rows - 1)); }
+void FlexGrid::setRows(int rows) {
+    setRowCount(qMax(0, rows - 1));
+}
 
 void FlexGrid::setCols(int cols) {
     setColumnCount(qMax(0, cols));
@@ -70,7 +72,9 @@ void FlexGrid::setCellData(int row, int col, const QVariant& data) {
         it->setData(Qt::UserRole, data);
 }
 
-int FlexGrid::colWidth(int col) const { return widths_.value(col, 0); }
+int FlexGrid::colWidth(int col) const {
+    return widths_.value(col, 0);
+}
 
 void FlexGrid::setColWidth(int col, int twips) {
     if (col < 0 || col >= columnCount())

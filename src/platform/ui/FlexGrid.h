@@ -39,7 +39,8 @@ public:
     int topRow() const;
     void setTopRow(int row);
     // Scrolls the grid so that the data row is in view.
-    void scrollToRow(int row, QAbstractItemView::ScrollHint hint = QAbstractItemView::EnsureVisible);
+    void scrollToRow(int row,
+                     QAbstractItemView::ScrollHint hint = QAbstractItemView::EnsureVisible);
 
     // Appends a row from tab-separated texts.
     void addItem(const QString& tabSeparated);

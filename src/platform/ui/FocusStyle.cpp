@@ -31,8 +31,8 @@ public:
             frame(painter, option->rect, 1.5);
     }
 
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                            const QWidget* widget) const override {
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
         const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
         if (control != CC_ComboBox || !combo || !(option->state & State_HasFocus)) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);

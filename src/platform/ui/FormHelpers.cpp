@@ -71,7 +71,8 @@ bool leadingNumberHasFraction(const QString& text) {
     if (!m.hasMatch())
         return false;
     const QString fraction = m.captured(3);
-    return std::any_of(fraction.begin(), fraction.end(), [](QChar c) { return c != QLatin1Char('0'); });
+    return std::any_of(fraction.begin(), fraction.end(),
+                       [](QChar c) { return c != QLatin1Char('0'); });
 }
 
 namespace {
@@ -79,7 +80,7 @@ const char* kNumericProperty = "medivaneNumericBox";
 const char* kDecimalsProperty = "medivaneNumericDecimals";
 const char* kTypingLimitProperty = "medivaneTypingLimit";
 const char* kSignedProperty = "medivaneSignedBox";
-}
+} // namespace
 
 int twipsToPixels(int twips) {
     // 1440 twips an inch; the screen's logical dots per inch decide the pixels (15 at 96 dpi).
@@ -143,7 +144,8 @@ namespace {
 // Keeps a window's background picture scaled to the window.
 class BackgroundPicture : public QObject {
 public:
-    BackgroundPicture(QWidget* window, const QPixmap& picture) : QObject(window), picture_(picture) {
+    BackgroundPicture(QWidget* window, const QPixmap& picture)
+        : QObject(window), picture_(picture) {
         window->installEventFilter(this);
         window->setAutoFillBackground(true);
         fit(window);
@@ -168,8 +170,7 @@ private:
             return;
         scaledFor_ = size;
         QPalette p = window->palette();
-        p.setBrush(QPalette::Window,
-                   QBrush(ScaledToCover(picture_, size)));
+        p.setBrush(QPalette::Window, QBrush(ScaledToCover(picture_, size)));
         window->setPalette(p);
     }
 
@@ -197,7 +198,10 @@ QPixmap ScaledToCover(const QPixmap& picture, QSize size) {
 QPixmap ScaledToFit(const QPixmap& picture, QSize size) {
     if (picture.isNull() || size.isEmpty() || picture.size() == size)
         return picture;
-    const QString key = QStringLiteral("medivane-fit %1 %2x%3").arg(picture.cacheKey()).arg(size.width()).arg(size.height());
+    const QString key = QStringLiteral("medivane-fit %1 %2x%3")
+                            .arg(picture.cacheKey())
+                            .arg(size.width())
+                            .arg(size.height());
     QPixmap canvas;
     if (QPixmapCache::find(key, &canvas))
         return canvas;
@@ -210,13 +214,14 @@ QPixmap ScaledToFit(const QPixmap& picture, QSize size) {
     // The room beside (or above and below) the picture continues its edge, so no band shows.
     if (x > 0) {
         p.drawPixmap(QRect(0, 0, x, size.height()), scaled, QRect(0, 0, 1, scaled.height()));
-        p.drawPixmap(QRect(x + scaled.width(), 0, size.width() - x - scaled.width(), size.height()), scaled,
-                     QRect(scaled.width() - 1, 0, 1, scaled.height()));
+        p.drawPixmap(QRect(x + scaled.width(), 0, size.width() - x - scaled.width(), size.height()),
+                     scaled, QRect(scaled.width() - 1, 0, 1, scaled.height()));
     }
     if (y > 0) {
         p.drawPixmap(QRect(0, 0, size.width(), y), scaled, QRect(0, 0, scaled.width(), 1));
-        p.drawPixmap(QRect(0, y + scaled.height(), size.width(), size.height() - y - scaled.height()), scaled,
-                     QRect(0, scaled.height() - 1, scaled.width(), 1));
+        p.drawPixmap(
+            QRect(0, y + scaled.height(), size.width(), size.height() - y - scaled.height()),
+            scaled, QRect(0, scaled.height() - 1, scaled.width(), 1));
     }
     p.drawPixmap(x, y, scaled);
     p.end();
@@ -228,8 +233,8 @@ void SetBackgroundPicture(QWidget* window, const QPixmap& picture) {
     if (!window || picture.isNull())
         return;
     const QString name = QStringLiteral("BackgroundPicture");
-    if (auto* existing =
-            dynamic_cast<BackgroundPicture*>(window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))) {
+    if (auto* existing = dynamic_cast<BackgroundPicture*>(
+            window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))) {
         existing->setPicture(window, picture);
         return;
     }
@@ -267,7 +272,8 @@ void LimitLength(QPlainTextEdit* box, int maxChars) {
         if (excess <= 0)
             return;
         QTextCursor cut = box->textCursor();
-        const int end = cut.position() >= excess ? cut.position() : box->document()->characterCount() - 1;
+        const int end =
+            cut.position() >= excess ? cut.position() : box->document()->characterCount() - 1;
         cut.setPosition(end - excess);
         cut.setPosition(end, QTextCursor::KeepAnchor);
         cut.removeSelectedText(); // changes the text again, now within the limit
@@ -308,7 +314,9 @@ QString plainNumber(double value) {
     return negative ? QLatin1Char('-') + text : text;
 }
 
-QString plainAmount(double value) { return plainNumber(db::roundHalfEven(value, 2)); }
+QString plainAmount(double value) {
+    return plainNumber(db::roundHalfEven(value, 2));
+}
 
 QString plainValue(const QVariant& value) {
     if (!value.isValid() || value.isNull())
@@ -334,10 +342,12 @@ void SignedKeyFilter(QLineEdit* box) {
         box->setProperty(kSignedProperty, true);
 }
 
-bool SignedKeyAccepts(const QString& text, int cursor, int selectionStart, int selectionLength, const QString& typed) {
-    const QString after = selectionStart >= 0 && selectionLength > 0
-                              ? text.left(selectionStart) + typed + text.mid(selectionStart + selectionLength)
-                              : text.left(cursor) + typed + text.mid(cursor);
+bool SignedKeyAccepts(const QString& text, int cursor, int selectionStart, int selectionLength,
+                      const QString& typed) {
+    const QString after =
+        selectionStart >= 0 && selectionLength > 0
+            ? text.left(selectionStart) + typed + text.mid(selectionStart + selectionLength)
+            : text.left(cursor) + typed + text.mid(cursor);
     static const QRegularExpression signedDecimal(QStringLiteral("^-?[0-9]*(?:\\.[0-9]*)?$"));
     return signedDecimal.match(after).hasMatch();
 }
@@ -351,7 +361,9 @@ void TypingLimit(QLineEdit* box, int maxChars) {
         box->setProperty(kTypingLimitProperty, maxChars);
 }
 
-int TypingLimitOf(const QLineEdit* box) { return box ? box->property(kTypingLimitProperty).toInt() : 0; }
+int TypingLimitOf(const QLineEdit* box) {
+    return box ? box->property(kTypingLimitProperty).toInt() : 0;
+}
 
 void ShowsWhole(QLineEdit* box, const QString& sample) {
     if (!box)
@@ -359,8 +371,8 @@ void ShowsWhole(QLineEdit* box, const QString& sample) {
     // The text, the two pixels a side a box keeps clear and its cursor, its margins and frame.
     const QMargins m = box->textMargins();
     const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(sample) + 2 * 2 + 1 + m.left() + m.right() +
-                         2 * frame + 4);
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(sample) + 2 * 2 + 1 + m.left() +
+                         m.right() + 2 * frame + 4);
 }
 
 QLineEdit* makeLine(QWidget* parent, const char* name, int maxLength) {
@@ -438,7 +450,8 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
             QWidget* before = top->focusWidget();
             // A button that Enter presses (its window's Ok) is pressed, and the focus stays
             // where the press leaves it.
-            if (auto* button = qobject_cast<QPushButton*>(active); button && button->autoDefault()) {
+            if (auto* button = qobject_cast<QPushButton*>(active);
+                button && button->autoDefault()) {
                 const QPointer<QWidget> pressed = widget;
                 widget->removeEventFilter(this);
                 forwardingEnter_ = true;
@@ -470,13 +483,13 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
             // A key typed over a selection takes the selection's place.
             const QString typed = key->text();
             if (!typed.isEmpty() && typed.at(0).isPrint() && key->key() != Qt::Key_Backspace &&
-                edit->text().size() - edit->selectedText().size() + typed.size() > TypingLimitOf(edit))
+                edit->text().size() - edit->selectedText().size() + typed.size() >
+                    TypingLimitOf(edit))
                 return true;
         }
         if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && IsNumericBox(edit)) {
             const QString typed = key->text();
-            if (!typed.isEmpty() && typed.at(0).isPrint() &&
-                key->key() != Qt::Key_Backspace) {
+            if (!typed.isEmpty() && typed.at(0).isPrint() && key->key() != Qt::Key_Backspace) {
                 const QVariant decimals = edit->property(kDecimalsProperty);
                 // A key typed over a selection replaces it: the text judged has the key in the
                 // selection's place. Without one the key is judged appended at the end.
@@ -487,11 +500,13 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
                     after = before.mid(start + edit->selectedText().size());
                     before = before.left(start);
                 }
-                if (!NumericKeyAccepts(before, typed + after, decimals.isValid() ? decimals.toInt() : -1))
+                if (!NumericKeyAccepts(before, typed + after,
+                                       decimals.isValid() ? decimals.toInt() : -1))
                     return true;
             }
         }
-        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && edit->property(kSignedProperty).toBool()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget);
+            edit && edit->property(kSignedProperty).toBool()) {
             const QString typed = key->text();
             if (!typed.isEmpty() && typed.at(0).isPrint() && key->key() != Qt::Key_Backspace &&
                 !SignedKeyAccepts(edit->text(), edit->cursorPosition(), edit->selectionStart(),

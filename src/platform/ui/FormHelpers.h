@@ -42,8 +42,8 @@ void LimitLength(QPlainTextEdit* box, int maxChars);
 // A numeric box refuses a typed character unless the box's whole text with it appended reads as
 // an unsigned decimal number ("12", "12.", ".5"; never "1e5" or "inf"), wherever the caret
 // stands; typed over a selection, the text judged has the character in the selection's place
-// (an amount selected on the focus is typed over). The blank, "$", "+", "," and "-" are always refused
-// (Backspace and Enter always pass). One filter for every number box of every window. With
+// (an amount selected on the focus is typed over). The blank, "$", "+", "," and "-" are always
+// refused (Backspace and Enter always pass). One filter for every number box of every window. With
 // `maxDecimals` 0 or more, a number with more decimals than that is refused too (an amount box
 // of money takes no third decimal).
 void NumericKeyFilter(QLineEdit* box, int maxDecimals = -1);
@@ -52,7 +52,8 @@ bool IsNumericBox(const QLineEdit* box);
 // refuse a typed character unless the box's text with it typed at the caret (or over the
 // selection) is digits with at most one point and a minus only in front.
 void SignedKeyFilter(QLineEdit* box);
-bool SignedKeyAccepts(const QString& text, int cursor, int selectionStart, int selectionLength, const QString& typed);
+bool SignedKeyAccepts(const QString& text, int cursor, int selectionStart, int selectionLength,
+                      const QString& typed);
 // A box that takes at most `maxChars` typed characters (a key that would make its text longer
 // is refused) while a text the window puts in stays whole: a figure the window computes or shows
 // from a record is never cut, as a line edit's maximum length would cut it. 0: no limit.

@@ -1,9 +1,9 @@
 #include "platform/ui/MemoBox.h"
 
 #include <QKeyEvent>
-#include <QTextDocument>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace ui {

@@ -52,8 +52,8 @@ public:
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
             const QMargins m = grid->contentsMargins();
             const int wide = messageBoxWidthFor(title) - m.left() - m.right();
-            grid->addItem(new QSpacerItem(wide, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                          grid->columnCount());
+            grid->addItem(new QSpacerItem(wide, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
         }
         const FocusKeeper keep;
         const int r = box.exec();
@@ -79,11 +79,15 @@ MessageAnswer showBox(MessageIcon icon, const QString& text, const QString& titl
     return messageService()->show(icon, text, title, question, parent, defaultAnswer);
 }
 
-QString titleOr(const QString& title) { return title.isEmpty() ? productName() : title; }
+QString titleOr(const QString& title) {
+    return title.isEmpty() ? productName() : title;
+}
 
 } // namespace
 
-QString productName() { return QStringLiteral("Medivane"); }
+QString productName() {
+    return QStringLiteral("Medivane");
+}
 
 int messageBoxWidthFor(const QString& title) {
     // The title bar's font is the window manager's, often bold and larger than the program's:
@@ -94,9 +98,13 @@ int messageBoxWidthFor(const QString& title) {
     return QFontMetrics(bold).horizontalAdvance(title) * 6 / 5 + 160;
 }
 
-void setMessageService(MessageService* service) { gService = service; }
+void setMessageService(MessageService* service) {
+    gService = service;
+}
 
-MessageService* messageService() { return gService ? gService : &gReal; }
+MessageService* messageService() {
+    return gService ? gService : &gReal;
+}
 
 void msgInformation(const QString& text, const QString& title, QWidget* parent) {
     showBox(MessageIcon::Information, text, titleOr(title), false, parent);
@@ -119,7 +127,9 @@ bool msgQuestion(const QString& text, const QString& title, QWidget* parent, Mes
     return showBox(icon, text, titleOr(title), true, parent, defaultAnswer) == MessageAnswer::Yes;
 }
 
-bool messageBoxOpen() { return gOpenBoxes > 0; }
+bool messageBoxOpen() {
+    return gOpenBoxes > 0;
+}
 
 bool returnsFromMessageBox(QWidget* window, QEvent* event) {
     if (event->type() == QEvent::WindowDeactivate) {
@@ -133,7 +143,9 @@ bool returnsFromMessageBox(QWidget* window, QEvent* event) {
     return back;
 }
 
-ScriptedMessages::ScriptedMessages() : previous_(gService) { setMessageService(this); }
+ScriptedMessages::ScriptedMessages() : previous_(gService) {
+    setMessageService(this);
+}
 
 ScriptedMessages::~ScriptedMessages() {
     if (gService == this)

@@ -33,22 +33,28 @@ FocusKeeper::~FocusKeeper() {
     // has made the window active again yet is a matter of timing, and the same keys must give
     // the same focus every time. A control the modal window's answer moved it to keeps it.
     QWidget* now = window->focusWidget();
-    if ((!now || now == control || !now->isVisible() || !now->isEnabled()) && control->isVisible() &&
-        control->isEnabled())
+    if ((!now || now == control || !now->isVisible() || !now->isEnabled()) &&
+        control->isVisible() && control->isEnabled())
         control->setFocus(Qt::ActiveWindowFocusReason); // it has it once its window is active
     // Made active again when the window manager says so: the focus is decided already.
     if (QApplication::activeWindow() != window)
         window->activateWindow();
 }
 
-void setModalHandler(ModalHandler h) { handler() = std::move(h); }
+void setModalHandler(ModalHandler h) {
+    handler() = std::move(h);
+}
 
-bool hasModalHandler() { return static_cast<bool>(handler()); }
+bool hasModalHandler() {
+    return static_cast<bool>(handler());
+}
 
 ScopedModalHandler::ScopedModalHandler(ModalHandler h) : previous_(handler()) {
     handler() = std::move(h);
 }
 
-ScopedModalHandler::~ScopedModalHandler() { handler() = std::move(previous_); }
+ScopedModalHandler::~ScopedModalHandler() {
+    handler() = std::move(previous_);
+}
 
 } // namespace ui

@@ -29,8 +29,12 @@ QCheckBox:disabled, QRadioButton:disabled {
 
 } // namespace
 
-QString ProgramStyleSheet() { return QString::fromLatin1(kFieldsShownOnly); }
+QString ProgramStyleSheet() {
+    return QString::fromLatin1(kFieldsShownOnly);
+}
 
-void ApplyProgramStyle(QApplication& app) { app.setStyleSheet(ProgramStyleSheet()); }
+void ApplyProgramStyle(QApplication& app) {
+    app.setStyleSheet(ProgramStyleSheet());
+}
 
 } // namespace ui

@@ -34,10 +34,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScrollArea>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -57,7 +57,8 @@ constexpr int kStepSeconds = 120;
 // window of that name. The active window's own first: a control's name may be in several
 // windows (OK of the login window, then of the window it opens).
 QWidget* visibleNamed(const QString& name) {
-    const QString window = name.contains(QLatin1Char('/')) ? name.section(QLatin1Char('/'), 0, 0) : QString();
+    const QString window =
+        name.contains(QLatin1Char('/')) ? name.section(QLatin1Char('/'), 0, 0) : QString();
     const QString control = name.section(QLatin1Char('/'), -1);
     QWidget* found = nullptr;
     for (QWidget* w : QApplication::allWidgets()) {
@@ -128,8 +129,7 @@ private:
         log_.flush();
     }
 
-    template <typename F>
-    static void later(QObject* target, F f) {
+    template <typename F> static void later(QObject* target, F f) {
         QMetaObject::invokeMethod(target, f, Qt::QueuedConnection);
     }
 
@@ -163,7 +163,8 @@ private:
         if (box == answered_)
             return true;
         answered_ = box;
-        write(QStringLiteral("message %1 %2 | %3").arg(iconName(box->icon()), box->windowTitle(), box->text()));
+        write(QStringLiteral("message %1 %2 | %3")
+                  .arg(iconName(box->icon()), box->windowTitle(), box->text()));
         QAbstractButton* button = nullptr;
         if (box->button(QMessageBox::Yes)) {
             auto& queue = answers_[box->text()];
@@ -174,7 +175,8 @@ private:
                 answer = queue.front();
                 queue.pop_front();
             }
-            button = box->button(answer == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No);
+            button =
+                box->button(answer == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No);
         } else {
             button = box->button(QMessageBox::Ok);
         }
@@ -308,7 +310,8 @@ class DrivePlugin : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "drive.json")
 public:
     QObject* create(const QString& key, const QString&) override {
-        return key.compare(QLatin1String("medivanedrive"), Qt::CaseInsensitive) == 0 ? new Driver : nullptr;
+        return key.compare(QLatin1String("medivanedrive"), Qt::CaseInsensitive) == 0 ? new Driver
+                                                                                     : nullptr;
     }
 };
 
