@@ -7,12 +7,14 @@
 #include "inventory_posting/InventoryDesign.h"
 #include "inventory_posting/InventoryKind.h"
 #include "inventory_posting/InventoryPrint.h"
+#include "inventory_posting/PartFields.h"
 #include "search/SearchWindow.h"
 
 #include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -128,8 +130,25 @@ private:
     friend class CounterFields;
     friend class DocumentFill;
     friend class InventoryHeader;
-    friend class InventoryTotals;
     friend class ProductLineEntry;
+
+    // The window's declared fields as the design's parts take them.
+    class Fields : public PartFields {
+    public:
+        explicit Fields(InventoryDocumentForm& window) : w_(window) {}
+        void declare(const QList<frame::FieldSpec>& fields) override { w_.declare(fields); }
+        frame::Cell cell(const char* name) const override { return w_.cell(name); }
+        void setFormulas(QList<frame::Formula> formulas) override {
+            w_.setFormulas(std::move(formulas));
+        }
+        bool entering() const override { return w_.entering(); }
+
+    protected:
+        QWidget* control(const char* name) const override { return w_.field<QWidget>(name); }
+
+    private:
+        InventoryDocumentForm& w_;
+    };
 
     static Options optionsOf(const InventoryDesign& design);
     // The refusals of an expense or a discount the posting could not balance.
@@ -147,6 +166,7 @@ private:
 
     std::unique_ptr<const InventoryDesign> design_;
     const InventoryKind& kind_;
+    Fields fields_{*this};
     std::unique_ptr<InventoryHeader> header_;
     std::unique_ptr<ProductLineEntry> line_;
     std::unique_ptr<InventoryTotals> totals_;
