@@ -105,7 +105,7 @@ InventoryDocumentForm::InventoryDocumentForm(std::unique_ptr<const InventoryDesi
       header_(std::make_unique<InventoryHeader>(*this)),
       line_(std::make_unique<ProductLineEntry>(*this)),
       totals_(std::make_unique<InventoryTotals>(fields_, *design_, *header_)),
-      fill_(std::make_unique<DocumentFill>(*this)),
+      fill_(std::make_unique<DocumentFill>(fields_, lines_, kind_, *header_)),
       counter_(std::make_unique<CounterFields>(*this, *fill_)) {
     setObjectName(kind_.windowName);
     setWindowTitle(kind_.caption);

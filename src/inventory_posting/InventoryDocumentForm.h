@@ -8,6 +8,7 @@
 #include "inventory_posting/InventoryKind.h"
 #include "inventory_posting/InventoryPrint.h"
 #include "inventory_posting/PartFields.h"
+#include "inventory_posting/PartLines.h"
 #include "search/SearchWindow.h"
 
 #include <QStringList>
@@ -128,7 +129,6 @@ protected:
 private:
     // The parts of the design, each reaching the window's fields and the pattern's steps.
     friend class CounterFields;
-    friend class DocumentFill;
     friend class InventoryHeader;
     friend class ProductLineEntry;
 
@@ -142,9 +142,26 @@ private:
             w_.setFormulas(std::move(formulas));
         }
         bool entering() const override { return w_.entering(); }
+        bool guarded(const QString& action, const std::function<void()>& work) override {
+            return w_.guarded(action, work);
+        }
 
     protected:
         QWidget* control(const char* name) const override { return w_.field<QWidget>(name); }
+        QWidget* anyControl(const char* name) const override {
+            return w_.findChild<QWidget*>(QLatin1String(name));
+        }
+
+    private:
+        InventoryDocumentForm& w_;
+    };
+    // The window's lines as the design's parts fill them.
+    class Lines : public PartLines {
+    public:
+        explicit Lines(InventoryDocumentForm& window) : w_(window) {}
+        frame::LineModel& model() const override { return *w_.lines(); }
+        void add(frame::Line line) override { w_.addLine(std::move(line)); }
+        void remove(int line) override { w_.deleteLine(line); }
 
     private:
         InventoryDocumentForm& w_;
@@ -167,6 +184,7 @@ private:
     std::unique_ptr<const InventoryDesign> design_;
     const InventoryKind& kind_;
     Fields fields_{*this};
+    Lines lines_{*this};
     std::unique_ptr<InventoryHeader> header_;
     std::unique_ptr<ProductLineEntry> line_;
     std::unique_ptr<InventoryTotals> totals_;
