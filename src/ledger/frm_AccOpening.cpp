@@ -39,8 +39,7 @@ frm_AccOpening::frm_AccOpening(QWidget* parent) : GridToolWindow(parent) {
     txt_AccountNo->setFixedWidth(ui::twipsToPixels(1800));
     dbc_AccountTitle = ui::make<ui::DataCombo>(this, "dbc_AccountTitle");
     dbc_AccountTitle->setMinimumWidth(ui::twipsToPixels(5000));
-    txt_Balance = ui::make<QLineEdit>(this, "txt_Balance");
-    txt_Balance->setMaxLength(9);
+    txt_Balance = ui::makeAmount(this, "txt_Balance", 9, -1);
     txt_Balance->setFixedWidth(ui::twipsToPixels(1800));
     txt_Balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbl_CurrentBalance =
@@ -205,7 +204,7 @@ void frm_AccOpening::UpdateOpeningBalance() {
         return;
     }
     const qint64 account = dbc_AccountTitle->boundId();
-    const double balance = ui::leadingNumber(txt_Balance->text());
+    const double balance = txt_Balance->value();
     const double debit = balance < 0 ? 0.0 : balance;
     const double credit = balance < 0 ? -balance : 0.0;
     try {

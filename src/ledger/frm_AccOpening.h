@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/GridToolWindow.h"
+#include "platform/ui/AmountBox.h"
 
 #include <QWidget>
 
@@ -10,7 +11,7 @@ class QPushButton;
 
 namespace ui {
 class DataCombo;
-}
+} // namespace ui
 
 // The opening balance of one Detail account at a time in the current session: the account is
 // picked by number or by title, the balance typed as one signed amount (debit positive, credit
@@ -24,7 +25,7 @@ public:
 
     QLineEdit* txt_AccountNo = nullptr;
     ui::DataCombo* dbc_AccountTitle = nullptr;
-    QLineEdit* txt_Balance = nullptr;
+    ui::AmountBox* txt_Balance = nullptr;
     QPushButton* Cmd_Update = nullptr;
     QPushButton* Cmd_Print = nullptr;
     QLabel* lbl_CurrentBalance = nullptr;

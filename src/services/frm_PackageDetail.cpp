@@ -88,9 +88,8 @@ frm_PackageDetail::frm_PackageDetail(QWidget* parent)
     dbc_Group = ui::make<ui::DataCombo>(this, "dbc_Group");
     // The packages in use by name, the first shown.
     lookUp(dbc_Group, {.entry = frame::Lookup::Packages});
-    txt_QtyUsed = ui::makeLine(this, "txt_QtyUsed", 10);
-    // One decimal point at most: the quantity shown is the one stored.
-    ui::NumericKeyFilter(txt_QtyUsed);
+    // Any decimals: the quantity shown is the one stored.
+    txt_QtyUsed = ui::makeAmount(this, "txt_QtyUsed", 10, -1);
     // The product of a line by its code or its name.
     item_ = new blocks::CodeBlock(
         this, blocks::Products({.box = "txt_Code",
@@ -196,12 +195,12 @@ void frm_PackageDetail::deleteLines(db::Connection& c, qint64 key) {
 
 QList<frame::Check> frm_PackageDetail::lineChecks() {
     using frame::Check;
-    return {item_->check(),
-            Check{ui::leadingNumber(txt_QtyUsed->text()) > 0,
-                  QStringLiteral("Product Quantity is Missing"), txt_QtyUsed}
-                .emptied(),
-            {lines()->find(QStringLiteral("ProductID"), dbc_Item->boundId()) < 0,
-             QStringLiteral("This Product has Been Already Entered..."), dbc_Item}};
+    return {
+        item_->check(),
+        Check{txt_QtyUsed->value() > 0, QStringLiteral("Product Quantity is Missing"), txt_QtyUsed}
+            .emptied(),
+        {lines()->find(QStringLiteral("ProductID"), dbc_Item->boundId()) < 0,
+         QStringLiteral("This Product has Been Already Entered..."), dbc_Item}};
 }
 
 void frm_PackageDetail::lineClicked(int line) {

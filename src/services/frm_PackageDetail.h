@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/DocumentForm.h"
+#include "platform/ui/AmountBox.h"
 
 #include <QElapsedTimer>
 
@@ -21,7 +22,7 @@ public:
     ui::DataCombo* dbc_Group = nullptr;
     QLineEdit* txt_Code = nullptr;
     ui::DataCombo* dbc_Item = nullptr;
-    QLineEdit* txt_QtyUsed = nullptr;
+    ui::AmountBox* txt_QtyUsed = nullptr;
 
 protected:
     // Every package: the window's counter counts them all, whichever is chosen.

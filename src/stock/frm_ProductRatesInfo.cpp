@@ -73,11 +73,9 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : ActivatedWindow(pa
     txt_ProductCode = ui::make<QLineEdit>(this, "txt_ProductCode");
     txt_ProductCode->setMaxLength(11);
     txt_ProductCode->setFixedWidth(ui::twipsToPixels(1200));
-    txt_DiscPercent = ui::make<QLineEdit>(this, "txt_DiscPercent");
-    txt_DiscPercent->setMaxLength(6);
+    txt_DiscPercent = ui::makeAmount(this, "txt_DiscPercent", 6, -1);
     txt_DiscPercent->setFixedWidth(ui::twipsToPixels(800));
     txt_DiscPercent->setToolTip(QStringLiteral("Discount percent"));
-    ui::NumericKeyFilter(txt_DiscPercent);
     Chk_ShowZeroBalance = ui::make<QCheckBox>(this, "Chk_ShowZeroBalance");
     Chk_ShowZeroBalance->setText(QStringLiteral("Show Zero Open."));
     chk_OrderBy = ui::make<QCheckBox>(this, "chk_OrderBy");
@@ -252,7 +250,7 @@ QString frm_ProductRatesInfo::filterConditions(QVariantList& params) const {
 }
 
 void frm_ProductRatesInfo::LoadRateGrid() {
-    const double discount = ui::leadingNumber(txt_DiscPercent->text());
+    const double discount = txt_DiscPercent->value();
     QVariantList params;
     // The proposal is rounded by the database, halves away from zero on both engines (a
     // NUMERIC rounds so on each; a floating value may not).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/AmountBox.h"
 #include "stock/StockWindows.h"
 
 #include <QHash>
@@ -32,7 +33,7 @@ public:
     ui::DataCombo* dbc_Category = nullptr;
     ui::DataCombo* dbc_Product = nullptr;
     QLineEdit* txt_ProductCode = nullptr;
-    QLineEdit* txt_DiscPercent = nullptr;
+    ui::AmountBox* txt_DiscPercent = nullptr;
     QCheckBox* Chk_ShowZeroBalance = nullptr;
     QCheckBox* chk_OrderBy = nullptr;
     QPushButton* Cmd_Update = nullptr;

@@ -56,16 +56,13 @@ frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : ActivatedWindow(
     lbl_StockQty->setFont(large);
     lbl_StockQty->setMinimumWidth(ui::twipsToPixels(2000));
     lbl_StockQty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txt_UnitPrice = ui::make<QLineEdit>(this, "txt_UnitPrice");
-    txt_SPrice = ui::make<QLineEdit>(this, "txt_SPrice");
-    txt_Stock = ui::make<QLineEdit>(this, "txt_Stock");
-    for (QLineEdit* box : {txt_UnitPrice, txt_SPrice, txt_Stock}) {
-        box->setMaxLength(12);
+    txt_UnitPrice = ui::makeAmount(this, "txt_UnitPrice", 12, -1);
+    txt_SPrice = ui::makeAmount(this, "txt_SPrice", 12, -1);
+    txt_Stock = ui::makeAmount(this, "txt_Stock", 12, -1);
+    for (ui::AmountBox* box : {txt_UnitPrice, txt_SPrice, txt_Stock}) {
         box->setFixedWidth(ui::twipsToPixels(1500));
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    ui::NumericKeyFilter(txt_UnitPrice);
-    ui::NumericKeyFilter(txt_SPrice);
     // Signed: a minus only in front.
     ui::SignedKeyFilter(txt_ProductCode);
     ui::SignedKeyFilter(txt_Stock);
@@ -177,7 +174,7 @@ void frm_ProductRatesInfo2::LoadProductRates() {
 }
 
 void frm_ProductRatesInfo2::showNewStock() {
-    lbl_NewStock->setText(ui::plainNumber(ui::leadingNumber(txt_Stock->text()) + stock_));
+    lbl_NewStock->setText(ui::plainNumber(txt_Stock->value() + stock_));
 }
 
 void frm_ProductRatesInfo2::UpdateProductRates() {
@@ -191,8 +188,8 @@ void frm_ProductRatesInfo2::UpdateProductRates() {
             QString(), this, ui::MessageIcon::Information))
         return;
     const qint64 product = dbc_Product->boundId();
-    const double adjustment = ui::leadingNumber(txt_Stock->text());
-    const double purchaseRate = ui::leadingNumber(txt_UnitPrice->text());
+    const double adjustment = txt_Stock->value();
+    const double purchaseRate = txt_UnitPrice->value();
     try {
         db::Transaction tx(conn());
         // The code column holds whole numbers: a box that holds none keeps the stored code.
@@ -202,7 +199,7 @@ void frm_ProductRatesInfo2::UpdateProductRates() {
             QStringLiteral("UPDATE gen_ProductsInfo SET ProductCode = COALESCE(?, ProductCode), "
                            "UnitPrice = ?, SalePrice = ? WHERE ProductID = ?"),
             {whole ? QVariant(code) : QVariant(QMetaType(QMetaType::Int)), purchaseRate,
-             ui::leadingNumber(txt_SPrice->text()), product});
+             txt_SPrice->value(), product});
         // The adjustment joins the opening; a product without its row in the session gets one.
         const double opening =
             stock::StoredOpeningBal(conn(), gCurrentSessionID, product) + adjustment;

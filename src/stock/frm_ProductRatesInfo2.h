@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/AmountBox.h"
 #include "stock/StockWindows.h"
 
 #include <QWidget>
@@ -10,7 +11,7 @@ class QPushButton;
 
 namespace ui {
 class DataCombo;
-}
+} // namespace ui
 
 // One product at a time: its code and title, its current stock in the current session, its
 // purchase rate and sale rate C, and a stock adjustment added to its opening stock of the
@@ -24,9 +25,9 @@ public:
     QLineEdit* txt_ProductCode = nullptr;
     ui::DataCombo* dbc_Product = nullptr;
     QLabel* lbl_StockQty = nullptr;
-    QLineEdit* txt_UnitPrice = nullptr;
-    QLineEdit* txt_SPrice = nullptr;
-    QLineEdit* txt_Stock = nullptr;
+    ui::AmountBox* txt_UnitPrice = nullptr;
+    ui::AmountBox* txt_SPrice = nullptr;
+    ui::AmountBox* txt_Stock = nullptr;
     QLabel* lbl_NewStock = nullptr;
     QPushButton* Cmd_Update = nullptr;
 

@@ -68,7 +68,8 @@ TEST_F(ProductRatesTest, ACodeChoosesTheProductWithItsStockAndRates) {
     EXPECT_EQ(w->lbl_NewStock->text(), QStringLiteral("-3"));
     // Emptying the code clears every field and both labels.
     typeInto(w->txt_ProductCode, QString());
-    for (QLineEdit* box : {w->txt_ProductCode, w->txt_UnitPrice, w->txt_SPrice, w->txt_Stock})
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{w->txt_ProductCode, w->txt_UnitPrice,
+                                                            w->txt_SPrice, w->txt_Stock})
         EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
     EXPECT_FALSE(w->dbc_Product->hasChoice());
     EXPECT_TRUE(w->lbl_StockQty->text().isEmpty());

@@ -338,8 +338,12 @@ void NumericKeyFilter(QLineEdit* box, int maxDecimals) {
 }
 
 void SignedKeyFilter(QLineEdit* box) {
-    if (box)
-        box->setProperty(kSignedProperty, true);
+    if (!box)
+        return;
+    // The signed rules take the place of the unsigned ones an amount box starts with, which
+    // would refuse the minus.
+    box->setProperty(kNumericProperty, false);
+    box->setProperty(kSignedProperty, true);
 }
 
 bool SignedKeyAccepts(const QString& text, int cursor, int selectionStart, int selectionLength,

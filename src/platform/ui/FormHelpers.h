@@ -50,7 +50,8 @@ void NumericKeyFilter(QLineEdit* box, int maxDecimals = -1);
 bool IsNumericBox(const QLineEdit* box);
 // A box of a signed number (an opening balance, a stock adjustment): the window's keyboard rules
 // refuse a typed character unless the box's text with it typed at the caret (or over the
-// selection) is digits with at most one point and a minus only in front.
+// selection) is digits with at most one point and a minus only in front. Set after an amount
+// box is made, it replaces the box's unsigned rules.
 void SignedKeyFilter(QLineEdit* box);
 bool SignedKeyAccepts(const QString& text, int cursor, int selectionStart, int selectionLength,
                       const QString& typed);
