@@ -278,9 +278,16 @@ void CounterFields::addPendingImport() {
 }
 
 void CounterFields::addChangeDue() {
-    auto* change = new ChangeDue(&w_, w_.field<ui::AmountBox>("txt_NetAmount"));
-    w_.txt_CashRecbyCustomer = change->box();
-    w_.lbl_Balance = change->label();
+    change_ = new ChangeDue(&w_, w_.field<ui::AmountBox>("txt_NetAmount"));
+    w_.txt_CashRecbyCustomer = change_->box();
+    w_.lbl_Balance = change_->label();
+}
+
+frame::Row CounterFields::changeDueCells() const {
+    if (!change_)
+        return {};
+    return {frame::Cell("Cash Rec. by Customer", change_->box()).above(),
+            frame::Cell::label(change_->label())};
 }
 
 } // namespace inventory_posting

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/FieldGroup.h"
+#include "frame/FormLayout.h"
 
 #include <QObject>
 #include <QString>
@@ -122,11 +123,15 @@ public:
     void addChangeDue();
     // The patient's id box; none for a kind without one.
     PatientBox* patient() const { return patient_; }
+    // The change due's cells, after the totals: the cash handed over and the change; none
+    // without the change due.
+    frame::Row changeDueCells() const;
 
 private:
     InventoryDocumentForm& w_;
     DocumentFill& fill_;
     PatientBox* patient_ = nullptr;
+    ChangeDue* change_ = nullptr;
 };
 
 } // namespace inventory_posting

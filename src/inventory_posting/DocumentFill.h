@@ -9,15 +9,19 @@ class RecordSet;
 
 namespace inventory_posting {
 
-class InventoryDocumentForm;
+class InventoryHeader;
+class PartFields;
+class PartLines;
 struct InventoryKind;
 
 // Filling an inventory document from elsewhere: from the document of the kind's `fillsFrom`
 // (a return from its invoice), from a pending sale invoice and from a package; each puts its
-// lines in place of those shown, without the line checks.
+// lines in place of those shown, without the line checks. It writes the window's `fields`, the
+// header's party and the `lines`.
 class DocumentFill {
 public:
-    explicit DocumentFill(InventoryDocumentForm& window);
+    DocumentFill(PartFields& fields, PartLines& lines, const InventoryKind& kind,
+                 const InventoryHeader& header);
 
     // Fills the document being entered from the document of the kind's `fillsFrom` whose number
     // is in txt_SVNo, in the document's session: its session, business unit, party, customer
@@ -34,8 +38,13 @@ public:
     void fillFromPackage(const db::RecordSet& rows);
 
 private:
-    InventoryDocumentForm& w_;
+    // The focus on a control of the window that takes it.
+    void focusOn(const char* name) const;
+
+    PartFields& fields_;
+    PartLines& lines_;
     const InventoryKind& kind_;
+    const InventoryHeader& header_;
 };
 
 } // namespace inventory_posting

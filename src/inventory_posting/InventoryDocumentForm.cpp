@@ -104,8 +104,8 @@ InventoryDocumentForm::InventoryDocumentForm(std::unique_ptr<const InventoryDesi
     : DocumentForm(optionsOf(*design), parent), design_(std::move(design)), kind_(design_->kind()),
       header_(std::make_unique<InventoryHeader>(*this)),
       line_(std::make_unique<ProductLineEntry>(*this)),
-      totals_(std::make_unique<InventoryTotals>(*this)),
-      fill_(std::make_unique<DocumentFill>(*this)),
+      totals_(std::make_unique<InventoryTotals>(fields_, *design_, *header_)),
+      fill_(std::make_unique<DocumentFill>(fields_, lines_, kind_, *header_)),
       counter_(std::make_unique<CounterFields>(*this, *fill_)) {
     setObjectName(kind_.windowName);
     setWindowTitle(kind_.caption);
@@ -145,7 +145,7 @@ void InventoryDocumentForm::describeWindow() {
     // The lines take the window's width; the totals stand in one row under them, at its right
     // end beneath the amounts, in the order they are worked out.
     const Cell lines = Cell::group({{Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}}).named("Frame1");
-    const Cell totals = Cell::group({totals_->cells()}).named("Frame4");
+    const Cell totals = Cell::group({totals_->cells(counter_->changeDueCells())}).named("Frame4");
     QWidget* afterNew = txt_PID ? txt_PID : txt_PartyCode ? txt_PartyCode : txt_ProductCode;
     // Auto Print and the print style between Search and Print, or the style after Print; Auto
     // Print with the totals takes its place there.

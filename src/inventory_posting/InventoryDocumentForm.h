@@ -7,12 +7,15 @@
 #include "inventory_posting/InventoryDesign.h"
 #include "inventory_posting/InventoryKind.h"
 #include "inventory_posting/InventoryPrint.h"
+#include "inventory_posting/PartFields.h"
+#include "inventory_posting/PartLines.h"
 #include "search/SearchWindow.h"
 
 #include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -126,10 +129,43 @@ protected:
 private:
     // The parts of the design, each reaching the window's fields and the pattern's steps.
     friend class CounterFields;
-    friend class DocumentFill;
     friend class InventoryHeader;
-    friend class InventoryTotals;
     friend class ProductLineEntry;
+
+    // The window's declared fields as the design's parts take them.
+    class Fields : public PartFields {
+    public:
+        explicit Fields(InventoryDocumentForm& window) : w_(window) {}
+        void declare(const QList<frame::FieldSpec>& fields) override { w_.declare(fields); }
+        frame::Cell cell(const char* name) const override { return w_.cell(name); }
+        void setFormulas(QList<frame::Formula> formulas) override {
+            w_.setFormulas(std::move(formulas));
+        }
+        bool entering() const override { return w_.entering(); }
+        bool guarded(const QString& action, const std::function<void()>& work) override {
+            return w_.guarded(action, work);
+        }
+
+    protected:
+        QWidget* control(const char* name) const override { return w_.field<QWidget>(name); }
+        QWidget* anyControl(const char* name) const override {
+            return w_.findChild<QWidget*>(QLatin1String(name));
+        }
+
+    private:
+        InventoryDocumentForm& w_;
+    };
+    // The window's lines as the design's parts fill them.
+    class Lines : public PartLines {
+    public:
+        explicit Lines(InventoryDocumentForm& window) : w_(window) {}
+        frame::LineModel& model() const override { return *w_.lines(); }
+        void add(frame::Line line) override { w_.addLine(std::move(line)); }
+        void remove(int line) override { w_.deleteLine(line); }
+
+    private:
+        InventoryDocumentForm& w_;
+    };
 
     static Options optionsOf(const InventoryDesign& design);
     // The refusals of an expense or a discount the posting could not balance.
@@ -147,6 +183,8 @@ private:
 
     std::unique_ptr<const InventoryDesign> design_;
     const InventoryKind& kind_;
+    Fields fields_{*this};
+    Lines lines_{*this};
     std::unique_ptr<InventoryHeader> header_;
     std::unique_ptr<ProductLineEntry> line_;
     std::unique_ptr<InventoryTotals> totals_;

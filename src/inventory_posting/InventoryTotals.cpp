@@ -4,38 +4,39 @@
 #include "frame/Formulas.h"
 #include "frame/Settings.h"
 #include "inventory_posting/InventoryDesign.h"
-#include "inventory_posting/InventoryDocumentForm.h"
+#include "inventory_posting/InventoryHeader.h"
+#include "inventory_posting/PartFields.h"
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/FormHelpers.h"
 
-#include <QLabel>
 #include <QLineEdit>
 
 namespace inventory_posting {
 
-InventoryTotals::InventoryTotals(InventoryDocumentForm& window)
-    : w_(window), design_(window.design()), kind_(window.kind()) {}
+InventoryTotals::InventoryTotals(PartFields& fields, const InventoryDesign& design,
+                                 const InventoryHeader& header)
+    : fields_(fields), design_(design), kind_(design.kind()), header_(header) {}
 
 void InventoryTotals::declareStoreTotals() {
     using frame::Input;
     const frame::Place elsewhere{.elsewhere = true};
     // The number of items and the amount, each the sum of its lines.
-    w_.declare({{.input = Input::Amount,
-                 .name = "txt_NetQty",
-                 .caption = "Net Qty",
-                 .cell = elsewhere,
-                 .role = frame::Role::Computed,
-                 .decimals = -1},
-                {.input = Input::Amount,
-                 .name = "txt_TotalAmount",
-                 .caption = "Total Amtount",
-                 .cell = elsewhere,
-                 .role = frame::Role::Computed,
-                 .decimals = -1}});
+    fields_.declare({{.input = Input::Amount,
+                      .name = "txt_NetQty",
+                      .caption = "Net Qty",
+                      .cell = elsewhere,
+                      .role = frame::Role::Computed,
+                      .decimals = -1},
+                     {.input = Input::Amount,
+                      .name = "txt_TotalAmount",
+                      .caption = "Total Amtount",
+                      .cell = elsewhere,
+                      .role = frame::Role::Computed,
+                      .decimals = -1}});
     for (const char* name : {"txt_NetQty", "txt_TotalAmount"})
-        ui::ShowsWhole(w_.field<QLineEdit>(name), QStringLiteral("99999999.99"));
-    w_.setFormulas({{.box = "txt_NetQty", .is = frame::linesTotal("Quantity")},
-                    {.box = "txt_TotalAmount", .is = frame::linesTotal("Amount")}});
+        ui::ShowsWhole(fields_.field<QLineEdit>(name), QStringLiteral("99999999.99"));
+    fields_.setFormulas({{.box = "txt_NetQty", .is = frame::linesTotal("Quantity")},
+                         {.box = "txt_TotalAmount", .is = frame::linesTotal("Amount")}});
 }
 
 void InventoryTotals::declareInvoiceTotals() {
@@ -57,78 +58,76 @@ void InventoryTotals::declareInvoiceTotals() {
                                 .role = computed ? frame::Role::Locked : frame::Role::Entered,
                                 .decimals = -1};
     };
-    w_.declare({{.input = Input::Amount,
-                 .name = "txt_NetQty",
-                 .caption = kind_.itemsCaption,
-                 .cell = elsewhere,
-                 .role = frame::Role::Computed,
-                 .decimals = -1},
-                {.input = Input::Amount,
-                 .name = "txt_TotalAmount",
-                 .caption = kind_.totalCaption,
-                 .cell = elsewhere,
-                 .role = frame::Role::Computed,
-                 .decimals = -1},
-                total("txt_Expense", "Expense", QStringLiteral("Expense"), false),
-                total("txt_GrossAmount", "GrossAmount", kind_.grossCaption, true),
-                total("txt_SpecicalDisc", "SpecialDiscount", QStringLiteral("D&iscount"), false),
-                {.input = Input::Amount,
-                 .name = "txt_NetAmount",
-                 .caption = "Net Amount",
-                 .cell = elsewhere,
-                 .role = frame::Role::Computed,
-                 .decimals = -1},
-                total("txt_CashPaid", "CashReceived", kind_.cashCaption, false)});
+    fields_.declare(
+        {{.input = Input::Amount,
+          .name = "txt_NetQty",
+          .caption = kind_.itemsCaption,
+          .cell = elsewhere,
+          .role = frame::Role::Computed,
+          .decimals = -1},
+         {.input = Input::Amount,
+          .name = "txt_TotalAmount",
+          .caption = kind_.totalCaption,
+          .cell = elsewhere,
+          .role = frame::Role::Computed,
+          .decimals = -1},
+         total("txt_Expense", "Expense", QStringLiteral("Expense"), false),
+         total("txt_GrossAmount", "GrossAmount", kind_.grossCaption, true),
+         total("txt_SpecicalDisc", "SpecialDiscount", QStringLiteral("D&iscount"), false),
+         {.input = Input::Amount,
+          .name = "txt_NetAmount",
+          .caption = "Net Amount",
+          .cell = elsewhere,
+          .role = frame::Role::Computed,
+          .decimals = -1},
+         total("txt_CashPaid", "CashReceived", kind_.cashCaption, false)});
     for (const char* name : {"txt_NetQty", "txt_TotalAmount", "txt_Expense", "txt_GrossAmount",
                              "txt_SpecicalDisc", "txt_NetAmount", "txt_CashPaid"}) {
-        auto* box = w_.field<QLineEdit>(name);
+        auto* box = fields_.field<QLineEdit>(name);
         ui::ShowsWhole(box, QStringLiteral("99999999.99"));
         box->setMaximumWidth(box->minimumWidth());
     }
     // What may be typed into the boxes the user fills; the window's own figures (a 10-digit gross,
     // the cash following the net, a stored discount) are shown whole whatever their length. The
     // discount takes six characters, as every inventory document takes it.
-    ui::TypingLimit(w_.field<QLineEdit>("txt_Expense"), 9);
-    ui::TypingLimit(w_.field<QLineEdit>("txt_SpecicalDisc"), 6);
-    ui::TypingLimit(w_.field<QLineEdit>("txt_CashPaid"), 9);
+    ui::TypingLimit(fields_.field<QLineEdit>("txt_Expense"), 9);
+    ui::TypingLimit(fields_.field<QLineEdit>("txt_SpecicalDisc"), 6);
+    ui::TypingLimit(fields_.field<QLineEdit>("txt_CashPaid"), 9);
     using frame::amount;
-    w_.setFormulas({{.box = "txt_NetQty", .is = frame::linesCount()},
-                    {.box = "txt_TotalAmount", .is = frame::linesTotal("Amount")},
-                    {.box = "txt_GrossAmount",
-                     .is = (amount("txt_TotalAmount") + amount("txt_Expense")).rounded(2),
-                     .zeroWithoutLines = true},
-                    {.box = "txt_NetAmount",
-                     .is = (amount("txt_GrossAmount") - amount("txt_SpecicalDisc")).rounded(2),
-                     .zeroWithoutLines = true},
-                    {.box = "txt_CashPaid", .upTo = amount("txt_NetAmount")}});
+    fields_.setFormulas({{.box = "txt_NetQty", .is = frame::linesCount()},
+                         {.box = "txt_TotalAmount", .is = frame::linesTotal("Amount")},
+                         {.box = "txt_GrossAmount",
+                          .is = (amount("txt_TotalAmount") + amount("txt_Expense")).rounded(2),
+                          .zeroWithoutLines = true},
+                         {.box = "txt_NetAmount",
+                          .is = (amount("txt_GrossAmount") - amount("txt_SpecicalDisc")).rounded(2),
+                          .zeroWithoutLines = true},
+                         {.box = "txt_CashPaid", .upTo = amount("txt_NetAmount")}});
     if (design_.parties() != InventoryDesign::Parties::Own)
-        connect(w_.field<QLineEdit>("txt_NetAmount"), &QLineEdit::textChanged, this,
+        connect(fields_.field<QLineEdit>("txt_NetAmount"), &QLineEdit::textChanged, this,
                 [this] { cashFollowsNet(); });
 }
 
-frame::Row InventoryTotals::cells() {
+frame::Row InventoryTotals::cells(const frame::Row& changeDue) const {
     using frame::Cell;
-    frame::Row totalCells{Cell::space(), w_.cell("txt_NetQty").above(),
-                          w_.cell("txt_TotalAmount").above()};
+    frame::Row totalCells{Cell::space(), fields_.cell("txt_NetQty").above(),
+                          fields_.cell("txt_TotalAmount").above()};
     if (invoice_)
-        totalCells << w_.cell("txt_Expense").above() << w_.cell("txt_GrossAmount").above()
-                   << w_.cell("txt_SpecicalDisc").above() << w_.cell("txt_NetAmount").above()
-                   << w_.cell("txt_CashPaid").above();
+        totalCells << fields_.cell("txt_Expense").above() << fields_.cell("txt_GrossAmount").above()
+                   << fields_.cell("txt_SpecicalDisc").above()
+                   << fields_.cell("txt_NetAmount").above() << fields_.cell("txt_CashPaid").above();
     if (design_.printPlace() == InventoryDesign::PrintPlace::AutoPrintWithTotals)
         totalCells << frame::Cell(frame::Slot::AutoPrint);
-    if (w_.txt_CashRecbyCustomer)
-        totalCells << Cell("Cash Rec. by Customer", w_.txt_CashRecbyCustomer).above()
-                   << Cell::label(w_.lbl_Balance);
-    return totalCells;
+    return totalCells + changeDue;
 }
 
 void InventoryTotals::cashFollowsNet() {
-    if (w_.FormMode() == DataForm::ModeBrowse || w_.party()->key() == 0 ||
-        w_.party()->key() != design_.cashPartyId())
+    const blocks::CodeBlock* party = header_.party();
+    if (!fields_.entering() || party->key() == 0 || party->key() != design_.cashPartyId())
         return;
-    const double net = w_.field<ui::AmountBox>("txt_NetAmount")->value();
+    const double net = fields_.field<ui::AmountBox>("txt_NetAmount")->value();
     if (net > 0)
-        w_.field<ui::AmountBox>("txt_CashPaid")->setValue(net);
+        fields_.field<ui::AmountBox>("txt_CashPaid")->setValue(net);
 }
 
 } // namespace inventory_posting
