@@ -5,6 +5,7 @@
 #include "inventory_posting/InventoryHeader.h"
 #include "inventory_posting/InventoryKind.h"
 #include "inventory_posting/PartFields.h"
+#include "inventory_posting/PartLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/AmountBox.h"

@@ -362,14 +362,15 @@ TEST_F(PrintRoutineTest, AReportWindowsRowsReadAsTheyComeMakeTheSameReport) {
 
 // A listing of 300,000 rows shows its first page while the rest are still being read; closing
 // the viewer then stops the reads rather than waiting for them, the subreport's too, whose
-// grouping of twenty million rows gives no row before it has read them all.
+// grouping of a hundred million rows gives no row before it has read them all (a minute or more
+// on either engine, so a close within ten seconds, on a loaded machine too, stopped it).
 TEST_F(PrintRoutineTest, AReportWindowShowsItsFirstPageWhileTheRowsAreStillRead) {
     std::unique_ptr<ReportViewer> viewer = shownViewer();
     PrintJob job = windowJob(*viewer);
     job.sql = kGroupedRows;
     job.params = {300000};
     job.subreports[0].sql = QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000000) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000000) "
         "SELECT 'Head ' || CAST(i % 10 AS VARCHAR(10)) AS Head, SUM(i) AS Amount FROM n GROUP BY i "
         "% 10");
     job.subreports[0].params = {};
@@ -384,7 +385,7 @@ TEST_F(PrintRoutineTest, AReportWindowShowsItsFirstPageWhileTheRowsAreStillRead)
     QElapsedTimer closing;
     closing.start();
     viewer.reset();
-    EXPECT_LT(closing.elapsed(), 2000);
+    EXPECT_LT(closing.elapsed(), 10000);
 }
 
 // Inside a transaction another connection would not see what the transaction wrote: the rows are
