@@ -108,14 +108,7 @@ void PanelBillForm::declareFields() {
     // The session of the bill shown; a new bill's is written by the pattern.
     setFields({frame::Field::shown(QStringLiteral("SessionID"), dbc_Session, FieldKind::Lookup)});
     setKeptOnClear({dbc_Session});
-    declare({{.input = Input::Lookup,
-              .name = "dbc_Shift",
-              .column = "ShiftID",
-              .caption = "Shift",
-              .cell = up,
-              .save = FieldKind::LookupOrZero,
-              .kept = true,
-              .lookup = {.entry = Lookup::Shifts}},
+    declare({frame::KeptShiftField({}, QStringLiteral("Shift"), up),
              {.input = Input::Date,
               .name = "dtp_DischargeDate",
               .column = "DischargeDate",

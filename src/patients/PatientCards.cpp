@@ -114,14 +114,7 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent)
                                 .kept = true,
                                 .lookup = {.entry = entry}};
     };
-    declare({{.input = Input::Lookup,
-              .name = "dbc_Shift",
-              .into = &dbc_Shift,
-              .column = "ShiftID",
-              .cell = placed,
-              .save = FieldKind::LookupOrZero,
-              .kept = true,
-              .lookup = {.entry = Lookup::Shifts}}});
+    declare({frame::KeptShiftField(&dbc_Shift, {}, placed)});
     // A registered patient, by number or by name, shown from the patient register.
     patient_ = new PatientBlock(this, *this, {.newEntryBox = false});
     frame::FieldSpec doctor{.input = Input::Lookup,

@@ -64,14 +64,7 @@ frm_PatientsTreatmentInfo::frm_PatientsTreatmentInfo(QWidget* parent)
                                 .kept = QLatin1String(column) != QLatin1String("Remarks"),
                                 .lines = 2};
     };
-    declare({{.input = Input::Lookup,
-              .name = "dbc_Shift",
-              .into = &dbc_Shift,
-              .column = "ShiftID",
-              .cell = placed,
-              .save = FieldKind::LookupOrZero,
-              .kept = true,
-              .lookup = {.entry = Lookup::Shifts}}});
+    declare({frame::KeptShiftField(&dbc_Shift, {}, placed)});
     // A registered patient, by number or by name; his details are typed here and written back.
     patient_ = new patients::PatientBlock(this, *this, {.newEntryBox = false, .editable = true});
     declare({{.input = Input::Lookup,
