@@ -444,9 +444,7 @@ std::optional<report::PrintJob> frm_PatientsAdmitInfo::printJob() {
         return report::ReportLibrary::instance().open(QStringLiteral("AdmitVoucher"));
     };
     job.title = QStringLiteral("Patient Admit Voucher");
-    job.parameters = {gCompanyName,
-                      QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
-                      gLetterHeadFooter};
+    job.parameters = asOnDateParameters();
     job.refuseEmpty = false;
     job.zoomPercent = 100;
     return job;

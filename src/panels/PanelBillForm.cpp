@@ -535,9 +535,7 @@ std::optional<report::PrintJob> PanelBillForm::printJob() {
     };
     job.title =
         journal ? QStringLiteral("Panel Journal Voucher") : QStringLiteral("Bank Journal Voucher");
-    job.parameters = {gCompanyName,
-                      QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
-                      gLetterHeadFooter};
+    job.parameters = asOnDateParameters();
     job.zoomPercent = 120;
     return job;
 }

@@ -262,9 +262,7 @@ std::optional<report::PrintJob> PatientCardForm::printJob() {
     };
     job.title =
         birth ? QStringLiteral("BIRTH CARD INFORMATION") : QStringLiteral("DEATH CARD INFORMATION");
-    job.parameters = {gCompanyName,
-                      QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
-                      gLetterHeadFooter};
+    job.parameters = asOnDateParameters();
     job.zoomPercent = 120;
     job.refuseEmpty = false;
     return job;

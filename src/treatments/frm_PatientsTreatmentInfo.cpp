@@ -1,6 +1,5 @@
 #include "treatments/frm_PatientsTreatmentInfo.h"
 
-#include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
@@ -143,9 +142,7 @@ std::optional<report::PrintJob> frm_PatientsTreatmentInfo::printJob() {
         return report::ReportLibrary::instance().open(QStringLiteral("TreatmentVoucher"));
     };
     job.title = QStringLiteral("Patient Treatment Voucher");
-    job.parameters = {gCompanyName,
-                      QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
-                      gLetterHeadFooter};
+    job.parameters = asOnDateParameters();
     job.zoomPercent = 100;
     return job;
 }
