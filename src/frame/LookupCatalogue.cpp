@@ -75,13 +75,6 @@ LookupRows entry(Lookup which) {
     case Lookup::Rooms:
         return rows("SELECT RoomID, RoomTitle FROM gen_RoomInfo WHERE Discontinue = 0", "RoomID",
                     "RoomTitle", " ORDER BY RoomTitle");
-    case Lookup::VacantRooms:
-        // An open admission without a room must not hide every room (NOT IN over a NULL).
-        return rows(
-            "SELECT RoomID, RoomTitle FROM gen_RoomInfo WHERE Discontinue = 0 AND RoomID NOT IN "
-            "(SELECT RoomID FROM data_PatientAdmitInfo WHERE DischargeDate IS NULL AND RoomID IS "
-            "NOT NULL)",
-            "RoomID", "RoomTitle", " ORDER BY RoomTitle");
     case Lookup::OccupiedRooms:
         return rows("SELECT RoomID, RoomTitle FROM gen_RoomInfo WHERE RoomID IN "
                     "(SELECT RoomID FROM data_PatientAdmitInfo WHERE DischargeDate IS NULL)",

@@ -45,7 +45,6 @@ enum class Lookup {
     FilmSizes,      // X-ray film sizes (Groups of type 3), by key
     PanelLetters,   // panel bill letters (Groups of type 4), by key
     Rooms,          // rooms in use, by title (narrowed by their group: "GID")
-    VacantRooms,    // rooms in use that no open admission holds
     OccupiedRooms,  // rooms an open admission holds
     Packages,       // treatment packages in use, by name; the first chosen
     Charges,        // charges (operative procedures) in use, by title

@@ -5,6 +5,7 @@
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -195,14 +196,14 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
         text("txt_NICNo", 20, "NICNO", "NIC No :", kPartyIdentityCard),
         text("txt_Email", 30, "Email", "Email Add :", kPartyEmail)};
     if (kind.doctorShare)
-        fields << frame::FieldSpec{.input = Input::Number,
+        fields << frame::FieldSpec{.input = Input::Amount,
                                    .name = "txt_DrPercent",
                                    .into = &txt_DrPercent,
                                    .length = 20,
                                    .column = "DrPercent",
                                    .caption = "Dr. Percent :",
                                    .cell = {.group = 1},
-                                   .save = frame::FieldKind::Text}
+                                   .decimals = -1}
                // A visit account no longer listed shows as none; unless the user chooses another it
                // stays.
                << frame::FieldSpec{.input = Input::Lookup,
@@ -304,11 +305,6 @@ void PartyWindow::showRecord(const db::RecordSet& record) {
     const QVariant hired = record.value(QStringLiteral("HireDate"));
     if (!hired.isNull())
         dtp_Date->setDate(db::toDate(hired));
-    if (txt_DrPercent) {
-        const QVariant percent = record.value(QStringLiteral("DrPercent"));
-        txt_DrPercent->setText(percent.isNull() ? QString()
-                                                : QString::number(percent.toDouble(), 'g', 15));
-    }
 }
 
 void PartyWindow::clearRecord() {
@@ -354,8 +350,8 @@ QList<frame::Check> PartyWindow::saveChecks() {
              },
              kNoFreeAccountNo, nullptr, kSaveValidation},
             Check::RequiredFields,
-            {!txt_DrPercent || ui::leadingNumber(txt_DrPercent->text()) <= 100, kDrPercentTooHigh,
-             txt_DrPercent, kSaveValidation},
+            {!txt_DrPercent || txt_DrPercent->value() <= 100, kDrPercentTooHigh, txt_DrPercent,
+             kSaveValidation},
             {[=, this, &c] {
                  return !adding || !PartyCodeExists(c, ui::leadingWhole(txt_Code->text()));
              },
@@ -418,7 +414,7 @@ PartyEntry PartyWindow::entry() const {
     p.showIn = int(key("ShowIn"));
     if (kind_.doctorShare) {
         p.doctorShare = true;
-        p.drPercent = ui::leadingNumber(text("DrPercent"));
+        p.drPercent = v.value(QStringLiteral("DrPercent")).toDouble();
         p.drVisitAccount = key("DrVisitAccount");
     }
     return p;

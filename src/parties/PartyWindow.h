@@ -8,8 +8,9 @@ class QComboBox;
 class QLineEdit;
 
 namespace ui {
+class AmountBox;
 class DateBox;
-}
+} // namespace ui
 
 namespace parties {
 
@@ -46,7 +47,7 @@ public:
     QLineEdit* txt_Title = nullptr;
     ui::DateBox* dtp_Date = nullptr;
     QComboBox* dbc_Business = nullptr;
-    QLineEdit* txt_DrPercent = nullptr; // payable parties only
+    ui::AmountBox* txt_DrPercent = nullptr; // payable parties only
 
 protected:
     db::Statement baseStatement() const override;

@@ -11,6 +11,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
@@ -32,6 +33,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -41,6 +43,11 @@ const QString kAccountTitleSuffix = QStringLiteral("Title");
 // A numeric box read as a whole number, halves going to the even number.
 double wholeNumber(const QString& text) {
     return db::roundWhole(ui::leadingNumber(text));
+}
+
+// A whole-number setting's amount box, read as a whole number, halves going to the even number.
+double wholeValue(QWidget* box) {
+    return db::roundWhole(static_cast<ui::AmountBox*>(box)->value());
 }
 
 // A stored number shown in a box: whole numbers without a decimal part.
@@ -284,19 +291,19 @@ void frm_ApplicationConfiguration::buildSystemTab() {
     dbc_NetCashBusinessUnit = ui::make<ui::DataCombo>(Frame1, "dbc_NetCashBusinessUnit");
 
     txt_BackupAlias = makeBox(Frame1, "txt_BackupAlias", 20);
-    txt_LabReportTopMargin = makeBox(Frame1, "txt_LabReportTopMargin", 20);
-    txt_LabReportBotttomMargin = makeBox(Frame1, "txt_LabReportBotttomMargin", 20);
+    // The whole-number settings are amount boxes taking any decimals typed; the setting keeps
+    // the whole number nearest.
+    txt_LabReportTopMargin = ui::makeAmount(Frame1, "txt_LabReportTopMargin", 20, -1);
+    txt_LabReportBotttomMargin = ui::makeAmount(Frame1, "txt_LabReportBotttomMargin", 20, -1);
     txt_PharmacyReceiptIDs = makeBox(Frame1, "txt_PharmacyReceiptIDs", 20);
     txt_CompanyPrefix = makeBox(Frame1, "txt_CompanyPrefix", 10);
     txt_ReportSign = makeBox(Frame1, "txt_ReportSign", 10);
-    txt_AdmissionFee = makeBox(Frame1, "txt_AdmissionFee", 20);
+    txt_AdmissionFee = ui::makeAmount(Frame1, "txt_AdmissionFee", 20, -1);
     txt_ReportValid = makeBox(Frame1, "txt_ReportValid", 100);
     txt_ReportSign->setText(QStringLiteral("Signature"));
     txt_ReportValid->setText(
         QStringLiteral("* Electronically Verified Reports. Not Valid for any Court of Law. *"));
     txt_CompanyPrefix->setText(QStringLiteral("KLV"));
-    for (QLineEdit* box : {txt_AdmissionFee, txt_LabReportTopMargin, txt_LabReportBotttomMargin})
-        ui::NumericKeyFilter(box);
 
     auto* margins = new QWidget(Frame1);
     auto* marginsLayout = new QHBoxLayout(margins);
@@ -541,9 +548,9 @@ void frm_ApplicationConfiguration::trackChanges() {
         connect(list, &QComboBox::currentIndexChanged, this, changed);
     for (ui::DataCombo* combo : {dbc_NetCashParty, dbc_NetCashBusinessUnit})
         connect(combo, &ui::DataCombo::choiceChanged, this, changed);
-    for (QLineEdit* box :
-         {txt_BackupAlias, txt_PharmacyReceiptIDs, txt_CompanyPrefix, txt_ReportSign,
-          txt_ReportValid, txt_AdmissionFee, txt_LabReportTopMargin, txt_LabReportBotttomMargin})
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{
+             txt_BackupAlias, txt_PharmacyReceiptIDs, txt_CompanyPrefix, txt_ReportSign,
+             txt_ReportValid, txt_AdmissionFee, txt_LabReportTopMargin, txt_LabReportBotttomMargin})
         connect(box, &QLineEdit::textChanged, this, changed);
     for (QCheckBox* c : flags_)
         connect(c, &QCheckBox::toggled, this, changed);
@@ -612,7 +619,7 @@ QVariant frm_ApplicationConfiguration::storedValue(const Setting& s, bool insert
         return n > 0 ? QVariant(static_cast<qint64>(n)) : QVariant();
     }
     case Kind::WholeNumber: {
-        const double n = wholeNumber(static_cast<QLineEdit*>(s.control)->text());
+        const double n = wholeValue(s.control);
         if (n > 0)
             return static_cast<qint64>(n);
         return inserting ? QVariant() : QVariant(0);
@@ -677,9 +684,16 @@ void frm_ApplicationConfiguration::showValue(const Setting& s, const QVariant& v
         break;
     }
     case Kind::AccountNo:
-    case Kind::WholeNumber:
         static_cast<QLineEdit*>(s.control)->setText(v.isNull() ? QString() : numberText(v));
         break;
+    case Kind::WholeNumber: {
+        auto* box = static_cast<ui::AmountBox*>(s.control);
+        if (v.isNull())
+            box->clearValue();
+        else
+            box->setValue(v.toDouble());
+        break;
+    }
     }
 }
 
@@ -740,8 +754,7 @@ bool frm_ApplicationConfiguration::validate() {
 
     for (const Setting& s : settings_) {
         if (s.kind == Kind::WholeNumber) {
-            if (wholeNumber(static_cast<QLineEdit*>(s.control)->text()) >
-                std::numeric_limits<qint32>::max()) {
+            if (wholeValue(s.control) > std::numeric_limits<qint32>::max()) {
                 refuse(s.control, QStringLiteral("The %1 is too large.").arg(s.caption));
                 return false;
             }

@@ -13,8 +13,9 @@ class QPushButton;
 class QTabWidget;
 
 namespace ui {
+class AmountBox;
 class DataCombo;
-}
+} // namespace ui
 
 // The system-wide settings: the one row of gen_AppConfig on two tabs, the switches, variant
 // windows, print styles and laboratory texts on the first, the posting accounts on the second.
@@ -63,12 +64,12 @@ public:
     ui::DataCombo* dbc_NetCashParty = nullptr;
     ui::DataCombo* dbc_NetCashBusinessUnit = nullptr;
     QLineEdit* txt_BackupAlias = nullptr;
-    QLineEdit* txt_LabReportTopMargin = nullptr;
-    QLineEdit* txt_LabReportBotttomMargin = nullptr;
+    ui::AmountBox* txt_LabReportTopMargin = nullptr;
+    ui::AmountBox* txt_LabReportBotttomMargin = nullptr;
     QLineEdit* txt_PharmacyReceiptIDs = nullptr;
     QLineEdit* txt_CompanyPrefix = nullptr;
     QLineEdit* txt_ReportSign = nullptr;
-    QLineEdit* txt_AdmissionFee = nullptr;
+    ui::AmountBox* txt_AdmissionFee = nullptr;
     QLineEdit* txt_ReportValid = nullptr;
     QCheckBox* chk_ShowBUTitle = nullptr;
     QCheckBox* chk_AutoPrint = nullptr;

@@ -10,6 +10,7 @@
 #include "parties/PartyRecords.h"
 #include "parties/PartyWindow.h"
 #include "parties/Registration.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "search/frm_SearchWindowProducts.h"

@@ -5,6 +5,7 @@
 
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "setup/frm_ApplicationConfiguration.h"
 
