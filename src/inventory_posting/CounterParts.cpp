@@ -5,13 +5,13 @@
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "inventory_posting/DocumentFill.h"
-#include "inventory_posting/InventoryDocumentForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 
@@ -93,7 +93,6 @@ public:
         connect(button_, &QPushButton::clicked, this, [this] { Fill(); });
         window->addGroup(this);
     }
-    QPushButton* button() const { return button_; }
     void Fill() {
         if (!packages_->hasChoice()) {
             ui::msgInformation(QStringLiteral("Please Select a Valid Package Name"));
@@ -144,8 +143,6 @@ public:
         connect(button_, &QPushButton::clicked, this, [this] { Import(); });
         window->addGroup(this);
     }
-    QLineEdit* box() const { return box_; }
-    QPushButton* button() const { return button_; }
     void enable(bool entering, bool adding) override {
         Q_UNUSED(entering);
         Q_UNUSED(adding);
@@ -224,63 +221,57 @@ void ChangeDue::enable(bool entering, bool adding) {
     box_->setEnabled(true);
 }
 
-CounterFields::CounterFields(InventoryDocumentForm& window, DocumentFill& fill)
-    : w_(window), fill_(fill) {}
+CounterFields::CounterFields(PartFields& fields, DocumentFill& fill)
+    : fields_(fields), fill_(fill) {}
 
 void CounterFields::addPatient(bool balance, bool keptWithoutId, const QString& withoutPatient) {
-    w_.declare({{.input = frame::Input::Number,
-                 .name = "txt_PID",
-                 .into = &w_.txt_PID,
-                 .column = "CustomerName",
-                 .caption = "ID.#",
-                 .cell = {.elsewhere = true},
-                 .enterTo = "txt_ProductCode",
-                 .save = frame::FieldKind::Text}});
-    w_.txt_PID->setAlignment(Qt::AlignCenter);
-    ui::ShowsWhole(w_.txt_PID, QStringLiteral("9999999"));
-    if (balance) {
-        w_.lbl_PtBalance = new QLabel(QStringLiteral("Balance"), &w_);
-        w_.lbl_PtBalance->setObjectName(QStringLiteral("lbl_PtBalance"));
-    }
+    QLineEdit* id = nullptr;
+    fields_.declare({{.input = frame::Input::Number,
+                      .name = "txt_PID",
+                      .into = &id,
+                      .column = "CustomerName",
+                      .caption = "ID.#",
+                      .cell = {.elsewhere = true},
+                      .enterTo = "txt_ProductCode",
+                      .save = frame::FieldKind::Text}});
+    id->setAlignment(Qt::AlignCenter);
+    ui::ShowsWhole(id, QStringLiteral("9999999"));
+    QLabel* shown =
+        balance ? ui::make<QLabel>(fields_.owner(), "lbl_PtBalance", QStringLiteral("Balance"))
+                : nullptr;
     patient_ = new PatientBox(
-        w_.txt_PID, w_.txt_CustomerName, w_.lbl_PtBalance, [w = &w_] { return w->txt_ProductCode; },
-        keptWithoutId);
+        id, fields_.field<QLineEdit>("txt_CustomerName"), shown,
+        [f = &fields_] { return f->find("txt_ProductCode"); }, keptWithoutId);
     if (!withoutPatient.isEmpty())
         patient_->setBalanceWithoutPatient(withoutPatient);
 }
 
 void CounterFields::addPackages(bool whileBrowsing) {
-    w_.declare({{.input = frame::Input::Lookup,
-                 .name = "dbc_Package",
-                 .into = &w_.dbc_Package,
-                 .column = "PackageID",
-                 .caption = "Package Name",
-                 .cell = {.elsewhere = true},
-                 .save = frame::FieldKind::Lookup,
-                 .lookup = {.entry = frame::Lookup::Packages, .listed = false},
-                 .start = frame::LookupField::Start::FirstRow}});
-    w_.cmd_Package =
-        (new PackageFill(
-             &w_, w_.dbc_Package,
-             [fill = &fill_](const db::RecordSet& rows) { fill->fillFromPackage(rows); },
-             whileBrowsing))
-            ->button();
+    ui::DataCombo* packages = nullptr;
+    fields_.declare({{.input = frame::Input::Lookup,
+                      .name = "dbc_Package",
+                      .into = &packages,
+                      .column = "PackageID",
+                      .caption = "Package Name",
+                      .cell = {.elsewhere = true},
+                      .save = frame::FieldKind::Lookup,
+                      .lookup = {.entry = frame::Lookup::Packages, .listed = false},
+                      .start = frame::LookupField::Start::FirstRow}});
+    new PackageFill(
+        fields_.owner(), packages,
+        [fill = &fill_](const db::RecordSet& rows) { fill->fillFromPackage(rows); }, whileBrowsing);
 }
 
 void CounterFields::addPendingImport() {
-    auto* pending = new PendingImport(
-        &w_, [w = &w_] { return w->sessionId(); },
+    new PendingImport(
+        fields_.owner(), [f = &fields_] { return f->sessionId(); },
         [fill = &fill_](db::Connection& c, qint64 salesId) {
             return fill->fillFromPending(c, salesId);
         });
-    w_.txt_PVNo = pending->box();
-    w_.Cmd_Pending = pending->button();
 }
 
 void CounterFields::addChangeDue() {
-    change_ = new ChangeDue(&w_, w_.field<ui::AmountBox>("txt_NetAmount"));
-    w_.txt_CashRecbyCustomer = change_->box();
-    w_.lbl_Balance = change_->label();
+    change_ = new ChangeDue(fields_.owner(), fields_.field<ui::AmountBox>("txt_NetAmount"));
 }
 
 frame::Row CounterFields::changeDueCells() const {

@@ -2,25 +2,24 @@
 
 #include "frame/FieldGroup.h"
 #include "frame/FormLayout.h"
+#include "inventory_posting/PartFields.h"
+#include "platform/ui/AmountBox.h"
+#include "platform/ui/DataCombo.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QObject>
+#include <QPushButton>
 #include <QString>
 
 #include <functional>
 
 class DataForm;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace db {
 class Connection;
 class RecordSet;
 } // namespace db
-namespace ui {
-class AmountBox;
-class DataCombo;
-} // namespace ui
 
 // The pieces the counter documents share (the pending sale invoice, the net cash sale counter,
 // the sales return): the patient's id box, a package's products as the lines, and the change due
@@ -28,8 +27,6 @@ class DataCombo;
 namespace inventory_posting {
 
 class DocumentFill;
-class InventoryDocumentForm;
-struct InventoryKind;
 
 // The patient's id box "ID.#": every change shows the patient's name in `name` (empty for an id
 // no patient has) and, when `balance` is given, his medicine balance of the current stay; F1, or
@@ -109,7 +106,8 @@ private:
 // Added after the totals: the change due follows the net.
 class CounterFields {
 public:
-    CounterFields(InventoryDocumentForm& window, DocumentFill& fill);
+    // The fields among the window's `fields`, filling the lines through `fill`.
+    CounterFields(PartFields& fields, DocumentFill& fill);
 
     // The patient's id box "ID.#" (PatientBox), stored as the document's CustomerName; with
     // `balance` his medicine balance beside it (lbl_PtBalance), `withoutPatient` shown for no id.
@@ -123,12 +121,22 @@ public:
     void addChangeDue();
     // The patient's id box; none for a kind without one.
     PatientBox* patient() const { return patient_; }
+    // The pieces added, each none where the kind has not added it: the patient's id and his
+    // balance, the package list and its button, the pending invoice's number and its button, the
+    // change due.
+    QLineEdit* patientId() const { return fields_.find<QLineEdit>("txt_PID"); }
+    QLabel* patientBalance() const { return fields_.find<QLabel>("lbl_PtBalance"); }
+    ui::DataCombo* package() const { return fields_.find<ui::DataCombo>("dbc_Package"); }
+    QPushButton* packageButton() const { return fields_.find<QPushButton>("cmd_Package"); }
+    QLineEdit* pendingNumber() const { return fields_.find<QLineEdit>("txt_PVNo"); }
+    QPushButton* pendingButton() const { return fields_.find<QPushButton>("Cmd_Pending"); }
+    ChangeDue* changeDue() const { return change_; }
     // The change due's cells, after the totals: the cash handed over and the change; none
     // without the change due.
     frame::Row changeDueCells() const;
 
 private:
-    InventoryDocumentForm& w_;
+    PartFields& fields_;
     DocumentFill& fill_;
     PatientBox* patient_ = nullptr;
     ChangeDue* change_ = nullptr;

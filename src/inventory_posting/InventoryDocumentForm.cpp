@@ -102,11 +102,11 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryDesign& design
 InventoryDocumentForm::InventoryDocumentForm(std::unique_ptr<const InventoryDesign> design,
                                              QWidget* parent)
     : DocumentForm(optionsOf(*design), parent), design_(std::move(design)), kind_(design_->kind()),
-      header_(std::make_unique<InventoryHeader>(*this)),
-      line_(std::make_unique<ProductLineEntry>(*this)),
+      header_(std::make_unique<InventoryHeader>(fields_, *design_)),
+      line_(std::make_unique<ProductLineEntry>(fields_, lines_, *design_)),
       totals_(std::make_unique<InventoryTotals>(fields_, *design_, *header_)),
       fill_(std::make_unique<DocumentFill>(fields_, lines_, kind_, *header_)),
-      counter_(std::make_unique<CounterFields>(*this, *fill_)) {
+      counter_(std::make_unique<CounterFields>(fields_, *fill_)) {
     setObjectName(kind_.windowName);
     setWindowTitle(kind_.caption);
     frame::setDesktopBackground(this, kind_.picture);
@@ -134,6 +134,31 @@ void InventoryDocumentForm::declareFields() {
     design_->declare({*header_, *line_, *totals_, *counter_});
     // A typed amount sets the rate.
     line_->followTypedAmount();
+    // The parts' controls, as the kinds and the tests reach them.
+    txt_CustomerName = header_->customerName();
+    txt_Remarks = header_->remarks();
+    txt_SVNo = header_->fillNumber();
+    txt_PartyCode = party() ? party()->box() : nullptr;
+    dbc_Party = party() ? party()->combo() : nullptr;
+    const blocks::CodeBlock* product = line_->product();
+    txt_ProductCode = product->box();
+    dbc_Product = product->combo();
+    lbl_StockQty = product->caption();
+    txt_DetailRemarks = line_->remarks();
+    dtp_Expiry = line_->expiry();
+    txt_Quantity = line_->quantity();
+    txt_rate = line_->rateBoxes().value(0);
+    txt_Amount = line_->amount();
+    txt_PID = counter_->patientId();
+    lbl_PtBalance = counter_->patientBalance();
+    dbc_Package = counter_->package();
+    cmd_Package = counter_->packageButton();
+    txt_PVNo = counter_->pendingNumber();
+    Cmd_Pending = counter_->pendingButton();
+    const ChangeDue* change = counter_->changeDue();
+    txt_CashRecbyCustomer = change ? change->box() : nullptr;
+    // A counter's lbl_Balance is the change due, not the party's balance.
+    lbl_Balance = change ? change->label() : party() ? party()->caption() : nullptr;
 }
 
 void InventoryDocumentForm::describeWindow() {
@@ -237,8 +262,7 @@ double InventoryDocumentForm::GetAvailableStock(qint64 productId) const {
     return line_->GetAvailableStock(productId);
 }
 
-// ---- filling from another document
-// ---------------------------------------------------------------
+// ---- filling from another document ------------------------------------------------------------
 
 void InventoryDocumentForm::FillFromDocument() {
     fill_->FillFromDocument();

@@ -127,11 +127,6 @@ protected:
     bool closeHandled() override;
 
 private:
-    // The parts of the design, each reaching the window's fields and the pattern's steps.
-    friend class CounterFields;
-    friend class InventoryHeader;
-    friend class ProductLineEntry;
-
     // The window's declared fields as the design's parts take them.
     class Fields : public PartFields {
     public:
@@ -145,6 +140,10 @@ private:
         bool guarded(const QString& action, const std::function<void()>& work) override {
             return w_.guarded(action, work);
         }
+        DataForm* owner() const override { return &w_; }
+        qint64 sessionId() const override { return w_.sessionId(); }
+        qint64 currentKey() const override { return w_.currentKey(); }
+        void proposeRemarksIn(QWidget* box) override { w_.proposeRemarksIn(box); }
 
     protected:
         QWidget* control(const char* name) const override { return w_.field<QWidget>(name); }
@@ -162,6 +161,9 @@ private:
         frame::LineModel& model() const override { return *w_.lines(); }
         void add(frame::Line line) override { w_.addLine(std::move(line)); }
         void remove(int line) override { w_.deleteLine(line); }
+        void setEntries(QList<frame::LineEntry> e) override { w_.setLineEntries(std::move(e)); }
+        void addEntry() override { w_.AddEntry(); }
+        void takeBack(int line) override { w_.takeLineBack(line); }
 
     private:
         InventoryDocumentForm& w_;

@@ -3,11 +3,9 @@
 #include "blocks/CodeBlock.h"
 #include "frame/Settings.h"
 #include "inventory_posting/InventoryDesign.h"
-#include "inventory_posting/InventoryDocumentForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace inventory_posting {
 
@@ -51,8 +49,8 @@ void addPartyCondition(db::Statement& s, const InventoryDesign& design) {
           {design.cashPartyId()});
 }
 
-InventoryHeader::InventoryHeader(InventoryDocumentForm& window)
-    : w_(window), design_(window.design()), kind_(window.kind()) {}
+InventoryHeader::InventoryHeader(PartFields& fields, const InventoryDesign& design)
+    : fields_(fields), design_(design), kind_(design.kind()) {}
 
 void InventoryHeader::declare(bool withParty) {
     using frame::FieldKind;
@@ -60,23 +58,21 @@ void InventoryHeader::declare(bool withParty) {
     const frame::Place elsewhere{.elsewhere = true};
     if (withParty)
         declareParty();
-    w_.declare({{.name = "txt_Remarks",
-                 .into = &w_.txt_Remarks,
-                 .length = 100,
-                 .column = "Remarks",
-                 .caption = "Remarks",
-                 .cell = elsewhere,
-                 .save = FieldKind::Text}});
-    w_.proposeRemarksIn(w_.txt_Remarks);
+    fields_.declare({{.name = "txt_Remarks",
+                      .length = 100,
+                      .column = "Remarks",
+                      .caption = "Remarks",
+                      .cell = elsewhere,
+                      .save = FieldKind::Text}});
+    fields_.proposeRemarksIn(remarks());
     // The number to fill from stays through a clear unless the kind empties it (clearRecord);
     // New empties it.
     if (!kind_.fillsFrom.isEmpty())
-        w_.declare({{.input = design_.fillNumberDigitsOnly() ? Input::Number : Input::Line,
-                     .name = "txt_SVNo",
-                     .into = &w_.txt_SVNo,
-                     .length = 10,
-                     .cell = elsewhere,
-                     .kept = true}});
+        fields_.declare({{.input = design_.fillNumberDigitsOnly() ? Input::Number : Input::Line,
+                          .name = "txt_SVNo",
+                          .length = 10,
+                          .cell = elsewhere,
+                          .kept = true}});
 }
 
 void InventoryHeader::declareParty() {
@@ -85,26 +81,24 @@ void InventoryHeader::declareParty() {
     // With the patient's id box the name is his, looked up, and the id is what is stored.
     using Customer = InventoryDesign::Customer;
     if (design_.customer() != Customer::Typed)
-        w_.declare(
+        fields_.declare(
             {{.name = "txt_CustomerName",
-              .into = &w_.txt_CustomerName,
               .length = 100,
               .caption = kind_.customerCaption,
               .cell = elsewhere,
               .role = design_.customer() == Customer::PatientOrTyped ? frame::Role::Entered
                                                                      : frame::Role::Computed}});
     else
-        w_.declare({{.name = "txt_CustomerName",
-                     .into = &w_.txt_CustomerName,
-                     .length = 100,
-                     .column = "CustomerName",
-                     .caption = kind_.customerCaption,
-                     .cell = elsewhere,
-                     .save = FieldKind::Text}});
+        fields_.declare({{.name = "txt_CustomerName",
+                          .length = 100,
+                          .column = "CustomerName",
+                          .caption = kind_.customerCaption,
+                          .cell = elsewhere,
+                          .save = FieldKind::Text}});
     // The customer by code, list or F1; the balance of a party picked in the combo.
     using Figure = InventoryDesign::PartyFigure;
     party_ = new blocks::CodeBlock(
-        &w_,
+        fields_.owner(),
         blocks::Parties({.box = "txt_PartyCode",
                          .combo = "dbc_Party",
                          // The counter's lbl_Balance is the change due, not the party's balance.
@@ -122,9 +116,8 @@ void InventoryHeader::declareParty() {
                          .figureWhenPicked = true,
                          // On to the field after the party: the customer's name where
                          // it follows, else the remarks.
-                         .next = [w = &w_, toName = design_.customerAfterParty()]() -> QWidget* {
-                             return toName ? static_cast<QWidget*>(w->txt_CustomerName)
-                                           : w->txt_Remarks;
+                         .next = [this, toName = design_.customerAfterParty()]() -> QWidget* {
+                             return toName ? customerName() : remarks();
                          },
                          .column = QStringLiteral("PartyID"),
                          .pick = design_.parties() == Parties::CashPartyOnly
@@ -132,32 +125,30 @@ void InventoryHeader::declareParty() {
                                      : blocks::CodeBlock::Pick::Entering,
                          .missing = kind_.messages.partyMissing,
                          .title = kind_.messages.savingTitle}));
-    w_.txt_PartyCode = party_->box();
-    w_.dbc_Party = party_->combo();
-    w_.lbl_Balance = party_->caption();
 }
 
 frame::Cell InventoryHeader::cell() {
     using frame::Cell;
-    const auto above = [this](const char* name) { return w_.cell(name).above(); };
+    const auto above = [this](const char* name) { return fields_.cell(name).above(); };
     const auto absent = [] { return Cell::space(); };
     HeaderCells cells{.code = party_ ? party_->codeCell(QStringLiteral("Code")).above() : absent(),
                       .party = party_ ? party_->comboCell(QStringLiteral("Party Name")).above()
                                       : absent(),
                       .figure = party_ ? party_->captionCell() : absent(),
-                      .customer = w_.txt_CustomerName ? above("txt_CustomerName") : absent(),
+                      .customer = customerName() ? above("txt_CustomerName") : absent(),
                       .remarks = above("txt_Remarks"),
-                      .remarksBox = w_.txt_Remarks};
-    if (w_.txt_SVNo)
-        cells.fillNumber = Cell(kind_.fillNumberCaption, w_.txt_SVNo).above();
-    if (w_.txt_PID)
+                      .remarksBox = remarks()};
+    if (QLineEdit* number = fillNumber())
+        cells.fillNumber = Cell(kind_.fillNumberCaption, number).above();
+    // The counter kinds' pieces, where the kind's design added them.
+    if (fields_.find("txt_PID"))
         cells.patient << above("txt_PID");
-    if (w_.lbl_PtBalance)
-        cells.patient << Cell::label(w_.lbl_PtBalance);
-    if (w_.dbc_Package)
-        cells.package << above("dbc_Package").span(2) << Cell(w_.cmd_Package);
-    if (w_.txt_PVNo)
-        cells.pending << Cell("Pending #", w_.txt_PVNo).above() << Cell(w_.Cmd_Pending);
+    if (auto* balance = fields_.find<QLabel>("lbl_PtBalance"))
+        cells.patient << Cell::label(balance);
+    if (fields_.find("dbc_Package"))
+        cells.package << above("dbc_Package").span(2) << Cell(fields_.field("cmd_Package"));
+    if (auto* pending = fields_.find("txt_PVNo"))
+        cells.pending << Cell("Pending #", pending).above() << Cell(fields_.field("Cmd_Pending"));
     return design_.header(cells);
 }
 

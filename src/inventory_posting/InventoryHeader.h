@@ -1,7 +1,10 @@
 #pragma once
 
 #include "frame/FormLayout.h"
+#include "inventory_posting/PartFields.h"
 #include "platform/db/Statement.h"
+
+#include <QLineEdit>
 
 namespace blocks {
 class CodeBlock;
@@ -10,7 +13,6 @@ class CodeBlock;
 namespace inventory_posting {
 
 class InventoryDesign;
-class InventoryDocumentForm;
 struct InventoryKind;
 
 // The party condition of the kind's documents, its value bound.
@@ -22,7 +24,8 @@ void addPartyCondition(db::Statement& s, const InventoryDesign& design);
 // kinds' pieces.
 class InventoryHeader {
 public:
-    explicit InventoryHeader(InventoryDocumentForm& window);
+    // The header among the window's `fields`, of the design's kind.
+    InventoryHeader(PartFields& fields, const InventoryDesign& design);
 
     // Declares the header's fields, the party first; a store document has no party.
     void declare(bool withParty);
@@ -30,11 +33,16 @@ public:
     frame::Cell cell();
     // The party block; none for a store document.
     blocks::CodeBlock* party() const { return party_; }
+    // The customer's name (none for a store document), the remarks and the number to fill from
+    // (none for a kind that fills from no document).
+    QLineEdit* customerName() const { return fields_.find<QLineEdit>("txt_CustomerName"); }
+    QLineEdit* remarks() const { return fields_.find<QLineEdit>("txt_Remarks"); }
+    QLineEdit* fillNumber() const { return fields_.find<QLineEdit>("txt_SVNo"); }
 
 private:
     void declareParty();
 
-    InventoryDocumentForm& w_;
+    PartFields& fields_;
     const InventoryDesign& design_;
     const InventoryKind& kind_;
     blocks::CodeBlock* party_ = nullptr;

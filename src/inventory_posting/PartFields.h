@@ -12,12 +12,14 @@
 #include <stdexcept>
 #include <string>
 
+class DataForm;
+
 namespace inventory_posting {
 
 // The window's declared fields as a part of the inventory design uses them: the part declares
-// its own, finds their controls and cells, sets the formulas over them and asks whether a
-// record is being entered, and runs its database work as the window's own steps do. The window
-// answers; the part knows nothing else of it.
+// its own, finds their controls and cells, sets the formulas over them, asks whether a record
+// is being entered, which session and record it is, and runs its database work as the window's
+// own steps do. The window answers; the part knows nothing else of it.
 class PartFields {
 public:
     virtual ~PartFields() = default;
@@ -28,6 +30,13 @@ public:
     virtual bool entering() const = 0;
     // The work with a database error reported as the window reports it; false after one.
     virtual bool guarded(const QString& action, const std::function<void()>& work) = 0;
+    // The window as the frame's blocks and groups join it, the parent of a part's own controls.
+    virtual DataForm* owner() const = 0;
+    // The document's session, and the stored record shown (0 for none).
+    virtual qint64 sessionId() const = 0;
+    virtual qint64 currentKey() const = 0;
+    // New proposes the remarks in this box of the part's.
+    virtual void proposeRemarksIn(QWidget* box) = 0;
 
     // A declared control as the type the part uses it as; a name or type the window has not is
     // a fault of the code (std::logic_error).

@@ -1,10 +1,11 @@
 #include "inventory_posting/ProductLineEntry.h"
 
 #include "blocks/CodeBlock.h"
+#include "frame/DataForm.h"
 #include "frame/Settings.h"
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/InventoryDesign.h"
-#include "inventory_posting/InventoryDocumentForm.h"
+#include "inventory_posting/PartLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -22,8 +24,9 @@
 
 namespace inventory_posting {
 
-ProductLineEntry::ProductLineEntry(InventoryDocumentForm& window)
-    : w_(window), design_(window.design()), kind_(window.kind()) {}
+ProductLineEntry::ProductLineEntry(PartFields& fields, PartLines& lines,
+                                   const InventoryDesign& design)
+    : fields_(fields), lines_(lines), design_(design), kind_(design.kind()) {}
 
 void ProductLineEntry::declare(bool showsStock) {
     using frame::Input;
@@ -31,88 +34,75 @@ void ProductLineEntry::declare(bool showsStock) {
     // The line entry: the product by code, list or F1, with its stock in hand and its price.
     // A line's remark only where the kind's lines carry one.
     if (kind_.remarksTyped())
-        w_.declare({{.name = "txt_DetailRemarks",
-                     .into = &w_.txt_DetailRemarks,
-                     .length = 100,
-                     .cell = elsewhere}});
-    w_.declare({{.input = Input::Amount,
-                 .name = "txt_Quantity",
-                 .into = &quantity_,
-                 .cell = elsewhere,
-                 .decimals = -1}});
-    w_.txt_Quantity = quantity_;
+        fields_.declare({{.name = "txt_DetailRemarks", .length = 100, .cell = elsewhere}});
+    fields_.declare({{.input = Input::Amount,
+                      .name = "txt_Quantity",
+                      .into = &quantity_,
+                      .cell = elsewhere,
+                      .decimals = -1}});
     if (kind_.hasExpiry())
-        w_.declare({{.input = Input::Date,
-                     .name = "dtp_Expiry",
-                     .into = &w_.dtp_Expiry,
-                     .cell = elsewhere}});
+        fields_.declare({{.input = Input::Date, .name = "dtp_Expiry", .cell = elsewhere}});
     for (const RateBox& rate : kind_.rateBoxes) {
         ui::AmountBox* box = nullptr;
-        w_.declare({{.input = Input::Amount,
-                     .name = rate.name,
-                     .into = &box,
-                     .cell = elsewhere,
-                     .decimals = -1}});
+        fields_.declare({{.input = Input::Amount,
+                          .name = rate.name,
+                          .into = &box,
+                          .cell = elsewhere,
+                          .decimals = -1}});
         rateBoxes_ << box;
     }
     // The quantity and the rates take five and eight typed characters; a product's price, a
     // rate worked out from a typed amount and a line taken back stay whole.
-    ui::TypingLimit(w_.txt_Quantity, 5);
+    ui::TypingLimit(quantity_, 5);
     for (ui::AmountBox* rate : rateBoxes_)
         ui::TypingLimit(rate, 8);
-    w_.txt_rate = rateBoxes_.value(0);
-    w_.declare({{.input = Input::Amount,
-                 .name = "txt_Amount",
-                 .into = &amount_,
-                 .cell = elsewhere,
-                 .role = frame::Role::ShowOnly,
-                 .decimals = -1}});
-    w_.txt_Amount = amount_;
+    fields_.declare({{.input = Input::Amount,
+                      .name = "txt_Amount",
+                      .into = &amount_,
+                      .cell = elsewhere,
+                      .role = frame::Role::ShowOnly,
+                      .decimals = -1}});
     product_ = new blocks::CodeBlock(
-        &w_,
+        fields_.owner(),
         blocks::Products({.box = "txt_ProductCode",
                           .combo = "dbc_Product",
                           .caption = showsStock ? "lbl_StockQty" : nullptr,
                           .captionText = QStringLiteral("Stock"),
                           .codeLength = 6,
-                          .next = w_.txt_DetailRemarks ? w_.txt_DetailRemarks : w_.txt_Quantity,
+                          .next = remarks() ? static_cast<QWidget*>(remarks()) : quantity_,
                           .missing = kind_.messages.productMissing,
                           .icon = ui::MessageIcon::Critical}));
-    w_.txt_ProductCode = product_->box();
-    w_.dbc_Product = product_->combo();
-    w_.lbl_StockQty = product_->caption();
+    ui::DataCombo* combo = product_->combo();
     // A product's title runs longer than a person's name: the combo shows one of 36 characters.
-    w_.dbc_Product->setLeastWidth(
-        w_.dbc_Product->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('n'))) +
-        w_.dbc_Product->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w_.dbc_Product) +
-        16);
+    combo->setLeastWidth(combo->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('n'))) +
+                         combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo) +
+                         16);
     // The entry row's boxes show a long remark and the largest line figures whole.
-    if (w_.txt_DetailRemarks)
-        ui::ShowsWhole(w_.txt_DetailRemarks, kind_.detailRemarksSample);
-    ui::ShowsWhole(w_.txt_ProductCode, QStringLiteral("999999"));
-    ui::ShowsWhole(w_.txt_Quantity, QStringLiteral("99999"));
+    if (remarks())
+        ui::ShowsWhole(remarks(), kind_.detailRemarksSample);
+    ui::ShowsWhole(product_->box(), QStringLiteral("999999"));
+    ui::ShowsWhole(quantity_, QStringLiteral("99999"));
     for (ui::AmountBox* rate : rateBoxes_)
         ui::ShowsWhole(rate, kind_.rateSample);
-    ui::ShowsWhole(w_.txt_Amount, QStringLiteral("9999999.99"));
-    connect(w_.dbc_Product, &ui::DataCombo::choiceChanged, this, [this] { productChosen(); });
-    connect(w_.txt_Quantity, &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
-    connect(w_.txt_rate, &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
+    ui::ShowsWhole(amount_, QStringLiteral("9999999.99"));
+    connect(combo, &ui::DataCombo::choiceChanged, this, [this] { productChosen(); });
+    connect(quantity_, &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
+    connect(rateBoxes_.value(0), &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
 
     QList<frame::LineEntry> entries = product_->entries(
         QStringLiteral("ProductID"), QStringLiteral("ProductTitle"), QStringLiteral("ProductCode"));
     if (kind_.remarksTyped())
+        entries << frame::LineEntry{.column = "Remarks", .field = remarks(), .marksBusy = false};
+    if (expiry()) {
         entries << frame::LineEntry{
-            .column = "Remarks", .field = w_.txt_DetailRemarks, .marksBusy = false};
-    if (w_.dtp_Expiry) {
-        entries << frame::LineEntry{
-            .column = "ExpiryDate", .field = w_.dtp_Expiry, .kept = true, .marksBusy = false};
+            .column = "ExpiryDate", .field = expiry(), .kept = true, .marksBusy = false};
         startExpiry();
     }
-    entries << frame::LineEntry{.column = "Quantity", .field = w_.txt_Quantity};
+    entries << frame::LineEntry{.column = "Quantity", .field = quantity_};
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
         entries << frame::LineEntry{.column = kind_.rateBoxes.at(i).column,
                                     .field = rateBoxes_.at(i)};
-    w_.setLineEntries(entries);
+    lines_.setEntries(entries);
 }
 
 void ProductLineEntry::followTypedAmount() {
@@ -127,38 +117,38 @@ frame::Row ProductLineEntry::cells() {
     };
     frame::Row row{product_->codeCell(QStringLiteral("Code")),
                    product_->comboCell(QStringLiteral("Product Title"))};
-    if (w_.lbl_StockQty)
+    if (product_->caption())
         row << product_->captionCell();
     if (kind_.remarksTyped())
-        row << up(kind_.detailRemarksCaption, w_.txt_DetailRemarks);
-    if (w_.dtp_Expiry)
-        row << up(QStringLiteral("Expiry Date :"), w_.dtp_Expiry);
+        row << up(kind_.detailRemarksCaption, remarks());
+    if (expiry())
+        row << up(QStringLiteral("Expiry Date :"), expiry());
     // Enter adding the line where the kind says so: the line is added and the focus stays where
     // the adding put it.
     const auto entry = [this, &up](const QString& caption, QWidget* box) {
         frame::Cell c = up(caption, box);
         if (design_.addsLineOnEnter(box->objectName()))
-            c.enterTo([w = &w_]() -> QWidget* {
-                w->AddEntry();
+            c.enterTo([lines = &lines_]() -> QWidget* {
+                lines->addEntry();
                 return nullptr;
             });
         return c;
     };
-    row << entry(w_.lbl_StockQty ? QStringLiteral("Qty") : QStringLiteral("Quantity"),
-                 w_.txt_Quantity);
+    row << entry(product_->caption() ? QStringLiteral("Qty") : QStringLiteral("Quantity"),
+                 quantity_);
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
         row << entry(kind_.rateBoxes.at(i).caption, rateBoxes_.at(i));
-    row << entry(QStringLiteral("Amount"), w_.txt_Amount);
+    row << entry(QStringLiteral("Amount"), amount_);
     return row;
 }
 
 void ProductLineEntry::startExpiry() {
-    if (w_.dtp_Expiry)
-        w_.dtp_Expiry->setDate(QDate::currentDate().addDays(720));
+    if (expiry())
+        expiry()->setDate(QDate::currentDate().addDays(720));
 }
 
 void ProductLineEntry::rateFromAmount() {
-    if (w_.FormMode() == DataForm::ModeBrowse)
+    if (!fields_.entering())
         return;
     const double quantity = quantity_->value();
     if (quantity == 0)
@@ -168,22 +158,23 @@ void ProductLineEntry::rateFromAmount() {
 }
 
 void ProductLineEntry::productChosen() {
-    if (w_.FormMode() == DataForm::ModeBrowse)
+    if (!fields_.entering())
         return;
     const auto noRates = [this] {
         for (ui::AmountBox* box : rateBoxes_)
             box->setValue(0);
     };
-    if (!w_.dbc_Product->hasChoice()) {
+    ui::DataCombo* combo = product_->combo();
+    if (!combo->hasChoice()) {
         noRates();
         return;
     }
     if (design_.proposesOwnRate()) {
-        const bool byCode = w_.txt_ProductCode->hasFocus();
-        w_.guarded(QStringLiteral("reading the product"), [&] {
+        const bool byCode = product_->box()->hasFocus();
+        fields_.guarded(QStringLiteral("reading the product"), [&] {
             // A product without a rate to propose leaves the rate empty, to be typed.
             const std::optional<double> rate =
-                design_.proposedRate(w_.sessionId(), w_.dbc_Product->boundId(), byCode);
+                design_.proposedRate(fields_.sessionId(), combo->boundId(), byCode);
             if (rate)
                 rateBoxes_.first()->setValue(*rate);
             else
@@ -191,21 +182,21 @@ void ProductLineEntry::productChosen() {
         });
         return;
     }
-    w_.guarded(QStringLiteral("reading the product"), [&] {
+    fields_.guarded(QStringLiteral("reading the product"), [&] {
         QStringList prices;
         for (const RateBox& rate : kind_.rateBoxes)
             prices << rate.price;
         db::RecordSet product = db::current().query(
             QStringLiteral("SELECT %1 FROM gen_ProductsInfo WHERE ProductID = ?")
                 .arg(prices.join(QStringLiteral(", "))),
-            {w_.dbc_Product->boundId()});
+            {combo->boundId()});
         if (!product.moveTo(0) || product.value(0).isNull()) {
             // A product without the price of its first rate: a typed code chooses nothing; picked
             // in the list, it is chosen, without its stock, and its rates typed.
-            if (w_.txt_ProductCode->hasFocus())
-                w_.dbc_Product->clearChoice();
-            if (w_.lbl_StockQty)
-                w_.lbl_StockQty->clear();
+            if (product_->box()->hasFocus())
+                combo->clearChoice();
+            if (product_->caption())
+                product_->caption()->clear();
             noRates();
             return;
         }
@@ -215,7 +206,7 @@ void ProductLineEntry::productChosen() {
 }
 
 void ProductLineEntry::computeLineAmount(bool settle) {
-    if (w_.FormMode() == DataForm::ModeBrowse)
+    if (!fields_.entering())
         return;
     // An amount being typed stays as typed until the box is left, then settles at the amount
     // the 2-decimal rate gives.
@@ -233,15 +224,16 @@ void ProductLineEntry::computeLineAmount(bool settle) {
 
 double ProductLineEntry::GetAvailableStock(qint64 productId) const {
     db::Connection& c = db::current();
-    double available = inventory_master::GetOpeningStockQty(c, static_cast<int>(w_.sessionId()),
-                                                            productId, w_.dtp_Date->date(), true)
+    const QDate date = fields_.field<QDateTimeEdit>("dtp_Date")->date();
+    double available = inventory_master::GetOpeningStockQty(
+                           c, static_cast<int>(fields_.sessionId()), productId, date, true)
                            .value_or(0);
-    if (w_.FormMode() == DataForm::ModeEdit && design_.storedStockTakenBack()) {
+    if (fields_.owner()->FormMode() == DataForm::ModeEdit && design_.storedStockTakenBack()) {
         // The stored document's own stock rows took out every line of the product it holds.
         const QVariant held = c.scalar(
             QStringLiteral(
                 "SELECT SUM(Quantity) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"),
-            {w_.currentKey(), productId});
+            {fields_.currentKey(), productId});
         if (held.toDouble() > 0)
             available += held.toDouble();
     }
@@ -250,21 +242,21 @@ double ProductLineEntry::GetAvailableStock(qint64 productId) const {
 
 QList<frame::Check> ProductLineEntry::checks() {
     using frame::Check;
-    QList<Check> checks{product_->check(),
-                        Check{quantity_->value() > 0, QStringLiteral("Product Quantity is Missing"),
-                              w_.txt_Quantity}
-                            .emptied()};
+    ui::DataCombo* combo = product_->combo();
+    QList<Check> checks{
+        product_->check(),
+        Check{quantity_->value() > 0, QStringLiteral("Product Quantity is Missing"), quantity_}
+            .emptied()};
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
         checks << Check{rateBoxes_.at(i)->value() > 0, kind_.rateBoxes.at(i).missing,
                         rateBoxes_.at(i), kind_.messages.missingTitle}
                       .critical();
     if (!gAllowDuplicateInSystemVouchers)
-        checks << Check{w_.lines()->find(QStringLiteral("ProductID"), w_.dbc_Product->boundId()) <
-                            0,
-                        QStringLiteral("This Product has Been Already Entered..."), w_.dbc_Product};
+        checks << Check{lines_.model().find(QStringLiteral("ProductID"), combo->boundId()) < 0,
+                        QStringLiteral("This Product has Been Already Entered..."), combo};
     if (design_.checksStock())
-        checks << Check::step([this] {
-            const qint64 product = w_.dbc_Product->boundId();
+        checks << Check::step([this, combo] {
+            const qint64 product = combo->boundId();
             if (GetAvailableStock(product) >= quantity_->value()) {
                 stockHeld_.insert(product);
                 return true;
@@ -272,9 +264,9 @@ QList<frame::Check> ProductLineEntry::checks() {
             // A shortage the user accepts is his: the save does not hold the product's lines to
             // the stock.
             stockHeld_.remove(product);
-            const bool yes = design_.acceptsShortStock(w_.dbc_Product->currentText(), &w_);
-            if (!yes && w_.dbc_Product->isEnabled())
-                w_.dbc_Product->setFocus();
+            const bool yes = design_.acceptsShortStock(combo->currentText(), fields_.owner());
+            if (!yes && combo->isEnabled())
+                combo->setFocus();
             return yes;
         });
     return checks;
@@ -299,14 +291,15 @@ void ProductLineEntry::completeLine(frame::Line& line) {
 }
 
 void ProductLineEntry::takeBack(int line) {
-    if (line < 0 || line >= w_.lines()->count())
+    frame::LineModel& model = lines_.model();
+    if (line < 0 || line >= model.count())
         return;
-    const frame::Line l = w_.lines()->line(line);
+    const frame::Line l = model.line(line);
     const TakenBack back{l.key("ProductID"), l.number("Quantity"),
                          l.number(kind_.rateBoxes.value(0).column), l.number("Amount")};
-    const int before = w_.lines()->count();
-    w_.takeLineBack(line);
-    if (w_.lines()->count() == before)
+    const int before = model.count();
+    lines_.takeBack(line);
+    if (model.count() == before)
         return; // refused: the entry row holds a line being typed
     takenBack_ = back;
     amount_->setValue(back.amount);

@@ -3,7 +3,10 @@
 #include "frame/FormLayout.h"
 #include "frame/LineModel.h"
 #include "frame/SaveChecks.h"
+#include "inventory_posting/PartFields.h"
+#include "platform/ui/DateBox.h"
 
+#include <QLineEdit>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -21,7 +24,7 @@ class CodeBlock;
 namespace inventory_posting {
 
 class InventoryDesign;
-class InventoryDocumentForm;
+class PartLines;
 struct InventoryKind;
 
 // The product line entry of an inventory document: the product by code, list or F1 with its stock
@@ -31,7 +34,8 @@ struct InventoryKind;
 class ProductLineEntry : public QObject {
     Q_OBJECT
 public:
-    explicit ProductLineEntry(InventoryDocumentForm& window);
+    // The entry among the window's `fields`, adding to its `lines`, of the design's kind.
+    ProductLineEntry(PartFields& fields, PartLines& lines, const InventoryDesign& design);
 
     // Declares the entry's fields and the product block, and gives the pattern the line entries;
     // a store document's entry shows no stock.
@@ -61,8 +65,14 @@ public:
     // up to its date, and while editing what the stored document itself holds of the product.
     double GetAvailableStock(qint64 productId) const;
 
-    // The kind's rate boxes, in its order.
+    // The product block, the line's remark and expiry (none where the kind's lines carry none),
+    // the quantity, the kind's rate boxes in its order, and the amount.
+    blocks::CodeBlock* product() const { return product_; }
+    QLineEdit* remarks() const { return fields_.find<QLineEdit>("txt_DetailRemarks"); }
+    ui::DateBox* expiry() const { return fields_.find<ui::DateBox>("dtp_Expiry"); }
+    ui::AmountBox* quantity() const { return quantity_; }
     const QList<ui::AmountBox*>& rateBoxes() const { return rateBoxes_; }
+    ui::AmountBox* amount() const { return amount_; }
 
 private:
     void productChosen();
@@ -71,7 +81,8 @@ private:
     // A typed amount sets the rate.
     void rateFromAmount();
 
-    InventoryDocumentForm& w_;
+    PartFields& fields_;
+    PartLines& lines_;
     const InventoryDesign& design_;
     const InventoryKind& kind_;
     ui::AmountBox* quantity_ = nullptr;
