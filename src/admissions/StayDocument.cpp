@@ -59,13 +59,7 @@ void StayDocument::declareStayFields(const patients::PatientBlock::Options& pati
     using frame::Input;
     using frame::Lookup;
     using frame::Role;
-    declare({{.input = Input::Lookup,
-              .name = "dbc_Shift",
-              .into = &dbc_Shift,
-              .column = "ShiftID",
-              .save = FieldKind::LookupOrZero,
-              .kept = true,
-              .lookup = {.entry = Lookup::Shifts}}});
+    declare({frame::KeptShiftField(&dbc_Shift)});
     patient_ = new patients::PatientBlock(this, *this, patient);
     if (stay.patientNumberLength > 0)
         txt_PatientID->setMaxLength(stay.patientNumberLength);

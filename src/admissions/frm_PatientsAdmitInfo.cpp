@@ -105,15 +105,7 @@ void frm_PatientsAdmitInfo::declareFields() {
     // Every field stands where the description puts it, under the shape's caption.
     const frame::Place placed{.elsewhere = true};
     // A new admission starts with the shift of the one shown.
-    declare({{.input = Input::Lookup,
-              .name = "dbc_Shift",
-              .into = &dbc_Shift,
-              .column = "ShiftID",
-              .caption = label("dbc_Shift", "Shift :"),
-              .cell = placed,
-              .save = FieldKind::LookupOrZero,
-              .kept = true,
-              .lookup = {.entry = Lookup::Shifts}}});
+    declare({frame::KeptShiftField(&dbc_Shift, label("dbc_Shift", "Shift :"), placed)});
     // The patient: typed and registered with New Entry, or a registered one by number only.
     const bool typed = shape_.patientTyped;
     patient_ = new patients::PatientBlock(
@@ -452,9 +444,7 @@ std::optional<report::PrintJob> frm_PatientsAdmitInfo::printJob() {
         return report::ReportLibrary::instance().open(QStringLiteral("AdmitVoucher"));
     };
     job.title = QStringLiteral("Patient Admit Voucher");
-    job.parameters = {gCompanyName,
-                      QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
-                      gLetterHeadFooter};
+    job.parameters = asOnDateParameters();
     job.refuseEmpty = false;
     job.zoomPercent = 100;
     return job;

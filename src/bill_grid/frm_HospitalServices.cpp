@@ -660,9 +660,7 @@ std::optional<report::PrintJob> frm_HospitalServices::printJob() {
         return report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill"));
     };
     job.title = QStringLiteral("Hospital Services Bill");
-    job.parameters = {gCompanyName,
-                      QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
-                      gLetterHeadFooter};
+    job.parameters = asOnDateParameters();
     job.zoomPercent = 120;
     job.refuseEmpty = false;
     return job;

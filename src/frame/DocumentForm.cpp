@@ -354,6 +354,11 @@ void DocumentForm::rebuildEntry() {
     entry_ = frame::FieldTable(entry);
 }
 
+QVariantList DocumentForm::asOnDateParameters() const {
+    return {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
+            gLetterHeadFooter};
+}
+
 report::PrintJob DocumentForm::describedPrint(const frame::PrintDescription& print) const {
     if (print.styles.isEmpty())
         throw std::invalid_argument("A described print needs a style");

@@ -130,6 +130,9 @@ protected:
     // The boxes the pattern writes the lines' totals into whenever the lines change (a new
     // document's empty boxes stay empty until its first line).
     void setLineTotals(QList<frame::LineTotal> totals);
+    // The parameter fields of a voucher's print: the company, "As On Date : " with the document's
+    // date, and the letterhead footer.
+    QVariantList asOnDateParameters() const;
     // The print job of a described print, the style chosen in the print style list.
     report::PrintJob describedPrint(const frame::PrintDescription& print) const;
     // The statement of a print of the document's lines (frame::LinePrint), for the record shown.

@@ -278,4 +278,16 @@ QList<std::pair<QWidget*, FeedsLine>> DeclaredFields::lineFeeds() const {
     return out;
 }
 
+FieldSpec KeptShiftField(Into into, const QString& caption, Place cell) {
+    return {.input = Input::Lookup,
+            .name = "dbc_Shift",
+            .into = std::move(into),
+            .column = QStringLiteral("ShiftID"),
+            .caption = caption,
+            .cell = cell,
+            .save = FieldKind::LookupOrZero,
+            .kept = true,
+            .lookup = {.entry = Lookup::Shifts}};
+}
+
 } // namespace frame

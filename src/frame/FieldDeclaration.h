@@ -144,6 +144,10 @@ struct FieldSpec {
     ui::MessageIcon icon = ui::MessageIcon::Information; // the icon of the `required` refusal
 };
 
+// The shift a document is entered in: a look-up of the shifts bound to ShiftID that New carries
+// over from the record shown, stored as 0 while none is chosen.
+FieldSpec KeptShiftField(Into into = {}, const QString& caption = {}, Place cell = {});
+
 // The fields a window declared, their controls, rows and cells.
 class DeclaredFields {
 public:

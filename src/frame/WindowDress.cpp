@@ -3,6 +3,7 @@
 #include "frame/MainWindowPort.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
+#include "platform/report/PrintRoutine.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
@@ -73,6 +74,13 @@ QString windowRights(const QString& windowName) {
 
 bool windowMayPrint(const QString& windowName) {
     return windowRights(windowName).contains(QLatin1String("PRINT"));
+}
+
+void runWindowPrint(report::PrintJob job, QWidget* window, QWidget* printButton) {
+    job.parent = window;
+    job.rights = windowRights(window->objectName());
+    job.disable = {printButton};
+    report::RunPrintRoutine(job);
 }
 
 void connectPrintButton(QWidget* window, QPushButton* button, std::function<void()> print) {

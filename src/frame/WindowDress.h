@@ -10,6 +10,10 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
+namespace report {
+struct PrintJob;
+}
+
 namespace frame {
 
 // The heading label of a data window (bold, larger than the window's font), named lbl_Caption.
@@ -40,6 +44,9 @@ inline const QString kEveryRight = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELET
 QString windowRights(const QString& windowName);
 // True when those rights hold PRINT.
 bool windowMayPrint(const QString& windowName);
+// Runs `job` from `window`: the viewer a child of the window, printing and saving as PDF for a
+// user whose rights on the window hold PRINT, `printButton` disabled while the routine runs.
+void runWindowPrint(report::PrintJob job, QWidget* window, QWidget* printButton);
 // A window's Print button: enabled only for a user who may print in the window (its object name
 // set), and `print` runs on a click only while he may: a button's state is no proof of the right.
 // A window that enables its buttons by mode asks windowMayPrint again there.

@@ -6,6 +6,62 @@
 
 #include <QLineEdit>
 
+ClassListForm::Design ClassListForm::codedTitleDesign(const char* windowName, const QString& noun,
+                                                      bool showsDiscontinue) {
+    using frame::Input;
+    using frame::Role;
+    const QString table = QStringLiteral("gen_%1Info").arg(noun);
+    const QString key = noun + QStringLiteral("ID");
+    const QString code = noun + QStringLiteral("Code");
+    const QString title = noun + QStringLiteral("Title");
+    Design d;
+    d.windowName = windowName;
+    d.table = table;
+    d.keyColumn = key;
+    d.background = QStringLiteral("formGraphicsLarge2");
+    // A new record tests its title; an update its code, then its title.
+    frame::FieldSpec discontinue{.input = Input::Check,
+                                 .name = "chk_Discontinoue",
+                                 .column = "Discontinue",
+                                 .caption = "Discontinue"};
+    if (!showsDiscontinue) {
+        // A new record is not discontinued; an update writes the stored flag back.
+        discontinue.cell = {.elsewhere = true};
+        discontinue.role = Role::Locked;
+    }
+    d.fields = {{.input = Input::Whole,
+                 .name = "txt_Code",
+                 .column = code,
+                 .caption = noun + QStringLiteral(" Code :"),
+                 .role = Role::Code},
+                discontinue,
+                {.name = "txt_Title",
+                 .length = 50,
+                 .column = title,
+                 .caption = noun + QStringLiteral(" Title :"),
+                 .required = QStringLiteral(" Please Enter The %1 Title ").arg(noun),
+                 .unique = noun + QStringLiteral(" Name or Title Already Exists")},
+                {.input = Input::Remarks,
+                 .name = "txt_Remarks",
+                 .length = 100,
+                 .column = "Remarks",
+                 .caption = "Remarks :",
+                 .lines = 3}};
+    d.codeRefusal = QStringLiteral(" Please Enter The %1 Code ").arg(noun);
+    d.records = QStringLiteral("SELECT %1, %2, %3, Remarks, Discontinue FROM %4 WHERE 0 = 0")
+                    .arg(key, code, title, table);
+    d.listed = QStringLiteral("SELECT %1, %2, Remarks FROM %3 WHERE 0 = 0").arg(key, title, table);
+    d.listOrder = title;
+    d.list = {{key, noun + QStringLiteral(" ID ")},
+              {title, noun + QStringLiteral(" Name "), 6100},
+              {QStringLiteral("Remarks"), QStringLiteral("Remarks ")}};
+    d.saveScroll = {6, 5};
+    d.inUse = {QStringLiteral("gen_ProductsInfo"), key,
+               QStringLiteral("This %1 is Used in Products Information...").arg(noun)};
+    d.noRecordTitle = QStringLiteral("Edit Validation");
+    return d;
+}
+
 MasterDataForm::Options ClassListForm::options(const Design& d) {
     Options o;
     o.tableName = d.table;

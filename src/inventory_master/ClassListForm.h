@@ -62,6 +62,14 @@ public:
         QSize size;
     };
 
+    // The design of a class that products name by key (the brand companies, the product groups):
+    // gen_<noun>Info keyed by <noun>ID, a whole-number code, the Discontinue box (shown, or kept
+    // unseen and written back as stored), a title unique over the table and the remarks, listed
+    // by title, their texts naming the noun; a delete refused while a product names the record.
+    // The window sets what is its own: its menu item, captions, list tail and size.
+    static Design codedTitleDesign(const char* windowName, const QString& noun,
+                                   bool showsDiscontinue);
+
 protected:
     ClassListForm(const Design& design, QWidget* parent);
 

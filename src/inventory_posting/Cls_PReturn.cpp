@@ -7,7 +7,7 @@
 using inventory_posting::LineSide;
 using inventory_posting::PostingDocument;
 using inventory_posting::WriteAccountLine;
-using inventory_posting::WritePartyLine;
+using inventory_posting::WriteClosingLines;
 
 namespace {
 
@@ -19,12 +19,9 @@ bool writePReturnLines(db::Connection& c, const PostingDocument& d, qint64 vouch
                        const QString& remarks, bool) {
     return WriteAccountLine(c, voucher, gPurchaseRAccount, "Purchase Return", d.totalAmount,
                             LineSide::Credit, remarks) &&
-           WriteAccountLine(c, voucher, gPurchaseRExpenseAccount, "Purchase Return Expense",
-                            d.expense, LineSide::Credit, remarks) &&
-           WriteAccountLine(c, voucher, gPurchaseRDiscountAccount, "Purchase Return Discount",
-                            d.specialDiscount, LineSide::Debit, remarks) &&
-           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount, LineSide::Debit,
-                          remarks);
+           WriteClosingLines(c, voucher, d, LineSide::Credit, gPurchaseRExpenseAccount,
+                             "Purchase Return Expense", gPurchaseRDiscountAccount,
+                             "Purchase Return Discount", remarks);
 }
 
 const inventory_posting::DocumentVoucherKind& pReturnKind() {

@@ -7,7 +7,7 @@
 using inventory_posting::LineSide;
 using inventory_posting::PostingDocument;
 using inventory_posting::WriteAccountLine;
-using inventory_posting::WritePartyLine;
+using inventory_posting::WriteClosingLines;
 
 namespace {
 
@@ -19,12 +19,9 @@ bool writePurchaseLines(db::Connection& c, const PostingDocument& d, qint64 vouc
                         const QString& remarks, bool) {
     return WriteAccountLine(c, voucher, gPurchaseAccount, "Purchase", d.totalAmount,
                             LineSide::Debit, remarks) &&
-           WriteAccountLine(c, voucher, gPurchaseExpenseAccount, "Purchase Expense", d.expense,
-                            LineSide::Debit, remarks) &&
-           WriteAccountLine(c, voucher, gPurchaseDiscountAccount, "Purchase Discount",
-                            d.specialDiscount, LineSide::Credit, remarks) &&
-           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount,
-                          LineSide::Credit, remarks);
+           WriteClosingLines(c, voucher, d, LineSide::Debit, gPurchaseExpenseAccount,
+                             "Purchase Expense", gPurchaseDiscountAccount, "Purchase Discount",
+                             remarks);
 }
 
 const inventory_posting::DocumentVoucherKind& purchaseKind() {

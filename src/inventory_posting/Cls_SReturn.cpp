@@ -10,7 +10,7 @@ using inventory_posting::ConfiguredAccount;
 using inventory_posting::LineSide;
 using inventory_posting::PostingDocument;
 using inventory_posting::WriteAccountLine;
-using inventory_posting::WritePartyLine;
+using inventory_posting::WriteClosingLines;
 
 namespace {
 
@@ -44,12 +44,9 @@ bool writeSReturnLines(db::Connection& c, const PostingDocument& d, qint64 vouch
         ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(gCGSAccount), amount, costRemarks,
                                  0);
     }
-    return WriteAccountLine(c, voucher, gSalesRExpenseAccount, "Sales Return Expense", d.expense,
-                            LineSide::Debit, remarks) &&
-           WriteAccountLine(c, voucher, gSalesRDiscountAccount, "Sales Return Discount",
-                            d.specialDiscount, LineSide::Credit, remarks) &&
-           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount,
-                          LineSide::Credit, remarks);
+    return WriteClosingLines(c, voucher, d, LineSide::Debit, gSalesRExpenseAccount,
+                             "Sales Return Expense", gSalesRDiscountAccount,
+                             "Sales Return Discount", remarks);
 }
 
 const inventory_posting::DocumentVoucherKind& sReturnKind() {

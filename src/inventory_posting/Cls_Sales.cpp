@@ -10,7 +10,7 @@ using inventory_posting::ConfiguredAccount;
 using inventory_posting::LineSide;
 using inventory_posting::PostingDocument;
 using inventory_posting::WriteAccountLine;
-using inventory_posting::WritePartyLine;
+using inventory_posting::WriteClosingLines;
 
 namespace {
 
@@ -35,12 +35,8 @@ bool writeSalesLines(db::Connection& c, const PostingDocument& d, qint64 voucher
             ledger::AddVoucherDetail(c, voucher, cgs, -d.totalAmount, remarks, 0);
         }
     }
-    return WriteAccountLine(c, voucher, gSalesExpenseAccount, "Sales Expense", d.expense,
-                            LineSide::Credit, remarks) &&
-           WriteAccountLine(c, voucher, gSalesDiscountAccount, "Sales Discount", d.specialDiscount,
-                            LineSide::Debit, remarks) &&
-           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount, LineSide::Debit,
-                          remarks);
+    return WriteClosingLines(c, voucher, d, LineSide::Credit, gSalesExpenseAccount, "Sales Expense",
+                             gSalesDiscountAccount, "Sales Discount", remarks);
 }
 
 const inventory_posting::DocumentVoucherKind& salesKind() {

@@ -118,6 +118,16 @@ bool WritePartyLine(db::Connection& c, qint64 voucher, qint64 partyId, double am
     return true;
 }
 
+bool WriteClosingLines(db::Connection& c, qint64 voucher, const PostingDocument& d, LineSide goods,
+                       double expenseSetting, const char* expenseName, double discountSetting,
+                       const char* discountName, const QString& remarks) {
+    const LineSide other = goods == LineSide::Debit ? LineSide::Credit : LineSide::Debit;
+    return WriteAccountLine(c, voucher, expenseSetting, expenseName, d.expense, goods, remarks) &&
+           WriteAccountLine(c, voucher, discountSetting, discountName, d.specialDiscount, other,
+                            remarks) &&
+           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount, other, remarks);
+}
+
 void LinkVouchers(db::Connection& c, qint64 salesId, qint64 accountVoucherId,
                   qint64 cashVoucherId) {
     ledger::LinkDocumentVouchers(c, QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"),

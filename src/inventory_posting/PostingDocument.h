@@ -75,6 +75,13 @@ bool WriteAccountLine(db::Connection& c, qint64 voucher, double setting, const c
 bool WritePartyLine(db::Connection& c, qint64 voucher, qint64 partyId, double amount, LineSide side,
                     const QString& remarks);
 
+// The lines that close a document's voucher after its goods: the expense on the goods' side,
+// the special discount and the party's net (the gross less that discount) on the other, each
+// account required just before its line; false after the message of the first one missing.
+bool WriteClosingLines(db::Connection& c, qint64 voucher, const PostingDocument& d, LineSide goods,
+                       double expenseSetting, const char* expenseName, double discountSetting,
+                       const char* discountName, const QString& remarks);
+
 // Writes both links of the document.
 void LinkVouchers(db::Connection& c, qint64 salesId, qint64 accountVoucherId, qint64 cashVoucherId);
 

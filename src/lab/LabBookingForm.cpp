@@ -65,15 +65,7 @@ LabBookingForm::LabBookingForm(const Options& options, PrintLabSheet::Variant va
     // Each window places them in its own rows. The report time is written by the save itself.
     const frame::Place placed{.elsewhere = true};
     declare(
-        {{.input = Input::Lookup,
-          .name = "dbc_Shift",
-          .into = &dbc_Shift,
-          .column = "ShiftID",
-          .caption = "Shift :",
-          .cell = placed,
-          .save = FieldKind::LookupOrZero,
-          .kept = true,
-          .lookup = {.entry = frame::Lookup::Shifts}},
+        {frame::KeptShiftField(&dbc_Shift, QStringLiteral("Shift :"), placed),
          {.input = Input::DateTime,
           .name = "dtp_SampleDate",
           .into = &dtp_SampleDate,

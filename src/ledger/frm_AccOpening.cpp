@@ -237,7 +237,5 @@ void frm_AccOpening::PrintOpeningBalanceList() {
         gCurrentSessionID, false, gSessionTitle.trimmed(),
         QStringLiteral("Dated:") + ledger::ShortDate(gDailyDate), this);
     job.zoomPercent = 120;
-    job.rights = frame::windowRights(objectName());
-    job.disable = {Cmd_Print};
-    report::RunPrintRoutine(job);
+    frame::runWindowPrint(job, this, Cmd_Print);
 }

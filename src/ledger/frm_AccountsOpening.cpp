@@ -388,7 +388,5 @@ void frm_AccountsOpening::PrintOpeningBalances() {
         chosenSession(), Chk_OrderBy->isChecked(), dbc_Session->currentText(),
         QStringLiteral("As On Date : ") + ledger::ShortDate(gSessionFrom), this);
     job.zoomPercent = 100;
-    job.rights = frame::windowRights(objectName());
-    job.disable = {cmd_Print};
-    report::RunPrintRoutine(job);
+    frame::runWindowPrint(job, this, cmd_Print);
 }

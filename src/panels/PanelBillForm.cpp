@@ -108,14 +108,7 @@ void PanelBillForm::declareFields() {
     // The session of the bill shown; a new bill's is written by the pattern.
     setFields({frame::Field::shown(QStringLiteral("SessionID"), dbc_Session, FieldKind::Lookup)});
     setKeptOnClear({dbc_Session});
-    declare({{.input = Input::Lookup,
-              .name = "dbc_Shift",
-              .column = "ShiftID",
-              .caption = "Shift",
-              .cell = up,
-              .save = FieldKind::LookupOrZero,
-              .kept = true,
-              .lookup = {.entry = Lookup::Shifts}},
+    declare({frame::KeptShiftField({}, QStringLiteral("Shift"), up),
              {.input = Input::Date,
               .name = "dtp_DischargeDate",
               .column = "DischargeDate",
@@ -542,9 +535,7 @@ std::optional<report::PrintJob> PanelBillForm::printJob() {
     };
     job.title =
         journal ? QStringLiteral("Panel Journal Voucher") : QStringLiteral("Bank Journal Voucher");
-    job.parameters = {gCompanyName,
-                      QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
-                      gLetterHeadFooter};
+    job.parameters = asOnDateParameters();
     job.zoomPercent = 120;
     return job;
 }

@@ -38,6 +38,13 @@ QVariant partyDate(const QDate& date) {
     return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate));
 }
 
+// The party's contact texts as written, in the order of their columns (Address, City, Country,
+// NICNO, MobilePhone, Email, HomePhone), each as `stored` keeps it.
+QVariantList partyContacts(const PartyEntry& p, QString (*stored)(const QString&)) {
+    return {stored(p.address),     stored(p.city),  stored(p.country),  stored(p.nicNo),
+            stored(p.mobilePhone), stored(p.email), stored(p.homePhone)};
+}
+
 // Runs `work` in the caller's transaction, or in one of its own when the caller has none.
 template <typename Work> auto inPartyTransaction(db::Connection& c, Work work) {
     if (c.inTransaction())
@@ -140,7 +147,6 @@ qint64 InsertParty(db::Connection& c, const PartyEntry& p, bool attachExisting, 
             throw db::SaveRefused(kAccountUsedElsewhere, QString(), true);
 
         // A new party's texts: every line break one blank (the code loses them).
-        const auto t = [](const QString& s) { return frame::joinedText(s); };
         QStringList columns{QStringLiteral("PartyCode"),   QStringLiteral("PartyTitle"),
                             QStringLiteral("AreaID"),      QStringLiteral("SectorID"),
                             QStringLiteral("PartyTypeID"), QStringLiteral("BusinessType"),
@@ -156,18 +162,10 @@ qint64 InsertParty(db::Connection& c, const PartyEntry& p, bool attachExisting, 
                             partyNullIfZero(p.sectorId),
                             partyNullIfZero(p.partyTypeId),
                             p.businessType.trimmed(),
-                            partyDate(p.hireDate),
-                            t(p.address),
-                            t(p.city),
-                            t(p.country),
-                            t(p.nicNo),
-                            t(p.mobilePhone),
-                            t(p.email),
-                            t(p.homePhone),
-                            p.discontinue ? 1 : 0,
-                            t(p.remarks),
-                            p.accountNo,
-                            p.showIn};
+                            partyDate(p.hireDate)};
+        values << partyContacts(p, frame::joinedText);
+        values << (p.discontinue ? 1 : 0) << frame::joinedText(p.remarks) << p.accountNo
+               << p.showIn;
         if (p.doctorShare) {
             columns << QStringLiteral("DrPercent") << QStringLiteral("DrVisitAccount");
             values << p.drPercent << partyNullIfZero(p.drVisitAccount);
@@ -197,7 +195,6 @@ qint64 InsertParty(db::Connection& c, const PartyEntry& p, bool attachExisting, 
 void UpdateParty(db::Connection& c, qint64 partyId, const PartyEntry& p) {
     inPartyTransaction(c, [&] {
         // An update's texts lose their line breaks; the remarks keep one blank for each.
-        const auto t = [](const QString& s) { return frame::cleanText(s); };
         QString sql = QStringLiteral(
             "UPDATE gen_PartiesInfo SET PartyCode = ?, PartyTitle = ?, AreaID = ?, SectorID = ?, "
             "BusinessType = ?, PartyTypeID = ?, Address = ?, City = ?, Country = ?, NICNO = ?, "
@@ -208,18 +205,10 @@ void UpdateParty(db::Connection& c, qint64 partyId, const PartyEntry& p) {
                             partyNullIfZero(p.areaId),
                             partyNullIfZero(p.sectorId),
                             p.businessType.trimmed(),
-                            partyNullIfZero(p.partyTypeId),
-                            t(p.address),
-                            t(p.city),
-                            t(p.country),
-                            t(p.nicNo),
-                            t(p.mobilePhone),
-                            t(p.email),
-                            t(p.homePhone),
-                            p.discontinue ? 1 : 0,
-                            frame::joinedText(p.remarks),
-                            partyDate(p.hireDate),
-                            p.showIn};
+                            partyNullIfZero(p.partyTypeId)};
+        values << partyContacts(p, frame::cleanText);
+        values << (p.discontinue ? 1 : 0) << frame::joinedText(p.remarks) << partyDate(p.hireDate)
+               << p.showIn;
         if (p.doctorShare) {
             sql += QStringLiteral(", DrPercent = ?, DrVisitAccount = ?");
             values << p.drPercent << partyNullIfZero(p.drVisitAccount);

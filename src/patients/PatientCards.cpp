@@ -114,14 +114,7 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent)
                                 .kept = true,
                                 .lookup = {.entry = entry}};
     };
-    declare({{.input = Input::Lookup,
-              .name = "dbc_Shift",
-              .into = &dbc_Shift,
-              .column = "ShiftID",
-              .cell = placed,
-              .save = FieldKind::LookupOrZero,
-              .kept = true,
-              .lookup = {.entry = Lookup::Shifts}}});
+    declare({frame::KeptShiftField(&dbc_Shift, {}, placed)});
     // A registered patient, by number or by name, shown from the patient register.
     patient_ = new PatientBlock(this, *this, {.newEntryBox = false});
     frame::FieldSpec doctor{.input = Input::Lookup,
@@ -269,9 +262,7 @@ std::optional<report::PrintJob> PatientCardForm::printJob() {
     };
     job.title =
         birth ? QStringLiteral("BIRTH CARD INFORMATION") : QStringLiteral("DEATH CARD INFORMATION");
-    job.parameters = {gCompanyName,
-                      QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
-                      gLetterHeadFooter};
+    job.parameters = asOnDateParameters();
     job.zoomPercent = 120;
     job.refuseEmpty = false;
     return job;

@@ -610,8 +610,6 @@ std::optional<report::PrintJob> StayServicesForm::printJob() {
     }
     job.params = {currentKey()};
     job.title = QStringLiteral("Hospital Services Bill");
-    job.parameters = {gCompanyName,
-                      QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
-                      gLetterHeadFooter};
+    job.parameters = asOnDateParameters();
     return job;
 }

@@ -458,9 +458,5 @@ void ProductLastRateForm::PrintRateCheck() {
     job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(gDailyDate),
                       gLetterHeadFooter};
     job.newViewerEachTime = true;
-    // The viewer prints and saves as PDF for a user whose rights on the window hold PRINT.
-    job.rights = frame::windowRights(objectName());
-    job.disable = {Cmd_Print};
-    job.parent = this;
-    report::RunPrintRoutine(job);
+    frame::runWindowPrint(job, this, Cmd_Print);
 }

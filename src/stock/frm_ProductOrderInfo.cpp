@@ -273,9 +273,5 @@ void frm_ProductOrderInfo::PrintOrderList() {
     };
     job.title = QStringLiteral("Product Purchase Order Report");
     job.parameters = {gCompanyName, criteriaText(), gLetterHeadFooter};
-    job.parent = this;
-    // The viewer prints and saves as PDF for a user whose rights on the window hold PRINT.
-    job.rights = frame::windowRights(objectName());
-    job.disable = {Cmd_Print};
-    report::RunPrintRoutine(job);
+    frame::runWindowPrint(job, this, Cmd_Print);
 }

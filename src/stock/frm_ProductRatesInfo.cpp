@@ -495,11 +495,7 @@ void frm_ProductRatesInfo::PrintRateList() {
     };
     job.title = QStringLiteral("Product Purchase Sale Rate Updation Report");
     job.parameters = {gCompanyName, criteriaText(), gLetterHeadFooter};
-    job.parent = this;
-    // The viewer prints and saves as PDF for a user whose rights on the window hold PRINT.
-    job.rights = frame::windowRights(objectName());
-    job.disable = {Cmd_Print};
-    report::RunPrintRoutine(job);
+    frame::runWindowPrint(job, this, Cmd_Print);
 }
 
 // ---- keys ------------------------------------------------------------------------------------

@@ -280,9 +280,5 @@ void frm_StockOpening::PrintStockOpening() {
                           QStringLiteral(", Dated: ") + ledger::ShortDate(gSessionFrom),
                       gLetterHeadFooter, 1};
     job.zoomPercent = 120;
-    job.parent = this;
-    // The viewer prints and saves as PDF for a user whose rights on the window hold PRINT.
-    job.rights = frame::windowRights(objectName());
-    job.disable = {cmd_Print};
-    report::RunPrintRoutine(job);
+    frame::runWindowPrint(job, this, cmd_Print);
 }

@@ -90,14 +90,7 @@ frm_PatientsFollowupInfo::frm_PatientsFollowupInfo(QWidget* parent)
         return frame::FieldSpec{
             .input = input, .name = name, .column = column, .caption = caption, .cell = placed};
     };
-    declare({{.input = Input::Lookup,
-              .name = "dbc_Shift",
-              .into = &dbc_Shift,
-              .column = "ShiftID",
-              .cell = placed,
-              .save = FieldKind::LookupOrZero,
-              .kept = true,
-              .lookup = {.entry = Lookup::Shifts}}});
+    declare({frame::KeptShiftField(&dbc_Shift, {}, placed)});
     // A registered patient, by number or by name; his details are shown, never changed here.
     patient_ = new patients::PatientBlock(this, *this, {.newEntryBox = false});
     patient_->onShown([this](const patients::ShownPatient& shown) { patientShown(shown); });

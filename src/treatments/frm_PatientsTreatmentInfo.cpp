@@ -1,6 +1,5 @@
 #include "treatments/frm_PatientsTreatmentInfo.h"
 
-#include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
@@ -64,14 +63,7 @@ frm_PatientsTreatmentInfo::frm_PatientsTreatmentInfo(QWidget* parent)
                                 .kept = QLatin1String(column) != QLatin1String("Remarks"),
                                 .lines = 2};
     };
-    declare({{.input = Input::Lookup,
-              .name = "dbc_Shift",
-              .into = &dbc_Shift,
-              .column = "ShiftID",
-              .cell = placed,
-              .save = FieldKind::LookupOrZero,
-              .kept = true,
-              .lookup = {.entry = Lookup::Shifts}}});
+    declare({frame::KeptShiftField(&dbc_Shift, {}, placed)});
     // A registered patient, by number or by name; his details are typed here and written back.
     patient_ = new patients::PatientBlock(this, *this, {.newEntryBox = false, .editable = true});
     declare({{.input = Input::Lookup,
@@ -150,9 +142,7 @@ std::optional<report::PrintJob> frm_PatientsTreatmentInfo::printJob() {
         return report::ReportLibrary::instance().open(QStringLiteral("TreatmentVoucher"));
     };
     job.title = QStringLiteral("Patient Treatment Voucher");
-    job.parameters = {gCompanyName,
-                      QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
-                      gLetterHeadFooter};
+    job.parameters = asOnDateParameters();
     job.zoomPercent = 100;
     return job;
 }

@@ -2,11 +2,13 @@
 
 #include "platform/login/Password.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace login {
 
@@ -70,6 +72,23 @@ QTableWidget* makeListGrid(const QString& name, const QStringList& headers, QWid
 void refocus(QLineEdit* box) {
     box->setFocus();
     box->selectAll();
+}
+
+void arrangeRightsWindow(QWidget* window, QWidget* list, QVBoxLayout* fields, QWidget* rights,
+                         const QList<QWidget*>& leading, const QList<QWidget*>& trailing) {
+    fields->addWidget(rights, 1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(list);
+    top->addLayout(fields, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QWidget* button : leading)
+        buttons->addWidget(button);
+    buttons->addStretch();
+    for (QWidget* button : trailing)
+        buttons->addWidget(button);
+    auto* layout = new QVBoxLayout(window);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons);
 }
 
 } // namespace login

@@ -10,7 +10,6 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -44,19 +43,8 @@ frm_GroupsManagement::frm_GroupsManagement(db::Connection& connection, qint64 ac
     form->addRow(QStringLiteral("Group &Name :"), txt_GroupName);
     auto* right = new QVBoxLayout;
     right->addLayout(form);
-    right->addWidget(grd_Rights, 1);
-    auto* top = new QHBoxLayout;
-    top->addWidget(grd_Groups);
-    top->addLayout(right, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmd_New);
-    buttons->addWidget(cmd_Save);
-    buttons->addWidget(cmd_Delete);
-    buttons->addWidget(cmd_Close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(buttons);
+    login::arrangeRightsWindow(this, grd_Groups, right, grd_Rights, {},
+                               {cmd_New, cmd_Save, cmd_Delete, cmd_Close});
 
     connect(grd_Groups, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { showGroup(row); });

@@ -74,18 +74,8 @@ frm_UsersManagement::frm_UsersManagement(db::Connection& connection, qint64 acti
     auto* right = new QVBoxLayout;
     right->addWidget(lbl_User);
     right->addLayout(form);
-    right->addWidget(grd_Rights, 1);
-    auto* top = new QHBoxLayout;
-    top->addWidget(grd_Users);
-    top->addLayout(right, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmd_RightsObjects);
-    buttons->addStretch();
-    buttons->addWidget(cmd_Save);
-    buttons->addWidget(cmd_Close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(buttons);
+    login::arrangeRightsWindow(this, grd_Users, right, grd_Rights, {cmd_RightsObjects},
+                               {cmd_Save, cmd_Close});
 
     connect(grd_Users, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { showUser(row); });
