@@ -184,4 +184,21 @@ inline bool initializeWithMovements(const char* program, int argc, char** argv, 
     });
 }
 
+// The main of a benchmark over the stock movements: takes `--movements=N` (100,000 by default),
+// runs `run(figures, connection, movements)` on a scratch SQLite file `fileName` and then on a
+// scratch PostgreSQL database, and prints the medians. The program's exit status.
+template <typename Run>
+int runOnMovements(const char* program, const QString& fileName, int argc, char** argv, Run run) {
+    int movements = 100000;
+    if (!initializeWithMovements(program, argc, argv, movements))
+        return 1;
+    Medians figures;
+    onScratchSqlite(program, fileName,
+                    [&](db::Connection& conn) { run(figures, conn, movements); });
+    onScratchPostgres(program, false, [&](db::Connection& conn) { run(figures, conn, movements); });
+    printMedians(figures);
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace bench

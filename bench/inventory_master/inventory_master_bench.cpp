@@ -275,16 +275,6 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int movements = 100000;
-    if (!bench::initializeWithMovements("bench_inventory_master", argc, argv, movements))
-        return 1;
-    bench::Medians figures;
-    bench::onScratchSqlite("bench_inventory_master", QStringLiteral("stock.db"),
-                           [&](db::Connection& conn) { runEngine(figures, conn, movements); });
-    bench::onScratchPostgres("bench_inventory_master", false,
-                             [&](db::Connection& conn) { runEngine(figures, conn, movements); });
-
-    bench::printMedians(figures);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnMovements("bench_inventory_master", QStringLiteral("stock.db"), argc, argv,
+                                 runEngine);
 }

@@ -209,15 +209,6 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int movements = 100000;
-    if (!bench::initializeWithMovements("bench_document_store", argc, argv, movements))
-        return 1;
-    bench::Medians figures;
-    bench::onScratchSqlite("bench_document_store", QStringLiteral("store.db"),
-                           [&](db::Connection& conn) { runEngine(figures, conn, movements); });
-    bench::onScratchPostgres("bench_document_store", false,
-                             [&](db::Connection& conn) { runEngine(figures, conn, movements); });
-    bench::printMedians(figures);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnMovements("bench_document_store", QStringLiteral("store.db"), argc, argv,
+                                 runEngine);
 }

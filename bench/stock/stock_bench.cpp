@@ -167,16 +167,6 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int movements = 100000;
-    if (!bench::initializeWithMovements("bench_stock", argc, argv, movements))
-        return 1;
-    bench::Medians figures;
-    bench::onScratchSqlite("bench_stock", QStringLiteral("stock_report.db"),
-                           [&](db::Connection& conn) { runEngine(figures, conn, movements); });
-    bench::onScratchPostgres("bench_stock", false,
-                             [&](db::Connection& conn) { runEngine(figures, conn, movements); });
-
-    bench::printMedians(figures);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnMovements("bench_stock", QStringLiteral("stock_report.db"), argc, argv,
+                                 runEngine);
 }
