@@ -1,9 +1,10 @@
 // The inventory document store saving what a sales counter saves all day: a sales invoice of 10
 // lines with its stock rows and its posting (the sales voucher and the cash receipt voucher), in
 // one Save transaction committed to the disk, over a stock of 2,000 products with 100,000
-// movements, on SQLite and (when a server is named) on PostgreSQL. The lines are held to the
-// stock in hand as a window with the stock check on holds them. Beside the time of a save it
-// prints the statements a save sends (the round trips on PostgreSQL) and the machine's load, and
+// movements, on SQLite and (when a server is named) on PostgreSQL, and the same invoice updated
+// (its lines, stock rows and posting written again). The lines are held to the stock in hand as
+// a window with the stock check on holds them. Beside the time of a save and of an update it
+// prints the statements each sends (the round trips on PostgreSQL) and the machine's load, and
 // times the save's read of its lines' stock on its own.
 //
 //   bench_document_store [--movements=N] [Google Benchmark flags]
@@ -151,6 +152,19 @@ qint64 save(const Shop& s, int n) {
     return id;
 }
 
+// The invoice `id` updated as the `n`th save would have it, its quantities 2 or 3 by turns.
+void update(const Shop& s, qint64 id, int n) {
+    Cls_Sales posting;
+    inventory_posting::InventoryDocument d = invoice(s, 0);
+    for (inventory_posting::InventoryLine& l : d.lines)
+        l.quantity = 2 + n % 2;
+    d.totalAmount = d.grossAmount = 12.5 * (2 + n % 2) * 10;
+    db::Transaction t(*s.conn, db::Transaction::Save);
+    if (!inventory_posting::SaveEditedDocument(*s.conn, id, d, &posting))
+        fail(QStringLiteral("the update was refused: ") + posting.refusal());
+    t.commit();
+}
+
 void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
     db::SchemaLoader::load(conn, db::SchemaLoader::defaultDatabaseDir());
     const std::string engine = db::engineName(conn.engine()).toStdString();
@@ -174,11 +188,30 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
     std::printf("%s: a 10-line sales invoice saved in %lld statements, load average %s\n",
                 engine.c_str(), static_cast<long long>(conn.statementCount() - before),
                 qPrintable(bench::machineLoad()));
+    const qint64 edited = save(s, 0);
+    int edits = 0;
+    update(s, edited, edits++);
+    const qint64 beforeUpdate = conn.statementCount();
+    update(s, edited, edits++);
+    std::printf("%s: a 10-line sales invoice updated in %lld statements, load average %s\n",
+                engine.c_str(), static_cast<long long>(conn.statementCount() - beforeUpdate),
+                qPrintable(bench::machineLoad()));
     benchmark::RegisterBenchmark((engine + "/a 10-line sales invoice saved and committed").c_str(),
                                  [&s, &n](benchmark::State& state) {
                                      for (auto _ : state)
                                          benchmark::DoNotOptimize(save(s, n++));
                                  })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(0.5)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark(
+        (engine + "/a 10-line sales invoice updated and committed").c_str(),
+        [&s, edited, &edits](benchmark::State& state) {
+            for (auto _ : state)
+                update(s, edited, edits++);
+        })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MinTime(0.5)

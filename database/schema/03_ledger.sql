@@ -494,18 +494,29 @@ BEGIN
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
 END
 $$;
-CREATE FUNCTION LedgerTotals_Fold() RETURNS trigger LANGUAGE plpgsql AS $$
+-- The transaction's fold, once: the ledger's totals are the first of the totals a commit folds
+-- (then the stock day totals, then the product rates, whichever the transaction wrote first), so
+-- the fold of the stock or the rates that comes first folds these before its own.
+CREATE FUNCTION LedgerTotals_FoldQueued() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
+    IF current_setting('medivane.ledger_totals', true) IS DISTINCT FROM 'queued' THEN
+        RETURN;
+    END IF;
     PERFORM set_config('medivane.ledger_totals', '', true);
     IF NOT pg_try_advisory_xact_lock(7311120) THEN
         INSERT INTO LedgerTotalsLeft (TxID) VALUES (txid_current());
-        RETURN NULL;
+        RETURN;
     END IF;
     BEGIN
         PERFORM LedgerTotals_FoldQueue(true);
     EXCEPTION WHEN numeric_value_out_of_range OR check_violation THEN
         PERFORM LedgerTotals_FoldQueue(false);
     END;
+END
+$$;
+CREATE FUNCTION LedgerTotals_Fold() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM LedgerTotals_FoldQueued();
     RETURN NULL;
 END
 $$;

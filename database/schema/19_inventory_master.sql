@@ -268,8 +268,16 @@ BEGIN
     RETURN NULL;
 END
 $$;
-CREATE FUNCTION StockTotals_Fold() RETURNS trigger LANGUAGE plpgsql AS $$
+-- The transaction's fold of the stock day totals, once, after the ledger's (LedgerTotals_FoldQueued)
+-- and before the product rates' (which fold these first when their trigger comes first): every
+-- commit folds the totals in that one order, whichever it wrote first, so two commits never wait
+-- for each other's totals the other way round.
+CREATE FUNCTION StockTotals_FoldQueued() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
+    PERFORM LedgerTotals_FoldQueued();
+    IF current_setting('medivane.stock_totals', true) IS DISTINCT FROM 'queued' THEN
+        RETURN;
+    END IF;
     PERFORM set_config('medivane.stock_totals', '', true);
     WITH q AS MATERIALIZED (DELETE FROM StockTotalsQueue
         RETURNING SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount)
@@ -280,6 +288,11 @@ BEGIN
     ORDER BY SessionID, ProductID, StockDate
     ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = t.StockIn + excluded.StockIn,
         StockOut = t.StockOut + excluded.StockOut, InAmount = t.InAmount + excluded.InAmount, OutAmount = t.OutAmount + excluded.OutAmount;
+END
+$$;
+CREATE FUNCTION StockTotals_Fold() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM StockTotals_FoldQueued();
     RETURN NULL;
 END
 $$;

@@ -239,8 +239,14 @@ BEGIN
     RETURN NULL;
 END
 $$;
+-- The last of the totals a commit folds: the ledger's and the stock day totals first, whichever
+-- the transaction wrote first (StockTotals_FoldQueued), then these, once.
 CREATE FUNCTION ProductRates_Fold() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
+    PERFORM StockTotals_FoldQueued();
+    IF current_setting('medivane.product_rates', true) IS DISTINCT FROM 'queued' THEN
+        RETURN NULL;
+    END IF;
     PERFORM set_config('medivane.product_rates', '', true);
     WITH q AS MATERIALIZED (DELETE FROM ProductRateQueue RETURNING SessionID, ProductID, LineRows, Rates, RateSum)
     INSERT INTO ProductRateTotals AS t (SessionID, ProductID, LineRows, Rates, RateSum)

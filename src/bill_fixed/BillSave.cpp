@@ -205,12 +205,13 @@ void ReopenStay(db::Connection& c, const BillValues& v) {
 }
 
 void DeleteBillReopeningStay(db::Connection& c, qint64 admitId) {
-    const db::RecordSet bill = c.query(
-        QStringLiteral("SELECT PatientID, AdmitDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
-        {admitId});
-    if (bill.isEmpty())
-        return;
-    c.execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {admitId});
+    const db::RecordSet bill =
+        db::lockStoredRow(c, QStringLiteral("data_PatientAdmitInfo"), QStringLiteral("AdmitID"),
+                          admitId, QStringLiteral("PatientID, AdmitDate"));
+    if (bill.isEmpty() ||
+        c.execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                  {admitId}) == 0)
+        throw db::RecordGone();
     BillValues stay;
     stay.patientId = bill.integer(QStringLiteral("PatientID"));
     stay.admitDate = bill.dateTime(QStringLiteral("AdmitDate"));
@@ -366,13 +367,11 @@ qint64 WriteNewBill(db::Connection& c, const BillValues& v) {
 void WriteBillUpdate(db::Connection& c, qint64 admitId, const BillValues& v) {
     // The window showed the lock as it was when the bill was shown; another workstation may have
     // deleted or locked the bill since.
-    const db::RecordSet stored = c.query(
-        QStringLiteral(
-            "SELECT ReadOnly, DischargeDate, PatientID, AdmitDate FROM data_PatientAdmitInfo "
-            "WHERE AdmitID = ? AND Type = 'DISCHARGE'"),
-        {admitId});
-    if (stored.isEmpty())
-        throw db::SaveRefused(QStringLiteral("This Record No Longer Exists."));
+    const db::RecordSet stored = db::lockStoredRow(
+        c, QStringLiteral("data_PatientAdmitInfo"), QStringLiteral("AdmitID"), admitId,
+        QStringLiteral("ReadOnly, DischargeDate, PatientID, AdmitDate, Type"));
+    if (stored.isEmpty() || stored.text(QStringLiteral("Type")) != QLatin1String("DISCHARGE"))
+        throw db::RecordGone();
     if (stored.flag(QStringLiteral("ReadOnly")) ||
         (!gModifyBackDateVouchers &&
          stored.value(QStringLiteral("DischargeDate")).toDate() != gDailyDate))
@@ -394,10 +393,11 @@ void WriteBillUpdate(db::Connection& c, qint64 admitId, const BillValues& v) {
         params << value;
     }
     params << admitId;
-    c.execute(QStringLiteral(
-                  "UPDATE data_PatientAdmitInfo SET %1 WHERE AdmitID = ? AND Type = 'DISCHARGE'")
-                  .arg(sets.join(QStringLiteral(", "))),
-              params);
+    if (c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET %1 WHERE AdmitID = ? AND Type "
+                                 "= 'DISCHARGE'")
+                      .arg(sets.join(QStringLiteral(", "))),
+                  params) == 0)
+        throw db::RecordGone();
     c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE AdmitID = ?"), {admitId});
     DeleteBillLinks(c, admitId);
     WriteBillDetails(c, admitId, v);

@@ -125,8 +125,8 @@ void RefuseMissingStay(db::Connection& c, const BillValues& v, bool stillOpen);
 void CloseStay(db::Connection& c, const BillValues& v);
 void ReopenStay(db::Connection& c, const BillValues& v);
 // The bill `admitId` deleted and the stay it closed open again: the patient's admission row,
-// found by the admission moment the bill carries, as the save closed it. Nothing happens when
-// there is no such bill.
+// found by the admission moment the bill carries, as the save closed it. The bill is locked
+// first; db::RecordGone when there is no such bill.
 void DeleteBillReopeningStay(db::Connection& c, qint64 admitId);
 
 struct BillSaveResult {
@@ -149,11 +149,11 @@ BillSaveResult UpdateBill(db::Connection& c, qint64 admitId, const BillValues& v
 // patient's open admission of that admission date and time. Returns the new key.
 qint64 WriteNewBill(db::Connection& c, const BillValues& v);
 // A saved bill: the row rewritten (number, session, user, type and voucher kept), its lines and
-// links written again, its stay's discharge date rewritten, its voucher rebuilt in place. Refused
-// when the bill is gone ("This Record No Longer Exists."), read-only or, while back dates may not
-// be changed, discharged on another day than the working date ("This Record is Locked, So it
-// Can't Be Changed..."), and when `v` names another stay than the one stored with the bill (its
-// PatientID and AdmitDate): kBillStayChanged.
+// links written again, its stay's discharge date rewritten, its voucher rebuilt in place. The bill
+// is locked first (db::lockStoredRow). Refused when the bill is gone (db::RecordGone), read-only
+// or, while back dates may not be changed, discharged on another day than the working date ("This
+// Record is Locked, So it Can't Be Changed..."), and when `v` names another stay than the one
+// stored with the bill (its PatientID and AdmitDate): kBillStayChanged.
 void WriteBillUpdate(db::Connection& c, qint64 admitId, const BillValues& v);
 // The charge lines (one per fee above 0, none for the package fee) and the receipt links.
 void WriteBillDetails(db::Connection& c, qint64 admitId, const BillValues& v);

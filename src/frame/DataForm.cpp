@@ -2,6 +2,7 @@
 
 #include "frame/DeleteGuard.h"
 #include "frame/FormCycle.h"
+#include "frame/StoredRecord.h"
 #include "frame/WindowDress.h"
 #include "frame/WindowKeys.h"
 #include "platform/db/Connection.h"
@@ -632,11 +633,13 @@ void DataForm::ShowRecord() {
 void DataForm::navigate(Move move) {
     nav_.base = baseStatement();
     NavigateRecords(nav_, move);
+    reloadAtCancel_ = false;
 }
 
 void DataForm::navigateTo(qint64 key, bool quiet) {
     nav_.base = baseStatement();
     NavigateToKey(nav_, key, quiet);
+    reloadAtCancel_ = false;
 }
 
 void DataForm::browseNewest() {
@@ -806,13 +809,15 @@ qint64 DataForm::insertRecord(db::Connection& c) {
 void DataForm::updateRecord(db::Connection& c, qint64 key) {
     const db::Statement s =
         fields_.updateStatement(options_.tableName, options_.keyColumn, key, options_.audit, c);
-    c.execute(s.sql, s.params);
+    if (c.execute(s.sql, s.params) == 0)
+        throw db::RecordGone();
 }
 
 void DataForm::deleteRecord(db::Connection& c, qint64 key) {
-    c.execute(
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(options_.tableName, options_.keyColumn),
-        {key});
+    if (c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                      .arg(options_.tableName, options_.keyColumn),
+                  {key}) == 0)
+        throw db::RecordGone();
 }
 
 void DataForm::prepareWrite(db::Connection& c, bool adding) {
@@ -841,11 +846,14 @@ void DataForm::layerDeleteAt(db::Connection& c, qint64 key) {
     deleteRecord(c, key);
 }
 
-bool DataForm::stillExists(db::Connection& c, qint64 key) {
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                        .arg(options_.tableName, options_.keyColumn),
-                    {key}, 0)
-               .toInt() > 0;
+void DataForm::takeStoredRecord(db::Connection& c, qint64 key, bool deleting) {
+    stored_ = db::RecordSet();
+    lockBeforeRecord(c, key);
+    db::RecordSet stored = frame::takeStoredRow(c, options_.tableName, options_.keyColumn, key,
+                                                nav_.recordSet, deleting);
+    if (!layerUnchanged(c, key))
+        throw db::RecordChanged(deleting);
+    stored_ = stored;
 }
 
 namespace {
@@ -867,6 +875,22 @@ QString lostSaveMessage(db::CommitOutcome outcome, bool deleting) {
                : QStringLiteral("The Connection To The Server Was Lost: The Record Was Not Saved. "
                                 "Please Save Again.");
 }
+
+} // namespace
+
+namespace {
+
+// The record an edit's or a delete's transaction holds, forgotten when the transaction ends.
+class StoredRecordScope {
+public:
+    explicit StoredRecordScope(db::RecordSet& held) : held_(held) {}
+    ~StoredRecordScope() { held_ = db::RecordSet(); }
+    StoredRecordScope(const StoredRecordScope&) = delete;
+    StoredRecordScope& operator=(const StoredRecordScope&) = delete;
+
+private:
+    db::RecordSet& held_;
+};
 
 } // namespace
 
@@ -902,12 +926,15 @@ void DataForm::save() {
                     busy.emplace();
                 db::Connection& c = db::current();
                 db::Transaction tx(c, db::Transaction::Save);
-                if (!adding && !stillExists(c, nav_.currentKey))
-                    return false;
+                const StoredRecordScope held(stored_);
                 // Two workstations saving one title, or taking the next code, at the same moment:
                 // the second waits here until the first has committed, then sees what it stored.
                 if (fields_.hasUniqueOrCode())
                     frame::LockUniqueValuesAndCodes(c, options_.tableName);
+                // An edit holds the record from here on: another workstation's edit or delete of
+                // it waits, and one that came first is found.
+                if (!adding)
+                    takeStoredRecord(c, nav_.currentKey, false);
                 repeated = fields_.firstRepeated(c, options_.tableName, options_.keyColumn,
                                                  adding ? 0 : nav_.currentKey);
                 if (repeated)
@@ -928,27 +955,28 @@ void DataForm::save() {
                     return write();
                 }
             };
-            bool written = landed;
             try {
                 if (!landed)
-                    written = attempt();
+                    attempt();
             } catch (const db::CommitLost& lost) {
                 // The entry stays for another try; one whose outcome is not known is asked after
                 // first.
                 if (lost.outcome() == db::CommitOutcome::Unknown)
                     lostSave_ = LostSave{lost.commit(), key};
                 throw db::SaveRefused(lostSaveMessage(lost.outcome(), false));
+            } catch (const db::RecordGone&) {
+                // Deleted or changed at another workstation meanwhile: nothing is written, the
+                // entry stays to be read, and Cancel shows what is stored now.
+                reloadAtCancel_ = true;
+                throw;
+            } catch (const db::RecordChanged&) {
+                reloadAtCancel_ = true;
+                throw;
             }
             if (repeated) {
                 // Refused after the transaction ended, so no other workstation waits on the
                 // message.
                 frame::FieldTable::refuseRepeated(*repeated, options_.duplicateTitle);
-                return;
-            }
-            if (!written) {
-                // Another workstation deleted the record meanwhile: nothing is written.
-                ui::msgInformation(QStringLiteral("This Record No Longer Exists."));
-                browseNewest();
                 return;
             }
             tablesWritten();
@@ -1072,7 +1100,6 @@ void DataForm::Delete() {
                              QStringLiteral("Delete Confirmation"), this, ui::MessageIcon::Critical,
                              ui::MessageAnswer::No))
             return;
-        bool existed = true;
         bool landed = false;
         try {
             std::optional<formcycle::MainWindowBusy> busy;
@@ -1080,20 +1107,27 @@ void DataForm::Delete() {
                 busy.emplace();
             db::Connection& c = db::current();
             db::Transaction tx(c, db::Transaction::Save);
-            existed = stillExists(c, key);
-            if (existed) {
-                layerDeleteAt(c, key);
-                tx.commit();
-                landed = tx.foundCommitted();
-            }
+            const StoredRecordScope held(stored_);
+            takeStoredRecord(c, key, true);
+            layerDeleteAt(c, key);
+            tx.commit();
+            landed = tx.foundCommitted();
         } catch (const db::CommitLost& lost) {
             // Deleted or not, a Delete asked again finds out: the record no longer exists.
             throw db::SaveRefused(lostSaveMessage(lost.outcome(), true));
-        }
-        if (!existed) {
-            // Another workstation deleted it meanwhile.
-            ui::msgInformation(QStringLiteral("This Record No Longer Exists."));
+        } catch (const db::RecordGone& gone) {
+            // Another workstation deleted it meanwhile: nothing is deleted here.
+            ui::msgInformation(gone.message());
             browseNewest();
+            return;
+        } catch (const db::RecordChanged& changed) {
+            // Another workstation changed it meanwhile: nothing is deleted, and the record is
+            // shown as it is stored now.
+            ui::msgInformation(changed.message());
+            navigateTo(key, true);
+            SetButtonState(ModeBrowse);
+            ShowRecord();
+            layerBrowsing();
             return;
         }
         tablesWritten();
@@ -1136,7 +1170,14 @@ void DataForm::Close() {
             browseNewest();
         });
     } else {
-        // Back to the record shown before New or Edit, as it is stored.
+        // Back to the record shown before New or Edit, as it is stored: read again when an edit
+        // found it changed or gone meanwhile (its nearest record then).
+        const bool reload = reloadAtCancel_;
+        if (!guarded(QStringLiteral("cancelling"), [&] {
+                if (reload)
+                    navigateTo(nav_.currentKey, true);
+            }))
+            return;
         SetButtonState(ModeBrowse);
         SetFieldState(FieldsBrowse);
         ShowRecord();

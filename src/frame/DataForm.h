@@ -9,6 +9,7 @@
 #include "frame/LookupCatalogue.h"
 #include "frame/Navigation.h"
 #include "frame/SaveChecks.h"
+#include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 
@@ -503,6 +504,16 @@ protected:
     virtual qint64 insertRecord(db::Connection& c);
     virtual void updateRecord(db::Connection& c, qint64 key);
     virtual void deleteRecord(db::Connection& c, qint64 key);
+    // Inside an edit's or a delete's transaction, before the record's own lock: the locks a
+    // window must take before it (a product's, which a document's save takes before it writes
+    // the product's row).
+    virtual void lockBeforeRecord(db::Connection& c, qint64 key) {
+        Q_UNUSED(c);
+        Q_UNUSED(key);
+    }
+    // The record as an edit's or a delete's transaction locked and read it, before it wrote
+    // anything (empty outside one, and in a new record's save).
+    const db::RecordSet& storedRecord() const { return stored_; }
     // Inside the delete's transaction, before anything is removed (a log entry, a refusal thrown).
     virtual void beforeDelete(db::Connection& c, qint64 key) {
         Q_UNUSED(c);
@@ -618,6 +629,13 @@ private:
     virtual qint64 layerWrite(db::Connection& c, bool adding);
     virtual void layerSaved(bool adding) { Q_UNUSED(adding); }
     virtual void layerDeleteAt(db::Connection& c, qint64 key);
+    // Under the record's lock: whether what the layer showed besides the row (a document's lines)
+    // is still stored as it was shown.
+    virtual bool layerUnchanged(db::Connection& c, qint64 key) {
+        Q_UNUSED(c);
+        Q_UNUSED(key);
+        return true;
+    }
     virtual void layerRecordShown() {}
     virtual QWidget* layerCancelFocus() const { return nullptr; }
     // A parent filter combo declared (Role::Parent): the master layer filters its list by it.
@@ -650,7 +668,15 @@ private:
     bool autoPrintOpen() const;
     // Print's work, with the right already asked (or a report shown after a save without it).
     void runPrint();
-    bool stillExists(db::Connection& c, qint64 key);
+    // Inside a save's or a delete's transaction, before anything is written (after the number
+    // and unique values' locks): the window's first locks (lockBeforeRecord), then the record
+    // locked and read again (db::lockStoredRow); db::RecordGone when it is no longer stored,
+    // db::RecordChanged when it is stored otherwise than it was shown (its row, and the layer's
+    // lines). The row read is the transaction's (storedRecord()).
+    void takeStoredRecord(db::Connection& c, qint64 key, bool deleting);
+    db::RecordSet stored_;
+    // An edit was refused because the record changed or went meanwhile: Cancel reads it again.
+    bool reloadAtCancel_ = false;
     // A save of this entry whose COMMIT lost the server, its outcome not learnt: the server is
     // asked again before the entry is saved once more. True when it was committed after all
     // (`key` the record stored), false when not (the entry is saved now); SaveRefused when the

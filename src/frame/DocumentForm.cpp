@@ -4,6 +4,7 @@
 #include "frame/SaveChecks.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
+#include "frame/StoredRecord.h"
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Rounding.h"
@@ -583,11 +584,41 @@ db::Statement DocumentForm::linePrintStatement(const frame::LinePrint& print) co
     return s;
 }
 
+QStringList DocumentForm::imagedLineColumns() const {
+    const QString& id = document().lineIdColumn;
+    return (id.isEmpty() ? QStringList() : QStringList{id}) + storedLineColumns();
+}
+
+db::Statement DocumentForm::storedLinesStatement(qint64 key) const {
+    const Options::Document& d = document();
+    QStringList columns;
+    for (const QString& name : imagedLineColumns())
+        columns << QStringLiteral("d.") + name;
+    db::Statement s(QStringLiteral("SELECT %1 FROM %2 d WHERE d.%3 = ?")
+                        .arg(columns.join(QStringLiteral(", ")), d.lineTable, lineKeyColumn()),
+                    {key});
+    if (!d.lineCondition.sql.isEmpty())
+        s.add(QStringLiteral(" AND (") + d.lineCondition.sql + QLatin1Char(')'),
+              d.lineCondition.params);
+    return s;
+}
+
 void DocumentForm::loadLines(db::Connection& c, qint64 key) {
     if (!lines_ || document().lineTable.isEmpty())
         return;
     const db::Statement s = linesStatement(key);
-    showLines(c.query(s.sql, s.params));
+    const db::RecordSet rows = c.query(s.sql, s.params);
+    shownLines_ = std::make_pair(key, frame::storedRows(rows, imagedLineColumns()));
+    showLines(rows);
+}
+
+bool DocumentForm::layerUnchanged(db::Connection& c, qint64 key) {
+    Q_UNUSED(key);
+    // Read after the record's lock: what another workstation's edit of the lines left.
+    if (!shownLines_)
+        return true;
+    const db::Statement s = storedLinesStatement(shownLines_->first);
+    return frame::storedRows(c.query(s.sql, s.params), imagedLineColumns()) == shownLines_->second;
 }
 
 void DocumentForm::showLines(db::RecordSet rows) {
@@ -703,6 +734,7 @@ void DocumentForm::layerFields(int state) {
             lines_->clear();
         readLineKeys_.clear();
         readLines_.clear();
+        shownLines_.reset();
         for (frame::DetailList* list : std::as_const(detailLists_))
             list->clear();
         break;
@@ -759,10 +791,13 @@ void DocumentForm::layerShow(const db::RecordSet& record) {
 
 void DocumentForm::refuseLocked(db::Connection& c, qint64 key) const {
     // The buttons showed the lock as it was when the document was shown; another workstation
-    // may have locked it since.
-    const db::RecordSet stored = c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                                             .arg(options().tableName, options().keyColumn),
-                                         {key});
+    // may have locked it since. The row the transaction locked is the one stored now.
+    const db::RecordSet& held = storedRecord();
+    const db::RecordSet stored = !held.isEmpty() && held.integer(options().keyColumn) == key
+                                     ? held
+                                     : c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                                   .arg(options().tableName, options().keyColumn),
+                                               {key});
     if (lockedRecord(stored))
         throw db::SaveRefused(QStringLiteral("This Record is Locked, So it Can't Be Changed..."));
 }

@@ -264,6 +264,7 @@ private:
     qint64 layerWrite(db::Connection& c, bool adding) final;
     void layerDeleteAt(db::Connection& c, qint64 key) final;
     bool layerRecordLocked() const final;
+    bool layerUnchanged(db::Connection& c, qint64 key) final;
     bool lockedRecord(const db::RecordSet& record) const;
     // The lock asked again of the stored row at an update or a delete, inside its transaction.
     void refuseLocked(db::Connection& c, qint64 key) const;
@@ -282,6 +283,10 @@ private:
     // Adds to `columns` the title or code each catalogue entry shows in a line column; the joins.
     QString shownColumnJoins(QStringList& columns) const;
     QStringList storedLineColumns() const;
+    // The line table's own columns of the lines (their key, the stored columns), and the read of
+    // them alone: what an edit compares with what it showed.
+    QStringList imagedLineColumns() const;
+    db::Statement storedLinesStatement(qint64 key) const;
 
     frame::FieldTable entry_;
     QList<frame::LineEntry> entries_;
@@ -300,6 +305,9 @@ private:
     QList<qint64> readLineKeys_;
     // The record's lines as they were shown (linesAsRead).
     QList<frame::Line> readLines_;
+    // The lines as they were read to be shown, as stored (frame::storedRows), and the document
+    // they were read for; none before a document's lines were read.
+    std::optional<std::pair<qint64, QStringList>> shownLines_;
     QList<QWidget*> reservedOnEdit_;
     mutable qint64 openingSession_ = 0; // browsesOpeningSession()
     QList<frame::DetailList*> detailLists_;

@@ -252,10 +252,16 @@ bool frm_Product::refuseDelete(qint64 key) {
                           kUsedInVouchers);
 }
 
-void frm_Product::deleteRecord(db::Connection& c, qint64 key) {
-    // Asked again under the product's lock, which a save of lines naming it holds until it ends:
-    // a line saved meanwhile is found here, and a save still to come finds the product gone.
+void frm_Product::lockBeforeRecord(db::Connection& c, qint64 key) {
+    // The product's lock before its row, as a document's save takes them (it holds the lock of
+    // every product its lines name before it writes a product's prices).
     db::lockRows(c, QStringLiteral("gen_ProductsInfo"), {key});
+}
+
+void frm_Product::deleteRecord(db::Connection& c, qint64 key) {
+    // Asked again under the product's lock (lockBeforeRecord), which a save of lines naming it
+    // holds until it ends: a line saved meanwhile is found here, and a save still to come finds
+    // the product gone.
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE ProductID = ?"), {key},
                  0)
             .toInt() > 0)

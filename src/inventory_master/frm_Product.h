@@ -33,6 +33,7 @@ protected:
     db::Statement listStatement() const override;
     void enableFields(bool enabled) override;
     QList<frame::Check> saveChecks() override;
+    void lockBeforeRecord(db::Connection& c, qint64 key) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     bool refuseDelete(qint64 key) override;

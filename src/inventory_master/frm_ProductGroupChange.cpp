@@ -61,10 +61,12 @@ ShiftForm::Design productShiftDesign() {
         "Selected Group And Category...");
     d.action = QStringLiteral("shifting the product");
     d.shift = [](db::Connection& c, qint64 product, qint64 group, qint64 category) {
-        c.execute(
-            QStringLiteral(
-                "UPDATE gen_ProductsInfo SET GroupID = ?, CategoryID = ? WHERE ProductID = ?"),
-            {group, category, product});
+        // The product's lock first, as a document's save takes it before it writes the row.
+        db::lockRows(c, QStringLiteral("gen_ProductsInfo"), {product});
+        if (c.execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ?, CategoryID = ? "
+                                     "WHERE ProductID = ?"),
+                      {group, category, product}) == 0)
+            throw db::RecordGone();
     };
     d.shiftedOpening = QStringLiteral(" All The Products Transactions In Given Criteria.....");
     d.shiftedOf = QStringLiteral(" Of  Product  ");

@@ -242,22 +242,37 @@ void deleteLines(db::Connection& c, qint64 salesId) {
     c.execute(QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ?"), {salesId});
 }
 
-// The kind and session a document is stored with; none for an id without a document.
+// The kind and session a document is stored with.
 struct StoredKind {
     QString type;
     int sessionId = 0;
 };
-// The stored document read with the locks of `products` taken as it is read.
-std::optional<StoredKind> storedKind(db::Connection& c, qint64 salesId,
-                                     const QList<qint64>& products = {}) {
-    db::Statement read(QStringLiteral("SELECT Type, SessionID"));
-    const db::Statement locks = db::rowLocksValue(c, kProducts, products);
-    if (!locks.sql.isEmpty())
-        read.add(QStringLiteral(", ")).add(locks);
-    read.add(QStringLiteral(" FROM data_SalesInfo WHERE SalesID = ?"), {salesId});
-    const db::RecordSet rs = c.query(read);
+// The stored document taken before anything of it is written: locked and read again
+// (db::lockStoredRow), db::RecordGone when it is no longer stored; then the locks of the products
+// of its stored lines, which the save takes away, and of `products`, which it writes, ids
+// ascending, read after the document's lock (the lines another workstation's edit left): in a
+// statement of their own, or with the document's read when the transaction held the document
+// already (a window's edit took it first).
+StoredKind takeStoredDocument(db::Connection& c, qint64 salesId, const QList<qint64>& products) {
+    const QString table = QStringLiteral("data_SalesInfo");
+    const db::Statement storedProducts(
+        QStringLiteral("SELECT ProductID FROM data_SalesDetail WHERE SalesID = ?"), {salesId});
+    db::RecordSet rs;
+    if (db::holdsStoredRow(c, table, salesId)) {
+        db::Statement read(QStringLiteral("SELECT Type, SessionID"));
+        const db::Statement locks = db::rowLocksValue(c, kProducts, products, storedProducts);
+        if (!locks.sql.isEmpty())
+            read.add(QStringLiteral(", ")).add(locks);
+        read.add(QStringLiteral(" FROM data_SalesInfo WHERE SalesID = ?"), {salesId});
+        rs = c.query(read);
+    } else {
+        rs = db::lockStoredRow(c, table, QStringLiteral("SalesID"), salesId,
+                               QStringLiteral("Type, SessionID"));
+        if (!rs.isEmpty())
+            db::lockRows(c, kProducts, products, storedProducts);
+    }
     if (rs.isEmpty())
-        return std::nullopt;
+        throw db::RecordGone();
     return StoredKind{
         rs.text(QStringLiteral("Type")).trimmed().toUpper(),
         rs.isNull(QStringLiteral("SessionID")) ? 0 : int(rs.integer(QStringLiteral("SessionID")))};
@@ -313,9 +328,7 @@ bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocume
     const QString type = kindOf(document);
     const bool posts = rulesOf(document).stock != StoreRules::Stock::None;
     // The stock rows are those of the session the document was stored in.
-    const std::optional<StoredKind> stored = storedKind(c, salesId, productsOf(document));
-    if (!stored)
-        return true;
+    const StoredKind stored = takeStoredDocument(c, salesId, productsOf(document));
     const StoreColumns cols = headerColumns(document, false);
     QStringList sets;
     QVariantList values;
@@ -324,11 +337,12 @@ bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocume
         values << value;
     }
     values << salesId;
-    c.execute(QStringLiteral("UPDATE data_SalesInfo SET %1 WHERE SalesID = ?")
-                  .arg(sets.join(QStringLiteral(", "))),
-              values);
+    if (c.execute(QStringLiteral("UPDATE data_SalesInfo SET %1 WHERE SalesID = ?")
+                      .arg(sets.join(QStringLiteral(", "))),
+                  values) == 0)
+        throw db::RecordGone();
     if (posts)
-        inventory_master::DeleteStockEntries(c, salesId, stored->sessionId, stored->type);
+        inventory_master::DeleteStockEntries(c, salesId, stored.sessionId, stored.type);
     deleteLines(c, salesId);
     insertLines(c, salesId, document);
     checkLines(c, document);
@@ -336,17 +350,16 @@ bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocume
 }
 
 bool DeleteDocument(db::Connection& c, qint64 salesId, DocumentPosting* posting) {
-    const std::optional<StoredKind> stored = storedKind(c, salesId);
-    if (!stored)
-        return true;
-    const StoreRules* rules = findRules(stored->type, false);
+    const StoredKind stored = takeStoredDocument(c, salesId, {});
+    const StoreRules* rules = findRules(stored.type, false);
     if (!rules || rules->stock != StoreRules::Stock::None) {
-        if (!postingOf(posting, stored->type).DeleteVoucher(c, salesId))
+        if (!postingOf(posting, stored.type).DeleteVoucher(c, salesId))
             return false;
-        inventory_master::DeleteStockEntries(c, salesId, stored->sessionId, stored->type);
+        inventory_master::DeleteStockEntries(c, salesId, stored.sessionId, stored.type);
     }
     deleteLines(c, salesId);
-    c.execute(QStringLiteral("DELETE FROM data_SalesInfo WHERE SalesID = ?"), {salesId});
+    if (c.execute(QStringLiteral("DELETE FROM data_SalesInfo WHERE SalesID = ?"), {salesId}) == 0)
+        throw db::RecordGone();
     return true;
 }
 

@@ -91,15 +91,18 @@ inline const QString kProductGone =
 // SalesID; 0 when the posting refused.
 qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentPosting* posting);
 
-// Saves an edited document: the lines' products locked as the stored document is read, the
-// header rewritten (the returns keep their number, the net cash sale and the pending sale their
-// Paid), the document's stock rows cleared, its lines replaced with their stock rows and checked
-// as a new document's, and last the posting's update. False when the posting refused.
+// Saves an edited document: the stored document locked and read again first (db::lockStoredRow;
+// db::RecordGone when it is no longer stored), then the products of its stored lines and of the
+// new ones locked, ids ascending; the header rewritten (the returns keep their number, the net cash
+// sale and the pending sale their Paid), the document's stock rows cleared, its lines replaced with
+// their stock rows and checked as a new document's, and last the posting's update. False when the
+// posting refused.
 bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocument& document,
                         DocumentPosting* posting);
 
-// Deletes a document: the posting's delete, the stock rows, the lines, the header. False when
-// the posting refused. Nothing, and true, for an id without a document.
+// Deletes a document: the stored document locked and read again, the products of its lines
+// locked, ids ascending, then the posting's delete, the stock rows, the lines, the header. False
+// when the posting refused; db::RecordGone for an id without a document.
 bool DeleteDocument(db::Connection& c, qint64 salesId, DocumentPosting* posting);
 
 } // namespace inventory_posting

@@ -208,7 +208,7 @@ void frm_AccOpening::UpdateOpeningBalance() {
     const double debit = balance < 0 ? 0.0 : balance;
     const double credit = balance < 0 ? -balance : 0.0;
     try {
-        db::Transaction tx(conn());
+        db::Transaction tx(conn(), db::Transaction::Save);
         const int written = conn().execute(
             QStringLiteral(
                 "UPDATE SessionBalances SET SessionID = ?, AccountNo = ?, OpeningBal = ?, "

@@ -132,7 +132,7 @@ bool frm_AccountsOpening::prepare() {
     if (conn()
             .scalar(QStringLiteral("Select Count(*) As RecCount From SessionBalances"), {}, 0)
             .toInt() == 0) {
-        db::Transaction tx(conn());
+        db::Transaction tx(conn(), db::Transaction::Save);
         ledger::sp_InsertIntoSessionBalances(conn(), gCurrentSessionID);
         tx.commit();
     }
@@ -333,7 +333,7 @@ bool frm_AccountsOpening::UpdateBalances() {
     int refusedRow = 0;
     {
         formcycle::MainWindowBusy busy;
-        db::Transaction tx(conn());
+        db::Transaction tx(conn(), db::Transaction::Save);
         for (int r = 1; r < Grid->rows() && refusedRow == 0; ++r) {
             const qint64 account = Grid->textMatrix(r, ColKey).toLongLong();
             const StoredRow shown = stored_.value(account);

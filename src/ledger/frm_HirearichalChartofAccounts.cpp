@@ -3,6 +3,7 @@
 #include "frame/FormCycle.h"
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
+#include "frame/StoredRecord.h"
 #include "frame/WindowDress.h"
 #include "frame/WindowKeys.h"
 #include "ledger/AccountReferences.h"
@@ -34,6 +35,8 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -512,7 +515,7 @@ void frm_HirearichalChartofAccounts::SaveNewAccount() {
         }
         {
             formcycle::MainWindowBusy busy;
-            db::Transaction tx(conn());
+            db::Transaction tx(conn(), db::Transaction::Save);
             // A number another workstation took since the check is refused as the check refuses it.
             ledger::OpenAccount(conn(), accountRow(number), gCurrentSessionID,
                                 db::SaveRefused(kAccountNoExists, kRepetition, true));
@@ -597,7 +600,11 @@ void frm_HirearichalChartofAccounts::SaveEditedAccount() {
         }
         {
             formcycle::MainWindowBusy busy;
-            db::Transaction tx(conn());
+            db::Transaction tx(conn(), db::Transaction::Save);
+            // Held from here on, and refused when another workstation changed or deleted it
+            // since it was shown.
+            frame::takeStoredRow(conn(), QStringLiteral("Accounts"), QStringLiteral("AccountNo"),
+                                 key, nav_.recordSet, false);
             const ledger::NewAccount a = accountRow(number);
             const QVariantList values{a.number,
                                       a.title,
@@ -610,12 +617,13 @@ void frm_HirearichalChartofAccounts::SaveEditedAccount() {
                                       a.discontinue ? 1 : 0,
                                       a.remarks,
                                       key};
-            conn().execute(
-                QStringLiteral(
-                    "UPDATE Accounts SET AccountNo = ?, AccountTitle = ?, AccountType = ?, "
-                    "AccountNature = ?, ParentAccount = ?, AccountLevel = ?, ReadOnly = ?, "
-                    "Discontinue = ?, Remarks = ? WHERE AccountNo = ?"),
-                values);
+            if (conn().execute(
+                    QStringLiteral(
+                        "UPDATE Accounts SET AccountNo = ?, AccountTitle = ?, AccountType = ?, "
+                        "AccountNature = ?, ParentAccount = ?, AccountLevel = ?, ReadOnly = ?, "
+                        "Discontinue = ?, Remarks = ? WHERE AccountNo = ?"),
+                    values) == 0)
+                throw db::RecordGone();
             // The account's zero opening rows follow its new number.
             if (number != key)
                 conn().execute(
@@ -641,6 +649,9 @@ void frm_HirearichalChartofAccounts::SaveEditedAccount() {
         SetFieldState(FieldsBrowse);
         backToTree();
     } catch (const std::exception& e) {
+        // Changed or deleted at another workstation meanwhile: Cancel shows it as stored now.
+        reloadAtCancel_ = dynamic_cast<const db::RecordChanged*>(&e) != nullptr ||
+                          dynamic_cast<const db::RecordGone*>(&e) != nullptr;
         formcycle::reportError(QStringLiteral("updating the account"), e);
     }
 }
@@ -673,10 +684,14 @@ void frm_HirearichalChartofAccounts::DeleteAccount() {
             return;
         {
             formcycle::MainWindowBusy busy;
-            db::Transaction tx(conn());
+            db::Transaction tx(conn(), db::Transaction::Save);
+            frame::takeStoredRow(conn(), QStringLiteral("Accounts"), QStringLiteral("AccountNo"),
+                                 key, nav_.recordSet, true);
             conn().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"),
                            {key});
-            conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {key});
+            if (conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {key}) ==
+                0)
+                throw db::RecordGone();
             tx.commit();
         }
         if (outsideBrowseSet_)
@@ -703,6 +718,8 @@ void frm_HirearichalChartofAccounts::onClose() {
                          QStringLiteral("Cancel Confirmation"), this, ui::MessageIcon::Critical))
         return;
     try {
+        if (std::exchange(reloadAtCancel_, false) && !outsideBrowseSet_)
+            navigateTo(nav_.currentKey);
         SetButtonState(ModeBrowse);
         ShowRecord();
         SetFieldState(FieldsBrowse);

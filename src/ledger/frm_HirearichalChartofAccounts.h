@@ -95,6 +95,8 @@ private:
     bool treeGuard_ = false;
     // The shown account is discontinued, so outside the browse set: nothing but New applies.
     bool outsideBrowseSet_ = false;
+    // An edit found the account changed or deleted meanwhile: Cancel reads it again.
+    bool reloadAtCancel_ = false;
     int shownLevel_ = 2;
     QString rights_;
     NavigationState nav_;

@@ -49,7 +49,7 @@ QVariantList partyContacts(const PartyEntry& p, QString (*stored)(const QString&
 template <typename Work> auto inPartyTransaction(db::Connection& c, Work work) {
     if (c.inTransaction())
         return work();
-    db::Transaction tx(c);
+    db::Transaction tx(c, db::Transaction::Save);
     if constexpr (std::is_void_v<decltype(work())>) {
         work();
         tx.commit();

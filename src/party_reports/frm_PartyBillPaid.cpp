@@ -358,7 +358,7 @@ void frm_PartyBillPaid::UpdateBillStatus() {
     const QString written = loadedPaid_ ? kUnpaid : kPaid;
     const int newFlag = loadedPaid_ ? 0 : 1;
     try {
-        db::Transaction tx(conn());
+        db::Transaction tx(conn(), db::Transaction::Save);
         for (int r = 1; r < Grid->rows(); ++r) {
             if (Grid->textMatrix(r, statusColumn()).trimmed() != written)
                 continue;

@@ -166,8 +166,7 @@ void frm_PackageDetail::beforeWrite(db::Connection& c, bool adding) {
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Packages WHERE PackageID = ?"), {package()},
                  0)
             .toInt() == 0)
-        throw db::SaveRefused(QStringLiteral("This Record No Longer Exists."),
-                              db::SaveRefused::Notice);
+        throw db::RecordGone();
 }
 
 void frm_PackageDetail::updateRecord(db::Connection& c, qint64 key) {

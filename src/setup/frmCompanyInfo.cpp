@@ -302,7 +302,7 @@ void frmCompanyInfo::Save() {
             header = readPictureFile(header_.file);
 
         db::Connection& c = conn();
-        db::Transaction t(c);
+        db::Transaction t(c, db::Transaction::Save);
         if (!hasRow_) {
             // The first save stores the pictures already chosen with the texts.
             rowId_ = c.insertReturningId(

@@ -630,7 +630,7 @@ QVariant frm_ApplicationConfiguration::storedValue(const Setting& s, bool insert
 
 void frm_ApplicationConfiguration::SaveApplicationConfiguration() {
     db::Connection& c = conn();
-    db::Transaction t(c);
+    db::Transaction t(c, db::Transaction::Save);
     const bool inserting =
         c.scalar(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig"), {}, 0).toInt() == 0;
     QStringList columns;

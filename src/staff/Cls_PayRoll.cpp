@@ -134,12 +134,11 @@ struct PayRollToPost {
 // The payroll with its lines in their order, each line with its employee's account; none when
 // the document has no header or no lines.
 std::optional<PayRollToPost> readPayRoll(db::Connection& c, qint64 payRollId) {
-    const db::RecordSet h =
-        c.query(QStringLiteral("SELECT PayRollDate, SessionID, BusinessUnitID, Remarks, "
-                               "AccountVoucherID, CashVoucherID, "
-                               "TotalPayable, TotalOverTime, TotalSecurity, TotalLoan "
-                               "FROM data_EmpPayRollInfo WHERE PayRollID = ?"),
-                {payRollId});
+    // Locked first: another workstation's change of the document waits until this one ends.
+    const db::RecordSet h = db::lockStoredRow(
+        c, QStringLiteral("data_EmpPayRollInfo"), QStringLiteral("PayRollID"), payRollId,
+        QStringLiteral("PayRollDate, SessionID, BusinessUnitID, Remarks, AccountVoucherID, "
+                       "CashVoucherID, TotalPayable, TotalOverTime, TotalSecurity, TotalLoan"));
     if (h.isEmpty())
         return std::nullopt;
     PayRollToPost p{.doc = readStaffDocument(h, QStringLiteral("PayRollDate"))};
@@ -289,11 +288,9 @@ struct AdvanceToPost {
 };
 
 std::optional<AdvanceToPost> readAdvance(db::Connection& c, qint64 advanceId) {
-    const db::RecordSet h = c.query(
-        QStringLiteral(
-            "SELECT AdvanceDate, SessionID, BusinessUnitID, Remarks, AccountVoucherID, Type "
-            "FROM data_EmpAdvanceInfo WHERE AdvanceID = ?"),
-        {advanceId});
+    const db::RecordSet h = db::lockStoredRow(
+        c, QStringLiteral("data_EmpAdvanceInfo"), QStringLiteral("AdvanceID"), advanceId,
+        QStringLiteral("AdvanceDate, SessionID, BusinessUnitID, Remarks, AccountVoucherID, Type"));
     if (h.isEmpty())
         return std::nullopt;
     AdvanceToPost a{.doc = readStaffDocument(h, QStringLiteral("AdvanceDate")),
@@ -382,9 +379,9 @@ void postAdvanceAfresh(db::Connection& c, qint64 advanceId, const AdvanceToPost&
 } // namespace
 
 bool Cls_PayRoll::Delete_AdvancRefundLoanVoucher(db::Connection& c, qint64 advanceId) {
-    const db::RecordSet link = c.query(
-        QStringLiteral("SELECT AccountVoucherID FROM data_EmpAdvanceInfo WHERE AdvanceID = ?"),
-        {advanceId});
+    const db::RecordSet link =
+        db::lockStoredRow(c, QStringLiteral("data_EmpAdvanceInfo"), QStringLiteral("AdvanceID"),
+                          advanceId, QStringLiteral("AccountVoucherID"));
     if (link.isEmpty())
         return true;
     if (const qint64 voucher = staffWholeOrZero(link, QStringLiteral("AccountVoucherID"));
@@ -438,6 +435,8 @@ bool Cls_PayRoll::Update_AdvancRefundLoanVoucher(db::Connection& c, qint64 advan
 }
 
 bool Cls_PayRoll::Delete_PayRollVoucher(db::Connection& c, qint64 payRollId) {
+    db::lockStoredRow(c, QStringLiteral("data_EmpPayRollInfo"), QStringLiteral("PayRollID"),
+                      payRollId, QStringLiteral("PayRollID"));
     ledger::RemoveDocumentVouchers(c, QStringLiteral("data_EmpPayRollInfo"),
                                    QStringLiteral("PayRollID"), payRollId);
     return true;

@@ -188,17 +188,31 @@ void frm_ProductOrderInfo::SaveOrderFlags() {
         return;
     }
     try {
-        db::Transaction tx(conn());
+        db::Transaction tx(conn(), db::Transaction::Save);
+        struct Flags {
+            qint64 product;
+            bool discontinue;
+            bool display;
+        };
+        QList<Flags> changed;
+        QList<qint64> products;
         for (int r = 1; r < Grid->rows(); ++r) {
             const qint64 product = Grid->textMatrix(r, ColID).toLongLong();
             const QString discontinue = Grid->textMatrix(r, ColDiscontinue).trimmed();
             const QString display = Grid->textMatrix(r, ColDisplay).trimmed();
             if (loaded_.value(product) == std::pair{discontinue, display})
                 continue;
-            conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET Discontinue = ?, "
-                                          "DisplayInOrder = ? WHERE ProductID = ?"),
-                           {discontinue == kTrue ? 1 : 0, display == kTrue ? 1 : 0, product});
+            changed.append({product, discontinue == kTrue, display == kTrue});
+            products << product;
         }
+        // The products' locks first, ids ascending, as a document's save takes them before it
+        // writes a product's row: the two wait for each other, never deadlock.
+        db::lockRows(conn(), QStringLiteral("gen_ProductsInfo"), products);
+        for (const Flags& f : std::as_const(changed))
+            if (conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET Discontinue = ?, "
+                                              "DisplayInOrder = ? WHERE ProductID = ?"),
+                               {f.discontinue ? 1 : 0, f.display ? 1 : 0, f.product}) == 0)
+                throw db::RecordGone();
         tx.commit();
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("updating the products"), e);

@@ -363,22 +363,36 @@ void frm_ProductRatesInfo::SaveRateGrid() {
         }
         {
             formcycle::MainWindowBusy busy;
-            db::Transaction tx(conn());
+            db::Transaction tx(conn(), db::Transaction::Save);
+            // The rows changed, and the products' locks taken first, ids ascending, as a
+            // document's save takes them before it writes a product's prices: the two wait for
+            // each other, never deadlock, whatever order the grid lists them in.
+            QList<std::pair<qint64, QStringList>> changed;
+            QList<qint64> products;
             for (int r = 1; r < Grid->rows(); ++r) {
                 const qint64 product = Grid->textMatrix(r, ColID).toLongLong();
                 QStringList cells;
                 for (int c = 0; c < Grid->cols(); ++c)
                     cells << Grid->textMatrix(r, c);
-                const QStringList was = loaded_.value(product);
-                if (cells == was)
+                if (cells == loaded_.value(product))
                     continue;
+                changed.append({product, cells});
+                products << product;
+            }
+            db::lockRows(conn(), QStringLiteral("gen_ProductsInfo"), products);
+            for (const auto& row : std::as_const(changed)) {
+                const qint64 product = row.first;
+                const QStringList& cells = row.second;
+                const QStringList was = loaded_.value(product);
                 const auto number = [&cells](int c) { return ui::leadingNumber(cells.at(c)); };
-                conn().execute(
-                    QStringLiteral(
-                        "UPDATE gen_ProductsInfo SET ProductCode = ?, ProductTitle = ?, "
-                        "UnitPrice = ?, SalePrice2 = ?, SalePrice = ? WHERE ProductID = ?"),
-                    {*wholeCode(cells.at(ColCode)), storedTitle(cells.at(ColTitle)),
-                     number(ColPRate), number(ColSRateA), number(ColSRateC), product});
+                // A product deleted at another workstation meanwhile: nothing is written.
+                if (conn().execute(
+                        QStringLiteral(
+                            "UPDATE gen_ProductsInfo SET ProductCode = ?, ProductTitle = ?, "
+                            "UnitPrice = ?, SalePrice2 = ?, SalePrice = ? WHERE ProductID = ?"),
+                        {*wholeCode(cells.at(ColCode)), storedTitle(cells.at(ColTitle)),
+                         number(ColPRate), number(ColSRateA), number(ColSRateC), product}) == 0)
+                    throw db::RecordGone();
                 // The stock only when it or its rate was typed over: an untouched row keeps a
                 // carried-over opening; a product without its row in the session gets one.
                 if (was.isEmpty() || cells.at(ColStock) != was.at(ColStock) ||
@@ -454,8 +468,11 @@ void frm_ProductRatesInfo::DeleteGridProduct(int row) {
                 this, ui::MessageIcon::Critical, ui::MessageAnswer::No))
             return;
         {
-            db::Transaction tx(conn());
-            // Asked again inside the delete, so that nothing written since the question is lost.
+            db::Transaction tx(conn(), db::Transaction::Save);
+            // Asked again inside the delete, under the product's lock (which a document's save
+            // holds while it writes lines of the product), so that nothing written since the
+            // question is lost.
+            db::lockRows(conn(), QStringLiteral("gen_ProductsInfo"), {product});
             refused = refusal(conn(), critical);
             if (!refused.isEmpty()) {
                 tx.rollback();

@@ -191,15 +191,19 @@ void frm_ProductRatesInfo2::UpdateProductRates() {
     const double adjustment = txt_Stock->value();
     const double purchaseRate = txt_UnitPrice->value();
     try {
-        db::Transaction tx(conn());
+        db::Transaction tx(conn(), db::Transaction::Save);
+        // The product's lock first, as a document's save takes it before it writes the prices.
+        db::lockRows(conn(), QStringLiteral("gen_ProductsInfo"), {product});
         // The code column holds whole numbers: a box that holds none keeps the stored code.
         bool whole = false;
         const int code = txt_ProductCode->text().trimmed().toInt(&whole);
-        conn().execute(
-            QStringLiteral("UPDATE gen_ProductsInfo SET ProductCode = COALESCE(?, ProductCode), "
-                           "UnitPrice = ?, SalePrice = ? WHERE ProductID = ?"),
-            {whole ? QVariant(code) : QVariant(QMetaType(QMetaType::Int)), purchaseRate,
-             txt_SPrice->value(), product});
+        if (conn().execute(
+                QStringLiteral(
+                    "UPDATE gen_ProductsInfo SET ProductCode = COALESCE(?, ProductCode), "
+                    "UnitPrice = ?, SalePrice = ? WHERE ProductID = ?"),
+                {whole ? QVariant(code) : QVariant(QMetaType(QMetaType::Int)), purchaseRate,
+                 txt_SPrice->value(), product}) == 0)
+            throw db::RecordGone();
         // The adjustment joins the opening; a product without its row in the session gets one.
         const double opening =
             stock::StoredOpeningBal(conn(), gCurrentSessionID, product) + adjustment;

@@ -137,7 +137,7 @@ bool frm_StockOpening::prepare() {
         return false;
     // An empty table is seeded for the current session; rows of other sessions alone are not.
     if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM StockBalances"), {}, 0).toInt() == 0) {
-        db::Transaction tx(conn());
+        db::Transaction tx(conn(), db::Transaction::Save);
         ledger::sp_InsertIntoStockBalances(conn(), gCurrentSessionID);
         tx.commit();
     }
@@ -239,7 +239,8 @@ void frm_StockOpening::SaveStockGrid() {
     try {
         {
             formcycle::MainWindowBusy busy;
-            db::Transaction tx(conn());
+            db::Transaction tx(conn(), db::Transaction::Save);
+            QList<std::pair<qint64, stock::OpeningStock>> changed;
             for (int r = 1; r < Grid->rows(); ++r) {
                 const qint64 product = Grid->textMatrix(r, ColProduct).toLongLong();
                 const LoadedLine was = loaded_.value(product);
@@ -247,8 +248,17 @@ void frm_StockOpening::SaveStockGrid() {
                 if (sameFigure(typed.openingBal, was.openingBal) &&
                     sameFigure(typed.stockRate, was.stockRate))
                     continue;
-                stock::UpdateOpeningStock(conn(), session, product, typed);
+                changed.append({product, typed});
             }
+            // The products' locks first, ids ascending, as a document's save takes them before it
+            // reads their stock: the save that checks a product's stock sees its opening before
+            // or after this change, never half of it.
+            QList<qint64> products;
+            for (const auto& line : std::as_const(changed))
+                products << line.first;
+            db::lockRows(conn(), QStringLiteral("gen_ProductsInfo"), products);
+            for (const auto& line : std::as_const(changed))
+                stock::UpdateOpeningStock(conn(), session, line.first, line.second);
             tx.commit();
         }
         toBrowse();

@@ -332,8 +332,9 @@ TEST_F(BillSave, AnUpdateRewritesTheBillInPlaceAndKeepsItsNumberAndVoucher) {
     conn().execute(
         QStringLiteral("UPDATE data_PatientAdmitInfo SET ReadOnly = 0 WHERE AdmitID = ?"),
         {r.admitId});
-    EXPECT_EQ(bill_fixed::UpdateBill(conn(), r.admitId + 100, v).refusal,
-              QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(
+        bill_fixed::UpdateBill(conn(), r.admitId + 100, v).refusal,
+        QStringLiteral("This Record No Longer Exists. It Was Deleted From Another Workstation."));
 
     // A voucher deleted meanwhile: the update writes a new header, never lines under a missing one.
     conn().execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucher});

@@ -544,14 +544,45 @@ TEST_F(DocumentFormTest, GoEditLockUpdateCancelAndDelete) {
                   .toDouble(),
               35.0);
 
-    // An update of a document deleted meanwhile writes nothing.
+    // An update of a document whose lines another workstation changed meanwhile is refused,
+    // the entry kept; Cancel shows the document as stored, and an edit from there goes through.
+    messages().answerYes();
+    f->Edit();
+    conn().execute(QStringLiteral("UPDATE data_SalesDetail SET Quantity = 4 WHERE SalesID = ?"),
+                   {today});
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Record Was Changed On Another Workstation Since It Was Shown, "
+                             "So Your Change Was Not Saved. Please Cancel, Look At It Again And "
+                             "Enter Your Change Once More."));
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeEdit);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND "
+                                   "Quantity = 4"),
+                    {today}),
+              2);
+    messages().answerYes();
+    f->Close();
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
+    EXPECT_EQ(f->navigation().currentKey, today);
+    messages().answerYes();
+    f->Edit();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse) << messages().lastText().toStdString();
+
+    // An update of a document deleted meanwhile writes nothing and keeps the entry; Cancel then
+    // shows the nearest document.
     messages().answerYes();
     f->Edit();
     conn().execute(QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ?"), {today});
     conn().execute(QStringLiteral("DELETE FROM data_SalesInfo WHERE SalesID = ?"), {today});
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("This Record No Longer Exists. It Was Deleted From Another Workstation."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail")), 0);
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeEdit);
+    messages().answerYes();
+    f->Close();
     EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
     EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("old day"));
 

@@ -406,7 +406,8 @@ TEST_F(MasterForm, EscCancelsOrClosesAndASavedRowTakesItsScrollPlace) {
 }
 
 // With several workstations: a save shows the record it wrote, not a newer one of another
-// workstation; an update of a record another workstation deleted writes nothing and says so.
+// workstation; an update or a delete of a record another workstation deleted or changed
+// meanwhile writes nothing and says so.
 TEST_F(MasterForm, SaveShowsItsOwnRecordAndUpdateOfADeletedRecordWritesNothing) {
     RegionsForm f;
     f.show();
@@ -420,15 +421,58 @@ TEST_F(MasterForm, SaveShowsItsOwnRecordAndUpdateOfADeletedRecordWritesNothing) 
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 1/2"));
     EXPECT_EQ(f.grd_List->textMatrix(f.grd_List->row(), 1), QStringLiteral("Mine"));
 
+    // Deleted meanwhile: nothing written, the entry kept; Cancel shows the nearest record.
     messages().answerYes();
     f.Edit();
     conn().execute(QStringLiteral("DELETE FROM gen_RegionInfo WHERE RegionTitle = 'Mine'"));
     type(f, QStringLiteral("Changed"));
     QTest::mouseClick(f.cmd_New, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("This Record No Longer Exists. It Was Deleted From Another Workstation."));
     EXPECT_EQ(regions(QStringLiteral("Changed")), 0);
+    EXPECT_EQ(f.FormMode(), MasterDataForm::ModeEdit);
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("Changed"));
+    messages().answerYes();
+    f.Close();
     EXPECT_EQ(f.FormMode(), MasterDataForm::ModeBrowse);
     EXPECT_EQ(f.txt_Title->text(), QStringLiteral("Theirs"));
+
+    // Changed meanwhile: the other's change stays, the entry is kept; Cancel shows the record as
+    // stored, and an edit from there goes through.
+    messages().answerYes();
+    f.Edit();
+    conn().execute(QStringLiteral(
+        "UPDATE gen_RegionInfo SET RegionTitle = 'Theirs Again' WHERE RegionTitle = 'Theirs'"));
+    type(f, QStringLiteral("Mine Again"));
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Record Was Changed On Another Workstation Since It Was Shown, "
+                             "So Your Change Was Not Saved. Please Cancel, Look At It Again And "
+                             "Enter Your Change Once More."));
+    EXPECT_EQ(regions(QStringLiteral("Mine Again")), 0);
+    EXPECT_EQ(regions(QStringLiteral("Theirs Again")), 1);
+    EXPECT_EQ(f.FormMode(), MasterDataForm::ModeEdit);
+    messages().answerYes();
+    f.Close();
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("Theirs Again"));
+    messages().answerYes();
+    f.Edit();
+    type(f, QStringLiteral("Mine Again"));
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(f.FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(regions(QStringLiteral("Mine Again")), 1);
+
+    // A delete of a record changed meanwhile is refused and shows it as stored.
+    conn().execute(QStringLiteral(
+        "UPDATE gen_RegionInfo SET RegionTitle = 'Theirs Last' WHERE RegionTitle = 'Mine Again'"));
+    messages().answerYes();
+    f.Delete();
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Record Was Changed On Another Workstation Since It Was Shown, "
+                             "So It Was Not Deleted. Please Look At It Again."));
+    EXPECT_EQ(regions(QStringLiteral("Theirs Last")), 1);
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("Theirs Last"));
 }
 
 // A parent filter: the records of the parent chosen, a new record in that parent whatever New

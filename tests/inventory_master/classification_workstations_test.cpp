@@ -118,7 +118,12 @@ TEST_F(ClassWorkstations, ARecordDeletedElsewhereIsNeitherUpdatedNorDeleted) {
     });
     ASSERT_TRUE(other.join().isEmpty());
     click(f->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("This Record No Longer Exists. It Was Deleted From Another Workstation."));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeEdit); // the entry kept; Cancel shows what is stored
+    messages().answerYes();
+    f->Close();
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
     EXPECT_EQ(f->navigation().currentKey, tablets);
     EXPECT_EQ(count(QStringLiteral("gen_GroupInfo")), 1);
@@ -130,7 +135,9 @@ TEST_F(ClassWorkstations, ARecordDeletedElsewhereIsNeitherUpdatedNorDeleted) {
     ASSERT_TRUE(again.join().isEmpty());
     messages().answerYes();
     click(f->cmd_Delete);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("This Record No Longer Exists. It Was Deleted From Another Workstation."));
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 0/0"));
 }
 

@@ -311,9 +311,14 @@ TEST_F(ProductWindow, AProductDeletedElsewhereIsNeitherUpdatedNorDeleted) {
     });
     ASSERT_TRUE(other.join().isEmpty());
     click(f->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
-    EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("This Record No Longer Exists. It Was Deleted From Another Workstation."));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeEdit); // the entry kept
     EXPECT_EQ(count(QStringLiteral("gen_ProductsInfo")), 0);
+    messages().answerYes();
+    f->Close();
+    EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
 }
 
 TEST_F(ProductWindow, TheSearchWindowsChoiceIsShownUnderItsBrandCompanyAndADiscontinuedOneAsNone) {

@@ -320,6 +320,7 @@ TEST_F(PendingSale, TheDocumentIsWrittenAloneWithThePatientsIdItsOwnNumbersAndTh
     conn().execute(
         QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 5, Paid = 0 WHERE SalesID = ?"),
         {id});
+    f->ShowKey(id); // as stored now: an edit of what was shown before is refused as changed
     messages().answerYes();
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);

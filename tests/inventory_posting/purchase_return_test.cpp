@@ -397,6 +397,7 @@ TEST_F(PurchaseReturn, ARefusedPostingStoresNothingAndAnUpdateKeepsNumberAndUser
         2);
     conn().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 77 WHERE SalesID = ?"),
                    {id});
+    f->ShowKey(id); // as stored now: an edit of what was shown before is refused as changed
     const Links posted = links(id);
     messages().answerYes();
     click(f->cmd_Edit);

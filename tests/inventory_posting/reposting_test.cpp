@@ -224,7 +224,7 @@ TEST_F(PostingTest, AnUnpostedDocumentIsPostedAfreshAndAnUnknownIdWritesNothing)
                   .arg(session)
                   .arg(branch));
 
-    // An id without a document: every method writes nothing and returns true.
+    // An id without a document: every posting method writes nothing and returns true.
     const qint64 nowhere = id + 1000;
     const QList<int> before = rowCounts();
     const std::function<bool()> calls[] = {
@@ -245,10 +245,15 @@ TEST_F(PostingTest, AnUnpostedDocumentIsPostedAfreshAndAnUnknownIdWritesNothing)
         [&] { return purchaseReturnPosting.Add_PReturnAccountVoucher(conn(), nowhere); },
         [&] { return purchaseReturnPosting.Update_PReturnAccountVoucher(conn(), nowhere); },
         [&] { return purchaseReturnPosting.Delete_PReturnAccountVoucher(conn(), nowhere); },
-        [&] { return inventory_posting::DeleteDocument(conn(), nowhere, &sales); },
     };
     for (const auto& call : calls)
         EXPECT_TRUE(post(call));
+    // The store's update and delete refuse it as gone, writing nothing.
+    EXPECT_THROW(post([&] { return inventory_posting::DeleteDocument(conn(), nowhere, &sales); }),
+                 db::RecordGone);
+    EXPECT_THROW(
+        post([&] { return inventory_posting::SaveEditedDocument(conn(), nowhere, d, &sales); }),
+        db::RecordGone);
     EXPECT_EQ(rowCounts(), before);
     EXPECT_TRUE(messages().messages().isEmpty());
 }

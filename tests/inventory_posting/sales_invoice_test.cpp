@@ -392,7 +392,9 @@ TEST_F(SalesInvoice, ASaveStoresTheInvoiceItsStockRowsAndBalancedVouchers) {
     const qint64 gone = shown();
     ASSERT_TRUE(PostingTest::remove(gone, &salesPosting));
     save();
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("This Record No Longer Exists. It Was Deleted From Another Workstation."));
     for (const char* table : {"data_SalesInfo", "data_SalesDetail"})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SalesID = ?")
                             .arg(QLatin1String(table)),

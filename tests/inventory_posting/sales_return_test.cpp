@@ -349,6 +349,7 @@ TEST_F(SalesReturn, SaveAndUpdateBringTheLinesIntoStockUnderTheSameVouchersAndKe
     EXPECT_FALSE(f->cmd_New->isEnabled());
     conn().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 77 WHERE SalesID = ?"),
                    {id});
+    f->ShowKey(id); // as stored now: an edit of what was shown before is refused as changed
     messages().answerYes();
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);

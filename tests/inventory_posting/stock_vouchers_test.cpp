@@ -316,7 +316,8 @@ TEST_F(StockVouchers, AnUpdateOfAVoucherDeletedElsewhereWritesNothing) {
     ASSERT_TRUE(remove(id, classFor(QStringLiteral("RECEIVE"))));
     const QList<int> before = rowCounts();
     click(w->cmd_New);
-    EXPECT_TRUE(messages().texts().contains(QStringLiteral("This Record No Longer Exists.")))
+    EXPECT_TRUE(messages().texts().contains(
+        QStringLiteral("This Record No Longer Exists. It Was Deleted From Another Workstation.")))
         << messages().texts().join(QLatin1Char('/')).toStdString();
     EXPECT_EQ(rowCounts(), before);
     EXPECT_EQ(

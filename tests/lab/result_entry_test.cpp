@@ -421,7 +421,9 @@ TEST_F(ResultEntry, TheNumberIsTakenAtSaveAndABookingDeletedElsewhereIsNotWritte
                    {id});
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("This Record No Longer Exists. It Was Deleted From Another Workstation."));
     EXPECT_EQ(conn()
                   .scalar(QStringLiteral(
                               "SELECT COUNT(*) FROM data_PatientTestsInfo WHERE PatientTestID = ?"),

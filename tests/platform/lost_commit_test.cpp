@@ -156,7 +156,8 @@ TEST_F(LostCommitTest, ASaveThatWroteNothingIsFoundCommittedWithoutALookUp) {
 
 // The tokens take a row per server session that saved, kept only while it may be looked up: the
 // session removes it when its connection closes, and a row left by a session that never ended
-// (its program killed) goes after 30 days, when the next connection opens.
+// (its program killed) goes after 30 days, when the next connection opens; never a row of a
+// session still connected.
 TEST_F(LostCommitTest, TheSaveTokensKeepARowPerSessionWhileItLasts) {
     if (!testsupport::usingPostgres())
         return; // SQLite writes none
@@ -174,6 +175,20 @@ TEST_F(LostCommitTest, TheSaveTokensKeepARowPerSessionWhileItLasts) {
     c->close();
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens WHERE SessionKey = 2")), 1);
+
+    // A session still connected keeps its row however long ago it saved: a workstation left open
+    // for weeks may still lose a COMMIT and look its token up.
+    auto still = std::make_unique<db::Connection>();
+    ASSERT_TRUE(still->open(conn().settings()));
+    EXPECT_FALSE(save(*still, 4, &found));
+    conn().execute(QStringLiteral("UPDATE sys_SaveTokens SET SavedAt = LOCALTIMESTAMP - INTERVAL "
+                                  "'45 days' WHERE SessionKey <> 2"));
+    auto next = std::make_unique<db::Connection>();
+    ASSERT_TRUE(next->open(conn().settings()));
+    EXPECT_EQ(rows(), 2);
+    EXPECT_FALSE(save(*still, 5, &found));
+    still->close();
+    EXPECT_EQ(rows(), 1);
 }
 
 TEST_F(LostCommitTest, APlainTransactionReportsItsLostCommitAsAnError) {

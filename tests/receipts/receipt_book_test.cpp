@@ -339,7 +339,12 @@ TEST_F(ReceiptBookTest, ABillLinkedOrVanishedReceiptIsRefused) {
     click(f->cmd_Edit);
     conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {id});
     click(f->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("This Record No Longer Exists. It Was Deleted From Another Workstation."));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeEdit); // the entry kept until Cancel
+    messages().answerYes();
+    f->Close();
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
     const qint64 other = addStored(QStringLiteral("REC"), 5);
     f->ShowKey(other);
@@ -349,7 +354,9 @@ TEST_F(ReceiptBookTest, ABillLinkedOrVanishedReceiptIsRefused) {
                        {other});
     });
     click(f->cmd_Delete);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("This Record No Longer Exists. It Was Deleted From Another Workstation."));
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfoLog WHERE LogAction = 2")), 0);
 }

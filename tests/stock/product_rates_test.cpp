@@ -1,5 +1,6 @@
 // The single-product rate and opening stock editor driven offscreen: the choice by code and by
 // title, the stock labels, and what Update writes to the product and its opening stock.
+#include "LostConnectionProxy.h"
 #include "StockFixture.h"
 
 #include "platform/ui/DataCombo.h"
@@ -125,6 +126,53 @@ TEST_F(ProductRatesTest, UpdateAddsTheAdjustmentToTheCurrentOpeningOnly) {
                     {alpha})
             .toDouble(),
         0);
+}
+
+// An update whose COMMIT lost the server is looked up: one that landed is taken as done (the
+// fields cleared for the next product), one that did not is told "nothing was saved" with the
+// fields kept for another try.
+TEST_F(ProductRatesTest, AnUpdateWhoseCommitLostTheServerIsToldWhetherItLanded) {
+    if (!testsupport::usingPostgres())
+        return; // SQLite is embedded: no connection to lose
+    using Cut = testsupport::LostConnectionProxy::Cut;
+    const struct {
+        Cut cut;
+        const char* price;
+        bool landed;
+    } cases[] = {{Cut::AfterCommit, "6.5", true}, {Cut::BeforeCommit, "7.5", false}};
+    double price = 5;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.price);
+        testsupport::LostConnectionProxy proxy(conn().settings());
+        std::unique_ptr<db::Connection> mine = proxy.open(20);
+        db::gConnection = mine.get();
+        frm_ProductRatesInfo2* w = open();
+        typeCode(w, QStringLiteral("101"));
+        typeInto(w->txt_UnitPrice, QLatin1String(k.price));
+        proxy.cutAtNextCommit(k.cut);
+        messages().clear();
+        update(w);
+        EXPECT_EQ(proxy.cuts(), 1);
+        if (k.landed) {
+            price = QString::fromLatin1(k.price).toDouble();
+            EXPECT_EQ(messages().texts().size(), 1) << messages().lastText().toStdString();
+            EXPECT_TRUE(w->txt_ProductCode->text().isEmpty());
+        } else {
+            EXPECT_EQ(messages().lastText(),
+                      QStringLiteral("The Connection To The Server Was Lost: Nothing Was Saved. "
+                                     "Please Try Again."));
+            EXPECT_EQ(w->txt_ProductCode->text(), QStringLiteral("101"));
+        }
+        EXPECT_DOUBLE_EQ(
+            conn()
+                .scalar(
+                    QStringLiteral("SELECT UnitPrice FROM gen_ProductsInfo WHERE ProductID = ?"),
+                    {alpha})
+                .toDouble(),
+            price);
+        delete w;
+        db::gConnection = &conn();
+    }
 }
 
 TEST_F(ProductRatesTest, ADiscontinuedProductWithoutAnOpeningRowGetsOne) {

@@ -3,7 +3,9 @@
 // A document window saving while its connection is lost at the COMMIT, in each of the ways the
 // user must be told apart: the window says whether the document was saved, shows the one stored
 // and never stores it twice. PostgreSQL only: SQLite is embedded, nothing to lose there.
+#include "AtNextCommit.h"
 #include "LostConnectionProxy.h"
+#include "OtherWorkstation.h"
 #include "OwnPostgresServer.h"
 #include "TestDatabase.h"
 
@@ -68,6 +70,15 @@ public:
         return c_.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table), {}, 0).toInt();
     }
     void save() { QTest::mouseClick(form->cmd_New, Qt::LeftButton); }
+    // One document saved first on the same connection, its COMMIT kept, and the next one typed
+    // in: the case's save is then the server session's second.
+    void saveOnceFirst() {
+        save();
+        EXPECT_EQ(form->FormMode(), DataForm::ModeBrowse) << messages_.lastText().toStdString();
+        before_ = count(d_.table);
+        d_.enter(form);
+        messages_.clear();
+    }
     // Told `told`, the entry kept, the document stored when `landed`; then saved again.
     void expectKeptAndSaveAgain(const QString& told, bool landed = false) {
         EXPECT_EQ(messages_.lastText(), told);
@@ -111,15 +122,20 @@ inline void expectLostSavesTold(db::Connection& c, ui::ScriptedMessages& message
         Cut cut;
         bool serverAway; // the server cannot be reached again until the user saves once more
         bool committed;
+        bool second = false; // the session's second save: its first one's token is there
     } cases[] = {
         {"the answer of a committed COMMIT lost", Cut::AfterCommit, false, true},
         {"the COMMIT lost on its way", Cut::BeforeCommit, false, false},
         {"committed, the server away until the next Save", Cut::AfterCommit, true, true},
         {"not committed, the server away until the next Save", Cut::BeforeCommit, true, false},
+        {"a session's second save, committed", Cut::AfterCommit, false, true, true},
+        {"a session's second save, not committed", Cut::BeforeCommit, false, false, true},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         LostSaveCase t(c, messages, d, k.serverAway ? 1 : 20);
+        if (k.second)
+            t.saveOnceFirst();
         t.proxy.cutAtNextCommit(k.cut);
         t.proxy.refuseConnections(k.serverAway);
         t.save();
@@ -133,6 +149,37 @@ inline void expectLostSavesTold(db::Connection& c, ui::ScriptedMessages& message
         }
         t.expectStoredOnce(k.committed);
     }
+}
+
+// The window's server session ended after the save's last statement and before its COMMIT (its
+// server process terminated): told "not saved" with nothing stored and the entry kept, and the
+// next Save of the same window goes through, stored once.
+inline void expectASessionEndedBeforeItsCommitToldNotSaved(db::Connection& c,
+                                                           ui::ScriptedMessages& messages,
+                                                           const LostSaveDocument& d) {
+    LostSaveCase t(c, messages, d, 20);
+    const int pid = t.window->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    QString problem;
+    {
+        const AtNextCommit end(*t.window, [&] {
+            db::Connection look;
+            if (!look.open(c.settings()))
+                throw db::DbError(look.lastError(), QString());
+            look.scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+            if (!awaitUpTo20s([&] {
+                    return look.scalar(QStringLiteral(
+                                           "SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"),
+                                       {pid}, 0)
+                               .toInt() == 0;
+                }))
+                problem = QStringLiteral("the session did not end");
+        });
+        t.save();
+        EXPECT_FALSE(end.waiting());
+    }
+    EXPECT_EQ(problem, QString());
+    t.expectKeptAndSaveAgain(LostSaveCase::notSaved());
+    t.expectStoredOnce(false);
 }
 
 // The same with the server crashed and started again between the lost COMMIT and the look-up:

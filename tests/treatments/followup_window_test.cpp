@@ -383,7 +383,9 @@ TEST_F(FollowupWindowTest, UpdateKeepsTheTokenUnlessTheDayMoves) {
                    {key});
     messages().clear();
     click(f->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("This Record No Longer Exists. It Was Deleted From Another Workstation."));
     EXPECT_EQ(count(), 2);
 }
 

@@ -335,8 +335,13 @@ TEST_F(TreatmentWindowTest, EditUpdateAndTheRightsOfTheButtonThatStores) {
     conn().execute(QStringLiteral("DELETE FROM data_PatientTreatmentInfo WHERE TreatmentID = ?"),
                    {key});
     click(f->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("This Record No Longer Exists. It Was Deleted From Another Workstation."));
     EXPECT_EQ(count(), 0);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeEdit); // the entry kept until Cancel
+    messages().answerYes();
+    f->Close();
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
     f->close();
 

@@ -3,7 +3,11 @@
 // numbers taken inside the save, the save checks, the locks and the rights, the amount rule,
 // Go and the search choice, and the two prints.
 #include "LostSave.h"
+#include "OtherWorkstation.h"
 #include "VoucherFixture.h"
+
+#include "ledger/Posting.h"
+#include "platform/db/Transaction.h"
 
 #include <QScopedValueRollback>
 
@@ -493,6 +497,97 @@ TEST_F(CashVoucherTest, DeleteTheGridsRowsInViewAndClosing) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Current Entry Must be Save or Cancel ? "));
 }
 
+// Two workstations at one voucher at the same moment, each holding its transaction until the
+// other has started. The window coming second meets what the other left: a voucher deleted
+// meanwhile is refused as gone, one changed meanwhile as changed, nothing of the refused change is
+// stored and the entry stays; the window coming first leaves a voucher the other then finds
+// gone. The other workstation edits as a window does: the voucher locked and read again, then
+// its header and its lines written.
+TEST_F(CashVoucherTest, TwoWorkstationsAtOneVoucherNeverLoseAChangeNorDamageTheBooks) {
+    const QString& gone = testsupport::kGoneElsewhere;
+    const QString& changed = testsupport::kChangedElsewhere;
+    const QString& notDeleted = testsupport::kChangedNotDeleted;
+    enum class Act { Update, Delete };
+    const auto others = [](Act act, qint64 id) {
+        return [act, id](db::Connection& c) {
+            if (db::lockStoredRow(c, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), id)
+                    .isEmpty())
+                throw db::RecordGone();
+            if (act == Act::Delete) {
+                ledger::DeleteVoucher(c, id, true);
+                return;
+            }
+            c.execute(QStringLiteral("UPDATE Voucher SET Remarks = 'Theirs' WHERE VoucherID = ?"),
+                      {id});
+            c.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {id});
+            ledger::AddVoucherDetails(c, id,
+                                      {{kRent, -70, QStringLiteral("theirs"), 0},
+                                       {110001, 70, QStringLiteral("theirs"), 0}});
+        };
+    };
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    const auto mine = [&](Act act) {
+        messages().clear();
+        messages().answerYes();
+        if (act == Act::Delete) {
+            click(w->cmd_Delete);
+            return;
+        }
+        click(w->cmd_Edit);
+        ASSERT_EQ(w->FormMode(), DataForm::ModeEdit) << messages().lastText().toStdString();
+        testsupport::typeInto(w->txt_RemarksMaster, QStringLiteral("Mine"));
+        click(w->cmd_New);
+    };
+    const QStringList theirLines{"Dr 540001 70 theirs", "Cr 110001 70 theirs"};
+    const struct {
+        const char* name;
+        Act other;
+        Act mine;
+        const QString& told;
+    } cases[] = {
+        {"a delete, then an update", Act::Delete, Act::Update, gone},
+        {"an update, then an update", Act::Update, Act::Update, changed},
+        {"an update, then a delete", Act::Update, Act::Delete, notDeleted},
+    };
+    int serial = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 id = addStored(QStringLiteral("CP-%1").arg(++serial), day.date);
+        w->ShowKey(id);
+        const QString error =
+            testsupport::actAfterAnotherWrites(conn(), others(c.other, id), [&] { mine(c.mine); });
+        EXPECT_EQ(error, QString());
+        EXPECT_EQ(messages().lastText(), c.told);
+        expectLedgerSound();
+        if (c.other == Act::Delete) {
+            EXPECT_EQ(header(id, "VoucherNo"), QString());
+            EXPECT_EQ(storedLines(id), QStringList{});
+        } else {
+            EXPECT_EQ(header(id, "Remarks"), QStringLiteral("Theirs"));
+            EXPECT_EQ(storedLines(id), theirLines);
+        }
+        if (c.mine == Act::Update) {
+            EXPECT_EQ(w->FormMode(), DataForm::ModeEdit);
+            EXPECT_EQ(w->txt_RemarksMaster->text(), QStringLiteral("Mine"));
+            messages().answerYes();
+            w->Close();
+        }
+        EXPECT_EQ(w->FormMode(), DataForm::ModeBrowse);
+        if (c.other == Act::Update)
+            EXPECT_EQ(w->txt_RemarksMaster->text(), QStringLiteral("Theirs"));
+    }
+    // The window first: its delete holds until the other's update waits, which then finds the
+    // voucher gone and writes nothing.
+    const qint64 id = addStored(QStringLiteral("CP-%1").arg(++serial), day.date);
+    w->ShowKey(id);
+    EXPECT_EQ(testsupport::actBeforeAnotherWrites(conn(), others(Act::Update, id),
+                                                  [&] { mine(Act::Delete); }),
+              gone);
+    EXPECT_EQ(header(id, "VoucherNo"), QString());
+    EXPECT_EQ(storedLines(id), QStringList{});
+    expectLedgerSound();
+}
+
 // The voucher windows' fixture on a PostgreSQL server of the test's own, which a case may crash
 // and start again (made at the first case, removed after the last).
 class CashVoucherLostCommitTest : public VoucherTest {
@@ -530,6 +625,14 @@ TEST_F(CashVoucherLostCommitTest, ASaveWhoseCommitLostTheServerIsLookedUpNeverSa
     if (!testsupport::usingPostgres())
         return; // SQLite is embedded: no connection to lose
     testsupport::expectLostSavesTold(conn(), messages(), payment());
+}
+
+// The window's server session ended after the voucher's last statement, before its COMMIT: told
+// "not saved", and the next Save goes through.
+TEST_F(CashVoucherLostCommitTest, ASessionEndedBeforeTheCommitIsNotSavedAndTheNextSaveIs) {
+    if (!testsupport::usingPostgres())
+        return;
+    testsupport::expectASessionEndedBeforeItsCommitToldNotSaved(conn(), messages(), payment());
 }
 
 // The same when the server crashed between the COMMIT and the look-up, and another workstation's

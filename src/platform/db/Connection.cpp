@@ -243,12 +243,16 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     }
     analyseIfNeverAnalysed(*this);
     if (settings.engine == Engine::PostgreSQL) {
-        // The rows of sessions that ended without removing their own. A database without the
-        // table (the server's own, one being prepared) has nothing to remove.
+        // The rows of sessions that ended without removing their own, never one of a session
+        // still connected (whose key's lock its session holds, startSession), however long ago
+        // it saved. A database without the table (the server's own, one being prepared) has
+        // nothing to remove.
         try {
             run(QStringLiteral("DO $$ BEGIN IF to_regclass('sys_savetokens') IS NOT NULL THEN "
-                               "DELETE FROM sys_SaveTokens WHERE SavedAt < LOCALTIMESTAMP - "
-                               "INTERVAL '%1 days'; "
+                               "DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - "
+                               "INTERVAL '%1 days' AND NOT EXISTS (SELECT 1 FROM pg_locks l WHERE "
+                               "l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND "
+                               "((l.classid::bigint << 32) | l.objid::bigint) = t.SessionKey); "
                                "END IF; END $$")
                     .arg(kSaveTokenDays),
                 {});
@@ -276,12 +280,19 @@ void Connection::startSession() {
     } else {
         // HostName columns default to application_name: the workstation that wrote the row.
         // Date-times are read and written in the workstation's own time zone.
-        run(QStringLiteral("SELECT set_config('application_name', ?, false)"),
-            {QSysInfo::machineHostName().left(60)});
-        run(QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
-            {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
         saveSession_ = randomKey();
         saveTokenWritten_ = false;
+        // The session holds the lock of its token row's key for as long as it is connected, so
+        // the clean-up of old rows knows a row whose session is still there (its lock held).
+        if (reader_)
+            run(QStringLiteral("SELECT set_config('application_name', ?, false)"),
+                {QSysInfo::machineHostName().left(60)});
+        else
+            run(QStringLiteral(
+                    "SELECT set_config('application_name', ?, false), pg_advisory_lock(?)"),
+                {QSysInfo::machineHostName().left(60), saveSession_});
+        run(QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
+            {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
     }
 }
 
@@ -576,6 +587,7 @@ void Connection::beginTransaction(bool watched) {
     }
     setDepth(transactionDepth_, 1);
     watched_ = watched && engine() == Engine::PostgreSQL;
+    heldRows_.clear();
 }
 
 bool Connection::commitTransaction() {

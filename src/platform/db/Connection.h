@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -107,6 +108,10 @@ public:
                              const QString& keyColumn);
 
     bool inTransaction() const { return transactionDepth_ > 0; }
+    // The rows the open transaction has locked by their key (db::lockStoredRow), each named by
+    // its table and key; forgotten when the next transaction begins.
+    void noteHeldRow(const QString& row) { heldRows_ << row; }
+    bool holdsRow(const QString& row) const { return inTransaction() && heldRows_.contains(row); }
 
     // PostgreSQL: the server is gone from under the connection (closed, reset, restarted). A
     // connection found lost outside a transaction is opened again before its next statement.
@@ -193,6 +198,7 @@ private:
     int timeoutSeconds_ = 0;
     int transactionDepth_ = 0;
     bool watched_ = false; // the open transaction is a save whose lost COMMIT is looked up
+    QStringList heldRows_;
     // PostgreSQL: the key of this server session's row of sys_SaveTokens, new with every session
     // (a look-up of a session lost earlier never reads a later session's token), and whether a
     // save has written the row.

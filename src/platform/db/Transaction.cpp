@@ -1,6 +1,7 @@
 #include "platform/db/Transaction.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
 
 #include <algorithm>
 
@@ -57,10 +58,12 @@ void lockNumberSeries(Connection& c, const QString& table, const QString& series
 
 namespace {
 
-// "(SELECT COUNT(pg_advisory_xact_lock(<table>, k)) FROM (VALUES (?), ...) ORDER BY k)": the
-// rows' locks taken one after another in the keys' order as the count is made.
-Statement rowLocks(Connection& c, const QString& table, const QList<qint64>& keys) {
-    if (keys.isEmpty() || !c.inTransaction() || c.engine() != Engine::PostgreSQL)
+// "(SELECT COUNT(pg_advisory_xact_lock(<table>, k)) FROM (VALUES (?), ... [UNION stored]) ORDER
+// BY k)": the rows' locks taken one after another in the keys' order as the count is made.
+Statement rowLocks(Connection& c, const QString& table, const QList<qint64>& keys,
+                   const Statement& storedKeys = {}) {
+    if ((keys.isEmpty() && storedKeys.sql.isEmpty()) || !c.inTransaction() ||
+        c.engine() != Engine::PostgreSQL)
         return {};
     QList<qint64> sorted = keys;
     std::sort(sorted.begin(), sorted.end());
@@ -68,12 +71,23 @@ Statement rowLocks(Connection& c, const QString& table, const QList<qint64>& key
     Statement s(
         QStringLiteral(
             "(SELECT COUNT(pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(k.Id AS INTEGER))) "
-            "FROM (SELECT v.Id FROM (VALUES "),
+            "FROM (SELECT u.Id FROM ("),
         {nameCode(table.trimmed())});
-    for (qsizetype i = 0; i < sorted.size(); ++i)
-        s.add(i == 0 ? QStringLiteral("(CAST(? AS BIGINT))") : QStringLiteral(", (?)"),
-              {sorted.at(i)});
-    s.add(QStringLiteral(") AS v (Id) ORDER BY v.Id) k)"));
+    if (!sorted.isEmpty()) {
+        s.add(QStringLiteral("SELECT v.Id FROM (VALUES "));
+        for (qsizetype i = 0; i < sorted.size(); ++i)
+            s.add(i == 0 ? QStringLiteral("(CAST(? AS BIGINT))") : QStringLiteral(", (?)"),
+                  {sorted.at(i)});
+        s.add(QStringLiteral(") AS v (Id)"));
+    }
+    if (!storedKeys.sql.isEmpty()) {
+        if (!sorted.isEmpty())
+            s.add(QStringLiteral(" UNION "));
+        s.add(QStringLiteral("SELECT DISTINCT CAST(w.Id AS BIGINT) FROM ("));
+        s.add(storedKeys);
+        s.add(QStringLiteral(") AS w (Id) WHERE w.Id IS NOT NULL"));
+    }
+    s.add(QStringLiteral(") AS u (Id) ORDER BY u.Id) k)"));
     return s;
 }
 
@@ -81,6 +95,13 @@ Statement rowLocks(Connection& c, const QString& table, const QList<qint64>& key
 
 void lockRows(Connection& c, const QString& table, const QList<qint64>& keys) {
     const Statement locks = rowLocks(c, table, keys);
+    if (!locks.sql.isEmpty())
+        c.scalar(QStringLiteral("SELECT ") + locks.sql, locks.params);
+}
+
+void lockRows(Connection& c, const QString& table, const QList<qint64>& keys,
+              const Statement& storedKeys) {
+    const Statement locks = rowLocks(c, table, keys, storedKeys);
     if (!locks.sql.isEmpty())
         c.scalar(QStringLiteral("SELECT ") + locks.sql, locks.params);
 }
@@ -99,8 +120,34 @@ void lockNumberSeries(Connection& c, const QString& table, const QString& series
             locks.params);
 }
 
-Statement rowLocksValue(Connection& c, const QString& table, const QList<qint64>& keys) {
-    return rowLocks(c, table, keys);
+Statement rowLocksValue(Connection& c, const QString& table, const QList<qint64>& keys,
+                        const Statement& storedKeys) {
+    return rowLocks(c, table, keys, storedKeys);
+}
+
+namespace {
+
+QString heldRowName(const QString& table, qint64 key) {
+    return table.trimmed().toLower() + QLatin1Char(' ') + QString::number(key);
+}
+
+} // namespace
+
+RecordSet lockStoredRow(Connection& c, const QString& table, const QString& keyColumn, qint64 key,
+                        const QString& columns) {
+    // Names of the program's own tables and columns, never typed text.
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns, table, keyColumn);
+    const bool locks = c.inTransaction() && c.engine() == Engine::PostgreSQL;
+    if (locks)
+        sql += QStringLiteral(" FOR UPDATE");
+    RecordSet row = c.query(sql, {key});
+    if (locks && !row.isEmpty())
+        c.noteHeldRow(heldRowName(table, key));
+    return row;
+}
+
+bool holdsStoredRow(Connection& c, const QString& table, qint64 key) {
+    return c.holdsRow(heldRowName(table, key));
 }
 
 SaveRefused::SaveRefused(const QString& message, Kind kind)
@@ -122,6 +169,21 @@ QString lostCommitMessage(CommitOutcome outcome) {
 }
 
 } // namespace
+
+RecordGone::RecordGone()
+    : SaveRefused(
+          QStringLiteral("This Record No Longer Exists. It Was Deleted From Another Workstation."),
+          Notice) {}
+
+RecordChanged::RecordChanged(bool deleting)
+    : SaveRefused(deleting ? QStringLiteral("This Record Was Changed On Another Workstation Since "
+                                            "It Was Shown, So It Was Not Deleted. Please Look At "
+                                            "It Again.")
+                           : QStringLiteral("This Record Was Changed On Another Workstation Since "
+                                            "It Was Shown, So Your Change Was Not Saved. Please "
+                                            "Cancel, Look At It Again And Enter Your Change Once "
+                                            "More."),
+                  Notice) {}
 
 CommitLost::CommitLost(CommitOutcome outcome, const LostCommit& commit)
     : SaveRefused(lostCommitMessage(outcome)), outcome_(outcome), commit_(commit) {}

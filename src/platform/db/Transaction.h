@@ -12,6 +12,7 @@
 namespace db {
 
 class Connection;
+class RecordSet;
 
 // A step of every commit: what the program does in each transaction just before it commits, on
 // every connection, for what the database cannot do by itself at a commit (SQLite has no triggers
@@ -103,12 +104,36 @@ void lockNumberSeries(Connection& connection, const QString& table, const QStrin
 // nothing more to take, the transaction holds the database's write lock since its start.
 // Outside a transaction nothing is locked.
 void lockRows(Connection& connection, const QString& table, const QList<qint64>& keys);
+// The same for the keys given and those `storedKeys` reads (a select of one column: the products
+// of a document's stored lines), all in the one order, in one statement. Read after the locks
+// taken before it, so it finds what another workstation's save left.
+void lockRows(Connection& connection, const QString& table, const QList<qint64>& keys,
+              const Statement& storedKeys);
 // The number series' lock and then the rows' locks, in one statement.
 void lockNumberSeries(Connection& connection, const QString& table, const QString& series,
                       qint64 sessionId, const QString& rowsTable, const QList<qint64>& rowKeys);
 // The rows' locks as a value of a select list (its SQL text and values), for a save whose first
-// read takes them with it rather than in a statement of their own. Empty where nothing is taken.
-Statement rowLocksValue(Connection& connection, const QString& table, const QList<qint64>& keys);
+// read takes them with it rather than in a statement of their own (with those `storedKeys`
+// reads, as lockRows takes them). Empty where nothing is taken.
+Statement rowLocksValue(Connection& connection, const QString& table, const QList<qint64>& keys,
+                        const Statement& storedKeys = {});
+
+// The stored row of `table` whose `keyColumn` holds `key` (its `columns`), read and locked until
+// the transaction ends: what an edit or a delete takes before it writes anything, so that another
+// workstation's edit or delete of the same record waits here until this one has committed or
+// rolled back, and then reads what it left (no row once it was deleted). In the order of locks it
+// comes after the number series and before the rows' locks (lockRows). Empty when no such row is
+// stored.
+//
+// PostgreSQL: the row's lock (FOR UPDATE), waiting at most the command time-out; the row read is
+// the one stored once the lock is held. SQLite: a plain read, the transaction holds the
+// database's write lock since its start. Outside a transaction nothing is locked.
+RecordSet lockStoredRow(Connection& connection, const QString& table, const QString& keyColumn,
+                        qint64 key, const QString& columns = QStringLiteral("*"));
+// Whether the open transaction holds the row `key` of `table` already (PostgreSQL: locked by
+// lockStoredRow): a statement that runs now reads what another workstation left of the record
+// and of the rows that go with it, no lock of it left to wait for. False on SQLite.
+bool holdsStoredRow(Connection& connection, const QString& table, qint64 key);
 
 // Whether a transaction is open on a connection of the calling thread. Every transaction of the
 // program may write and holds what it wrote (SQLite's write lock from its BEGIN): nothing may
@@ -135,6 +160,21 @@ private:
     QString message_;
     QString title_;
     Kind kind_ = Fault;
+};
+
+// The record an edit or a delete was to change is no longer stored: another workstation deleted
+// it meanwhile. A notice; nothing is written.
+class RecordGone : public SaveRefused {
+public:
+    RecordGone();
+};
+
+// The record an edit or a delete was to change is stored otherwise than when it was shown:
+// another workstation changed it meanwhile (its edit, a re-post). A notice; nothing is written,
+// and the user looks at the record again before he enters his change once more.
+class RecordChanged : public SaveRefused {
+public:
+    explicit RecordChanged(bool deleting);
 };
 
 // The COMMIT of a Save transaction lost its connection, and the transaction was not committed

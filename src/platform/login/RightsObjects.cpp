@@ -178,12 +178,15 @@ frmCreateRightsObjects::frmCreateRightsObjects(const QVector<menu::MenuItem>& it
 void frmCreateRightsObjects::build(bool scrambled) {
     try {
         db::Connection& c = db::current();
-        db::Transaction transaction(c);
+        db::Transaction transaction(c, db::Transaction::Save);
         if (scrambled)
             login::rebuildRightsObjects(c, items_);
         else
             login::rebuildPlainRightsObjects(c, items_);
         transaction.commit();
+    } catch (const db::SaveRefused& e) {
+        ui::msgCritical(e.message(), QString(), this);
+        return;
     } catch (const db::DbError& e) {
         ui::msgCritical(e.message(), QString(), this);
         return;

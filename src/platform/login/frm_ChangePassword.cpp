@@ -96,11 +96,15 @@ void frm_ChangePassword::save() {
     }
     bool stored = false;
     try {
-        db::Transaction transaction(connection_);
+        db::Transaction transaction(connection_, db::Transaction::Save);
         stored = login::storePassword(connection_, userCode_, txt_NewPassword->text(),
                                       mode_ == Mode::FirstPassword);
         if (stored)
             transaction.commit();
+    } catch (const db::SaveRefused& e) {
+        // The connection lost at the COMMIT: the password not changed (or not known to be).
+        ui::msgCritical(e.message(), QString(), this);
+        return;
     } catch (const db::DbError& e) {
         ui::msgCritical(e.message(), QString(), this);
         return;

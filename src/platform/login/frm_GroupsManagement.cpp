@@ -138,7 +138,7 @@ void frm_GroupsManagement::save() {
             return;
         }
         const QString letters = login::scrambleLetters(grd_Rights->letters());
-        db::Transaction transaction(connection_);
+        db::Transaction transaction(connection_, db::Transaction::Save);
         if (currentId_ > 0)
             login::requireRight(connection_, kGroupsKey, actingUser_, QStringLiteral("EDIT"),
                                 QStringLiteral("You Have No Rights To Change A Group."),
@@ -178,7 +178,7 @@ void frm_GroupsManagement::remove() {
                          QStringLiteral("Delete Confirmation"), this, ui::MessageIcon::Critical))
         return;
     try {
-        db::Transaction transaction(connection_);
+        db::Transaction transaction(connection_, db::Transaction::Save);
         login::requireRight(connection_, kGroupsKey, actingUser_, QStringLiteral("DELETE"),
                             QStringLiteral("You Have No Rights To Delete A Group."), windowTitle());
         connection_.execute(QStringLiteral("DELETE FROM sec_RightsGroups WHERE GroupID = ?"),

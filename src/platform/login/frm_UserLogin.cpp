@@ -98,9 +98,13 @@ void frm_UserLogin::tryLogin() {
 
 bool frm_UserLogin::finishLogin(qint64 userCode) {
     try {
-        db::Transaction transaction(connection_);
+        db::Transaction transaction(connection_, db::Transaction::Save);
         login::prepareFirstUse(connection_, userCode, menuItems_);
         transaction.commit();
+    } catch (const db::SaveRefused& e) {
+        // The connection lost at the COMMIT, and the rights not stored (or not known to be).
+        ui::msgCritical(e.message(), QString(), this);
+        return false;
     } catch (const db::DbError& e) {
         ui::msgCritical(e.message(), QString(), this);
         return false;

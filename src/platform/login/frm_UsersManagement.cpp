@@ -193,7 +193,7 @@ void frm_UsersManagement::save() {
             login::refocus(txt_Password);
             return;
         }
-        db::Transaction transaction(connection_);
+        db::Transaction transaction(connection_, db::Transaction::Save);
         const login::FullRightsKept kept(connection_);
         const QString letters = grd_Rights->letters();
         login::checkAccountChange(connection_, actingUser_,

@@ -1,0 +1,214 @@
+// Saves of the same products at the same moment at two workstations, each writing them in its
+// own order: an edit beside a new save, a delete beside a new save, the bulk rates grid beside
+// purchases. Every save locks in the one order (the number series, the document, the products
+// ascending, the totals folded at its commit ledger, stock, rates), so none deadlocks: both sides
+// save every time, and the books and the stock's totals agree at the end.
+#include "OtherWorkstation.h"
+#include "PostingFixture.h"
+
+#include "inventory_master/StockTotals.h"
+#include "platform/ui/FlexGrid.h"
+#include "stock/frm_ProductRatesInfo.h"
+
+#include <QCheckBox>
+#include <QPointer>
+
+#include <atomic>
+
+namespace {
+
+// What went wrong on one side of a run: the saves that met a deadlock, and every other failure.
+struct Failures {
+    int deadlocks = 0;
+    QStringList others;
+    void note(const QString& what) {
+        if (what.contains(QLatin1String("deadlock"), Qt::CaseInsensitive))
+            ++deadlocks;
+        else
+            others << what;
+    }
+};
+
+class SaveLocks : public PostingTest {
+protected:
+    void SetUp() override {
+        PostingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        productC = product(3, QStringLiteral("Cotton"));
+        for (const qint64 p : {productA, productB, productC})
+            stock(p, 100000);
+        gCheckStockQtyInSales = false;
+    }
+    void TearDown() override {
+        delete rates.data();
+        PostingTest::TearDown();
+    }
+    // On PostgreSQL, where two transactions write at once; SQLite takes one writer at a time.
+    static int rounds() { return testsupport::usingPostgres() ? 60 : 8; }
+
+    // A document of the kind of one each of `products`, in that order.
+    inventory_posting::InventoryDocument of(const QString& type, const QList<qint64>& products) {
+        inventory_posting::InventoryDocument d = document(type, 0);
+        for (const qint64 p : products)
+            d.lines << inventory_posting::InventoryLine{
+                .productId = p, .quantity = 1, .unitRate = 2, .salePrice = 3};
+        d.totalAmount = d.grossAmount = 2.0 * products.size();
+        return d;
+    }
+
+    // `mine` here and `theirs` at another workstation, each `rounds()` times in a Save transaction
+    // of its own, at the same time; the failures of each side.
+    void runBoth(const std::function<void(db::Connection&, int)>& mine,
+                 const std::function<void(db::Connection&, int)>& theirs) {
+        mineFailed = theirsFailed = Failures{};
+        const auto each = [](db::Connection& c, int round, Failures& failed,
+                             const std::function<void(db::Connection&, int)>& work) {
+            try {
+                db::Transaction t(c, db::Transaction::Save);
+                work(c, round);
+                t.commit();
+            } catch (const std::exception& e) {
+                failed.note(QString::fromUtf8(e.what()));
+            }
+        };
+        testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
+            for (int round = 0; round < rounds(); ++round)
+                each(c, round, theirsFailed, theirs);
+        });
+        for (int round = 0; round < rounds(); ++round)
+            each(conn(), round, mineFailed, mine);
+        EXPECT_EQ(other.join(), QString());
+    }
+    void expectNoneFailedAndTheBooksAgree() {
+        EXPECT_EQ(mineFailed.deadlocks, 0);
+        EXPECT_EQ(theirsFailed.deadlocks, 0);
+        EXPECT_EQ(mineFailed.others, QStringList{});
+        EXPECT_EQ(theirsFailed.others, QStringList{});
+        EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+        EXPECT_EQ(inventory_master::CheckStockDayTotals(conn()), QStringList{});
+        EXPECT_EQ(inventory_master::CheckProductRateTotals(conn()), QStringList{});
+    }
+    // A purchase of A, B, C at another workstation, on its connection.
+    void purchase(db::Connection& c) {
+        inventory_posting::InventoryDocument d =
+            of(QStringLiteral("PURCHASE"), {productA, productB, productC});
+        d.partyId = supplier;
+        Cls_Purchase posting;
+        if (inventory_posting::SaveNewDocument(c, d, &posting) == 0)
+            throw std::runtime_error("the purchase was refused");
+    }
+    int documents(const char* type) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE Type = ?"),
+                     {QLatin1String(type)});
+    }
+
+    qint64 productC = 0;
+    Failures mineFailed, theirsFailed;
+    QPointer<frm_ProductRatesInfo> rates;
+};
+
+// An edit of a sale whose lines go C, B, A beside new purchases of A, B, C (which write the
+// products' rates as well): each waits for the other's products, neither deadlocks.
+TEST_F(SaveLocks, AnEditAndANewSaveOfTheSameProductsInOppositeOrders) {
+    inventory_posting::InventoryDocument sale =
+        of(QStringLiteral("SALES"), {productA, productB, productC});
+    const qint64 id = save(sale, &salesPosting);
+    ASSERT_NE(id, 0);
+    runBoth(
+        [&](db::Connection& c, int round) {
+            inventory_posting::InventoryDocument d =
+                of(QStringLiteral("SALES"), {productC, productB, productA});
+            d.salesVNo = sale.salesVNo;
+            d.lines[round % 3].quantity = 1 + round;
+            if (!inventory_posting::SaveEditedDocument(c, id, d, &salesPosting))
+                throw std::runtime_error("the edit was refused");
+        },
+        [&](db::Connection& c, int) { purchase(c); });
+    expectNoneFailedAndTheBooksAgree();
+    EXPECT_EQ(documents("PURCHASE"), rounds());
+}
+
+// A sale of A and B saved and deleted again beside new sales of B and A: the delete locks the
+// products of the lines it removes, with the others of its save.
+TEST_F(SaveLocks, ADeleteBesideANewSaveOfTheSameProducts) {
+    runBoth(
+        [&](db::Connection& c, int) {
+            inventory_posting::InventoryDocument d =
+                of(QStringLiteral("SALES"), {productA, productB, productC});
+            const qint64 id = inventory_posting::SaveNewDocument(c, d, &salesPosting);
+            if (id == 0 || !inventory_posting::DeleteDocument(c, id, &salesPosting))
+                throw std::runtime_error("the sale or its delete was refused");
+        },
+        [&](db::Connection& c, int) {
+            inventory_posting::InventoryDocument d =
+                of(QStringLiteral("SALES"), {productC, productB, productA});
+            Cls_Sales posting;
+            if (inventory_posting::SaveNewDocument(c, d, &posting) == 0)
+                throw std::runtime_error("the sale was refused");
+        });
+    expectNoneFailedAndTheBooksAgree();
+    EXPECT_EQ(documents("SALES"), rounds());
+}
+
+// The bulk rates grid lists C, B, A (by title) and writes each one's rate and opening stock,
+// while purchases of A, B, C write their rates and stock: the grid takes the products' locks
+// ascending before it writes, as the purchases do.
+TEST_F(SaveLocks, TheRatesGridBesideAPurchaseOfTheSameProductsInTheOtherOrder) {
+    const qint64 group = conn().insertReturningId(
+        QStringLiteral("INSERT INTO gen_GroupInfo (GroupTitle) VALUES ('Dressings')"), {},
+        QStringLiteral("GroupID"));
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ?, Discontinue = 0"),
+                   {group});
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ProductTitle = CASE ProductID "
+                                  "WHEN ? THEN 'Zinc' WHEN ? THEN 'Yarn' ELSE 'Xylene' END"),
+                   {productA, productB});
+    rates = testsupport::openShown<frm_ProductRatesInfo>();
+    rates->chk_OrderBy->setChecked(true);
+    rates->cmd_ShowReport->click();
+    ASSERT_EQ(rates->Grid->rows(), 4);
+    ASSERT_EQ(rates->Grid->textMatrix(1, frm_ProductRatesInfo::ColID).toLongLong(), productC);
+    std::atomic<bool> gridDone{false};
+    int purchases = 0;
+    Failures theirs;
+    testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
+        while (!gridDone || purchases == 0) {
+            try {
+                db::Transaction t(c, db::Transaction::Save);
+                purchase(c);
+                t.commit();
+                ++purchases;
+            } catch (const std::exception& e) {
+                theirs.note(QString::fromUtf8(e.what()));
+            }
+        }
+    });
+    Failures grid;
+    for (int round = 0; round < rounds(); ++round) {
+        for (int row = 1; row <= 3; ++row) {
+            rates->Grid->setTextMatrix(row, frm_ProductRatesInfo::ColPRate,
+                                       QString::number(2 + round + row));
+            rates->Grid->setTextMatrix(row, frm_ProductRatesInfo::ColStock,
+                                       QString::number(10 + round));
+        }
+        messages().clear();
+        messages().answerYes();
+        rates->Cmd_Update->click();
+        if (messages().lastText() !=
+            QStringLiteral("Products Infomration has been successfully updated...."))
+            grid.note(messages().texts().join(QLatin1Char('/')));
+    }
+    gridDone = true;
+    EXPECT_EQ(other.join(), QString());
+    EXPECT_EQ(grid.deadlocks, 0);
+    EXPECT_EQ(theirs.deadlocks, 0);
+    EXPECT_EQ(grid.others, QStringList{});
+    EXPECT_EQ(theirs.others, QStringList{});
+    EXPECT_GT(purchases, 0);
+    EXPECT_EQ(documents("PURCHASE"), purchases);
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+    EXPECT_EQ(inventory_master::CheckStockDayTotals(conn()), QStringList{});
+    EXPECT_EQ(inventory_master::CheckProductRateTotals(conn()), QStringList{});
+}
+
+} // namespace
