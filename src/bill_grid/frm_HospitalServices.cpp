@@ -393,13 +393,14 @@ qint64 frm_HospitalServices::insertRecord(db::Connection& c) {
 void frm_HospitalServices::updateRecord(db::Connection& c, qint64 key) {
     QVariantList values = billValues();
     values << txt_Remarks->text() << key;
-    c.execute(
-        QStringLiteral(
-            "UPDATE data_PatientAdmitInfo SET AdmitDate = ?, DischargeDate = ?, ShiftID = ?, "
-            "PatientID = ?, PartyID = ?, AdmitBy = ?, RoomID = ?, RoomType = ?, Status = ?, "
-            "PanelCompanyID = ?, PackageID = ?, ChargesID = ?, TotalCharges = ?, Discount = ?, "
-            "TotalAmount = ?, AdvanceRec = ?, BalanceRec = ?, Remarks = ? WHERE AdmitID = ?"),
-        values);
+    if (c.execute(QStringLiteral(
+                      "UPDATE data_PatientAdmitInfo SET AdmitDate = ?, DischargeDate = ?, "
+                      "ShiftID = ?, PatientID = ?, PartyID = ?, AdmitBy = ?, RoomID = ?, "
+                      "RoomType = ?, Status = ?, PanelCompanyID = ?, PackageID = ?, ChargesID = ?, "
+                      "TotalCharges = ?, Discount = ?, TotalAmount = ?, AdvanceRec = ?, "
+                      "BalanceRec = ?, Remarks = ? WHERE AdmitID = ?"),
+                  values) == 0)
+        throw db::RecordGone();
 }
 
 void frm_HospitalServices::deleteLines(db::Connection& c, qint64 key) {
@@ -513,7 +514,7 @@ void frm_HospitalServices::deleteRecord(db::Connection& c, qint64 key) {
             "SELECT SessionID, AdmitVNo, PatientID FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
         {key});
     if (bill.isEmpty())
-        return;
+        throw db::RecordGone();
     bill_fixed::DeleteBillReopeningStay(c, key);
     // The raised panel row goes with its bill while nothing is posted from it.
     c.execute(

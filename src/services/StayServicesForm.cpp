@@ -420,12 +420,11 @@ QList<frame::Check> StayServicesForm::saveChecks() {
 void StayServicesForm::updateRecord(db::Connection& c, qint64 key) {
     // Only the four totals are the window's to write; the stay's other columns are the
     // admission window's.
-    c.execute(
-        QStringLiteral(
-            "UPDATE data_PatientAdmitInfo SET TotalCharges = ?, Discount = ?, TotalAmount = ?, "
-            "AdvanceRec = ? WHERE AdmitID = ?"),
-        {txt_TotalCharges->value(), txt_Discount->value(), txt_TotalAmount->value(),
-         txt_Advance->value(), key});
+    if (c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET TotalCharges = ?, Discount = ?, "
+                                 "TotalAmount = ?, AdvanceRec = ? WHERE AdmitID = ?"),
+                  {txt_TotalCharges->value(), txt_Discount->value(), txt_TotalAmount->value(),
+                   txt_Advance->value(), key}) == 0)
+        throw db::RecordGone();
 }
 
 void StayServicesForm::deleteLines(db::Connection& c, qint64 key) {

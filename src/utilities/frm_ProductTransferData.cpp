@@ -2,6 +2,7 @@
 
 #include "frame/SharedLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/FormHelpers.h"
 
 namespace {
@@ -53,6 +54,9 @@ frm_ProductTransferData::frm_ProductTransferData(QWidget* parent)
 qint64 frm_ProductTransferData::apply(db::Connection& c) {
     const qint64 from = fromKey();
     const qint64 to = toKey();
+    // Both products' locks first, ids ascending, as a document's save takes them before it writes
+    // their lines and stock rows: the two wait for each other, never deadlock.
+    db::lockRows(c, QStringLiteral("gen_ProductsInfo"), {from, to});
     // The stock rows first, found through the documents' lines while those still name the From
     // product: a document's own stock rows, whatever their own date.
     QVariantList stockValues{to, from};

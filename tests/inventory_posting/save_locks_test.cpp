@@ -36,7 +36,8 @@ protected:
         if (HasFatalFailure())
             return;
         productC = product(3, QStringLiteral("Cotton"));
-        for (const qint64 p : {productA, productB, productC})
+        productD = product(4, QStringLiteral("Dressing"));
+        for (const qint64 p : {productA, productB, productC, productD})
             stock(p, 100000);
         gCheckStockQtyInSales = false;
     }
@@ -83,8 +84,8 @@ protected:
     void expectNoneFailedAndTheBooksAgree() {
         EXPECT_EQ(mineFailed.deadlocks, 0);
         EXPECT_EQ(theirsFailed.deadlocks, 0);
-        EXPECT_EQ(mineFailed.others, QStringList{});
-        EXPECT_EQ(theirsFailed.others, QStringList{});
+        EXPECT_EQ(mineFailed.others.join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(theirsFailed.others.join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
         EXPECT_EQ(inventory_master::CheckStockDayTotals(conn()), QStringList{});
         EXPECT_EQ(inventory_master::CheckProductRateTotals(conn()), QStringList{});
@@ -103,13 +104,16 @@ protected:
                      {QLatin1String(type)});
     }
 
-    qint64 productC = 0;
+    qint64 productC = 0, productD = 0;
     Failures mineFailed, theirsFailed;
     QPointer<frm_ProductRatesInfo> rates;
 };
 
-// An edit of a sale whose lines go C, B, A beside new purchases of A, B, C (which write the
-// products' rates as well): each waits for the other's products, neither deadlocks.
+// An edit of a sale whose lines go C, B, A, and by turns D alone (its lines of A, B and C taken
+// away), beside new purchases of A, B, C (which write the products' rates as well): the edit
+// locks the products of the lines it takes away with those it writes, so each waits for the
+// other's products, and the totals each commit folds are folded in one order: neither
+// deadlocks.
 TEST_F(SaveLocks, AnEditAndANewSaveOfTheSameProductsInOppositeOrders) {
     inventory_posting::InventoryDocument sale =
         of(QStringLiteral("SALES"), {productA, productB, productC});
@@ -117,10 +121,11 @@ TEST_F(SaveLocks, AnEditAndANewSaveOfTheSameProductsInOppositeOrders) {
     ASSERT_NE(id, 0);
     runBoth(
         [&](db::Connection& c, int round) {
-            inventory_posting::InventoryDocument d =
-                of(QStringLiteral("SALES"), {productC, productB, productA});
+            inventory_posting::InventoryDocument d = of(
+                QStringLiteral("SALES"),
+                round % 2 ? QList<qint64>{productD} : QList<qint64>{productC, productB, productA});
             d.salesVNo = sale.salesVNo;
-            d.lines[round % 3].quantity = 1 + round;
+            d.lines[0].quantity = 1 + round;
             if (!inventory_posting::SaveEditedDocument(c, id, d, &salesPosting))
                 throw std::runtime_error("the edit was refused");
         },
@@ -129,16 +134,20 @@ TEST_F(SaveLocks, AnEditAndANewSaveOfTheSameProductsInOppositeOrders) {
     EXPECT_EQ(documents("PURCHASE"), rounds());
 }
 
-// A sale of A and B saved and deleted again beside new sales of B and A: the delete locks the
-// products of the lines it removes, with the others of its save.
+// Sales of A, B, C deleted one after another beside new sales of C, B, A: the delete locks the
+// products of the lines it removes, as the new sales lock theirs.
 TEST_F(SaveLocks, ADeleteBesideANewSaveOfTheSameProducts) {
+    QList<qint64> sales;
+    for (int round = 0; round < rounds(); ++round) {
+        inventory_posting::InventoryDocument d =
+            of(QStringLiteral("SALES"), {productA, productB, productC});
+        sales << save(d, &salesPosting);
+        ASSERT_NE(sales.last(), 0);
+    }
     runBoth(
-        [&](db::Connection& c, int) {
-            inventory_posting::InventoryDocument d =
-                of(QStringLiteral("SALES"), {productA, productB, productC});
-            const qint64 id = inventory_posting::SaveNewDocument(c, d, &salesPosting);
-            if (id == 0 || !inventory_posting::DeleteDocument(c, id, &salesPosting))
-                throw std::runtime_error("the sale or its delete was refused");
+        [&](db::Connection& c, int round) {
+            if (!inventory_posting::DeleteDocument(c, sales.at(round), &salesPosting))
+                throw std::runtime_error("the delete was refused");
         },
         [&](db::Connection& c, int) {
             inventory_posting::InventoryDocument d =
@@ -153,16 +162,21 @@ TEST_F(SaveLocks, ADeleteBesideANewSaveOfTheSameProducts) {
 
 // The bulk rates grid lists C, B, A (by title) and writes each one's rate and opening stock,
 // while purchases of A, B, C write their rates and stock: the grid takes the products' locks
-// ascending before it writes, as the purchases do.
+// ascending before it writes, as the purchases do. PostgreSQL: on SQLite one writer at a time,
+// and purchases one after the other without a pause would keep the grid's save waiting.
 TEST_F(SaveLocks, TheRatesGridBesideAPurchaseOfTheSameProductsInTheOtherOrder) {
+    if (!testsupport::usingPostgres())
+        return;
     const qint64 group = conn().insertReturningId(
         QStringLiteral("INSERT INTO gen_GroupInfo (GroupTitle) VALUES ('Dressings')"), {},
         QStringLiteral("GroupID"));
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ?, Discontinue = 0"),
-                   {group});
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ?, Discontinue = 0 "
+                                  "WHERE ProductID IN (?, ?, ?)"),
+                   {group, productA, productB, productC});
     conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ProductTitle = CASE ProductID "
-                                  "WHEN ? THEN 'Zinc' WHEN ? THEN 'Yarn' ELSE 'Xylene' END"),
-                   {productA, productB});
+                                  "WHEN ? THEN 'Zinc' WHEN ? THEN 'Yarn' ELSE 'Xylene' END "
+                                  "WHERE ProductID IN (?, ?, ?)"),
+                   {productA, productB, productA, productB, productC});
     rates = testsupport::openShown<frm_ProductRatesInfo>();
     rates->chk_OrderBy->setChecked(true);
     rates->cmd_ShowReport->click();
@@ -202,8 +216,8 @@ TEST_F(SaveLocks, TheRatesGridBesideAPurchaseOfTheSameProductsInTheOtherOrder) {
     EXPECT_EQ(other.join(), QString());
     EXPECT_EQ(grid.deadlocks, 0);
     EXPECT_EQ(theirs.deadlocks, 0);
-    EXPECT_EQ(grid.others, QStringList{});
-    EXPECT_EQ(theirs.others, QStringList{});
+    EXPECT_EQ(grid.others.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(theirs.others.join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_GT(purchases, 0);
     EXPECT_EQ(documents("PURCHASE"), purchases);
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});

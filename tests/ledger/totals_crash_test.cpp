@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -91,6 +92,14 @@ TEST(LedgerCrashChild, DISABLED_PostsUntilKilled) {
 
 class TotalsCrash : public LedgerTest {
 protected:
+    // The program that runs now, to start again as the child: on Linux the file it was started
+    // from even when a build has written the program anew since (its path then names the new
+    // build, or nothing that starts while the linker writes it, or reads as deleted), else its
+    // path.
+    static QString runningProgram() {
+        const QString self = QStringLiteral("/proc/self/exe");
+        return QFileInfo::exists(self) ? self : QCoreApplication::applicationFilePath();
+    }
     // Starts the child in `mode`, lets it go on until it has said `said` `times` times and then
     // for `moreMs` milliseconds, and kills it. `told`: the vouchers named in every `said` line it
     // wrote before it was killed.
@@ -105,10 +114,10 @@ protected:
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
+        child.start(runningProgram(),
                     {QStringLiteral("--gtest_filter=LedgerCrashChild.DISABLED_PostsUntilKilled"),
                      QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(child.waitForStarted(20000));
+        ASSERT_TRUE(child.waitForStarted(20000)) << child.errorString().toStdString();
         QByteArray out;
         const auto saidLines = [&] {
             told->clear();

@@ -573,8 +573,9 @@ TEST_F(CashVoucherTest, TwoWorkstationsAtOneVoucherNeverLoseAChangeNorDamageTheB
             w->Close();
         }
         EXPECT_EQ(w->FormMode(), DataForm::ModeBrowse);
-        if (c.other == Act::Update)
+        if (c.other == Act::Update) {
             EXPECT_EQ(w->txt_RemarksMaster->text(), QStringLiteral("Theirs"));
+        }
     }
     // The window first: its delete holds until the other's update waits, which then finds the
     // voucher gone and writes nothing.
