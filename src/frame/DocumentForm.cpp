@@ -618,7 +618,13 @@ bool DocumentForm::layerUnchanged(db::Connection& c, qint64 key) {
     if (!shownLines_)
         return true;
     const db::Statement s = storedLinesStatement(shownLines_->first);
-    return frame::storedRows(c.query(s.sql, s.params), imagedLineColumns()) == shownLines_->second;
+    const QStringList stored = frame::storedRows(c.query(s.sql, s.params), imagedLineColumns());
+    // Lines kept by their keys: an update rewrites exactly the lines it read, so a line another
+    // workstation added meanwhile stays, and one it deleted refuses the update as the lines'
+    // delete finds it (deleteLines); one it changed is refused here.
+    if (!document().lineIdColumn.isEmpty())
+        return frame::sameKeptRows(shownLines_->second, stored);
+    return stored == shownLines_->second;
 }
 
 void DocumentForm::showLines(db::RecordSet rows) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 
 namespace frame {
 
@@ -48,6 +49,19 @@ QStringList storedRows(db::RecordSet rows, const QStringList& columns) {
     }
     out.sort();
     return out;
+}
+
+bool sameKeptRows(const QStringList& shown, const QStringList& stored) {
+    const auto keyOf = [](const QString& row) { return row.section(QChar(0x1f), 0, 0); };
+    QHash<QString, QString> shownByKey;
+    for (const QString& row : shown)
+        shownByKey.insert(keyOf(row), row);
+    for (const QString& row : stored) {
+        const auto at = shownByKey.constFind(keyOf(row));
+        if (at != shownByKey.cend() && *at != row)
+            return false;
+    }
+    return true;
 }
 
 db::RecordSet takeStoredRow(db::Connection& c, const QString& table, const QString& keyColumn,

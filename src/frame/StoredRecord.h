@@ -29,6 +29,11 @@ bool sameStoredRow(const db::RecordSet& shown, const db::RecordSet& stored);
 // give the same list, whatever order each read them in.
 QStringList storedRows(db::RecordSet rows, const QStringList& columns);
 
+// Rows of storedRows whose first column is each row's own key: whether every row of `stored`
+// whose key `shown` holds as well is the same in both. Rows stored meanwhile under new keys, and
+// rows of `shown` no longer stored, are not looked at.
+bool sameKeptRows(const QStringList& shown, const QStringList& stored);
+
 // The record `key` of `table` taken for an edit or a delete inside its transaction, before
 // anything is written: locked and read again (db::lockStoredRow); db::RecordGone when it is no
 // longer stored, db::RecordChanged when it is stored otherwise than `shown` holds it
