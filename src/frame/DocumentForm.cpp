@@ -620,8 +620,7 @@ bool DocumentForm::layerUnchanged(db::Connection& c, qint64 key) {
     const db::Statement s = storedLinesStatement(shownLines_->first);
     const QStringList stored = frame::storedRows(c.query(s.sql, s.params), imagedLineColumns());
     // Lines kept by their keys: an update rewrites exactly the lines it read, so a line another
-    // workstation added meanwhile stays, and one it deleted refuses the update as the lines'
-    // delete finds it (deleteLines); one it changed is refused here.
+    // workstation added meanwhile stays; one it changed or deleted refuses the update.
     if (!document().lineIdColumn.isEmpty())
         return frame::sameKeptRows(shownLines_->second, stored);
     return stored == shownLines_->second;

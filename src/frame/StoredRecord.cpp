@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
-#include <QHash>
+#include <QSet>
 
 namespace frame {
 
@@ -52,15 +52,10 @@ QStringList storedRows(db::RecordSet rows, const QStringList& columns) {
 }
 
 bool sameKeptRows(const QStringList& shown, const QStringList& stored) {
-    const auto keyOf = [](const QString& row) { return row.section(QChar(0x1f), 0, 0); };
-    QHash<QString, QString> shownByKey;
+    const QSet<QString> storedNow(stored.cbegin(), stored.cend());
     for (const QString& row : shown)
-        shownByKey.insert(keyOf(row), row);
-    for (const QString& row : stored) {
-        const auto at = shownByKey.constFind(keyOf(row));
-        if (at != shownByKey.cend() && *at != row)
+        if (!storedNow.contains(row))
             return false;
-    }
     return true;
 }
 

@@ -29,9 +29,8 @@ bool sameStoredRow(const db::RecordSet& shown, const db::RecordSet& stored);
 // give the same list, whatever order each read them in.
 QStringList storedRows(db::RecordSet rows, const QStringList& columns);
 
-// Rows of storedRows whose first column is each row's own key: whether every row of `stored`
-// whose key `shown` holds as well is the same in both. Rows stored meanwhile under new keys, and
-// rows of `shown` no longer stored, are not looked at.
+// Rows of storedRows whose first column is each row's own key: whether every row of `shown` is
+// stored still, the same. Rows stored meanwhile under new keys are not looked at.
 bool sameKeptRows(const QStringList& shown, const QStringList& stored);
 
 // The record `key` of `table` taken for an edit or a delete inside its transaction, before

@@ -518,8 +518,9 @@ TEST_F(CodeBlocks, LinesAreReadWithTheirCodesAndTitlesAndWrittenKeepingTheKeysRe
     messages().clear();
     QTest::mouseClick(f_->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(),
-              QStringLiteral(
-                  "This Record was changed at another workstation. Please Cancel and Edit again."));
+              QStringLiteral("This Record Was Changed On Another Workstation Since It Was Shown, "
+                             "So Your Change Was Not Saved. Please Cancel, Look At It Again And "
+                             "Enter Your Change Once More."));
     EXPECT_EQ(f_->FormMode(), DataForm::ModeEdit);
     EXPECT_EQ(
         count(QStringLiteral(

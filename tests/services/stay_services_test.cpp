@@ -417,10 +417,29 @@ TEST_F(StayServices, TheUpdateRewritesExactlyTheLinesItLoadedAndRefusesWhenTheyW
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(),
-              QStringLiteral(
-                  "This Record was changed at another workstation. Please Cancel and Edit again."));
+              QStringLiteral("This Record Was Changed On Another Workstation Since It Was Shown, "
+                             "So Your Change Was Not Saved. Please Cancel, Look At It Again And "
+                             "Enter Your Change Once More."));
     EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
     EXPECT_EQ(lineKeys(stay).size(), 4);
+
+    // One that changes the amount of a line this one read: refused too, nothing written.
+    messages().answerYes();
+    f->Close();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
+    edit(f);
+    conn().execute(QStringLiteral("UPDATE data_PatientChargesDetail SET Amount = 333 WHERE "
+                                  "ChargesID = ? AND Amount = 300"),
+                   {dressing_});
+    messages().clear();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("This Record Was Changed On Another Workstation Since It Was Shown, "
+                             "So Your Change Was Not Saved. Please Cancel, Look At It Again And "
+                             "Enter Your Change Once More."));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_EQ(lineKeys(stay).size(), 4);
+    EXPECT_DOUBLE_EQ(storedLines(stay), 333 + 250 + 50 + 75);
 }
 
 TEST_F(StayServices, LoadBringsInOneLinePerFixedSlotOfTheStayShown) {
