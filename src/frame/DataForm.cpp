@@ -849,11 +849,14 @@ void DataForm::layerDeleteAt(db::Connection& c, qint64 key) {
 void DataForm::takeStoredRecord(db::Connection& c, qint64 key, bool deleting) {
     stored_ = db::RecordSet();
     lockBeforeRecord(c, key);
-    db::RecordSet stored = frame::takeStoredRow(c, options_.tableName, options_.keyColumn, key,
-                                                nav_.recordSet, deleting);
-    if (!layerUnchanged(c, key))
+    stored_ = db::lockStoredRow(c, options_.tableName, options_.keyColumn, key);
+    if (stored_.isEmpty())
+        throw db::RecordGone();
+    // Locked meanwhile: refused in the window's own words for a locked record, before the
+    // change of its lock column counts as any other change.
+    layerRefuseLocked(c, key);
+    if (!frame::sameStoredRow(nav_.recordSet, stored_) || !layerUnchanged(c, key))
         throw db::RecordChanged(deleting);
-    stored_ = stored;
 }
 
 namespace {
