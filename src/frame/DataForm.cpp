@@ -852,10 +852,9 @@ void DataForm::takeStoredRecord(db::Connection& c, qint64 key, bool deleting) {
     stored_ = db::lockStoredRow(c, options_.tableName, options_.keyColumn, key);
     if (stored_.isEmpty())
         throw db::RecordGone();
-    // Locked meanwhile: refused in the window's own words for a locked record, before the
-    // change of its lock column counts as any other change.
-    layerRefuseLocked(c, key);
-    if (!frame::sameStoredRow(nav_.recordSet, stored_) || !layerUnchanged(c, key))
+    // The layer first: a record it keeps from changes (a document locked meanwhile) is refused
+    // in its own words before the change of its lock column counts as any other change.
+    if (!layerUnchanged(c, key) || !frame::sameStoredRow(nav_.recordSet, stored_))
         throw db::RecordChanged(deleting);
 }
 

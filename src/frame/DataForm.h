@@ -631,12 +631,6 @@ private:
     virtual void layerDeleteAt(db::Connection& c, qint64 key);
     // Under the record's lock: whether what the layer showed besides the row (a document's lines)
     // is still stored as it was shown.
-    // Under the record's lock, before it is compared with what was shown: a record the layer
-    // keeps from changes (a locked document) refused in its own words.
-    virtual void layerRefuseLocked(db::Connection& c, qint64 key) {
-        Q_UNUSED(c);
-        Q_UNUSED(key);
-    }
     virtual bool layerUnchanged(db::Connection& c, qint64 key) {
         Q_UNUSED(c);
         Q_UNUSED(key);

@@ -613,7 +613,8 @@ void DocumentForm::loadLines(db::Connection& c, qint64 key) {
 }
 
 bool DocumentForm::layerUnchanged(db::Connection& c, qint64 key) {
-    Q_UNUSED(key);
+    // Locked at another workstation meanwhile: refused as locked, in the window's own words.
+    refuseLocked(c, key);
     // Read after the record's lock: what another workstation's edit of the lines left.
     if (!shownLines_)
         return true;

@@ -265,7 +265,6 @@ private:
     void layerDeleteAt(db::Connection& c, qint64 key) final;
     bool layerRecordLocked() const final;
     bool layerUnchanged(db::Connection& c, qint64 key) final;
-    void layerRefuseLocked(db::Connection& c, qint64 key) final { refuseLocked(c, key); }
     bool lockedRecord(const db::RecordSet& record) const;
     // The lock asked again of the stored row at an update or a delete, inside its transaction.
     void refuseLocked(db::Connection& c, qint64 key) const;
