@@ -31,6 +31,8 @@ esac
 bash "$root/scripts/install-deps.sh"
 # Every C++ file laid out as .clang-format says, checked before anything is built.
 bash "$root/scripts/format-check.sh"
+# The tests assert with GoogleTest's macros only (QtTest's pass a failing case).
+bash "$root/scripts/test-assertions-check.sh"
 kind="clean"
 if [ -d "$folder" ]; then kind="incremental, $(basename "$folder")/ was there"; fi
 jobs="${MEDIVANE_JOBS:-$(nproc)}"

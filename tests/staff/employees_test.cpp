@@ -2,6 +2,7 @@
 // proposes and Save takes again, the three rows of a save written together or not at all, an
 // account of another record never taken, two workstations saving at once, the delete guards, the
 // administrator, login names and passwords, and the joining letter.
+#include "Eventually.h"
 #include "StaffFixture.h"
 #include "WindowDriving.h"
 
@@ -86,7 +87,7 @@ TEST_F(Employees, WithoutAnyStaffGroupTheWindowCloses) {
     // Not waited for: the window closes itself at its first show.
     QPointer<frm_EmployeesInfo> f = new frm_EmployeesInfo();
     f->show();
-    QTRY_VERIFY(f.isNull());
+    ASSERT_EVENTUALLY(f.isNull());
     EXPECT_EQ(
         messages().lastText(),
         QStringLiteral("No Staff Group is Defined. Please First Make At least One Staff Group."));
