@@ -546,6 +546,10 @@ protected:
     // next activation.
     virtual void openSearch() {}
     virtual std::optional<qint64> takeSearchAnswer() { return std::nullopt; }
+    // A record asked for by its key (a search window's choice) that the browsed records do not
+    // hold shows no record at all, its key and position 0, so Edit and Delete ask for a proper
+    // one. false: the nearest record is shown, as after another workstation deleted it.
+    virtual bool choiceOutsideShowsNone() const { return false; }
     // Save or Update (cmd_New outside browsing): the save checks, the write in one transaction,
     // then the record written shown by its key. A window whose Save is another operation
     // altogether (a session started) overrides it.
