@@ -3,6 +3,7 @@
 // the small windows of the shell.
 #include "TestDatabase.h"
 
+#include "frame/FormCycle.h"
 #include "frame/ProgramEnd.h"
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
@@ -102,6 +103,8 @@ class StandInWindow : public QWidget {
 public:
     bool holdsUnsavedEntry = false;
     bool prerequisitesMissing = false;
+    // An entry under way, refused as the data windows refuse it.
+    bool entering = false;
 
 protected:
     void showEvent(QShowEvent* e) override {
@@ -115,6 +118,8 @@ protected:
             e->ignore();
             return;
         }
+        if (formcycle::refuseCloseWhileEntering(e, entering, this, QString()))
+            return;
         e->accept();
     }
 };
@@ -987,6 +992,25 @@ TEST_F(MainWindow, ClosingWhileAChildHoldsAnUnsavedEntryAsksNothing) {
     choose("mnuGeneralRegion");
     EXPECT_FALSE(main_->close());
     EXPECT_EQ(messages().texts(), QStringList{"Please save or cancel the entry first."});
+    EXPECT_EQ(openWindows(), QStringList{"frm_RegionInfo"});
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_EQ(ended_, 0);
+}
+
+// The exit refused by a window with an entry under way names that window.
+TEST_F(MainWindow, AnExitRefusedByAWindowWithAnEntryNamesIt) {
+    registerWindows({"frm_AreaInfo"});
+    registerWindows({"frm_RegionInfo"}, [](StandInWindow* w) {
+        w->entering = true;
+        w->setWindowTitle(QStringLiteral("Region Information"));
+    });
+    openMainForAdministrator();
+    choose("mnuGeneralArea");
+    choose("mnuGeneralRegion");
+    EXPECT_FALSE(main_->close());
+    EXPECT_EQ(messages().texts(),
+              QStringList{"Current Entry Must be Save or Cancel ? \nThe Entry Is In The Window "
+                          "\"Region Information\"."});
     EXPECT_EQ(openWindows(), QStringList{"frm_RegionInfo"});
     EXPECT_TRUE(main_->isVisible());
     EXPECT_EQ(ended_, 0);
