@@ -15,6 +15,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
 
@@ -657,6 +658,28 @@ TEST_F(DbLayer, AForwardOnlyReadKeepsNoRows) {
     const db::RecordSet held = conn().query(rows);
     EXPECT_EQ(held.recordCount(), 100000);
     EXPECT_GT(allocated() - before, 4 * peak); // what holding the rows costs
+}
+
+// Of two columns of one name (without regard to case) every reader names the first, as a
+// RecordSet of the same statement does: a forward-only read and a row stream.
+TEST_F(DbLayer, EveryReaderNamesARepeatedColumnByItsFirst) {
+    const db::Statement twice(QStringLiteral("SELECT 1 AS Amount, 2 AS amount, 3 AS Other"));
+    const db::RecordSet held = conn().query(twice);
+    ASSERT_EQ(held.fieldIndex(QStringLiteral("AMOUNT")), 0);
+    QVariant forwardOnly;
+    conn().forEach(twice,
+                   [&](const db::Row& row) { forwardOnly = row.value(QStringLiteral("AMOUNT")); });
+    EXPECT_EQ(forwardOnly.toInt(), 1);
+    const std::shared_ptr<db::RowStream> stream = db::RowStream::start(conn(), twice);
+    ASSERT_TRUE(stream && stream->opened());
+    stream->waitForEnd();
+    ASSERT_EQ(stream->error(), QString());
+    EXPECT_EQ(stream->fieldIndex(QStringLiteral("AMOUNT")), 0);
+    EXPECT_EQ(stream->fieldIndex(QStringLiteral("other")), 2);
+    std::vector<std::shared_ptr<const db::RowStream::Batch>> batches;
+    stream->takeBatches(batches);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches.front()->at(stream->fieldIndex(QStringLiteral("Amount"))).toInt(), 1);
 }
 
 // A raw read gives every cell as a read through Qt shows it (whole numbers, amounts in their
