@@ -39,11 +39,19 @@ QList<SchemaObject> sqliteSchemaObjects(sqlite3* handle);
 // Throws DbError when the delivered files cannot be read or built.
 const QList<SchemaObject>& deliveredSqliteSchema();
 
-// PostgreSQL: what a restore of a pg_dump archive may run, found by reading the archive alone
-// (pg_restore writing its statements out, never to a database).
+// PostgreSQL: what a restore takes from a pg_dump archive, found by reading its table of contents
+// alone (never by running anything of it) and comparing it, entry by entry, with the delivered
+// schema: its objects with their definitions and drop statements, and the COPY statement of each
+// table's rows. A restore takes the rows only, under COPY statements of its own.
 struct ArchivePlan {
-    QString refusal;     // why the archive is refused; empty when it may be restored
-    QStringList entries; // the lines of its table of contents to restore, in its order
+    QString refusal;  // why the archive is refused; empty when its rows may be restored
+    QString database; // the name of the database it is a backup of
+    // The COPY statement of each table's rows as pg_restore writes it out (without its line
+    // end), and the table it fills.
+    QHash<QString, QString> copyStatements;
+    QHash<QString, QStringList> columns; // table -> the columns of its rows, in their order
+    QHash<QString, qint64> sequenceNext; // sequence -> the next value it gave
+    QSet<QString> ownerOnlyHeld;         // the owner's own tables the archive holds
 };
 // `helper` is a connection to the live database as `login` (the owner of the program's schema),
 // on which the delivered schema is built for a moment in a schema of its own to be compared.

@@ -269,37 +269,82 @@ QByteArray SchemaLoader::contentHash(const QString& databaseDir) {
     return hash.result().toHex();
 }
 
-void SchemaLoader::load(Connection& connection, const QString& databaseDir) {
+namespace {
+
+// The delivered statements of the connection's engine, by what they make.
+struct SchemaParts {
+    std::vector<SchemaStatement> tables; // tables, functions, storage settings
+    std::vector<SchemaStatement> views;  // in an order in which each one's views come first
+    std::vector<SchemaStatement> indexes;
+    std::vector<SchemaStatement> triggers;
+    std::vector<SchemaStatement> seeds;
+};
+
+SchemaParts readSchema(const QString& databaseDir, Engine engine) {
     if (databaseDir.isEmpty() || !QDir(databaseDir + QStringLiteral("/schema")).exists())
         throw DbError(
             QStringLiteral("The delivered database files were not found (%1).")
                 .arg(databaseDir.isEmpty() ? QStringLiteral("no database folder") : databaseDir),
             QString());
-    const Engine engine = connection.engine();
-    std::vector<SchemaStatement> tables;
+    static const QRegularExpression index(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression trigger(
+        QStringLiteral("^\\s*CREATE\\s+(CONSTRAINT\\s+)?TRIGGER\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    SchemaParts parts;
     std::vector<SchemaStatement> views;
-    std::vector<SchemaStatement> seeds;
     for (const QString& path : sqlFiles(databaseDir + QStringLiteral("/schema"))) {
-        for (const QString& s : splitStatements(forEngine(readText(path), engine))) {
+        for (const QString& s :
+             SchemaLoader::splitStatements(SchemaLoader::forEngine(readText(path), engine))) {
             if (viewNameRe().match(s).hasMatch())
                 views.push_back({path, s});
+            else if (index.match(s).hasMatch())
+                parts.indexes.push_back({path, s});
+            else if (trigger.match(s).hasMatch())
+                parts.triggers.push_back({path, s});
             else
-                tables.push_back({path, s});
+                parts.tables.push_back({path, s});
         }
     }
+    parts.views = orderViews(views);
     for (const QString& path : sqlFiles(databaseDir + QStringLiteral("/seed")))
-        for (const QString& s : splitStatements(readText(path)))
-            seeds.push_back({path, s});
+        for (const QString& s : SchemaLoader::splitStatements(readText(path)))
+            parts.seeds.push_back({path, s});
+    return parts;
+}
 
-    if (engine == Engine::PostgreSQL)
+void ensureExtensions(Connection& connection) {
+    if (connection.engine() == Engine::PostgreSQL)
         connection.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+}
+
+} // namespace
+
+void SchemaLoader::load(Connection& connection, const QString& databaseDir) {
+    const Engine engine = connection.engine();
+    const SchemaParts parts = readSchema(databaseDir, engine);
+    ensureExtensions(connection);
     Transaction tx(connection);
-    runAll(connection, tables, engine, true);
-    runAll(connection, orderViews(views), engine, true);
-    runAll(connection, seeds, engine, false);
+    runAll(connection, parts.tables, engine, true);
+    runAll(connection, parts.views, engine, true);
+    runAll(connection, parts.indexes, engine, true);
+    runAll(connection, parts.triggers, engine, true);
+    runAll(connection, parts.seeds, engine, false);
     if (engine == Engine::PostgreSQL)
         advanceIdentities(connection);
     tx.commit();
+}
+
+void SchemaLoader::buildAround(Connection& connection, const QString& databaseDir,
+                               const std::function<void()>& loadRows) {
+    const Engine engine = connection.engine();
+    const SchemaParts parts = readSchema(databaseDir, engine);
+    ensureExtensions(connection);
+    runAll(connection, parts.tables, engine, true);
+    runAll(connection, parts.views, engine, true);
+    loadRows();
+    runAll(connection, parts.indexes, engine, true);
+    runAll(connection, parts.triggers, engine, true);
 }
 
 void SchemaLoader::applyStorageSettings(Connection& connection, const QString& databaseDir) {

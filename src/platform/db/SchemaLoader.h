@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace db {
 
 // Builds the delivered database from database/schema/*.sql and database/seed/*.sql (see
@@ -20,6 +22,13 @@ public:
     // Creates every table, index and view, then the delivered rows, inside one transaction.
     // Throws DbError naming the file and the statement that failed; nothing is left behind.
     static void load(Connection& connection, const QString& databaseDir);
+
+    // The delivered schema without the delivered rows, around rows that come from elsewhere (a
+    // restore's): the tables, functions and views, then `loadRows`, then the indexes and the
+    // triggers, so that no trigger fires for a row loaded and no index is kept row by row. Runs
+    // inside the caller's transaction. Throws DbError.
+    static void buildAround(Connection& connection, const QString& databaseDir,
+                            const std::function<void()>& loadRows);
 
     // The storage settings the delivered schema gives its tables on the connection's engine (its
     // statements "ALTER TABLE <table> SET (...)": PostgreSQL's autovacuum settings of the ledger's
