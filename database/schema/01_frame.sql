@@ -285,12 +285,11 @@ BEGIN
     END IF;
 END
 $$;
--- An employee who is a user: a login name, a password or a rights row.
+-- An employee who is a user: a login name or a rights row.
 CREATE FUNCTION sec_IsUser(code INTEGER) RETURNS BOOLEAN LANGUAGE plpgsql STABLE AS $$
 BEGIN
     RETURN EXISTS (SELECT 1 FROM Employees WHERE EmployeeCode = code AND trim(COALESCE(LoginName, '')) <> '')
-        OR EXISTS (SELECT 1 FROM LoginInfo WHERE EmployeeCode = code)
-        OR EXISTS (SELECT 1 FROM sec_Passwords WHERE EmployeeCode = code);
+        OR EXISTS (SELECT 1 FROM LoginInfo WHERE EmployeeCode = code);
 END
 $$;
 -- The session logged on as `code`: a new random token, kept in the session's own setting.
@@ -434,22 +433,25 @@ END
 $$;
 -- Employees Information: an employee discontinued (1) or taken back (0); of a user an account
 -- change.
-CREATE FUNCTION sec_SetDiscontinued(acting INTEGER, target INTEGER, stopped INTEGER) RETURNS void LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+CREATE FUNCTION sec_SetDiscontinued(acting INTEGER, employee_id INTEGER, stopped INTEGER) RETURNS void LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
     actor INTEGER := sec_Actor(acting);
+    code INTEGER;
+    was INTEGER;
     before INTEGER;
 BEGIN
-    IF (SELECT COALESCE(Discontinue, 0) FROM Employees WHERE EmployeeCode = target) IS NOT DISTINCT FROM COALESCE(stopped, 0) THEN
+    SELECT EmployeeCode, COALESCE(Discontinue, 0) INTO code, was FROM Employees WHERE EmployeeID = employee_id;
+    IF NOT FOUND OR was = COALESCE(stopped, 0) THEN
         RETURN;
     END IF;
     IF (sec_FormOperations(actor, 'mnuEmployeesInfo') & 4) = 0 THEN
         PERFORM sec_Refuse('You Have No Rights To Change An Employee.', 'Employees Information');
     END IF;
     before := sec_FullRightsHolders();
-    IF sec_IsUser(target) THEN
-        PERFORM sec_CheckAccountChange(actor, target, NULL);
+    IF code IS NOT NULL AND sec_IsUser(code) THEN
+        PERFORM sec_CheckAccountChange(actor, code, NULL);
     END IF;
-    UPDATE Employees SET Discontinue = COALESCE(stopped, 0) WHERE EmployeeCode = target;
+    UPDATE Employees SET Discontinue = COALESCE(stopped, 0) WHERE EmployeeID = employee_id;
     PERFORM sec_KeepFullRights(before);
 END
 $$;

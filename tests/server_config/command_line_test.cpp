@@ -131,6 +131,13 @@ TEST_F(CommandLineTest, WrongOptionsAndEntriesStopBeforeAnyStep) {
         {{QStringLiteral("--admin-password-stdin")},
          "Adm1n pass 21 chars!!\n",
          "the login takes at most 20"},
+        // A character no login box takes.
+        {{QStringLiteral("--admin-password-stdin")},
+         QByteArray("adm\0n\n", 6),
+         "--admin-password-stdin holds a control character"},
+        {{QStringLiteral("--owner-password-stdin"), QStringLiteral("--role-password-stdin")},
+         "owner\nro\tle\n",
+         "--role-password-stdin holds a control character"},
     };
     for (const Case& k : cases) {
         const Outcome o = run(serverArgs(name) + k.args, k.input);

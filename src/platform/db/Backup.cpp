@@ -636,6 +636,8 @@ void rebuildFromArchive(Connection& helper, const ArchivePlan& plan, const QStri
             throw RowsRefused(refused);
     });
     continueIdentities(helper, plan);
+    // The sessions of a backup's time are no sessions now (an archive the owner took holds them).
+    helper.execute(QStringLiteral("DELETE FROM sec_Sessions"));
     putBackLiveRows(helper, kept);
     for (const QString& role : workstationRoles(helper))
         grantWorkstationRights(helper, role);
