@@ -77,8 +77,9 @@ CREATE TABLE sec_Passwords (
 -- [postgresql]
 -- The employee logged on in each server session: the log-on functions below add a row with a
 -- random token and keep the token in the session's own setting medivane.session; the account
--- functions act for the employee whose row names that token and the session's server process.
--- Only the owner of the schema reads or writes it. Rows older than 30 days go at every log-on.
+-- functions act for the employee whose row names that token (a workstation whose connection was
+-- lost sets it again on its new session). Only the owner of the schema reads or writes it. Rows
+-- older than 30 days go at every log-on, with the earlier ones of the same server process.
 CREATE TABLE sec_Sessions (
     Token TEXT NOT NULL PRIMARY KEY,
     EmployeeCode INTEGER NOT NULL,
@@ -219,8 +220,7 @@ BEGIN
         RETURN COALESCE(acting, 0);
     END IF;
     RETURN COALESCE((SELECT EmployeeCode FROM sec_Sessions
-                     WHERE Token = current_setting('medivane.session', true)
-                       AND ProcessID = pg_backend_pid()), 0);
+                     WHERE Token = current_setting('medivane.session', true)), 0);
 END
 $$;
 -- Who may change a user's account (login name, password, rights, whether he is discontinued

@@ -38,6 +38,16 @@ QString hashLikeStored(const QVariant& settings, const QString& password) {
     return HashPasswordLike(password, settings.toString());
 }
 
+// The server session logged on by the owner's function: the connection keeps its token, so that
+// a connection opened again after it was lost acts for the same employee.
+void keepLoggedOn(db::Connection& connection) {
+    const QString token =
+        connection.scalar(QStringLiteral("SELECT current_setting('medivane.session', true)"))
+            .toString();
+    if (!token.isEmpty())
+        connection.keepSessionSetting(QStringLiteral("medivane.session"), token);
+}
+
 QString hashOf(const QString& password) {
     return password.size() > kPasswordLength ? QString() : HashPassword(password);
 }
@@ -73,7 +83,10 @@ LoginResult checkLogin(db::Connection& connection, const QString& loginName,
         const qint64 code =
             connection.scalar(QStringLiteral("SELECT sec_LogOn(?, ?)"), {name, hash}, 0)
                 .toLongLong();
-        return code > 0 ? LoginResult{LoginCheck::Accepted, code} : LoginResult{};
+        if (code <= 0)
+            return {};
+        keepLoggedOn(connection);
+        return {LoginCheck::Accepted, code};
     }
     db::RecordSet rs = connection.query(
         QStringLiteral("SELECT e.EmployeeCode, p.Password, e.Discontinue FROM Employees e "
@@ -115,10 +128,13 @@ bool storeFirstPassword(db::Connection& connection, const QString& password) {
     const QString hash = hashOf(password);
     if (hash.isEmpty())
         return false;
-    if (onServer(connection))
-        return callOwnerFunction(connection, QStringLiteral("SELECT sec_SetFirstPassword(?)"),
-                                 {hash})
-            .toBool();
+    if (onServer(connection)) {
+        if (!callOwnerFunction(connection, QStringLiteral("SELECT sec_SetFirstPassword(?)"), {hash})
+                 .toBool())
+            return false;
+        keepLoggedOn(connection);
+        return true;
+    }
     return connection.execute(
                QStringLiteral(
                    "INSERT INTO sec_Passwords (EmployeeCode, Password) SELECT ?, ? WHERE EXISTS "
