@@ -801,6 +801,36 @@ QString backupTargetProblem(Connection& connection, const QString& filePath) {
     return {};
 }
 
+QString backupDevicePath(Connection& connection, const QString& deviceName) {
+    return connection
+        .scalar(QStringLiteral("SELECT PhysicalPath FROM sys_BackupDevices WHERE DeviceName = ?"),
+                {deviceName})
+        .toString()
+        .trimmed();
+}
+
+QString backupToDevice(Connection& connection, const QString& deviceName, QString* file) {
+    const QString path = backupDevicePath(connection, deviceName);
+    if (file)
+        *file = path;
+    if (path.isEmpty())
+        return QStringLiteral("The backup device \"%1\" is not defined.").arg(deviceName);
+    // The path is a row of the database, which every workstation's backup writes to: it must
+    // name the device's own file, and the file there must be a backup of this database
+    // (backupDatabase refuses anything else there).
+    const QString expected = deviceName.trimmed() + QStringLiteral(".BAK");
+    if (QFileInfo(path).fileName().compare(expected, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("The backup device \"%1\" names the file %2, not a file %3: no "
+                              "backup is written there.")
+            .arg(deviceName, path, expected);
+    const int previousTimeout = connection.commandTimeout();
+    connection.setCommandTimeout(0);
+    QString error;
+    const bool ok = backupDatabase(connection, path, &error);
+    connection.setCommandTimeout(previousTimeout);
+    return ok ? QString() : (error.isEmpty() ? QStringLiteral("Unknown error.") : error);
+}
+
 bool backupDatabase(Connection& connection, const QString& filePath, QString* error) {
     QString ignored;
     if (!error)
