@@ -314,9 +314,11 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
                         {owner})
                   .toInt(),
               0);
-    EXPECT_EQ(su.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_proc WHERE pronamespace = "
+    EXPECT_EQ(su.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_proc p WHERE pronamespace = "
                                        "CAST('public' AS regnamespace) AND "
-                                       "pg_get_userbyid(proowner) <> ?"),
+                                       "pg_get_userbyid(proowner) <> ? AND NOT EXISTS (SELECT 1 "
+                                       "FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = "
+                                       "'e')"),
                         {owner})
                   .toInt(),
               0);
