@@ -432,6 +432,101 @@ TEST_F(BackupTest, BackupIsWrittenOnlyOverABackupOfThisDatabase) {
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("kept=1"), QStringLiteral("later=2")}));
 }
 
+// A backup of an earlier schema version (here one made before versions were recorded) restores:
+// its rows brought forward by the steps since, the figures the steps count counted from them and
+// the administrator's password his still. What the steps make it holds as that version had it,
+// and an object it holds under such a name is never built (the steps make their own); anything
+// else the delivered schema of its version lacks is refused. A backup of a newer version is
+// refused.
+TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
+    const QString hash = QStringLiteral("pbkdf2-sha256$1000$c2FsdA==$b2xkIGhhc2g=");
+    auto old = testsupport::openDatabaseBeforeVersions();
+    old->execute(
+        QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES ('ward', 12.5)"));
+    old->execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE EmployeeCode = 1"),
+                 {hash});
+    old->execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesID, SalesVNo, SalesDate, "
+                                "SessionID, Type) VALUES (1, 1, '2026-01-05', 1, 'PURCHASE')"));
+    old->execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, "
+                                "UnitRate) VALUES (1, 7, 2, 10.5), (1, 7, 1, 12)"));
+    old->execute(
+        lite() ? QStringLiteral("CREATE TRIGGER tr_SalesDetail_RatesAdd AFTER INSERT ON Employees "
+                                "BEGIN INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES "
+                                "('ran', 0); END")
+               : QStringLiteral("CREATE FUNCTION sec_LogOn(login_name TEXT, hash TEXT) RETURNS "
+                                "INTEGER LANGUAGE sql AS 'SELECT 1 /* ran */'"));
+    const QString earlier = folder_.filePath(QStringLiteral("earlier.BAK"));
+    QString error;
+    ASSERT_TRUE(db::backupDatabase(*old, earlier, &error)) << error.toStdString();
+    struct Refused {
+        const char* change;
+        const char* undo;
+        const char* says;
+    };
+    const Refused refusedCases[] = {
+        {"CREATE TABLE evil_marker (x INTEGER)", "DROP TABLE evil_marker",
+         "it holds the table evil_marker, which this program's database does not have"},
+        {"ALTER TABLE Employees ADD COLUMN Evil TEXT", nullptr,
+         "it holds the column evil of the table employees, which this program's database does "
+         "not have"},
+    };
+    std::vector<std::pair<QString, QString>> crafted;
+    for (const Refused& c : refusedCases) {
+        old->execute(QLatin1String(c.change));
+        const QString file = folder_.filePath(QStringLiteral("crafted%1.BAK").arg(crafted.size()));
+        ASSERT_TRUE(db::backupDatabase(*old, file, &error)) << error.toStdString();
+        crafted.emplace_back(file, QLatin1String(c.says));
+        if (c.undo)
+            old->execute(QLatin1String(c.undo));
+    }
+    testsupport::dropDatabase(std::move(old));
+
+    add(QStringLiteral("live"), 1);
+    for (const auto& [file, says] : crafted) {
+        SCOPED_TRACE(says.toStdString());
+        bool refused = false;
+        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error, nullptr, &refused));
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(error.contains(says)) << error.toStdString();
+        EXPECT_EQ(rows(), QStringList{QStringLiteral("live=1")});
+    }
+
+    ASSERT_TRUE(db::restoreDatabase(conn(), earlier, &error)) << error.toStdString();
+    const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
+    EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("ward=12.5")});
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE "
+                                           "EmployeeCode = 1")),
+              QVariant(hash));
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT SUM(LineRows) FROM vw_ProductRateTotals WHERE "
+                                         "SessionID = 1 AND ProductID = 7"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(conn()
+                  .scalar(lite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
+                                                  "sql LIKE '%(''ran'', 0)%'")
+                                 : QStringLiteral("SELECT COUNT(*) FROM pg_proc WHERE prosrc "
+                                                  "LIKE '%ran */%'"))
+                  .toInt(),
+              0);
+    // Rows written now are the delivered schema's: the identities go on.
+    add(QStringLiteral("after"), 2);
+    EXPECT_EQ(rows().size(), 2);
+
+    // A backup of a version this program does not know yet is refused, naming both.
+    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered + 1});
+    const QString newer = folder_.filePath(QStringLiteral("newer.BAK"));
+    ASSERT_TRUE(db::backupDatabase(conn(), newer, &error)) << error.toStdString();
+    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
+    EXPECT_FALSE(db::restoreDatabase(conn(), newer, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("it holds schema version %1, newer than this "
+                                              "program, which knows schema version %2 at most")
+                                   .arg(delivered + 1)
+                                   .arg(delivered)))
+        << error.toStdString();
+    EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
+}
 } // namespace
 
 namespace {

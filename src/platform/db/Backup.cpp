@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -24,12 +25,14 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -44,6 +47,16 @@ constexpr int kDefaultRestoreWaitSeconds = 30;
 sqlite3* sqliteHandle(Connection& c) {
     return c.engine() == Engine::SQLite ? static_cast<sqlite3*>(c.nativeHandle()) : nullptr;
 }
+
+// A backup whose rows turned out not to be what this program's backups hold: why.
+class RowsRefused : public std::runtime_error {
+public:
+    explicit RowsRefused(const QString& why) : std::runtime_error("rows refused"), why_(why) {}
+    const QString& why() const { return why_; }
+
+private:
+    QString why_;
+};
 
 int restoreWaitSeconds(const Connection& c) {
     return c.commandTimeout() > 0 ? c.commandTimeout() : kDefaultRestoreWaitSeconds;
@@ -222,57 +235,75 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
-// The rows of every table of `fresh` (a database built from the delivered schema) copied from the
-// same table of `source` by the columns of `fresh`, with statements of this program and the
-// values bound as the file stores them; then where each table's keys stood. Nothing the file
-// defines (a trigger, a view, a default) takes part.
-void copySqliteRows(sqlite3* source, sqlite3* fresh) {
+// The tables of a database of this program as it names them (the engine's own left out).
+QStringList sqliteProgramTables(sqlite3* handle) {
     QStringList tables;
+    SqliteStatement list(handle,
+                         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                        "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    while (list.step())
+        tables << list.text(0);
+    return tables;
+}
+
+// The columns of a table: "name type" of each, in lower case, in their order.
+QStringList sqliteColumnTypes(sqlite3* handle, const QString& table) {
+    QStringList columns;
+    SqliteStatement info(handle, QStringLiteral("SELECT lower(name || ' ' || type) FROM "
+                                                "pragma_table_info(?) ORDER BY cid"));
+    sqlite3_bind_text(info.get(), 1, table.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    while (info.step())
+        columns << info.text(0);
+    return columns;
+}
+
+// The rows of `table` of `target` copied from the same table of `source` by the columns of
+// `target`, with statements of this program and the values bound as the file stores them.
+// Nothing the source defines (a trigger, a view, a default) takes part.
+void copySqliteTable(sqlite3* source, sqlite3* target, const QString& table) {
+    QStringList columns;
     {
-        SqliteStatement list(
-            fresh, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                  "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
-        while (list.step())
-            tables << list.text(0);
+        SqliteStatement info(target, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        sqlite3_bind_text(info.get(), 1, table.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        while (info.step())
+            columns << sqliteName(info.text(0));
     }
-    for (const QString& table : tables) {
-        QStringList columns;
-        {
-            SqliteStatement info(fresh, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
-            sqlite3_bind_text(info.get(), 1, table.toUtf8().constData(), -1, SQLITE_TRANSIENT);
-            while (info.step())
-                columns << sqliteName(info.text(0));
-        }
-        const QString list = columns.join(QStringLiteral(", "));
-        SqliteStatement read(source,
-                             QStringLiteral("SELECT %1 FROM main.%2").arg(list, sqliteName(table)));
-        SqliteStatement write(
-            fresh,
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(sqliteName(table), list,
-                     QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
-        while (read.step()) {
-            for (int i = 0; i < columns.size(); ++i)
-                sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i));
-            write.step();
-            sqlite3_reset(write.get());
-            sqlite3_clear_bindings(write.get());
-        }
+    const QString list = columns.join(QStringLiteral(", "));
+    SqliteStatement read(source,
+                         QStringLiteral("SELECT %1 FROM main.%2").arg(list, sqliteName(table)));
+    SqliteStatement write(
+        target,
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(sqliteName(table), list,
+                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+    while (read.step()) {
+        for (int i = 0; i < columns.size(); ++i)
+            sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i));
+        write.step();
+        sqlite3_reset(write.get());
+        sqlite3_clear_bindings(write.get());
     }
-    // The keys the file's tables had given (rows deleted since included) go on from where they
-    // stood there.
-    SqliteStatement known(source, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
+}
+
+bool hasSqliteSequence(sqlite3* handle) {
+    SqliteStatement known(handle, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
                                                  "type = 'table' AND name = 'sqlite_sequence'"));
-    if (!known.step() || sqlite3_column_int(known.get(), 0) == 0)
+    return known.step() && sqlite3_column_int(known.get(), 0) > 0;
+}
+
+// The keys the tables of `source` had given (rows deleted since included) go on in `target` from
+// where they stood there.
+void copySqliteSequences(sqlite3* source, sqlite3* target) {
+    if (!hasSqliteSequence(source) || !hasSqliteSequence(target))
         return;
     SqliteStatement given(source, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
-    SqliteStatement raise(fresh, QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, ?2) "
-                                                "WHERE name = ?1"));
+    SqliteStatement raise(target, QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, ?2) "
+                                                 "WHERE name = ?1"));
     SqliteStatement add(
-        fresh, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE "
-                              "NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1) "
-                              "AND EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' "
-                              "AND name = ?1)"));
+        target, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE "
+                               "NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1) "
+                               "AND EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                               "AND name = ?1)"));
     while (given.step()) {
         if (sqlite3_column_type(given.get(), 1) != SQLITE_INTEGER)
             continue;
@@ -282,6 +313,144 @@ void copySqliteRows(sqlite3* source, sqlite3* fresh) {
             s->step();
             sqlite3_reset(s->get());
         }
+    }
+}
+
+// The schema version an SQLite file holds: 0 when it has no sys_SchemaVersion; the delivered
+// version when that table is not the delivered one (the compare then names it), never reading it.
+int sqliteFileVersion(sqlite3* source, const QList<SchemaObject>& objects, int delivered) {
+    const QString table = QStringLiteral("sys_schemaversion");
+    const auto isTable = [&](const SchemaObject& o) {
+        return o.kind == QLatin1String("table") && o.name == table;
+    };
+    const auto held = std::find_if(objects.cbegin(), objects.cend(), isTable);
+    if (held == objects.cend())
+        return 0;
+    const QList<SchemaObject>& reference = deliveredSqliteSchema();
+    const auto same = std::find_if(reference.cbegin(), reference.cend(), isTable);
+    if (same == reference.cend() || same->text != held->text)
+        return delivered;
+    SqliteStatement read(source, QStringLiteral("SELECT MAX(Version) FROM sys_SchemaVersion"));
+    return read.step() ? sqlite3_column_int(read.get(), 0) : 0;
+}
+
+// Of an SQLite file of an earlier schema version, each of its tables the steps since name
+// (`named`), with the statement of this program that builds it as it stood then: the delivered
+// one when the file defines it so, else its columns alone, each a delivered column of the table
+// or one the steps name, of a plain name and type. Empty `why` when every one is so.
+QList<std::pair<QString, QString>> earlierSqliteTables(sqlite3* source,
+                                                       const QList<SchemaObject>& objects,
+                                                       const QSet<QString>& named, QString* why) {
+    static const QRegularExpression plainType(
+        QStringLiteral("^([A-Za-z]+( [A-Za-z]+)*( ?\\([0-9]+(, ?[0-9]+)?\\))?)?$"));
+    QHash<QString, QString> deliveredText;
+    for (const SchemaObject& o : deliveredSqliteSchema())
+        if (o.kind == QLatin1String("table"))
+            deliveredText.insert(o.name, o.text);
+    QList<std::pair<QString, QString>> out;
+    for (const SchemaObject& o : objects) {
+        if (o.kind != QLatin1String("table") || !named.contains(o.name))
+            continue;
+        if (deliveredText.value(o.name) == o.text) {
+            out.append({o.name, o.text});
+            continue;
+        }
+        const QString otherwise =
+            QStringLiteral("it holds the table %1 defined otherwise than this program's backups "
+                           "define it")
+                .arg(o.name);
+        if (!isPlainIdentifier(o.name) ||
+            !o.text.startsWith(QLatin1String("CREATE TABLE "), Qt::CaseInsensitive)) {
+            *why = otherwise;
+            return {};
+        }
+        const QStringList deliveredColumns = deliveredSqliteColumns().value(o.name);
+        const auto delivers = [&](const QString& column) {
+            return std::any_of(
+                deliveredColumns.cbegin(), deliveredColumns.cend(),
+                [&](const QString& c) { return c.section(QLatin1Char(' '), 0, 0) == column; });
+        };
+        struct Column {
+            QString name;
+            QString type;
+            int key;
+        };
+        QList<Column> columns;
+        SqliteStatement info(source, QStringLiteral("SELECT name, type, pk, hidden FROM "
+                                                    "pragma_table_xinfo(?) ORDER BY cid"));
+        sqlite3_bind_text(info.get(), 1, o.name.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        while (info.step()) {
+            const Column c{info.text(0), info.text(1), sqlite3_column_int(info.get(), 2)};
+            // A column the engine works out (a generated one) runs an expression of the file.
+            if (sqlite3_column_int(info.get(), 3) != 0 || !isPlainIdentifier(c.name) ||
+                !plainType.match(c.type).hasMatch()) {
+                *why = otherwise;
+                return {};
+            }
+            if (!delivers(c.name.toLower()) && !named.contains(c.name.toLower())) {
+                *why = QStringLiteral("it holds the column %1 of the table %2, which this "
+                                      "program's database does not have")
+                           .arg(c.name.toLower(), o.name);
+                return {};
+            }
+            columns.append(c);
+        }
+        if (columns.isEmpty()) {
+            *why = otherwise;
+            return {};
+        }
+        QList<Column> keys;
+        std::copy_if(columns.cbegin(), columns.cend(), std::back_inserter(keys),
+                     [](const Column& c) { return c.key > 0; });
+        std::sort(keys.begin(), keys.end(),
+                  [](const Column& a, const Column& b) { return a.key < b.key; });
+        // A key of one INTEGER column stays the row's own number, as it was.
+        const bool rowKey = keys.size() == 1 && keys.first().type.compare(QLatin1String("INTEGER"),
+                                                                          Qt::CaseInsensitive) == 0;
+        QStringList defined;
+        for (const Column& c : columns)
+            defined << sqliteName(c.name) +
+                           (c.type.isEmpty() ? QString() : QLatin1Char(' ') + c.type) +
+                           (rowKey && c.key > 0 ? QStringLiteral(" PRIMARY KEY") : QString());
+        if (!rowKey && !keys.isEmpty()) {
+            QStringList names;
+            for (const Column& c : keys)
+                names << sqliteName(c.name);
+            defined << QStringLiteral("PRIMARY KEY (%1)").arg(names.join(QStringLiteral(", ")));
+        }
+        out.append({o.name, QStringLiteral("CREATE TABLE %1 (%2)")
+                                .arg(sqliteName(o.name), defined.join(QStringLiteral(", ")))});
+    }
+    return out;
+}
+
+// The tables of `forward` the steps brought forward are to be the delivered ones of `fresh`,
+// column by column, and it is to hold no other. Throws RowsRefused when they are not.
+void checkBroughtForward(sqlite3* forward, sqlite3* fresh, const QSet<QString>& named,
+                         int version) {
+    const QString since =
+        QStringLiteral("brought forward from its schema version %1, ").arg(version);
+    QSet<QString> delivered;
+    for (const QString& table : sqliteProgramTables(fresh))
+        delivered.insert(table.toLower());
+    for (const QString& table : sqliteProgramTables(forward))
+        if (!delivered.contains(table.toLower()))
+            throw RowsRefused(since + QStringLiteral("it holds the table %1, which this program's "
+                                                     "database does not have")
+                                          .arg(table.toLower()));
+    for (const QString& table : sqliteProgramTables(fresh)) {
+        if (!named.contains(table.toLower()))
+            continue;
+        QStringList mine = sqliteColumnTypes(forward, table);
+        QStringList theirs = sqliteColumnTypes(fresh, table);
+        if (mine.isEmpty())
+            throw RowsRefused(since + QStringLiteral("it lacks the table %1").arg(table.toLower()));
+        mine.sort();
+        theirs.sort();
+        if (mine != theirs)
+            throw RowsRefused(since + QStringLiteral("its table %1 holds other columns than this "
+                                                     "program's database does")
+                                          .arg(table.toLower()));
     }
 }
 
@@ -317,6 +486,26 @@ private:
     QString error_;
 };
 
+// A working database file beside the live one, opened for the restore: no journal kept on disk,
+// no wait for the disk; its pages as large as the live database's, which takes them over.
+bool openWorkingFile(Connection& work, const ScratchDatabase& file, int pageSize, QString* error) {
+    if (file.path().isEmpty()) {
+        *error = QStringLiteral("The restore cannot make its working file: %1").arg(file.error());
+        return false;
+    }
+    ConnectionSettings settings;
+    settings.engine = Engine::SQLite;
+    settings.database = file.path();
+    if (!work.open(settings)) {
+        *error = work.lastError();
+        return false;
+    }
+    work.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    work.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    work.execute(QStringLiteral("PRAGMA page_size = %1").arg(pageSize));
+    return true;
+}
+
 bool restoreSqlite(Connection& connection, const QString& filePath, QString* error, bool* refused) {
     sqlite3* target = sqliteHandle(connection);
     if (!target) {
@@ -333,43 +522,85 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
     ReadOnlySqlite source(filePath);
     if (!source.handle())
         return refuse(source.error());
-    QString reason = sqliteDamage(source.handle());
+    if (const QString damage = sqliteDamage(source.handle()); !damage.isEmpty())
+        return refuse(damage);
+
     // Only what this program's backup writes is restored: the delivered schema, object by object,
-    // and nothing beside it (no trigger, view or index of anyone else's).
-    if (reason.isEmpty())
-        reason = schemaDifference(sqliteSchemaObjects(source.handle()), deliveredSqliteSchema());
+    // and nothing beside it (no trigger, view or index of anyone else's). A file of an earlier
+    // schema version holds what the steps since make, change or take away as that version had it.
+    const QString dir = SchemaLoader::defaultDatabaseDir();
+    const int delivered = SchemaLoader::deliveredVersion(dir);
+    const QList<SchemaObject> objects = sqliteSchemaObjects(source.handle());
+    const int version = sqliteFileVersion(source.handle(), objects, delivered);
+    if (version > delivered)
+        return refuse(QStringLiteral("it holds schema version %1, newer than this program, which "
+                                     "knows schema version %2 at most")
+                          .arg(version)
+                          .arg(delivered));
+    const QSet<QString> named = version < delivered
+                                    ? SchemaLoader::namesOfSteps(dir, version, Engine::SQLite)
+                                    : QSet<QString>{};
+    QString reason = schemaDifference(withoutNamed(objects, named),
+                                      withoutNamed(deliveredSqliteSchema(), named));
+    QList<std::pair<QString, QString>> earlier;
+    if (reason.isEmpty() && !named.isEmpty())
+        earlier = earlierSqliteTables(source.handle(), objects, named, &reason);
     if (!reason.isEmpty())
         return refuse(reason);
 
-    // The rows only: a database is built fresh from the delivered files beside the live one, the
-    // file's rows are copied into it, and it then replaces the live database as a whole.
-    const QString dir = SchemaLoader::defaultDatabaseDir();
-    const ScratchDatabase scratch(connection.settings().database);
-    if (scratch.path().isEmpty()) {
-        *error =
-            QStringLiteral("The restore cannot make its working file: %1").arg(scratch.error());
-        return false;
-    }
-    Connection fresh;
-    ConnectionSettings settings;
-    settings.engine = Engine::SQLite;
-    settings.database = scratch.path();
-    if (!fresh.open(settings)) {
-        *error = fresh.lastError();
-        return false;
-    }
-    // A working file: no journal kept on disk, no wait for the disk; the pages as large as the
-    // live database's, which takes them over.
     const int pageSize = connection.scalar(QStringLiteral("PRAGMA page_size")).toInt();
-    fresh.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-    fresh.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-    fresh.execute(QStringLiteral("PRAGMA page_size = %1").arg(pageSize));
-    {
+    // The rows of the tables the steps change, in a working file of their own: those tables built
+    // as they stood then, their rows copied, the steps since run over them.
+    std::optional<ScratchDatabase> forwardFile;
+    Connection forward;
+    if (!named.isEmpty()) {
+        forwardFile.emplace(connection.settings().database);
+        if (!openWorkingFile(forward, *forwardFile, pageSize, error))
+            return false;
+        sqlite3* handle = static_cast<sqlite3*>(forward.nativeHandle());
+        try {
+            Transaction tx(forward);
+            for (const auto& [table, statement] : earlier) {
+                forward.execute(statement);
+                copySqliteTable(source.handle(), handle, table);
+            }
+            copySqliteSequences(source.handle(), handle);
+            SchemaLoader::applySteps(forward, dir, version);
+            tx.commit();
+        } catch (const DbError& e) {
+            return refuse(QStringLiteral("its rows cannot be brought forward from its schema "
+                                         "version %1 (%2)")
+                              .arg(version)
+                              .arg(e.message()));
+        }
+    }
+
+    // The rows only: a database is built fresh from the delivered files beside the live one, the
+    // file's rows (those brought forward from the working file) are copied into it, and it then
+    // replaces the live database as a whole.
+    const ScratchDatabase scratch(connection.settings().database);
+    Connection fresh;
+    if (!openWorkingFile(fresh, scratch, pageSize, error))
+        return false;
+    try {
         Transaction tx(fresh);
         SchemaLoader::buildAround(fresh, dir, [&] {
-            copySqliteRows(source.handle(), static_cast<sqlite3*>(fresh.nativeHandle()));
+            sqlite3* built = static_cast<sqlite3*>(fresh.nativeHandle());
+            sqlite3* brought =
+                forward.isOpen() ? static_cast<sqlite3*>(forward.nativeHandle()) : nullptr;
+            if (brought)
+                checkBroughtForward(brought, built, named, version);
+            for (const QString& table : sqliteProgramTables(built))
+                copySqliteTable(brought && named.contains(table.toLower()) ? brought
+                                                                           : source.handle(),
+                                built, table);
+            copySqliteSequences(source.handle(), built);
+            if (brought)
+                copySqliteSequences(brought, built);
         });
         tx.commit();
+    } catch (const RowsRefused& r) {
+        return refuse(r.why());
     }
     analyseIfNeverAnalysed(fresh);
     return copySqlite(static_cast<sqlite3*>(fresh.nativeHandle()), target,
@@ -543,16 +774,16 @@ void dropProgramObjects(Connection& helper) {
         QStringLiteral("DROP TYPE IF EXISTS %1 CASCADE"));
 }
 
-// The live rows a restore keeps: the sessions logged on now, and the password hashes when the
-// archive holds none (a backup of the workstations' role may not read them). A password stays
-// with the employee of the same code and login name only (the administrator's always), never
-// passing to another who was given the code in the backup.
+// The live rows a restore keeps: the sessions logged on now, and the password hashes, put back
+// for the employees the restored rows give none (a backup of the workstations' role may not read
+// them). A password stays with the employee of the same code and login name only (the
+// administrator's always), never passing to another who was given the code in the backup.
 struct KeptRows {
     QList<QVariantList> sessions;
     QList<QVariantList> passwords; // code, hash, login name
 };
 
-KeptRows keepLiveRows(Connection& helper, bool passwordsFromArchive) {
+KeptRows keepLiveRows(Connection& helper) {
     KeptRows kept;
     const auto has = [&](const char* table) {
         return !helper.scalar(QStringLiteral("SELECT to_regclass(?)"), {QLatin1String(table)})
@@ -564,7 +795,7 @@ KeptRows keepLiveRows(Connection& helper, bool passwordsFromArchive) {
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             kept.sessions.append({rs.value(0), rs.value(1), rs.value(2), rs.value(3)});
     }
-    if (!passwordsFromArchive && has("sec_passwords") && has("employees")) {
+    if (has("sec_passwords") && has("employees")) {
         RecordSet rs = helper.query(
             QStringLiteral("SELECT p.EmployeeCode, p.Password, e.LoginName FROM sec_Passwords p "
                            "LEFT JOIN Employees e ON e.EmployeeCode = p.EmployeeCode"));
@@ -606,15 +837,87 @@ void continueIdentities(Connection& helper, const ArchivePlan& plan) {
     }
 }
 
-// An archive whose rows turned out not to be what this program's backups hold: why.
-class RowsRefused : public std::runtime_error {
-public:
-    explicit RowsRefused(const QString& why) : std::runtime_error("rows refused"), why_(why) {}
-    const QString& why() const { return why_; }
+// The rows of an archive of an earlier schema version brought forward, inside the caller's
+// transaction, in a schema of their own: its tables built as they stood then by statements of
+// this program, its rows taken into them, then the steps since run over them. Returns the name of
+// that schema. Throws RowsRefused for rows that are not a backup's, DbError on a failure.
+QString bringArchiveForward(Connection& helper, const ArchivePlan& plan, const QString& archive,
+                            const QString& dir) {
+    static std::atomic<int> counter{0};
+    const QString schema = QStringLiteral("medivane_forward_%1_%2")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(++counter);
+    const QString searchPath =
+        helper.scalar(QStringLiteral("SELECT current_setting('search_path')")).toString();
+    helper.execute(QStringLiteral("CREATE SCHEMA %1").arg(schema));
+    helper.execute(QStringLiteral("SELECT set_config('search_path', ?, true)"),
+                   {schema + QStringLiteral(", public")});
+    helper.clearPreparedStatements();
+    for (const auto& [table, statement] : plan.earlierTables)
+        helper.execute(statement);
+    if (const QString refused = loadArchiveRows(helper, plan, archive); !refused.isEmpty())
+        throw RowsRefused(refused);
+    SchemaLoader::applySteps(helper, dir, plan.version);
+    helper.execute(QStringLiteral("SELECT set_config('search_path', ?, true)"), {searchPath});
+    helper.clearPreparedStatements();
+    return schema;
+}
 
-private:
-    QString why_;
-};
+// The rows brought forward in `schema` taken into the delivered tables just built in the
+// connection's schema, each table's by its columns, once the tables there are the delivered ones
+// column by column. The tables only the owner reads may be absent (a backup of the workstations'
+// role lacks them). Throws RowsRefused when they are not.
+void takeBroughtForward(Connection& helper, const QString& schema, int version) {
+    RecordSet rs = helper.query(
+        QStringLiteral("SELECT n.nspname = current_schema() AS Delivered, c.relname AS TableName, "
+                       "a.attname AS ColumnName, format_type(a.atttypid, a.atttypmod) AS "
+                       "TypeName FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "JOIN pg_attribute a ON a.attrelid = c.oid WHERE n.nspname IN "
+                       "(current_schema(), ?) AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND "
+                       "NOT a.attisdropped ORDER BY c.relname, a.attnum"),
+        {schema});
+    QMap<QString, QStringList> delivered;
+    QMap<QString, QStringList> forward;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        (rs.value(QStringLiteral("Delivered")).toBool()
+             ? delivered
+             : forward)[rs.text(QStringLiteral("TableName"))]
+            .append(rs.text(QStringLiteral("ColumnName")) + QLatin1Char(' ') +
+                    rs.text(QStringLiteral("TypeName")));
+    const QString since =
+        QStringLiteral("brought forward from its schema version %1, ").arg(version);
+    for (auto it = forward.cbegin(); it != forward.cend(); ++it)
+        if (!delivered.contains(it.key()))
+            throw RowsRefused(since + QStringLiteral("it holds the table %1, which this program's "
+                                                     "database does not have")
+                                          .arg(it.key()));
+    for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
+        const QString& table = it.key();
+        if (!forward.contains(table)) {
+            if (ownerOnlyTables().contains(table))
+                continue;
+            throw RowsRefused(since + QStringLiteral("it lacks the table %1").arg(table));
+        }
+        QStringList mine = forward.value(table);
+        QStringList theirs = it.value();
+        mine.sort();
+        theirs.sort();
+        if (mine != theirs)
+            throw RowsRefused(since + QStringLiteral("its table %1 holds other columns than this "
+                                                     "program's database does")
+                                          .arg(table));
+    }
+    for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
+        if (!forward.contains(it.key()))
+            continue;
+        QStringList columns;
+        for (const QString& c : it.value())
+            columns << delimitedIdentifier(c.section(QLatin1Char(' '), 0, 0));
+        const QString list = columns.join(QStringLiteral(", "));
+        helper.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3.%1")
+                           .arg(delimitedIdentifier(it.key()), list, schema));
+    }
+}
 
 // The live database built again from the delivered files around the archive's rows, inside the
 // caller's transaction on `helper`: every object owned by the owner of the database (a superuser
@@ -626,15 +929,22 @@ void rebuildFromArchive(Connection& helper, const ArchivePlan& plan, const QStri
         "CROSS JOIN pg_roles r WHERE d.datname = current_database() AND r.rolname = current_user"));
     const QString owner = who.text(QStringLiteral("Owner"));
     const bool superuser = who.value(QStringLiteral("Super")).toBool();
-    const KeptRows kept =
-        keepLiveRows(helper, plan.ownerOnlyHeld.contains(QStringLiteral("sec_passwords")));
+    const KeptRows kept = keepLiveRows(helper);
     dropProgramObjects(helper);
     if (superuser && !owner.isEmpty())
         helper.execute(QStringLiteral("SELECT set_config('role', ?, true)"), {owner});
-    SchemaLoader::buildAround(helper, SchemaLoader::defaultDatabaseDir(), [&] {
-        if (const QString refused = loadArchiveRows(helper, plan, archive); !refused.isEmpty())
-            throw RowsRefused(refused);
-    });
+    const QString dir = SchemaLoader::defaultDatabaseDir();
+    if (plan.earlierTables.isEmpty()) {
+        SchemaLoader::buildAround(helper, dir, [&] {
+            if (const QString refused = loadArchiveRows(helper, plan, archive); !refused.isEmpty())
+                throw RowsRefused(refused);
+        });
+    } else {
+        const QString forward = bringArchiveForward(helper, plan, archive, dir);
+        SchemaLoader::buildAround(helper, dir,
+                                  [&] { takeBroughtForward(helper, forward, plan.version); });
+        helper.execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(forward));
+    }
     continueIdentities(helper, plan);
     // The sessions of a backup's time are no sessions now (an archive the owner took holds them).
     helper.execute(QStringLiteral("DELETE FROM sec_Sessions"));

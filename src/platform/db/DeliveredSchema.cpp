@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include <atomic>
@@ -187,9 +189,17 @@ QMutex& referenceMutex() {
 
 } // namespace
 
-const QList<SchemaObject>& deliveredSqliteSchema() {
+namespace {
+
+// The delivered schema on SQLite, built once per program in a database in memory.
+struct SqliteReference {
+    QList<SchemaObject> objects;
+    QHash<QString, QStringList> columns;
+};
+
+const SqliteReference& sqliteReference() {
     QMutexLocker lock(&referenceMutex());
-    static std::optional<QList<SchemaObject>> reference;
+    static std::optional<SqliteReference> reference;
     if (!reference) {
         Connection memory;
         ConnectionSettings s;
@@ -198,9 +208,44 @@ const QList<SchemaObject>& deliveredSqliteSchema() {
         if (!memory.open(s))
             throw DbError(memory.lastError(), QString());
         SchemaLoader::load(memory, deliveredDir());
-        reference = sqliteSchemaObjects(static_cast<sqlite3*>(memory.nativeHandle()));
+        SqliteReference r;
+        r.objects = sqliteSchemaObjects(static_cast<sqlite3*>(memory.nativeHandle()));
+        RecordSet rs = memory.query(QStringLiteral(
+            "SELECT lower(m.name) AS TableName, lower(p.name || ' ' || p.type) AS ColumnType FROM "
+            "sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table' AND m.name NOT "
+            "LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.name, p.cid"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            r.columns[rs.text(QStringLiteral("TableName"))].append(
+                rs.text(QStringLiteral("ColumnType")));
+        reference = std::move(r);
     }
     return *reference;
+}
+
+} // namespace
+
+const QList<SchemaObject>& deliveredSqliteSchema() {
+    return sqliteReference().objects;
+}
+
+const QHash<QString, QStringList>& deliveredSqliteColumns() {
+    return sqliteReference().columns;
+}
+
+QString ownName(const SchemaObject& object) {
+    if (const qsizetype paren = object.name.indexOf(QLatin1Char('(')); paren >= 0)
+        return object.name.left(paren);
+    return object.name.section(QLatin1Char(' '), -1);
+}
+
+QList<SchemaObject> withoutNamed(const QList<SchemaObject>& objects, const QSet<QString>& names) {
+    if (names.isEmpty())
+        return objects;
+    QList<SchemaObject> out;
+    for (const SchemaObject& o : objects)
+        if (!names.contains(ownName(o)))
+            out.append(o);
+    return out;
 }
 
 // ---- PostgreSQL -------------------------------------------------------------------------------
@@ -268,6 +313,41 @@ std::optional<QStringList> copiedColumns(const QString& table, const QString& co
     for (const QString& c : columns)
         if (!isPlainIdentifier(c))
             return std::nullopt;
+    return columns;
+}
+
+// The columns of a table as pg_dump defines it ("CREATE TABLE public.t (", a line
+// "    name type ..." for each column, its constraints, ");"), each with its type: plain names and
+// the types of this program's tables only; nullopt for anything else. What follows a column's
+// type (a default, NOT NULL) and the constraints are never taken.
+std::optional<QList<std::pair<QString, QString>>> definedColumns(const QString& table,
+                                                                 const QString& defn) {
+    static const QRegularExpression column(QStringLiteral(
+        "^    ([a-z_][a-z0-9_]*) ((?:integer|bigint|smallint|text|boolean|bytea|date|real|"
+        "double precision|public\\.citext|uuid|numeric(?:\\([0-9]+(?:,[0-9]+)?\\))?|"
+        "character(?: varying)?(?:\\([0-9]+\\))?|(?:timestamp|time)(?:\\([0-6]\\))? "
+        "with(?:out)? time zone)(?:\\[\\])?)(?: (?:NOT NULL|DEFAULT|COLLATE)\\b.*)?$"));
+    QStringList lines = defn.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.size() < 3 ||
+        lines.first() != QStringLiteral("CREATE TABLE public.%1 (").arg(table) ||
+        lines.last() != QLatin1String(");"))
+        return std::nullopt;
+    QList<std::pair<QString, QString>> columns;
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char(',')))
+            line.chop(1);
+        if (line.startsWith(QLatin1String("    CONSTRAINT ")))
+            continue;
+        const QRegularExpressionMatch m = column.match(line);
+        if (!m.hasMatch())
+            return std::nullopt;
+        columns.append({m.captured(1), m.captured(2)});
+    }
+    if (columns.isEmpty())
+        return std::nullopt;
     return columns;
 }
 
@@ -432,6 +512,49 @@ const PostgresReference& postgresReference(Connection& helper, const RoleLogin& 
     return *reference;
 }
 
+// The schema version an archive holds, read from its rows of sys_SchemaVersion as pg_restore
+// writes them out (never to a database): 0 when it holds none; nullopt when they are not
+// numbers under the delivered COPY statement.
+std::optional<int> archiveVersion(const DumpArchive& read, const QString& archive,
+                                  const PostgresReference& reference) {
+    const QString table = QStringLiteral("sys_schemaversion");
+    const auto entry = std::find_if(read.entries.cbegin(), read.entries.cend(), [&](const auto& e) {
+        return e.desc == QLatin1String("TABLE DATA") && e.tag == table;
+    });
+    if (entry == read.entries.cend())
+        return 0;
+    if (entry->copyStmt != reference.copyStatements.value(table) || entry->copyStmt.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$"));
+    const QByteArray copyLine = entry->copyStmt.chopped(1).toUtf8();
+    int version = 0;
+    bool inRows = false;
+    bool done = false;
+    bool sound = true;
+    const ToolResult rows =
+        runToolByLine(QStringLiteral("pg_restore"),
+                      {QStringLiteral("--data-only"), QStringLiteral("--table=") + table,
+                       QStringLiteral("--file=-"), archive},
+                      QProcessEnvironment::systemEnvironment(), [&](const QByteArray& line) {
+                          if (!inRows) {
+                              inRows = line == copyLine && !done;
+                              return true;
+                          }
+                          if (line == "\\.") {
+                              inRows = false;
+                              done = true;
+                              return true;
+                          }
+                          const QString text = QString::fromLatin1(line);
+                          sound = number.match(text).hasMatch();
+                          version = std::max(version, text.toInt());
+                          return sound;
+                      });
+    if (!rows.ok || !sound || inRows)
+        return std::nullopt;
+    return version;
+}
+
 } // namespace
 
 ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const QString& archive) {
@@ -447,9 +570,44 @@ ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const
     plan.database = read.database;
     const PostgresReference& reference = postgresReference(helper, login);
 
+    // An archive of an earlier schema version holds what the steps since make, change or take
+    // away as that version had it: those objects are neither compared nor ever built from it.
+    const QString dir = deliveredDir();
+    const int delivered = SchemaLoader::deliveredVersion(dir);
+    const std::optional<int> version = archiveVersion(read, archive, reference);
+    if (!version)
+        return refuse(QStringLiteral("its schema version cannot be read"));
+    if (*version > delivered)
+        return refuse(QStringLiteral("it holds schema version %1, newer than this program, which "
+                                     "knows schema version %2 at most")
+                          .arg(*version)
+                          .arg(delivered));
+    plan.version = *version;
+    const QSet<QString> named = *version < delivered
+                                    ? SchemaLoader::namesOfSteps(dir, *version, Engine::PostgreSQL)
+                                    : QSet<QString>{};
+    const auto isNamed = [&named](const QString& tag) {
+        return named.contains(ownName(SchemaObject{QString(), tag.toLower(), QString()}));
+    };
+    // What belongs to a table the steps name goes with it (the server names a key, a sequence of
+    // an identity after its table, and no step names those).
+    QSet<QString> allTables;
+    for (const SchemaObject& o : reference.objects)
+        if (o.kind == QLatin1String("table"))
+            allTables.insert(o.name);
+    for (const DumpEntry& e : read.entries)
+        if (e.desc == QLatin1String("TABLE"))
+            allTables.insert(e.tag.toLower());
+    const auto exempt = [&](const QString& tag, const QString& table) {
+        return isNamed(tag) || (!table.isEmpty() && named.contains(table));
+    };
+
     QList<SchemaObject> held;
     QHash<QString, QString> heldDrops;
     QSet<QString> heldTables;
+    QStringList tableOrder;
+    QHash<QString, const DumpEntry*> namedTables;
+    QList<const DumpEntry*> rows;
     for (const DumpEntry& e : read.entries) {
         const EntryRole role = roleOf(e);
         if (role == EntryRole::Skipped)
@@ -465,32 +623,27 @@ ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const
                                "backups do not hold")
                     .arg(e.desc.toLower(), e.tag, e.nameSpace));
         if (role == EntryRole::Rows) {
-            const auto expected = reference.copyStatements.constFind(e.tag);
-            if (expected == reference.copyStatements.constEnd())
-                return refuse(QStringLiteral("it holds rows of the table %1, which this program's "
-                                             "database does not have")
-                                  .arg(e.tag));
-            const std::optional<QStringList> columns = copiedColumns(e.tag, e.copyStmt);
-            if (e.copyStmt != *expected || !columns || !e.defn.isEmpty() || !e.dropStmt.isEmpty())
-                return refuse(QStringLiteral("it holds the rows of the table %1 under the "
-                                             "statement \"%2\", which this program's backups do "
-                                             "not write")
-                                  .arg(e.tag, e.copyStmt.trimmed().left(80)));
-            plan.copyStatements.insert(e.copyStmt.chopped(1), e.tag);
-            plan.columns.insert(e.tag, *columns);
+            rows.append(&e);
             continue;
         }
         if (role == EntryRole::SequencePosition) {
             const std::optional<qint64> next = sequenceNext(e);
-            if (!reference.sequences.contains(e.tag) || !next)
+            if ((!reference.sequences.contains(e.tag) && !isNamed(e.tag)) || !next)
                 return refuse(QStringLiteral("it holds the statement \"%1\" among its rows")
                                   .arg(e.defn.trimmed().left(80)));
             plan.sequenceNext.insert(e.tag, *next);
             continue;
         }
         const SchemaObject o{e.desc.toLower(), e.tag.toLower(), e.defn};
-        if (o.kind == QLatin1String("table"))
+        if (o.kind == QLatin1String("table")) {
             heldTables.insert(o.name);
+            tableOrder.append(o.name);
+        }
+        if (!named.isEmpty() && exempt(o.name, owningTable(e, allTables))) {
+            if (o.kind == QLatin1String("table"))
+                namedTables.insert(o.name, &e);
+            continue;
+        }
         heldDrops.insert(key(o.kind, o.name), e.dropStmt);
         held.append(o);
     }
@@ -498,7 +651,10 @@ ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const
     // A backup taken by the workstations' role leaves out the tables only the owner reads (it
     // may not read them): the delivered objects of such a table are then not looked for.
     QList<SchemaObject> expected;
+    QHash<QString, const SchemaObject*> deliveredTables;
     for (const SchemaObject& o : reference.objects) {
+        if (o.kind == QLatin1String("table"))
+            deliveredTables.insert(o.name, &o);
         const QString table = reference.tableOf.value(key(o.kind, o.name));
         if (ownerOnlyTables().contains(table) && !heldTables.contains(table))
             continue;
@@ -507,6 +663,10 @@ ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const
     for (const QString& table : ownerOnlyTables())
         if (heldTables.contains(table))
             plan.ownerOnlyHeld.insert(table);
+    if (!named.isEmpty())
+        expected.removeIf([&](const SchemaObject& o) {
+            return exempt(o.name, reference.tableOf.value(key(o.kind, o.name)));
+        });
     if (const QString difference = schemaDifference(held, expected); !difference.isEmpty())
         return refuse(difference);
     // The drop statements are never run; one that is not the delivered object's own is no part
@@ -517,6 +677,66 @@ ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const
             return refuse(QStringLiteral("it holds %1 with the drop statement \"%2\", which this "
                                          "program's backups do not hold")
                               .arg(described(o), drop.trimmed().left(80)));
+    }
+
+    // A table the steps change is built as the archive defines it, by its columns alone, each of
+    // them a delivered column of the table or one the steps name; the others as delivered.
+    QHash<QString, QString> copyStatements = reference.copyStatements;
+    QHash<QString, QString> statements;
+    if (plan.version < delivered) {
+        const QHash<QString, QString> deliveredStatements =
+            SchemaLoader::tableStatements(dir, Engine::PostgreSQL);
+        for (const QString& table : tableOrder)
+            statements.insert(table, deliveredStatements.value(table));
+        for (auto it = namedTables.cbegin(); it != namedTables.cend(); ++it) {
+            const QString& table = it.key();
+            const SchemaObject* same = deliveredTables.value(table);
+            const QString& defn = it.value()->defn;
+            if (same &&
+                (defn == same->text || (!same->otherText.isEmpty() && defn == same->otherText)))
+                continue;
+            const auto columns = definedColumns(table, defn);
+            if (!columns)
+                return refuse(QStringLiteral("it holds the table %1 defined otherwise than this "
+                                             "program's backups define it")
+                                  .arg(table));
+            const QStringList deliveredColumns =
+                copiedColumns(table, reference.copyStatements.value(table)).value_or(QStringList());
+            QStringList names;
+            QStringList defined;
+            for (const auto& [name, type] : *columns) {
+                if (!deliveredColumns.contains(name) && !named.contains(name))
+                    return refuse(QStringLiteral("it holds the column %1 of the table %2, which "
+                                                 "this program's database does not have")
+                                      .arg(name, table));
+                names << name;
+                defined << name + QLatin1Char(' ') + type;
+            }
+            statements.insert(table, QStringLiteral("CREATE TABLE %1 (%2)")
+                                         .arg(table, defined.join(QStringLiteral(", "))));
+            copyStatements.insert(table, QStringLiteral("COPY public.%1 (%2) FROM stdin;\n")
+                                             .arg(table, names.join(QStringLiteral(", "))));
+        }
+        for (const QString& table : tableOrder)
+            plan.earlierTables.append({table, statements.value(table)});
+    }
+
+    for (const DumpEntry* e : rows) {
+        const auto expectedCopy = copyStatements.constFind(e->tag);
+        if (expectedCopy == copyStatements.constEnd() ||
+            (plan.version < delivered && !heldTables.contains(e->tag)))
+            return refuse(QStringLiteral("it holds rows of the table %1, which this program's "
+                                         "database does not have")
+                              .arg(e->tag));
+        const std::optional<QStringList> columns = copiedColumns(e->tag, e->copyStmt);
+        if (e->copyStmt != *expectedCopy || !columns || !e->defn.isEmpty() ||
+            !e->dropStmt.isEmpty())
+            return refuse(QStringLiteral("it holds the rows of the table %1 under the "
+                                         "statement \"%2\", which this program's backups do "
+                                         "not write")
+                              .arg(e->tag, e->copyStmt.trimmed().left(80)));
+        plan.copyStatements.insert(e->copyStmt.chopped(1), e->tag);
+        plan.columns.insert(e->tag, *columns);
     }
     return plan;
 }

@@ -405,6 +405,33 @@ QSet<QString> SchemaLoader::tablesOfSteps(const QString& databaseDir) {
     return tables;
 }
 
+QSet<QString> SchemaLoader::namesOfSteps(const QString& databaseDir, int from, Engine engine) {
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    QSet<QString> names;
+    const QStringList paths = steps(databaseDir);
+    for (qsizetype i = std::max(from, 0); i < paths.size(); ++i) {
+        QString text;
+        for (const QString& s : splitStatements(forEngine(readText(paths[i]), engine)))
+            text += s + QLatin1Char('\n');
+        auto it = word.globalMatch(text);
+        while (it.hasNext())
+            names.insert(it.next().captured().toLower());
+    }
+    return names;
+}
+
+QHash<QString, QString> SchemaLoader::tableStatements(const QString& databaseDir, Engine engine) {
+    static const QRegularExpression created(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, QString> out;
+    for (const SchemaStatement& s : readSchema(databaseDir, engine).tables) {
+        const QRegularExpressionMatch m = created.match(s.sql);
+        if (m.hasMatch())
+            out.insert(m.captured(1).toLower(), mapTypeWords(s.sql, engine));
+    }
+    return out;
+}
+
 void SchemaLoader::applyStorageSettings(Connection& connection, const QString& databaseDir) {
     static const QRegularExpression setting(QStringLiteral("^ALTER\\s+TABLE\\s+\\w+\\s+SET\\s*\\("),
                                             QRegularExpression::CaseInsensitiveOption);

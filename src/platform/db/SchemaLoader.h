@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,13 @@ public:
     static void applySteps(Connection& connection, const QString& databaseDir, int from);
     // The tables a step creates: a backup of an earlier version of a database lacks those.
     static QSet<QString> tablesOfSteps(const QString& databaseDir);
+    // Every name the steps after version `from` use on `engine` (in lower case): the tables,
+    // columns and other objects they make, change or take away, which a database of that
+    // version may hold otherwise than the delivered schema does.
+    static QSet<QString> namesOfSteps(const QString& databaseDir, int from, Engine engine);
+    // The delivered statement that creates each table (by its name in lower case), with the
+    // engine's type words.
+    static QHash<QString, QString> tableStatements(const QString& databaseDir, Engine engine);
 
     // Splits a script at lines that end with ';', leaving out '--' comment lines. A trigger's
     // body (BEGIN on a line of its own up to a line "END;") and a dollar-quoted function body
