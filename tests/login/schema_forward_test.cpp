@@ -3,6 +3,7 @@
 #include "LoginTestSupport.h"
 
 #include "platform/db/Backup.h"
+#include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/ToolRun.h"
 #include "platform/db/Transaction.h"

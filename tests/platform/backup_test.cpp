@@ -635,7 +635,8 @@ TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
         EXPECT_EQ(rows(), before);
         EXPECT_EQ(conn()
                       .scalar(lite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
-                                                      "name LIKE 'sqlite_%' AND type <> 'table'")
+                                                      "name LIKE 'sqlite\\_%' ESCAPE '\\' AND type "
+                                                      "IN ('trigger', 'view')")
                                      : QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE "
                                                       "relname = ?"),
                               lite() ? QVariantList{} : QVariantList{marker})
@@ -654,10 +655,10 @@ TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
             ASSERT_TRUE(file.open(s));
             file.execute(QStringLiteral("PRAGMA writable_schema = ON"));
             EXPECT_GT(
-                file.execute(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, ?, "
-                                            "'OTHER-WORKSTATION') WHERE sql LIKE "
-                                            "'%HostName%'"),
-                             {QStringLiteral("'%1'").arg(QSysInfo::machineHostName().left(60))}),
+                file.execute(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, ?, ?) "
+                                            "WHERE sql LIKE '%HostName%'"),
+                             {QStringLiteral("'%1'").arg(QSysInfo::machineHostName().left(60)),
+                              QStringLiteral("'OTHER-WORKSTATION'")}),
                 0);
             file.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         }

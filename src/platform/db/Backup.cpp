@@ -839,7 +839,8 @@ void continueIdentities(Connection& helper, const ArchivePlan& plan) {
 
 // The rows of an archive of an earlier schema version brought forward, inside the caller's
 // transaction, in a schema of their own: its tables built as they stood then by statements of
-// this program, its rows taken into them, then the steps since run over them. Returns the name of
+// this program, its rows taken into them, what it holds as delivered built over them, then the
+// steps since run over them. Returns the name of
 // that schema. Throws RowsRefused for rows that are not a backup's, DbError on a failure.
 QString bringArchiveForward(Connection& helper, const ArchivePlan& plan, const QString& archive,
                             const QString& dir) {
@@ -857,6 +858,8 @@ QString bringArchiveForward(Connection& helper, const ArchivePlan& plan, const Q
         helper.execute(statement);
     if (const QString refused = loadArchiveRows(helper, plan, archive); !refused.isEmpty())
         throw RowsRefused(refused);
+    for (const QString& statement : plan.earlierObjects)
+        helper.execute(statement);
     SchemaLoader::applySteps(helper, dir, plan.version);
     helper.execute(QStringLiteral("SELECT set_config('search_path', ?, true)"), {searchPath});
     helper.clearPreparedStatements();

@@ -261,6 +261,10 @@ EntryRole roleOf(const DumpEntry& e) {
     if (e.desc == QLatin1String("ENCODING") || e.desc == QLatin1String("STDSTRINGS") ||
         e.desc == QLatin1String("SEARCHPATH"))
         return EntryRole::Setting;
+    // The database's own entry (what would create it, and its settings) is written by pg_dump
+    // for a restore that makes the database; a restore here never does.
+    if (e.desc == QLatin1String("DATABASE") || e.desc == QLatin1String("DATABASE PROPERTIES"))
+        return EntryRole::Skipped;
     if ((e.desc == QLatin1String("SCHEMA") && e.tag == QLatin1String("public")) ||
         e.desc == QLatin1String("COMMENT") || e.desc == QLatin1String("ACL") ||
         e.desc == QLatin1String("DEFAULT ACL"))
@@ -574,18 +578,18 @@ ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const
     // away as that version had it: those objects are neither compared nor ever built from it.
     const QString dir = deliveredDir();
     const int delivered = SchemaLoader::deliveredVersion(dir);
+    // An archive whose version cannot be read (its rows of it unreadable, or not a number) is
+    // compared as one of the delivered version, and refused for it when nothing else refuses it.
     const std::optional<int> version = archiveVersion(read, archive, reference);
-    if (!version)
-        return refuse(QStringLiteral("its schema version cannot be read"));
-    if (*version > delivered)
+    if (version && *version > delivered)
         return refuse(QStringLiteral("it holds schema version %1, newer than this program, which "
                                      "knows schema version %2 at most")
                           .arg(*version)
                           .arg(delivered));
-    plan.version = *version;
-    const QSet<QString> named = *version < delivered
-                                    ? SchemaLoader::namesOfSteps(dir, *version, Engine::PostgreSQL)
-                                    : QSet<QString>{};
+    plan.version = version.value_or(delivered);
+    const QSet<QString> named =
+        plan.version < delivered ? SchemaLoader::namesOfSteps(dir, plan.version, Engine::PostgreSQL)
+                                 : QSet<QString>{};
     const auto isNamed = [&named](const QString& tag) {
         return named.contains(ownName(SchemaObject{QString(), tag.toLower(), QString()}));
     };
@@ -608,6 +612,7 @@ ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const
     QStringList tableOrder;
     QHash<QString, const DumpEntry*> namedTables;
     QList<const DumpEntry*> rows;
+    QHash<QString, QStringList> heldTexts; // kind and own name -> the definitions held
     for (const DumpEntry& e : read.entries) {
         const EntryRole role = roleOf(e);
         if (role == EntryRole::Skipped)
@@ -635,6 +640,7 @@ ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const
             continue;
         }
         const SchemaObject o{e.desc.toLower(), e.tag.toLower(), e.defn};
+        heldTexts[key(o.kind, ownName(o))].append(o.text);
         if (o.kind == QLatin1String("table")) {
             heldTables.insert(o.name);
             tableOrder.append(o.name);
@@ -719,6 +725,28 @@ ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const
         }
         for (const QString& table : tableOrder)
             plan.earlierTables.append({table, statements.value(table)});
+        // The views, functions, indexes and triggers it holds as delivered stand over its rows
+        // as they stood then, before the steps run.
+        QHash<QString, QList<const SchemaObject*>> deliveredByName;
+        for (const SchemaObject& o : reference.objects)
+            deliveredByName[key(o.kind, ownName(o))].append(&o);
+        const auto heldAsDelivered = [&](const QString& k) {
+            const QStringList mine = heldTexts.value(k);
+            const QList<const SchemaObject*> theirs = deliveredByName.value(k);
+            return !mine.isEmpty() && mine.size() == theirs.size() &&
+                   std::all_of(mine.cbegin(), mine.cend(), [&](const QString& text) {
+                       return std::any_of(
+                           theirs.cbegin(), theirs.cend(), [&](const SchemaObject* o) {
+                               return o->text == text ||
+                                      (!o->otherText.isEmpty() && o->otherText == text);
+                           });
+                   });
+        };
+        for (const SchemaLoader::Made& m :
+             SchemaLoader::deliveredStatements(dir, Engine::PostgreSQL))
+            if (!m.kind.isEmpty() && m.kind != QLatin1String("table") &&
+                heldAsDelivered(key(m.kind, m.name)))
+                plan.earlierObjects.append(m.sql);
     }
 
     for (const DumpEntry* e : rows) {
@@ -738,6 +766,8 @@ ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const
         plan.copyStatements.insert(e->copyStmt.chopped(1), e->tag);
         plan.columns.insert(e->tag, *columns);
     }
+    if (!version)
+        return refuse(QStringLiteral("its schema version cannot be read"));
     return plan;
 }
 

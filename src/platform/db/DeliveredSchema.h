@@ -73,6 +73,9 @@ struct ArchivePlan {
     // they are restored: the delivered statement, or for a table the steps change its columns
     // alone. Empty for an archive of the delivered version.
     QList<std::pair<QString, QString>> earlierTables;
+    // The delivered statements of the views, functions, indexes and triggers such an archive
+    // holds as delivered, built over its rows before the steps run.
+    QStringList earlierObjects;
 };
 // `helper` is a connection to the live database as `login` (the owner of the program's schema),
 // on which the delivered schema is built for a moment in a schema of its own to be compared.

@@ -420,15 +420,31 @@ QSet<QString> SchemaLoader::namesOfSteps(const QString& databaseDir, int from, E
     return names;
 }
 
-QHash<QString, QString> SchemaLoader::tableStatements(const QString& databaseDir, Engine engine) {
-    static const QRegularExpression created(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    QHash<QString, QString> out;
-    for (const SchemaStatement& s : readSchema(databaseDir, engine).tables) {
-        const QRegularExpressionMatch m = created.match(s.sql);
-        if (m.hasMatch())
-            out.insert(m.captured(1).toLower(), mapTypeWords(s.sql, engine));
+QList<SchemaLoader::Made> SchemaLoader::deliveredStatements(const QString& databaseDir,
+                                                            Engine engine) {
+    static const QRegularExpression created(
+        QStringLiteral("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:UNIQUE\\s+|CONSTRAINT\\s+)?"
+                       "(TABLE|VIEW|FUNCTION|PROCEDURE|INDEX|TRIGGER)\\s+(?:IF\\s+NOT\\s+"
+                       "EXISTS\\s+)?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const SchemaParts parts = readSchema(databaseDir, engine);
+    QList<Made> out;
+    for (const auto* part : {&parts.tables, &parts.views, &parts.indexes, &parts.triggers}) {
+        for (const SchemaStatement& s : *part) {
+            const QRegularExpressionMatch m = created.match(s.sql);
+            out.append({m.hasMatch() ? m.captured(1).toLower() : QString(),
+                        m.hasMatch() ? m.captured(2).toLower() : QString(),
+                        mapTypeWords(s.sql, engine)});
+        }
     }
+    return out;
+}
+
+QHash<QString, QString> SchemaLoader::tableStatements(const QString& databaseDir, Engine engine) {
+    QHash<QString, QString> out;
+    for (const Made& m : deliveredStatements(databaseDir, engine))
+        if (m.kind == QLatin1String("table"))
+            out.insert(m.name, m.sql);
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -63,8 +64,18 @@ public:
     // columns and other objects they make, change or take away, which a database of that
     // version may hold otherwise than the delivered schema does.
     static QSet<QString> namesOfSteps(const QString& databaseDir, int from, Engine engine);
-    // The delivered statement that creates each table (by its name in lower case), with the
-    // engine's type words.
+    // A delivered statement with the engine's type words, and what it makes: its kind ("table",
+    // "view", "function", "procedure", "index", "trigger"; empty for a statement that makes
+    // none) and name, in lower case.
+    struct Made {
+        QString kind;
+        QString name;
+        QString sql;
+    };
+    // The delivered statements in the order the schema is built by: tables (and what stands
+    // beside them, functions among it), views, indexes, triggers.
+    static QList<Made> deliveredStatements(const QString& databaseDir, Engine engine);
+    // The delivered statement that creates each table (by its name in lower case).
     static QHash<QString, QString> tableStatements(const QString& databaseDir, Engine engine);
 
     // Splits a script at lines that end with ';', leaving out '--' comment lines. A trigger's
