@@ -295,13 +295,13 @@ $$;
 -- The session logged on as `code`: a new random token, kept in the session's own setting.
 CREATE FUNCTION sec_Register(code INTEGER) RETURNS void LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
-    token TEXT := replace(CAST(gen_random_uuid() AS TEXT) || CAST(gen_random_uuid() AS TEXT), '-', '');
+    new_token TEXT := replace(CAST(gen_random_uuid() AS TEXT) || CAST(gen_random_uuid() AS TEXT), '-', '');
 BEGIN
     DELETE FROM sec_Sessions WHERE LoggedOnAt < LOCALTIMESTAMP - INTERVAL '30 days'
         OR ProcessID = pg_backend_pid() OR Token = current_setting('medivane.session', true);
     INSERT INTO sec_Sessions (Token, EmployeeCode, ProcessID, LoggedOnAt)
-    VALUES (token, code, pg_backend_pid(), LOCALTIMESTAMP(0));
-    PERFORM set_config('medivane.session', token, false);
+    VALUES (new_token, code, pg_backend_pid(), LOCALTIMESTAMP(0));
+    PERFORM set_config('medivane.session', new_token, false);
 END
 $$;
 -- The one employee of a login name (compared without regard to case) who may log in, 0 when
@@ -313,7 +313,7 @@ DECLARE
     stopped INTEGER;
 BEGIN
     SELECT COUNT(*), MIN(EmployeeCode), MAX(COALESCE(Discontinue, 0)) INTO named, found_code, stopped
-    FROM Employees WHERE trim(login_name) <> '' AND LoginName = trim(login_name);
+    FROM Employees WHERE trim(login_name) <> '' AND LoginName = CAST(trim(login_name) AS CITEXT);
     IF named <> 1 OR stopped <> 0 THEN
         RETURN 0;
     END IF;
@@ -413,7 +413,7 @@ BEGIN
     END IF;
     before := sec_FullRightsHolders();
     PERFORM sec_CheckAccountChange(sec_Actor(acting), target, NULL);
-    IF wanted IS NOT NULL AND EXISTS (SELECT 1 FROM Employees WHERE LoginName = wanted AND EmployeeCode <> target) THEN
+    IF wanted IS NOT NULL AND EXISTS (SELECT 1 FROM Employees WHERE LoginName = CAST(wanted AS CITEXT) AND EmployeeCode <> target) THEN
         PERFORM sec_Refuse('Login Name Already Exists', 'Repetation Discouraged');
     END IF;
     UPDATE Employees SET LoginName = wanted WHERE EmployeeCode = target;
@@ -572,8 +572,6 @@ $$;
 -- "Rebuild Rights Objects...": with EDIT on "Users Management". `scrambled` false fills the
 -- plain twin RightsObjects instead.
 CREATE FUNCTION sec_RebuildRightsObjects(acting INTEGER, items JSONB, scrambled BOOLEAN) RETURNS void LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
-DECLARE
-    before INTEGER := sec_FullRightsHolders();
 BEGIN
     IF (sec_FormOperations(sec_Actor(acting), 'mnuSecurityLoginInfo') & 4) = 0 THEN
         PERFORM sec_Refuse('You Have No Rights To Rebuild The Rights Objects.', 'Users Management');
@@ -585,7 +583,6 @@ BEGIN
         INSERT INTO RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)
         SELECT x.id, x.caption, 'Form', x.menu, 'NA' FROM jsonb_to_recordset(items) AS x(id INTEGER, menu TEXT, caption TEXT);
     END IF;
-    PERFORM sec_KeepFullRights(before);
 END
 $$;
 -- The first login on a database: the rights objects of the menu when there are none yet, and

@@ -93,7 +93,13 @@ TEST_F(CommandLineTest, PreparesTheServerAndRerunsAsTheSwitchesSay) {
     EXPECT_EQ(o.code, 2);
     EXPECT_TRUE(o.err.contains(QStringLiteral("--replace-entries"))) << o.err.toStdString();
 
+    // The roles the first run made are used again only when asked to.
     o = run(args + QStringList{QStringLiteral("--replace-entries")});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err.contains(QStringLiteral("Making the roles")), testsupport::usingPostgres())
+        << o.err.toStdString();
+    o = run(args + QStringList{QStringLiteral("--replace-entries"),
+                               QStringLiteral("--use-existing-roles")});
     EXPECT_EQ(o.code, 1);
     EXPECT_TRUE(o.err.contains(QStringLiteral("Creating the database"))) << o.err.toStdString();
     EXPECT_FALSE(o.out.contains(QStringLiteral("Congratulations")));

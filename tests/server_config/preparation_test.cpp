@@ -86,9 +86,20 @@ TEST_F(ServerConfigTest, FreshServerIsPreparedAndTheLoginOpensItThroughTheEntry)
     EXPECT_EQ(device.text("PhysicalPath"),
               work(QStringLiteral("backups/new")) + "/" + c.DBName + "bk.BAK");
     EXPECT_TRUE(QFileInfo(work(QStringLiteral("backups/new"))).isDir());
-    // The delivered content is there, and the administrator's password only as its hash.
+    // The delivered content is there, and the administrator's password only as its hash (on
+    // PostgreSQL the entry's role may not read it: the server's administrator does).
+    EXPECT_EQ(login::checkLogin(*db, QStringLiteral("admin"), c.AdminPassword).check,
+              login::LoginCheck::Accepted);
+    db::Connection reader;
+    if (testsupport::usingPostgres()) {
+        db::ConnectionSettings server =
+            db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+        server.database = c.DBName;
+        ASSERT_TRUE(reader.open(server)) << reader.lastError().toStdString();
+    }
     const QString hash =
-        db->scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
+        (testsupport::usingPostgres() ? reader : *db)
+            .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
             .toString();
     EXPECT_NE(hash, c.AdminPassword);
     EXPECT_TRUE(login::VerifyPassword(c.AdminPassword, hash));
@@ -676,8 +687,9 @@ TEST_F(ServerConfigTest, DatabaseThatCannotBeBuiltIsTakenAwayAgain) {
     EXPECT_TRUE(r.reason.contains(QStringLiteral("01_bad.sql"))) << r.reason.toStdString();
     EXPECT_FALSE(databaseExists(c.DBName, c));
     EXPECT_TRUE(login::readConnectionEntries().isEmpty());
-    // So the next run can create it.
+    // So the next run can create it (with the roles the first run made).
     c.DeliveredDir = testsupport::databaseDir();
+    c.UseExistingRoles = true;
     EXPECT_TRUE(PrepareServer(c).ok);
 }
 

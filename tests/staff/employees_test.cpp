@@ -509,6 +509,8 @@ TEST_F(Employees, ADeletedEmployeesRightsGoWithHimAndANewOneStartsWithNone) {
     saveNew(f, QStringLiteral("Amir"));
     const qint64 code = employee(QStringLiteral("Amir")).integer(QStringLiteral("EmployeeCode"));
     login::writeRightsLetters(conn(), code, QString(200, QLatin1Char('Q')));
+    // The acting user holds what Amir holds: the account rule lets him delete Amir.
+    login::writeRightsLetters(conn(), kUser, QString(200, QLatin1Char('Q')));
     messages().answerYes();
     f->Delete();
     ASSERT_EQ(employee(QStringLiteral("Amir")).recordCount(), 0);

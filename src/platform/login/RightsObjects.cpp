@@ -165,16 +165,15 @@ void rebuildRightsObjectsFor(db::Connection& connection, qint64 actingUser,
                  QStringLiteral("EDIT"),
                  QStringLiteral("You Have No Rights To Rebuild The Rights Objects."),
                  QStringLiteral("Users Management"));
-    const FullRightsKept kept(connection);
     if (connection.engine() == db::Engine::PostgreSQL)
         callOwnerFunction(connection,
-                          QStringLiteral("SELECT sec_RebuildRightsObjects(?, CAST(? AS JSONB), ?)"),
-                          {actingUser, rightsObjectsText(items), scrambled});
+                          QStringLiteral("SELECT sec_RebuildRightsObjects(?, CAST(? AS JSONB), "
+                                         "CAST(? AS INTEGER) = 1)"),
+                          {actingUser, rightsObjectsText(items), scrambled ? 1 : 0});
     else if (scrambled)
         rebuildRightsObjects(connection, items);
     else
         rebuildPlainRightsObjects(connection, items);
-    kept.check();
 }
 
 QString rightsObjectsText(const QVector<menu::MenuItem>& items) {
