@@ -6,6 +6,7 @@
 #include "platform/db/Statement.h"
 
 #include <malloc.h>
+#include <sys/stat.h>
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator count (GCC ships no header that declares it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -20,6 +21,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/db/Transaction.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -625,6 +628,39 @@ TEST(SchemaLoaderRun, LoadsTablesViewsAndSeedsAndContinuesIdentities) {
 
 // A forward-only read hands over each row once and keeps none: reading 100,000 rows takes no more
 // memory than reading one, where a record set holds every cell.
+// The program's SQLite files are its user's alone: a database file the connection makes is 0600,
+// and so are the write-ahead files beside it; one found readable by others is made private.
+TEST(SqliteFiles, ADatabaseFileIsItsUsersAlone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const QString made = dir.filePath(QStringLiteral("made.db"));
+    const QString found = dir.filePath(QStringLiteral("found.db"));
+    {
+        QFile older(found);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(older.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                         QFile::ReadOther));
+    }
+    for (const QString& path : {made, found}) {
+        SCOPED_TRACE(path.toStdString());
+        db::Connection c;
+        db::ConnectionSettings s;
+        s.database = path;
+        ASSERT_TRUE(c.open(s)) << c.lastError().toStdString();
+        c.execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+        c.execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+        c.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+        EXPECT_EQ(mode(path), 0600);
+        ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral("-wal")));
+        for (const char* suffix : {"-wal", "-shm"})
+            EXPECT_EQ(mode(path + QLatin1String(suffix)), 0600) << suffix;
+    }
+}
+
 TEST_F(DbLayer, AForwardOnlyReadKeepsNoRows) {
     const db::Statement rows(
         QStringLiteral(

@@ -844,6 +844,22 @@ TEST_F(MainWindow, VersionMessageArrangementAndPrinterDialog) {
     }
     EXPECT_EQ(offered, 2);
     EXPECT_EQ(report::reportPrinterName(), QString());
+
+    // Without a right on "Select Default Printer" neither its item nor the toolbar's button
+    // offers the dialog.
+    withholdRights({"mnuDefaultPrinter"});
+    {
+        ui::ScopedModalHandler cancel([&](QDialog&) {
+            ++offered;
+            return int(QDialog::Rejected);
+        });
+        const int before = messages().messages().size();
+        choose("mnuDefaultPrinter");
+        click("DP");
+        EXPECT_EQ(messages().messages().size(), before + 2);
+        EXPECT_EQ(messages().lastText(), "You are not allowed to open this window.");
+    }
+    EXPECT_EQ(offered, 2);
 }
 
 // The double-click is another door to Change Password: the menu item's rights hold there too.
