@@ -163,7 +163,9 @@ TEST_F(MainWindowFocus, TheEntryQuestionAtExitShowsTheWindowHoldingTheEntry) {
     EXPECT_FALSE(main_->close());
     settle();
     EXPECT_EQ(messages().texts(),
-              QStringList{QStringLiteral("Current Entry Must be Save or Cancel ? ")});
+              QStringList{QStringLiteral("Current Entry Must be Save or Cancel ? \nThe Entry Is "
+                                         "In The Window \"%1\".")
+                              .arg(receipt->windowTitle().trimmed())});
     EXPECT_EQ(ui::childForm(activeChild()), receipt);
     EXPECT_EQ(focus(), static_cast<QWidget*>(receipt->txt_Remarks))
         << (focus() ? focus()->objectName().toStdString() : "nowhere");

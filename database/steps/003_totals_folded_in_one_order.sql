@@ -1,4 +1,4 @@
--- From version 1 to version 2: every commit folds the totals it queued in one order, the
+-- From version 2 to version 3: every commit folds the totals it queued in one order, the
 -- ledger's, then the stock day totals, then the product rates, whichever it wrote first, so two
 -- commits never wait for each other's totals the other way round. PostgreSQL alone: SQLite folds
 -- them in the program's commit steps.
