@@ -742,10 +742,19 @@ ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const
                            });
                    });
         };
+        // A PL/pgSQL function the steps replace and the archive holds as that version had it is
+        // built as delivered (its body is not looked at until it runs), so that a trigger held as
+        // delivered finds the function it calls; the steps then replace it as they always do.
+        static const QRegularExpression plpgsql(QStringLiteral("\\bLANGUAGE\\s+plpgsql\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const auto replacedFunction = [&](const SchemaLoader::Made& m) {
+            return m.kind == QLatin1String("function") && heldTexts.contains(key(m.kind, m.name)) &&
+                   plpgsql.match(m.sql).hasMatch();
+        };
         for (const SchemaLoader::Made& m :
              SchemaLoader::deliveredStatements(dir, Engine::PostgreSQL))
             if (!m.kind.isEmpty() && m.kind != QLatin1String("table") &&
-                heldAsDelivered(key(m.kind, m.name)))
+                (heldAsDelivered(key(m.kind, m.name)) || replacedFunction(m)))
                 plan.earlierObjects.append(m.sql);
     }
 
