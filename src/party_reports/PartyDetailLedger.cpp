@@ -4,6 +4,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 
+#include <algorithm>
+
 namespace party_reports {
 
 namespace {
@@ -73,6 +75,8 @@ db::Statement ledgerOpeningSql(db::Connection& c, const DetailLedgerQuery& q) {
     base.businessUnitId = q.businessUnitId;
     if (!selectsLedgerAccounts(q) && q.accounts.size() == 1)
         base.accountNo = q.accounts.first().toLongLong();
+    else if (!selectsLedgerAccounts(q))
+        base.accounts = q.accounts;
     // The debits less the credits of the lines from `from` to `to` (both days included; an
     // invalid day leaves that end open) of the accounts that have a line there; `opening` and
     // `ending` say which column takes them.
@@ -206,6 +210,32 @@ db::Statement DetailLedgerSql(db::Connection& c, const DetailLedgerQuery& q) {
         "o.AccountNo, CASE WHEN t.VoucherDate IS NULL THEN 0 WHEN t.VoucherID IS NULL "
         "THEN 2 ELSE 1 END, t.VoucherDate, t.VoucherID, t.VoucherDetailID, t.LineOrder"));
     return s;
+}
+
+QVector<db::Statement> DetailLedgerPieces(db::Connection& c, const DetailLedgerQuery& q) {
+    if (!selectsLedgerAccounts(q) && q.accounts.size() <= 1)
+        return {};
+    // The reported accounts in the ledger's order, once.
+    db::Statement order = ledgerAccountsTable(q);
+    order.add(QStringLiteral("SELECT a.AccountNo FROM Accounts a WHERE 1 = 1"));
+    addLedgerAccounts(order, q, QStringLiteral("a.AccountNo"));
+    order.add(q.unpaid ? QStringLiteral(" ORDER BY a.AccountTitle, a.AccountNo")
+                       : QStringLiteral(" ORDER BY a.AccountNo"));
+    QVariantList accounts;
+    db::RecordSet rs = c.query(order.sql, order.params);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        accounts << rs.value(0);
+    QVector<db::Statement> pieces;
+    DetailLedgerQuery piece = q;
+    piece.accountsSelect = {};
+    piece.accountConditions = {};
+    qsizetype size = 1;
+    for (qsizetype at = 0; at < accounts.size();
+         at += size, size = std::min(size * 2, kMostAccountsPerPiece)) {
+        piece.accounts = accounts.mid(at, size);
+        pieces << DetailLedgerSql(c, piece);
+    }
+    return pieces;
 }
 
 double DetailLedgerOpening(db::Connection& connection, const DetailLedgerQuery& q) {
