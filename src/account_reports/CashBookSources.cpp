@@ -2,6 +2,7 @@
 
 #include "account_reports/AccountReportForm.h"
 #include "frame/Settings.h"
+#include "ledger/LedgerSql.h"
 #include "ledger/Lookups.h"
 
 #include "platform/db/Connection.h"
@@ -56,6 +57,12 @@ db::Statement branchStatement(const frame::ReportWindow& w, const QList<qint64>&
                   .arg(b.nonZero == QStringLiteral("Debit") ? QStringLiteral("Debit")
                                                             : QStringLiteral("Credit")));
     AddPeriodConditions(s, w, QStringLiteral("v."));
+    // The cash accounts' lines are the ledger's most: read by account, the period's alone.
+    if (b.lines == CashBranch::Lines::Cash)
+        ledger::addPeriodVoucherRange(
+            s, QStringLiteral("v.VoucherID"),
+            static_cast<int>(w.chosenKey(QStringLiteral("dbc_Session")).value_or(0)), w.fromDate(),
+            w.toDate());
     if (b.dailySums)
         s.add(QStringLiteral(" GROUP BY v.VoucherDate, v.AccountNo, v.AccountTitle"));
     return s;

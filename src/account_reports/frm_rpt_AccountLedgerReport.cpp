@@ -1,6 +1,7 @@
 #include "account_reports/frm_rpt_AccountLedgerReport.h"
 
 #include "account_reports/AccountReportForm.h"
+#include "ledger/LedgerSql.h"
 
 namespace account_reports {
 
@@ -11,6 +12,10 @@ db::Statement AccountLedgerSource(const frame::ReportWindow& w) {
     // Show refuses without an account; a statement built anyway lists nothing.
     s.add(QStringLiteral(" AND AccountNo = ?"), {w.chosenKey(kAccountCombo).value_or(0)});
     AddPeriodConditions(s, w);
+    ledger::addPeriodVoucherRange(
+        s, QStringLiteral("VoucherID"),
+        static_cast<int>(w.chosenKey(QStringLiteral("dbc_Session")).value_or(0)), w.fromDate(),
+        w.toDate());
     // A voucher's lines together, as they were entered.
     s.add(QStringLiteral(" ORDER BY VoucherDate, VoucherID, VoucherDetailID"));
     return s;

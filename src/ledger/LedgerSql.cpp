@@ -18,4 +18,25 @@ QString signedAmountSql(const QString& alias) {
         .arg(alias);
 }
 
+void addPeriodVoucherRange(db::Statement& s, const QString& voucherId, int sessionId,
+                           const QDate& from, const QDate& to) {
+    if (!from.isValid())
+        return;
+    const QDate until = (to.isValid() ? to : from).addDays(1);
+    const auto bound = [&](const char* aggregate) {
+        db::Statement b(QStringLiteral("(SELECT %1(pv.VoucherID) FROM Voucher pv WHERE "
+                                       "pv.VoucherDate >= ? AND pv.VoucherDate < ?")
+                            .arg(QLatin1String(aggregate)),
+                        {from, until});
+        if (sessionId > 0)
+            b.add(QStringLiteral(" AND pv.SessionID = ?"), {sessionId});
+        b.add(QStringLiteral(")"));
+        return b;
+    };
+    s.add(QStringLiteral(" AND %1 BETWEEN ").arg(voucherId));
+    s.add(bound("MIN"));
+    s.add(QStringLiteral(" AND "));
+    s.add(bound("MAX"));
+}
+
 } // namespace ledger

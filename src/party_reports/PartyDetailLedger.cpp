@@ -1,6 +1,7 @@
 #include "party_reports/PartyDetailLedger.h"
 
 #include "ledger/AccountBalances.h"
+#include "ledger/LedgerSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 
@@ -39,13 +40,17 @@ void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QStri
         q.accountConditions(s, column);
 }
 
-// The session and unit of voucher lines (alias vd), and the reported accounts.
+// The session, unit and period of voucher lines (alias vd), and the reported accounts; listed
+// accounts' lines are read by account, the period's vouchers alone.
 void addLedgerLineConditions(db::Statement& s, const DetailLedgerQuery& q) {
     if (q.sessionId > 0)
         s.add(QStringLiteral(" AND vd.SessionID = ?"), {q.sessionId});
     if (q.businessUnitId > 0)
         s.add(QStringLiteral(" AND vd.BusinessUnitID = ?"), {q.businessUnitId});
     addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), true);
+    s.addWholeDays(QStringLiteral("vd.VoucherDate"), q.from, q.to.isValid() ? q.to : q.from);
+    if (!selectsLedgerAccounts(q))
+        ledger::addPeriodVoucherRange(s, QStringLiteral("vd.VoucherID"), q.sessionId, q.from, q.to);
 }
 
 // The WITH clause of the reported accounts, when a SELECT gives them; nothing otherwise.
@@ -164,7 +169,6 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
             "FROM vw_VouchersDetail vd WHERE ") +
         prefix + listedPrefixes);
     addLedgerLineConditions(s, q);
-    addLedgerPeriod(s, q, QStringLiteral("vd.VoucherDate"));
     // The entries of the period on the account that neither part lists, summed, on the last day.
     const QDate last = q.to.isValid() ? q.to : q.from;
     s.add(
@@ -180,7 +184,6 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
     addListedDocumentConditions(s, q);
     s.add(QStringLiteral(")"));
     addLedgerLineConditions(s, q);
-    addLedgerPeriod(s, q, QStringLiteral("vd.VoucherDate"));
     s.add(QStringLiteral(" GROUP BY vd.AccountNo"));
     return s;
 }

@@ -1,6 +1,7 @@
 #include "party_reports/frm_rpt_AccountLedgerPartyWiseReport.h"
 
 #include "frame/Settings.h"
+#include "ledger/LedgerSql.h"
 #include "ledger/Lookups.h"
 #include "parties/PartyFilterPanel.h"
 #include "party_reports/PartyDetailLedger.h"
@@ -40,6 +41,7 @@ db::Statement runningLedgerStatement(const frame::ReportWindow& w) {
         s.add(QStringLiteral(" AND BusinessUnitID = ?"), {q.businessUnitId});
     s.addIn(QStringLiteral("AccountNo"), q.accounts);
     s.addWholeDays(QStringLiteral("VoucherDate"), q.from, q.to);
+    ledger::addPeriodVoucherRange(s, QStringLiteral("VoucherID"), q.sessionId, q.from, q.to);
     s.add(QStringLiteral(" ORDER BY VoucherDate, VoucherID"));
     return s;
 }
