@@ -39,4 +39,20 @@ void addPeriodVoucherRange(db::Statement& s, const QString& voucherId, int sessi
     s.add(bound("MAX"));
 }
 
+QString accountLinesTable(const db::Connection& connection) {
+    return QStringLiteral(
+               "(SELECT lv.VoucherID AS VoucherID, ld.VoucherDetailID AS VoucherDetailID, "
+               "lv.VoucherDate AS VoucherDate, lv.VoucherNo AS VoucherNo, lv.SessionID AS "
+               "SessionID, lv.BusinessUnitID AS BusinessUnitID, lv.ReadOnly AS ReadOnly, "
+               "ld.AccountNo AS AccountNo, la.AccountTitle AS AccountTitle, ld.DrOrCr AS DrOrCr, "
+               "CASE WHEN ld.DrOrCr = 'Dr' THEN COALESCE(ld.Amount, 0) ELSE 0 END AS Debit, "
+               "CASE WHEN ld.DrOrCr = 'Cr' THEN COALESCE(ld.Amount, 0) ELSE 0 END AS Credit, "
+               "CASE WHEN ld.DrOrCr = 'Dr' THEN COALESCE(ld.Amount, 0) WHEN ld.DrOrCr = 'Cr' THEN "
+               "0 - COALESCE(ld.Amount, 0) ELSE 0 END AS Amount, ld.Remarks AS Remarks FROM "
+               "VoucherDetails ld %1 Voucher lv ON lv.VoucherID = ld.VoucherID LEFT OUTER JOIN "
+               "Accounts la ON la.AccountNo = ld.AccountNo)")
+        .arg(connection.engine() == db::Engine::SQLite ? QStringLiteral("CROSS JOIN")
+                                                       : QStringLiteral("INNER JOIN"));
+}
+
 } // namespace ledger

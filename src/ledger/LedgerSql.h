@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 
 #include <QDate>
@@ -26,5 +27,14 @@ QString signedAmountSql(const QString& alias);
 // lines, whatever the engine's statistics say of the account's.
 void addPeriodVoucherRange(db::Statement& s, const QString& voucherId, int sessionId,
                            const QDate& from, const QDate& to);
+
+// A derived table (to be given an alias) of the voucher lines with their vouchers' columns, as
+// VW_Vouchers has them (VoucherID, VoucherDetailID, VoucherDate, VoucherNo, SessionID,
+// BusinessUnitID, ReadOnly, AccountNo, AccountTitle, DrOrCr, Debit, Credit, Amount, Remarks),
+// for a read of a few accounts' lines: the lines lead the join, found by the account index
+// within addPeriodVoucherRange's range and their vouchers by key. SQLite is held to that order
+// (CROSS JOIN): with the range, it may otherwise take the vouchers of the period first and probe
+// the account's lines by the range for each of them.
+QString accountLinesTable(const db::Connection& connection);
 
 } // namespace ledger

@@ -40,6 +40,13 @@ void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QStri
         q.accountConditions(s, column);
 }
 
+// Where the ledger's voucher lines are read: the listed accounts' by account (the period's
+// vouchers alone), the lines of a SELECT's accounts by their vouchers.
+QString ledgerLines(const DetailLedgerQuery& q) {
+    return selectsLedgerAccounts(q) ? QStringLiteral("vw_VouchersDetail")
+                                    : ledger::accountLinesTable(db::current());
+}
+
 // The session, unit and period of voucher lines (alias vd), and the reported accounts; listed
 // accounts' lines are read by account, the period's vouchers alone.
 void addLedgerLineConditions(db::Statement& s, const DetailLedgerQuery& q) {
@@ -165,22 +172,21 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
         QStringLiteral(
             " UNION ALL SELECT vd.VoucherID, vd.VoucherDate, CAST(vd.VoucherNo AS VARCHAR(50)), "
             "vd.AccountNo, vd.Debit, vd.Credit, vd.DrOrCr, CAST(vd.Remarks AS VARCHAR(500)), NULL, "
-            "NULL, NULL, CAST(vd.Remarks AS VARCHAR(500)), NULL, vd.VoucherDetailID, 0 "
-            "FROM vw_VouchersDetail vd WHERE ") +
-        prefix + listedPrefixes);
+            "NULL, NULL, CAST(vd.Remarks AS VARCHAR(500)), NULL, vd.VoucherDetailID, 0 FROM ") +
+        ledgerLines(q) + QStringLiteral(" vd WHERE ") + prefix + listedPrefixes);
     addLedgerLineConditions(s, q);
     // The entries of the period on the account that neither part lists, summed, on the last day.
     const QDate last = q.to.isValid() ? q.to : q.from;
-    s.add(
-        QStringLiteral(
-            " UNION ALL SELECT NULL, ?, NULL, vd.AccountNo, SUM(vd.Debit), SUM(vd.Credit), "
-            "NULL, ?, NULL, NULL, NULL, ?, NULL, 0, 0 FROM vw_VouchersDetail vd WHERE COALESCE(") +
-            prefix + QStringLiteral(", '') NOT") + listedPrefixes +
-            QStringLiteral(
-                " AND NOT EXISTS (SELECT 1 FROM data_SalesInfo si INNER JOIN data_SalesDetail sd "
-                "ON sd.SalesID = si.SalesID INNER JOIN gen_ProductsInfo p ON p.ProductID = "
-                "sd.ProductID WHERE si.AccountVoucherID = vd.VoucherID AND si.SalesID > 0"),
-        {last, kNotListedRemarks, kNotListedRemarks});
+    s.add(QStringLiteral(
+              " UNION ALL SELECT NULL, ?, NULL, vd.AccountNo, SUM(vd.Debit), SUM(vd.Credit), "
+              "NULL, ?, NULL, NULL, NULL, ?, NULL, 0, 0 FROM ") +
+              ledgerLines(q) + QStringLiteral(" vd WHERE COALESCE(") + prefix +
+              QStringLiteral(", '') NOT") + listedPrefixes +
+              QStringLiteral(
+                  " AND NOT EXISTS (SELECT 1 FROM data_SalesInfo si INNER JOIN data_SalesDetail sd "
+                  "ON sd.SalesID = si.SalesID INNER JOIN gen_ProductsInfo p ON p.ProductID = "
+                  "sd.ProductID WHERE si.AccountVoucherID = vd.VoucherID AND si.SalesID > 0"),
+          {last, kNotListedRemarks, kNotListedRemarks});
     addListedDocumentConditions(s, q);
     s.add(QStringLiteral(")"));
     addLedgerLineConditions(s, q);

@@ -31,10 +31,10 @@ DetailLedgerQuery partyLedgerQuery(const frame::ReportWindow& w) {
 // Style A: every line posted to the account in the period, by date and voucher.
 db::Statement runningLedgerStatement(const frame::ReportWindow& w) {
     const DetailLedgerQuery q = partyLedgerQuery(w);
-    db::Statement s(
-        QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, "
-                       "Opening, Debit, Credit, DrOrCr, Remarks FROM "
-                       "vw_VoucherDetailsWithOpening WHERE 0 = 0"));
+    db::Statement s(QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, "
+                                   "AccountTitle, CAST(0 AS NUMERIC(19,4)) AS Opening, Debit, "
+                                   "Credit, DrOrCr, Remarks FROM ") +
+                    ledger::accountLinesTable(db::current()) + QStringLiteral(" l WHERE 0 = 0"));
     if (q.sessionId > 0)
         s.add(QStringLiteral(" AND SessionID = ?"), {q.sessionId});
     if (q.businessUnitId > 0)
