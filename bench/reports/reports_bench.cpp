@@ -14,7 +14,7 @@
 // and its subreports'. Beside it, what the user waits for: Show pressed until the viewer shows
 // the first page ("first page"; a long listing's rows are still being read then, and the page
 // label counts the pages laid out so far). Each figure is the median of --repeat runs (3; one
-// run when the first takes more than two seconds), printed with its row count and the machine's
+// run when the first takes more than ten seconds), printed with its row count and the machine's
 // load. A statement slower than 100 ms has its plan printed under it.
 //
 // Every report runs twice on each engine: without statistics (SQLite: as a file that was never
@@ -102,7 +102,7 @@ double median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// Runs `once` --repeat times (once when it takes more than two seconds); the median in ms.
+// Runs `once` --repeat times (once when it takes more than ten seconds); the median in ms.
 double timed(const std::function<void()>& once) {
     std::vector<double> runs;
     for (int i = 0; i < gOptions.repeat; ++i) {
@@ -110,7 +110,7 @@ double timed(const std::function<void()>& once) {
         t.start();
         once();
         runs.push_back(msSince(t));
-        if (runs.back() > 2000)
+        if (runs.back() > 10000)
             break;
     }
     return median(runs);
