@@ -27,17 +27,38 @@ set(MEDIVANE_INCLUDE_ROOT "${PROJECT_BINARY_DIR}/include")
 # they make, and leave it off for the sanitizer build CI tests in (every file compiled alone).
 option(MEDIVANE_UNITY_BUILD "Compile the sources of each target in batches" OFF)
 set(MEDIVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+set(MEDIVANE_UNITY_TEST_BATCH_SIZE 8 CACHE STRING "Sources per batch of a test program")
 
-# A warning fails the build, in the libraries, the programs and the tests alike: a warning left
-# standing hides the next one.
+# The test programs alone in batches (the sanitizer build of the tests and CI: every file of src/
+# and apps/ is still compiled on its own there, so a missing include fails it, while the tests'
+# files, which no program ships, compile several at a time).
+option(MEDIVANE_UNITY_TESTS "Compile the sources of each test program in batches" OFF)
+
+# Warnings as errors: a warning fails the build, in the libraries, the programs and the tests
+# alike, as a warning left standing hides the next one. On for the developers' and CI's builds
+# (the default); off for the build a user makes with scripts/run.sh, which reports a warning and
+# goes on, since a newer compiler on the user's machine may warn where this one does not.
+option(MEDIVANE_WARNINGS_AS_ERRORS "A compiler warning fails the build" ON)
+
 function(medivane_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  if(MEDIVANE_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   target_link_libraries(${target} PUBLIC ${MEDIVANE_QT_LIBS})
   target_compile_definitions(${target} PRIVATE MEDIVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                MEDIVANE_VERSION="${PROJECT_VERSION}")
   if(MEDIVANE_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
                                                UNITY_BUILD_BATCH_SIZE ${MEDIVANE_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
+# A target of the tests compiles in batches when the test programs do.
+function(medivane_test_batches target)
+  if(MEDIVANE_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                               UNITY_BUILD_BATCH_SIZE ${MEDIVANE_UNITY_TEST_BATCH_SIZE})
   endif()
 endfunction()
 
@@ -197,6 +218,7 @@ function(medivane_test name)
   medivane_moc_depends(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${ARG_FOLDER}")
   medivane_target_defaults(${name})
+  medivane_test_batches(${name})
   target_precompile_headers(${name} REUSE_FROM medivane_test_pch)
   medivane_link_down(${name} -1 testmain testsupport ${ARG_LINKS})
 

@@ -11,10 +11,16 @@
 #
 # The benchmark programs are built too, not run.
 #
-# --plain builds build/ without the sanitizers instead (the program as a user runs it) and runs
-# the same tests there: quicker while working on the code, not what CI runs.
+# First of all the program a user runs is built as scripts/run.sh builds it (optimized, through
+# build.sh --release), here with warnings as errors, into build-release-check/, and started once
+# as a new user starts it (scripts/start-check.sh): the wizard prepares the embedded database in
+# a home folder of its own and Hospital must reach its login window and end with exit code 0.
+# A warning there or a start that fails stops the command, naming the step.
 #
-# At the end it prints how long the build and each engine's tests took, on how many cores.
+# --plain builds build/ without the sanitizers instead and runs the same tests there, without
+# the optimized programs: quicker while working on the code, not what CI runs.
+#
+# At the end it prints how long each build and each engine's tests took, on how many cores.
 # MEDIVANE_JOBS limits the compiler's and CTest's parallelism (all cores by default).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -31,9 +37,29 @@ esac
 bash "$root/scripts/install-deps.sh"
 # Every C++ file laid out as .clang-format says, checked before anything is built.
 bash "$root/scripts/format-check.sh"
-kind="clean"
-if [ -d "$folder" ]; then kind="incremental, $(basename "$folder")/ was there"; fi
+kindOf() {
+  if [ -d "$1" ]; then echo "incremental, $(basename "$1")/ was there"; else echo "clean"; fi
+}
 jobs="${MEDIVANE_JOBS:-$(nproc)}"
+optimized=""
+if [ "$folder" = "$root/build-asan" ]; then
+  release="$root/build-release-check"
+  releaseKind="$(kindOf "$release")"
+  r0="$(now)"
+  failed() {
+    echo "test.sh: $1" >&2
+    exit 1
+  }
+  bash "$root/scripts/build.sh" --no-install --release --strict ||
+    failed "the optimized build of Hospital and Zerv_Server_Config failed (above: a warning fails it here)"
+  # The driver that closes the login window (a plugin of the tests, never part of the program).
+  cmake --build "$release" --parallel "$jobs" --target medivanedrive ||
+    failed "the test driver of the start-up check was not built"
+  r1="$(now)"
+  bash "$root/scripts/start-check.sh" "$release" || failed "the start-up check of the optimized Hospital failed (above)"
+  optimized="Optimized programs ($releaseKind, $(basename "$release")/): $(took "$r0" "$r1") to build"
+fi
+kind="$(kindOf "$folder")"
 t0="$(now)"
 bash "$root/scripts/build.sh" "${build_options[@]}"
 # The benchmark programs are built as well (never run here), so that every one of them keeps
@@ -83,6 +109,7 @@ ctest --output-on-failure --parallel "$jobs" || status=1
 t4="$(now)"
 
 echo "== Times"
+if [ -n "$optimized" ]; then echo "$optimized"; fi
 echo "Build ($kind, $(basename "$folder")/): $(took "$t0" "$t1")"
 echo "Tests on SQLite: $(took "$t1" "$t2")"
 echo "Tests on PostgreSQL: $(took "$t3" "$t4") (and $(took "$t2" "$t3") to start its cluster)"

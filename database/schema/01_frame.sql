@@ -119,6 +119,13 @@ CREATE TABLE sys_SaveTokens (
     SavedAt DATETIME NOT NULL
 );
 
+-- The version of the schema the database holds, one row: the number of the last step of
+-- database/steps, written by the loader into a new database and by the steps into one they bring
+-- forward. A database without this table was made before versions were recorded (version 0).
+CREATE TABLE sys_SchemaVersion (
+    Version INTEGER NOT NULL
+);
+
 -- One row per ordered item line of Orders, with the columns the order look-ups read.
 CREATE VIEW vw_Order AS
 SELECT

@@ -232,16 +232,17 @@ std::optional<LookupList> listOf(Lookup which, ListKind kind) {
     };
     const auto accounts = [&](const char* nature, bool banks) {
         const bool byNo = kind == ListKind::Codes;
+        // The columns are made once, then listed in the order of the list's kind: with two lists
+        // built in place on either side of the choice, the optimizer took the strings of the side
+        // not chosen for ones destroyed unmade.
+        const ListColumn no{"AccountNo", "Account No", 2000};
+        const ListColumn title{"AccountTitle", "Account Title", 9200};
+        const ListColumn type{"AccountType", "Account Type", 2500};
         LookupList l = list(
             byNo
                 ? "SELECT AccountNo, AccountTitle, AccountType FROM Accounts WHERE Discontinue = 0"
                 : "SELECT AccountTitle, AccountNo, AccountType FROM Accounts WHERE Discontinue = 0",
-            byNo ? QList<ListColumn>{{"AccountNo", "Account No", 2000},
-                                     {"AccountTitle", "Account Title", 9200},
-                                     {"AccountType", "Account Type", 2500}}
-                 : QList<ListColumn>{{"AccountTitle", "Account Title", 9200},
-                                     {"AccountNo", "Account No", 2000},
-                                     {"AccountType", "Account Type", 2500}},
+            byNo ? QList<ListColumn>{no, title, type} : QList<ListColumn>{title, no, type},
             "AccountNo", byNo ? "AccountNo" : "AccountTitle", "Account No Search List ...");
         l.statement.add(QStringLiteral(" AND AccountNature = '%1'").arg(QLatin1String(nature)));
         if (banks) {

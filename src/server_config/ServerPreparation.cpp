@@ -1,5 +1,6 @@
 #include "server_config/ServerPreparation.h"
 
+#include "platform/db/SchemaForward.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/ToolRun.h"
 #include "platform/db/Transaction.h"
@@ -26,6 +27,7 @@ const QString kStepDatabase = QStringLiteral("Creating the database");
 const QString kStepDevice = QStringLiteral("Creating the backup device");
 const QString kStepEntry = QStringLiteral("Writing the connection entry");
 const QString kStepSettings = QStringLiteral("Updating the settings");
+const QString kStepSchema = QStringLiteral("Bringing the database forward");
 
 QString absoluteFolder(const QString& folder) {
     return QDir::cleanPath(QFileInfo(folder.trimmed()).absoluteFilePath());
@@ -354,22 +356,30 @@ private:
         }
         if (!db::openAs(database_, databaseSettings(), databaseLogin()))
             return fail(step, database_.lastError());
+        // A database made by an earlier version of the program is brought forward before anything
+        // is written into it; one newer than the program stops the run.
+        const db::SchemaForward forward = db::bringSchemaForward(database_, c_.DeliveredDir);
+        if (!forward.refusal.isEmpty()) {
+            database_.close();
+            return fail(kStepSchema, forward.refusal);
+        }
+        if (const QString text = db::broughtForwardText(forward, c_.DBName); !text.isEmpty())
+            r_.notices.append({text, QStringLiteral("Database Version")});
         *found = true;
         return true;
     }
 
-    // 2b. A database there already (the database page's step left out) takes the storage settings
+    // 2b. A database there already (the database page's step left out) is brought forward when an
+    // earlier version of the program made it (openDatabase), and takes the storage settings
     // the delivered schema gives a new one: on PostgreSQL the autovacuum settings of the ledger's
     // totals, which a day of postings would otherwise leave far from a vacuumed table. A database
     // that is not there is reported with the settings; one whose tables this login may not alter
     // is reported and passed over.
     bool tuneExistingDatabase() {
-        if (!postgres())
-            return true;
         bool found = false;
         if (!openDatabase(kStepDatabase, &found))
             return false;
-        if (!found)
+        if (!found || !postgres())
             return true;
         try {
             db::Transaction tx(database_);

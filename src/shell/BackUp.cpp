@@ -3,22 +3,14 @@
 #include "frame/Settings.h"
 #include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
-#include "platform/db/RecordSet.h"
 #include "platform/ui/MessageBox.h"
-
-#include <QFileInfo>
 
 QString DefaultDatabaseName() {
     return db::gConnection ? db::gConnection->settings().database : QString();
 }
 
 QString BackupDevicePath(const QString& deviceName) {
-    if (!db::gConnection)
-        return {};
-    const QVariant path = db::gConnection->scalar(
-        QStringLiteral("SELECT PhysicalPath FROM sys_BackupDevices WHERE DeviceName = ?"),
-        {deviceName});
-    return path.toString().trimmed();
+    return db::gConnection ? db::backupDevicePath(*db::gConnection, deviceName) : QString();
 }
 
 namespace {
@@ -30,25 +22,7 @@ QString runBackup(const QString& databaseName) {
         return QStringLiteral("The database connection is not open.");
     if (databaseName != c->settings().database)
         return QStringLiteral("The database %1 is not the open database.").arg(databaseName);
-    const QString path = BackupDevicePath(gBackUpAlias);
-    if (path.isEmpty())
-        return QStringLiteral("The backup device \"%1\" is not defined.").arg(gBackUpAlias);
-    // The path is a row of the database, which every workstation's exit backup writes to: it
-    // must name the device's own file, and the file there must be a backup of this database
-    // (backupDatabase refuses anything else there).
-    const QString expected = gBackUpAlias.trimmed() + QStringLiteral(".BAK");
-    if (QFileInfo(path).fileName().compare(expected, Qt::CaseInsensitive) != 0)
-        return QStringLiteral("The backup device \"%1\" names the file %2, not a file %3: no "
-                              "backup is written "
-                              "there.")
-            .arg(gBackUpAlias, path, expected);
-
-    const int previousTimeout = c->commandTimeout();
-    c->setCommandTimeout(0);
-    QString error;
-    const bool ok = db::backupDatabase(*c, path, &error);
-    c->setCommandTimeout(previousTimeout);
-    return ok ? QString() : (error.isEmpty() ? QStringLiteral("Unknown error.") : error);
+    return db::backupToDevice(*c, gBackUpAlias);
 }
 
 } // namespace

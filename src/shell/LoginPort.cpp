@@ -19,6 +19,8 @@ public:
     void setReLoginMode(bool reLogin) override { m().ReLoginMode = reLogin; }
 
     bool ConnectToServer() override { return m().ConnectToServer(); }
+    QString ConnectionProblem() override { return m().ConnectionProblem(); }
+    QString ConnectionNotice() override { return m().ConnectionNotice(); }
     void LoginForm() override { m().LoginForm(); }
     bool LoginCancelled() override { return m().LoginCancelled(); }
     db::Connection* DatabaseConnection() override { return m().DatabaseConnection(); }

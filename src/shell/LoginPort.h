@@ -27,6 +27,10 @@ public:
     virtual void setReLoginMode(bool reLogin) = 0;
 
     virtual bool ConnectToServer() = 0;
+    // Why ConnectToServer refused the database it reached, and what it brought forward (see
+    // login::LoginManager); empty by default.
+    virtual QString ConnectionProblem() { return {}; }
+    virtual QString ConnectionNotice() { return {}; }
     virtual void LoginForm() = 0;
     virtual bool LoginCancelled() = 0;
     virtual db::Connection* DatabaseConnection() = 0;

@@ -50,10 +50,17 @@ void Main() {
     login.setMenuControl(main->SmartMenu);
 
     if (login.ConnectToServer()) {
+        if (const QString notice = login.ConnectionNotice(); !notice.isEmpty())
+            ui::msgInformation(notice);
         // After a successful login the component shows the main window.
         login.LoginForm();
         return;
     }
-    ui::msgInformation(QStringLiteral(" Connection Cann't Established with the DB Server."));
+    // A database reached but not usable (newer than the program, or not brought forward) says
+    // why; any other failure is the connection's.
+    if (const QString problem = login.ConnectionProblem(); !problem.isEmpty())
+        ui::msgCritical(problem);
+    else
+        ui::msgInformation(QStringLiteral(" Connection Cann't Established with the DB Server."));
     frame::EndProgram();
 }

@@ -631,7 +631,10 @@ void frm_Main::LogOff() {
         return;
     shell::LoginPort& login = shell::Login();
     if (!login.ConnectToServer()) {
-        ui::msgInformation(QStringLiteral("Connection Cann't Established with the DB Server"),
+        const QString problem = login.ConnectionProblem();
+        ui::msgInformation(problem.isEmpty()
+                               ? QStringLiteral("Connection Cann't Established with the DB Server")
+                               : problem,
                            QString(), this);
         return;
     }

@@ -4,6 +4,8 @@
 
 #include "platform/db/Backup.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/SchemaLoader.h"
+#include "platform/login/LoginManager.h"
 #include "platform/login/Password.h"
 
 #include <QDir>
@@ -245,6 +247,82 @@ TEST_F(ServerConfigTest, RerunsMeetWhatIsThereUnlessTheSwitchesLeaveItOut) {
     auto db = openThroughEntry();
     ASSERT_TRUE(db);
     EXPECT_EQ(deviceRows(*db), 1);
+}
+
+// A database an earlier version of the program made is brought forward by a run that leaves the
+// database step out. On PostgreSQL a workstation may not do it (its role cannot change the
+// schema) and is told so; the wizard's run does it as the owner, so that what the steps make is
+// the owner's and the workstations' role writes its rows.
+TEST_F(ServerConfigTest, ADatabaseOfAnEarlierVersionIsBroughtForwardByTheWizard) {
+    ServerChoice c = freshChoice();
+    c.DeliveredDir = QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/database/before-versions");
+    ASSERT_TRUE(PrepareServer(c).ok);
+    const int version = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
+    auto workstation = openThroughEntry();
+    ASSERT_TRUE(workstation);
+    ASSERT_EQ(db::storedSchemaVersion(*workstation), 0);
+    workstation->execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesID, SalesVNo, SessionID, "
+                                        "Type) VALUES (1, 1, 1, 'SALES')"));
+    workstation->execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, "
+                                        "Quantity, UnitRate) VALUES (1, 5, 1, 4)"));
+    if (testsupport::usingPostgres()) {
+        db::Connection other;
+        QString problem;
+        QString notice;
+        EXPECT_FALSE(login::openProgramDatabase(other, workstation->settings(), &problem, &notice));
+        EXPECT_TRUE(problem.contains(QStringLiteral("holds schema version 0, and this program "
+                                                    "needs schema version %1: only its owner %2 "
+                                                    "can bring it forward, which %3 may not do.")
+                                         .arg(version)
+                                         .arg(ownerRoleName(c.Role), c.Role)))
+            << problem.toStdString();
+        EXPECT_EQ(db::storedSchemaVersion(*workstation), 0);
+    }
+
+    c.DeliveredDir = testsupport::databaseDir();
+    c.DontRunDatabase = true;
+    c.DontRunBackup = true;
+    c.JustEntry = true;
+    const PreparationResult r = PrepareServer(c);
+    ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
+    const QString backup = backupDeviceFile(work(QStringLiteral("backups/new")), c.DBName);
+    ASSERT_EQ(r.notices.size(), 1);
+    EXPECT_EQ(r.notices[0].text,
+              QStringLiteral("The database %1 was brought forward from schema version 0 to "
+                             "version %2. The backup taken before is %3.")
+                  .arg(c.DBName)
+                  .arg(version)
+                  .arg(backup));
+    EXPECT_TRUE(QFile::exists(backup));
+    EXPECT_EQ(db::storedSchemaVersion(*workstation), version);
+    if (testsupport::usingPostgres()) {
+        // Every table, view and function but the text type's (its extension's).
+        const QString owner = ownerRoleName(c.Role);
+        EXPECT_EQ(workstation
+                      ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relnamespace = "
+                                              "'public'::regnamespace AND relkind IN ('r', 'v') "
+                                              "AND pg_get_userbyid(relowner) <> ?"),
+                               {owner})
+                      .toInt(),
+                  0);
+        EXPECT_EQ(workstation
+                      ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_proc p WHERE pronamespace = "
+                                              "'public'::regnamespace AND "
+                                              "pg_get_userbyid(proowner) <> ? AND NOT EXISTS ("
+                                              "SELECT 1 FROM pg_depend d WHERE d.objid = p.oid "
+                                              "AND d.deptype = 'e')"),
+                               {owner})
+                      .toInt(),
+                  0);
+    }
+    // The workstation writes a line; the rate figures made by the step count it with the first.
+    workstation->execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, "
+                                        "Quantity, UnitRate) VALUES (1, 5, 1, 6)"));
+    EXPECT_EQ(workstation
+                  ->scalar(QStringLiteral("SELECT SUM(RateSum) FROM vw_ProductRateTotals WHERE "
+                                          "SessionID = 1 AND ProductID = 5"))
+                  .toLongLong(),
+              100000);
 }
 
 // PostgreSQL: the account totals and their queue carry their own autovacuum settings on a new

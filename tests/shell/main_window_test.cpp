@@ -55,6 +55,7 @@ public:
     QStringList calls;
     db::Connection* connection = nullptr;
     bool serverReachable = true;
+    QString problem;
     bool cancelLogin = false;
     QString caption = QStringLiteral("SQLite: Hospital");
     QWidget* mainForm = nullptr;
@@ -77,6 +78,7 @@ public:
         calls << "ConnectToServer";
         return serverReachable;
     }
+    QString ConnectionProblem() override { return problem; }
     void LoginForm() override {
         calls << "LoginForm";
         cancelled_ = cancelLogin;
@@ -332,6 +334,16 @@ TEST_F(MainWindow, UnreachableServerAtStartUpEndsTheProgram) {
               QStringLiteral(" Connection Cann't Established with the DB Server."));
     EXPECT_EQ(ended_, 1);
     EXPECT_TRUE(frame::ProgramEnded());
+}
+
+TEST_F(MainWindow, ADatabaseTheProgramMayNotUseIsNamedAtStartUpAndEndsTheProgram) {
+    login_.serverReachable = false;
+    login_.problem = QStringLiteral("The database Hospital holds schema version 9, newer than this "
+                                    "program, which knows schema version 1 at most.");
+    Main();
+    EXPECT_FALSE(login_.calls.contains("LoginForm"));
+    EXPECT_EQ(messages().lastText(), login_.problem);
+    EXPECT_EQ(ended_, 1);
 }
 
 TEST_F(MainWindow, SecondActivationRunsNoneOfTheFirstActivationSteps) {

@@ -485,6 +485,13 @@ std::unique_ptr<db::Connection> openEmptyDatabase() {
     return openNew(false);
 }
 
+std::unique_ptr<db::Connection> openDatabaseBeforeVersions() {
+    std::unique_ptr<db::Connection> c = openNew(false);
+    db::SchemaLoader::load(*c,
+                           QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/database/before-versions"));
+    return c;
+}
+
 void dropDatabase(std::unique_ptr<db::Connection> connection) {
     if (!connection)
         return;

@@ -30,6 +30,10 @@ void prepareTemplate();
 std::unique_ptr<db::Connection> openFreshDatabase();
 // A brand-new database with nothing in it, on the same engine.
 std::unique_ptr<db::Connection> openEmptyDatabase();
+// A database as the program made it before the schema's versions were recorded (schema version
+// 0): built from the delivered files of that time, kept in tests/database/before-versions, on the
+// same engine. Removed with dropDatabase.
+std::unique_ptr<db::Connection> openDatabaseBeforeVersions();
 // Removes a database that openEmptyDatabase made, or gives a leased one back to the pool.
 void dropDatabase(std::unique_ptr<db::Connection> connection);
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/DeliveredSchema.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -388,9 +389,45 @@ QString backupTargetProblem(Connection& connection, const QString& filePath) {
         if (!sameDatabase)
             return notOurs;
     }
-    if (held.isEmpty() || !held.contains(live))
+    // The backup taken before the schema's steps brought the database forward lacks what they
+    // made: it is still this database's, and the next backup replaces it.
+    QSet<QString> expected = live;
+    const QString dir = SchemaLoader::defaultDatabaseDir();
+    if (!dir.isEmpty())
+        expected.subtract(SchemaLoader::tablesOfSteps(dir));
+    if (held.isEmpty() || !held.contains(expected))
         return notOurs;
     return {};
+}
+
+QString backupDevicePath(Connection& connection, const QString& deviceName) {
+    return connection
+        .scalar(QStringLiteral("SELECT PhysicalPath FROM sys_BackupDevices WHERE DeviceName = ?"),
+                {deviceName})
+        .toString()
+        .trimmed();
+}
+
+QString backupToDevice(Connection& connection, const QString& deviceName, QString* file) {
+    const QString path = backupDevicePath(connection, deviceName);
+    if (file)
+        *file = path;
+    if (path.isEmpty())
+        return QStringLiteral("The backup device \"%1\" is not defined.").arg(deviceName);
+    // The path is a row of the database, which every workstation's backup writes to: it must
+    // name the device's own file, and the file there must be a backup of this database
+    // (backupDatabase refuses anything else there).
+    const QString expected = deviceName.trimmed() + QStringLiteral(".BAK");
+    if (QFileInfo(path).fileName().compare(expected, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("The backup device \"%1\" names the file %2, not a file %3: no "
+                              "backup is written there.")
+            .arg(deviceName, path, expected);
+    const int previousTimeout = connection.commandTimeout();
+    connection.setCommandTimeout(0);
+    QString error;
+    const bool ok = backupDatabase(connection, path, &error);
+    connection.setCommandTimeout(previousTimeout);
+    return ok ? QString() : (error.isEmpty() ? QStringLiteral("Unknown error.") : error);
 }
 
 bool backupDatabase(Connection& connection, const QString& filePath, QString* error) {

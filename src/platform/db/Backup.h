@@ -19,10 +19,23 @@ namespace db {
 // format, run as a program with an argument list (never through a shell).
 bool backupDatabase(Connection& connection, const QString& filePath, QString* error);
 
+// The file a backup device (its row of sys_BackupDevices) writes to; empty when there is no such
+// device or it names no file.
+QString backupDevicePath(Connection& connection, const QString& deviceName);
+
+// A full backup to the backup device `deviceName`, replacing the device's earlier backup, as the
+// exit backup takes it: the device's file must be named after the device with ".BAK" and lie in a
+// folder that exists, and a file already there must be a backup of this database (see
+// backupTargetProblem); otherwise nothing is written and the reason names the path. The command
+// time-out is lifted during the backup. Returns why no backup was taken, empty when it was;
+// `file`, when given, receives the device's file.
+QString backupToDevice(Connection& connection, const QString& deviceName, QString* file = nullptr);
+
 // Why a backup may not be written to `filePath`, naming the path: something other than a plain
 // file stands there (a link, a folder), or a file that is not a backup of the connection's
-// database (it does not hold the database's tables; on PostgreSQL, an archive of another
-// database). Empty when nothing is there yet or a backup of this database is.
+// database (it does not hold the database's tables, less those that the schema's steps add, which
+// a backup of an earlier version lacks; on PostgreSQL, an archive of another database). Empty
+// when nothing is there yet or a backup of this database is.
 QString backupTargetProblem(Connection& connection, const QString& filePath);
 
 // Replaces the connection's database with the one in the backup file, as a whole or not at all.

@@ -258,7 +258,7 @@ QString SchemaLoader::mapTypeWords(const QString& sql, Engine engine) {
 
 QByteArray SchemaLoader::contentHash(const QString& databaseDir) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const char* sub : {"schema", "seed"}) {
+    for (const char* sub : {"schema", "seed", "steps"}) {
         for (const QString& path : sqlFiles(databaseDir + QLatin1Char('/') + QLatin1String(sub))) {
             hash.addData(QFileInfo(path).fileName().toUtf8());
             QFile f(path);
@@ -299,7 +299,60 @@ void SchemaLoader::load(Connection& connection, const QString& databaseDir) {
     runAll(connection, seeds, engine, false);
     if (engine == Engine::PostgreSQL)
         advanceIdentities(connection);
+    if (const int version = deliveredVersion(databaseDir); version > 0)
+        connection.execute(QStringLiteral("INSERT INTO sys_SchemaVersion (Version) VALUES (?)"),
+                           {version});
     tx.commit();
+}
+
+QStringList SchemaLoader::steps(const QString& databaseDir) {
+    static const QRegularExpression name(QStringLiteral("^(\\d+)_\\w+\\.sql$"));
+    const QStringList paths = sqlFiles(databaseDir + QStringLiteral("/steps"));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString file = QFileInfo(paths[i]).fileName();
+        const QRegularExpressionMatch m = name.match(file);
+        if (!m.hasMatch() || m.captured(1).toInt() != i + 1)
+            throw DbError(QStringLiteral("The schema step %1 is out of place: step %2 is named "
+                                         "%3_<what>.sql, the steps numbered 1, 2, 3 ... in turn.")
+                              .arg(file)
+                              .arg(i + 1)
+                              .arg(i + 1, 3, 10, QLatin1Char('0')),
+                          QString());
+    }
+    return paths;
+}
+
+int SchemaLoader::deliveredVersion(const QString& databaseDir) {
+    return static_cast<int>(steps(databaseDir).size());
+}
+
+void SchemaLoader::applySteps(Connection& connection, const QString& databaseDir, int from) {
+    const QStringList paths = steps(databaseDir);
+    const Engine engine = connection.engine();
+    for (qsizetype i = from; i < paths.size(); ++i) {
+        std::vector<SchemaStatement> statements;
+        for (const QString& s : splitStatements(forEngine(readText(paths[i]), engine)))
+            statements.push_back({paths[i], s});
+        runAll(connection, statements, engine, true);
+    }
+    if (paths.size() > from) {
+        connection.execute(QStringLiteral("DELETE FROM sys_SchemaVersion"));
+        connection.execute(QStringLiteral("INSERT INTO sys_SchemaVersion (Version) VALUES (?)"),
+                           {static_cast<int>(paths.size())});
+    }
+}
+
+QSet<QString> SchemaLoader::tablesOfSteps(const QString& databaseDir) {
+    static const QRegularExpression created(
+        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    QSet<QString> tables;
+    for (const QString& path : steps(databaseDir)) {
+        auto it = created.globalMatch(readText(path));
+        while (it.hasNext())
+            tables.insert(it.next().captured(1).toLower());
+    }
+    return tables;
 }
 
 void SchemaLoader::applyStorageSettings(Connection& connection, const QString& databaseDir) {
@@ -309,6 +362,23 @@ void SchemaLoader::applyStorageSettings(Connection& connection, const QString& d
         for (const QString& s : splitStatements(forEngine(readText(path), connection.engine())))
             if (setting.match(s.trimmed()).hasMatch())
                 connection.execute(mapTypeWords(s, connection.engine()));
+}
+
+int storedSchemaVersion(Connection& connection) {
+    const bool recorded =
+        connection
+            .scalar(connection.engine() == Engine::SQLite
+                        ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+                                         "AND lower(name) = 'sys_schemaversion'")
+                        : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
+                                         "table_schema = current_schema() "
+                                         "AND table_name = 'sys_schemaversion'"),
+                    {}, 0)
+            .toInt() > 0;
+    if (!recorded)
+        return 0;
+    return connection.scalar(QStringLiteral("SELECT MAX(Version) FROM sys_SchemaVersion"), {}, 0)
+        .toInt();
 }
 
 bool isPlainIdentifier(const QString& name) {

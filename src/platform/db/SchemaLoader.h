@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +31,24 @@ public:
     // A schema statement with the type words mapped to the engine's own.
     static QString mapTypeWords(const QString& sql, Engine engine);
 
-    // A hash of every schema and seed file, to tell whether a prepared database is current.
+    // A hash of every schema, seed and step file, to tell whether a prepared database is current.
     static QByteArray contentHash(const QString& databaseDir);
+
+    // The steps that bring a database made by an earlier version of the schema forward:
+    // database/steps/NNN_<what>.sql, written as the schema files are, where NNN is the version
+    // the step brings a database to (001 takes a database made before versions were recorded,
+    // version 0, to version 1). In order; throws DbError when the numbers do not run 1, 2, 3 ...
+    // without a gap or a repeat.
+    static QStringList steps(const QString& databaseDir);
+    // The version of the delivered schema (database/schema): the number of its last step, 0 when
+    // there is none. A database the loader builds records it.
+    static int deliveredVersion(const QString& databaseDir);
+    // Runs the steps after version `from` up to the delivered version, in order and each
+    // statement as written, inside the caller's transaction, then records the delivered version.
+    // Throws DbError naming the step file and the statement that failed.
+    static void applySteps(Connection& connection, const QString& databaseDir, int from);
+    // The tables a step creates: a backup of an earlier version of a database lacks those.
+    static QSet<QString> tablesOfSteps(const QString& databaseDir);
 
     // Splits a script at lines that end with ';', leaving out '--' comment lines. A trigger's
     // body (BEGIN on a line of its own up to a line "END;") and a dollar-quoted function body
@@ -54,5 +71,9 @@ void createPostgresDatabase(Connection& server, const QString& name,
                             const QString& templateName = QString());
 void dropPostgresDatabase(Connection& server, const QString& name);
 bool postgresDatabaseExists(Connection& server, const QString& name);
+
+// The schema version the database holds: 0 for a database made before versions were recorded
+// (it has no sys_SchemaVersion). Throws DbError.
+int storedSchemaVersion(Connection& connection);
 
 } // namespace db

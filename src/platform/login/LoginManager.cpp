@@ -1,5 +1,7 @@
 #include "platform/login/LoginManager.h"
 
+#include "platform/db/SchemaForward.h"
+#include "platform/db/SchemaLoader.h"
 #include "platform/login/ConnectionEntry.h"
 #include "platform/login/Rights.h"
 #include "platform/login/RightsObjects.h"
@@ -37,6 +39,8 @@ struct LoginManager::Private {
     db::Connection direct;
     db::Connection* session = nullptr;
     QString ownCaption;
+    QString problem;
+    QString notice;
     QString sessionCaption;
     qint64 userCode = 0;
     bool cancelled = false;
@@ -73,6 +77,8 @@ LoginManager::~LoginManager() {
 }
 
 bool LoginManager::ConnectToServer() {
+    d->problem.clear();
+    d->notice.clear();
     if (d->session)
         return d->session->isOpen();
     const QVector<ConnectionEntry> entries = readConnectionEntries(kApplicationCode);
@@ -95,12 +101,37 @@ bool LoginManager::ConnectToServer() {
             // gone: open it again below
         }
     }
-    // Opening an SQLite file that is not there would make an empty database of it.
-    if (entry.Engine == db::Engine::SQLite && !QFileInfo::exists(settings.database))
-        return false;
-    if (!d->own.open(settings))
+    if (!openProgramDatabase(d->own, settings, &d->problem, &d->notice))
         return false;
     d->ownCaption = entry.description();
+    return true;
+}
+
+QString LoginManager::ConnectionProblem() const {
+    return d->problem;
+}
+
+QString LoginManager::ConnectionNotice() const {
+    return d->notice;
+}
+
+bool openProgramDatabase(db::Connection& connection, const db::ConnectionSettings& settings,
+                         QString* problem, QString* notice) {
+    problem->clear();
+    notice->clear();
+    if (settings.engine == db::Engine::SQLite && !QFileInfo::exists(settings.database))
+        return false;
+    if (!connection.open(settings))
+        return false;
+    // Before anyone logs in: what the program reads must be there.
+    const db::SchemaForward forward =
+        db::bringSchemaForward(connection, db::SchemaLoader::defaultDatabaseDir());
+    if (!forward.refusal.isEmpty()) {
+        connection.close();
+        *problem = forward.refusal;
+        return false;
+    }
+    *notice = db::broughtForwardText(forward, settings.database);
     return true;
 }
 

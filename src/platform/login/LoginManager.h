@@ -26,6 +26,14 @@ namespace login {
 // MenuControl, in this order; then calls ConnectToServer and, when it is true, LoginForm
 // (modeless at start-up: after a successful login the component shows MainForm; modal at log
 // off, after ReLoginMode was set, and the caller reads LoginCancelled).
+// Opens the program's database named by `settings` (an SQLite file only when it is there: opening
+// one that is not would make an empty database of it) and brings its schema to the delivered
+// version (db::bringSchemaForward). False when it did not open, or opened a database the program
+// may not use, which is closed again and `problem` says why; `notice` says what was brought
+// forward, empty when nothing was.
+bool openProgramDatabase(db::Connection& connection, const db::ConnectionSettings& settings,
+                         QString* problem, QString* notice);
+
 class LoginManager {
 public:
     // The component becomes the program's one instance; there is at most one at a time.
@@ -46,8 +54,14 @@ public:
     QMenuBar* MenuControl = nullptr;
     bool ReLoginMode = false;
 
-    // Opens (or re-opens) the database of the connection entry; true when it is open.
+    // Opens (or re-opens) the database of the connection entry and brings its schema forward; true
+    // when it is open.
     bool ConnectToServer();
+    // Why the last ConnectToServer refused a database it reached (newer than the program, or not
+    // brought forward); empty when it did not reach one or opened it.
+    QString ConnectionProblem() const;
+    // What the last ConnectToServer brought forward, for the user; empty when nothing was.
+    QString ConnectionNotice() const;
     // Shows the login window (see above).
     void LoginForm();
     // True when the last modal login was given up.

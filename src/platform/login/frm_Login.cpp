@@ -127,14 +127,16 @@ void frm_Login::okClicked() {
         connectionFailure();
         return;
     }
-    const db::ConnectionSettings settings = entry->connectionSettings();
-    // Opening an SQLite file that is not there would make an empty database of it.
-    const bool present =
-        entry->Engine != db::Engine::SQLite || QFileInfo::exists(settings.database);
-    if (!present || !dE().open(settings)) {
+    QString problem;
+    QString notice;
+    if (!login::openProgramDatabase(dE(), entry->connectionSettings(), &problem, &notice)) {
+        if (!problem.isEmpty())
+            ui::msgCritical(problem, QStringLiteral("Connection Failure"), this);
         connectionFailure();
         return;
     }
+    if (!notice.isEmpty())
+        ui::msgInformation(notice, QStringLiteral("Database"), this);
     db::gConnection = &dE();
     txtUserName->clear();
     txtPassword->clear();

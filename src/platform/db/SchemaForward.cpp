@@ -1,0 +1,153 @@
+#include "platform/db/SchemaForward.h"
+
+#include "platform/db/Backup.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/SchemaLoader.h"
+#include "platform/db/Transaction.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+// The lock two PostgreSQL workstations opening an older database at once take before the steps:
+// the second finds the version recorded by the first and runs none.
+constexpr qint64 kSchemaStepsLock = 7311190;
+
+// The backup device of the exit backup: the settings row's, "." (none) where it names none.
+QString settingsBackupDevice(Connection& connection) {
+    const QString device =
+        connection.scalar(QStringLiteral("SELECT BackUpAlias FROM gen_AppConfig")).toString();
+    return device.trimmed().isEmpty() ? QStringLiteral(".") : device;
+}
+
+// PostgreSQL: the owner of the database when this login may act as it (it is the owner, a member
+// of it or a superuser), else why not.
+struct OwnerLogin {
+    QString owner;
+    QString login;
+    bool allowed = false;
+};
+
+OwnerLogin postgresOwner(Connection& connection) {
+    RecordSet rs = connection.query(
+        QStringLiteral("SELECT pg_get_userbyid(d.datdba) AS Owner, current_user AS Login, "
+                       "(pg_has_role(current_user, d.datdba, 'MEMBER') OR r.rolsuper) AS Allowed "
+                       "FROM pg_database d CROSS JOIN pg_roles r "
+                       "WHERE d.datname = current_database() AND r.rolname = current_user"));
+    if (rs.isEmpty())
+        return {};
+    return {rs.text(QStringLiteral("Owner")), rs.text(QStringLiteral("Login")),
+            rs.value(QStringLiteral("Allowed")).toBool()};
+}
+
+} // namespace
+
+SchemaForward bringSchemaForward(Connection& connection, const QString& databaseDir) {
+    SchemaForward r;
+    const QString database = connection.settings().database;
+    try {
+        if (databaseDir.isEmpty() || !QDir(databaseDir + QStringLiteral("/schema")).exists()) {
+            r.refusal = QStringLiteral("The delivered database files were not found, so the schema "
+                                       "version of the database %1 cannot be checked: it is "
+                                       "opened no further.")
+                            .arg(database);
+            return r;
+        }
+        const int delivered = SchemaLoader::deliveredVersion(databaseDir);
+        r.from = r.to = storedSchemaVersion(connection);
+        if (r.from == delivered)
+            return r;
+        if (r.from > delivered) {
+            r.refusal = QStringLiteral("The database %1 holds schema version %2, newer than this "
+                                       "program, which knows schema version %3 at most: it is "
+                                       "opened no further. Use the program that made it, or a "
+                                       "newer one.")
+                            .arg(database)
+                            .arg(r.from)
+                            .arg(delivered);
+            return r;
+        }
+        OwnerLogin owner;
+        if (connection.engine() == Engine::PostgreSQL) {
+            owner = postgresOwner(connection);
+            if (!owner.allowed) {
+                r.refusal =
+                    QStringLiteral(
+                        "The database %1 holds schema version %2, and this program needs schema "
+                        "version %3: only its owner %4 can bring it forward, which %5 may not do. "
+                        "Run the server wizard (Zerv_Server_Config with --skip-database) as the "
+                        "server's administrator to bring it forward.")
+                        .arg(database)
+                        .arg(r.from)
+                        .arg(delivered)
+                        .arg(owner.owner, owner.login);
+                return r;
+            }
+        }
+        const QString why =
+            backupToDevice(connection, settingsBackupDevice(connection), &r.backupFile);
+        if (!why.isEmpty()) {
+            r.refusal = QStringLiteral("The database %1 holds schema version %2 and was not "
+                                       "brought forward to version %3, because it could not be "
+                                       "backed up first: %4")
+                            .arg(database)
+                            .arg(r.from)
+                            .arg(delivered)
+                            .arg(why);
+            r.backupFile.clear();
+            return r;
+        }
+        try {
+            Transaction tx(connection);
+            if (connection.engine() == Engine::PostgreSQL) {
+                // What the server says by the way (a trigger or view not there yet to drop) is
+                // no news to anyone.
+                connection.scalar(
+                    QStringLiteral("SELECT set_config('client_min_messages', 'warning', true)"));
+                // What the steps make is the owner's, as what the wizard made.
+                if (owner.login != owner.owner)
+                    connection.scalar(QStringLiteral("SELECT set_config('role', ?, true)"),
+                                      {owner.owner});
+                connection.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(?)"),
+                                  {kSchemaStepsLock});
+            }
+            // Another workstation may have brought it forward since the version was read.
+            const int held = storedSchemaVersion(connection);
+            if (held < delivered)
+                SchemaLoader::applySteps(connection, databaseDir, held);
+            tx.commit();
+            r.to = std::max(held, delivered);
+        } catch (const DbError& e) {
+            r.refusal = QStringLiteral("The database %1 could not be brought forward from schema "
+                                       "version %2 to version %3 and was left as it was (its "
+                                       "backup is %4): %5")
+                            .arg(database)
+                            .arg(r.from)
+                            .arg(delivered)
+                            .arg(r.backupFile, e.message());
+        }
+        // The steps may have replaced what the connection's prepared statements read.
+        connection.clearPreparedStatements();
+    } catch (const DbError& e) {
+        r.refusal = QStringLiteral("The schema version of the database %1 could not be checked: %2")
+                        .arg(database, e.message());
+    }
+    return r;
+}
+
+QString broughtForwardText(const SchemaForward& forward, const QString& database) {
+    if (forward.to == forward.from)
+        return {};
+    return QStringLiteral("The database %1 was brought forward from schema version %2 to version "
+                          "%3. The backup taken before is %4.")
+        .arg(database)
+        .arg(forward.from)
+        .arg(forward.to)
+        .arg(forward.backupFile);
+}
+
+} // namespace db

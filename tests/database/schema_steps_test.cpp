@@ -1,0 +1,113 @@
+// The schema's steps: numbered one after another, each run inside the one transaction that
+// records the version, so that a step failing midway leaves the database as it was.
+#include "TestDatabase.h"
+
+#include "platform/db/SchemaForward.h"
+#include "platform/db/SchemaLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+void writeFile(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(text);
+}
+
+// A copy of the delivered files' folder with the steps named `names` in place of the delivered
+// ones (each given `text`, or, for a name already delivered, the delivered step's own).
+void copyDeliveredWithSteps(const QString& dir, const QStringList& names,
+                            const QByteArray& text = "SELECT 1;\n") {
+    const QString delivered = testsupport::databaseDir();
+    for (const char* sub : {"schema", "seed"}) {
+        QDir().mkpath(dir + QLatin1Char('/') + QLatin1String(sub));
+        const QDir from(delivered + QLatin1Char('/') + QLatin1String(sub));
+        for (const QString& name : from.entryList({QStringLiteral("*.sql")}, QDir::Files))
+            ASSERT_TRUE(
+                QFile::copy(from.filePath(name),
+                            dir + QLatin1Char('/') + QLatin1String(sub) + QLatin1Char('/') + name));
+    }
+    QDir().mkpath(dir + QStringLiteral("/steps"));
+    for (const QString& name : names) {
+        const QString own = delivered + QStringLiteral("/steps/") + name;
+        if (QFile::exists(own))
+            ASSERT_TRUE(QFile::copy(own, dir + QStringLiteral("/steps/") + name));
+        else
+            writeFile(dir + QStringLiteral("/steps/") + name, text);
+    }
+}
+
+TEST(SchemaSteps, AreNumberedOneAfterAnother) {
+    struct Case {
+        QStringList names;
+        int version; // -1: refused
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {{}, 0, ""},
+        {{"001_first.sql", "002_second.sql"}, 2, ""},
+        {{"001_first.sql", "003_third.sql"}, -1, "The schema step 003_third.sql is out of place"},
+        // two branches that each added the next step
+        {{"001_first.sql", "002_mine.sql", "002_yours.sql"}, -1, "002_yours.sql"},
+        {{"1_first.sql", "second.sql"}, -1, "second.sql"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.join(QLatin1Char(' ')).toStdString());
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath(QStringLiteral("steps")));
+        for (const QString& name : c.names)
+            writeFile(dir.filePath(QStringLiteral("steps/") + name), "SELECT 1;\n");
+        if (c.version >= 0) {
+            EXPECT_EQ(db::SchemaLoader::deliveredVersion(dir.path()), c.version);
+            continue;
+        }
+        try {
+            db::SchemaLoader::deliveredVersion(dir.path());
+            ADD_FAILURE() << "numbering accepted";
+        } catch (const db::DbError& e) {
+            EXPECT_THAT(e.message().toStdString(), HasSubstr(c.refusal));
+        }
+    }
+}
+
+class SchemaStepsTest : public testsupport::DatabaseTest {};
+
+// The delivered database and a next step whose second statement fails: the first statement's
+// table is not left behind, the version stays, and the refusal names the step and both versions.
+TEST_F(SchemaStepsTest, AStepFailingMidwayLeavesTheDatabaseAsItWas) {
+    const int version = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
+    QStringList names = QDir(testsupport::databaseDir() + QStringLiteral("/steps"))
+                            .entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    const QString next = QStringLiteral("%1_failing.sql").arg(version + 1, 3, 10, QLatin1Char('0'));
+    names << next;
+    QTemporaryDir dir;
+    copyDeliveredWithSteps(dir.path(), names,
+                           "CREATE TABLE zz_Marker (Id INTEGER);\n"
+                           "INSERT INTO zz_NoSuchTable (Id) VALUES (1);\n");
+    const QString backup = settingsDir_.filePath(QStringLiteral("Hospitalbk.BAK"));
+    conn().execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) "
+                                  "VALUES ('Hospitalbk', ?)"),
+                   {backup});
+    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+
+    const db::SchemaForward r = db::bringSchemaForward(conn(), dir.path());
+    EXPECT_THAT(r.refusal.toStdString(),
+                HasSubstr(QStringLiteral("could not be brought forward from schema version %1 to "
+                                         "version %2 and was left as it was (its backup is %3): %4")
+                              .arg(version)
+                              .arg(version + 1)
+                              .arg(backup, next)
+                              .toStdString()));
+    EXPECT_EQ(db::storedSchemaVersion(conn()), version);
+    EXPECT_THROW(conn().query(QStringLiteral("SELECT Id FROM zz_Marker")), db::DbError);
+    EXPECT_TRUE(QFile::exists(backup));
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// The program opens a database made by an earlier version of its schema: brought forward after a
+// backup, its rows kept; one newer than the program is refused and left as it is.
+#include "LoginTestSupport.h"
+
+#include "platform/db/Backup.h"
+#include "platform/db/SchemaLoader.h"
+#include "platform/db/ToolRun.h"
+#include "platform/db/Transaction.h"
+#include "platform/login/ConnectionEntry.h"
+#include "platform/login/LoginManager.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using logintest::entryFor;
+using logintest::manager;
+using ::testing::HasSubstr;
+
+class StartUp : public logintest::LoginTest {
+protected:
+    int delivered() { return db::SchemaLoader::deliveredVersion(testsupport::databaseDir()); }
+
+    // The program's connection entry for `c`'s database; the settings the program opens it with.
+    db::ConnectionSettings useEntryFor(db::Connection& c) {
+        const login::ConnectionEntry entry = entryFor(c, QStringLiteral("Medivane"));
+        QString error;
+        EXPECT_TRUE(login::addConnectionEntry(entry, true, &error)) << error.toStdString();
+        manager().SetSession(nullptr, 0, QString());
+        return entry.connectionSettings();
+    }
+
+    // The exit backup's device, writing to `file`.
+    static void useBackupDevice(db::Connection& c, const QString& file) {
+        c.execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) VALUES "
+                                 "('Hospitalbk', ?)"),
+                  {file});
+        c.execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+    }
+
+    static int count(db::Connection& c, const char* table) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)), {}, 0)
+            .toInt();
+    }
+};
+
+TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithItsRows) {
+    auto old = testsupport::openDatabaseBeforeVersions();
+    // A purchase of session 1: three lines of two products (one without a rate) and their stock.
+    old->execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesID, SalesVNo, SalesDate, "
+                                "SessionID, Type) VALUES (1, 1, '2026-01-05', 1, 'PURCHASE')"));
+    old->execute(
+        QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, "
+                       "UnitRate) VALUES (1, 7, 2, 10.5), (1, 7, 1, 12), (1, 8, 3, NULL)"));
+    old->execute(QStringLiteral(
+        "INSERT INTO data_StockInfo (StockDate, SessionID, ProductID, StockIn, StockOut, InAmount, "
+        "OutAmount, VoucherID, Type) VALUES ('2026-01-05', 1, 7, 3, 0, 33, 0, 1, 'PURCHASE'), "
+        "('2026-01-05', 1, 8, 3, 0, 0, 0, 1, 'PURCHASE')"));
+    const db::ConnectionSettings settings = useEntryFor(*old);
+
+    // Without a backup nothing is brought forward, and the program does not open the database.
+    EXPECT_FALSE(manager().ConnectToServer());
+    EXPECT_EQ(manager().ConnectionProblem(),
+              QStringLiteral("The database %1 holds schema version 0 and was not brought forward "
+                             "to version %2, because it could not be backed up first: The backup "
+                             "device \".\" is not defined.")
+                  .arg(settings.database)
+                  .arg(delivered()));
+    EXPECT_FALSE(manager().DatabaseConnection()->isOpen());
+    EXPECT_EQ(db::storedSchemaVersion(*old), 0);
+
+    QTemporaryDir folder;
+    const QString backup = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
+    useBackupDevice(*old, backup);
+    ASSERT_TRUE(manager().ConnectToServer()) << manager().ConnectionProblem().toStdString();
+    EXPECT_EQ(manager().ConnectionNotice(),
+              QStringLiteral("The database %1 was brought forward from schema version 0 to "
+                             "version %2. The backup taken before is %3.")
+                  .arg(settings.database)
+                  .arg(delivered())
+                  .arg(backup));
+    db::Connection& c = *manager().DatabaseConnection();
+    EXPECT_EQ(db::storedSchemaVersion(c), delivered());
+    EXPECT_EQ(count(c, "data_SalesDetail"), 3);
+    EXPECT_EQ(count(c, "data_StockInfo"), 2);
+    EXPECT_EQ(count(c, "Employees"), 1);
+
+    // The figures added since are counted from the rows already there, and kept from now on.
+    const auto rates = [&](int product) {
+        db::RecordSet rs = c.query(QStringLiteral("SELECT SUM(LineRows) AS LineRows, SUM(Rates) "
+                                                  "AS Rates, SUM(RateSum) AS RateSum FROM "
+                                                  "vw_ProductRateTotals WHERE SessionID = 1 AND "
+                                                  "ProductID = ?"),
+                                   {product});
+        return QStringLiteral("%1 %2 %3")
+            .arg(rs.integer(QStringLiteral("LineRows")))
+            .arg(rs.integer(QStringLiteral("Rates")))
+            .arg(rs.integer(QStringLiteral("RateSum")));
+    };
+    EXPECT_EQ(rates(7), QStringLiteral("2 2 225000"));
+    EXPECT_EQ(rates(8), QStringLiteral("1 0 0"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT SUM(StockIn) FROM vw_StockDayTotals WHERE "
+                                      "SessionID = 1 AND ProductID = 7"))
+                  .toDouble(),
+              3.0);
+    {
+        db::Transaction tx(c);
+        c.execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, "
+                                 "UnitRate) VALUES (1, 7, 1, 20)"));
+        tx.commit();
+    }
+    EXPECT_EQ(rates(7), QStringLiteral("3 3 425000"));
+
+    // The backup holds the database as it was.
+    if (c.engine() == db::Engine::SQLite) {
+        db::Connection taken;
+        db::ConnectionSettings s;
+        s.engine = db::Engine::SQLite;
+        s.database = backup;
+        ASSERT_TRUE(taken.openReader(s)) << taken.lastError().toStdString();
+        EXPECT_EQ(db::storedSchemaVersion(taken), 0);
+        EXPECT_EQ(count(taken, "data_SalesDetail"), 3);
+    } else {
+        const db::ToolResult list =
+            db::runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), backup});
+        ASSERT_TRUE(list.ok) << list.error.toStdString();
+        EXPECT_THAT(list.output.toStdString(), HasSubstr("TABLE public data_salesdetail"));
+        EXPECT_THAT(list.output.toStdString(), ::testing::Not(HasSubstr("sys_schemaversion")));
+    }
+    // The next backup replaces it, and restores: the schema is now the delivered one.
+    EXPECT_EQ(db::backupToDevice(c, QStringLiteral("Hospitalbk")), QString());
+    QString error;
+    EXPECT_TRUE(db::restoreDatabase(c, backup, &error)) << error.toStdString();
+    EXPECT_EQ(rates(7), QStringLiteral("3 3 425000"));
+
+    manager().DatabaseConnection()->close();
+    testsupport::dropDatabase(std::move(old));
+}
+
+TEST_F(StartUp, ADatabaseNewerThanTheProgramIsRefusedAndLeftAsItIs) {
+    QTemporaryDir folder;
+    const QString backup = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
+    useBackupDevice(conn(), backup);
+    const db::ConnectionSettings settings = useEntryFor(conn());
+    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered() + 1});
+
+    EXPECT_FALSE(manager().ConnectToServer());
+    EXPECT_EQ(manager().ConnectionProblem(),
+              QStringLiteral("The database %1 holds schema version %2, newer than this program, "
+                             "which knows schema version %3 at most: it is opened no further. Use "
+                             "the program that made it, or a newer one.")
+                  .arg(settings.database)
+                  .arg(delivered() + 1)
+                  .arg(delivered()));
+    EXPECT_FALSE(manager().DatabaseConnection()->isOpen());
+    EXPECT_EQ(db::storedSchemaVersion(conn()), delivered() + 1);
+    EXPECT_FALSE(QFile::exists(backup));
+
+    // The delivered version opens as it is: nothing run, nothing backed up.
+    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered()});
+    ASSERT_TRUE(manager().ConnectToServer()) << manager().ConnectionProblem().toStdString();
+    EXPECT_EQ(manager().ConnectionNotice(), QString());
+    EXPECT_FALSE(QFile::exists(backup));
+    manager().DatabaseConnection()->close();
+}
+
+} // namespace
