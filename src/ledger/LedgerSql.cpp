@@ -40,8 +40,13 @@ void addPeriodVoucherRange(db::Statement& s, const QString& voucherId, int sessi
 }
 
 QString accountLinesTable(const db::Connection& connection) {
+    // SQLite keeps the order the FROM clause gives (CROSS JOIN). PostgreSQL would reorder an inner
+    // join: its voucher, found by key for each line, is a subquery it cannot flatten (OFFSET 0),
+    // and the voucher number is the line's own column, so that the range applies to the account
+    // index.
+    const bool sqlite = connection.engine() == db::Engine::SQLite;
     return QStringLiteral(
-               "(SELECT lv.VoucherID AS VoucherID, ld.VoucherDetailID AS VoucherDetailID, "
+               "(SELECT %1.VoucherID AS VoucherID, ld.VoucherDetailID AS VoucherDetailID, "
                "lv.VoucherDate AS VoucherDate, lv.VoucherNo AS VoucherNo, lv.SessionID AS "
                "SessionID, lv.BusinessUnitID AS BusinessUnitID, lv.ReadOnly AS ReadOnly, "
                "ld.AccountNo AS AccountNo, la.AccountTitle AS AccountTitle, ld.DrOrCr AS DrOrCr, "
@@ -49,10 +54,12 @@ QString accountLinesTable(const db::Connection& connection) {
                "CASE WHEN ld.DrOrCr = 'Cr' THEN COALESCE(ld.Amount, 0) ELSE 0 END AS Credit, "
                "CASE WHEN ld.DrOrCr = 'Dr' THEN COALESCE(ld.Amount, 0) WHEN ld.DrOrCr = 'Cr' THEN "
                "0 - COALESCE(ld.Amount, 0) ELSE 0 END AS Amount, ld.Remarks AS Remarks FROM "
-               "VoucherDetails ld %1 Voucher lv ON lv.VoucherID = ld.VoucherID LEFT OUTER JOIN "
-               "Accounts la ON la.AccountNo = ld.AccountNo)")
-        .arg(connection.engine() == db::Engine::SQLite ? QStringLiteral("CROSS JOIN")
-                                                       : QStringLiteral("INNER JOIN"));
+               "VoucherDetails ld %2 LEFT OUTER JOIN Accounts la ON la.AccountNo = ld.AccountNo)")
+        .arg(sqlite ? QStringLiteral("lv") : QStringLiteral("ld"),
+             sqlite ? QStringLiteral("CROSS JOIN Voucher lv ON lv.VoucherID = ld.VoucherID")
+                    : QStringLiteral("CROSS JOIN LATERAL (SELECT v.VoucherDate, v.VoucherNo, "
+                                     "v.SessionID, v.BusinessUnitID, v.ReadOnly FROM Voucher v "
+                                     "WHERE v.VoucherID = ld.VoucherID OFFSET 0) lv"));
 }
 
 } // namespace ledger

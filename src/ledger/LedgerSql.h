@@ -32,9 +32,9 @@ void addPeriodVoucherRange(db::Statement& s, const QString& voucherId, int sessi
 // VW_Vouchers has them (VoucherID, VoucherDetailID, VoucherDate, VoucherNo, SessionID,
 // BusinessUnitID, ReadOnly, AccountNo, AccountTitle, DrOrCr, Debit, Credit, Amount, Remarks),
 // for a read of a few accounts' lines: the lines lead the join, found by the account index
-// within addPeriodVoucherRange's range and their vouchers by key. SQLite is held to that order
-// (CROSS JOIN): with the range, it may otherwise take the vouchers of the period first and probe
-// the account's lines by the range for each of them.
+// within addPeriodVoucherRange's range and their vouchers by key. Both engines are held to that
+// order: without statistics they may otherwise take the vouchers of the period first and probe
+// the accounts' lines for each of them.
 QString accountLinesTable(const db::Connection& connection);
 
 } // namespace ledger

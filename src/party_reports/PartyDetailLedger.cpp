@@ -23,19 +23,25 @@ bool selectsLedgerAccounts(const DetailLedgerQuery& q) {
     return !q.accountsSelect.sql.isEmpty();
 }
 
+// How the voucher lines on an account column are found: through the account index, or by
+// their vouchers (the unary plus keeps the engine off the account index).
+enum class Lines { ByAccount, ByVoucher, ByVoucherForSeveral };
+
 // The reported accounts on an account column: the listed ones with their conditions, or those
-// of the query's SELECT (the WITH table DetailAccounts). `linesByVoucher`: the column is of
-// voucher lines, which are then found by their vouchers rather than through the account index
-// (the unary plus keeps the engine off it; a few thousand accounts probed one by one for every
-// voucher of the period cost SQLite seconds).
+// of the query's SELECT (the WITH table DetailAccounts). A column of voucher lines that are
+// found by their vouchers (`lines`): always for a SELECT's accounts, for listed accounts only
+// when there are several (ByVoucherForSeveral). Every account probed one by one for every
+// document line of the period cost seconds on SQLite, and minutes on PostgreSQL without
+// statistics; one account's lines are few and found by it.
 void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QString& column,
-                       bool linesByVoucher = false) {
+                       Lines lines = Lines::ByAccount) {
     if (selectsLedgerAccounts(q)) {
         s.add(QStringLiteral(" AND %1%2 IN (SELECT AccountNo FROM DetailAccounts)")
-                  .arg(linesByVoucher ? QStringLiteral("+") : QString(), column));
+                  .arg(lines == Lines::ByAccount ? QString() : QStringLiteral("+"), column));
         return;
     }
-    s.addIn(column, q.accounts);
+    const bool byVoucher = lines == Lines::ByVoucherForSeveral && q.accounts.size() > 1;
+    s.addIn(byVoucher ? QStringLiteral("+") + column : column, q.accounts);
     if (q.accountConditions)
         q.accountConditions(s, column);
 }
@@ -54,7 +60,7 @@ void addLedgerLineConditions(db::Statement& s, const DetailLedgerQuery& q) {
         s.add(QStringLiteral(" AND vd.SessionID = ?"), {q.sessionId});
     if (q.businessUnitId > 0)
         s.add(QStringLiteral(" AND vd.BusinessUnitID = ?"), {q.businessUnitId});
-    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), true);
+    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), Lines::ByVoucher);
     s.addWholeDays(QStringLiteral("vd.VoucherDate"), q.from, q.to.isValid() ? q.to : q.from);
     if (!selectsLedgerAccounts(q))
         ledger::addPeriodVoucherRange(s, QStringLiteral("vd.VoucherID"), q.sessionId, q.from, q.to);
@@ -161,7 +167,7 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
         "INNER JOIN gen_ProductsInfo p ON p.ProductID = sd.ProductID "
         "INNER JOIN vw_VouchersDetail vd ON vd.VoucherID = si.AccountVoucherID "
         "WHERE si.SalesID > 0"));
-    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), true);
+    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), Lines::ByVoucherForSeveral);
     addListedDocumentConditions(s, q);
     if (q.unpaid)
         return s;
