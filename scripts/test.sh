@@ -37,6 +37,8 @@ esac
 bash "$root/scripts/install-deps.sh"
 # Every C++ file laid out as .clang-format says, checked before anything is built.
 bash "$root/scripts/format-check.sh"
+# The tests assert with GoogleTest's macros only (QtTest's pass a failing case).
+bash "$root/scripts/test-assertions-check.sh"
 kindOf() {
   if [ -d "$1" ]; then echo "incremental, $(basename "$1")/ was there"; else echo "clean"; fi
 }

@@ -29,7 +29,8 @@
 // SQLite database in that file, and a file that holds a hospital of this benchmark already is
 // measured again without building it; --pg-database does the same with a PostgreSQL database on
 // the server of HOSPITAL_BENCH_PG. --only measures the reports whose window name holds TEXT;
-// --engine measures one engine alone.
+// --engine measures one engine alone. Last, the database is restored from its own backup
+// (--only=restore measures that and the saves alone).
 
 #include "BenchSupport.h"
 #include "HospitalDatabase.h"
@@ -43,6 +44,7 @@
 #include "inventory_reports/Registration.h"
 #include "ledger/MonthlyBalances.h"
 #include "party_reports/Registration.h"
+#include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
@@ -56,6 +58,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -418,6 +421,27 @@ void measureSaves(db::Connection& c, const bench::Hospital& h, const QString& en
                         median(tenths), 10});
 }
 
+// The restore of the whole database from its own backup, as the Restore window runs it (the
+// backup is taken first and not timed; the restore's checks of the totals included).
+void measureRestore(db::Connection& c, const QString& engine) {
+    const QString what = QStringLiteral("the restore of the whole database from its backup");
+    if (!gOptions.only.isEmpty() && !what.contains(gOptions.only, Qt::CaseInsensitive))
+        return;
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
+    QString error;
+    if (!db::backupDatabase(c, file, &error))
+        benchFailed(error);
+    const qint64 rows =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")).toLongLong();
+    const double ms = timed([&] {
+        if (!db::restoreDatabase(c, file, &error))
+            benchFailed(error);
+    });
+    printFigure(engine, QStringLiteral("restore"), what, ms, rows);
+    gFigures.push_back({engine, QStringLiteral("restore"), what, ms, rows});
+}
+
 // Without statistics: none at all, as a file that was never analysed. With them: as the program
 // takes them for such a file when it opens it (db::analyseIfNeverAnalysed).
 void setSqliteStatistics(db::Connection& c, bool on) {
@@ -502,6 +526,7 @@ void runEngine(db::Connection& c, bool fresh) {
         measureReports(c, h, engine, QStringLiteral("statistics"));
         measureLookups(c, h, engine, QStringLiteral("statistics"));
         measureSaves(c, h, engine, QStringLiteral("statistics"));
+        measureRestore(c, engine);
     }
 }
 

@@ -21,8 +21,7 @@ CREATE TABLE gen_LeaveTypesInfo (
 
 -- Employees, who are also the users. EmployeeCode (highest + 1) is the user code that
 -- the login reports and that other tables write into their audit columns, so it must
--- stay unique. Password holds a salted one-way hash produced and checked by the program;
--- it is compared by the program only, never by SQL, so it is plain TEXT. Salesman marks
+-- stay unique. A user's password is kept apart, in sec_Passwords. Salesman marks
 -- X-ray operators and salesmen, IsTech the follow-up (litho) operators. AccountNo is the
 -- employee's own Detail ledger account.
 CREATE TABLE Employees (
@@ -44,7 +43,6 @@ CREATE TABLE Employees (
     Email CITEXT,
     Remarks CITEXT,
     LoginName CITEXT,
-    Password TEXT,
     MonthlySalary AMOUNT DEFAULT 0,
     SalariedEmployee FLAG DEFAULT 0,
     Salesman FLAG DEFAULT 0,

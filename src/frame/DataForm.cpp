@@ -678,7 +678,12 @@ void DataForm::ShowKey(qint64 key) {
     if (mode_ != ModeBrowse)
         return;
     guarded(QStringLiteral("reading the record"), [&] {
-        navigateTo(key);
+        if (choiceOutsideShowsNone()) {
+            nav_.base = baseStatement();
+            NavigateToKeyOnly(nav_, key);
+        } else {
+            navigateTo(key);
+        }
         // The counts may have changed since (a record another workstation stored).
         SetButtonState(ModeBrowse);
         ShowRecord();

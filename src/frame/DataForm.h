@@ -317,6 +317,9 @@ public:
             // under "Saving Validation" and "Date Missing"; false: under the program's title (the
             // hospital documents).
             bool titledChecks = true;
+            // A missing number sends the focus to the first line field (the product code of the
+            // stock vouchers, the number box being closed while entering); false: to the number.
+            bool numberRefusedAtLines = false;
             // The date shows the document's and is never typed (a record another window made).
             bool dateFixed = false;
             // The kinds named in the posting messages: "Sales", "Sales", "Sales".
@@ -377,6 +380,9 @@ public:
                 bool captionWraps = false;
                 // A single click on a line takes it back into the entry row (else a double-click).
                 bool takenBackOnClick = false;
+                // The focus stays in the grid once a line is taken back (else it goes to the
+                // entry row's first field).
+                bool takenBackFocusStays = false;
 
                 // The rules of a grid that keeps its last lines in view: once it holds `browseFrom`
                 // rows while browsing (`entryFrom` while entering, and after a line is added or
@@ -546,6 +552,10 @@ protected:
     // next activation.
     virtual void openSearch() {}
     virtual std::optional<qint64> takeSearchAnswer() { return std::nullopt; }
+    // A record asked for by its key (a search window's choice) that the browsed records do not
+    // hold shows no record at all, its key and position 0, so Edit and Delete ask for a proper
+    // one. false: the nearest record is shown, as after another workstation deleted it.
+    virtual bool choiceOutsideShowsNone() const { return false; }
     // Save or Update (cmd_New outside browsing): the save checks, the write in one transaction,
     // then the record written shown by its key. A window whose Save is another operation
     // altogether (a session started) overrides it.

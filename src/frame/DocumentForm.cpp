@@ -902,7 +902,9 @@ bool DocumentForm::layerCheck(frame::Check::Named named) {
                    dtp_Date, dateTitle);
     case frame::Check::Number:
         return number() > 0 ||
-               frame::refuseSave(QStringLiteral("Invalid or Missing V.No."), txt_VNo, savingTitle);
+               frame::refuseSave(QStringLiteral("Invalid or Missing V.No."),
+                                 document().numberRefusedAtLines ? firstLineField() : txt_VNo,
+                                 savingTitle);
     case frame::Check::BusinessUnit:
         return !dbc_BusinessUnit || dbc_BusinessUnit->hasChoice() ||
                frame::refuseSave(QStringLiteral("Please Select The Business Unit"),
@@ -1089,6 +1091,8 @@ void DocumentForm::takeLineBack(int line) {
     if (g.rules && !g.eachLine)
         applyFirstRow(g.added);
     linesChanged(true);
+    if (g.takenBackFocusStays)
+        return;
     if (QWidget* f = firstLineField())
         f->setFocus();
 }

@@ -62,7 +62,12 @@ bool refuseCloseWhileEntering(QCloseEvent* event, bool entering, QWidget* window
     // In front, on the field being typed, before it speaks (the main window brings a child back
     // on the field it left).
     ui::showChildWindow(window);
-    ui::msgInformation(QStringLiteral("Current Entry Must be Save or Cancel ? "), title, window);
+    QString refusal = QStringLiteral("Current Entry Must be Save or Cancel ? ");
+    // Every window closing at once (the exit): the window holding the entry says which it is.
+    if (ui::ClosingEveryChild::underway() && !window->windowTitle().trimmed().isEmpty())
+        refusal += QStringLiteral("\nThe Entry Is In The Window \"%1\".")
+                       .arg(window->windowTitle().trimmed());
+    ui::msgInformation(refusal, title, window);
     event->ignore();
     return true;
 }

@@ -115,6 +115,10 @@ void NavigateToKey(NavigationState& s, qint64 key, bool quiet) {
     open(s, keyOrNearest(s.keyColumn, key), quiet);
 }
 
+void NavigateToKeyOnly(NavigationState& s, qint64 key) {
+    open(s, {QStringLiteral("1"), {}, QStringLiteral("?"), {key}});
+}
+
 Move MoveAfterDelete(qint64 deletedKey, qint64 lowestKey, qint64 highestKey) {
     if (deletedKey > lowestKey)
         return Move::Previous;

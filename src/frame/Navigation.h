@@ -46,6 +46,9 @@ void NavigateRecords(NavigationState& state, Move move);
 // `quiet`: the nearest without the message (a document just saved as a kind the window does not
 // list).
 void NavigateToKey(NavigationState& state, qint64 key, bool quiet = false);
+// Opens the record with `key` only: when the base set does not hold it, no record is open (the
+// current key and the position are 0), the counts and the end keys those of the base set.
+void NavigateToKeyOnly(NavigationState& state, qint64 key);
 
 // The move that shows the neighbour of a deleted record: the nearest lower key, else the nearest
 // higher one, else the newest (it was the only record).

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -377,7 +378,17 @@ void ReportFilterForm::ShowReport() {
     if (!checkFilters())
         return;
     showing_ = true;
+    // Disabled while the report is made, Show hands the focus on to Close: it comes back, so that
+    // a second Enter shows the report again and never closes the window.
+    const QPointer<QWidget> focused = focusWidget();
+    const bool showFocused = focused == cmd_Show;
     cmd_Show->setEnabled(false);
+    const auto showDone = [&] {
+        cmd_Show->setEnabled(true);
+        showing_ = false;
+        if (showFocused && isVisible() && (!focusWidget() || focusWidget() == cmd_Close))
+            cmd_Show->setFocus(Qt::OtherFocusReason);
+    };
     report::PrintJob job;
     try {
         if (std::optional<db::RecordSet> rows = BuildRows()) {
@@ -393,8 +404,7 @@ void ReportFilterForm::ShowReport() {
         job.subreports = subreports();
     } catch (const std::exception& e) {
         ui::msgCritical(QString::fromUtf8(e.what()), QString(), this);
-        cmd_Show->setEnabled(true);
-        showing_ = false;
+        showDone();
         return;
     }
     job.layout = [this] { return layout(); };
@@ -407,8 +417,7 @@ void ReportFilterForm::ShowReport() {
     job.status = [this](const QString& text) { setStatus(text); };
     job.parent = this;
     report::RunPrintRoutine(job);
-    cmd_Show->setEnabled(true);
-    showing_ = false;
+    showDone();
 }
 
 // ---- window events --------------------------------------------------------------------------

@@ -39,6 +39,8 @@ protected:
     void deleteRecord(db::Connection& c, qint64 key) override;
     void openSearch() override;
     std::optional<qint64> takeSearchAnswer() override;
+    // A product the browsed brand company does not list (a discontinued one) shows as none.
+    bool choiceOutsideShowsNone() const override { return true; }
 
 private:
     // `select` narrowed to the products in use of the brand company chosen (every brand company

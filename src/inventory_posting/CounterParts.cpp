@@ -207,10 +207,6 @@ QString ChangeDue::changeText(double cash, double net) {
     return ui::plainNumber(db::roundHalfEven(cash - net, 4));
 }
 
-QString ChangeDue::changeText(const QString& cash, const QString& net) {
-    return changeText(ui::leadingNumber(cash), ui::leadingNumber(net));
-}
-
 void ChangeDue::clear() {
     box_->clearValue();
 }

@@ -85,9 +85,8 @@ public:
     ui::AmountBox* box() const { return box_; }
     QLabel* label() const { return label_; }
     // The change due text for the cash handed over and the net amount: empty unless the cash is
-    // above 0; of texts as typed, their leading numbers.
+    // above 0.
     static QString changeText(double cash, double net);
-    static QString changeText(const QString& cash, const QString& net);
 
     void clear() override;
     void enable(bool entering, bool adding) override;

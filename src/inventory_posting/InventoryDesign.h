@@ -67,9 +67,10 @@ public:
     virtual bool unitFixed() const { return false; }
     // Whether the read-only flag locks only a document of another day than the working date.
     virtual bool readOnlyLocksBackDatesOnly() const { return false; }
-    // Where Auto Print and the print style stand in the tab order: between Search and Print,
-    // or the style after Print, or Auto Print with the totals and the style after Print.
-    enum class PrintPlace { BeforePrint, StyleAfterPrint, AutoPrintWithTotals };
+    // Where Auto Print and the print style stand in the tab order: both between Search and
+    // Print; Auto Print there and the style after Print; Auto Print with the totals and the
+    // style after Print; or the style after Print and Auto Print after Close.
+    enum class PrintPlace { BeforePrint, StyleAfterPrint, AutoPrintWithTotals, AutoPrintLast };
     virtual PrintPlace printPlace() const { return PrintPlace::BeforePrint; }
 
     // ---- the party and the customer ----
@@ -112,8 +113,17 @@ public:
                                                bool byCode) const {
         return std::nullopt;
     }
+    // The kind's own checks of a line's rates (`rates`, the rate boxes' values in their order),
+    // after each rate's own and before the repeated product; none by default.
+    virtual QList<frame::Check> rateChecks(const QList<double>& rates,
+                                           const QList<QWidget*>& boxes) const {
+        return {};
+    }
     // Whether the line's amount may be typed, setting the rate (amount / quantity, 2 decimals).
     virtual bool amountTyped() const { return false; }
+    // Whether a stored line read back shows its quantity times its rate to the cent (halves to
+    // the even digit) rather than to the last digit.
+    virtual bool storedAmountsInCents() const { return false; }
     // Whether Enter in the entry box named adds the line.
     virtual bool addsLineOnEnter(const QString& box) const { return false; }
     // Whether Close while entering first clears a half-entered line, then from a field moves to

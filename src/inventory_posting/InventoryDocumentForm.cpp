@@ -172,16 +172,23 @@ void InventoryDocumentForm::describeWindow() {
     const Cell lines = Cell::group({{Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}}).named("Frame1");
     const Cell totals = Cell::group({totals_->cells(counter_->changeDueCells())}).named("Frame4");
     QWidget* afterNew = txt_PID ? txt_PID : txt_PartyCode ? txt_PartyCode : txt_ProductCode;
-    // Auto Print and the print style between Search and Print, or the style after Print; Auto
-    // Print with the totals takes its place there.
+    // Auto Print and the print style in the tab order, where the kind puts them.
     using Place = InventoryDesign::PrintPlace;
-    const Place place = design_->printPlace();
-    QList<frame::Layout::TabAfter> printOrder{
-        {cmd_Search, place == Place::AutoPrintWithTotals
-                         ? QList<QWidget*>{Cbo_PrintStyle}
-                         : QList<QWidget*>{chk_AutoPrint, Cbo_PrintStyle}}};
-    if (place != Place::BeforePrint)
-        printOrder << frame::Layout::TabAfter{cmd_Print, {Cbo_PrintStyle}};
+    QList<frame::Layout::TabAfter> printOrder;
+    switch (design_->printPlace()) {
+    case Place::BeforePrint:
+        printOrder = {{cmd_Search, {chk_AutoPrint, Cbo_PrintStyle}}};
+        break;
+    case Place::StyleAfterPrint:
+        printOrder = {{cmd_Search, {chk_AutoPrint}}, {cmd_Print, {Cbo_PrintStyle}}};
+        break;
+    case Place::AutoPrintWithTotals:
+        printOrder = {{cmd_Print, {Cbo_PrintStyle}}};
+        break;
+    case Place::AutoPrintLast:
+        printOrder = {{cmd_Print, {Cbo_PrintStyle}}, {cmd_Close, {chk_AutoPrint}}};
+        break;
+    }
     describe({.heading = kind_.heading,
               .rows = {{header}, {lines}, {totals}},
               .lineEntry = line_->cells(),
@@ -192,6 +199,9 @@ void InventoryDocumentForm::describeWindow() {
 void InventoryDocumentForm::clearRecord() {
     line_->forgetTakenBack();
     line_->forgetStockHeld();
+    // A document shown or started afresh proposes an expiry 720 days ahead, which the lines
+    // added to it (at New or at Edit) take until the picker is changed.
+    line_->startExpiry();
     if (txt_SVNo && !design_->keepsFillNumber())
         txt_SVNo->clear();
 }
@@ -310,7 +320,6 @@ void InventoryDocumentForm::startNew() {
     dtp_Date->setDate(gDailyDate);
     if (txt_SVNo)
         txt_SVNo->clear();
-    line_->startExpiry();
     if (const qint64 atNew = design_->partyAtNew())
         party()->show(atNew);
     // A patient yet to be named: the kind's own proposal while that patient is registered, else
@@ -446,15 +455,17 @@ std::optional<qint64> InventoryDocumentForm::takeSearchAnswer() {
 
 std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
     return InventoryPrintJob(
-        *design_,
-        {.salesId = currentKey(),
-         .partyId = party() ? party()->key() : 0,
-         .firstStyle = Cbo_PrintStyle->currentText() == Cbo_PrintStyle->itemText(0),
-         .style = Cbo_PrintStyle->currentText(),
-         .customerShown = txt_CustomerName ? txt_CustomerName->text() : QString(),
-         .unit = dbc_BusinessUnit ? std::optional<QString>(dbc_BusinessUnit->currentText())
-                                  : std::nullopt,
-         .date = dtp_Date->date()});
+        *design_, {.salesId = currentKey(),
+                   .partyId = party() ? party()->key() : 0,
+                   .firstStyle = Cbo_PrintStyle->currentText() == Cbo_PrintStyle->itemText(0),
+                   .style = Cbo_PrintStyle->currentText(),
+                   .customerShown = txt_CustomerName ? txt_CustomerName->text() : QString(),
+                   // A unit shown names the company on the print where the setting says so; none
+                   // shown: the company's own name.
+                   .unit = dbc_BusinessUnit && dbc_BusinessUnit->hasChoice()
+                               ? std::optional<QString>(dbc_BusinessUnit->currentText())
+                               : std::nullopt,
+                   .date = dtp_Date->date()});
 }
 
 } // namespace inventory_posting

@@ -42,24 +42,24 @@ frame::LineColumn QuantityColumn(const QString& caption, int width) {
             .plain = true};
 }
 
-frame::LineColumn RateColumn(const QString& caption, int width, bool plain) {
+frame::LineColumn RateColumn(const QString& caption, int width) {
     return {.name = "UnitRate",
             .caption = caption,
             .width = width,
             .align = 4,
             .kind = frame::LineKind::Amount,
-            .decimals = plain ? 4 : -1,
-            .plain = plain};
+            .decimals = 4,
+            .plain = true};
 }
 
-frame::LineColumn AmountColumn(int width, bool plain) {
+frame::LineColumn AmountColumn(int width) {
     return {.name = "Amount",
             .caption = "Amount",
             .width = width,
             .align = 7,
             .kind = frame::LineKind::Amount,
-            .decimals = plain ? 8 : -1,
-            .plain = plain,
+            .decimals = 8,
+            .plain = true,
             .stored = false};
 }
 

@@ -47,11 +47,11 @@ frame::LineColumn ProductItemColumn();
 frame::LineColumn ProductCodeColumn(const QString& caption, int width);
 frame::LineColumn ProductTitleColumn(const QString& caption, int width);
 // The line's figures: "Quantity" (4 decimals, plain), "UnitRate" and "Amount" (quantity times
-// the first rate, not stored); `plain` shows the rate to 4 and the amount to 8 decimals without
-// trailing zeros, as the invoices do, else as amounts are shown.
+// the first rate, not stored), written as plain number text in every kind's grid: the rate to 4
+// and the amount to 8 decimals without trailing zeros, so one rate reads one way everywhere.
 frame::LineColumn QuantityColumn(const QString& caption, int width);
-frame::LineColumn RateColumn(const QString& caption, int width, bool plain = true);
-frame::LineColumn AmountColumn(int width, bool plain = true);
+frame::LineColumn RateColumn(const QString& caption, int width);
+frame::LineColumn AmountColumn(int width);
 
 // What one kind of inventory document is, as data: its stored Type, its rights, captions and
 // texts, its line columns and rate boxes, its posting and its print. What a kind does

@@ -84,7 +84,8 @@ void ProductLineEntry::declare(bool showsStock) {
     ui::ShowsWhole(quantity_, QStringLiteral("99999"));
     for (ui::AmountBox* rate : rateBoxes_)
         ui::ShowsWhole(rate, kind_.rateSample);
-    ui::ShowsWhole(amount_, QStringLiteral("9999999.99"));
+    // A line's amount of ten digits, as the totals under it.
+    ui::ShowsWhole(amount_, QStringLiteral("99999999.99"));
     connect(combo, &ui::DataCombo::choiceChanged, this, [this] { productChosen(); });
     connect(quantity_, &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
     connect(rateBoxes_.value(0), &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
@@ -99,9 +100,11 @@ void ProductLineEntry::declare(bool showsStock) {
         startExpiry();
     }
     entries << frame::LineEntry{.column = "Quantity", .field = quantity_};
+    // Only the first rate marks the entry row as in use (a sale rate alone lets a line be taken
+    // back over it).
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
-        entries << frame::LineEntry{.column = kind_.rateBoxes.at(i).column,
-                                    .field = rateBoxes_.at(i)};
+        entries << frame::LineEntry{
+            .column = kind_.rateBoxes.at(i).column, .field = rateBoxes_.at(i), .marksBusy = i == 0};
     lines_.setEntries(entries);
 }
 
@@ -116,7 +119,7 @@ frame::Row ProductLineEntry::cells() {
         return frame::Cell(caption, w).above();
     };
     frame::Row row{product_->codeCell(QStringLiteral("Code")),
-                   product_->comboCell(QStringLiteral("Product Title"))};
+                   product_->comboCell(QStringLiteral("Product &Title"))};
     if (product_->caption())
         row << product_->captionCell();
     if (kind_.remarksTyped())
@@ -247,10 +250,16 @@ QList<frame::Check> ProductLineEntry::checks() {
         product_->check(),
         Check{quantity_->value() > 0, QStringLiteral("Product Quantity is Missing"), quantity_}
             .emptied()};
-    for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
-        checks << Check{rateBoxes_.at(i)->value() > 0, kind_.rateBoxes.at(i).missing,
-                        rateBoxes_.at(i), kind_.messages.missingTitle}
+    QList<double> rates;
+    QList<QWidget*> boxes;
+    for (qsizetype i = 0; i < rateBoxes_.size(); ++i) {
+        rates << rateBoxes_.at(i)->value();
+        boxes << rateBoxes_.at(i);
+        checks << Check{rates.last() > 0, kind_.rateBoxes.at(i).missing, rateBoxes_.at(i),
+                        kind_.messages.missingTitle}
                       .critical();
+    }
+    checks << design_.rateChecks(rates, boxes);
     if (!gAllowDuplicateInSystemVouchers)
         checks << Check{lines_.model().find(QStringLiteral("ProductID"), combo->boundId()) < 0,
                         QStringLiteral("This Product has Been Already Entered..."), combo};
@@ -280,6 +289,14 @@ void ProductLineEntry::completeLine(frame::Line& line) {
         return;
     const double quantity = line.number("Quantity");
     const double rate = line.number(rateColumn);
+    // A stored line read back is its quantity at its rate, as exact as the two are stored (the
+    // stock vouchers' to the cent): an update that changes nothing writes its stock row again as
+    // it was.
+    if (!line.isEmpty(QStringLiteral("SalesDetailID"))) {
+        line.set("Amount", design_.storedAmountsInCents() ? db::roundHalfEven(quantity * rate, 2)
+                                                          : quantity * rate);
+        return;
+    }
     // The line taken back and added again unchanged is the line it was, its amount with it.
     const std::optional<TakenBack> back = std::exchange(takenBack_, std::nullopt);
     if (back && back->product == line.key("ProductID") && back->quantity == quantity &&
@@ -298,7 +315,12 @@ void ProductLineEntry::takeBack(int line) {
     const TakenBack back{l.key("ProductID"), l.number("Quantity"),
                          l.number(kind_.rateBoxes.value(0).column), l.number("Amount")};
     const int before = model.count();
+    // The stock caption keeps what it showed: taking a line back does not look the stock up.
+    QLabel* caption = product_->caption();
+    const QString shown = caption ? caption->text() : QString();
     lines_.takeBack(line);
+    if (caption)
+        caption->setText(shown);
     if (model.count() == before)
         return; // refused: the entry row holds a line being typed
     takenBack_ = back;

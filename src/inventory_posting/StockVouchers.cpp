@@ -36,8 +36,7 @@ InventoryKind stockVoucherKind(const QString& type, const QString& heading) {
                         ProductCodeColumn(QStringLiteral("Item Code"), 1020),
                         ProductTitleColumn(QStringLiteral("Item Title"), 4595),
                         QuantityColumn(QStringLiteral("Quantity"), 1050),
-                        RateColumn(QStringLiteral("Unit Rate"), 1050, false),
-                        AmountColumn(1500, false)},
+                        RateColumn(QStringLiteral("Unit Rate"), 1050), AmountColumn(1500)},
             .rateBoxes = {RateBox{}},
             // No style chosen at the start: every style but the first prints the wide layout.
             .printStyle = [] { return QStringLiteral("0"); },
@@ -72,6 +71,8 @@ public:
         // another day is locked by the mark even while back-dated changes are allowed.
         o.document.readOnlyColumn = QStringLiteral("ReadOnly");
         o.document.lineGrid.takenBackOnClick = true;
+        // The number is never typed while entering: a missing one sends the clerk to the lines.
+        o.document.numberRefusedAtLines = true;
     }
     bool readOnlyLocksBackDatesOnly() const override { return true; }
     frame::Cell header(const HeaderCells& c) const override {
@@ -94,6 +95,7 @@ public:
     Parties parties() const override { return Parties::WithCashParty; }
     bool checksStock() const override { return false; }
     bool proposesOwnRate() const override { return true; }
+    bool storedAmountsInCents() const override { return true; }
     std::optional<double> proposedRate(qint64 sessionId, qint64 productId,
                                        bool byCode) const override {
         if (byCode)
@@ -153,7 +155,22 @@ private:
     }
 };
 
-InventoryKind stockReceiveKind() {
+// The stock in voucher: Auto Print with the totals, and the main window usable while it saves.
+class StockReceive : public StockVoucher {
+public:
+    StockReceive() : StockVoucher(receiveKind(), QStringLiteral("Net Stock Receive")) {}
+
+    void adjust(DataForm::Options& o) const override {
+        StockVoucher::adjust(o);
+        o.disablesMainWindow = false;
+    }
+    PrintPlace printPlace() const override { return PrintPlace::AutoPrintWithTotals; }
+
+private:
+    static InventoryKind receiveKind();
+};
+
+InventoryKind StockReceive::receiveKind() {
     InventoryKind k =
         stockVoucherKind(QStringLiteral("RECEIVE"), QStringLiteral("Stock In Voucher"));
     k.windowName = QStringLiteral("frm_StockReceiveStyle1");
@@ -173,8 +190,6 @@ frm_StockIssueStyle1::frm_StockIssueStyle1(QWidget* parent)
     : InventoryDocumentForm(std::make_unique<const StockIssue>(), parent) {}
 
 frm_StockReceiveStyle1::frm_StockReceiveStyle1(QWidget* parent)
-    : InventoryDocumentForm(std::make_unique<const StockVoucher>(
-                                stockReceiveKind(), QStringLiteral("Net Stock Receive")),
-                            parent) {}
+    : InventoryDocumentForm(std::make_unique<const StockReceive>(), parent) {}
 
 } // namespace inventory_posting

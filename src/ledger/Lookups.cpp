@@ -205,21 +205,35 @@ int GetNextAccountNo(db::Connection& connection, qint64 parentAccount) {
     return static_cast<int>((highest.isNull() ? parentAccount : qRound64(highest.toDouble())) + 1);
 }
 
+namespace {
+
+// The step between the General children of a heading, set by its trailing zeros (5 give 10000
+// ... 1 gives 1); 0 when its number ends in no zero.
+int childStep(qint64 parentAccount) {
+    const QString digits = QString::number(parentAccount);
+    for (int zeros = 5, s = 10000; zeros >= 1; --zeros, s /= 10)
+        if (digits.endsWith(QString(zeros, QLatin1Char('0'))))
+            return s;
+    return 0;
+}
+
+} // namespace
+
 int GetNextChildAccountNo(db::Connection& connection, qint64 parentAccount) {
     const QVariant highest = highestChild(connection, parentAccount);
-    if (highest.isNull())
-        return 0;
-    const QString digits = QString::number(parentAccount);
-    int step = 0;
-    for (int zeros = 5, s = 10000; zeros >= 1; --zeros, s /= 10) {
-        if (digits.endsWith(QString(zeros, QLatin1Char('0')))) {
-            step = s;
-            break;
-        }
-    }
-    if (step == 0)
+    const int step = childStep(parentAccount);
+    if (highest.isNull() || step == 0)
         return 0;
     return static_cast<int>(qRound64(highest.toDouble()) + step);
+}
+
+int ProposedChildAccountNo(db::Connection& connection, qint64 parentAccount) {
+    const int step = childStep(parentAccount);
+    if (step == 0)
+        return 0;
+    if (highestChild(connection, parentAccount).isNull())
+        return static_cast<int>(parentAccount + step);
+    return GetNextChildAccountNo(connection, parentAccount);
 }
 
 QString GetPartyAccountNo(db::Connection& connection, qint64 partyId) {

@@ -54,6 +54,10 @@ int GetNextAccountNo(db::Connection& connection, qint64 parentAccount);
 // trailing zeros (5 give 10000 ... 1 gives 1); 0 when the heading has no child yet or its
 // number ends in no zero.
 int GetNextChildAccountNo(db::Connection& connection, qint64 parentAccount);
+// The number proposed for a new General account under a heading: GetNextChildAccountNo, or for
+// the heading's first child the heading plus its step (110000 under 100000); 0 when the heading's
+// number ends in no zero.
+int ProposedChildAccountNo(db::Connection& connection, qint64 parentAccount);
 
 QString GetPartyAccountNo(db::Connection& connection, qint64 partyId); // "" when none
 QString GetPartyDrPercent(db::Connection& connection, qint64 partyId); // "0" when none

@@ -422,7 +422,10 @@ void frm_HirearichalChartofAccounts::NewAccount() {
             QStringLiteral("New Record:%1/%1").arg(static_cast<qint64>(nav_.recordCount) + 1));
         if (!dbc_Parent->hasChoice()) {
             dbc_Parent->setBoundText(QString::number(shown));
-            txt_AccountNo->setText(QString::number(ledger::GetNextChildAccountNo(conn(), shown)));
+            // The first heading under a root is proposed too (the root plus its step); a root
+            // whose number gives no step proposes nothing, the box left empty to be typed.
+            const int proposed = ledger::ProposedChildAccountNo(conn(), shown);
+            txt_AccountNo->setText(proposed > 0 ? QString::number(proposed) : QString());
         } else if (shownLevel_ == 2) {
             dbc_Parent->setBoundText(QString::number(shown));
             txt_AccountNo->setText(QString::number(ledger::GetNextAccountNo(conn(), shown)));

@@ -49,18 +49,20 @@ InventoryKind purchaseInvoiceKind() {
                          .width = 1250,
                          .kind = frame::LineKind::Date},
                         QuantityColumn(QStringLiteral("Qty"), 720),
-                        RateColumn(QStringLiteral("P.Rate"), 900, false),
+                        RateColumn(QStringLiteral("P.Rate"), 900),
                         // A line shows its product's sale price as it stands now.
                         {.name = "SalePrice",
                          .caption = "S.Rate",
                          .width = 900,
                          .align = 4,
                          .kind = frame::LineKind::Amount,
+                         .decimals = 4,
+                         .plain = true,
                          .stored = false,
                          .shows = {.entry = frame::Lookup::Products,
                                    .key = QStringLiteral("ProductID"),
                                    .column = QStringLiteral("SalePrice")}},
-                        AmountColumn(1020, false)},
+                        AmountColumn(1020)},
             // A product without a purchase price chooses nothing.
             .rateBoxes = {RateBox{.name = "txt_PRate",
                                   .caption = QStringLiteral("P.Rate"),
@@ -96,6 +98,21 @@ public:
         o.updateDisablesMainWindow = false;
         // Room in the entry row for the expiry and the second rate at a laptop's width.
         o.document.entryButtonsStacked = true;
+        // A line taken back leaves the focus in the grid.
+        o.document.lineGrid.takenBackFocusStays = true;
+    }
+    // A sale rate of at least 1.15 times the purchase rate, compared exactly: the rates are
+    // typed with at most eight characters, so at 10^-8 both are whole numbers.
+    QList<frame::Check> rateChecks(const QList<double>& rates,
+                                   const QList<QWidget*>& boxes) const override {
+        const auto units = [](double rate) { return std::roundl(rate * 1e8L); };
+        const long double purchase = units(rates.value(0));
+        const long double sale = units(rates.value(1));
+        return {frame::Check{
+            sale * 100 >= purchase * 115,
+            QStringLiteral("Product Sale Rate Should be 15% greater then Purchase Rate"),
+            boxes.value(1), kind().messages.missingTitle}
+                    .critical()};
     }
     frame::Cell header(const HeaderCells& c) const override {
         using frame::Cell;
@@ -106,6 +123,7 @@ public:
             .named("Frame2");
     }
     Parties parties() const override { return Parties::WithCashParty; }
+    PrintPlace printPlace() const override { return PrintPlace::AutoPrintLast; }
     bool customerAfterParty() const override { return true; }
     bool checksStock() const override { return false; }
     bool addsLineOnEnter(const QString& box) const override {
@@ -124,19 +142,6 @@ frm_PurchaseStyle1::frm_PurchaseStyle1(QWidget* parent)
 
 void frm_PurchaseStyle1::FillCombo() {
     frame::LookupField::refillAll(this);
-}
-
-QList<frame::Check> frm_PurchaseStyle1::ValidateEntryLine() {
-    QList<frame::Check> checks = InventoryDocumentForm::lineChecks();
-    // Exactly 1.15 times the purchase rate passes; compared in cents so that it does.
-    const double purchase = field<ui::AmountBox>("txt_PRate")->value();
-    const double sale = field<ui::AmountBox>("txt_SRate")->value();
-    checks << frame::Check{std::llround(sale * 10000) >= std::llround(purchase * 11500),
-                           QStringLiteral(
-                               "Product Sale Rate Should be 15% greater then Purchase Rate"),
-                           txt_SRate, kind().messages.missingTitle}
-                  .critical();
-    return checks;
 }
 
 void registerWindows() {

@@ -17,13 +17,6 @@ public:
 
     // Fills the session, business unit and supplier lists again, each choice kept while listed.
     void FillCombo();
-
-protected:
-    QList<frame::Check> lineChecks() override { return ValidateEntryLine(); }
-
-private:
-    // The design's line checks, then a sale rate of at least 15% over the purchase rate.
-    QList<frame::Check> ValidateEntryLine();
 };
 
 // Registers the purchase windows with the window registry.

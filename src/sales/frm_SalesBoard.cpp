@@ -22,11 +22,13 @@ const QString kListed = QStringLiteral(
     "SELECT SalesID, SalesDate, SalesVNo, SessionID, BusinessUnitID, PackageID, PartyID, "
     "CustomerName, Remarks, "
     "TotalAmount, Expense, GrossAmount, SpecialDiscount, CashReceived FROM data_SalesInfo "
-    "WHERE Type = 'SALES' AND PartyID = ? AND SessionID = ?");
+    "WHERE Type = 'SALES' AND PartyID = ?");
 
-// The cash party's sales of the session over the days listed.
+// The cash party's sales over the days listed, of the session chosen (any session while none is).
 db::Statement listed(qint64 sessionId) {
-    db::Statement s(kListed, {gCashPartyID, sessionId});
+    db::Statement s(kListed, {gCashPartyID});
+    if (sessionId > 0)
+        s.add(QStringLiteral(" AND SessionID = ?"), {sessionId});
     s.addWholeDays(QStringLiteral("SalesDate"), frm_SalesBoard::ListedFrom(),
                    frm_SalesBoard::ListedTo());
     return s;
@@ -112,11 +114,12 @@ db::Statement frm_SalesBoard::baseStatement() const {
 }
 
 qint64 frm_SalesBoard::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
-    // Go finds only what the list holds.
+    // Go finds only what the list holds, of the session chosen (none chosen: of none).
     db::Statement s = listed(sessionId);
-    s.sql = QStringLiteral("SELECT SalesID FROM (%1) Listed WHERE SalesVNo = ? ORDER BY SalesID")
+    s.sql = QStringLiteral("SELECT SalesID FROM (%1) Listed WHERE SalesVNo = ? AND SessionID = ? "
+                           "ORDER BY SalesID")
                 .arg(s.sql);
-    s.params << number;
+    s.params << number << sessionId;
     return c.scalar(s.sql, s.params, 0).toLongLong();
 }
 

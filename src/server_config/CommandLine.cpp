@@ -113,6 +113,11 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
         QStringLiteral(
             "Read the password of the workstations' role from the next line of standard input "
             "(after the owner's, when both are read)."));
+    const QCommandLineOption useExistingRoles(
+        QStringLiteral("use-existing-roles"),
+        QStringLiteral("Use the workstations' role and the owner role when they are on the server "
+                       "already, setting the passwords given (without it, an existing role stops "
+                       "the run before anything is made)."));
     const QCommandLineOption alias(
         QStringLiteral("alias"),
         QStringLiteral("Name the login offers the connection under (default %1).")
@@ -145,9 +150,11 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
         QStringLiteral("if-no-entry"),
         QStringLiteral("Do nothing when the connection directory already holds an entry for "
                        "Hospital."));
-    parser.addOptions({help, engine, dbFolder, bkFolder, server, port, adminRole, role,
-                       ownerPassword, rolePassword, alias, database, skipDatabase, skipBackup,
-                       skipEntry, justEntry, replaceEntries, adminPassword, ifNoEntry});
+    parser.addOptions({help,          engine,         dbFolder,         bkFolder,
+                       server,        port,           adminRole,        role,
+                       ownerPassword, rolePassword,   useExistingRoles, alias,
+                       database,      skipDatabase,   skipBackup,       skipEntry,
+                       justEntry,     replaceEntries, adminPassword,    ifNoEntry});
 
     if (!parser.parse(arguments)) {
         print(err, parser.errorText());
@@ -183,6 +190,7 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
     c.BuiltInLogin = parser.isSet(adminRole);
     c.AdminRole = parser.value(adminRole);
     c.Role = parser.value(role);
+    c.UseExistingRoles = parser.isSet(useExistingRoles);
     c.DontRunDatabase = parser.isSet(skipDatabase);
     c.DontRunBackup = parser.isSet(skipBackup);
     c.DontRunEntry = parser.isSet(skipEntry);
@@ -210,9 +218,13 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
             print(err, QStringLiteral("No administrator's password was given on standard input."));
             return 2;
         }
-        if (const QString problem = adminPasswordProblem(c.AdminPassword); !problem.isEmpty()) {
-            print(err, problem);
-            return 2;
+        for (const QString& problem :
+             {adminPasswordProblem(c.AdminPassword),
+              passwordTextProblem(c.AdminPassword, QStringLiteral("--admin-password-stdin"))}) {
+            if (!problem.isEmpty()) {
+                print(err, problem);
+                return 2;
+            }
         }
     }
     // The roles' passwords, each on its own line after the administrator's first password.
@@ -225,6 +237,12 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
             target->isEmpty()) {
             print(err,
                   QStringLiteral("No password of the %1 was given on standard input.").arg(whose));
+            return 2;
+        }
+        if (const QString problem =
+                passwordTextProblem(*target, QStringLiteral("--") + option->names().constFirst());
+            !problem.isEmpty()) {
+            print(err, problem);
             return 2;
         }
     }

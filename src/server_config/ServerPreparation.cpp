@@ -4,6 +4,7 @@
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/ToolRun.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/WorkstationRights.h"
 #include "platform/login/Password.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <tuple>
 
 namespace server_config {
 
@@ -78,6 +81,15 @@ public:
             fail(kStepDatabase, problem);
             return r_;
         }
+        if (const QString problem = secretsProblem(); !problem.isEmpty()) {
+            fail(kStepServer, problem);
+            return r_;
+        }
+        if (const QString problem = postgres() ? roleNameProblem(c_.Role) : QString();
+            !problem.isEmpty()) {
+            fail(kStepRoles, problem);
+            return r_;
+        }
         if (!connectToServer())
             return r_;
         if (!checkRole())
@@ -101,6 +113,17 @@ public:
     }
 
 private:
+    QString secretsProblem() const {
+        for (const auto& [password, source] :
+             {std::pair{c_.AdminPassword, QStringLiteral("The administrator's first password")},
+              std::pair{c_.Password, QStringLiteral("The server's password")},
+              std::pair{c_.OwnerPassword, QStringLiteral("The owner role's password")},
+              std::pair{c_.RolePassword, QStringLiteral("The workstations' role's password")}})
+            if (const QString problem = passwordTextProblem(password, source); !problem.isEmpty())
+                return problem;
+        return {};
+    }
+
     bool fail(const QString& step, const QString& reason) {
         r_.ok = false;
         r_.failedStep = step;
@@ -188,15 +211,22 @@ private:
     bool makeRoles() {
         const QString owner = ownerRoleName(c_.Role);
         try {
+            // A role there already is somebody's: it is taken over only when the run is told so,
+            // and nothing is made before that is known.
+            if (!c_.UseExistingRoles) {
+                for (const QString& role : {owner, c_.Role})
+                    if (roleExists(role))
+                        return fail(kStepRoles,
+                                    QStringLiteral("The role %1 already exists on the server. "
+                                                   "Choose \"Use Existing Roles\" "
+                                                   "(--use-existing-roles) to use it: its "
+                                                   "password is then set to the one given.")
+                                        .arg(role));
+            }
             for (const auto& [role, password] :
                  {std::pair{owner, c_.OwnerPassword}, std::pair{c_.Role, c_.RolePassword}}) {
-                const bool exists =
-                    server_
-                        .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"),
-                                {role})
-                        .toInt() > 0;
-                QString pattern =
-                    exists ? QStringLiteral("ALTER ROLE %I") : QStringLiteral("CREATE ROLE %I");
+                QString pattern = roleExists(role) ? QStringLiteral("ALTER ROLE %I")
+                                                   : QStringLiteral("CREATE ROLE %I");
                 pattern += QStringLiteral(
                     " LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS");
                 QVariantList values{role};
@@ -215,6 +245,13 @@ private:
             return fail(kStepRoles, e.message());
         }
         return true;
+    }
+
+    bool roleExists(const QString& role) {
+        return server_
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"),
+                           {role})
+                   .toInt() > 0;
     }
 
     // Whom the run works in the database as: the owner of the program's schema in a database it
@@ -295,6 +332,8 @@ private:
                     if (postgres() && ownRoles_)
                         grantRowsToRole(created);
                     db::SchemaLoader::load(created, c_.DeliveredDir);
+                    if (postgres() && ownRoles_)
+                        db::grantWorkstationRights(created, c_.Role);
                     if (!c_.AdminPassword.isEmpty())
                         setAdministratorPassword(created);
                 } catch (const db::DbError& e) {
@@ -316,8 +355,12 @@ private:
             throw db::DbError(QStringLiteral("The administrator's password could not be hashed."),
                               QString());
         db::Transaction tx(connection);
+        // The run works as the owner: it writes the password's row itself.
         const int changed = connection.execute(
-            QStringLiteral("UPDATE Employees SET Password = ? WHERE EmployeeCode = 1"), {hash});
+            QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) SELECT "
+                           "EmployeeCode, ? FROM Employees WHERE EmployeeCode = 1 ON CONFLICT "
+                           "(EmployeeCode) DO UPDATE SET Password = excluded.Password"),
+            {hash});
         if (changed != 1)
             throw db::DbError(
                 QStringLiteral("The administrator (employee code 1) is not in the database."),
@@ -617,7 +660,41 @@ std::optional<EntryProblem> checkEntries(const ServerChoice& c) {
         if (!problem.isEmpty())
             return EntryProblem{Entry::BkPath, problem, QStringLiteral("Backup Path")};
     }
+    if (c.Engine == db::Engine::PostgreSQL) {
+        const QString title = QStringLiteral("Database Role");
+        if (const QString problem = roleNameProblem(c.Role); !problem.isEmpty())
+            return EntryProblem{Entry::Role, problem, title};
+        for (const auto& [password, entry, box] :
+             {std::tuple{c.Password, Entry::DBPassword, QStringLiteral("DB Password")},
+              std::tuple{c.RolePassword, Entry::RolePassword, QStringLiteral("Role Password")},
+              std::tuple{c.OwnerPassword, Entry::OwnerPassword, QStringLiteral("Owner Password")}})
+            if (const QString problem = passwordTextProblem(password, box); !problem.isEmpty())
+                return EntryProblem{entry, problem, title};
+    }
     return std::nullopt;
+}
+
+QString roleNameProblem(const QString& role) {
+    // The server's limit on a name, in bytes (NAMEDATALEN less its end).
+    constexpr int kLongestName = 63;
+    const QString owner = ownerRoleName(role);
+    if (owner.toUtf8().size() <= kLongestName)
+        return {};
+    return QStringLiteral("The role name %1 is too long: the server keeps at most %2 bytes of a "
+                          "name, so the owner role %3 would be cut short. Choose a name of at "
+                          "most %4 bytes.")
+        .arg(role.trimmed(), QString::number(kLongestName), owner,
+             QString::number(kLongestName - ownerRoleName(QString()).toUtf8().size()));
+}
+
+QString passwordTextProblem(const QString& password, const QString& source) {
+    for (const QChar ch : password)
+        if (ch.category() == QChar::Other_Control)
+            return QStringLiteral("%1 holds a control character (such as NUL, a tab or a line "
+                                  "end), which can never be typed at a login. Choose another "
+                                  "password.")
+                .arg(source);
+    return {};
 }
 
 int existingConnectionEntries() {

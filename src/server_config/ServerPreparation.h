@@ -38,6 +38,9 @@ struct ServerChoice {
     QString Role;
     QString OwnerPassword;
     QString RolePassword;
+    // A role of these names already on the server is used (its password set to the one given)
+    // only when this is set; otherwise the run stops before it makes anything.
+    bool UseExistingRoles = false;
     bool DontRunDatabase = false; // "Don't Run This" on the database page
     bool DontRunBackup = false;   // "Don't Run This" on the backup page
     bool DontRunEntry = false;    // "Don't Run This" on the final page
@@ -83,7 +86,17 @@ QString folderProblem(const QString& folder);
 login::ConnectionEntry connectionEntryFor(const ServerChoice& choice);
 
 // The entry boxes the checks of Finish point at.
-enum class Entry { DBPath, BkPath, Server, Alias, DBName };
+enum class Entry {
+    DBPath,
+    BkPath,
+    Server,
+    Alias,
+    DBName,
+    Role,
+    DBPassword,
+    RolePassword,
+    OwnerPassword
+};
 
 struct EntryProblem {
     Entry entry;
@@ -92,8 +105,20 @@ struct EntryProblem {
 };
 
 // The checks of Finish in their order: the five entries must not be blank (after trimming),
-// then the database name must be valid and the folders usable. The first problem, if any.
+// then the database name must be valid and the folders usable; on PostgreSQL the role's name
+// must leave room for its owner's (roleNameProblem) and the passwords must be typeable
+// (passwordTextProblem). The first problem, if any.
 std::optional<EntryProblem> checkEntries(const ServerChoice& choice);
+
+// Why `role` cannot name the workstations' role: the server keeps at most 63 bytes of a name,
+// and its owner role, ownerRoleName(role), would be cut short (to a name that could be the
+// workstations' role's own). Empty when it can.
+QString roleNameProblem(const QString& role);
+
+// Why `password` cannot be a password: it holds NUL or another control character (a tab, a
+// line end), which no login box takes. `source` names the box or the option it came from
+// ("Role Password", "--role-password-stdin"). Empty when it can.
+QString passwordTextProblem(const QString& password, const QString& source);
 
 // Why the administrator's first password cannot be set: longer than the login window takes
 // (login::kPasswordLength), it could never be typed there. Empty when it can.

@@ -293,6 +293,8 @@ void frm_ServerConfig::buildServer() {
     txt_OwnerPassword->setEchoMode(QLineEdit::Password);
     txt_RolePassword = named(new QLineEdit, "txt_RolePassword");
     txt_RolePassword->setEchoMode(QLineEdit::Password);
+    chk_UseExistingRoles =
+        named(new QCheckBox(QStringLiteral("Use Existing Roles")), "chk_UseExistingRoles");
     form->addRow(QStringLiteral("Server Name"), txt_Server);
     form->addRow(QStringLiteral("Port"), spn_Port);
     form->addRow(QStringLiteral("Server Alias"), txt_Alias);
@@ -302,6 +304,7 @@ void frm_ServerConfig::buildServer() {
     form->addRow(QStringLiteral("Workstations' Role"), txt_Role);
     form->addRow(QStringLiteral("Role Password"), txt_RolePassword);
     form->addRow(QStringLiteral("Owner Password"), txt_OwnerPassword);
+    form->addRow(QString(), chk_UseExistingRoles);
     layout->addLayout(form);
     layout->addStretch();
 
@@ -322,7 +325,8 @@ void frm_ServerConfig::buildServer() {
 void frm_ServerConfig::updateEngineBoxes() {
     const bool postgres = OptPostgreSQL->isChecked();
     spn_Port->setEnabled(postgres);
-    for (QLineEdit* box : {txt_Role, txt_RolePassword, txt_OwnerPassword})
+    for (QWidget* box : std::initializer_list<QWidget*>{txt_Role, txt_RolePassword,
+                                                        txt_OwnerPassword, chk_UseExistingRoles})
         box->setEnabled(postgres);
 }
 
@@ -414,6 +418,7 @@ ServerChoice frm_ServerConfig::choice() const {
     c.Role = txt_Role->text();
     c.OwnerPassword = txt_OwnerPassword->text();
     c.RolePassword = txt_RolePassword->text();
+    c.UseExistingRoles = chk_UseExistingRoles->isChecked();
     c.DontRunDatabase = Chk_DontRun3rd->isChecked();
     c.DontRunBackup = Chk_DontRun4th->isChecked();
     c.DontRunEntry = Chk_DontRun6th->isChecked();
@@ -434,6 +439,14 @@ QWidget* frm_ServerConfig::entryWidget(Entry entry) const {
         return txt_Alias;
     case Entry::DBName:
         return txt_DBName;
+    case Entry::Role:
+        return txt_Role;
+    case Entry::DBPassword:
+        return txt_DBPassword;
+    case Entry::RolePassword:
+        return txt_RolePassword;
+    case Entry::OwnerPassword:
+        return txt_OwnerPassword;
     }
     return nullptr;
 }

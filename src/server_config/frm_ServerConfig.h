@@ -73,6 +73,7 @@ public:
     QLineEdit* txt_DBPassword = nullptr;
     QLineEdit* txt_OwnerPassword = nullptr;
     QLineEdit* txt_RolePassword = nullptr;
+    QCheckBox* chk_UseExistingRoles = nullptr;
     QPushButton* cmd_Next5th = nullptr;
     QPushButton* Cmd_Back5th = nullptr;
     // Page 6

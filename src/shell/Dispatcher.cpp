@@ -439,7 +439,9 @@ void Dispatcher::perform(const QString& key) {
         ShowVersionMessage();
         break;
     case Action::Printer:
-        ShowPrinterDialog();
+        // The toolbar's button opens what the menu item does, on the item's rights.
+        if (allowedAtTheDoor(QStringLiteral("mnuDefaultPrinter")))
+            ShowPrinterDialog();
         break;
     }
 }

@@ -514,6 +514,7 @@ QWidget* frm_Main::ShowChildWindow(const QString& windowName) {
 }
 
 bool frm_Main::CloseChildWindows(const QWidget* except) {
+    const ui::ClosingEveryChild closing;
     QList<QPointer<QMdiSubWindow>> subs;
     for (QMdiSubWindow* s : mdiArea_->subWindowList(QMdiArea::CreationOrder))
         if (!except || ui::childForm(s) != except)

@@ -6,6 +6,7 @@
 #include "ledger/Lookups.h"
 #include "ledger/OpenAccount.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/AccountRights.h"
 #include "platform/login/LoginManager.h"
@@ -386,7 +387,7 @@ qint64 frm_EmployeesInfo::insertRecord(db::Connection& c) {
     }
     const qint64 code = staff::NextEmployeeCode(c);
     // The code may be one a deleted employee had: nothing he held passes on.
-    login::removeRightsRow(c, code);
+    login::forgetCode(c, code);
     txt_Code->setText(QString::number(code));
     txt_AccountNo->setText(QString::number(account));
     const db::Statement s = fieldTable().insertStatement(QStringLiteral("Employees"), {}, c,
@@ -417,20 +418,43 @@ void frm_EmployeesInfo::storeCredentials(db::Connection& c, qint64 code, bool ad
                : c.scalar(QStringLiteral("SELECT LoginName FROM Employees WHERE EmployeeCode = ?"),
                           {code})
                      .toString();
+    const qint64 acting = login::LoginManager::instance().UserCode();
     if (txt_LoginName->text().trimmed() != stored || !txt_Password->text().isEmpty())
-        login::checkAccountChange(c, login::LoginManager::instance().UserCode(),
-                                  {.user = code, .newUser = adding, .letters = std::nullopt});
-    login::storeLoginName(c, code, txt_LoginName->text());
+        login::checkAccountChange(
+            c, acting,
+            {.user = code, .newUser = !login::hasRightsRow(c, code), .letters = std::nullopt});
+    login::storeLoginName(c, acting, code, txt_LoginName->text());
     if (!txt_Password->text().isEmpty() &&
-        !login::storePassword(c, code, txt_Password->text(), false))
+        !login::storePassword(c, acting, code, txt_Password->text()))
         throw db::SaveRefused(QStringLiteral("The password could not be stored."));
 }
 
 void frm_EmployeesInfo::updateRecord(db::Connection& c, qint64 key) {
     // Discontinuing an employee or taking his login away may leave nobody who can grant rights.
     const login::FullRightsKept kept(c);
-    storeCredentials(c, ui::leadingWhole(txt_Code->text()), false);
-    MasterDataForm::updateRecord(c, key);
+    const db::RecordSet stored = c.query(
+        QStringLiteral("SELECT EmployeeCode, Discontinue FROM Employees WHERE EmployeeID = ?"),
+        {key});
+    const qint64 code = stored.integer(QStringLiteral("EmployeeCode"));
+    storeCredentials(c, code, false);
+    // Discontinuing a user or taking him back changes his account; the database keeps the flag
+    // apart from the other fields, which the update below writes.
+    QList<frame::Field> written;
+    for (const frame::Field& f : fieldTable().fields()) {
+        if (f.column.compare(QLatin1String("Discontinue"), Qt::CaseInsensitive) != 0) {
+            written << f;
+            continue;
+        }
+        const bool discontinued = frame::FieldTable::value(f).toInt() != 0;
+        if (discontinued == (stored.integer(QStringLiteral("Discontinue")) != 0))
+            continue;
+        const qint64 acting = login::LoginManager::instance().UserCode();
+        login::checkEmployeeChange(c, acting, code);
+        login::storeDiscontinued(c, acting, key, discontinued);
+    }
+    const db::Statement s = frame::FieldTable(written).updateStatement(
+        QStringLiteral("Employees"), QStringLiteral("EmployeeID"), key, {}, c);
+    c.execute(s.sql, s.params);
     kept.check();
     // The account follows the new name only while it is this employee's alone.
     const qint64 account = ui::leadingWhole(txt_AccountNo->text());
@@ -483,18 +507,20 @@ bool frm_EmployeesInfo::refuseDelete(qint64 key) {
 
 void frm_EmployeesInfo::deleteRecord(db::Connection& c, qint64 key) {
     const login::FullRightsKept kept(c);
-    // His rights go with him: the next employee may be given his code.
+    const qint64 acting = login::LoginManager::instance().UserCode();
+    // Deleting a user changes his account.
     const QVariant code =
         c.scalar(QStringLiteral("SELECT EmployeeCode FROM Employees WHERE EmployeeID = ?"), {key});
     if (!code.isNull())
-        login::removeRightsRow(c, code.toLongLong());
+        login::checkEmployeeChange(c, acting, code.toLongLong());
     // The account goes with the employee only while no other record names it.
     const qint64 account = ui::leadingWhole(txt_AccountNo->text());
     if (account > 0 && ledger::AccountNamingRecord(c, account, key).isEmpty()) {
         c.execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {account});
         c.execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});
     }
-    MasterDataForm::deleteRecord(c, key);
+    // His rights and his password go with him: the next employee may be given his code.
+    login::removeEmployee(c, acting, key);
     kept.check();
 }
 

@@ -112,8 +112,11 @@ QList<frame::Check> frm_StaffGroupInfo::saveChecks() {
                            {account}, 0)
                        .toLongLong() > 0;
     };
+    // The control account is made beforehand in the chart of accounts, as a heading (General).
     return {{general,
-             QStringLiteral("Please Select a Proper Account No for This Staff Group Type...."),
+             QStringLiteral("Please Select a Proper Account No for This Staff Group Type....\n"
+                            "It Must Be A General Account Made First In General > Chart of "
+                            "Accounts."),
              txt_ParentAccountNo},
             frame::Check::RequiredFields};
 }

@@ -2,6 +2,7 @@
 // records the version, so that a step failing midway leaves the database as it was.
 #include "TestDatabase.h"
 
+#include "platform/db/RecordSet.h"
 #include "platform/db/SchemaForward.h"
 #include "platform/db/SchemaLoader.h"
 

@@ -566,6 +566,18 @@ TEST_F(PatternCore, AReportRegisteredOnlyAsDataFiltersAndPrintsToPdf) {
     EXPECT_TRUE(
         text.contains(QStringLiteral("Criteria:B-Unit : Main,  From: 01-Jan-2026 To 31-Jan-2026")));
     EXPECT_TRUE(text.contains(QStringLiteral("City Care Hospital")));
+    // Enter on Show shows the report and leaves the focus there: a second Enter shows it again,
+    // never reaching Close.
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmd_Show->setFocus();
+    for (int shown = 1; shown <= 2; ++shown) {
+        SCOPED_TRACE(shown);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), w->cmd_Show);
+    }
+    EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
 
     const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
     EXPECT_TRUE(report::writePdf(w->CRViewer->rendered(), pdf, spec.title));

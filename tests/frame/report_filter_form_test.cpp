@@ -364,6 +364,21 @@ TEST_F(ReportFilterFormTest, APeriodInDateOrderIsReadInPiecesOfDaysThatMakeTheWh
     EXPECT_TRUE(form_->BuildStatementsByDays().isEmpty());
 }
 
+// A From date typed whole into its box, as a clerk types it, is the report's.
+TEST_F(ReportFilterFormTest, AFromDateTypedIsTheReports) {
+    QApplication::setActiveWindow(form_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    form_->dtp_From->setFocus();
+    QTest::keyClick(form_->dtp_From, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form_->dtp_From, QStringLiteral("15/01/2026"));
+    QTest::keyClick(form_->dtp_From, Qt::Key_Return);
+    EXPECT_EQ(form_->fromDate(), QDate(2026, 1, 15));
+    click("cmd_Show");
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join('/').toStdString();
+    EXPECT_TRUE(shownText().contains(QStringLiteral("Voucher 3")));
+    EXPECT_FALSE(shownText().contains(QStringLiteral("Voucher 2")));
+}
+
 TEST_F(ReportFilterFormTest, FromPickerMovesTo) {
     form_->dtp_From->setDate(QDate(2026, 2, 15)); // after To
     EXPECT_EQ(form_->toDate(), QDate(2026, 2, 15));

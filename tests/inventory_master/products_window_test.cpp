@@ -3,6 +3,7 @@
 // session, titles and remarks as stored, Enter in the title, the delete guards and what a delete
 // removes, an update moving the product to another brand company, a product deleted elsewhere,
 // and the search window's choice.
+#include "Eventually.h"
 #include "OtherWorkstation.h"
 #include "ProductFixture.h"
 
@@ -346,14 +347,14 @@ TEST_F(ProductWindow, TheSearchWindowsChoiceIsShownUnderItsBrandCompanyAndADisco
         QCoreApplication::processEvents();
     };
     pick(QStringLiteral("Beta Drops"));
-    QTRY_COMPARE(f->navigation().currentKey, beta);
+    EXPECT_EVENTUALLY_EQ(f->navigation().currentKey, beta);
     EXPECT_EQ(f->dbc_Company->currentText(), QStringLiteral("Beta Labs"));
     EXPECT_EQ(f->dbc_Group->currentText(), QStringLiteral("Syrups"));
     EXPECT_EQ(f->dbc_Category->currentText(), QStringLiteral("Cough"));
     EXPECT_EQ(f->txt_Title->toPlainText(), QStringLiteral("Beta Drops"));
 
     pick(QStringLiteral("Gone Tabs"));
-    QTRY_COMPARE(f->navigation().currentKey, qint64(0));
+    EXPECT_EVENTUALLY_EQ(f->navigation().currentKey, qint64(0));
     EXPECT_TRUE(f->txt_Title->toPlainText().isEmpty());
     EXPECT_TRUE(f->txt_Code->text().isEmpty());
     messages().clear();

@@ -12,6 +12,7 @@
 
 #include "frame/DocumentPosting.h"
 #include "frame/Settings.h"
+#include "inventory_master/mod_Inv.h"
 #include "inventory_posting/Cls_Issue.h"
 #include "inventory_posting/Cls_PReturn.h"
 #include "inventory_posting/Cls_Purchase.h"
@@ -41,7 +42,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 constexpr qint64 kSales = 410101;
 constexpr qint64 kSalesExpense = 410102;
@@ -62,6 +65,49 @@ constexpr qint64 kPurchaseReturn = 110201;
 constexpr qint64 kPurchaseReturnExpense = 110202;
 constexpr qint64 kPurchaseReturnDiscount = 110203;
 constexpr qint64 kCounterCash = 120109; // the counter windows' cash party
+
+// One first posting of a document through the store and its class, and what it must give: the
+// lines of its account voucher, those of its cash voucher (none: no cash voucher), the remarks,
+// or the one message that refuses the save.
+struct PostingCase {
+    const char* name;
+    QString type;
+    double total = 100;
+    double expense = 0;
+    double discount = 0;
+    double cash = 0;
+    std::optional<double> gross{};          // by default the total and the expense
+    std::optional<QString> remarks{};       // with keepRemarks false, none: NULL
+    bool keepRemarks = true;                // the document's "Ward 3" unless `remarks` says
+    std::function<void()> settings{};       // changes the settings (and the data) before the save
+    std::optional<double> otherStockCost{}; // the line is of a product of its own whose other
+                                            // stock came in at this cost (0: none)
+    std::optional<double> lineRate{}; // the line's rate: of that product, else of product B (a
+                                      // product without a cost); none: product A at a quarter
+                                      // of the total
+    QStringList lines{};              // of the account voucher
+    QStringList cashLines{};          // empty: no cash voucher
+    QString headerRemarks = QStringLiteral("Ward 3");
+    QString lineRemarks = QStringLiteral("Ward 3"); // "%1": the document's number
+    QString message{}; // the one message told, and the save refused; empty: saved
+};
+
+// Counts the times the watched widget was disabled.
+class DisabledCounter : public QObject {
+public:
+    explicit DisabledCounter(QWidget* w) : w_(w) { w->installEventFilter(this); }
+    int times = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == w_ && event->type() == QEvent::EnabledChange && !w_->isEnabled())
+            ++times;
+        return false;
+    }
+
+private:
+    QWidget* w_;
+};
 
 class PostingTest : public testsupport::DatabaseTest {
 protected:
@@ -269,6 +315,100 @@ protected:
     // A posting call alone, as the party data transfer makes it.
     bool post(const std::function<bool()>& call, const DocumentPosting* posting = nullptr) {
         return inSave(call, posting);
+    }
+
+    // Each case saved as a new document of its kind and posted, in the order given, the whole
+    // ledger checked after each: its account voucher's header, lines and remarks, its cash
+    // voucher's (numbered in turn, receipts and payments apart), or its refusal with nothing of
+    // it left.
+    void runPostingCases(const QList<PostingCase>& cases) {
+        struct Kind {
+            QString type;
+            QString prefix;
+            bool cashReceipt;
+            QString cashRemarks;
+        };
+        const QList<Kind> kinds{
+            {QStringLiteral("SALES"), QStringLiteral("SV-"), true,
+             QStringLiteral("Auto Sales Voucher")},
+            {QStringLiteral("PURCHASE"), QStringLiteral("PV-"), false,
+             QStringLiteral("Auto Purchase Voucher")},
+            {QStringLiteral("SRETURN"), QStringLiteral("SR-"), false,
+             QStringLiteral("Auto SReturn Voucher")},
+            {QStringLiteral("PRETURN"), QStringLiteral("PR-"), true,
+             QStringLiteral("Auto PReturn Voucher")},
+            {QStringLiteral("ISSUE"), QStringLiteral("SO-"), false, QString()},
+            {QStringLiteral("RECEIVE"), QStringLiteral("SI-"), false, QString()}};
+        int cashReceipts = 0;
+        int cashPayments = 0;
+        int products = 100;
+        for (const PostingCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            const auto kind = std::find_if(kinds.cbegin(), kinds.cend(),
+                                           [&c](const Kind& k) { return k.type == c.type; });
+            ASSERT_NE(kind, kinds.cend()) << c.type.toStdString();
+            configureAccounts();
+            if (c.settings)
+                c.settings();
+            inventory_posting::InventoryDocument d =
+                document(c.type, c.total, c.expense, c.discount, c.cash);
+            if (c.gross)
+                d.grossAmount = *c.gross;
+            if (!c.keepRemarks || c.remarks)
+                d.remarks = c.remarks ? *c.remarks : QString();
+            qint64 lineProduct = 0;
+            if (c.otherStockCost) {
+                ++products;
+                lineProduct = product(products, QStringLiteral("Product %1").arg(products));
+                if (*c.otherStockCost > 0)
+                    inventory_master::AddStockEntry(conn(), QDate(2024, 8, 1), session, 0,
+                                                    lineProduct, true, 10, *c.otherStockCost,
+                                                    10 * *c.otherStockCost, 999999,
+                                                    QStringLiteral("PURCHASE"));
+            } else if (c.lineRate) {
+                lineProduct = productB;
+            }
+            if (lineProduct != 0)
+                for (auto& l : d.lines) {
+                    l.productId = lineProduct;
+                    l.unitRate = c.lineRate.value_or(0);
+                }
+            DocumentPosting* posting = classFor(c.type);
+            messages().clear();
+            const QList<int> before = rowCounts();
+            const qint64 id = save(d, posting);
+            if (!c.message.isEmpty()) {
+                // The rollback leaves nothing of the document: header, lines, stock rows,
+                // vouchers.
+                expectRefused(id, c.message, before);
+                continue;
+            }
+            ASSERT_NE(id, 0);
+            EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
+            const Links l = links(id);
+            ASSERT_NE(l.account, 0);
+            const QString head = QStringLiteral("|15-Aug-2024|%1|%2|1|").arg(session).arg(branch);
+            EXPECT_EQ(header(l.account),
+                      kind->prefix + QString::number(d.salesVNo) + head + c.headerRemarks);
+            EXPECT_EQ(lines(l.account), c.lines);
+            const QString remarks = c.lineRemarks.contains(QLatin1String("%1"))
+                                        ? c.lineRemarks.arg(d.salesVNo)
+                                        : c.lineRemarks;
+            if (!c.lines.isEmpty()) {
+                EXPECT_EQ(lineRemarks(l.account), QStringList{remarks});
+            }
+            if (c.cashLines.isEmpty()) {
+                expectNoCashVoucher(l, before);
+                continue;
+            }
+            ASSERT_NE(l.cash, 0);
+            const QString cashNo = kind->cashReceipt ? QStringLiteral("CR-%1").arg(++cashReceipts)
+                                                     : QStringLiteral("CP-%1").arg(++cashPayments);
+            EXPECT_EQ(header(l.cash),
+                      cashNo + head + kind->cashRemarks + QStringLiteral(" On 15-Aug-2024"));
+            EXPECT_EQ(lines(l.cash), c.cashLines);
+            EXPECT_EQ(lineRemarks(l.cash), QStringList{remarks});
+        }
     }
 
     // The posting class of a kind of document, one instance of each for the test's life.

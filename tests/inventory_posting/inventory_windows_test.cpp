@@ -1,7 +1,8 @@
 // What the inventory document windows share, driven in each of them as a clerk drives it: the
 // expense and discount the posting can balance, figures shown whole, the totals of a new
-// document, a filled line's own amount, the header's Enter order, the focus after a line, the
-// captions and the cells as the windows show them, and a long title read from its start.
+// document, a date typed, a filled line's own amount, the header's Enter order and the tab
+// orders, the focus after a line, Alt+T, the captions and the cells as the windows show them, a
+// stored line read back and updated untouched, and a long title read from its start.
 #include "PostingFixture.h"
 #include "WindowDriving.h"
 
@@ -18,12 +19,16 @@
 #include "sales/frm_SalesBoard.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtMath>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -106,7 +111,42 @@ protected:
               << Kind{"net cash sale", [this] { return open<sales::frm_SalesBoard>(); }, QString()};
         return kinds;
     }
+    QList<Kind> stockKinds() {
+        return {{"stock in", [this] { return open<inventory_posting::frm_StockReceiveStyle1>(); },
+                 QString()},
+                {"stock out", [this] { return open<inventory_posting::frm_StockIssueStyle1>(); },
+                 QString()}};
+    }
     static QString code(qint64 account) { return QString::number(account); }
+
+    // Every stored row of a document but its keys and the marks of its last change: its header,
+    // its lines, its stock rows and the lines of its vouchers, column by column.
+    QStringList storedRows(qint64 id) {
+        const QStringList unread{
+            QStringLiteral("SalesDetailID"),   QStringLiteral("StockInfoID"),
+            QStringLiteral("VoucherDetailID"), QStringLiteral("ModifyID"),
+            QStringLiteral("ModifyDateTime"),  QStringLiteral("ModifyHostName")};
+        const Links l = links(id);
+        QStringList out;
+        for (const QString& sql :
+             {QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"),
+              QStringLiteral("SELECT * FROM data_SalesDetail WHERE SalesID = ? ORDER BY ProductID"),
+              QStringLiteral("SELECT * FROM data_StockInfo WHERE VoucherID = ? ORDER BY ProductID"),
+              QStringLiteral("SELECT * FROM VoucherDetails WHERE VoucherID IN (?, ?) ORDER BY "
+                             "VoucherDetailID")}) {
+            const QVariantList params = sql.contains(QLatin1String("VoucherDetails"))
+                                            ? QVariantList{l.account, l.cash}
+                                            : QVariantList{id};
+            for (db::RecordSet rs = conn().query(sql, params); !rs.eof(); rs.moveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs.fieldCount(); ++i)
+                    if (!unread.contains(rs.fieldName(i), Qt::CaseInsensitive))
+                        cells << rs.fieldName(i) + QLatin1Char('=') + rs.text(rs.fieldName(i));
+                out << cells.join(QLatin1Char('|'));
+            }
+        }
+        return out;
+    }
 
     // New pressed and the party typed where the kind takes one.
     void startNew(InventoryDocumentForm* f, const QString& partyCode) {
@@ -183,12 +223,23 @@ TEST_F(InventoryWindows, AnExpenseOrDiscountTheVoucherCannotBalanceIsRefusedNami
     }
 }
 
-// A figure the window works out is shown whole, whatever the typing limit of its box: a total
-// of ten digits in the total, gross and net; typing stays within the limits.
+// A figure the window works out is shown whole, whatever the typing limit of its box: a line's
+// amount of ten digits in the entry row's Amount box, as the window stands in the main window of
+// a 1024x768 screen, and the total of ten digits in the total, gross and net; typing stays within
+// the limits.
 TEST_F(InventoryWindows, ATenDigitGrossIsShownWholeAndTypingKeepsItsLimits) {
     auto* f = open<inventory_posting::frm_SalesStyle1>();
+    f->resize(1016, 560);
     startNew(f, code(kCustomer));
-    enterLine(f, 1, "1000", "1500000");
+    type(f->txt_ProductCode, QStringLiteral("1"));
+    type(f->txt_Quantity, QStringLiteral("1000"));
+    type(f->txt_rate, QStringLiteral("1500000"));
+    testsupport::runPendingEvents();
+    const auto* amount = testsupport::field<QLineEdit>(f, "txt_Amount");
+    ASSERT_EQ(amount->text(), QStringLiteral("1500000000"));
+    EXPECT_GE(testsupport::lineEditRoom(amount),
+              qCeil(QFontMetricsF(amount->font()).horizontalAdvance(amount->text())));
+    click(f->cmd_AddEntry);
     for (const char* name : {"txt_TotalAmount", "txt_GrossAmount", "txt_NetAmount"})
         EXPECT_EQ(box(f, name), QStringLiteral("1500000000")) << name;
     type(testsupport::field<QLineEdit>(f, "txt_SpecicalDisc"), QStringLiteral("12345678"));
@@ -241,6 +292,25 @@ TEST_F(InventoryWindows, TheCounterIsOnTheProductCodeAfterALine) {
         messages().answerYes();
         click(f->cmd_Close);
     }
+}
+
+// The document's date typed whole over its box, as a clerk types it, is the date saved.
+TEST_F(InventoryWindows, ADateTypedIntoTheDocumentIsTheDateSaved) {
+    auto* f = open<inventory_posting::frm_SalesStyle1>();
+    startNew(f, code(kCustomer));
+    const QDate day = QDate::currentDate().addDays(-1);
+    f->dtp_Date->setFocus();
+    QTest::keyClick(f->dtp_Date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->dtp_Date, day.toString(QStringLiteral("dd-MM-yyyy")));
+    QTest::keyClick(f->dtp_Date, Qt::Key_Return);
+    EXPECT_EQ(f->dtp_Date->date(), day);
+    enterLine(f, 1, "2");
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral(
+                        "SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND SalesDate = ?"),
+                    {f->navigation().currentKey, day}),
+              1);
 }
 
 // An invoice stored without lines shows the gross it holds, with its total and net empty.
@@ -362,37 +432,156 @@ TEST_F(InventoryWindows, EachBoxCarriesItsKindsCaption) {
     }
 }
 
-// The rate and the amount of a line as the windows show them: the plain text of the number.
+// The rate and the amount of a line as every window shows them: the plain text of the number
+// (the purchase's sale rate too).
 TEST_F(InventoryWindows, RateAndAmountCellsShowThePlainNumber) {
     struct Case {
-        const char* window;
+        const char* window; // nullptr: every window
         const char* quantity;
         const char* rate;
         const char* rateCell;
         const char* amountCell;
     };
-    const Case cases[] = {{"sales invoice", "1", "0.125", "0.125", "0.12"},
+    const Case cases[] = {{nullptr, "1", "0.125", "0.125", "0.12"},
+                          {nullptr, "2", "6", "6", "12"},
                           {"sales invoice", "2", "12.5", "12.5", "25"},
                           {"pending sale", "3", "11.5", "11.5", "34.5"},
                           {"net cash sale", "1", "0.375", "0.375", "0.38"}};
-    for (const Kind& k : invoiceKinds()) {
-        InventoryDocumentForm* f = nullptr;
+    gAllowDuplicateInSystemVouchers = true;
+    for (const Kind& k : invoiceKinds() + stockKinds()) {
+        SCOPED_TRACE(k.name);
+        InventoryDocumentForm* f = k.open();
+        startNew(f, k.partyCode);
+        auto* purchase = qobject_cast<purchases::frm_PurchaseStyle1*>(f);
         for (const Case& c : cases) {
-            if (k.name != std::string(c.window))
+            if (c.window && k.name != std::string(c.window))
                 continue;
-            SCOPED_TRACE(testing::Message() << c.window << " " << c.rate);
-            if (!f) {
-                f = k.open();
-                startNew(f, k.partyCode);
+            SCOPED_TRACE(c.rate);
+            // The purchase's sale rate at twice the purchase rate.
+            const QString sale = QString::number(QByteArray(c.rate).toDouble() * 2);
+            if (purchase) {
+                type(f->txt_ProductCode, QStringLiteral("1"));
+                type(f->txt_Quantity, QLatin1String(c.quantity));
+                type(purchase->txt_PRate, QLatin1String(c.rate));
+                type(purchase->txt_SRate, sale);
+                click(f->cmd_AddEntry);
+            } else {
+                enterLine(f, 1, c.quantity, c.rate);
             }
-            gAllowDuplicateInSystemVouchers = true;
-            enterLine(f, 1, c.quantity, c.rate);
             const int last = f->Grid->rows() - 2;
-            EXPECT_EQ(lineCell(f, last, "UnitRate"), QLatin1String(c.rateCell));
+            EXPECT_EQ(lineCell(f, last, "UnitRate"), QLatin1String(c.rateCell))
+                << messages().lastText().toStdString();
             EXPECT_EQ(lineCell(f, last, "Amount"), QLatin1String(c.amountCell));
+            if (purchase) {
+                EXPECT_EQ(lineCell(f, last, "SalePrice"), sale);
+            }
         }
+        messages().answerYes();
+        click(f->cmd_Close);
     }
     gAllowDuplicateInSystemVouchers = false;
+}
+
+// A stored line reads back as its quantity times its rate, as exact as the two (the stock
+// vouchers' to the cent), its rate as stored; an Update that changes nothing writes every row of
+// the document, its lines, its stock and its vouchers as they were. The lines' stock rows hold the
+// amounts a line filled from another document keeps.
+TEST_F(InventoryWindows, AStoredLineReadsBackExactAndAnUntouchedUpdateRewritesNothing) {
+    struct Case {
+        const char* name;
+        QString type;
+        double quantity;
+        std::optional<double> amount; // as the stock row holds it; none: to the cent
+        double total;
+        const char* amountCell;
+    };
+    const Case cases[] = {{"sales invoice", QStringLiteral("SALES"), 1, 0.125, 0.12, "0.125"},
+                          {"purchase invoice", QStringLiteral("PURCHASE"), 1, 0.125, 0.12, "0.125"},
+                          {"purchase return", QStringLiteral("PRETURN"), 1, 0.125, 0.12, "0.125"},
+                          {"sales return", QStringLiteral("SRETURN"), 3, 0.375, 0.38, "0.375"},
+                          {"stock in", QStringLiteral("RECEIVE"), 1, std::nullopt, 0.12, "0.12"},
+                          {"stock out", QStringLiteral("ISSUE"), 1, std::nullopt, 0.12, "0.12"}};
+    QList<Kind> kinds = postingKinds() + stockKinds();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        inventory_posting::InventoryDocument d = document(c.type, 0);
+        d.lines = {
+            {.productId = productA,
+             .quantity = c.quantity,
+             .unitRate = 0.125,
+             .remarks = c.type == QLatin1String("PURCHASE") ? QStringLiteral("B-1") : QString(),
+             .expiryDate = c.type == QLatin1String("PURCHASE") ? QDate(2027, 1, 31) : QDate(),
+             .salePrice = 12,
+             .amount = c.amount}};
+        d.totalAmount = d.grossAmount = c.total;
+        if (c.type == QLatin1String("RECEIVE") || c.type == QLatin1String("ISSUE"))
+            d.cashReceived = c.total;
+        const qint64 id = save(d, classFor(c.type));
+        ASSERT_NE(id, 0) << messages().lastText().toStdString();
+        const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) {
+            return k.name == std::string(c.name);
+        });
+        ASSERT_NE(kind, kinds.end());
+        InventoryDocumentForm* f = kind->open();
+        ASSERT_EQ(f->navigation().currentKey, id);
+        EXPECT_EQ(lineCell(f, 0, "UnitRate"), QStringLiteral("0.125"));
+        EXPECT_EQ(lineCell(f, 0, "Amount"), QLatin1String(c.amountCell));
+        const QStringList before = storedRows(id);
+        messages().answerYes();
+        click(f->cmd_Edit);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeEdit) << messages().lastText().toStdString();
+        click(f->cmd_New);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        EXPECT_EQ(storedRows(id), before);
+    }
+}
+
+// The tab order of the purchase invoice and the stock in voucher, the print controls where each
+// window puts them: the purchase's Auto Print last, after Close; the stock in's with its totals.
+TEST_F(InventoryWindows, ThePurchaseAndTheStockInTabTheirPrintControlsWhereTheyStand) {
+    struct Case {
+        const char* name;
+        std::function<InventoryDocumentForm*()> open;
+        const char* order;
+    };
+    const Case cases[] = {
+        {"purchase invoice", [this] { return open<purchases::frm_PurchaseStyle1>(); },
+         "dbc_Session dbc_BusinessUnit dtp_Date txt_VNo cmd_GO txt_PartyCode dbc_Party "
+         "txt_CustomerName txt_Remarks txt_ProductCode dbc_Product txt_DetailRemarks dtp_Expiry "
+         "txt_Quantity txt_PRate txt_SRate txt_Amount cmd_AddEntry cmd_ClearEntry Grid txt_NetQty "
+         "txt_TotalAmount txt_Expense txt_GrossAmount txt_SpecicalDisc txt_NetAmount txt_CashPaid "
+         "cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search "
+         "cmd_Print "
+         "Cbo_PrintStyle cmd_Close chk_AutoPrint"},
+        // Its business unit, never chosen, is passed over.
+        {"stock in", [this] { return open<inventory_posting::frm_StockReceiveStyle1>(); },
+         "dbc_Session dtp_Date txt_VNo cmd_GO txt_Remarks txt_ProductCode "
+         "dbc_Product txt_Quantity txt_rate txt_Amount cmd_AddEntry cmd_ClearEntry txt_NetQty "
+         "txt_TotalAmount chk_AutoPrint cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit "
+         "cmd_Delete cmd_Search cmd_Print Cbo_PrintStyle cmd_Close"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList expected = QString::fromLatin1(c.order).split(QLatin1Char(' '));
+        EXPECT_EQ(testsupport::namesOf(c.open()->describedTabOrder(), expected), c.order);
+    }
+}
+
+// Alt+T, the access key of "Product &Title", puts the focus on the product's list in every
+// window of lines.
+TEST_F(InventoryWindows, AltTReachesTheProductTitle) {
+    for (const Kind& k : invoiceKinds() + stockKinds()) {
+        SCOPED_TRACE(k.name);
+        InventoryDocumentForm* f = k.open();
+        startNew(f, k.partyCode);
+        f->txt_ProductCode->setFocus();
+        QTest::keyClick(f->txt_ProductCode, Qt::Key_T, Qt::AltModifier);
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused == f->dbc_Product || f->dbc_Product->isAncestorOf(focused))
+            << (focused ? focused->objectName().toStdString() : "none");
+        messages().answerYes();
+        click(f->cmd_Close);
+    }
 }
 
 // A title too long for its box shows its start, in the combo and in the grid, whose title

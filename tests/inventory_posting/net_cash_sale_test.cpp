@@ -381,18 +381,18 @@ TEST_F(NetCashSale, TheTabOrderRunsFromTheHeaderThroughThePatientAndTheLinesToTh
               expected.join(QLatin1Char(' ')).toStdString());
 }
 
-TEST(NetCashSaleChangeDue, IsTheCustomersCashLessTheNet) {
+// The change due of both counters (the pending sale's and the net cash sale's): the cash
+// handed over less the net, while the customer gave any.
+TEST(CounterChangeDue, IsTheCustomersCashLessTheNetWhileHeGaveAny) {
     struct Case {
-        const char* cash;
-        const char* net;
+        double cash;
+        double net;
         const char* change;
     };
-    for (const Case& c : {Case{"500", "430.50", "69.5"}, Case{"400", "430.50", "-30.5"},
-                          Case{"0", "430.50", ""}, Case{"100", "97.49", "2.51"}}) {
+    for (const Case& c : {Case{500, 420.5, "79.5"}, Case{400, 420.5, "-20.5"}, Case{0, 420.5, ""},
+                          Case{-5, 420.5, ""}, Case{10, 0, "10"}, Case{100, 97.49, "2.51"}}) {
         SCOPED_TRACE(c.cash);
-        EXPECT_EQ(
-            inventory_posting::ChangeDue::changeText(QLatin1String(c.cash), QLatin1String(c.net)),
-            QLatin1String(c.change));
+        EXPECT_EQ(inventory_posting::ChangeDue::changeText(c.cash, c.net), QLatin1String(c.change));
     }
 }
 
@@ -554,6 +554,25 @@ TEST_F(NetCashSale, TheListGoAndSearchHoldTheCashPartysSalesOfTheLast15Days) {
     reopen();
     EXPECT_EQ(shown(), oldest);
     gDailyDate = workingDate;
+}
+
+// The list holds the chosen session's sales; with no session to choose (none current) it holds
+// those of every session, while Go, which looks in the session chosen, finds none.
+TEST_F(NetCashSale, WithoutASessionChosenTheListHoldsEverySessionsSales) {
+    const QList<inventory_posting::InventoryLine> one{
+        {.productId = gauze, .quantity = 1, .unitRate = 12.5}};
+    stored(QStringLiteral("SALES"), gCashPartyID, olderSession, gDailyDate.addDays(-1), one);
+    const qint64 own = stored(QStringLiteral("SALES"), gCashPartyID, session, gDailyDate, one);
+    open();
+    EXPECT_EQ(f->navigation().recordCount, 1);
+    EXPECT_EQ(shown(), own);
+    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    reopen();
+    ASSERT_FALSE(f->dbc_Session->hasChoice());
+    EXPECT_EQ(f->navigation().recordCount, 2);
+    type(f->txt_VNo, QStringLiteral("1"));
+    click(f->cmd_GO);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry.. Voucher No Not Found..."));
 }
 
 TEST_F(NetCashSale, ThePrintedPartyIsThePatientWithTheRemarksOnTheNextLine) {

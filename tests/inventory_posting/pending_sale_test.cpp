@@ -178,21 +178,6 @@ TEST_F(PendingSale, ATypedAmountSetsTheRateAndTheCashFollowsTheNet) {
     EXPECT_FALSE(f->txt_Amount->isEnabled());
 }
 
-TEST(PendingChangeDue, IsTheCashLessTheNetWhileTheCustomerGaveAny) {
-    struct Case {
-        const char* cash;
-        const char* net;
-        const char* change;
-    };
-    for (const Case& c : {Case{"500", "420.5", "79.5"}, Case{"400", "420.5", "-20.5"},
-                          Case{"0", "420.5", ""}, Case{"", "420.5", ""}, Case{"10", "", "10"}}) {
-        SCOPED_TRACE(c.cash);
-        EXPECT_EQ(
-            inventory_posting::ChangeDue::changeText(QLatin1String(c.cash), QLatin1String(c.net)),
-            QLatin1String(c.change));
-    }
-}
-
 TEST_F(PendingSale, CloseClearsAHalfEnteredLineAndEscFromAFieldAsksNothing) {
     open();
     startNew();

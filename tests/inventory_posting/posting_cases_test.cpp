@@ -4,36 +4,6 @@
 #include "PostingFixture.h"
 
 #include "inventory_master/mod_Inv.h"
-#include "inventory_posting/Cls_Issue.h"
-#include "inventory_posting/Cls_Purchase.h"
-#include "inventory_posting/Cls_Sales.h"
-
-#include <optional>
-
-namespace {
-
-const QString kCostlessDay = QStringLiteral("15-Aug-2024");
-
-struct PostingCase {
-    const char* name;
-    QString type;
-    double total = 100;
-    double expense = 0;
-    double discount = 0;
-    double cash = 0;
-    std::optional<QString> remarks{}; // none: NULL; by default the document's "Ward 3"
-    bool keepRemarks = true;
-    std::function<void()> settings{}; // changes the settings (and the data) before the save
-    QStringList lines{};              // of the account voucher
-    QStringList cashLines{};          // empty: no cash voucher
-    QString headerRemarks = QStringLiteral("Ward 3");
-    QString lineRemarks = QStringLiteral("Ward 3");
-    QString message{};    // the one message told, and the save refused; empty: saved
-    double lineRate = -1; // >= 0: the line is of product B at this rate; by default product A at a
-                          // quarter of the total
-};
-
-} // namespace
 
 TEST_F(PostingTest, EachKindPostsItsLinesItsCashAndTellsTheFirstMissingAccount) {
     const QString autoSales = QStringLiteral("Auto Sales Voucher");
@@ -82,8 +52,8 @@ TEST_F(PostingTest, EachKindPostsItsLinesItsCashAndTellsTheFirstMissingAccount) 
         {.name = "sales: cost posting without a cost posts the total",
          .type = QStringLiteral("SALES"),
          .settings = [] { gAutoPostCGSVoucher = true; },
-         .lines = {"410101 Cr 100.00", "110101 Cr 100.00", "110104 Dr 100.00", "120101 Dr 100.00"},
-         .lineRate = 0},
+         .lineRate = 0,
+         .lines = {"410101 Cr 100.00", "110101 Cr 100.00", "110104 Dr 100.00", "120101 Dr 100.00"}},
         {.name = "sales: the sales account first",
          .type = QStringLiteral("SALES"),
          .expense = 10,
@@ -271,69 +241,7 @@ TEST_F(PostingTest, EachKindPostsItsLinesItsCashAndTellsTheFirstMissingAccount) 
     // The cost of product A in the session: 15 a unit, from a stock-in row of another document.
     inventory_master::AddStockEntry(conn(), QDate(2024, 8, 1), session, 0, productA, true, 10, 15,
                                     150, 999999, QStringLiteral("PURCHASE"));
-    Cls_Sales sales;
-    Cls_Purchase purchase;
-    Cls_Issue stock;
-    int cashReceipts = 0;
-    int cashPayments = 0;
-    for (const PostingCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        configureAccounts();
-        if (c.settings)
-            c.settings();
-        inventory_posting::InventoryDocument d =
-            document(c.type, c.total, c.expense, c.discount, c.cash);
-        if (!c.keepRemarks || c.remarks)
-            d.remarks = c.remarks ? *c.remarks : QString();
-        if (c.lineRate >= 0)
-            for (auto& l : d.lines) { // a product without a cost
-                l.productId = productB;
-                l.unitRate = c.lineRate;
-            }
-        DocumentPosting* posting =
-            c.type == QLatin1String("SALES")      ? static_cast<DocumentPosting*>(&sales)
-            : c.type == QLatin1String("PURCHASE") ? static_cast<DocumentPosting*>(&purchase)
-                                                  : &stock;
-        messages().clear();
-        const QList<int> before = rowCounts();
-        const qint64 id = save(d, posting);
-        if (!c.message.isEmpty()) {
-            // The rollback leaves nothing of the document: header, lines, stock rows, vouchers.
-            expectRefused(id, c.message, before);
-            continue;
-        }
-        ASSERT_NE(id, 0);
-        EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
-        const Links l = links(id);
-        ASSERT_NE(l.account, 0);
-        const QString prefix = c.type == QLatin1String("SALES")      ? QStringLiteral("SV-")
-                               : c.type == QLatin1String("PURCHASE") ? QStringLiteral("PV-")
-                               : c.type == QLatin1String("ISSUE")    ? QStringLiteral("SO-")
-                                                                     : QStringLiteral("SI-");
-        const QString head =
-            QStringLiteral("%1|%2|%3|1|").arg(kCostlessDay).arg(session).arg(branch);
-        EXPECT_EQ(header(l.account),
-                  prefix + QString::number(d.salesVNo) + QLatin1Char('|') + head + c.headerRemarks);
-        EXPECT_EQ(lines(l.account), c.lines);
-        const QString lineRemarks = c.lineRemarks.contains(QLatin1String("%1"))
-                                        ? c.lineRemarks.arg(d.salesVNo)
-                                        : c.lineRemarks;
-        if (!c.lines.isEmpty()) {
-            EXPECT_EQ(this->lineRemarks(l.account), QStringList{lineRemarks});
-        }
-        if (c.cashLines.isEmpty()) {
-            expectNoCashVoucher(l, before);
-            continue;
-        }
-        ASSERT_NE(l.cash, 0);
-        const bool receipt = c.type == QLatin1String("SALES");
-        const QString cashNo = receipt ? QStringLiteral("CR-%1|").arg(++cashReceipts)
-                                       : QStringLiteral("CP-%1|").arg(++cashPayments);
-        EXPECT_EQ(header(l.cash), cashNo + head + (receipt ? autoSales : autoPurchase) +
-                                      QStringLiteral(" On 15-Aug-2024"));
-        EXPECT_EQ(lines(l.cash), c.cashLines);
-        EXPECT_EQ(this->lineRemarks(l.cash), QStringList{lineRemarks});
-    }
+    runPostingCases({std::begin(cases), std::end(cases)});
 }
 
 TEST_F(PostingTest, APartyWithoutAnAccountNumberStopsThePosting) {

@@ -82,23 +82,6 @@ protected:
     qint64 supplier = 0, gauze = 0, saline = 0;
 };
 
-// Counts the times the watched widget was disabled.
-class DisabledCounter : public QObject {
-public:
-    explicit DisabledCounter(QWidget* w) : w_(w) { w->installEventFilter(this); }
-    int times = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == w_ && event->type() == QEvent::EnabledChange && !w_->isEnabled())
-            ++times;
-        return false;
-    }
-
-private:
-    QWidget* w_;
-};
-
 TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
     startNew();
     EXPECT_EQ(f->dtp_Expiry->date(), QDate::currentDate().addDays(720));
@@ -138,6 +121,97 @@ TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
     EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("3"));
     EXPECT_EQ(f->dtp_Expiry->date(), expiry);
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_NetAmount")->text(), QStringLiteral("140"));
+}
+
+// The margin compares the rates as typed, to the last digit: 0.38329 stands under 15% over
+// 0.3333 and 1.15 exactly 15% over 1; a product already listed is refused for its margin first.
+TEST_F(PurchaseInvoice, TheMarginComparesTheRatesAsTypedAndComesBeforeARepeatedProduct) {
+    gAllowDuplicateInSystemVouchers = false;
+    startNew();
+    const QString margin =
+        QStringLiteral("Product Sale Rate Should be 15% greater then Purchase Rate");
+    struct Case {
+        const char* purchase;
+        const char* sale;
+        QString message; // empty: added
+    } const cases[] = {{"0.3333", "0.38329", margin},
+                       {"1", "1.15", QString()},
+                       {"1", "1.1499", margin},
+                       {"1", "1.2", QStringLiteral("This Product has Been Already Entered...")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.purchase << " " << c.sale);
+        messages().clear();
+        const int before = f->Grid->rows();
+        line(101, "1", c.purchase, c.sale);
+        EXPECT_EQ(messages().lastText(), c.message);
+        EXPECT_EQ(f->Grid->rows(), before + (c.message.isEmpty() ? 1 : 0));
+    }
+}
+
+// A sale rate left alone in the entry row lets a line be taken back by a double-click; the focus
+// stays in the grid and the stock caption keeps what it showed.
+TEST_F(PurchaseInvoice, ASaleRateAloneLetsALineBeTakenBackTheGridKeepingTheFocus) {
+    stored(gDailyDate); // two gauze in stock
+    startNew();
+    line(101, "4", "11", "13");
+    line(102, "1", "20", "30");
+    const QString caption = f->lbl_StockQty->text();
+    type(f->txt_SRate, QStringLiteral("40"));
+    const QRect cell = f->Grid->visualRect(f->Grid->model()->index(0, 2));
+    QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(f->Grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(f->Grid->rows(), 2) << messages().lastText().toStdString();
+    EXPECT_EQ(f->txt_ProductCode->text(), QStringLiteral("101"));
+    EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("4"));
+    EXPECT_EQ(QApplication::focusWidget(), f->Grid);
+    EXPECT_EQ(f->lbl_StockQty->text(), caption);
+}
+
+// A line added to a purchase opened by Edit takes the expiry of 720 days ahead, as at New.
+TEST_F(PurchaseInvoice, ALineAddedAtEditTakesTheExpiryOf720DaysAhead) {
+    const qint64 id = stored(gDailyDate);
+    delete f.data();
+    open();
+    ASSERT_EQ(shown(), id);
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    const QDate expiry = QDate::currentDate().addDays(720);
+    EXPECT_EQ(f->dtp_Expiry->date(), expiry);
+    line(102, "1", "20", "30");
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND "
+                                   "ProductID = ? AND ExpiryDate = ?"),
+                    {id, saline, expiry}),
+              1);
+}
+
+// The print's first line names the unit shown where the setting says so, and the company while
+// no unit is shown.
+TEST_F(PurchaseInvoice, ThePrintNamesTheUnitShownOrElseTheCompany) {
+    const bool unitAsCompany = gShowBUTitleAsCompanyName;
+    const QString company = gCompanyName;
+    gShowBUTitleAsCompanyName = true;
+    gCompanyName = QStringLiteral("Crescent General Hospital");
+    const qint64 id = stored(gDailyDate);
+    for (bool unitShown : {true, false}) {
+        SCOPED_TRACE(unitShown);
+        if (!unitShown)
+            conn().execute(
+                QStringLiteral("UPDATE data_SalesInfo SET BusinessUnitID = 0 WHERE SalesID = ?"),
+                {id});
+        delete f.data();
+        open();
+        ASSERT_EQ(shown(), id);
+        ASSERT_EQ(f->dbc_BusinessUnit->hasChoice(), unitShown);
+        const QString expected = unitShown ? f->dbc_BusinessUnit->currentText() : gCompanyName;
+        const report::ReportObject r = printed(f, QStringLiteral("Style-1"));
+        ASSERT_FALSE(r.isNull()) << messages().lastText().toStdString();
+        EXPECT_TRUE(r.text().contains(expected)) << r.text().toStdString();
+    }
+    gShowBUTitleAsCompanyName = unitAsCompany;
+    gCompanyName = company;
 }
 
 TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {

@@ -10,35 +10,9 @@
 
 #include <optional>
 
-namespace {
-
-struct ReturnCase {
-    const char* name;
-    QString type; // "SRETURN" or "PRETURN"
-    double total = 100;
-    double expense = 0;
-    double discount = 0;
-    double cash = 0;
-    std::optional<double> gross{};    // by default the total and the expense
-    std::function<void()> settings{}; // changes the settings before the save
-    // >= 0: the line is of a product of its own whose other stock came in at this cost (0: none),
-    // at `lineRate`; by default product A at a quarter of the total.
-    double otherStockCost = -1;
-    double lineRate = 0;
-    QStringList lines{};     // of the account voucher
-    QStringList cashLines{}; // empty: no cash voucher
-    QString message{};       // the one message told, and the save refused; empty: saved
-};
-
-bool isSalesReturn(const QString& type) {
-    return type == QLatin1String("SRETURN");
-}
-
-} // namespace
-
 TEST_F(PostingTest, EachReturnPostsItsLinesItsCostItsCashAndTellsTheFirstMissingAccount) {
     const auto costOn = [] { gAutoPostCGSVoucher = true; };
-    const ReturnCase cases[] = {
+    const PostingCase cases[] = {
         // ---- sales returns
         {.name = "sales return: total, expense, discount and cash, cost lines off",
          .type = QStringLiteral("SRETURN"),
@@ -206,62 +180,7 @@ TEST_F(PostingTest, EachReturnPostsItsLinesItsCostItsCashAndTellsTheFirstMissing
          .message = ConfiguredAccountMissing(
              QStringLiteral("Purchase Return Discount Account is missing in Configuration..."))},
     };
-    int cashPayments = 0;
-    int cashReceipts = 0;
-    int products = 100;
-    for (const ReturnCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        configureAccounts();
-        if (c.settings)
-            c.settings();
-        inventory_posting::InventoryDocument d =
-            document(c.type, c.total, c.expense, c.discount, c.cash);
-        if (c.gross)
-            d.grossAmount = *c.gross;
-        if (c.otherStockCost >= 0) {
-            ++products;
-            const qint64 own = product(products, QStringLiteral("Product %1").arg(products));
-            if (c.otherStockCost > 0)
-                inventory_master::AddStockEntry(conn(), QDate(2024, 8, 1), session, 0, own, true,
-                                                10, c.otherStockCost, 10 * c.otherStockCost, 999999,
-                                                QStringLiteral("PURCHASE"));
-            for (auto& l : d.lines) {
-                l.productId = own;
-                l.unitRate = c.lineRate;
-            }
-        }
-        const bool sReturn = isSalesReturn(c.type);
-        DocumentPosting* posting = classFor(c.type);
-        messages().clear();
-        const QList<int> before = rowCounts();
-        const qint64 id = save(d, posting);
-        if (!c.message.isEmpty()) {
-            // The rollback leaves nothing of the document nor of its posting.
-            expectRefused(id, c.message, before);
-            continue;
-        }
-        ASSERT_NE(id, 0);
-        EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
-        const Links l = links(id);
-        ASSERT_NE(l.account, 0);
-        const QString head = QStringLiteral("|15-Aug-2024|%1|%2|1|").arg(session).arg(branch);
-        EXPECT_EQ(header(l.account), (sReturn ? QStringLiteral("SR-") : QStringLiteral("PR-")) +
-                                         QString::number(d.salesVNo) + head +
-                                         QStringLiteral("Ward 3"));
-        EXPECT_EQ(lines(l.account), c.lines);
-        if (c.cashLines.isEmpty()) {
-            expectNoCashVoucher(l, before);
-            continue;
-        }
-        ASSERT_NE(l.cash, 0);
-        EXPECT_EQ(header(l.cash), sReturn
-                                      ? QStringLiteral("CP-%1").arg(++cashPayments) + head +
-                                            QStringLiteral("Auto SReturn Voucher On 15-Aug-2024")
-                                      : QStringLiteral("CR-%1").arg(++cashReceipts) + head +
-                                            QStringLiteral("Auto PReturn Voucher On 15-Aug-2024"));
-        EXPECT_EQ(lines(l.cash), c.cashLines);
-        EXPECT_EQ(lineRemarks(l.cash), QStringList{QStringLiteral("Ward 3")});
-    }
+    runPostingCases({std::begin(cases), std::end(cases)});
 }
 
 TEST_F(PostingTest, AReturnsRemarksNullEmptyOrQuotedReachItsHeadersAndLines) {

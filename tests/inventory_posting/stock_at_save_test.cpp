@@ -35,12 +35,13 @@ protected:
         stock(gauze, 3);
     }
     inventory_posting::InventoryDocument sale(const QString& type, qint64 product, double quantity,
-                                              bool held) {
+                                              bool held,
+                                              const QString& title = QStringLiteral("Gauze")) {
         inventory_posting::InventoryDocument d = document(type, 0);
         d.lines = {{.productId = product,
                     .quantity = quantity,
                     .unitRate = 12.5,
-                    .title = QStringLiteral("Gauze"),
+                    .title = title,
                     .stockHeld = held}};
         d.totalAmount = d.grossAmount = quantity * 12.5;
         return d;
@@ -140,6 +141,33 @@ TEST_F(StockAtSave, AHeldLineIsRefusedBelowTheStockAndOtherLinesAreSavedAsEntere
         EXPECT_DOUBLE_EQ(gauzeStock(), c.stockAfter);
         conn().execute(QStringLiteral("DELETE FROM data_StockInfo WHERE Type <> 'OPENING'"));
     }
+}
+
+// The stock a held line is held to counts the opening the session's balances keep (2 units worth
+// 25 here, and no movement); a pending sale takes no stock, even where the stock already stands
+// below nothing.
+TEST_F(StockAtSave, TheOpeningBalanceCountsAndAPendingSaleIsSavedBelowNothing) {
+    const qint64 lint = pricedProduct(102, QStringLiteral("Lint"), 12.5);
+    conn().execute(QStringLiteral("INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, "
+                                  "StockIn, StockOut, StockRate, StockAmount) "
+                                  "VALUES (?, ?, 2, 0, 0, 12.5, 25)"),
+                   {session, lint});
+    for (const auto& [quantity, saved] : {std::pair<double, bool>{3, false}, {2, true}}) {
+        SCOPED_TRACE(quantity);
+        const Outcome o = saveOn(
+            conn(), sale(QStringLiteral("SALES"), lint, quantity, true, QStringLiteral("Lint")));
+        EXPECT_EQ(o.id != 0, saved) << o.refusal.toStdString();
+        EXPECT_EQ(o.refusal,
+                  saved
+                      ? QString()
+                      : QStringLiteral("There is InSufficent Stock Qty For This Product [ Lint ]"));
+    }
+    // The user sells 4 of the 3 in stock; a pending sale held to the stock is saved after it.
+    ASSERT_NE(saveOn(conn(), sale(QStringLiteral("SALES"), gauze, 4, false)).id, 0);
+    ASSERT_DOUBLE_EQ(gauzeStock(), -1);
+    const Outcome pending = saveOn(conn(), sale(QStringLiteral("PENDING"), gauze, 1, true));
+    EXPECT_NE(pending.id, 0) << pending.refusal.toStdString();
+    EXPECT_DOUBLE_EQ(gauzeStock(), -1);
 }
 
 TEST_F(StockAtSave, AnEditGivesItsOwnUnitsBackBeforeTheStockIsRead) {

@@ -10,6 +10,7 @@
 #include "inventory_posting/StockVouchers.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
+#include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 
@@ -301,6 +302,41 @@ TEST_F(StockVouchers, OneClickTakesALineBackUnlessTheEntryRowHoldsText) {
     EXPECT_EQ(w->txt_ProductCode->text(), QStringLiteral("101"));
     messages().answerYes();
     w->Close();
+}
+
+// A number gone from its box while entering (the box being closed then) is refused with the
+// focus on the product code, in both vouchers; the stock in voucher saves with the main window
+// usable all along.
+TEST_F(StockVouchers, AMissingNumberSendsTheClerkToTheLinesAndAStockInLeavesTheMainWindowUsable) {
+    QWidget mainWindow;
+    ui::setMainWindow(&mainWindow);
+    DisabledCounter disabled(&mainWindow);
+    for (bool receive : {true, false}) {
+        SCOPED_TRACE(receive ? "stock in" : "stock out");
+        delete w.data();
+        if (receive)
+            open<inventory_posting::frm_StockReceiveStyle1>();
+        else
+            open<inventory_posting::frm_StockIssueStyle1>();
+        startNew();
+        messages().answerYes(); // a stock out below the stock in hand goes ahead
+        line(101, "2", "3");
+        w->txt_VNo->clear();
+        click(w->cmd_New);
+        EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid or Missing V.No."));
+        EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
+        EXPECT_EQ(QApplication::focusWidget(), w->txt_ProductCode);
+        if (!receive) {
+            messages().answerYes();
+            w->Close();
+            continue;
+        }
+        w->txt_VNo->setText(QStringLiteral("1"));
+        click(w->cmd_New);
+        ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        EXPECT_EQ(disabled.times, 0);
+    }
+    ui::setMainWindow(nullptr);
 }
 
 TEST_F(StockVouchers, AnUpdateOfAVoucherDeletedElsewhereWritesNothing) {

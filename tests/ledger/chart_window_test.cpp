@@ -142,13 +142,15 @@ TEST_F(ChartWindow, NewProposesNumberNatureAndParentFromTheHeading) {
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
 
-    // The first child of a root has no proposal: six digits must be typed.
+    // The first child of a root is proposed the root plus its step; a number of fewer than six
+    // digits typed over it is refused.
     click(f, 300000);
     f->cmd_New->click();
     ASSERT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeNew);
     EXPECT_EQ(f->cmd_New->text(), QStringLiteral("&Save"));
     EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("New Record:15/15"));
-    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("310000"));
+    type(f->txt_AccountNo, QStringLiteral("0"));
     EXPECT_EQ(f->Cbo_Nature->currentText(), QStringLiteral("General"));
     EXPECT_EQ(f->dbc_Parent->BoundText(), QStringLiteral("300000"));
     type(f->txt_Title, QStringLiteral("Owners' Equity"));

@@ -23,14 +23,18 @@ TEST_F(Lookups, NextGeneralNumberStepsByTheParentsTrailingZeros) {
     addAccount(811111, 811110);
     addAccount(811112, 811111); // under a number without a trailing zero
     addAccount(900000, 0, QStringLiteral("General"), 1);
+    // `proposed`: what a new heading under the parent is proposed, its first child included.
     const struct {
         qint64 parent;
         int expected;
-    } cases[] = {{800000, 830000}, {810000, 812000}, {811000, 811200},
-                 {811100, 811120}, {811110, 811112}, {811111, 0},
-                 {820000, 0},      {900000, 0},      {999999, 0}};
-    for (const auto& c : cases)
+        int proposed;
+    } cases[] = {{800000, 830000, 830000}, {810000, 812000, 812000}, {811000, 811200, 811200},
+                 {811100, 811120, 811120}, {811110, 811112, 811112}, {811111, 0, 0},
+                 {820000, 0, 821000},      {900000, 0, 910000},      {999999, 0, 0}};
+    for (const auto& c : cases) {
         EXPECT_EQ(ledger::GetNextChildAccountNo(conn(), c.parent), c.expected) << c.parent;
+        EXPECT_EQ(ledger::ProposedChildAccountNo(conn(), c.parent), c.proposed) << c.parent;
+    }
 }
 
 TEST_F(Lookups, NextDetailNumberIsTheHighestChildPlusOne) {

@@ -356,6 +356,42 @@ TEST_F(Totals, SQLiteFoldsTheQueueInBatchesAndEveryReadCountsWhatWaits) {
     }
 }
 
+// The fold's bound is exact: a commit leaving the bound of lines queued only adds to the queue,
+// one leaving a line more folds it (small bounds here, the rule the same).
+TEST_F(Totals, SQLiteFoldsOnceTheQueueHoldsALineMoreThanItsBound) {
+    if (conn().engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "every commit folds on PostgreSQL";
+    const ledger::TotalsFoldBounds saved = ledger::CurrentTotalsFoldBounds();
+    ledger::SetTotalsFoldBounds({.queuedLines = 10, .afterCommits = 100});
+    fold();
+    struct Case {
+        const char* what;
+        int lines; // debits to the cash account, each of 1, against one credit to income
+        int queuedAfter;
+    };
+    const Case cases[] = {{"the bound queued", 10, 10},
+                          {"beyond it", 2, 0},
+                          {"a line short of the bound", 9, 9},
+                          {"the bound and one", 2, 0}};
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++serial;
+        db::Transaction t(conn());
+        const qint64 v = addVoucher(QStringLiteral("JV-%1").arg(serial), session2,
+                                    QDate(2024, 7, 1).addDays(serial));
+        QList<ledger::VoucherLine> lines;
+        for (int l = 0; l < c.lines - 1; ++l)
+            lines << ledger::VoucherLine{110001, -1, QString(), 0};
+        lines << ledger::VoucherLine{410001, double(c.lines - 1), QString(), 0};
+        ledger::AddVoucherDetails(conn(), v, lines);
+        t.commit();
+        EXPECT_EQ(queued(), c.queuedAfter);
+        EXPECT_EQ(checked(), QString());
+    }
+    ledger::SetTotalsFoldBounds(saved);
+}
+
 // A write around the postings' own check that would take a session's total beyond what it holds
 // fails at its commit and leaves nothing, whether that commit folds the queue or only adds to it,
 // so that what stays queued always folds.
@@ -370,18 +406,35 @@ TEST_F(Totals, AWriteTakingATotalBeyondItsLimitFailsItsCommitWhetherOrNotItFolds
         t.commit();
     }
     fold();
-    for (const bool folding : {false, true}) {
-        SCOPED_TRACE(folding ? "a commit that folds" : "a commit that only queues");
+    enum class Before { Nothing, Fold, Rebuild };
+    for (const Before before : {Before::Nothing, Before::Fold, Before::Rebuild}) {
+        SCOPED_TRACE(before == Before::Nothing ? "a commit that only queues"
+                     : before == Before::Fold  ? "a commit that folds"
+                                               : "a rebuild of the totals, then the line");
+        if (before == Before::Rebuild) {
+            // Two postings of this workstation first: the first folds (the refused commits left
+            // the queue's rows unknown to it), the second only queues, so that the commit after
+            // the rebuild would know the queue as it last saw it.
+            for (const char* number : {"JV-3", "JV-4"}) {
+                db::Transaction t(conn());
+                const qint64 v = addVoucher(QLatin1String(number), session2, QDate(2024, 8, 3));
+                ledger::AddVoucherDetails(conn(), v,
+                                          {{110001, -1, QString(), 0}, {110002, 1, QString(), 0}});
+                t.commit();
+            }
+        }
         const int lines = count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails"));
         bool failed = false;
         try {
             db::Transaction t(conn());
+            if (before == Before::Rebuild)
+                ledger::RebuildMonthlyBalances(conn());
             const qint64 v = addVoucher(QStringLiteral("JV-2"), session2, QDate(2024, 8, 2));
             conn().execute(
                 QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
                                "VALUES (?, 110002, 1, 'Dr'), (?, 410001, 1, 'Cr')"),
                 {v, v});
-            if (folding)
+            if (before == Before::Fold)
                 ledger::FoldLedgerTotals(conn());
             t.commit();
         } catch (const db::DbError&) {

@@ -120,10 +120,18 @@ void LoginTest::TearDown() {
 void LoginTest::addUser(qint64 code, const QString& name, const QString& loginName,
                         const QString& password) {
     conn().execute(
-        QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName, Password) "
-                       "VALUES (?, ?, ?, ?)"),
-        {code, name, loginName,
-         password.isEmpty() ? QVariant() : QVariant(login::HashPassword(password))});
+        QStringLiteral(
+            "INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) VALUES (?, ?, ?)"),
+        {code, name, loginName});
+    if (!password.isEmpty())
+        setPassword(code, password);
+}
+
+void LoginTest::setPassword(qint64 code, const QString& password) {
+    conn().execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = ?"), {code});
+    conn().execute(
+        QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (?, ?)"),
+        {code, login::HashPassword(password)});
 }
 
 void LoginTest::buildSmallMenuObjects() {
@@ -138,7 +146,7 @@ void LoginTest::giveLetters(qint64 code, const QString& letters) {
 
 QString LoginTest::storedPassword(qint64 code) {
     return conn()
-        .scalar(QStringLiteral("SELECT Password FROM Employees WHERE EmployeeCode = ?"), {code})
+        .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = ?"), {code})
         .toString();
 }
 

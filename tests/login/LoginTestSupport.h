@@ -62,6 +62,8 @@ protected:
     // Adds an employee (and user) with a login name and, unless empty, the hash of `password`.
     void addUser(qint64 code, const QString& name, const QString& loginName,
                  const QString& password);
+    // Stores the hash of `password` as the user's (as the test's owner connection may).
+    void setPassword(qint64 code, const QString& password);
     // Numbers the small menu into sec_RightsObjects.
     void buildSmallMenuObjects();
     // The user's letters for the small menu, one per key in menu order, written as stored.

@@ -188,12 +188,27 @@ TEST_F(AdminWindows, TheUsersWindowRebuildsTheRightsObjectsForAChangedMenu) {
     EXPECT_EQ(GetFormRights("mnuAccCPV", 3), "NOTHING");
 }
 
+// "Rebuild Rights Objects..." changes every account: a user who may add new users but not edit
+// them does not get the builder.
+TEST_F(AdminWindows, RebuildRightsObjectsNeedsEditOnUsersManagement) {
+    giveLetters(3, "NNNNNNNNNNBN");
+    manager().SetSession(&conn(), 3, "Test server");
+    logintest::ModalScript script;
+    script.on("frm_UsersManagement", [](QDialog& d) {
+        click(d, "cmd_RightsObjects");
+        return QDialog::Accepted;
+    });
+    manager().UsersForm();
+    EXPECT_EQ(script.shown("frmCreateRightsObjects"), 0);
+    EXPECT_EQ(messages().lastText(), "You Have No Rights To Rebuild The Rights Objects.");
+    EXPECT_EQ(messages().messages().last().title, "Users Management");
+}
+
 // Any right on Users Management opens it; changing an account takes EDIT, inside the save.
 TEST_F(AdminWindows, AUserWithOnlyAllowedOnUsersManagementChangesNoAccount) {
     // The administrator as his first login left him.
     giveLetters(1, QString(12, QChar(u'Q')));
-    conn().execute("UPDATE Employees SET Password = ? WHERE EmployeeCode = 1",
-                   {login::HashPassword("admin-pw")});
+    setPassword(1, "admin-pw");
     const QString adminHash = storedPassword(1);
     giveLetters(3, "NNNNNNNNNNAN");
     manager().SetSession(&conn(), 3, "Test server");

@@ -278,11 +278,35 @@ TEST_F(Login, EveryPasswordBoxAndTheStoreTakeOneLength) {
     EXPECT_EQ(boxes, 9);
 
     addUser(2, "Alice", "alice", "");
+    buildSmallMenuObjects();
+    giveLetters(1, QString(12, QLatin1Char('Q')));
     const QString twenty(login::kPasswordLength, QLatin1Char('p'));
-    EXPECT_FALSE(login::storePassword(conn(), 2, twenty + QLatin1Char('p'), false));
+    EXPECT_FALSE(login::storePassword(conn(), 1, 2, twenty + QLatin1Char('p')));
     EXPECT_EQ(storedPassword(2), "");
-    EXPECT_TRUE(login::storePassword(conn(), 2, twenty, false));
+    EXPECT_TRUE(login::storePassword(conn(), 1, 2, twenty));
     EXPECT_EQ(login::checkLogin(conn(), "alice", twenty).check, LoginCheck::Accepted);
+}
+
+// Where the workstation may not read a stored hash, the login hashes the typed password with the
+// stored hash's cost and salt and hands the hash over: it is the stored one exactly when the
+// password is.
+TEST(PasswordHash, TheStoredSettingsGiveTheStoredHashForThePasswordAlone) {
+    const QString stored = login::HashPassword("s3cret");
+    const QString settings = stored.left(stored.lastIndexOf(QLatin1Char('$')) + 1);
+    ASSERT_TRUE(settings.startsWith("$argon2id$v=19$m=")) << settings.toStdString();
+    EXPECT_EQ(login::HashPasswordLike("s3cret", settings), stored);
+    EXPECT_NE(login::HashPasswordLike("s3creT", settings), stored);
+    EXPECT_NE(
+        login::HashPasswordLike("s3cret", login::HashPassword("s3cret").left(settings.size())),
+        stored)
+        << "another salt";
+    const QString salt = settings.section(QLatin1Char('$'), 4, 4);
+    for (const QString& bad : {QString(), stored, settings.chopped(1),
+                               QStringLiteral("$argon2i$v=19$m=8,t=1,p=1$%1$").arg(salt),
+                               QStringLiteral("$argon2id$v=19$m=8,t=1,p=2$%1$").arg(salt),
+                               QStringLiteral("$argon2id$v=19$m=1,t=1,p=1$%1$").arg(salt),
+                               QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$%1$").arg(salt.left(8))})
+        EXPECT_EQ(login::HashPasswordLike("s3cret", bad), QString()) << bad.toStdString();
 }
 
 } // namespace

@@ -61,6 +61,13 @@ protected:
         login::rebuildRightsObjects(conn(), items);
         t.commit();
     }
+    // The small menu's objects, and the user logged in holding `letters` on them.
+    void logInWith(const QString& letters) {
+        buildSmallMenuObjects();
+        giveLetters(kEditor, letters);
+        logintest::manager().SetSession(&conn(), kEditor, QStringLiteral("Test server"));
+    }
+    static constexpr qint64 kEditor = 9;
 };
 
 TEST_F(RightsObjectsBuilder, StoresEachItemScrambledAtItsWidths) {
@@ -140,6 +147,8 @@ TEST_F(RightsObjectsBuilder, AChangedTreeKeepsEveryUsersAndGroupsLetterOnItsKey)
 }
 
 TEST_F(RightsObjectsBuilder, TheWindowsButtonsFillBothTablesAndReportSuccess) {
+    logInWith(QString(12, QLatin1Char('Q')));
+    conn().execute("UPDATE sec_RightsObjects SET ObjectName = 'stale'");
     frmCreateRightsObjects window(logintest::smallMenu());
     EXPECT_EQ(window.windowTitle(), "Creating Rights Objects ");
     EXPECT_EQ(window.cmdStart->text(), "Start");
@@ -153,6 +162,7 @@ TEST_F(RightsObjectsBuilder, TheWindowsButtonsFillBothTablesAndReportSuccess) {
     const auto scrambled = rows("sec_RightsObjects");
     ASSERT_EQ(scrambled.size(), 12);
     EXPECT_EQ(UnscrambleText(scrambled[6].menuName), "mnuAccCPV");
+    EXPECT_EQ(UnscrambleText(scrambled[6].objectName), "Cash &Payment Voucher");
     EXPECT_TRUE(rows("RightsObjects").isEmpty());
 
     logintest::click(window, "Command1");
@@ -167,7 +177,7 @@ TEST_F(RightsObjectsBuilder, TheWindowsButtonsFillBothTablesAndReportSuccess) {
 }
 
 TEST_F(RightsObjectsBuilder, AnEmptyMenuEmptiesTheTableAndStillReportsSuccess) {
-    buildSmallMenuObjects();
+    logInWith(QString(12, QLatin1Char('Q')));
     frmCreateRightsObjects window(QVector<menu::MenuItem>{});
     logintest::click(window, "cmdStart");
     EXPECT_TRUE(rows("sec_RightsObjects").isEmpty());
@@ -175,7 +185,7 @@ TEST_F(RightsObjectsBuilder, AnEmptyMenuEmptiesTheTableAndStillReportsSuccess) {
 }
 
 TEST_F(RightsObjectsBuilder, AFailingRebuildLeavesTheOldObjectsAndLettersInPlace) {
-    buildSmallMenuObjects();
+    logInWith(QString(12, QLatin1Char('Q')));
     giveLetters(2, "NNNNNNB");
     // The rights groups cannot take their moved letters (a view in place of the table), which
     // fails after the objects were replaced: nothing of the rebuild may stay.
@@ -188,6 +198,23 @@ TEST_F(RightsObjectsBuilder, AFailingRebuildLeavesTheOldObjectsAndLettersInPlace
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(rows("sec_RightsObjects").size(), 12);
     EXPECT_EQ(GetFormRights("mnuAccCPV", 2), "ALLOWED, ADD NEW");
+}
+
+// The rebuild moves every user's and group's letters: without EDIT on Users Management it is
+// refused and nothing changes, also for a user who may add new users there.
+TEST_F(RightsObjectsBuilder, WithoutEditOnUsersManagementTheRebuildIsRefused) {
+    // Users Management is the eleventh item of the small menu: "B" is ALLOWED, ADD NEW.
+    logInWith("NNNNNNNNNNBN");
+    const auto before = rows("sec_RightsObjects");
+    frmCreateRightsObjects window(QVector<menu::MenuItem>{item("mnuOnly", "Only")});
+    for (const char* button : {"cmdStart", "Command1"}) {
+        logintest::click(window, button);
+        EXPECT_EQ(messages().lastText(), "You Have No Rights To Rebuild The Rights Objects.");
+        EXPECT_EQ(messages().messages().last().title, "Users Management");
+    }
+    EXPECT_EQ(rows("sec_RightsObjects").size(), before.size());
+    EXPECT_TRUE(rows("RightsObjects").isEmpty());
+    EXPECT_EQ(login::readRightsLetters(conn(), kEditor), "NNNNNNNNNNBN");
 }
 
 // The stock vouchers are items of the inventory menu: the rights grid lists them there and

@@ -3,6 +3,7 @@
 #include "LoginTestSupport.h"
 
 #include "platform/db/Backup.h"
+#include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/ToolRun.h"
 #include "platform/db/Transaction.h"
@@ -59,6 +60,10 @@ TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithIts
         "INSERT INTO data_StockInfo (StockDate, SessionID, ProductID, StockIn, StockOut, InAmount, "
         "OutAmount, VoucherID, Type) VALUES ('2026-01-05', 1, 7, 3, 0, 33, 0, 1, 'PURCHASE'), "
         "('2026-01-05', 1, 8, 3, 0, 0, 0, 1, 'PURCHASE')"));
+    // The administrator's password, kept then beside his other columns.
+    const QString hash = QStringLiteral("pbkdf2-sha256$1000$c2FsdA==$b2xkIGhhc2g=");
+    old->execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE EmployeeCode = 1"),
+                 {hash});
     const db::ConnectionSettings settings = useEntryFor(*old);
 
     // Without a backup nothing is brought forward, and the program does not open the database.
@@ -87,6 +92,8 @@ TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithIts
     EXPECT_EQ(count(c, "data_SalesDetail"), 3);
     EXPECT_EQ(count(c, "data_StockInfo"), 2);
     EXPECT_EQ(count(c, "Employees"), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1")),
+              QVariant(hash));
 
     // The figures added since are counted from the rows already there, and kept from now on.
     const auto rates = [&](int product) {

@@ -2,6 +2,7 @@
 // account number, Save's checks and the existing-account question, the party shown after Save,
 // edits that move the party, the delete guards, the cash sale party, the doctor's share and
 // visit account, the discontinued parties and the search window's choice.
+#include "Eventually.h"
 #include "PartyFixture.h"
 #include "WindowDriving.h"
 
@@ -491,7 +492,7 @@ TEST_F(PartyWindows, TheSearchWindowsChoiceIsShownWithItsAreaAndSectorChosen) {
     EXPECT_TRUE(w->isEnabled());
     QApplication::setActiveWindow(w);
     QCoreApplication::processEvents();
-    QTRY_COMPARE(w->txt_Title->text(), QStringLiteral("Far Doctor"));
+    EXPECT_EVENTUALLY_EQ(w->txt_Title->text(), QStringLiteral("Far Doctor"));
     EXPECT_EQ(w->dbc_Area->currentText(), QStringLiteral("East"));
     EXPECT_EQ(w->dbc_Sector->currentText(), QStringLiteral("East Doctors"));
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("Far Doctor")});

@@ -2,14 +2,17 @@
 #include "TestDatabase.h"
 
 #include "platform/db/Backup.h"
+#include "platform/db/DumpArchive.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 
 #include "platform/db/Transaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -61,6 +64,7 @@ protected:
                                                 "WHERE table_schema = current_schema()"))
                          .toInt();
     }
+    bool lite() { return conn().engine() == db::Engine::SQLite; }
     QStringList leftovers() {
         QStringList out;
         for (const QString& name : QDir(folder_.path()).entryList(QDir::Files))
@@ -291,6 +295,7 @@ namespace {
 // database restores (RestoreGivesBackTheRowsOfTheBackup).
 TEST_F(BackupTest, RestoreRefusesABackupWhoseSchemaIsNotTheDeliveredOne) {
     add(QStringLiteral("kept"), 1);
+    const QString delivered = goodBackup();
     struct Case {
         const char* name;
         const char* change; // made before the backup
@@ -309,6 +314,17 @@ TEST_F(BackupTest, RestoreRefusesABackupWhoseSchemaIsNotTheDeliveredOne) {
                    {"dropped index", "DROP INDEX ix_Groups_Type", "CREATE INDEX ix_Groups_Type ON Groups (Type, GID)",
                     "it lacks the index ix_groups_type",
                     "SELECT COUNT(*) - 1 FROM sqlite_master WHERE name = 'ix_Groups_Type'"},
+                   {"delivered trigger redefined",
+                    "DROP TRIGGER tr_Voucher_TotalsAdd;;CREATE TRIGGER tr_Voucher_TotalsAdd AFTER INSERT ON Voucher "
+                    "BEGIN DELETE FROM Employees; END",
+                    nullptr, "it holds the trigger tr_voucher_totalsadd defined otherwise",
+                    "SELECT COUNT(*) FROM sqlite_master WHERE name = 'tr_Voucher_TotalsAdd' AND sql LIKE '%DELETE FROM Employees%'"},
+                   {"extra column", "ALTER TABLE gen_RoomInfo ADD COLUMN Evil TEXT", nullptr,
+                    "it holds the table gen_roominfo defined otherwise",
+                    "SELECT COUNT(*) FROM pragma_table_info('gen_RoomInfo') WHERE name = 'Evil'"},
+                   {"extra table", "CREATE TABLE evil_marker (x INTEGER)", "DROP TABLE evil_marker",
+                    "it holds the table evil_marker, which this program's database does not have",
+                    "SELECT COUNT(*) FROM sqlite_master WHERE name = 'evil_marker'"},
                }
              : std::vector<Case>{
                    {"added function",
@@ -326,15 +342,37 @@ TEST_F(BackupTest, RestoreRefusesABackupWhoseSchemaIsNotTheDeliveredOne) {
                     "LedgerTotals_Fold()",
                     "DROP TRIGGER evil_tr ON gen_RoomInfo", "it holds the trigger evil_tr on gen_roominfo",
                     "SELECT COUNT(*) FROM pg_trigger WHERE tgname = 'evil_tr'"},
+                   {"delivered trigger redefined",
+                    "DROP TRIGGER tr_Voucher_TotalsAdd ON Voucher;;CREATE TRIGGER tr_Voucher_TotalsAdd AFTER "
+                    "INSERT ON Voucher FOR EACH ROW EXECUTE FUNCTION LedgerTotals_OfNewLines()",
+                    "DROP TRIGGER tr_Voucher_TotalsAdd ON Voucher;;CREATE TRIGGER tr_Voucher_TotalsAdd AFTER "
+                    "INSERT ON Voucher FOR EACH ROW EXECUTE FUNCTION LedgerTotals_OfNewVoucher()",
+                    "it holds the trigger tr_voucher_totalsadd on voucher defined otherwise",
+                    "SELECT COUNT(*) FROM pg_trigger WHERE tgname = 'tr_voucher_totalsadd' AND "
+                    "tgfoid = CAST('LedgerTotals_OfNewLines' AS regproc)"},
+                   {"extra column", "ALTER TABLE gen_RoomInfo ADD COLUMN Evil TEXT",
+                    "ALTER TABLE gen_RoomInfo DROP COLUMN Evil", "it holds the table gen_roominfo defined otherwise",
+                    "SELECT COUNT(*) FROM information_schema.columns WHERE table_name = 'gen_roominfo' AND "
+                    "column_name = 'evil'"},
+                   {"extra table", "CREATE TABLE evil_marker (x INTEGER)", "DROP TABLE evil_marker",
+                    "it holds the table evil_marker, which this program's database does not have",
+                    "SELECT COUNT(*) FROM pg_class WHERE relname = 'evil_marker'"},
                };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        conn().execute(QLatin1String(c.change));
+        for (const QString& statement : QString::fromLatin1(c.change).split(QStringLiteral(";;")))
+            conn().execute(statement);
         const QString file = folder_.filePath(QStringLiteral("changed.BAK"));
         QFile::remove(file);
         QString error;
         ASSERT_TRUE(db::backupDatabase(conn(), file, &error)) << error.toStdString();
-        conn().execute(QLatin1String(c.undo));
+        // SQLite alters what a change made only by building the database again: the live one is
+        // put back from a backup taken before it.
+        if (c.undo)
+            for (const QString& statement : QString::fromLatin1(c.undo).split(QStringLiteral(";;")))
+                conn().execute(statement);
+        else
+            ASSERT_TRUE(db::restoreDatabase(conn(), delivered, &error)) << error.toStdString();
         add(QStringLiteral("after the backup of %1").arg(QLatin1String(c.name)), 2);
         const QStringList before = rows();
 
@@ -392,6 +430,295 @@ TEST_F(BackupTest, BackupIsWrittenOnlyOverABackupOfThisDatabase) {
     ASSERT_TRUE(db::backupDatabase(conn(), own, &error)) << error.toStdString();
     ASSERT_TRUE(db::restoreDatabase(conn(), own, &error)) << error.toStdString();
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("kept=1"), QStringLiteral("later=2")}));
+}
+
+// A backup of an earlier schema version (here one made before versions were recorded) restores:
+// its rows brought forward by the steps since, the figures the steps count counted from them and
+// the administrator's password his still. What the steps make it holds as that version had it,
+// and an object it holds under such a name is never built (the steps make their own); anything
+// else the delivered schema of its version lacks is refused. A backup of a newer version is
+// refused.
+TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
+    const QString hash = QStringLiteral("pbkdf2-sha256$1000$c2FsdA==$b2xkIGhhc2g=");
+    auto old = testsupport::openDatabaseBeforeVersions();
+    old->execute(
+        QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES ('ward', 12.5)"));
+    old->execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE EmployeeCode = 1"),
+                 {hash});
+    old->execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesID, SalesVNo, SalesDate, "
+                                "SessionID, Type) VALUES (1, 1, '2026-01-05', 1, 'PURCHASE')"));
+    old->execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, "
+                                "UnitRate) VALUES (1, 7, 2, 10.5), (1, 7, 1, 12)"));
+    old->execute(
+        lite() ? QStringLiteral("CREATE TRIGGER tr_SalesDetail_RatesAdd AFTER INSERT ON Employees "
+                                "BEGIN INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES "
+                                "('ran', 0); END")
+               : QStringLiteral("CREATE FUNCTION sec_LogOn(login_name TEXT, hash TEXT) RETURNS "
+                                "INTEGER LANGUAGE sql AS 'SELECT 1 /* ran */'"));
+    const QString earlier = folder_.filePath(QStringLiteral("earlier.BAK"));
+    QString error;
+    ASSERT_TRUE(db::backupDatabase(*old, earlier, &error)) << error.toStdString();
+    struct Refused {
+        const char* change;
+        const char* undo;
+        const char* says;
+    };
+    const Refused refusedCases[] = {
+        {"CREATE TABLE evil_marker (x INTEGER)", "DROP TABLE evil_marker",
+         "it holds the table evil_marker, which this program's database does not have"},
+        {"ALTER TABLE Employees ADD COLUMN Evil TEXT", nullptr,
+         "it holds the column evil of the table employees, which this program's database does "
+         "not have"},
+    };
+    std::vector<std::pair<QString, QString>> crafted;
+    for (const Refused& c : refusedCases) {
+        old->execute(QLatin1String(c.change));
+        const QString file = folder_.filePath(QStringLiteral("crafted%1.BAK").arg(crafted.size()));
+        ASSERT_TRUE(db::backupDatabase(*old, file, &error)) << error.toStdString();
+        crafted.emplace_back(file, QLatin1String(c.says));
+        if (c.undo)
+            old->execute(QLatin1String(c.undo));
+    }
+    testsupport::dropDatabase(std::move(old));
+
+    add(QStringLiteral("live"), 1);
+    for (const auto& [file, says] : crafted) {
+        SCOPED_TRACE(says.toStdString());
+        bool refused = false;
+        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error, nullptr, &refused));
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(error.contains(says)) << error.toStdString();
+        EXPECT_EQ(rows(), QStringList{QStringLiteral("live=1")});
+    }
+
+    ASSERT_TRUE(db::restoreDatabase(conn(), earlier, &error)) << error.toStdString();
+    const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
+    EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("ward=12.5")});
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE "
+                                           "EmployeeCode = 1")),
+              QVariant(hash));
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT SUM(LineRows) FROM vw_ProductRateTotals WHERE "
+                                         "SessionID = 1 AND ProductID = 7"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(conn()
+                  .scalar(lite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
+                                                  "sql LIKE '%(''ran'', 0)%'")
+                                 : QStringLiteral("SELECT COUNT(*) FROM pg_proc WHERE prosrc "
+                                                  "LIKE '%ran */%'"))
+                  .toInt(),
+              0);
+    // Rows written now are the delivered schema's: the identities go on.
+    add(QStringLiteral("after"), 2);
+    EXPECT_EQ(rows().size(), 2);
+
+    // A backup of a version this program does not know yet is refused, naming both.
+    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered + 1});
+    const QString newer = folder_.filePath(QStringLiteral("newer.BAK"));
+    ASSERT_TRUE(db::backupDatabase(conn(), newer, &error)) << error.toStdString();
+    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
+    EXPECT_FALSE(db::restoreDatabase(conn(), newer, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("it holds schema version %1, newer than this "
+                                              "program, which knows schema version %2 at most")
+                                   .arg(delivered + 1)
+                                   .arg(delivered)))
+        << error.toStdString();
+    EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
+}
+} // namespace
+
+namespace {
+
+// pg_dump writes a string of its table of contents as a sign byte, its length in four bytes
+// (least significant first) and its bytes: `archive` with the string `from` put as `to`.
+QByteArray withTocString(const QByteArray& archive, const QByteArray& from, const QByteArray& to) {
+    const auto framed = [](const QByteArray& text) {
+        QByteArray out(1, '\0');
+        const auto length = static_cast<quint32>(text.size());
+        for (int i = 0; i < 4; ++i)
+            out.append(static_cast<char>((length >> (8 * i)) & 0xff));
+        return out + text;
+    };
+    QByteArray out = archive;
+    const qsizetype at = out.indexOf(framed(from));
+    EXPECT_GE(at, 0) << from.toStdString();
+    if (at >= 0)
+        out.replace(at, framed(from).size(), framed(to));
+    return out;
+}
+
+// A backup of this program changed after it was taken, as only someone handing over a file
+// would change it: what the change would run is refused before anything of the file runs (the
+// marker table that its SQL would create never appears), naming what it holds, and the live
+// database stays as it was. A backup taken on another workstation, whose HostName defaults name
+// that workstation, is a backup all the same and restores.
+TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
+    add(QStringLiteral("kept"), 1);
+    const QString good = goodBackup();
+    const QByteArray genuine = read(good);
+    add(QStringLiteral("live"), 2);
+    const QStringList before = rows();
+    const QString marker = QStringLiteral("evil_marker");
+    struct Case {
+        QString name;
+        QByteArray bytes;
+        QString says;
+    };
+    QList<Case> cases;
+    if (conn().engine() == db::Engine::SQLite) {
+        // Objects written into the schema table by hand load and run as any other.
+        const auto crafted = [&](const QStringList& statements) {
+            const QString path = folder_.filePath(QStringLiteral("crafted.db"));
+            write(path, genuine);
+            {
+                db::Connection file;
+                db::ConnectionSettings s;
+                s.database = path;
+                EXPECT_TRUE(file.open(s));
+                file.execute(QStringLiteral("PRAGMA writable_schema = ON"));
+                for (const QString& st : statements)
+                    file.execute(st);
+                file.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+            }
+            const QByteArray bytes = read(path);
+            QFile::remove(path);
+            return bytes;
+        };
+        cases.append({QStringLiteral("sqlite_ trigger"),
+                      crafted({QStringLiteral("INSERT INTO sqlite_master (type, name, tbl_name, "
+                                              "rootpage, sql) VALUES ('trigger', 'sqlite_evil', "
+                                              "'gen_RoomInfo', 0, 'CREATE TRIGGER sqlite_evil "
+                                              "AFTER INSERT ON gen_RoomInfo BEGIN UPDATE "
+                                              "LoginInfo SET RightsString = ''Q''; END')")}),
+                      QStringLiteral("it holds the trigger sqlite_evil")});
+        cases.append({QStringLiteral("sqlite_ view"),
+                      crafted({QStringLiteral("INSERT INTO sqlite_master (type, name, tbl_name, "
+                                              "rootpage, sql) VALUES ('view', 'sqlite_peek', "
+                                              "'sqlite_peek', 0, 'CREATE VIEW sqlite_peek AS "
+                                              "SELECT * FROM sec_Passwords')")}),
+                      QStringLiteral("it holds the view sqlite_peek")});
+    } else {
+        const db::DumpArchive toc = db::readDumpArchive(good);
+        ASSERT_EQ(toc.error, QString());
+        QByteArray drop;
+        QByteArray copy;
+        for (const db::DumpEntry& e : toc.entries) {
+            if (e.tag != QLatin1String("gen_roominfo"))
+                continue;
+            if (e.desc == QLatin1String("TABLE"))
+                drop = e.dropStmt.toUtf8();
+            if (e.desc == QLatin1String("TABLE DATA"))
+                copy = e.copyStmt.toUtf8();
+        }
+        ASSERT_FALSE(drop.isEmpty());
+        ASSERT_FALSE(copy.isEmpty());
+        const QByteArray more = "CREATE TABLE public.evil_marker (x integer);\n";
+        cases.append({QStringLiteral("drop statement with more SQL"),
+                      withTocString(genuine, drop, drop + more),
+                      QStringLiteral("it holds the table gen_roominfo with the drop statement")});
+        cases.append({QStringLiteral("COPY statement with more SQL"),
+                      withTocString(genuine, copy, more + copy),
+                      QStringLiteral("it holds the rows of the table gen_roominfo under the "
+                                     "statement")});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString file = folder_.filePath(QStringLiteral("crafted.BAK"));
+        write(file, c.bytes);
+        QString error;
+        bool refused = false;
+        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error, nullptr, &refused));
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(conn()
+                      .scalar(lite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
+                                                      "name LIKE 'sqlite\\_%' ESCAPE '\\' AND type "
+                                                      "IN ('trigger', 'view')")
+                                     : QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE "
+                                                      "relname = ?"),
+                              lite() ? QVariantList{} : QVariantList{marker})
+                      .toInt(),
+                  0);
+        EXPECT_EQ(read(file), c.bytes);
+    }
+
+    if (lite()) {
+        const QString path = folder_.filePath(QStringLiteral("elsewhere.BAK"));
+        write(path, genuine);
+        {
+            db::Connection file;
+            db::ConnectionSettings s;
+            s.database = path;
+            ASSERT_TRUE(file.open(s));
+            file.execute(QStringLiteral("PRAGMA writable_schema = ON"));
+            EXPECT_GT(
+                file.execute(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, ?, ?) "
+                                            "WHERE sql LIKE '%HostName%'"),
+                             {QStringLiteral("'%1'").arg(QSysInfo::machineHostName().left(60)),
+                              QStringLiteral("'OTHER-WORKSTATION'")}),
+                0);
+            file.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        }
+        QString error;
+        ASSERT_TRUE(db::restoreDatabase(conn(), path, &error)) << error.toStdString();
+        EXPECT_EQ(rows(), QStringList{QStringLiteral("kept=1")});
+    }
+}
+
+// The device's path names one plain file of this database's: an absolute path without "..", in
+// a folder that exists and is not reached through a link. A link there, even to a backup of this
+// very database, is no plain file; a backup of another database of the program (the delivered
+// schema, another name) is not this database's. Nothing there is written or changed.
+TEST_F(BackupTest, TheBackupPathIsOnePlainFileOfThisDatabase) {
+    add(QStringLiteral("kept"), 1);
+    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+    const QString own = goodBackup();
+    const QByteArray ownBytes = read(own);
+    const QString real = folder_.filePath(QStringLiteral("real"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    const QString linkedFolder = folder_.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(real, linkedFolder));
+    const QString linkToOwn = folder_.filePath(QStringLiteral("link.BAK"));
+    ASSERT_TRUE(QFile::link(own, linkToOwn));
+    const QString second = folder_.filePath(QStringLiteral("second.BAK"));
+    {
+        std::unique_ptr<db::Connection> other = testsupport::openEmptyDatabase();
+        db::SchemaLoader::load(*other, db::SchemaLoader::defaultDatabaseDir());
+        other->execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Secondbk'"));
+        QString error;
+        ASSERT_TRUE(db::backupDatabase(*other, second, &error)) << error.toStdString();
+        testsupport::dropDatabase(std::move(other));
+    }
+    const QByteArray secondBytes = read(second);
+    struct Case {
+        QString path;
+        QString says;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Hospitalbk.BAK"), QStringLiteral("is not named by an absolute path")},
+        {real + QStringLiteral("/../Hospitalbk.BAK"), QStringLiteral("is named through \"..\"")},
+        {linkedFolder + QStringLiteral("/Hospitalbk.BAK"),
+         QStringLiteral("is reached through a link")},
+        {linkToOwn, QStringLiteral("is not a plain file")},
+        {second, QStringLiteral("is not a backup of this database")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString error;
+        EXPECT_FALSE(db::backupDatabase(conn(), c.path, &error));
+        EXPECT_TRUE(error.contains(c.path) || error.contains(QFileInfo(c.path).path()))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("Hospitalbk.BAK")));
+    EXPECT_EQ(QDir(real).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(QFileInfo(linkToOwn).isSymLink());
+    EXPECT_EQ(read(own), ownBytes);
+    EXPECT_EQ(read(second), secondBytes);
+    EXPECT_EQ(leftovers(), QStringList());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/db/Statement.h"
 
 #include <malloc.h>
+#include <sys/stat.h>
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator count (GCC ships no header that declares it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -15,10 +16,13 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -667,6 +671,39 @@ TEST(SchemaLoaderRun, LoadsTablesViewsAndSeedsAndContinuesIdentities) {
 
 // A forward-only read hands over each row once and keeps none: reading 100,000 rows takes no more
 // memory than reading one, where a record set holds every cell.
+// The program's SQLite files are its user's alone: a database file the connection makes is 0600,
+// and so are the write-ahead files beside it; one found readable by others is made private.
+TEST(SqliteFiles, ADatabaseFileIsItsUsersAlone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const QString made = dir.filePath(QStringLiteral("made.db"));
+    const QString found = dir.filePath(QStringLiteral("found.db"));
+    {
+        QFile older(found);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(older.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                         QFile::ReadOther));
+    }
+    for (const QString& path : {made, found}) {
+        SCOPED_TRACE(path.toStdString());
+        db::Connection c;
+        db::ConnectionSettings s;
+        s.database = path;
+        ASSERT_TRUE(c.open(s)) << c.lastError().toStdString();
+        c.execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+        c.execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+        c.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+        EXPECT_EQ(mode(path), 0600);
+        ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral("-wal")));
+        for (const char* suffix : {"-wal", "-shm"})
+            EXPECT_EQ(mode(path + QLatin1String(suffix)), 0600) << suffix;
+    }
+}
+
 TEST_F(DbLayer, AForwardOnlyReadKeepsNoRows) {
     const db::Statement rows(
         QStringLiteral(
@@ -700,6 +737,28 @@ TEST_F(DbLayer, AForwardOnlyReadKeepsNoRows) {
     const db::RecordSet held = conn().query(rows);
     EXPECT_EQ(held.recordCount(), 100000);
     EXPECT_GT(allocated() - before, 4 * peak); // what holding the rows costs
+}
+
+// Of two columns of one name (without regard to case) every reader names the first, as a
+// RecordSet of the same statement does: a forward-only read and a row stream.
+TEST_F(DbLayer, EveryReaderNamesARepeatedColumnByItsFirst) {
+    const db::Statement twice(QStringLiteral("SELECT 1 AS Amount, 2 AS amount, 3 AS Other"));
+    const db::RecordSet held = conn().query(twice);
+    ASSERT_EQ(held.fieldIndex(QStringLiteral("AMOUNT")), 0);
+    QVariant forwardOnly;
+    conn().forEach(twice,
+                   [&](const db::Row& row) { forwardOnly = row.value(QStringLiteral("AMOUNT")); });
+    EXPECT_EQ(forwardOnly.toInt(), 1);
+    const std::shared_ptr<db::RowStream> stream = db::RowStream::start(conn(), twice);
+    ASSERT_TRUE(stream && stream->opened());
+    stream->waitForEnd();
+    ASSERT_EQ(stream->error(), QString());
+    EXPECT_EQ(stream->fieldIndex(QStringLiteral("AMOUNT")), 0);
+    EXPECT_EQ(stream->fieldIndex(QStringLiteral("other")), 2);
+    std::vector<std::shared_ptr<const db::RowStream::Batch>> batches;
+    stream->takeBatches(batches);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches.front()->at(stream->fieldIndex(QStringLiteral("Amount"))).toInt(), 1);
 }
 
 // A raw read gives every cell as a read through Qt shows it (whole numbers, amounts in their

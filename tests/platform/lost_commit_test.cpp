@@ -100,7 +100,7 @@ TEST_F(LostCommitTest, TheServerSaysWhetherALostCommitWasCommitted) {
 // Asked again once the server is back, after the same connection has saved something else.
 TEST_F(LostCommitTest, AnOutcomeNotLearntIsAskedAgainOnceTheServerIsBack) {
     if (!testsupport::usingPostgres())
-        return; // nothing to lose on SQLite
+        GTEST_SKIP() << "nothing to lose on SQLite";
     const struct {
         LostConnectionProxy::Cut cut;
         db::CommitOutcome outcome;
@@ -134,7 +134,7 @@ TEST_F(LostCommitTest, AnOutcomeNotLearntIsAskedAgainOnceTheServerIsBack) {
 // committed, whether the COMMIT reached the server or not, and it writes no token either.
 TEST_F(LostCommitTest, ASaveThatWroteNothingIsFoundCommittedWithoutALookUp) {
     if (!testsupport::usingPostgres())
-        return; // nothing to lose on SQLite
+        GTEST_SKIP() << "nothing to lose on SQLite";
     for (const auto cut :
          {LostConnectionProxy::Cut::AfterCommit, LostConnectionProxy::Cut::BeforeCommit}) {
         SCOPED_TRACE(static_cast<int>(cut));
@@ -159,7 +159,7 @@ TEST_F(LostCommitTest, ASaveThatWroteNothingIsFoundCommittedWithoutALookUp) {
 // (its program killed) goes after 30 days, when the next connection opens.
 TEST_F(LostCommitTest, TheSaveTokensKeepARowPerSessionWhileItLasts) {
     if (!testsupport::usingPostgres())
-        return; // SQLite writes none
+        GTEST_SKIP() << "SQLite writes no save tokens";
     const auto rows = [&] { return count(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens")); };
     conn().execute(QStringLiteral("INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) VALUES "
                                   "(1, 1, LOCALTIMESTAMP - INTERVAL '31 days'), (2, 2, "
@@ -178,7 +178,7 @@ TEST_F(LostCommitTest, TheSaveTokensKeepARowPerSessionWhileItLasts) {
 
 TEST_F(LostCommitTest, APlainTransactionReportsItsLostCommitAsAnError) {
     if (!testsupport::usingPostgres())
-        return; // nothing to lose on SQLite
+        GTEST_SKIP() << "nothing to lose on SQLite";
     LostConnectionProxy proxy(conn().settings());
     auto c = proxy.open();
     proxy.cutAtNextCommit(LostConnectionProxy::Cut::AfterCommit);

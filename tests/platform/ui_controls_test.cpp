@@ -5,6 +5,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QGlyphRun>
@@ -437,6 +438,104 @@ TEST(DateBoxKeys, TabAndEnterLeaveTheWholeBoxArrowsMoveInsideIt) {
     QTest::keyClick(date, Qt::Key_Up);
     EXPECT_EQ(date->date(), QDate(2025, 3, 2));
     EXPECT_EQ(QApplication::focusWidget(), date);
+}
+
+// Typing into the date boxes as a clerk types: digits, or the start of a month's name, where the
+// caret stands replace that part of the date; a whole date typed over the selection (or into an
+// empty box) is taken on Enter or on leaving the box; a date that cannot be is refused with a
+// message naming it, and the box keeps the date it had.
+TEST(DateBoxTyping, ThePartAtTheCaretOrAWholeDateIsTakenAndADateThatCannotBeIsRefused) {
+    ui::ScriptedMessages messages;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new QLineEdit(&window);
+    auto* date = new ui::DateBox(&window);
+    auto* moment = new ui::DateTimeBox(&window);
+    auto* empty = new ui::NullableDateBox(&window);
+    for (QWidget* w : std::initializer_list<QWidget*>{other, date, moment, empty})
+        layout->addWidget(w);
+    ui::KeyboardRules::install(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const QDateTime jan15(QDate(2025, 1, 15), QTime(0, 0));
+    const QDateTime feb15(QDate(2025, 2, 15), QTime(0, 0));
+    const auto refusal = [](const char* shown) {
+        return QStringLiteral("\"%1\" Is Not A Valid Date, So The Date Stays As It Was.\nType "
+                              "The Day, The Month And The Year, Such As 05-Jan-2025 Or "
+                              "05/01/2025.")
+            .arg(QLatin1String(shown));
+    };
+    constexpr int kEverything = -1; // Ctrl+A before typing
+    struct Case {
+        const char* name;
+        QDateTimeEdit* box;
+        QDateTime start; // invalid: the box empty
+        int caret;       // where the click left the caret, or kEverything
+        const char* typed;
+        Qt::Key end; // Qt::Key_unknown: the box left for another
+        QDateTime expected;
+        QString message{};
+    };
+    const Case cases[] = {
+        {"the day at the caret", date, jan15, 1, "20", Qt::Key_unknown, jan15.addDays(5)},
+        {"the month by its number", date, jan15, 4, "3", Qt::Key_unknown, jan15.addMonths(2)},
+        {"the month by its name", date, jan15, 4, "dec", Qt::Key_unknown, jan15.addMonths(11)},
+        {"a year of four digits", date, jan15, 9, "2024", Qt::Key_unknown, jan15.addYears(-1)},
+        {"a year of two digits", date, jan15, 9, "26", Qt::Key_unknown, jan15.addYears(1)},
+        {"the 31st of February", date, feb15, 0, "31", Qt::Key_unknown, feb15,
+         refusal("31-Feb-2025")},
+        {"a whole date and Enter", date, jan15, kEverything, "05-03-2024", Qt::Key_Return,
+         QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
+        {"a month's name and a short year", date, jan15, kEverything, "5/Mar/25", Qt::Key_Tab,
+         QDateTime(QDate(2025, 3, 5), QTime(0, 0))},
+        {"eight digits", date, jan15, kEverything, "15012026", Qt::Key_Return, jan15.addYears(1)},
+        {"six digits", date, jan15, kEverything, "050325", Qt::Key_unknown,
+         QDateTime(QDate(2025, 3, 5), QTime(0, 0))},
+        {"a whole date that cannot be", date, jan15, kEverything, "31-02-2025", Qt::Key_unknown,
+         jan15, refusal("31-02-2025")},
+        {"a month 13", date, jan15, kEverything, "1.13.2025", Qt::Key_Return, jan15,
+         refusal("1.13.2025")},
+        {"the hour at the caret", moment, QDateTime(QDate(2025, 1, 15), QTime(15, 4, 5)), 13, "9",
+         Qt::Key_unknown, QDateTime(QDate(2025, 1, 15), QTime(21, 4, 5))},
+        {"a whole date and time", moment, jan15, kEverything, "1-2-2024 10:15 pm", Qt::Key_Return,
+         QDateTime(QDate(2024, 2, 1), QTime(22, 15))},
+        {"a date typed into an empty box", empty, QDateTime(), 0, "1-1-2024", Qt::Key_Return,
+         QDateTime(QDate(2024, 1, 1), QTime(0, 0))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        other->setFocus();
+        if (c.start.isValid())
+            c.box->setDateTime(c.start);
+        else
+            empty->setEmpty();
+        auto* edit = c.box->findChild<QLineEdit*>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, edit->height() / 2));
+        ASSERT_TRUE(c.box->hasFocus());
+        if (c.caret == kEverything) {
+            QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            edit->deselect();
+            edit->setCursorPosition(c.caret);
+        }
+        QTest::keyClicks(c.box, QLatin1String(c.typed));
+        if (c.end == Qt::Key_unknown)
+            other->setFocus();
+        else
+            QTest::keyClick(c.box, c.end);
+        EXPECT_EQ(c.box->dateTime(), c.expected) << c.box->dateTime().toString().toStdString();
+        EXPECT_EQ(messages.lastText(), c.message);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(messages.messages().last().title, QStringLiteral("Invalid Date"));
+        }
+        // A whole date refused as the box is left keeps the focus in the box.
+        if (!c.message.isEmpty() && c.caret == kEverything) {
+            EXPECT_EQ(QApplication::focusWidget(), c.box);
+        }
+    }
 }
 
 } // namespace

@@ -612,7 +612,7 @@ TEST_F(PlainReceiptBookTest, SlipsCarryTheirCopiesCaptionsRoomAndPanel) {
 // never stored twice with its money posted twice.
 TEST_F(PlainReceiptBookTest, ASaveWhoseCommitLostTheServerIsLookedUpNeverSavedTwice) {
     if (!testsupport::usingPostgres())
-        return; // SQLite is embedded: no connection to lose
+        GTEST_SKIP() << "SQLite is embedded: no connection to lose";
     testsupport::expectLostSavesTold(conn(), messages(),
                                      {.open = [&] { return static_cast<DataForm*>(open()); },
                                       .enter =

@@ -93,7 +93,13 @@ TEST_F(CommandLineTest, PreparesTheServerAndRerunsAsTheSwitchesSay) {
     EXPECT_EQ(o.code, 2);
     EXPECT_TRUE(o.err.contains(QStringLiteral("--replace-entries"))) << o.err.toStdString();
 
+    // The roles the first run made are used again only when asked to.
     o = run(args + QStringList{QStringLiteral("--replace-entries")});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err.contains(QStringLiteral("Making the roles")), testsupport::usingPostgres())
+        << o.err.toStdString();
+    o = run(args + QStringList{QStringLiteral("--replace-entries"),
+                               QStringLiteral("--use-existing-roles")});
     EXPECT_EQ(o.code, 1);
     EXPECT_TRUE(o.err.contains(QStringLiteral("Creating the database"))) << o.err.toStdString();
     EXPECT_FALSE(o.out.contains(QStringLiteral("Congratulations")));
@@ -131,6 +137,13 @@ TEST_F(CommandLineTest, WrongOptionsAndEntriesStopBeforeAnyStep) {
         {{QStringLiteral("--admin-password-stdin")},
          "Adm1n pass 21 chars!!\n",
          "the login takes at most 20"},
+        // A character no login box takes.
+        {{QStringLiteral("--admin-password-stdin")},
+         QByteArray("adm\0n\n", 6),
+         "--admin-password-stdin holds a control character"},
+        {{QStringLiteral("--owner-password-stdin"), QStringLiteral("--role-password-stdin")},
+         "owner\nro\tle\n",
+         "--role-password-stdin holds a control character"},
     };
     for (const Case& k : cases) {
         const Outcome o = run(serverArgs(name) + k.args, k.input);

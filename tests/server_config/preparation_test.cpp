@@ -5,8 +5,14 @@
 #include "platform/db/Backup.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
+#include "platform/db/Transaction.h"
+#include "platform/login/AccountRights.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Password.h"
+#include "platform/login/Rights.h"
+#include "platform/login/RightsObjects.h"
+#include "platform/login/UserAccounts.h"
+#include "platform/menu/MenuItems.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,9 +86,20 @@ TEST_F(ServerConfigTest, FreshServerIsPreparedAndTheLoginOpensItThroughTheEntry)
     EXPECT_EQ(device.text("PhysicalPath"),
               work(QStringLiteral("backups/new")) + "/" + c.DBName + "bk.BAK");
     EXPECT_TRUE(QFileInfo(work(QStringLiteral("backups/new"))).isDir());
-    // The delivered content is there, and the administrator's password only as its hash.
+    // The delivered content is there, and the administrator's password only as its hash (on
+    // PostgreSQL the entry's role may not read it: the server's administrator does).
+    EXPECT_EQ(login::checkLogin(*db, QStringLiteral("admin"), c.AdminPassword).check,
+              login::LoginCheck::Accepted);
+    db::Connection reader;
+    if (testsupport::usingPostgres()) {
+        db::ConnectionSettings server =
+            db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+        server.database = c.DBName;
+        ASSERT_TRUE(reader.open(server)) << reader.lastError().toStdString();
+    }
     const QString hash =
-        db->scalar(QStringLiteral("SELECT Password FROM Employees WHERE EmployeeCode = 1"))
+        (testsupport::usingPostgres() ? reader : *db)
+            .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
             .toString();
     EXPECT_NE(hash, c.AdminPassword);
     EXPECT_TRUE(login::VerifyPassword(c.AdminPassword, hash));
@@ -174,6 +191,229 @@ TEST_F(ServerConfigTest, TheWorkstationsRoleWritesRowsAndTheOwnerKeepsTheSchema)
     EXPECT_THROW(db->execute(QStringLiteral("CREATE TABLE Mine (x INTEGER)")), db::DbError);
 }
 
+// The refusal of an owner's function, as the window shows it; empty when the call went through.
+template <typename Call> QString refusalOf(Call call) {
+    try {
+        call();
+    } catch (const db::SaveRefused& e) {
+        return e.title() + QStringLiteral(": ") + e.message();
+    }
+    return {};
+}
+
+// PostgreSQL: the database keeps the passwords and the rights from the workstations' role. With
+// statements of its own it reads no hash and writes no rights, login name or password; through
+// the owner's functions it changes them only as the employee its session logged on may, whoever
+// the call says acts. A restore by a superuser's login leaves every object the owner's, the
+// workstations' role reading and writing rows again and the users' passwords kept.
+TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRole) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "roles are PostgreSQL's";
+    ServerChoice c = freshChoice();
+    c.OwnerPassword = QStringLiteral("owner's pass");
+    c.RolePassword = QStringLiteral("role's pass");
+    c.AdminPassword = QStringLiteral("admin-pw");
+    const PreparationResult r = PrepareServer(c);
+    ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
+    const QString owner = ownerRoleName(c.Role);
+
+    // The server's administrator sets up a clerk who may add and edit accounts in Users
+    // Management and do nothing else.
+    db::ConnectionSettings server =
+        db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+    server.database = c.DBName;
+    db::Connection su;
+    ASSERT_TRUE(su.open(server)) << su.lastError().toStdString();
+    QString clerkLetters;
+    {
+        db::Transaction tx(su);
+        login::rebuildRightsObjects(su, menu::mainMenuItems());
+        const QVector<login::RightsObject> objects = login::readRightsObjects(su);
+        clerkLetters = QString(objects.size(), QLatin1Char('N'));
+        for (const login::RightsObject& o : objects)
+            if (o.MenuName == QLatin1String("mnuSecurityLoginInfo"))
+                clerkLetters[o.ObjectId - 1] = QLatin1Char('F'); // ALLOWED, ADD NEW, EDIT
+        login::writeRightsLetters(su, 1, QString(objects.size(), QLatin1Char('Q')));
+        su.execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
+                                  "VALUES (2, 'Clerk', 'clerk')"));
+        login::writeRightsLetters(su, 2, clerkLetters);
+        ASSERT_TRUE(login::storePassword(su, 1, 2, QStringLiteral("clerk-pw")));
+        tx.commit();
+    }
+    const QString adminHash =
+        su.scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
+            .toString();
+
+    auto ws = openThroughEntry();
+    ASSERT_TRUE(ws);
+    ASSERT_EQ(ws->scalar(QStringLiteral("SELECT current_user")).toString(), c.Role);
+    for (const char* refused : {
+             "SELECT Password FROM sec_Passwords",
+             "SELECT Token FROM sec_Sessions",
+             "INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (3, 'x')",
+             "UPDATE LoginInfo SET RightsString = 'x' WHERE EmployeeCode = 2",
+             "INSERT INTO LoginInfo (EmployeeCode, RightsString) VALUES (3, 'x')",
+             "DELETE FROM LoginInfo",
+             "UPDATE sec_RightsGroups SET RightsString = 'x'",
+             "DELETE FROM sec_RightsObjects",
+             "UPDATE Employees SET LoginName = 'admin2' WHERE EmployeeCode = 2",
+             "UPDATE Employees SET EmployeeCode = 7 WHERE EmployeeCode = 2",
+             "UPDATE Employees SET Discontinue = 1 WHERE EmployeeCode = 1",
+             "DELETE FROM Employees WHERE EmployeeCode = 2",
+             "INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) VALUES (8, 'x', 'x')",
+             "SELECT sec_WriteRightsObjects(CAST('[]' AS JSONB))",
+         }) {
+        SCOPED_TRACE(refused);
+        EXPECT_THROW(ws->execute(QLatin1String(refused)), db::DbError);
+    }
+    // The hospital's rows and the rights it reads.
+    EXPECT_EQ(ws->execute(QStringLiteral(
+                  "UPDATE Employees SET EmployeeName = 'Clerk Two' WHERE EmployeeCode = 2")),
+              1);
+    EXPECT_EQ(login::readRightsLetters(*ws, 2), clerkLetters);
+    EXPECT_EQ(ws->execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) "
+                                         "VALUES (9, 'New Nurse')")),
+              1);
+
+    const QString stronger = QStringLiteral(
+        "Users Management: This User Holds Rights You Do Not Hold, So You Can Not Change His "
+        "Account.");
+    // Nobody logged on in the session: nobody's account changes, whoever the call names.
+    EXPECT_EQ(refusalOf([&] { login::storePassword(*ws, 1, 2, QStringLiteral("mine")); }),
+              QStringLiteral("Users Management: You Have No Rights To Change A User's Account."));
+    // Logged on as the clerk, a call naming the administrator acts for the clerk.
+    ASSERT_EQ(login::checkLogin(*ws, QStringLiteral("clerk"), QStringLiteral("clerk-pw")).userCode,
+              2);
+    EXPECT_EQ(refusalOf([&] { login::storePassword(*ws, 1, 1, QStringLiteral("mine")); }),
+              stronger);
+    EXPECT_EQ(refusalOf([&] { login::storeLoginName(*ws, 1, 1, QStringLiteral("boss")); }),
+              stronger);
+    EXPECT_EQ(
+        refusalOf(
+            [&] { login::storeRights(*ws, 1, 2, QString(clerkLetters.size(), QLatin1Char('Q'))); }),
+        QStringLiteral("Users Management: You Can Not Give Rights You Do Not Hold Yourself."));
+    EXPECT_EQ(refusalOf([&] { login::storeDiscontinued(*ws, 1, 1, true); }),
+              QStringLiteral("Employees Information: You Have No Rights To Change An Employee."));
+    EXPECT_EQ(refusalOf([&] { login::removeEmployee(*ws, 1, 1); }),
+              QStringLiteral("Delete Validation: Can Not Delete the Administrator Account."));
+    EXPECT_EQ(refusalOf([&] {
+                  login::saveRightsGroup(*ws, 1, 0, QStringLiteral("All"), QStringLiteral("Q"));
+              }),
+              QStringLiteral("Group Management: You Have No Rights To Add A New Group."));
+    // What he may: his own password, and the account of the new nurse, who holds nothing.
+    EXPECT_TRUE(
+        login::changeOwnPassword(*ws, 2, QStringLiteral("clerk-pw"), QStringLiteral("new-pw")));
+    EXPECT_EQ(refusalOf([&] { login::storeLoginName(*ws, 2, 9, QStringLiteral("nurse")); }),
+              QString());
+    EXPECT_EQ(su.scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
+                  .toString(),
+              adminHash);
+    EXPECT_EQ(su.scalar(QStringLiteral("SELECT LoginName FROM Employees WHERE EmployeeCode = 9"))
+                  .toString(),
+              QStringLiteral("nurse"));
+
+    // A backup as the workstations' role (it holds no hashes), restored by a superuser's login.
+    const QString file = work(QStringLiteral("rights.BAK"));
+    QString error;
+    ASSERT_TRUE(db::backupDatabase(*ws, file, &error)) << error.toStdString();
+    ws->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('After')"));
+    ws.reset();
+    ASSERT_TRUE(db::restoreDatabase(su, file, &error)) << error.toStdString();
+    EXPECT_EQ(su.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relnamespace = "
+                                       "CAST('public' AS regnamespace) AND relkind IN ('r', 'v', "
+                                       "'S', 'i') AND pg_get_userbyid(relowner) <> ?"),
+                        {owner})
+                  .toInt(),
+              0);
+    EXPECT_EQ(su.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_proc p WHERE pronamespace = "
+                                       "CAST('public' AS regnamespace) AND "
+                                       "pg_get_userbyid(proowner) <> ? AND NOT EXISTS (SELECT 1 "
+                                       "FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = "
+                                       "'e')"),
+                        {owner})
+                  .toInt(),
+              0);
+    ws = openThroughEntry();
+    ASSERT_TRUE(ws);
+    EXPECT_EQ(ws->scalar(QStringLiteral(
+                             "SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = 'After'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(
+        ws->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Again')")),
+        1);
+    EXPECT_EQ(ws->execute(QStringLiteral("UPDATE gen_AppConfig SET CompanyPrefix = 'NEW'")), 1);
+    EXPECT_THROW(ws->execute(QStringLiteral("SELECT Password FROM sec_Passwords")), db::DbError);
+    EXPECT_EQ(login::checkLogin(*ws, QStringLiteral("admin"), QStringLiteral("admin-pw")).check,
+              login::LoginCheck::Accepted);
+    EXPECT_EQ(login::checkLogin(*ws, QStringLiteral("clerk"), QStringLiteral("new-pw")).check,
+              login::LoginCheck::Accepted);
+    EXPECT_EQ(login::readRightsLetters(*ws, 2), clerkLetters);
+}
+
+// The roles are refused before anything is made when the owner's name would be cut short by the
+// server or a role is there already (unless the run is told to use it); so is a password that
+// could never be typed.
+TEST_F(ServerConfigTest, RoleNamesExistingRolesAndUntypeablePasswordsStopTheRunFirst) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "roles are PostgreSQL's";
+    ServerChoice c = freshChoice();
+    const QString longest = QString(57, QLatin1Char('r'));
+    EXPECT_EQ(roleNameProblem(longest), QString());
+    c.Role = longest + QLatin1Char('r');
+    PreparationResult r = PrepareServer(c);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedStep, QStringLiteral("Making the roles"));
+    EXPECT_TRUE(r.reason.contains(QStringLiteral("is too long"))) << r.reason.toStdString();
+    ASSERT_TRUE(checkEntries(c));
+    EXPECT_EQ(checkEntries(c)->entry, Entry::Role);
+    EXPECT_FALSE(databaseExists(c.DBName, c));
+
+    c = freshChoice();
+    c.RolePassword = QStringLiteral("with") + QChar(0) + QStringLiteral("nul");
+    ASSERT_TRUE(c.RolePassword.contains(QChar(0)));
+    ASSERT_TRUE(checkEntries(c));
+    EXPECT_EQ(checkEntries(c)->entry, Entry::RolePassword);
+    EXPECT_TRUE(
+        checkEntries(c)->message.startsWith(QStringLiteral("Role Password holds a control")));
+    r = PrepareServer(c);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.reason.startsWith(QStringLiteral("The workstations' role's password holds")))
+        << r.reason.toStdString();
+    EXPECT_FALSE(databaseExists(c.DBName, c));
+
+    // A role already there: refused, nothing made and its password untouched, unless told.
+    c = freshChoice();
+    db::Connection server;
+    db::ConnectionSettings s =
+        db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+    ASSERT_TRUE(server.open(s));
+    server.execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'theirs'").arg(c.Role));
+    const auto verifier = [&] {
+        return server
+            .scalar(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = ?"), {c.Role})
+            .toString();
+    };
+    const QString theirs = verifier();
+    c.RolePassword = QStringLiteral("mine");
+    r = PrepareServer(c);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedStep, QStringLiteral("Making the roles"));
+    EXPECT_TRUE(r.reason.contains(QStringLiteral("The role %1 already exists").arg(c.Role)))
+        << r.reason.toStdString();
+    EXPECT_EQ(verifier(), theirs);
+    EXPECT_EQ(server
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"),
+                          {ownerRoleName(c.Role)})
+                  .toInt(),
+              0);
+    EXPECT_FALSE(databaseExists(c.DBName, c));
+    c.UseExistingRoles = true;
+    r = PrepareServer(c);
+    ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
+    EXPECT_NE(verifier(), theirs);
+}
+
 // A superuser named as the workstations' role is reported; it then owns the database itself.
 TEST_F(ServerConfigTest, ASuperuserAsTheWorkstationsRoleIsReported) {
     if (!testsupport::usingPostgres())
@@ -204,6 +444,8 @@ TEST_F(ServerConfigTest, ASuperuserAsTheWorkstationsRoleIsReported) {
 TEST_F(ServerConfigTest, RerunsMeetWhatIsThereUnlessTheSwitchesLeaveItOut) {
     ServerChoice c = freshChoice();
     ASSERT_TRUE(PrepareServer(c).ok);
+    // The roles of the first run are there now.
+    c.UseExistingRoles = true;
 
     // The database is never overwritten.
     PreparationResult r = PrepareServer(c);
@@ -445,8 +687,9 @@ TEST_F(ServerConfigTest, DatabaseThatCannotBeBuiltIsTakenAwayAgain) {
     EXPECT_TRUE(r.reason.contains(QStringLiteral("01_bad.sql"))) << r.reason.toStdString();
     EXPECT_FALSE(databaseExists(c.DBName, c));
     EXPECT_TRUE(login::readConnectionEntries().isEmpty());
-    // So the next run can create it.
+    // So the next run can create it (with the roles the first run made).
     c.DeliveredDir = testsupport::databaseDir();
+    c.UseExistingRoles = true;
     EXPECT_TRUE(PrepareServer(c).ok);
 }
 

@@ -344,8 +344,9 @@ TEST_F(WizardTest, FailedStepIsNamedAndTheWindowStaysForAnotherAttempt) {
     first.DeliveredDir = testsupport::databaseDir();
     ASSERT_TRUE(PrepareServer(first).ok);
 
-    // The same names again: the database is there.
+    // The same names again, the roles made then used again: the database is there.
     child<QCheckBox>("Chk_JustEntry")->click();
+    child<QCheckBox>("chk_UseExistingRoles")->setChecked(true);
     finish();
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages()[0].icon, ui::MessageIcon::Critical);

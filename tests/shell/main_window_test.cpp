@@ -3,6 +3,7 @@
 // the small windows of the shell.
 #include "TestDatabase.h"
 
+#include "frame/FormCycle.h"
 #include "frame/ProgramEnd.h"
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
@@ -104,6 +105,8 @@ class StandInWindow : public QWidget {
 public:
     bool holdsUnsavedEntry = false;
     bool prerequisitesMissing = false;
+    // An entry under way, refused as the data windows refuse it.
+    bool entering = false;
 
 protected:
     void showEvent(QShowEvent* e) override {
@@ -117,6 +120,8 @@ protected:
             e->ignore();
             return;
         }
+        if (formcycle::refuseCloseWhileEntering(e, entering, this, QString()))
+            return;
         e->accept();
     }
 };
@@ -839,6 +844,22 @@ TEST_F(MainWindow, VersionMessageArrangementAndPrinterDialog) {
     }
     EXPECT_EQ(offered, 2);
     EXPECT_EQ(report::reportPrinterName(), QString());
+
+    // Without a right on "Select Default Printer" neither its item nor the toolbar's button
+    // offers the dialog.
+    withholdRights({"mnuDefaultPrinter"});
+    {
+        ui::ScopedModalHandler cancel([&](QDialog&) {
+            ++offered;
+            return int(QDialog::Rejected);
+        });
+        const int before = messages().messages().size();
+        choose("mnuDefaultPrinter");
+        click("DP");
+        EXPECT_EQ(messages().messages().size(), before + 2);
+        EXPECT_EQ(messages().lastText(), "You are not allowed to open this window.");
+    }
+    EXPECT_EQ(offered, 2);
 }
 
 // The double-click is another door to Change Password: the menu item's rights hold there too.
@@ -999,6 +1020,25 @@ TEST_F(MainWindow, ClosingWhileAChildHoldsAnUnsavedEntryAsksNothing) {
     choose("mnuGeneralRegion");
     EXPECT_FALSE(main_->close());
     EXPECT_EQ(messages().texts(), QStringList{"Please save or cancel the entry first."});
+    EXPECT_EQ(openWindows(), QStringList{"frm_RegionInfo"});
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_EQ(ended_, 0);
+}
+
+// The exit refused by a window with an entry under way names that window.
+TEST_F(MainWindow, AnExitRefusedByAWindowWithAnEntryNamesIt) {
+    registerWindows({"frm_AreaInfo"});
+    registerWindows({"frm_RegionInfo"}, [](StandInWindow* w) {
+        w->entering = true;
+        w->setWindowTitle(QStringLiteral("Region Information"));
+    });
+    openMainForAdministrator();
+    choose("mnuGeneralArea");
+    choose("mnuGeneralRegion");
+    EXPECT_FALSE(main_->close());
+    EXPECT_EQ(messages().texts(),
+              QStringList{"Current Entry Must be Save or Cancel ? \nThe Entry Is In The Window "
+                          "\"Region Information\"."});
     EXPECT_EQ(openWindows(), QStringList{"frm_RegionInfo"});
     EXPECT_TRUE(main_->isVisible());
     EXPECT_EQ(ended_, 0);

@@ -1,5 +1,6 @@
 // The backup, restore and table-relationship script windows, driven offscreen on the engine of
 // the test run.
+#include "Eventually.h"
 #include "TestDatabase.h"
 
 #include "frame/Settings.h"
@@ -190,7 +191,7 @@ TEST_F(Utilities, RestoreWindowOpensAtTheDevicesFolder) {
     w.show();
     auto* model = static_cast<QFileSystemModel*>(w.Dir->model());
     const QModelIndex parent = model->index(dir_.path());
-    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(parent), 81, 10000);
+    ASSERT_EVENTUALLY_EQ(model->rowCount(parent), 81);
     QTest::qWait(200); // the model sorts what it read a moment later
     EXPECT_EQ(w.folder(), device);
     ASSERT_EQ(w.File->count(), 1);

@@ -2,6 +2,7 @@
 // proposes and Save takes again, the three rows of a save written together or not at all, an
 // account of another record never taken, two workstations saving at once, the delete guards, the
 // administrator, login names and passwords, and the joining letter.
+#include "Eventually.h"
 #include "StaffFixture.h"
 #include "WindowDriving.h"
 
@@ -77,6 +78,13 @@ protected:
         return conn().query(QStringLiteral("SELECT * FROM Employees WHERE EmployeeName = ?"),
                             {name});
     }
+    // The hash of the employee's password, empty when he has none.
+    QString passwordOf(const QString& name) {
+        return value(QStringLiteral("SELECT p.Password FROM sec_Passwords p JOIN Employees e ON "
+                                    "e.EmployeeCode = p.EmployeeCode WHERE e.EmployeeName = ?"),
+                     {name})
+            .toString();
+    }
     qint64 doctors_ = 0;
     qint64 nurses_ = 0;
 };
@@ -86,7 +94,7 @@ TEST_F(Employees, WithoutAnyStaffGroupTheWindowCloses) {
     // Not waited for: the window closes itself at its first show.
     QPointer<frm_EmployeesInfo> f = new frm_EmployeesInfo();
     f->show();
-    QTRY_VERIFY(f.isNull());
+    ASSERT_EVENTUALLY(f.isNull());
     EXPECT_EQ(
         messages().lastText(),
         QStringLiteral("No Staff Group is Defined. Please First Make At least One Staff Group."));
@@ -439,7 +447,7 @@ TEST_F(Employees, LoginNamesArePasswordsAreHashedAndBothNeedTheUsersRight) {
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     db::RecordSet e = employee(QStringLiteral("Amir"));
-    const QString stored = e.text(QStringLiteral("Password"));
+    const QString stored = passwordOf(QStringLiteral("Amir"));
     EXPECT_FALSE(stored.isEmpty());
     EXPECT_FALSE(stored.contains(QStringLiteral("s3cret!")));
     EXPECT_EQ(e.text(QStringLiteral("LoginName")), QStringLiteral("amir"));
@@ -455,7 +463,7 @@ TEST_F(Employees, LoginNamesArePasswordsAreHashedAndBothNeedTheUsersRight) {
     f->Edit();
     type(testsupport::field<QLineEdit>(f, "txt_FatherName"), QStringLiteral("Karim"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(employee(QStringLiteral("Amir")).text(QStringLiteral("Password")), stored);
+    EXPECT_EQ(passwordOf(QStringLiteral("Amir")), stored);
     // Saved without a password: nobody can log in under that name.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     type(f->txt_Title, QStringLiteral("Sana"));
@@ -482,7 +490,7 @@ TEST_F(Employees, LoginNamesArePasswordsAreHashedAndBothNeedTheUsersRight) {
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     e = employee(QStringLiteral("Amir"));
     EXPECT_EQ(e.text(QStringLiteral("LoginName")), QStringLiteral("amir"));
-    EXPECT_EQ(e.text(QStringLiteral("Password")), stored);
+    EXPECT_EQ(passwordOf(QStringLiteral("Amir")), stored);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_FALSE(f->txt_LoginName->isEnabled());
     type(f->txt_Title, QStringLiteral("Bilal"));
@@ -491,7 +499,7 @@ TEST_F(Employees, LoginNamesArePasswordsAreHashedAndBothNeedTheUsersRight) {
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     e = employee(QStringLiteral("Bilal"));
     EXPECT_TRUE(e.value(QStringLiteral("LoginName")).isNull());
-    EXPECT_TRUE(e.text(QStringLiteral("Password")).isEmpty());
+    EXPECT_TRUE(passwordOf(QStringLiteral("Bilal")).isEmpty());
     delete f;
 }
 
@@ -502,6 +510,8 @@ TEST_F(Employees, ADeletedEmployeesRightsGoWithHimAndANewOneStartsWithNone) {
     saveNew(f, QStringLiteral("Amir"));
     const qint64 code = employee(QStringLiteral("Amir")).integer(QStringLiteral("EmployeeCode"));
     login::writeRightsLetters(conn(), code, QString(200, QLatin1Char('Q')));
+    // The acting user holds what Amir holds: the account rule lets him delete Amir.
+    login::writeRightsLetters(conn(), kUser, QString(200, QLatin1Char('Q')));
     messages().answerYes();
     f->Delete();
     ASSERT_EQ(employee(QStringLiteral("Amir")).recordCount(), 0);
@@ -532,6 +542,8 @@ TEST_F(Employees, TheLastUserWithEveryRightOnTheSecurityWindowsIsNeitherDisconti
     const QString every(200, QLatin1Char('Q'));
     login::writeRightsLetters(conn(), code, every);
     login::writeRightsLetters(conn(), login::kAdministratorCode, QString(200, QLatin1Char('N')));
+    // The acting user holds what Amir holds: the account rule lets him change Amir.
+    login::writeRightsLetters(conn(), kUser, every);
     ASSERT_EQ(login::fullRightsHolders(conn()), 1);
 
     messages().answerYes();
@@ -549,6 +561,77 @@ TEST_F(Employees, TheLastUserWithEveryRightOnTheSecurityWindowsIsNeitherDisconti
     EXPECT_EQ(messages().lastText(), login::fullRightsRefusal());
     EXPECT_EQ(employee(QStringLiteral("Amir")).recordCount(), 1);
     EXPECT_EQ(login::readRightsLetters(conn(), code), every);
+}
+
+// Discontinuing, deleting or setting the password of an employee who is a user changes his
+// account: refused when he holds a right the acting user does not; an employee who is no user
+// is discontinued and taken back with EDIT on the window alone.
+TEST_F(Employees, AStrongerUserIsNeitherDiscontinuedNorDeletedNorGivenAPassword) {
+    auto* f = open<frm_EmployeesInfo>();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    type(f->txt_Title, QStringLiteral("Amir"));
+    type(f->txt_LoginName, QStringLiteral("amir"));
+    type(f->txt_Password, QStringLiteral("his-own"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+    saveNew(f, QStringLiteral("Bilal"));
+    const qint64 amir = employee(QStringLiteral("Amir")).integer(QStringLiteral("EmployeeCode"));
+    login::writeRightsLetters(conn(), amir, QString(200, QLatin1Char('Q')));
+    const QString hash = passwordOf(QStringLiteral("Amir"));
+    ASSERT_FALSE(hash.isEmpty());
+    const QString refusal = QStringLiteral(
+        "This User Holds Rights You Do Not Hold, So You Can Not Change His Account.");
+    const auto show = [&](const QString& name) {
+        for (int row = 1; row < f->Grid->rows(); ++row) {
+            f->Grid->setRow(row);
+            if (f->txt_Title->text() == name)
+                return;
+        }
+        FAIL() << name.toStdString();
+    };
+    const auto giveUp = [&] {
+        messages().answerYes();
+        QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
+        ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+    };
+
+    show(QStringLiteral("Amir"));
+    messages().answerYes();
+    f->Edit();
+    type(f->txt_Password, QStringLiteral("taken-over"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), refusal);
+    EXPECT_EQ(passwordOf(QStringLiteral("Amir")), hash);
+    giveUp();
+
+    show(QStringLiteral("Amir"));
+    messages().answerYes();
+    f->Edit();
+    testsupport::field<QCheckBox>(f, "chk_discontinue")->setChecked(true);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), refusal);
+    EXPECT_EQ(employee(QStringLiteral("Amir")).integer(QStringLiteral("Discontinue")), 0);
+    giveUp();
+
+    show(QStringLiteral("Amir"));
+    messages().answerYes();
+    f->Delete();
+    EXPECT_EQ(messages().lastText(), refusal);
+    EXPECT_EQ(employee(QStringLiteral("Amir")).recordCount(), 1);
+    EXPECT_EQ(passwordOf(QStringLiteral("Amir")), hash);
+    EXPECT_TRUE(login::hasRightsRow(conn(), amir));
+
+    // Bilal is no user: his flag is the window's to change.
+    for (const bool discontinued : {true, false}) {
+        show(QStringLiteral("Bilal"));
+        messages().answerYes();
+        f->Edit();
+        testsupport::field<QCheckBox>(f, "chk_discontinue")->setChecked(discontinued);
+        QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+        ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+        EXPECT_EQ(employee(QStringLiteral("Bilal")).integer(QStringLiteral("Discontinue")),
+                  discontinued ? 1 : 0);
+    }
 }
 
 TEST_F(Employees, TheJoiningLetterNamesSessionDateAndGroup) {

@@ -41,8 +41,11 @@ TEST_F(StaffGroups, TheControlAccountIsCheckedFirstAndMustBeAHeading) {
     EXPECT_TRUE(f->txt_ParentAccountNo->isEnabled());
     // Empty title and empty account: the account is refused first.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(messages().lastText(),
-              QStringLiteral("Please Select a Proper Account No for This Staff Group Type...."));
+    // The second line says where the account is made.
+    const QString refused =
+        QStringLiteral("Please Select a Proper Account No for This Staff Group Type....\n"
+                       "It Must Be A General Account Made First In General > Chart of Accounts.");
+    EXPECT_EQ(messages().lastText(), refused);
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane"));
 
     type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("Nurses"));
@@ -51,9 +54,7 @@ TEST_F(StaffGroups, TheControlAccountIsCheckedFirstAndMustBeAHeading) {
         messages().clear();
         type(f->txt_AccountNo, QString::fromLatin1(number));
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-        EXPECT_EQ(messages().lastText(),
-                  QStringLiteral("Please Select a Proper Account No for This Staff Group Type...."))
-            << number;
+        EXPECT_EQ(messages().lastText(), refused) << number;
         EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_StaffGroups")), 1);

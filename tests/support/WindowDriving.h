@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QWidget>
 
@@ -32,6 +34,21 @@ inline void deleteWindows(QList<QPointer<QWidget>>& windows) {
         delete w.data();
     }
     windows.clear();
+}
+
+// The width a line edit has for its text: its contents less the style's frame, its text margins
+// and the two pixels a side it keeps clear, less the cursor.
+inline int lineEditRoom(const QLineEdit* e) {
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = e->rect();
+    opt.lineWidth =
+        e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+    const QMargins m = e->textMargins();
+    return r.width() - m.left() - m.right() - 2 * 2 - 1;
 }
 
 // Runs the queued work and deferred deletes of the windows until none is left: a round of

@@ -528,7 +528,7 @@ protected:
 // never stored twice.
 TEST_F(CashVoucherLostCommitTest, ASaveWhoseCommitLostTheServerIsLookedUpNeverSavedTwice) {
     if (!testsupport::usingPostgres())
-        return; // SQLite is embedded: no connection to lose
+        GTEST_SKIP() << "SQLite is embedded: no connection to lose";
     testsupport::expectLostSavesTold(conn(), messages(), payment());
 }
 
@@ -536,7 +536,7 @@ TEST_F(CashVoucherLostCommitTest, ASaveWhoseCommitLostTheServerIsLookedUpNeverSa
 // transaction took the lost one's number after the restart.
 TEST_F(CashVoucherLostCommitTest, ALostCommitIsToldRightAcrossARestartOfTheServer) {
     if (!testsupport::usingPostgres())
-        return;
+        GTEST_SKIP() << "SQLite is embedded: no connection to lose";
     testsupport::expectLostSavesToldAcrossRestart(*server_, conn(), messages(), payment());
 }
 

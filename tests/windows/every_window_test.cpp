@@ -346,21 +346,6 @@ QString longSample(const QLineEdit* box) {
     return sample.left(typed > 0 ? std::min(typed, box->maxLength()) : box->maxLength());
 }
 
-// The width a line edit has for its text: its contents less the style's frame, its text margins
-// and the two pixels a side it keeps clear, less the cursor.
-int lineEditRoom(const QLineEdit* e) {
-    QStyleOptionFrame opt;
-    opt.initFrom(e);
-    opt.rect = e->rect();
-    opt.lineWidth =
-        e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
-    opt.midLineWidth = 0;
-    opt.state |= QStyle::State_Sunken;
-    QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
-    const QMargins m = e->textMargins();
-    return r.width() - m.left() - m.right() - 2 * 2 - 1;
-}
-
 // The boxes and lists that show their text cut: a box whose text is wider than its room (it
 // scrolls, showing its end), a list whose chosen entry does not fit (an editable list is a box),
 // a date box whose date does not fit.
@@ -375,7 +360,7 @@ QStringList elidedBoxes(QWidget* window) {
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
             text = combo->currentText();
             if (combo->isEditable() && combo->lineEdit()) {
-                has = lineEditRoom(combo->lineEdit());
+                has = testsupport::lineEditRoom(combo->lineEdit());
             } else {
                 QStyleOptionComboBox opt;
                 opt.initFrom(combo);
@@ -392,7 +377,7 @@ QStringList elidedBoxes(QWidget* window) {
             if (qobject_cast<QComboBox*>(edit->parentWidget()))
                 continue;
             text = edit->displayText();
-            has = lineEditRoom(edit);
+            has = testsupport::lineEditRoom(edit);
             if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
                 shown = edit->parentWidget();
         } else {

@@ -1,9 +1,12 @@
 #include "platform/db/Backup.h"
 
 #include "platform/db/DeliveredSchema.h"
+#include "platform/db/DumpArchive.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
+#include "platform/db/Statistics.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/WorkstationRights.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -11,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -18,13 +22,18 @@
 #include <QSqlDriver>
 #include <QTemporaryFile>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 
 #include <sys/stat.h>
 
@@ -38,6 +47,16 @@ constexpr int kDefaultRestoreWaitSeconds = 30;
 sqlite3* sqliteHandle(Connection& c) {
     return c.engine() == Engine::SQLite ? static_cast<sqlite3*>(c.nativeHandle()) : nullptr;
 }
+
+// A backup whose rows turned out not to be what this program's backups hold: why.
+class RowsRefused : public std::runtime_error {
+public:
+    explicit RowsRefused(const QString& why) : std::runtime_error("rows refused"), why_(why) {}
+    const QString& why() const { return why_; }
+
+private:
+    QString why_;
+};
 
 int restoreWaitSeconds(const Connection& c) {
     return c.commandTimeout() > 0 ? c.commandTimeout() : kDefaultRestoreWaitSeconds;
@@ -115,21 +134,6 @@ bool moveIntoPlace(const QString& temporary, const QString& filePath, QString* e
     return true;
 }
 
-// The live database's own tables, in lower case.
-QSet<QString> liveTables(Connection& c) {
-    RecordSet rs =
-        c.engine() == Engine::SQLite
-            ? c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                     "AND name NOT LIKE 'sqlite%'"))
-            : c.query(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                     "WHERE table_schema = current_schema() "
-                                     "AND table_type = 'BASE TABLE'"));
-    QSet<QString> out;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        out.insert(rs.value(0).toString().toLower());
-    return out;
-}
-
 QString refusal(const QString& filePath, const QString& reason) {
     return QStringLiteral("The backup file %1 cannot be restored: %2.").arg(filePath, reason);
 }
@@ -192,6 +196,316 @@ private:
     QString error_;
 };
 
+// A text quoted for SQLite as a name ("a""b").
+QString sqliteName(const QString& name) {
+    return delimitedIdentifier(name);
+}
+
+[[noreturn]] void throwSqlite(sqlite3* handle, const QString& sql) {
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), sql);
+}
+
+// One statement of a raw handle, finalized with its scope.
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* handle, const QString& sql) : handle_(handle), sql_(sql) {
+        if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &st_, nullptr) != SQLITE_OK)
+            throwSqlite(handle, sql);
+    }
+    ~SqliteStatement() { sqlite3_finalize(st_); }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+    sqlite3_stmt* get() const { return st_; }
+    // The next row; false when there is none. Throws on failure.
+    bool step() {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throwSqlite(handle_, sql_);
+        return false;
+    }
+    QString text(int column) const {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, column)));
+    }
+
+private:
+    sqlite3* handle_;
+    QString sql_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+// The tables of a database of this program as it names them (the engine's own left out).
+QStringList sqliteProgramTables(sqlite3* handle) {
+    QStringList tables;
+    SqliteStatement list(handle,
+                         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                        "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    while (list.step())
+        tables << list.text(0);
+    return tables;
+}
+
+// The columns of a table: "name type" of each, in lower case, in their order.
+QStringList sqliteColumnTypes(sqlite3* handle, const QString& table) {
+    QStringList columns;
+    SqliteStatement info(handle, QStringLiteral("SELECT lower(name || ' ' || type) FROM "
+                                                "pragma_table_info(?) ORDER BY cid"));
+    sqlite3_bind_text(info.get(), 1, table.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    while (info.step())
+        columns << info.text(0);
+    return columns;
+}
+
+// The rows of `table` of `target` copied from the same table of `source` by the columns of
+// `target`, with statements of this program and the values bound as the file stores them.
+// Nothing the source defines (a trigger, a view, a default) takes part.
+void copySqliteTable(sqlite3* source, sqlite3* target, const QString& table) {
+    QStringList columns;
+    {
+        SqliteStatement info(target, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        sqlite3_bind_text(info.get(), 1, table.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        while (info.step())
+            columns << sqliteName(info.text(0));
+    }
+    const QString list = columns.join(QStringLiteral(", "));
+    SqliteStatement read(source,
+                         QStringLiteral("SELECT %1 FROM main.%2").arg(list, sqliteName(table)));
+    SqliteStatement write(
+        target,
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(sqliteName(table), list,
+                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+    while (read.step()) {
+        for (int i = 0; i < columns.size(); ++i)
+            sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i));
+        write.step();
+        sqlite3_reset(write.get());
+        sqlite3_clear_bindings(write.get());
+    }
+}
+
+bool hasSqliteSequence(sqlite3* handle) {
+    SqliteStatement known(handle, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
+                                                 "type = 'table' AND name = 'sqlite_sequence'"));
+    return known.step() && sqlite3_column_int(known.get(), 0) > 0;
+}
+
+// The keys the tables of `source` had given (rows deleted since included) go on in `target` from
+// where they stood there.
+void copySqliteSequences(sqlite3* source, sqlite3* target) {
+    if (!hasSqliteSequence(source) || !hasSqliteSequence(target))
+        return;
+    SqliteStatement given(source, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
+    SqliteStatement raise(target, QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, ?2) "
+                                                 "WHERE name = ?1"));
+    SqliteStatement add(
+        target, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE "
+                               "NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1) "
+                               "AND EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                               "AND name = ?1)"));
+    while (given.step()) {
+        if (sqlite3_column_type(given.get(), 1) != SQLITE_INTEGER)
+            continue;
+        for (SqliteStatement* s : {&raise, &add}) {
+            sqlite3_bind_value(s->get(), 1, sqlite3_column_value(given.get(), 0));
+            sqlite3_bind_int64(s->get(), 2, sqlite3_column_int64(given.get(), 1));
+            s->step();
+            sqlite3_reset(s->get());
+        }
+    }
+}
+
+// The schema version an SQLite file holds: 0 when it has no sys_SchemaVersion; the delivered
+// version when that table is not the delivered one (the compare then names it), never reading it.
+int sqliteFileVersion(sqlite3* source, const QList<SchemaObject>& objects, int delivered) {
+    const QString table = QStringLiteral("sys_schemaversion");
+    const auto isTable = [&](const SchemaObject& o) {
+        return o.kind == QLatin1String("table") && o.name == table;
+    };
+    const auto held = std::find_if(objects.cbegin(), objects.cend(), isTable);
+    if (held == objects.cend())
+        return 0;
+    const QList<SchemaObject>& reference = deliveredSqliteSchema();
+    const auto same = std::find_if(reference.cbegin(), reference.cend(), isTable);
+    if (same == reference.cend() || same->text != held->text)
+        return delivered;
+    SqliteStatement read(source, QStringLiteral("SELECT MAX(Version) FROM sys_SchemaVersion"));
+    return read.step() ? sqlite3_column_int(read.get(), 0) : 0;
+}
+
+// Of an SQLite file of an earlier schema version, each of its tables the steps since name
+// (`named`), with the statement of this program that builds it as it stood then: the delivered
+// one when the file defines it so, else its columns alone, each a delivered column of the table
+// or one the steps name, of a plain name and type. Empty `why` when every one is so.
+QList<std::pair<QString, QString>> earlierSqliteTables(sqlite3* source,
+                                                       const QList<SchemaObject>& objects,
+                                                       const QSet<QString>& named, QString* why) {
+    static const QRegularExpression plainType(
+        QStringLiteral("^([A-Za-z]+( [A-Za-z]+)*( ?\\([0-9]+(, ?[0-9]+)?\\))?)?$"));
+    QHash<QString, QString> deliveredText;
+    for (const SchemaObject& o : deliveredSqliteSchema())
+        if (o.kind == QLatin1String("table"))
+            deliveredText.insert(o.name, o.text);
+    QList<std::pair<QString, QString>> out;
+    for (const SchemaObject& o : objects) {
+        if (o.kind != QLatin1String("table") || !named.contains(o.name))
+            continue;
+        if (deliveredText.value(o.name) == o.text) {
+            out.append({o.name, o.text});
+            continue;
+        }
+        const QString otherwise =
+            QStringLiteral("it holds the table %1 defined otherwise than this program's backups "
+                           "define it")
+                .arg(o.name);
+        if (!isPlainIdentifier(o.name) ||
+            !o.text.startsWith(QLatin1String("CREATE TABLE "), Qt::CaseInsensitive)) {
+            *why = otherwise;
+            return {};
+        }
+        const QStringList deliveredColumns = deliveredSqliteColumns().value(o.name);
+        const auto delivers = [&](const QString& column) {
+            return std::any_of(
+                deliveredColumns.cbegin(), deliveredColumns.cend(),
+                [&](const QString& c) { return c.section(QLatin1Char(' '), 0, 0) == column; });
+        };
+        struct Column {
+            QString name;
+            QString type;
+            int key;
+        };
+        QList<Column> columns;
+        SqliteStatement info(source, QStringLiteral("SELECT name, type, pk, hidden FROM "
+                                                    "pragma_table_xinfo(?) ORDER BY cid"));
+        sqlite3_bind_text(info.get(), 1, o.name.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        while (info.step()) {
+            const Column c{info.text(0), info.text(1), sqlite3_column_int(info.get(), 2)};
+            // A column the engine works out (a generated one) runs an expression of the file.
+            if (sqlite3_column_int(info.get(), 3) != 0 || !isPlainIdentifier(c.name) ||
+                !plainType.match(c.type).hasMatch()) {
+                *why = otherwise;
+                return {};
+            }
+            if (!delivers(c.name.toLower()) && !named.contains(c.name.toLower())) {
+                *why = QStringLiteral("it holds the column %1 of the table %2, which this "
+                                      "program's database does not have")
+                           .arg(c.name.toLower(), o.name);
+                return {};
+            }
+            columns.append(c);
+        }
+        if (columns.isEmpty()) {
+            *why = otherwise;
+            return {};
+        }
+        QList<Column> keys;
+        std::copy_if(columns.cbegin(), columns.cend(), std::back_inserter(keys),
+                     [](const Column& c) { return c.key > 0; });
+        std::sort(keys.begin(), keys.end(),
+                  [](const Column& a, const Column& b) { return a.key < b.key; });
+        // A key of one INTEGER column stays the row's own number, as it was.
+        const bool rowKey = keys.size() == 1 && keys.first().type.compare(QLatin1String("INTEGER"),
+                                                                          Qt::CaseInsensitive) == 0;
+        QStringList defined;
+        for (const Column& c : columns)
+            defined << sqliteName(c.name) +
+                           (c.type.isEmpty() ? QString() : QLatin1Char(' ') + c.type) +
+                           (rowKey && c.key > 0 ? QStringLiteral(" PRIMARY KEY") : QString());
+        if (!rowKey && !keys.isEmpty()) {
+            QStringList names;
+            for (const Column& c : keys)
+                names << sqliteName(c.name);
+            defined << QStringLiteral("PRIMARY KEY (%1)").arg(names.join(QStringLiteral(", ")));
+        }
+        out.append({o.name, QStringLiteral("CREATE TABLE %1 (%2)")
+                                .arg(sqliteName(o.name), defined.join(QStringLiteral(", ")))});
+    }
+    return out;
+}
+
+// The tables of `forward` the steps brought forward are to be the delivered ones of `fresh`,
+// column by column, and it is to hold no other. Throws RowsRefused when they are not.
+void checkBroughtForward(sqlite3* forward, sqlite3* fresh, const QSet<QString>& named,
+                         int version) {
+    const QString since =
+        QStringLiteral("brought forward from its schema version %1, ").arg(version);
+    QSet<QString> delivered;
+    for (const QString& table : sqliteProgramTables(fresh))
+        delivered.insert(table.toLower());
+    for (const QString& table : sqliteProgramTables(forward))
+        if (!delivered.contains(table.toLower()))
+            throw RowsRefused(since + QStringLiteral("it holds the table %1, which this program's "
+                                                     "database does not have")
+                                          .arg(table.toLower()));
+    for (const QString& table : sqliteProgramTables(fresh)) {
+        if (!named.contains(table.toLower()))
+            continue;
+        QStringList mine = sqliteColumnTypes(forward, table);
+        QStringList theirs = sqliteColumnTypes(fresh, table);
+        if (mine.isEmpty())
+            throw RowsRefused(since + QStringLiteral("it lacks the table %1").arg(table.toLower()));
+        mine.sort();
+        theirs.sort();
+        if (mine != theirs)
+            throw RowsRefused(since + QStringLiteral("its table %1 holds other columns than this "
+                                                     "program's database does")
+                                          .arg(table.toLower()));
+    }
+}
+
+// A database file beside `livePath`, its user's alone, removed with whatever the engine wrote
+// beside it when it goes out of scope.
+class ScratchDatabase {
+public:
+    explicit ScratchDatabase(const QString& livePath) {
+        const QFileInfo live(livePath);
+        const QString folder = live.isAbsolute() && live.absoluteDir().exists()
+                                   ? live.absolutePath()
+                                   : QDir::tempPath();
+        QTemporaryFile file(QDir(folder).filePath(
+            QStringLiteral(".%1.restore-XXXXXX")
+                .arg(live.fileName().isEmpty() ? QStringLiteral("database") : live.fileName())));
+        file.setAutoRemove(false);
+        if (file.open())
+            path_ = file.fileName();
+        else
+            error_ = file.errorString();
+    }
+    ~ScratchDatabase() {
+        if (!path_.isEmpty())
+            removeTemporary(path_);
+    }
+    ScratchDatabase(const ScratchDatabase&) = delete;
+    ScratchDatabase& operator=(const ScratchDatabase&) = delete;
+    const QString& path() const { return path_; }
+    const QString& error() const { return error_; }
+
+private:
+    QString path_;
+    QString error_;
+};
+
+// A working database file beside the live one, opened for the restore: no journal kept on disk,
+// no wait for the disk; its pages as large as the live database's, which takes them over.
+bool openWorkingFile(Connection& work, const ScratchDatabase& file, int pageSize, QString* error) {
+    if (file.path().isEmpty()) {
+        *error = QStringLiteral("The restore cannot make its working file: %1").arg(file.error());
+        return false;
+    }
+    ConnectionSettings settings;
+    settings.engine = Engine::SQLite;
+    settings.database = file.path();
+    if (!work.open(settings)) {
+        *error = work.lastError();
+        return false;
+    }
+    work.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    work.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    work.execute(QStringLiteral("PRAGMA page_size = %1").arg(pageSize));
+    return true;
+}
+
 bool restoreSqlite(Connection& connection, const QString& filePath, QString* error, bool* refused) {
     sqlite3* target = sqliteHandle(connection);
     if (!target) {
@@ -208,21 +522,444 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
     ReadOnlySqlite source(filePath);
     if (!source.handle())
         return refuse(source.error());
-    QString reason = sqliteDamage(source.handle());
-    // Only what this program's backup writes replaces the live database: the delivered schema,
-    // object by object, and nothing beside it (no trigger, view or index of anyone else's).
-    if (reason.isEmpty())
-        reason = schemaDifference(sqliteSchemaObjects(source.handle()), deliveredSqliteSchema());
+    if (const QString damage = sqliteDamage(source.handle()); !damage.isEmpty())
+        return refuse(damage);
+
+    // Only what this program's backup writes is restored: the delivered schema, object by object,
+    // and nothing beside it (no trigger, view or index of anyone else's). A file of an earlier
+    // schema version holds what the steps since make, change or take away as that version had it.
+    const QString dir = SchemaLoader::defaultDatabaseDir();
+    const int delivered = SchemaLoader::deliveredVersion(dir);
+    const QList<SchemaObject> objects = sqliteSchemaObjects(source.handle());
+    const int version = sqliteFileVersion(source.handle(), objects, delivered);
+    if (version > delivered)
+        return refuse(QStringLiteral("it holds schema version %1, newer than this program, which "
+                                     "knows schema version %2 at most")
+                          .arg(version)
+                          .arg(delivered));
+    const QSet<QString> named = version < delivered
+                                    ? SchemaLoader::namesOfSteps(dir, version, Engine::SQLite)
+                                    : QSet<QString>{};
+    QString reason = schemaDifference(withoutNamed(objects, named),
+                                      withoutNamed(deliveredSqliteSchema(), named));
+    QList<std::pair<QString, QString>> earlier;
+    if (reason.isEmpty() && !named.isEmpty())
+        earlier = earlierSqliteTables(source.handle(), objects, named, &reason);
     if (!reason.isEmpty())
         return refuse(reason);
-    return copySqlite(source.handle(), target,
+
+    const int pageSize = connection.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    // The rows of the tables the steps change, in a working file of their own: those tables built
+    // as they stood then, their rows copied, the steps since run over them.
+    std::optional<ScratchDatabase> forwardFile;
+    Connection forward;
+    if (!named.isEmpty()) {
+        forwardFile.emplace(connection.settings().database);
+        if (!openWorkingFile(forward, *forwardFile, pageSize, error))
+            return false;
+        sqlite3* handle = static_cast<sqlite3*>(forward.nativeHandle());
+        try {
+            Transaction tx(forward);
+            for (const auto& [table, statement] : earlier) {
+                forward.execute(statement);
+                copySqliteTable(source.handle(), handle, table);
+            }
+            copySqliteSequences(source.handle(), handle);
+            SchemaLoader::applySteps(forward, dir, version);
+            tx.commit();
+        } catch (const DbError& e) {
+            return refuse(QStringLiteral("its rows cannot be brought forward from its schema "
+                                         "version %1 (%2)")
+                              .arg(version)
+                              .arg(e.message()));
+        }
+    }
+
+    // The rows only: a database is built fresh from the delivered files beside the live one, the
+    // file's rows (those brought forward from the working file) are copied into it, and it then
+    // replaces the live database as a whole.
+    const ScratchDatabase scratch(connection.settings().database);
+    Connection fresh;
+    if (!openWorkingFile(fresh, scratch, pageSize, error))
+        return false;
+    try {
+        Transaction tx(fresh);
+        SchemaLoader::buildAround(fresh, dir, [&] {
+            sqlite3* built = static_cast<sqlite3*>(fresh.nativeHandle());
+            sqlite3* brought =
+                forward.isOpen() ? static_cast<sqlite3*>(forward.nativeHandle()) : nullptr;
+            if (brought)
+                checkBroughtForward(brought, built, named, version);
+            for (const QString& table : sqliteProgramTables(built))
+                copySqliteTable(brought && named.contains(table.toLower()) ? brought
+                                                                           : source.handle(),
+                                built, table);
+            copySqliteSequences(source.handle(), built);
+            if (brought)
+                copySqliteSequences(brought, built);
+        });
+        tx.commit();
+    } catch (const RowsRefused& r) {
+        return refuse(r.why());
+    }
+    analyseIfNeverAnalysed(fresh);
+    return copySqlite(static_cast<sqlite3*>(fresh.nativeHandle()), target,
                       QDeadlineTimer(restoreWaitSeconds(connection) * 1000), error);
+}
+
+// ---- PostgreSQL restore ----------------------------------------------------------------------
+
+// The lines pg_restore writes around the rows themselves: its comments, the session settings and
+// psql's guard against meta-commands. Anything else there is no part of a backup.
+bool isFrameLine(const QString& line) {
+    static const QRegularExpression frame(
+        QStringLiteral("^(|--( .*)?|\\\\(un)?restrict [A-Za-z0-9]+|SET [a-z_]+ = "
+                       "('[A-Za-z0-9_-]*'|[A-Za-z0-9_]+);|"
+                       "SELECT pg_catalog\\.set_config\\('search_path', '', false\\);)$"));
+    return frame.match(line).hasMatch();
+}
+
+// One COPY ... FROM STDIN of this program on the connection's own session, fed line by line.
+class CopyIn {
+public:
+    CopyIn(Connection& connection, const QString& table, const QStringList& columns)
+        : pg_(static_cast<PGconn*>(connection.nativeHandle())), table_(table) {
+        QStringList names;
+        for (const QString& c : columns)
+            names << delimitedIdentifier(c);
+        const QByteArray sql =
+            QStringLiteral("COPY %1 (%2) FROM STDIN")
+                .arg(delimitedIdentifier(table), names.join(QStringLiteral(", ")))
+                .toUtf8();
+        PGresult* r = PQexec(pg_, sql.constData());
+        const bool started = PQresultStatus(r) == PGRES_COPY_IN;
+        if (!started)
+            problem_ = serverText(r);
+        PQclear(r);
+        if (!started)
+            throw DbError(problem_, QString::fromUtf8(sql));
+    }
+    ~CopyIn() {
+        if (!ended_)
+            end(QStringLiteral("The restore stopped."));
+    }
+    CopyIn(const CopyIn&) = delete;
+    CopyIn& operator=(const CopyIn&) = delete;
+
+    void line(const QByteArray& bytes) {
+        if (!problem_.isEmpty())
+            return;
+        if (PQputCopyData(pg_, bytes.constData(), static_cast<int>(bytes.size())) != 1 ||
+            PQputCopyData(pg_, "\n", 1) != 1)
+            problem_ = QString::fromUtf8(PQerrorMessage(pg_)).trimmed();
+    }
+    // Ends the rows, as given up when `abandon` says why; empty when the server took them all,
+    // else what it said.
+    QString end(const QString& abandon = QString()) {
+        ended_ = true;
+        const QByteArray why = abandon.toUtf8();
+        if (PQputCopyEnd(pg_, abandon.isEmpty() ? nullptr : why.constData()) != 1 &&
+            problem_.isEmpty())
+            problem_ = QString::fromUtf8(PQerrorMessage(pg_)).trimmed();
+        while (PGresult* r = PQgetResult(pg_)) {
+            if (PQresultStatus(r) != PGRES_COMMAND_OK && problem_.isEmpty())
+                problem_ = serverText(r);
+            PQclear(r);
+        }
+        return problem_;
+    }
+
+private:
+    static QString serverText(const PGresult* r) {
+        return QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    }
+
+    PGconn* pg_;
+    QString table_;
+    QString problem_;
+    bool ended_ = false;
+};
+
+// The archive's rows, read through pg_restore (which writes them out, never to a database) into
+// this program's own COPY of each delivered table. What pg_restore writes around them is its own;
+// a line of anything else refuses the archive. Empty when every row was taken, else why not.
+QString loadArchiveRows(Connection& helper, const ArchivePlan& plan, const QString& archive) {
+    static const QRegularExpression setvalLine(QStringLiteral(
+        "^SELECT pg_catalog\\.setval\\('public\\.([a-z0-9_]+)', -?[0-9]+, (true|false)\\);$"));
+    QString refused;
+    QString table;
+    std::unique_ptr<CopyIn> copy;
+    const ToolResult read = runToolByLine(
+        QStringLiteral("pg_restore"),
+        {QStringLiteral("--data-only"), QStringLiteral("--file=-"), archive},
+        QProcessEnvironment::systemEnvironment(), [&](const QByteArray& bytes) {
+            if (copy) {
+                if (bytes != "\\.") {
+                    copy->line(bytes);
+                    return true;
+                }
+                const QString problem = copy->end();
+                copy.reset();
+                if (!problem.isEmpty()) {
+                    refused = QStringLiteral("its rows of the table %1 cannot be taken (%2)")
+                                  .arg(table, problem);
+                    return false;
+                }
+                table.clear();
+                return true;
+            }
+            const QString line = QString::fromUtf8(bytes);
+            if (isFrameLine(line))
+                return true;
+            const QRegularExpressionMatch m = setvalLine.match(line);
+            if (m.hasMatch() && plan.sequenceNext.contains(m.captured(1)))
+                return true;
+            table = plan.copyStatements.value(line);
+            if (table.isEmpty()) {
+                refused = QStringLiteral("it holds the statement \"%1\" among its rows")
+                              .arg(line.left(80));
+                return false;
+            }
+            copy = std::make_unique<CopyIn>(helper, table, plan.columns.value(table));
+            return true;
+        });
+    if (copy) {
+        copy->end(QStringLiteral("The rows end in the middle of a table."));
+        copy.reset();
+        if (refused.isEmpty())
+            refused = read.ok
+                          ? QStringLiteral("its rows end in the middle of the table %1").arg(table)
+                          : QStringLiteral("its rows cannot be read (%1)").arg(read.error);
+    }
+    if (refused.isEmpty() && !read.ok)
+        refused = QStringLiteral("its rows cannot be read (%1)").arg(read.error);
+    return refused;
+}
+
+// Drops every table, view, sequence, function and type of the program in the connection's schema
+// (what an extension brought stays), inside the caller's transaction.
+void dropProgramObjects(Connection& helper) {
+    const QString notExtension = QStringLiteral(
+        "NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = CAST('%1' AS regclass) AND "
+        "d.objid = %2 AND d.deptype = 'e')");
+    const QString inSchema = QStringLiteral("= CAST(current_schema() AS regnamespace)");
+    const auto dropAll = [&](const QString& sql, const QString& pattern) {
+        RecordSet rs = helper.query(sql);
+        QStringList names;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            names << rs.text(QStringLiteral("Name"));
+        for (const QString& name : names)
+            helper.execute(pattern.arg(name));
+    };
+    for (const auto& [kinds, word] :
+         {std::pair{"'v', 'm'", "VIEW"}, std::pair{"'r', 'p', 'f'", "TABLE"},
+          std::pair{"'S'", "SEQUENCE"}}) {
+        dropAll(QStringLiteral("SELECT CAST(c.oid AS regclass) AS Name FROM pg_class c WHERE "
+                               "c.relnamespace %1 AND c.relkind IN (%2) AND %3")
+                    .arg(inSchema, QLatin1String(kinds),
+                         notExtension.arg(QStringLiteral("pg_class"), QStringLiteral("c.oid"))),
+                QStringLiteral("DROP %1 IF EXISTS %2 CASCADE").arg(QLatin1String(word), "%1"));
+    }
+    dropAll(
+        QStringLiteral("SELECT CAST(p.oid AS regprocedure) AS Name FROM pg_proc p WHERE "
+                       "p.pronamespace %1 AND p.prokind IN ('f', 'p', 'w') AND %2")
+            .arg(inSchema, notExtension.arg(QStringLiteral("pg_proc"), QStringLiteral("p.oid"))),
+        QStringLiteral("DROP ROUTINE IF EXISTS %1 CASCADE"));
+    dropAll(
+        QStringLiteral("SELECT CAST(t.oid AS regtype) AS Name FROM pg_type t WHERE "
+                       "t.typnamespace %1 AND (t.typtype IN ('d', 'e', 'r', 'm') OR "
+                       "(t.typtype = 'c' AND (SELECT relkind FROM pg_class WHERE oid = "
+                       "t.typrelid) = 'c')) AND %2")
+            .arg(inSchema, notExtension.arg(QStringLiteral("pg_type"), QStringLiteral("t.oid"))),
+        QStringLiteral("DROP TYPE IF EXISTS %1 CASCADE"));
+}
+
+// The live rows a restore keeps: the sessions logged on now, and the password hashes, put back
+// for the employees the restored rows give none (a backup of the workstations' role may not read
+// them). A password stays with the employee of the same code and login name only (the
+// administrator's always), never passing to another who was given the code in the backup.
+struct KeptRows {
+    QList<QVariantList> sessions;
+    QList<QVariantList> passwords; // code, hash, login name
+};
+
+KeptRows keepLiveRows(Connection& helper) {
+    KeptRows kept;
+    const auto has = [&](const char* table) {
+        return !helper.scalar(QStringLiteral("SELECT to_regclass(?)"), {QLatin1String(table)})
+                    .isNull();
+    };
+    if (has("sec_sessions")) {
+        RecordSet rs = helper.query(
+            QStringLiteral("SELECT Token, EmployeeCode, ProcessID, LoggedOnAt FROM sec_Sessions"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            kept.sessions.append({rs.value(0), rs.value(1), rs.value(2), rs.value(3)});
+    }
+    if (has("sec_passwords") && has("employees")) {
+        RecordSet rs = helper.query(
+            QStringLiteral("SELECT p.EmployeeCode, p.Password, e.LoginName FROM sec_Passwords p "
+                           "LEFT JOIN Employees e ON e.EmployeeCode = p.EmployeeCode"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            kept.passwords.append({rs.value(0), rs.value(1), rs.value(2)});
+    }
+    return kept;
+}
+
+void putBackLiveRows(Connection& helper, const KeptRows& kept) {
+    for (const QVariantList& s : kept.sessions)
+        helper.execute(QStringLiteral("INSERT INTO sec_Sessions (Token, EmployeeCode, ProcessID, "
+                                      "LoggedOnAt) VALUES (?, ?, ?, ?)"),
+                       s);
+    for (const QVariantList& p : kept.passwords)
+        helper.execute(QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) "
+                                      "SELECT EmployeeCode, ? FROM Employees WHERE EmployeeCode = "
+                                      "? AND (EmployeeCode = 1 OR LoginName = ?) AND NOT EXISTS "
+                                      "(SELECT 1 FROM sec_Passwords WHERE EmployeeCode = ?)"),
+                       {p.at(1), p.at(0), p.at(2), p.at(0)});
+}
+
+// Every identity of the rebuilt tables goes on from where the archive's stood, and past its
+// highest key.
+void continueIdentities(Connection& helper, const ArchivePlan& plan) {
+    RecordSet rs = helper.query(QStringLiteral(
+        "SELECT table_name, column_name, pg_get_serial_sequence(quote_ident(table_name), "
+        "column_name) AS Sequence FROM information_schema.columns WHERE table_schema = "
+        "current_schema() AND is_identity = 'YES'"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString table = rs.text(QStringLiteral("table_name"));
+        const QString column = rs.text(QStringLiteral("column_name"));
+        const QString sequence = rs.text(QStringLiteral("Sequence")).section(QLatin1Char('.'), -1);
+        const qint64 given = plan.sequenceNext.value(sequence, 1);
+        helper.execute(QStringLiteral("SELECT setval(CAST(? AS regclass), GREATEST(?, "
+                                      "COALESCE((SELECT MAX(%1) FROM %2), 0) + 1), false)")
+                           .arg(delimitedIdentifier(column), delimitedIdentifier(table)),
+                       {rs.text(QStringLiteral("Sequence")), given});
+    }
+}
+
+// The rows of an archive of an earlier schema version brought forward, inside the caller's
+// transaction, in a schema of their own: its tables built as they stood then by statements of
+// this program, its rows taken into them, what it holds as delivered built over them, then the
+// steps since run over them. Returns the name of
+// that schema. Throws RowsRefused for rows that are not a backup's, DbError on a failure.
+QString bringArchiveForward(Connection& helper, const ArchivePlan& plan, const QString& archive,
+                            const QString& dir) {
+    static std::atomic<int> counter{0};
+    const QString schema = QStringLiteral("medivane_forward_%1_%2")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(++counter);
+    const QString searchPath =
+        helper.scalar(QStringLiteral("SELECT current_setting('search_path')")).toString();
+    helper.execute(QStringLiteral("CREATE SCHEMA %1").arg(schema));
+    helper.execute(QStringLiteral("SELECT set_config('search_path', ?, true)"),
+                   {schema + QStringLiteral(", public")});
+    helper.clearPreparedStatements();
+    for (const auto& [table, statement] : plan.earlierTables)
+        helper.execute(statement);
+    if (const QString refused = loadArchiveRows(helper, plan, archive); !refused.isEmpty())
+        throw RowsRefused(refused);
+    for (const QString& statement : plan.earlierObjects)
+        helper.execute(statement);
+    SchemaLoader::applySteps(helper, dir, plan.version);
+    helper.execute(QStringLiteral("SELECT set_config('search_path', ?, true)"), {searchPath});
+    helper.clearPreparedStatements();
+    return schema;
+}
+
+// The rows brought forward in `schema` taken into the delivered tables just built in the
+// connection's schema, each table's by its columns, once the tables there are the delivered ones
+// column by column. The tables only the owner reads may be absent (a backup of the workstations'
+// role lacks them). Throws RowsRefused when they are not.
+void takeBroughtForward(Connection& helper, const QString& schema, int version) {
+    RecordSet rs = helper.query(
+        QStringLiteral("SELECT n.nspname = current_schema() AS Delivered, c.relname AS TableName, "
+                       "a.attname AS ColumnName, format_type(a.atttypid, a.atttypmod) AS "
+                       "TypeName FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "JOIN pg_attribute a ON a.attrelid = c.oid WHERE n.nspname IN "
+                       "(current_schema(), ?) AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND "
+                       "NOT a.attisdropped ORDER BY c.relname, a.attnum"),
+        {schema});
+    QMap<QString, QStringList> delivered;
+    QMap<QString, QStringList> forward;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        (rs.value(QStringLiteral("Delivered")).toBool()
+             ? delivered
+             : forward)[rs.text(QStringLiteral("TableName"))]
+            .append(rs.text(QStringLiteral("ColumnName")) + QLatin1Char(' ') +
+                    rs.text(QStringLiteral("TypeName")));
+    const QString since =
+        QStringLiteral("brought forward from its schema version %1, ").arg(version);
+    for (auto it = forward.cbegin(); it != forward.cend(); ++it)
+        if (!delivered.contains(it.key()))
+            throw RowsRefused(since + QStringLiteral("it holds the table %1, which this program's "
+                                                     "database does not have")
+                                          .arg(it.key()));
+    for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
+        const QString& table = it.key();
+        if (!forward.contains(table)) {
+            if (ownerOnlyTables().contains(table))
+                continue;
+            throw RowsRefused(since + QStringLiteral("it lacks the table %1").arg(table));
+        }
+        QStringList mine = forward.value(table);
+        QStringList theirs = it.value();
+        mine.sort();
+        theirs.sort();
+        if (mine != theirs)
+            throw RowsRefused(since + QStringLiteral("its table %1 holds other columns than this "
+                                                     "program's database does")
+                                          .arg(table));
+    }
+    for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
+        if (!forward.contains(it.key()))
+            continue;
+        QStringList columns;
+        for (const QString& c : it.value())
+            columns << delimitedIdentifier(c.section(QLatin1Char(' '), 0, 0));
+        const QString list = columns.join(QStringLiteral(", "));
+        helper.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3.%1")
+                           .arg(delimitedIdentifier(it.key()), list, schema));
+    }
+}
+
+// The live database built again from the delivered files around the archive's rows, inside the
+// caller's transaction on `helper`: every object owned by the owner of the database (a superuser
+// who restores acts as the owner for it), the workstations' roles given their rights again.
+// Throws RowsRefused for rows that are not a backup's, DbError on a failure.
+void rebuildFromArchive(Connection& helper, const ArchivePlan& plan, const QString& archive) {
+    RecordSet who = helper.query(QStringLiteral(
+        "SELECT pg_get_userbyid(d.datdba) AS Owner, r.rolsuper AS Super FROM pg_database d "
+        "CROSS JOIN pg_roles r WHERE d.datname = current_database() AND r.rolname = current_user"));
+    const QString owner = who.text(QStringLiteral("Owner"));
+    const bool superuser = who.value(QStringLiteral("Super")).toBool();
+    const KeptRows kept = keepLiveRows(helper);
+    dropProgramObjects(helper);
+    if (superuser && !owner.isEmpty())
+        helper.execute(QStringLiteral("SELECT set_config('role', ?, true)"), {owner});
+    const QString dir = SchemaLoader::defaultDatabaseDir();
+    if (plan.earlierTables.isEmpty()) {
+        SchemaLoader::buildAround(helper, dir, [&] {
+            if (const QString refused = loadArchiveRows(helper, plan, archive); !refused.isEmpty())
+                throw RowsRefused(refused);
+        });
+    } else {
+        const QString forward = bringArchiveForward(helper, plan, archive, dir);
+        SchemaLoader::buildAround(helper, dir,
+                                  [&] { takeBroughtForward(helper, forward, plan.version); });
+        helper.execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(forward));
+    }
+    continueIdentities(helper, plan);
+    // The sessions of a backup's time are no sessions now (an archive the owner took holds them).
+    helper.execute(QStringLiteral("DELETE FROM sec_Sessions"));
+    putBackLiveRows(helper, kept);
+    for (const QString& role : workstationRoles(helper))
+        grantWorkstationRights(helper, role);
 }
 
 bool restorePostgres(Connection& connection, const QString& filePath, QString* error, bool* refused,
                      const RoleLogin& owner) {
     // A connection of its own, as the role the restore runs as: the delivered schema is built on it
-    // for a moment to compare the archive with, and the restore is watched from it.
+    // for a moment to compare the archive with, and then the database again around the rows.
     Connection helper;
     if (!openAs(helper, connection.settings(), owner)) {
         *error =
@@ -233,67 +970,27 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
     // What the server says by the way (an extension there already, what a drop takes with it)
     // is no news to anyone.
     helper.execute(QStringLiteral("SET client_min_messages = warning"));
-    // Nothing of the archive runs unless it holds exactly the delivered objects and their rows:
-    // its statements are read from the file alone, and only the entries found so are restored.
     const ArchivePlan plan = planArchiveRestore(helper, owner, filePath);
     if (!plan.refusal.isEmpty()) {
         *error = refusal(filePath, plan.refusal);
         *refused = true;
         return false;
     }
-    QTemporaryFile entries;
-    if (!entries.open() ||
-        entries.write((plan.entries.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 ||
-        !entries.flush()) {
-        *error = QStringLiteral("The list of what to restore cannot be written: %1")
-                     .arg(entries.errorString());
+    try {
+        Transaction tx(helper);
+        // Dropping a table that another workstation's open transaction uses waits for its lock:
+        // at most the command time-out, and then the whole restore is taken back.
+        helper.execute(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"),
+                       {QStringLiteral("%1ms").arg(restoreWaitSeconds(connection) * 1000)});
+        rebuildFromArchive(helper, plan, filePath);
+        tx.commit();
+    } catch (const RowsRefused& r) {
+        *error = refusal(filePath, r.why());
+        *refused = true;
         return false;
-    }
-
-    // Dropping a table that another workstation's open transaction uses waits for its lock, and
-    // an archive's restore turns the lock time-out off. So the restore is watched: once its
-    // session has waited for a lock longer than the command time-out, its statement is
-    // cancelled, and the single transaction takes everything back.
-    static std::atomic<int> restoreCounter{0};
-    const QString applicationName = QStringLiteral("medivane-restore-%1-%2")
-                                        .arg(QCoreApplication::applicationPid())
-                                        .arg(++restoreCounter);
-    QProcessEnvironment environment = toolEnvironment(owner);
-    environment.insert(QStringLiteral("PGAPPNAME"), applicationName);
-    const int waitMs = restoreWaitSeconds(connection) * 1000;
-    QElapsedTimer waiting;
-    bool cancelled = false;
-    const auto watch = [&] {
-        if (cancelled)
-            return;
-        try {
-            const QVariant pid = helper.scalar(
-                QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = ? "
-                               "AND wait_event_type = 'Lock'"),
-                {applicationName});
-            if (pid.isNull()) {
-                waiting.invalidate();
-            } else if (!waiting.isValid()) {
-                waiting.start();
-            } else if (waiting.elapsed() >= waitMs) {
-                helper.scalar(QStringLiteral("SELECT pg_cancel_backend(?)"), {pid.toInt()});
-                cancelled = true;
-            }
-        } catch (const DbError&) {
-        }
-    };
-    QStringList args = postgresToolArguments(connection.settings(), owner);
-    args << QStringLiteral("--use-list=") + entries.fileName() << QStringLiteral("--clean")
-         << QStringLiteral("--if-exists") << QStringLiteral("--no-owner")
-         << QStringLiteral("--no-privileges") << QStringLiteral("--no-comments")
-         << QStringLiteral("--no-tablespaces") << QStringLiteral("--no-table-access-method")
-         << QStringLiteral("--single-transaction") << QStringLiteral("--exit-on-error")
-         << QStringLiteral("--dbname=") + connection.settings().database << filePath;
-    const ToolResult restored = runTool(QStringLiteral("pg_restore"), args, environment, watch);
-    if (!restored.ok) {
-        const bool busy = cancelled || restored.error.contains(QLatin1String("lock timeout"),
-                                                               Qt::CaseInsensitive);
-        *error = busy ? restoreBusyText() : refusal(filePath, restored.error);
+    } catch (const DbError& e) {
+        *error = e.nativeCode() == QLatin1String("55P03") ? restoreBusyText()
+                                                          : refusal(filePath, e.message());
         return false;
     }
     return true;
@@ -347,6 +1044,23 @@ QString restoreBusyText() {
 }
 
 QString backupTargetProblem(Connection& connection, const QString& filePath) {
+    // The device's file is named by a row of the database: an absolute path to a plain file in a
+    // folder that exists, reached through no link and with no ".." in it, so that every
+    // workstation writes the one file the path says and nothing else.
+    const QString notThere = QStringLiteral("%1: no backup is written there.");
+    if (!QDir::isAbsolutePath(filePath))
+        return notThere.arg(
+            QStringLiteral("The backup file %1 is not named by an absolute path").arg(filePath));
+    if (filePath.split(QLatin1Char('/')).contains(QLatin1String("..")))
+        return notThere.arg(
+            QStringLiteral("The backup file %1 is named through \"..\"").arg(filePath));
+    const QString folder = QFileInfo(filePath).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("The backup folder %1 does not exist on this workstation.")
+            .arg(folder);
+    if (QFileInfo(folder).canonicalFilePath() != QDir::cleanPath(folder))
+        return notThere.arg(
+            QStringLiteral("The backup folder %1 is reached through a link").arg(folder));
     struct stat st {};
     if (lstat(QFile::encodeName(filePath).constData(), &st) != 0) {
         if (errno == ENOENT)
@@ -360,42 +1074,42 @@ QString backupTargetProblem(Connection& connection, const QString& filePath) {
     const QString notOurs =
         QStringLiteral("The file %1 is not a backup of this database: it was left as it is.")
             .arg(filePath);
-    const QSet<QString> live = liveTables(connection);
+    // A backup of this database is one of this program's (its settings, its users and its backup
+    // devices are there) that names the database as this one: on PostgreSQL the archive's
+    // database, on SQLite the backup device of its settings (named after the database by the
+    // wizard). A backup of another database of this program holds the same tables; one taken by
+    // an earlier version of the program holds fewer.
     QSet<QString> held;
     if (connection.engine() == Engine::SQLite) {
         ReadOnlySqlite file(filePath);
-        if (file.handle())
-            held = sqliteTables(file.handle());
-    } else {
-        const ToolResult list =
-            runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), filePath});
-        if (!list.ok)
+        if (!file.handle())
             return notOurs;
-        // ";     dbname: Hospital" in the heading, then lines such as
-        // "215; 1259 16386 TABLE public accounts owner" (not "TABLE DATA ...").
-        static const QRegularExpression database(QStringLiteral("^;\\s+dbname: (.*)$"));
-        static const QRegularExpression tableLine(
-            QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+TABLE\\s+(?!DATA\\s)\\S+\\s+(\\S+)"));
-        bool sameDatabase = false;
-        for (const QString& raw : list.output.split(QLatin1Char('\n'))) {
-            const QString line = raw.trimmed();
-            const QRegularExpressionMatch d = database.match(line);
-            if (d.hasMatch())
-                sameDatabase = d.captured(1) == connection.settings().database;
-            const QRegularExpressionMatch m = tableLine.match(line);
-            if (m.hasMatch())
-                held.insert(m.captured(1).toLower());
+        held = sqliteTables(file.handle());
+        const QString alias =
+            connection.scalar(QStringLiteral("SELECT BackUpAlias FROM gen_AppConfig")).toString();
+        QString fileAlias;
+        try {
+            SqliteStatement read(file.handle(),
+                                 QStringLiteral("SELECT BackUpAlias FROM gen_AppConfig"));
+            if (read.step())
+                fileAlias = read.text(0);
+        } catch (const DbError&) {
+            return notOurs;
         }
-        if (!sameDatabase)
+        if (fileAlias.compare(alias, Qt::CaseInsensitive) != 0)
             return notOurs;
+    } else {
+        const DumpArchive archive = readDumpArchive(filePath);
+        if (!archive.error.isEmpty() || archive.database != connection.settings().database)
+            return notOurs;
+        for (const DumpEntry& e : archive.entries)
+            if (e.desc == QLatin1String("TABLE") && e.nameSpace == QLatin1String("public"))
+                held.insert(e.tag.toLower());
     }
-    // The backup taken before the schema's steps brought the database forward lacks what they
-    // made: it is still this database's, and the next backup replaces it.
-    QSet<QString> expected = live;
-    const QString dir = SchemaLoader::defaultDatabaseDir();
-    if (!dir.isEmpty())
-        expected.subtract(SchemaLoader::tablesOfSteps(dir));
-    if (held.isEmpty() || !held.contains(expected))
+    static const QSet<QString> programTables{QStringLiteral("gen_appconfig"),
+                                             QStringLiteral("employees"),
+                                             QStringLiteral("sys_backupdevices")};
+    if (!held.contains(programTables))
         return notOurs;
     return {};
 }
@@ -494,6 +1208,23 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
     args << QStringLiteral("--format=custom") << QStringLiteral("--schema=") + schema
          << QStringLiteral("--file=") + temporary
          << QStringLiteral("--dbname=") + connection.settings().database;
+    // The tables this login may not read (the workstations' role: the password hashes and the
+    // sessions) are left out; a restore keeps the live database's.
+    try {
+        RecordSet unreadable = connection.query(QStringLiteral(
+            "SELECT c.relname FROM pg_class c WHERE c.relnamespace = CAST(current_schema() AS "
+            "regnamespace) AND c.relkind IN ('r', 'p') AND NOT has_table_privilege(c.oid, "
+            "'SELECT')"));
+        for (unreadable.moveFirst(); !unreadable.eof(); unreadable.moveNext()) {
+            const QString table = unreadable.text(QStringLiteral("relname"));
+            if (isPlainIdentifier(table) && isPlainIdentifier(schema))
+                args << QStringLiteral("--exclude-table=%1.%2").arg(schema, table);
+        }
+    } catch (const DbError& e) {
+        *error = e.message();
+        removeTemporary(temporary);
+        return false;
+    }
     const ToolResult dumped = runTool(QStringLiteral("pg_dump"), args);
     if (!dumped.ok) {
         *error = dumped.error;

@@ -31,11 +31,13 @@ QString backupDevicePath(Connection& connection, const QString& deviceName);
 // `file`, when given, receives the device's file.
 QString backupToDevice(Connection& connection, const QString& deviceName, QString* file = nullptr);
 
-// Why a backup may not be written to `filePath`, naming the path: something other than a plain
-// file stands there (a link, a folder), or a file that is not a backup of the connection's
-// database (it does not hold the database's tables, less those that the schema's steps add, which
-// a backup of an earlier version lacks; on PostgreSQL, an archive of another database). Empty
-// when nothing is there yet or a backup of this database is.
+// Why a backup may not be written to `filePath`, naming the path: it is no absolute path, it goes
+// through "..", its folder is not there or is reached through a link, something other than a
+// plain file stands there (a link, a folder), or a file that is not a backup of the connection's
+// database (not one of this program's, with its settings, users and backup devices; on
+// PostgreSQL an archive of another database, on SQLite a file whose settings name another backup
+// device). A backup of an earlier version of this database counts as one. Empty when nothing is
+// there yet or a backup of this database is.
 QString backupTargetProblem(Connection& connection, const QString& filePath);
 
 // Replaces the connection's database with the one in the backup file, as a whole or not at all.

@@ -211,6 +211,7 @@ bool Connection::openReader(const ConnectionSettings& settings) {
 
 bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     close();
+    keptSettings_.clear();
     reader_ = reader;
     settings_ = settings;
     name_ = QStringLiteral("medivane_%1").arg(++gConnectionCounter);
@@ -281,9 +282,22 @@ void Connection::startSession() {
             {QSysInfo::machineHostName().left(60)});
         run(QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
             {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
+        for (const auto& [name, value] : keptSettings_)
+            run(QStringLiteral("SELECT set_config(?, ?, false)"), {name, value});
         saveSession_ = randomKey();
         saveTokenWritten_ = false;
     }
+}
+
+void Connection::keepSessionSetting(const QString& name, const QString& value) {
+    run(QStringLiteral("SELECT set_config(?, ?, false)"), {name, value});
+    for (auto& kept : keptSettings_) {
+        if (kept.first == name) {
+            kept.second = value;
+            return;
+        }
+    }
+    keptSettings_.append({name, value});
 }
 
 void Connection::close() {

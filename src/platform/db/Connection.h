@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/db/Transaction.h"
 
@@ -108,6 +110,11 @@ public:
 
     bool inTransaction() const { return transactionDepth_ > 0; }
 
+    // PostgreSQL: a setting of the server session (set_config) that this connection keeps: set
+    // now, and again on the connection opened again after it was lost (the employee the login
+    // logged the session on as). Opening the connection anew forgets it. Throws DbError.
+    void keepSessionSetting(const QString& name, const QString& value);
+
     // PostgreSQL: the server is gone from under the connection (closed, reset, restarted). A
     // connection found lost outside a transaction is opened again before its next statement.
     bool connectionLost();
@@ -200,6 +207,7 @@ private:
     bool saveTokenWritten_ = false;
     bool reopening_ = false;
     bool reader_ = false; // openReader
+    QList<std::pair<QString, QString>> keptSettings_;
     qint64 statements_ = 0;
     std::unordered_map<QString, Prepared> prepared_;
     quint64 useCounter_ = 0;

@@ -1,14 +1,20 @@
 #include "platform/db/DeliveredSchema.h"
 
+#include "platform/db/DumpArchive.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
+#include "platform/db/WorkstationRights.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -136,12 +142,17 @@ QList<SchemaObject> sqliteSchemaObjects(sqlite3* handle) {
         QRegularExpression::CaseInsensitiveOption);
     QList<SchemaObject> out;
     sqlite3_stmt* st = nullptr;
-    // The engine's own objects (sqlite_sequence, the statistics, automatic indexes) follow from
-    // the rest or from ANALYZE.
-    if (sqlite3_prepare_v2(handle,
-                           "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL "
-                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                           -1, &st, nullptr) != SQLITE_OK)
+    // The engine's own objects follow from the rest or from ANALYZE: the table of the keys
+    // given (sqlite_sequence), the statistics' tables and the indexes of the tables' own keys
+    // (which have no statement). Anything else is compared, whatever its name: a trigger or a
+    // view named sqlite_... (written into the schema table by hand) loads and runs as any other.
+    if (sqlite3_prepare_v2(
+            handle,
+            "SELECT type, name, COALESCE(sql, '') FROM sqlite_master WHERE NOT ("
+            "(type = 'table' AND name IN ('sqlite_sequence', 'sqlite_stat1', 'sqlite_stat2', "
+            "'sqlite_stat3', 'sqlite_stat4')) OR "
+            "(type = 'index' AND sql IS NULL AND name LIKE 'sqlite\\_autoindex\\_%' ESCAPE '\\'))",
+            -1, &st, nullptr) != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), QStringLiteral("sqlite_master"));
     const auto text = [st](int column) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)));
@@ -178,9 +189,17 @@ QMutex& referenceMutex() {
 
 } // namespace
 
-const QList<SchemaObject>& deliveredSqliteSchema() {
+namespace {
+
+// The delivered schema on SQLite, built once per program in a database in memory.
+struct SqliteReference {
+    QList<SchemaObject> objects;
+    QHash<QString, QStringList> columns;
+};
+
+const SqliteReference& sqliteReference() {
     QMutexLocker lock(&referenceMutex());
-    static std::optional<QList<SchemaObject>> reference;
+    static std::optional<SqliteReference> reference;
     if (!reference) {
         Connection memory;
         ConnectionSettings s;
@@ -189,139 +208,206 @@ const QList<SchemaObject>& deliveredSqliteSchema() {
         if (!memory.open(s))
             throw DbError(memory.lastError(), QString());
         SchemaLoader::load(memory, deliveredDir());
-        reference = sqliteSchemaObjects(static_cast<sqlite3*>(memory.nativeHandle()));
+        SqliteReference r;
+        r.objects = sqliteSchemaObjects(static_cast<sqlite3*>(memory.nativeHandle()));
+        RecordSet rs = memory.query(QStringLiteral(
+            "SELECT lower(m.name) AS TableName, lower(p.name || ' ' || p.type) AS ColumnType FROM "
+            "sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table' AND m.name NOT "
+            "LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.name, p.cid"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            r.columns[rs.text(QStringLiteral("TableName"))].append(
+                rs.text(QStringLiteral("ColumnType")));
+        reference = std::move(r);
     }
     return *reference;
+}
+
+} // namespace
+
+const QList<SchemaObject>& deliveredSqliteSchema() {
+    return sqliteReference().objects;
+}
+
+const QHash<QString, QStringList>& deliveredSqliteColumns() {
+    return sqliteReference().columns;
+}
+
+QString ownName(const SchemaObject& object) {
+    if (const qsizetype paren = object.name.indexOf(QLatin1Char('(')); paren >= 0)
+        return object.name.left(paren);
+    return object.name.section(QLatin1Char(' '), -1);
+}
+
+QList<SchemaObject> withoutNamed(const QList<SchemaObject>& objects, const QSet<QString>& names) {
+    if (names.isEmpty())
+        return objects;
+    QList<SchemaObject> out;
+    for (const SchemaObject& o : objects)
+        if (!names.contains(ownName(o)))
+            out.append(o);
+    return out;
 }
 
 // ---- PostgreSQL -------------------------------------------------------------------------------
 
 namespace {
 
-// What the archive's statements are written out with, and the reference with them: no owners,
-// rights, comments, labels, storage places or access methods, which a restore does not take over.
-const QStringList& scriptOptions() {
-    static const QStringList options{
-        QStringLiteral("--no-owner"),        QStringLiteral("--no-privileges"),
-        QStringLiteral("--no-comments"),     QStringLiteral("--no-security-labels"),
-        QStringLiteral("--no-publications"), QStringLiteral("--no-subscriptions"),
-        QStringLiteral("--no-tablespaces"),  QStringLiteral("--no-table-access-method")};
-    return options;
+// The entries of a table of contents that hold no object of the schema: the settings pg_dump
+// writes of itself (each in the one form a backup of this program's database holds), the schema
+// the tables stand in, and comments and rights, which a restore does not take.
+enum class EntryRole { Setting, Skipped, Rows, SequencePosition, Object };
+
+EntryRole roleOf(const DumpEntry& e) {
+    if (e.desc == QLatin1String("ENCODING") || e.desc == QLatin1String("STDSTRINGS") ||
+        e.desc == QLatin1String("SEARCHPATH"))
+        return EntryRole::Setting;
+    // The database's own entry (what would create it, and its settings) is written by pg_dump
+    // for a restore that makes the database; a restore here never does.
+    if (e.desc == QLatin1String("DATABASE") || e.desc == QLatin1String("DATABASE PROPERTIES"))
+        return EntryRole::Skipped;
+    if ((e.desc == QLatin1String("SCHEMA") && e.tag == QLatin1String("public")) ||
+        e.desc == QLatin1String("COMMENT") || e.desc == QLatin1String("ACL") ||
+        e.desc == QLatin1String("DEFAULT ACL"))
+        return EntryRole::Skipped;
+    if (e.desc == QLatin1String("TABLE DATA"))
+        return EntryRole::Rows;
+    if (e.desc == QLatin1String("SEQUENCE SET"))
+        return EntryRole::SequencePosition;
+    return EntryRole::Object;
 }
 
-// One entry of a script written by pg_dump or pg_restore: what its heading names and the
-// statements below it.
-struct ScriptEntry {
-    QString desc;
-    QString schema;
-    QString tag;
-    QString text;
-};
-
-struct Script {
-    QStringList outside; // the lines before the first entry and after the last
-    QList<ScriptEntry> entries;
-};
-
-// The lines the tools write around the entries themselves: their comments, the session settings
-// and psql's guard against meta-commands. Anything else there is no part of a backup.
-bool isFrameLine(const QString& line) {
-    static const QRegularExpression frame(
-        QStringLiteral("^(|--( .*)?|\\\\(un)?restrict [A-Za-z0-9]+|SET [a-z_]+ = "
-                       "('[A-Za-z0-9_-]*'|[A-Za-z0-9_]+);|"
-                       "SELECT pg_catalog\\.set_config\\('search_path', '', false\\);)$"));
-    return frame.match(line).hasMatch();
+// The one form of each setting this program's backups hold: rows written in UTF-8, backslashes
+// as they stand, no search path.
+QString settingProblem(const DumpEntry& e) {
+    static const QHash<QString, QString> forms{
+        {QStringLiteral("ENCODING"), QStringLiteral("SET client_encoding = 'UTF8';\n")},
+        {QStringLiteral("STDSTRINGS"), QStringLiteral("SET standard_conforming_strings = 'on';\n")},
+        {QStringLiteral("SEARCHPATH"),
+         QStringLiteral("SELECT pg_catalog.set_config('search_path', '', false);\n")}};
+    if (e.defn == forms.value(e.desc) && e.dropStmt.isEmpty() && e.copyStmt.isEmpty())
+        return {};
+    return QStringLiteral("it holds the setting \"%1\", which this program's backups do not hold")
+        .arg(e.defn.trimmed().left(80));
 }
 
-// "Name: accounts; Type: TABLE; Schema: public; Owner: -" (or "Data for Name: ...") into its parts.
-bool parseHeading(const QString& line, ScriptEntry* e) {
-    static const QRegularExpression heading(
-        QStringLiteral("^-- (?:Data for )?Name: (.*); Type: (.*); Schema: (.*); Owner: (.*)$"));
-    const QRegularExpressionMatch m = heading.match(line);
-    if (!m.hasMatch())
-        return false;
-    e->tag = m.captured(1);
-    e->desc = m.captured(2);
-    e->schema = m.captured(3);
-    return true;
+QString key(const QString& kind, const QString& name) {
+    return kind + QLatin1Char('\t') + name;
 }
 
-Script parseScript(const QString& text) {
-    Script script;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    ScriptEntry* current = nullptr;
-    QStringList body;
-    const auto close = [&] {
-        if (current) {
-            while (!body.isEmpty() && body.last().trimmed().isEmpty())
-                body.removeLast();
-            while (!body.isEmpty() && body.first().trimmed().isEmpty())
-                body.removeFirst();
-            current->text = body.join(QLatin1Char('\n'));
-        }
-        body.clear();
-        current = nullptr;
-    };
-    bool ended = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        ScriptEntry heading;
-        if (!ended && line == QLatin1String("--") && i + 2 < lines.size() &&
-            lines[i + 2] == QLatin1String("--") && parseHeading(lines[i + 1], &heading)) {
-            close();
-            script.entries.append(heading);
-            current = &script.entries.last();
-            i += 2;
+// "SELECT pg_catalog.setval('public.t_id_seq', 42, true);": the next value the sequence gives.
+std::optional<qint64> sequenceNext(const DumpEntry& e) {
+    static const QRegularExpression setval(
+        QStringLiteral("^SELECT pg_catalog\\.setval\\('public\\.([a-z0-9_]+)', (-?[0-9]{1,18}), "
+                       "(true|false)\\);\\n$"));
+    const QRegularExpressionMatch m = setval.match(e.defn);
+    if (!m.hasMatch() || m.captured(1) != e.tag || !e.dropStmt.isEmpty() || !e.copyStmt.isEmpty())
+        return std::nullopt;
+    const qint64 value = m.captured(2).toLongLong();
+    return m.captured(3) == QLatin1String("true") ? value + 1 : value;
+}
+
+// "COPY public.accounts (accountno, accounttitle) FROM stdin;\n": the table's columns.
+std::optional<QStringList> copiedColumns(const QString& table, const QString& copyStatement) {
+    static const QRegularExpression copy(
+        QStringLiteral("^COPY public\\.([a-z0-9_]+) \\(([a-z0-9_, ]+)\\) FROM stdin;\\n$"));
+    const QRegularExpressionMatch m = copy.match(copyStatement);
+    if (!m.hasMatch() || m.captured(1) != table)
+        return std::nullopt;
+    QStringList columns = m.captured(2).split(QStringLiteral(", "));
+    for (const QString& c : columns)
+        if (!isPlainIdentifier(c))
+            return std::nullopt;
+    return columns;
+}
+
+// The columns of a table as pg_dump defines it ("CREATE TABLE public.t (", a line
+// "    name type ..." for each column, its constraints, ");"), each with its type: plain names and
+// the types of this program's tables only; nullopt for anything else. What follows a column's
+// type (a default, NOT NULL) and the constraints are never taken.
+std::optional<QList<std::pair<QString, QString>>> definedColumns(const QString& table,
+                                                                 const QString& defn) {
+    static const QRegularExpression column(QStringLiteral(
+        "^    ([a-z_][a-z0-9_]*) ((?:integer|bigint|smallint|text|boolean|bytea|date|real|"
+        "double precision|public\\.citext|uuid|numeric(?:\\([0-9]+(?:,[0-9]+)?\\))?|"
+        "character(?: varying)?(?:\\([0-9]+\\))?|(?:timestamp|time)(?:\\([0-6]\\))? "
+        "with(?:out)? time zone)(?:\\[\\])?)(?: (?:NOT NULL|DEFAULT|COLLATE)\\b.*)?$"));
+    QStringList lines = defn.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.size() < 3 ||
+        lines.first() != QStringLiteral("CREATE TABLE public.%1 (").arg(table) ||
+        lines.last() != QLatin1String(");"))
+        return std::nullopt;
+    QList<std::pair<QString, QString>> columns;
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char(',')))
+            line.chop(1);
+        if (line.startsWith(QLatin1String("    CONSTRAINT ")))
             continue;
-        }
-        if (!ended && line == QLatin1String("--") && i + 1 < lines.size() &&
-            lines[i + 1] == QLatin1String("-- PostgreSQL database dump complete")) {
-            close();
-            ended = true;
-        }
-        if (current)
-            body << line;
-        else
-            script.outside << line;
+        const QRegularExpressionMatch m = column.match(line);
+        if (!m.hasMatch())
+            return std::nullopt;
+        columns.append({m.captured(1), m.captured(2)});
     }
-    close();
-    return script;
+    if (columns.isEmpty())
+        return std::nullopt;
+    return columns;
 }
 
-SchemaObject objectOf(const ScriptEntry& e) {
-    return {e.desc.toLower(), e.tag.toLower(), e.text};
-}
-
-bool isDataEntry(const ScriptEntry& e) {
-    return e.desc == QLatin1String("TABLE DATA") || e.desc == QLatin1String("SEQUENCE SET");
-}
-
-// The delivered schema as pg_dump writes it: its objects, the COPY statement of each table's
-// rows and its sequences.
+// The delivered schema as pg_dump writes it: its objects with their drop statements, the COPY
+// statement of each table's rows and its sequences.
 struct PostgresReference {
     QList<SchemaObject> objects;
-    QHash<QString, QString> copyStatements; // table -> "COPY public.t (...) FROM stdin;"
+    QHash<QString, QSet<QString>> drops;    // object key -> its drop statements
+    QHash<QString, QString> copyStatements; // table -> its COPY statement
     QSet<QString> sequences;
+    QHash<QString, QString> tableOf; // object key -> the table it belongs to, if any
 };
 
-// The script of one schema of the live database, its name made "public".
-QString schemaScript(const ToolResult& written, const QString& schema) {
-    if (!written.ok)
+// The entries of an archive of the reference schema `schema`, its name made "public".
+QList<DumpEntry> referenceEntries(const QString& archive, const QString& schema) {
+    const DumpArchive read = readDumpArchive(archive);
+    if (!read.error.isEmpty())
         throw DbError(
-            QStringLiteral("The delivered schema could not be written out to be compared: %1")
-                .arg(written.error),
+            QStringLiteral("The delivered schema written out cannot be read: %1").arg(read.error),
             QString());
-    QString text = written.output;
-    text.replace(schema + QLatin1Char('.'), QStringLiteral("public."));
-    text.replace(QStringLiteral("; Schema: %1;").arg(schema), QStringLiteral("; Schema: public;"));
-    return text;
+    QList<DumpEntry> out;
+    const QString qualified = schema + QLatin1Char('.');
+    for (DumpEntry e : read.entries) {
+        if (e.desc == QLatin1String("SCHEMA") || e.desc == QLatin1String("COMMENT") ||
+            e.desc == QLatin1String("ACL") || e.desc == QLatin1String("DEFAULT ACL"))
+            continue;
+        for (QString* text : {&e.defn, &e.dropStmt, &e.copyStmt})
+            text->replace(qualified, QStringLiteral("public."));
+        if (e.nameSpace == schema)
+            e.nameSpace = QStringLiteral("public");
+        out.append(e);
+    }
+    return out;
+}
+
+// The table an entry of the reference belongs to: its own name for a table, the first word of
+// the name of what is named after its table (a constraint, a trigger), the table an index or a
+// sequence is made on.
+QString owningTable(const DumpEntry& e, const QSet<QString>& tables) {
+    const QString tag = e.tag.toLower();
+    if (e.desc == QLatin1String("TABLE") || e.desc == QLatin1String("TABLE DATA"))
+        return tag;
+    const QString first = tag.section(QLatin1Char(' '), 0, 0);
+    if (tag.contains(QLatin1Char(' ')) && tables.contains(first))
+        return first;
+    static const QRegularExpression on(QStringLiteral("(?: ON| TABLE) public\\.([a-z0-9_]+)"));
+    const QRegularExpressionMatch m = on.match(e.defn);
+    return m.hasMatch() && tables.contains(m.captured(1)) ? m.captured(1) : QString();
 }
 
 // The delivered schema is built for a moment in a schema of its own in the live database and
 // written out by pg_dump, as a backup of a database the wizard made holds it; then that backup
-// is restored and written out again, as a backup of a restored database holds it (the server
-// writes a few expressions back otherwise than they were given, an index's conditions among
-// them). Either form is the delivered object.
+// is restored and written out again, as a backup of a database an earlier version of the program
+// restored holds it (the server writes a few expressions back otherwise than they were given, an
+// index's conditions among them). Either form is the delivered object. Only this program's own
+// archives of the reference are restored here.
 PostgresReference buildPostgresReference(Connection& helper, const RoleLogin& login) {
     static std::atomic<int> counter{0};
     const QString schema = QStringLiteral("medivane_reference_%1_%2")
@@ -336,9 +422,26 @@ PostgresReference buildPostgresReference(Connection& helper, const RoleLogin& lo
     const auto dropSchema = [&] {
         helper.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
     };
-    QString made;
-    QString restored;
-    QTemporaryFile archive;
+    const auto dump = [&](const QString& file) {
+        const ToolResult step =
+            runTool(QStringLiteral("pg_dump"),
+                    connectArgs + QStringList{QStringLiteral("--format=custom"),
+                                              QStringLiteral("--schema=") + schema,
+                                              QStringLiteral("--file=") + file, database},
+                    environment);
+        if (!step.ok)
+            throw DbError(
+                QStringLiteral("The delivered schema could not be written out: %1").arg(step.error),
+                QString());
+    };
+    QList<DumpEntry> made;
+    QList<DumpEntry> restored;
+    QTemporaryFile first;
+    QTemporaryFile second;
+    if (!first.open() || !second.open())
+        throw DbError(QStringLiteral("The delivered schema cannot be written out: %1")
+                          .arg(first.errorString()),
+                      QString());
     helper.execute(QStringLiteral("CREATE SCHEMA %1").arg(schema));
     try {
         helper.execute(QStringLiteral("SELECT set_config('search_path', ?, false)"),
@@ -346,43 +449,23 @@ PostgresReference buildPostgresReference(Connection& helper, const RoleLogin& lo
         SchemaLoader::load(helper, dir);
         helper.execute(QStringLiteral("SELECT set_config('search_path', ?, false)"), {searchPath});
         helper.clearPreparedStatements();
-        if (!archive.open())
-            throw DbError(QStringLiteral("The delivered schema cannot be written out: %1")
-                              .arg(archive.errorString()),
-                          QString());
-        ToolResult step = runTool(
-            QStringLiteral("pg_dump"),
-            connectArgs + QStringList{QStringLiteral("--format=custom"),
-                                      QStringLiteral("--schema=") + schema,
-                                      QStringLiteral("--file=") + archive.fileName(), database},
-            environment);
-        if (!step.ok)
-            throw DbError(
-                QStringLiteral("The delivered schema could not be written out: %1").arg(step.error),
-                QString());
-        made = schemaScript(runTool(QStringLiteral("pg_restore"),
-                                    QStringList{QStringLiteral("--file=-")} + scriptOptions() +
-                                        QStringList{archive.fileName()}),
-                            schema);
+        dump(first.fileName());
+        made = referenceEntries(first.fileName(), schema);
         dropSchema();
-        step = runTool(QStringLiteral("pg_restore"),
-                       connectArgs + QStringList{QStringLiteral("--no-owner"),
-                                                 QStringLiteral("--no-privileges"),
-                                                 QStringLiteral("--single-transaction"),
-                                                 QStringLiteral("--exit-on-error"), database,
-                                                 archive.fileName()},
-                       environment);
+        const ToolResult step =
+            runTool(QStringLiteral("pg_restore"),
+                    connectArgs +
+                        QStringList{QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                                    QStringLiteral("--single-transaction"),
+                                    QStringLiteral("--exit-on-error"), database, first.fileName()},
+                    environment);
         if (!step.ok)
             throw DbError(
                 QStringLiteral("The delivered schema could not be restored to be compared: %1")
                     .arg(step.error),
                 QString());
-        restored =
-            schemaScript(runTool(QStringLiteral("pg_dump"),
-                                 connectArgs + QStringList{QStringLiteral("--schema=") + schema} +
-                                     scriptOptions() + QStringList{database},
-                                 environment),
-                         schema);
+        dump(second.fileName());
+        restored = referenceEntries(second.fileName(), schema);
     } catch (...) {
         helper.execute(QStringLiteral("SELECT set_config('search_path', ?, false)"), {searchPath});
         dropSchema();
@@ -391,23 +474,36 @@ PostgresReference buildPostgresReference(Connection& helper, const RoleLogin& lo
     dropSchema();
 
     PostgresReference r;
-    for (const ScriptEntry& e : parseScript(made).entries) {
-        if (e.desc == QLatin1String("SCHEMA"))
+    QSet<QString> tables;
+    for (const DumpEntry& e : made)
+        if (e.desc == QLatin1String("TABLE"))
+            tables.insert(e.tag.toLower());
+    QHash<QString, const DumpEntry*> again;
+    for (const DumpEntry& e : restored)
+        again.insert(key(e.desc.toLower(), e.tag.toLower()), &e);
+    for (const DumpEntry& e : made) {
+        if (e.desc == QLatin1String("TABLE DATA")) {
+            r.copyStatements.insert(e.tag, e.copyStmt);
             continue;
-        if (e.desc == QLatin1String("TABLE DATA"))
-            r.copyStatements.insert(e.tag, e.text.section(QLatin1Char('\n'), 0, 0));
-        else if (e.desc == QLatin1String("SEQUENCE SET"))
+        }
+        if (e.desc == QLatin1String("SEQUENCE SET")) {
             r.sequences.insert(e.tag);
-        else
-            r.objects.append(objectOf(e));
-    }
-    QHash<QString, QString> again;
-    for (const ScriptEntry& e : parseScript(restored).entries)
-        again.insert(e.desc.toLower() + QLatin1Char('\t') + e.tag.toLower(), e.text);
-    for (SchemaObject& o : r.objects) {
-        const QString other = again.value(o.kind + QLatin1Char('\t') + o.name, o.text);
-        if (other != o.text)
-            o.otherText = other;
+            continue;
+        }
+        if (roleOf(e) != EntryRole::Object)
+            continue;
+        SchemaObject o{e.desc.toLower(), e.tag.toLower(), e.defn};
+        const QString k = key(o.kind, o.name);
+        r.drops[k].insert(e.dropStmt);
+        if (const DumpEntry* other = again.value(k)) {
+            if (other->defn != o.text)
+                o.otherText = other->defn;
+            r.drops[k].insert(other->dropStmt);
+        }
+        const QString table = owningTable(e, tables);
+        if (!table.isEmpty())
+            r.tableOf.insert(k, table);
+        r.objects.append(o);
     }
     return r;
 }
@@ -420,121 +516,258 @@ const PostgresReference& postgresReference(Connection& helper, const RoleLogin& 
     return *reference;
 }
 
-// Why the statements of the archive's rows are not only its tables' rows and its sequences'
-// positions; empty when they are.
-QString checkArchiveData(const QString& archive, const PostgresReference& reference) {
-    static const QRegularExpression copyLine(QStringLiteral("^COPY public\\.([a-z0-9_]+) .*$"));
-    static const QRegularExpression setvalLine(QStringLiteral(
-        "^SELECT pg_catalog\\.setval\\('public\\.([a-z0-9_]+)', -?[0-9]+, (true|false)\\);$"));
-    QString refusal;
+// The schema version an archive holds, read from its rows of sys_SchemaVersion as pg_restore
+// writes them out (never to a database): 0 when it holds none; nullopt when they are not
+// numbers under the delivered COPY statement.
+std::optional<int> archiveVersion(const DumpArchive& read, const QString& archive,
+                                  const PostgresReference& reference) {
+    const QString table = QStringLiteral("sys_schemaversion");
+    const auto entry = std::find_if(read.entries.cbegin(), read.entries.cend(), [&](const auto& e) {
+        return e.desc == QLatin1String("TABLE DATA") && e.tag == table;
+    });
+    if (entry == read.entries.cend())
+        return 0;
+    if (entry->copyStmt != reference.copyStatements.value(table) || entry->copyStmt.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$"));
+    const QByteArray copyLine = entry->copyStmt.chopped(1).toUtf8();
+    int version = 0;
     bool inRows = false;
-    QStringList args{QStringLiteral("--data-only"), QStringLiteral("--file=-")};
-    args << scriptOptions() << archive;
-    const ToolResult scanned = runToolByLine(
-        QStringLiteral("pg_restore"), args, QProcessEnvironment::systemEnvironment(),
-        [&](const QByteArray& bytes) {
-            if (inRows) {
-                inRows = bytes != "\\.";
-                return true;
-            }
-            const QString line = QString::fromUtf8(bytes);
-            if (isFrameLine(line))
-                return true;
-            QRegularExpressionMatch m = copyLine.match(line);
-            if (m.hasMatch() && reference.copyStatements.value(m.captured(1)) == line) {
-                inRows = true;
-                return true;
-            }
-            m = setvalLine.match(line);
-            if (m.hasMatch() && reference.sequences.contains(m.captured(1)))
-                return true;
-            refusal =
-                QStringLiteral("it holds the statement \"%1\" among its rows").arg(line.left(80));
-            return false;
-        });
-    if (!refusal.isEmpty())
-        return refusal;
-    if (!scanned.ok)
-        return QStringLiteral("its rows cannot be read (%1)").arg(scanned.error);
-    if (inRows)
-        return QStringLiteral("its rows end in the middle of a table");
-    return {};
+    bool done = false;
+    bool sound = true;
+    const ToolResult rows =
+        runToolByLine(QStringLiteral("pg_restore"),
+                      {QStringLiteral("--data-only"), QStringLiteral("--table=") + table,
+                       QStringLiteral("--file=-"), archive},
+                      QProcessEnvironment::systemEnvironment(), [&](const QByteArray& line) {
+                          if (!inRows) {
+                              inRows = line == copyLine && !done;
+                              return true;
+                          }
+                          if (line == "\\.") {
+                              inRows = false;
+                              done = true;
+                              return true;
+                          }
+                          const QString text = QString::fromLatin1(line);
+                          sound = number.match(text).hasMatch();
+                          version = std::max(version, text.toInt());
+                          return sound;
+                      });
+    if (!rows.ok || !sound || inRows)
+        return std::nullopt;
+    return version;
 }
 
 } // namespace
 
 ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const QString& archive) {
     ArchivePlan plan;
-    const ToolResult list =
-        runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), archive});
-    if (!list.ok) {
-        plan.refusal = QStringLiteral("it is not a database backup (%1)").arg(list.error);
+    const auto refuse = [&plan](const QString& why) {
+        plan = ArchivePlan{};
+        plan.refusal = why;
         return plan;
-    }
-    QStringList args{QStringLiteral("--schema-only"), QStringLiteral("--file=-")};
-    args << scriptOptions() << archive;
-    const ToolResult schemaText = runTool(QStringLiteral("pg_restore"), args);
-    if (!schemaText.ok) {
-        plan.refusal = QStringLiteral("its statements cannot be read (%1)").arg(schemaText.error);
-        return plan;
-    }
-    const Script script = parseScript(schemaText.output);
-    for (const QString& line : script.outside) {
-        if (!isFrameLine(line)) {
-            plan.refusal = QStringLiteral("it holds the statement \"%1\" outside its objects")
-                               .arg(line.left(80));
-            return plan;
-        }
-    }
-    QList<SchemaObject> held;
-    for (const ScriptEntry& e : script.entries) {
-        // The schema the program's tables stand in is the live database's own, kept as it is.
-        if (e.desc == QLatin1String("SCHEMA") && e.tag == QLatin1String("public") &&
-            e.text == QLatin1String("CREATE SCHEMA public;"))
-            continue;
-        if (!isDataEntry(e))
-            held.append(objectOf(e));
-    }
-
+    };
+    const DumpArchive read = readDumpArchive(archive);
+    if (!read.error.isEmpty())
+        return refuse(QStringLiteral("it is not a database backup (%1)").arg(read.error));
+    plan.database = read.database;
     const PostgresReference& reference = postgresReference(helper, login);
-    plan.refusal = schemaDifference(held, reference.objects);
-    if (!plan.refusal.isEmpty())
-        return plan;
 
-    // Each line of the table of contents ("215; 1259 16386 TABLE public accounts owner"): the
-    // delivered objects and their rows are restored; the public schema, comments and rights are
-    // not; anything else refuses the archive.
-    QSet<QString> restored;
+    // An archive of an earlier schema version holds what the steps since make, change or take
+    // away as that version had it: those objects are neither compared nor ever built from it.
+    const QString dir = deliveredDir();
+    const int delivered = SchemaLoader::deliveredVersion(dir);
+    // An archive whose version cannot be read (its rows of it unreadable, or not a number) is
+    // compared as one of the delivered version, and refused for it when nothing else refuses it.
+    const std::optional<int> version = archiveVersion(read, archive, reference);
+    if (version && *version > delivered)
+        return refuse(QStringLiteral("it holds schema version %1, newer than this program, which "
+                                     "knows schema version %2 at most")
+                          .arg(*version)
+                          .arg(delivered));
+    plan.version = version.value_or(delivered);
+    const QSet<QString> named =
+        plan.version < delivered ? SchemaLoader::namesOfSteps(dir, plan.version, Engine::PostgreSQL)
+                                 : QSet<QString>{};
+    const auto isNamed = [&named](const QString& tag) {
+        return named.contains(ownName(SchemaObject{QString(), tag.toLower(), QString()}));
+    };
+    // What belongs to a table the steps name goes with it (the server names a key, a sequence of
+    // an identity after its table, and no step names those).
+    QSet<QString> allTables;
     for (const SchemaObject& o : reference.objects)
-        restored.insert(QStringLiteral("%1 public %2").arg(o.kind.toUpper(), o.name));
-    for (auto it = reference.copyStatements.cbegin(); it != reference.copyStatements.cend(); ++it)
-        restored.insert(QStringLiteral("TABLE DATA public %1").arg(it.key()));
-    for (const QString& sequence : reference.sequences)
-        restored.insert(QStringLiteral("SEQUENCE SET public %1").arg(sequence));
-    static const QRegularExpression tocLine(QStringLiteral("^\\d+; \\d+ \\d+ (.+) (\\S+)$"));
-    static const QRegularExpression notRestored(
-        QStringLiteral("^(SCHEMA - public|COMMENT .*|ACL .*|DEFAULT ACL .*)$"));
-    for (const QString& raw : list.output.split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+        if (o.kind == QLatin1String("table"))
+            allTables.insert(o.name);
+    for (const DumpEntry& e : read.entries)
+        if (e.desc == QLatin1String("TABLE"))
+            allTables.insert(e.tag.toLower());
+    const auto exempt = [&](const QString& tag, const QString& table) {
+        return isNamed(tag) || (!table.isEmpty() && named.contains(table));
+    };
+
+    QList<SchemaObject> held;
+    QHash<QString, QString> heldDrops;
+    QSet<QString> heldTables;
+    QStringList tableOrder;
+    QHash<QString, const DumpEntry*> namedTables;
+    QList<const DumpEntry*> rows;
+    QHash<QString, QStringList> heldTexts; // kind and own name -> the definitions held
+    for (const DumpEntry& e : read.entries) {
+        const EntryRole role = roleOf(e);
+        if (role == EntryRole::Skipped)
             continue;
-        const QRegularExpressionMatch m = tocLine.match(line);
-        const QString entry = m.captured(1);
-        if (m.hasMatch() && restored.contains(entry)) {
-            plan.entries << line;
+        if (role == EntryRole::Setting) {
+            if (const QString problem = settingProblem(e); !problem.isEmpty())
+                return refuse(problem);
             continue;
         }
-        if (m.hasMatch() && notRestored.match(entry).hasMatch())
+        if (e.nameSpace != QLatin1String("public"))
+            return refuse(
+                QStringLiteral("it holds the %1 %2 in the schema %3, which this program's "
+                               "backups do not hold")
+                    .arg(e.desc.toLower(), e.tag, e.nameSpace));
+        if (role == EntryRole::Rows) {
+            rows.append(&e);
             continue;
-        plan.refusal =
-            QStringLiteral("it holds the entry \"%1\", which this program's backups do not hold")
-                .arg(m.hasMatch() ? entry : line);
-        plan.entries.clear();
-        return plan;
+        }
+        if (role == EntryRole::SequencePosition) {
+            const std::optional<qint64> next = sequenceNext(e);
+            if ((!reference.sequences.contains(e.tag) && !isNamed(e.tag)) || !next)
+                return refuse(QStringLiteral("it holds the statement \"%1\" among its rows")
+                                  .arg(e.defn.trimmed().left(80)));
+            plan.sequenceNext.insert(e.tag, *next);
+            continue;
+        }
+        const SchemaObject o{e.desc.toLower(), e.tag.toLower(), e.defn};
+        heldTexts[key(o.kind, ownName(o))].append(o.text);
+        if (o.kind == QLatin1String("table")) {
+            heldTables.insert(o.name);
+            tableOrder.append(o.name);
+        }
+        if (!named.isEmpty() && exempt(o.name, owningTable(e, allTables))) {
+            if (o.kind == QLatin1String("table"))
+                namedTables.insert(o.name, &e);
+            continue;
+        }
+        heldDrops.insert(key(o.kind, o.name), e.dropStmt);
+        held.append(o);
     }
-    plan.refusal = checkArchiveData(archive, reference);
-    if (!plan.refusal.isEmpty())
-        plan.entries.clear();
+
+    // A backup taken by the workstations' role leaves out the tables only the owner reads (it
+    // may not read them): the delivered objects of such a table are then not looked for.
+    QList<SchemaObject> expected;
+    QHash<QString, const SchemaObject*> deliveredTables;
+    for (const SchemaObject& o : reference.objects) {
+        if (o.kind == QLatin1String("table"))
+            deliveredTables.insert(o.name, &o);
+        const QString table = reference.tableOf.value(key(o.kind, o.name));
+        if (ownerOnlyTables().contains(table) && !heldTables.contains(table))
+            continue;
+        expected.append(o);
+    }
+    for (const QString& table : ownerOnlyTables())
+        if (heldTables.contains(table))
+            plan.ownerOnlyHeld.insert(table);
+    if (!named.isEmpty())
+        expected.removeIf([&](const SchemaObject& o) {
+            return exempt(o.name, reference.tableOf.value(key(o.kind, o.name)));
+        });
+    if (const QString difference = schemaDifference(held, expected); !difference.isEmpty())
+        return refuse(difference);
+    // The drop statements are never run; one that is not the delivered object's own is no part
+    // of a backup of this program.
+    for (const SchemaObject& o : held) {
+        const QString drop = heldDrops.value(key(o.kind, o.name));
+        if (!reference.drops.value(key(o.kind, o.name)).contains(drop))
+            return refuse(QStringLiteral("it holds %1 with the drop statement \"%2\", which this "
+                                         "program's backups do not hold")
+                              .arg(described(o), drop.trimmed().left(80)));
+    }
+
+    // A table the steps change is built as the archive defines it, by its columns alone, each of
+    // them a delivered column of the table or one the steps name; the others as delivered.
+    QHash<QString, QString> copyStatements = reference.copyStatements;
+    QHash<QString, QString> statements;
+    if (plan.version < delivered) {
+        const QHash<QString, QString> deliveredStatements =
+            SchemaLoader::tableStatements(dir, Engine::PostgreSQL);
+        for (const QString& table : tableOrder)
+            statements.insert(table, deliveredStatements.value(table));
+        for (auto it = namedTables.cbegin(); it != namedTables.cend(); ++it) {
+            const QString& table = it.key();
+            const SchemaObject* same = deliveredTables.value(table);
+            const QString& defn = it.value()->defn;
+            if (same &&
+                (defn == same->text || (!same->otherText.isEmpty() && defn == same->otherText)))
+                continue;
+            const auto columns = definedColumns(table, defn);
+            if (!columns)
+                return refuse(QStringLiteral("it holds the table %1 defined otherwise than this "
+                                             "program's backups define it")
+                                  .arg(table));
+            const QStringList deliveredColumns =
+                copiedColumns(table, reference.copyStatements.value(table)).value_or(QStringList());
+            QStringList names;
+            QStringList defined;
+            for (const auto& [name, type] : *columns) {
+                if (!deliveredColumns.contains(name) && !named.contains(name))
+                    return refuse(QStringLiteral("it holds the column %1 of the table %2, which "
+                                                 "this program's database does not have")
+                                      .arg(name, table));
+                names << name;
+                defined << name + QLatin1Char(' ') + type;
+            }
+            statements.insert(table, QStringLiteral("CREATE TABLE %1 (%2)")
+                                         .arg(table, defined.join(QStringLiteral(", "))));
+            copyStatements.insert(table, QStringLiteral("COPY public.%1 (%2) FROM stdin;\n")
+                                             .arg(table, names.join(QStringLiteral(", "))));
+        }
+        for (const QString& table : tableOrder)
+            plan.earlierTables.append({table, statements.value(table)});
+        // The views, functions, indexes and triggers it holds as delivered stand over its rows
+        // as they stood then, before the steps run.
+        QHash<QString, QList<const SchemaObject*>> deliveredByName;
+        for (const SchemaObject& o : reference.objects)
+            deliveredByName[key(o.kind, ownName(o))].append(&o);
+        const auto heldAsDelivered = [&](const QString& k) {
+            const QStringList mine = heldTexts.value(k);
+            const QList<const SchemaObject*> theirs = deliveredByName.value(k);
+            return !mine.isEmpty() && mine.size() == theirs.size() &&
+                   std::all_of(mine.cbegin(), mine.cend(), [&](const QString& text) {
+                       return std::any_of(
+                           theirs.cbegin(), theirs.cend(), [&](const SchemaObject* o) {
+                               return o->text == text ||
+                                      (!o->otherText.isEmpty() && o->otherText == text);
+                           });
+                   });
+        };
+        for (const SchemaLoader::Made& m :
+             SchemaLoader::deliveredStatements(dir, Engine::PostgreSQL))
+            if (!m.kind.isEmpty() && m.kind != QLatin1String("table") &&
+                heldAsDelivered(key(m.kind, m.name)))
+                plan.earlierObjects.append(m.sql);
+    }
+
+    for (const DumpEntry* e : rows) {
+        const auto expectedCopy = copyStatements.constFind(e->tag);
+        if (expectedCopy == copyStatements.constEnd() ||
+            (plan.version < delivered && !heldTables.contains(e->tag)))
+            return refuse(QStringLiteral("it holds rows of the table %1, which this program's "
+                                         "database does not have")
+                              .arg(e->tag));
+        const std::optional<QStringList> columns = copiedColumns(e->tag, e->copyStmt);
+        if (e->copyStmt != *expectedCopy || !columns || !e->defn.isEmpty() ||
+            !e->dropStmt.isEmpty())
+            return refuse(QStringLiteral("it holds the rows of the table %1 under the "
+                                         "statement \"%2\", which this program's backups do "
+                                         "not write")
+                              .arg(e->tag, e->copyStmt.trimmed().left(80)));
+        plan.copyStatements.insert(e->copyStmt.chopped(1), e->tag);
+        plan.columns.insert(e->tag, *columns);
+    }
+    if (!version)
+        return refuse(QStringLiteral("its schema version cannot be read"));
     return plan;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/WorkstationRights.h"
 
 #include <QDir>
 
@@ -117,8 +118,14 @@ SchemaForward bringSchemaForward(Connection& connection, const QString& database
             }
             // Another workstation may have brought it forward since the version was read.
             const int held = storedSchemaVersion(connection);
-            if (held < delivered)
+            if (held < delivered) {
                 SchemaLoader::applySteps(connection, databaseDir, held);
+                // The owner's default privileges gave the workstations' role every new table's
+                // rows: it gets its own rights again, those of a new database.
+                if (connection.engine() == Engine::PostgreSQL)
+                    for (const QString& role : workstationRoles(connection))
+                        grantWorkstationRights(connection, role);
+            }
             tx.commit();
             r.to = std::max(held, delivered);
         } catch (const DbError& e) {

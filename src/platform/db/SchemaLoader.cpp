@@ -269,40 +269,90 @@ QByteArray SchemaLoader::contentHash(const QString& databaseDir) {
     return hash.result().toHex();
 }
 
-void SchemaLoader::load(Connection& connection, const QString& databaseDir) {
+namespace {
+
+// The delivered statements of the connection's engine, by what they make.
+struct SchemaParts {
+    std::vector<SchemaStatement> tables; // tables, functions, storage settings
+    std::vector<SchemaStatement> views;  // in an order in which each one's views come first
+    std::vector<SchemaStatement> indexes;
+    std::vector<SchemaStatement> triggers;
+    std::vector<SchemaStatement> seeds;
+};
+
+SchemaParts readSchema(const QString& databaseDir, Engine engine) {
     if (databaseDir.isEmpty() || !QDir(databaseDir + QStringLiteral("/schema")).exists())
         throw DbError(
             QStringLiteral("The delivered database files were not found (%1).")
                 .arg(databaseDir.isEmpty() ? QStringLiteral("no database folder") : databaseDir),
             QString());
-    const Engine engine = connection.engine();
-    std::vector<SchemaStatement> tables;
+    static const QRegularExpression index(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression trigger(
+        QStringLiteral("^\\s*CREATE\\s+(CONSTRAINT\\s+)?TRIGGER\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    SchemaParts parts;
     std::vector<SchemaStatement> views;
-    std::vector<SchemaStatement> seeds;
     for (const QString& path : sqlFiles(databaseDir + QStringLiteral("/schema"))) {
-        for (const QString& s : splitStatements(forEngine(readText(path), engine))) {
+        for (const QString& s :
+             SchemaLoader::splitStatements(SchemaLoader::forEngine(readText(path), engine))) {
             if (viewNameRe().match(s).hasMatch())
                 views.push_back({path, s});
+            else if (index.match(s).hasMatch())
+                parts.indexes.push_back({path, s});
+            else if (trigger.match(s).hasMatch())
+                parts.triggers.push_back({path, s});
             else
-                tables.push_back({path, s});
+                parts.tables.push_back({path, s});
         }
     }
+    parts.views = orderViews(views);
     for (const QString& path : sqlFiles(databaseDir + QStringLiteral("/seed")))
-        for (const QString& s : splitStatements(readText(path)))
-            seeds.push_back({path, s});
+        for (const QString& s : SchemaLoader::splitStatements(readText(path)))
+            parts.seeds.push_back({path, s});
+    return parts;
+}
 
-    if (engine == Engine::PostgreSQL)
+void ensureExtensions(Connection& connection) {
+    if (connection.engine() == Engine::PostgreSQL)
         connection.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+}
+
+} // namespace
+
+void SchemaLoader::load(Connection& connection, const QString& databaseDir) {
+    const Engine engine = connection.engine();
+    const SchemaParts parts = readSchema(databaseDir, engine);
+    ensureExtensions(connection);
     Transaction tx(connection);
-    runAll(connection, tables, engine, true);
-    runAll(connection, orderViews(views), engine, true);
-    runAll(connection, seeds, engine, false);
+    runAll(connection, parts.tables, engine, true);
+    runAll(connection, parts.views, engine, true);
+    runAll(connection, parts.indexes, engine, true);
+    runAll(connection, parts.triggers, engine, true);
+    runAll(connection, parts.seeds, engine, false);
     if (engine == Engine::PostgreSQL)
         advanceIdentities(connection);
     if (const int version = deliveredVersion(databaseDir); version > 0)
         connection.execute(QStringLiteral("INSERT INTO sys_SchemaVersion (Version) VALUES (?)"),
                            {version});
     tx.commit();
+}
+
+void SchemaLoader::buildAround(Connection& connection, const QString& databaseDir,
+                               const std::function<void()>& loadRows) {
+    const Engine engine = connection.engine();
+    const SchemaParts parts = readSchema(databaseDir, engine);
+    ensureExtensions(connection);
+    runAll(connection, parts.tables, engine, true);
+    runAll(connection, parts.views, engine, true);
+    loadRows();
+    // The database is of the delivered version now, whatever the rows said.
+    connection.execute(QStringLiteral("DELETE FROM sys_SchemaVersion"));
+    if (const int version = deliveredVersion(databaseDir); version > 0)
+        connection.execute(QStringLiteral("INSERT INTO sys_SchemaVersion (Version) VALUES (?)"),
+                           {version});
+    runAll(connection, parts.indexes, engine, true);
+    runAll(connection, parts.triggers, engine, true);
 }
 
 QStringList SchemaLoader::steps(const QString& databaseDir) {
@@ -353,6 +403,49 @@ QSet<QString> SchemaLoader::tablesOfSteps(const QString& databaseDir) {
             tables.insert(it.next().captured(1).toLower());
     }
     return tables;
+}
+
+QSet<QString> SchemaLoader::namesOfSteps(const QString& databaseDir, int from, Engine engine) {
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    QSet<QString> names;
+    const QStringList paths = steps(databaseDir);
+    for (qsizetype i = std::max(from, 0); i < paths.size(); ++i) {
+        QString text;
+        for (const QString& s : splitStatements(forEngine(readText(paths[i]), engine)))
+            text += s + QLatin1Char('\n');
+        auto it = word.globalMatch(text);
+        while (it.hasNext())
+            names.insert(it.next().captured().toLower());
+    }
+    return names;
+}
+
+QList<SchemaLoader::Made> SchemaLoader::deliveredStatements(const QString& databaseDir,
+                                                            Engine engine) {
+    static const QRegularExpression created(
+        QStringLiteral("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:UNIQUE\\s+|CONSTRAINT\\s+)?"
+                       "(TABLE|VIEW|FUNCTION|PROCEDURE|INDEX|TRIGGER)\\s+(?:IF\\s+NOT\\s+"
+                       "EXISTS\\s+)?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const SchemaParts parts = readSchema(databaseDir, engine);
+    QList<Made> out;
+    for (const auto* part : {&parts.tables, &parts.views, &parts.indexes, &parts.triggers}) {
+        for (const SchemaStatement& s : *part) {
+            const QRegularExpressionMatch m = created.match(s.sql);
+            out.append({m.hasMatch() ? m.captured(1).toLower() : QString(),
+                        m.hasMatch() ? m.captured(2).toLower() : QString(),
+                        mapTypeWords(s.sql, engine)});
+        }
+    }
+    return out;
+}
+
+QHash<QString, QString> SchemaLoader::tableStatements(const QString& databaseDir, Engine engine) {
+    QHash<QString, QString> out;
+    for (const Made& m : deliveredStatements(databaseDir, engine))
+        if (m.kind == QLatin1String("table"))
+            out.insert(m.name, m.sql);
+    return out;
 }
 
 void SchemaLoader::applyStorageSettings(Connection& connection, const QString& databaseDir) {

@@ -3,9 +3,13 @@
 #include "platform/db/Connection.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace db {
 
@@ -21,6 +25,13 @@ public:
     // Creates every table, index and view, then the delivered rows, inside one transaction.
     // Throws DbError naming the file and the statement that failed; nothing is left behind.
     static void load(Connection& connection, const QString& databaseDir);
+
+    // The delivered schema without the delivered rows, around rows that come from elsewhere (a
+    // restore's): the tables, functions and views, then `loadRows`, then the indexes and the
+    // triggers, so that no trigger fires for a row loaded and no index is kept row by row. Runs
+    // inside the caller's transaction. Throws DbError.
+    static void buildAround(Connection& connection, const QString& databaseDir,
+                            const std::function<void()>& loadRows);
 
     // The storage settings the delivered schema gives its tables on the connection's engine (its
     // statements "ALTER TABLE <table> SET (...)": PostgreSQL's autovacuum settings of the ledger's
@@ -49,6 +60,23 @@ public:
     static void applySteps(Connection& connection, const QString& databaseDir, int from);
     // The tables a step creates: a backup of an earlier version of a database lacks those.
     static QSet<QString> tablesOfSteps(const QString& databaseDir);
+    // Every name the steps after version `from` use on `engine` (in lower case): the tables,
+    // columns and other objects they make, change or take away, which a database of that
+    // version may hold otherwise than the delivered schema does.
+    static QSet<QString> namesOfSteps(const QString& databaseDir, int from, Engine engine);
+    // A delivered statement with the engine's type words, and what it makes: its kind ("table",
+    // "view", "function", "procedure", "index", "trigger"; empty for a statement that makes
+    // none) and name, in lower case.
+    struct Made {
+        QString kind;
+        QString name;
+        QString sql;
+    };
+    // The delivered statements in the order the schema is built by: tables (and what stands
+    // beside them, functions among it), views, indexes, triggers.
+    static QList<Made> deliveredStatements(const QString& databaseDir, Engine engine);
+    // The delivered statement that creates each table (by its name in lower case).
+    static QHash<QString, QString> tableStatements(const QString& databaseDir, Engine engine);
 
     // Splits a script at lines that end with ';', leaving out '--' comment lines. A trigger's
     // body (BEGIN on a line of its own up to a line "END;") and a dollar-quoted function body

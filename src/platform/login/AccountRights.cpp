@@ -101,6 +101,9 @@ void checkAccountChange(db::Connection& connection, qint64 actingUser,
 }
 
 int fullRightsHolders(db::Connection& connection) {
+    // The hashes are the owner's alone on the server: it counts them itself.
+    if (connection.engine() == db::Engine::PostgreSQL)
+        return connection.scalar(QStringLiteral("SELECT sec_FullRightsHolders()"), {}, 0).toInt();
     const QVector<RightsObject> objects = readRightsObjects(connection);
     const int users = positionOf(objects, kUsersKey);
     const int groups = positionOf(objects, kGroupsKey);
@@ -108,9 +111,10 @@ int fullRightsHolders(db::Connection& connection) {
         return 0;
     const int every = operations(QLatin1Char('Q'));
     int holders = 0;
-    db::RecordSet rs =
-        connection.query(QStringLiteral("SELECT EmployeeCode, LoginName, Password, Discontinue "
-                                        "FROM Employees WHERE EmployeeCode IS NOT NULL"));
+    db::RecordSet rs = connection.query(
+        QStringLiteral("SELECT e.EmployeeCode, e.LoginName, p.Password, e.Discontinue "
+                       "FROM Employees e LEFT JOIN sec_Passwords p ON p.EmployeeCode = "
+                       "e.EmployeeCode WHERE e.EmployeeCode IS NOT NULL"));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const qint64 code = rs.integer(QStringLiteral("EmployeeCode"));
         if (rs.integer(QStringLiteral("Discontinue")) != 0 ||
@@ -138,8 +142,21 @@ QString fullRightsRefusal() {
         "At Least One Active User Must Keep Every Right On Users Management And Group Management.");
 }
 
-void removeRightsRow(db::Connection& connection, qint64 userCode) {
-    connection.execute(QStringLiteral("DELETE FROM LoginInfo WHERE EmployeeCode = ?"), {userCode});
+bool isUser(db::Connection& connection, qint64 userCode) {
+    return hasRightsRow(connection, userCode) ||
+           !connection
+                .scalar(QStringLiteral("SELECT LoginName FROM Employees WHERE EmployeeCode = ?"),
+                        {userCode})
+                .toString()
+                .trimmed()
+                .isEmpty();
+}
+
+void checkEmployeeChange(db::Connection& connection, qint64 actingUser, qint64 userCode) {
+    if (isUser(connection, userCode))
+        checkAccountChange(
+            connection, actingUser,
+            {.user = userCode, .newUser = !hasRightsRow(connection, userCode), .letters = {}});
 }
 
 } // namespace login

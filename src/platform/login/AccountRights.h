@@ -63,8 +63,11 @@ private:
 // The refusal of check(), as the windows show it.
 QString fullRightsRefusal();
 
-// Removes the user's rights row, so that nobody who takes his code later inherits his rights.
-// Runs inside the caller's transaction.
-void removeRightsRow(db::Connection& connection, qint64 userCode);
+// An employee who is a user: he has a login name or a rights row.
+bool isUser(db::Connection& connection, qint64 userCode);
+
+// Discontinuing, taking back or deleting an employee who is a user changes his account: the
+// check of checkAccountChange, his rights staying (none for an employee who is no user).
+void checkEmployeeChange(db::Connection& connection, qint64 actingUser, qint64 userCode);
 
 } // namespace login

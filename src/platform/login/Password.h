@@ -14,6 +14,13 @@ inline constexpr int kPasswordLength = 20;
 // An empty result means the hash could not be made (out of memory).
 QString HashPassword(const QString& password);
 
+// The hash of `password` made with the cost and salt of a stored hash: `settings` is the stored
+// hash without its last part (everything up to its last '$'), as the database hands it to a login
+// on PostgreSQL, where the workstation never reads a stored hash itself. The result equals the
+// stored hash exactly when the password is the one it was made of. Empty when `settings` is no
+// Argon2id hash's of this program or the hash could not be made.
+QString HashPasswordLike(const QString& password, const QString& settings);
+
 // True when `password` matches `storedHash`. An empty stored hash never matches anything.
 bool VerifyPassword(const QString& password, const QString& storedHash);
 

@@ -3,11 +3,17 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/AccountRights.h"
+#include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
+#include "platform/login/UserAccounts.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QStringList>
 
@@ -153,6 +159,32 @@ void rebuildPlainRightsObjects(db::Connection& connection, const QVector<menu::M
     insertObjects(connection, QStringLiteral("RightsObjects"), numberMenuItems(items), false);
 }
 
+void rebuildRightsObjectsFor(db::Connection& connection, qint64 actingUser,
+                             const QVector<menu::MenuItem>& items, bool scrambled) {
+    requireRight(connection, QStringLiteral("mnuSecurityLoginInfo"), actingUser,
+                 QStringLiteral("EDIT"),
+                 QStringLiteral("You Have No Rights To Rebuild The Rights Objects."),
+                 QStringLiteral("Users Management"));
+    if (connection.engine() == db::Engine::PostgreSQL)
+        callOwnerFunction(connection,
+                          QStringLiteral("SELECT sec_RebuildRightsObjects(?, CAST(? AS JSONB), "
+                                         "CAST(? AS INTEGER) = 1)"),
+                          {actingUser, rightsObjectsText(items), scrambled ? 1 : 0});
+    else if (scrambled)
+        rebuildRightsObjects(connection, items);
+    else
+        rebuildPlainRightsObjects(connection, items);
+}
+
+QString rightsObjectsText(const QVector<menu::MenuItem>& items) {
+    QJsonArray array;
+    for (const NumberedMenuItem& item : numberMenuItems(items))
+        array.append(QJsonObject{{QStringLiteral("id"), item.ObjectId},
+                                 {QStringLiteral("menu"), item.key},
+                                 {QStringLiteral("caption"), item.caption}});
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
 } // namespace login
 
 frmCreateRightsObjects::frmCreateRightsObjects(const QVector<menu::MenuItem>& items,
@@ -179,11 +211,12 @@ void frmCreateRightsObjects::build(bool scrambled) {
     try {
         db::Connection& c = db::current();
         db::Transaction transaction(c);
-        if (scrambled)
-            login::rebuildRightsObjects(c, items_);
-        else
-            login::rebuildPlainRightsObjects(c, items_);
+        login::rebuildRightsObjectsFor(c, login::LoginManager::instance().UserCode(), items_,
+                                       scrambled);
         transaction.commit();
+    } catch (const db::SaveRefused& e) {
+        ui::msgInformation(e.message(), e.title(), this);
+        return;
     } catch (const db::DbError& e) {
         ui::msgCritical(e.message(), QString(), this);
         return;

@@ -37,11 +37,23 @@ void rebuildRightsObjects(db::Connection& connection, const QVector<menu::MenuIt
 // Replaces the plain-text twin RightsObjects by the same numbered items, unscrambled.
 void rebuildPlainRightsObjects(db::Connection& connection, const QVector<menu::MenuItem>& items);
 
+// "Rebuild Rights Objects...": one of the two above (`scrambled`: the first) for `actingUser`,
+// who needs EDIT on "Users Management"; refused (db::SaveRefused) without it or when no user
+// would keep every right on the two security windows. On PostgreSQL through the owner's
+// function, which checks the same. Runs inside the caller's transaction.
+void rebuildRightsObjectsFor(db::Connection& connection, qint64 actingUser,
+                             const QVector<menu::MenuItem>& items, bool scrambled);
+
+// The numbered items as the owner's functions take them: a JSON array of objects with "id",
+// "menu" and "caption".
+QString rightsObjectsText(const QVector<menu::MenuItem>& items);
+
 } // namespace login
 
 // The maintenance window that rebuilds the rights objects from a menu table: "Start" fills
 // sec_RightsObjects (scrambled, with the users' letters moved along), "Rights Objects Table"
-// fills the plain-text RightsObjects. Each press runs in one transaction.
+// fills the plain-text RightsObjects. Each press runs in one transaction, for the user logged in
+// (rebuildRightsObjectsFor).
 class frmCreateRightsObjects : public QDialog {
     Q_OBJECT
 public:

@@ -25,32 +25,79 @@ struct LoginResult {
     qint64 userCode = 0;
 };
 
-// Checks a login against Employees: LoginName compared without regard to case (and without the
-// blanks around it), Password an Argon2id hash. An empty stored password never matches; only
-// the administrator without a password is sent to set one.
-// A discontinued employee is refused as a wrong password is.
+// Where the accounts are kept: a user's login name, whether he is discontinued and his code in
+// Employees, his password's hash in sec_Passwords, his rights in LoginInfo, the rights groups in
+// sec_RightsGroups. On SQLite the functions below read and write them with their own statements
+// (the windows check the rights first). On PostgreSQL the workstations' role may neither read a
+// hash nor write any of them: the functions call the delivered schema's functions that the
+// owner role owns, which check again, for the employee logged on in the server session, what
+// the windows check; their refusal throws db::SaveRefused with the window's own message and
+// title. The writers run inside the caller's transaction.
+
+// Checks a login: LoginName compared without regard to case (and without the blanks around it),
+// the password against its Argon2id hash. An empty stored password never matches; only the
+// administrator without a password is sent to set one. A discontinued employee is refused as a
+// wrong password is. On PostgreSQL an accepted login logs the server session on as the user.
 LoginResult checkLogin(db::Connection& connection, const QString& loginName,
                        const QString& password);
 
-// Stores the hash of `password` as the user's password. With `onlyWhenEmpty` the row is changed
-// only while it holds no password (the administrator's first password), so two workstations
-// cannot both set it. False when no row was changed, the password is longer than the login takes
-// (kPasswordLength) or the hash could not be made.
-// Runs inside the caller's transaction.
-bool storePassword(db::Connection& connection, qint64 userCode, const QString& password,
-                   bool onlyWhenEmpty);
+// Stores the hash of `password` as the password of `userCode`, changed by `actingUser`. False
+// when the password is longer than the login takes (kPasswordLength), the hash could not be made
+// or the user is not there.
+bool storePassword(db::Connection& connection, qint64 actingUser, qint64 userCode,
+                   const QString& password);
+
+// The administrator's first password, stored only while he has none, so that two workstations
+// cannot both set it (on PostgreSQL the session is then logged on as him). False when he has one.
+bool storeFirstPassword(db::Connection& connection, const QString& password);
+
+// True when `password` is the user's own (Change Password's old password).
+bool ownPasswordIs(db::Connection& connection, qint64 userCode, const QString& password);
+
+// Change Password: the user's own password, his old one given. False when the old one is not
+// his, the new one is longer than the login takes or could not be hashed.
+bool changeOwnPassword(db::Connection& connection, qint64 userCode, const QString& oldPassword,
+                       const QString& newPassword);
 
 // Stores the user's login name, trimmed; an empty name is stored as none (NULL). The caller checks
-// loginNameTaken first. Runs inside the caller's transaction.
-void storeLoginName(db::Connection& connection, qint64 userCode, const QString& loginName);
+// loginNameTaken first.
+void storeLoginName(db::Connection& connection, qint64 actingUser, qint64 userCode,
+                    const QString& loginName);
 
 // True when a user other than `exceptCode` already has this login name (without regard to case).
 bool loginNameTaken(db::Connection& connection, const QString& loginName, qint64 exceptCode);
 
+// Stores the user's rights letters (positions as in LoginInfo), unscrambled.
+void storeRights(db::Connection& connection, qint64 actingUser, qint64 userCode,
+                 const QString& letters);
+
+// Employees Information: the employee of `employeeId` discontinued or taken back.
+void storeDiscontinued(db::Connection& connection, qint64 actingUser, qint64 employeeId,
+                       bool discontinued);
+
+// Employees Information: the employee of `employeeId` deleted, his rights and his password with
+// him, so that nobody who takes his code later inherits them.
+void removeEmployee(db::Connection& connection, qint64 actingUser, qint64 employeeId);
+
+// A code no employee holds keeps no rights and no password: called before a new employee is
+// given it.
+void forgetCode(db::Connection& connection, qint64 userCode);
+
+// Group Management: a group saved (new when `groupId` is 0) with its letters, unscrambled; its
+// GroupID.
+qint64 saveRightsGroup(db::Connection& connection, qint64 actingUser, qint64 groupId,
+                       const QString& name, const QString& letters);
+void deleteRightsGroup(db::Connection& connection, qint64 actingUser, qint64 groupId);
+
 // What a database needs at the first login: the rights objects of the delivered menu when the
 // table is still empty (and `menu` is given), and a rights row holding every right for the
-// administrator when he has none. Runs inside the caller's transaction.
+// administrator when he has none.
 void prepareFirstUse(db::Connection& connection, qint64 userCode,
                      const QVector<menu::MenuItem>* menu);
+
+// Runs `sql`, a call of one of the owner's functions on PostgreSQL, and gives back the value of
+// its one column; a refusal of the function throws db::SaveRefused.
+QVariant callOwnerFunction(db::Connection& connection, const QString& sql,
+                           const QVariantList& params);
 
 } // namespace login

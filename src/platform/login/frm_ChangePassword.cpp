@@ -64,18 +64,14 @@ frm_ChangePassword::frm_ChangePassword(db::Connection& connection, qint64 userCo
 void frm_ChangePassword::save() {
     const QString title = windowTitle();
     if (mode_ == Mode::Change) {
-        QString stored;
+        bool own = false;
         try {
-            stored =
-                connection_
-                    .scalar(QStringLiteral("SELECT Password FROM Employees WHERE EmployeeCode = ?"),
-                            {userCode_})
-                    .toString();
+            own = login::ownPasswordIs(connection_, userCode_, txt_OldPassword->text());
         } catch (const db::DbError& e) {
             ui::msgCritical(e.message(), QString(), this);
             return;
         }
-        if (!login::VerifyPassword(txt_OldPassword->text(), stored)) {
+        if (!own) {
             ui::msgInformation(QStringLiteral("Invalid Old Password... Please Try Again..."), title,
                                this);
             login::refocus(txt_OldPassword);
@@ -97,8 +93,10 @@ void frm_ChangePassword::save() {
     bool stored = false;
     try {
         db::Transaction transaction(connection_);
-        stored = login::storePassword(connection_, userCode_, txt_NewPassword->text(),
-                                      mode_ == Mode::FirstPassword);
+        stored = mode_ == Mode::FirstPassword
+                     ? login::storeFirstPassword(connection_, txt_NewPassword->text())
+                     : login::changeOwnPassword(connection_, userCode_, txt_OldPassword->text(),
+                                                txt_NewPassword->text());
         if (stored)
             transaction.commit();
     } catch (const db::DbError& e) {

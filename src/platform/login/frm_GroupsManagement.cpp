@@ -6,6 +6,7 @@
 #include "platform/login/LoginWidgets.h"
 #include "platform/login/Rights.h"
 #include "platform/login/RightsGrid.h"
+#include "platform/login/UserAccounts.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 
@@ -137,7 +138,6 @@ void frm_GroupsManagement::save() {
             login::refocus(txt_GroupName);
             return;
         }
-        const QString letters = login::scrambleLetters(grd_Rights->letters());
         db::Transaction transaction(connection_);
         if (currentId_ > 0)
             login::requireRight(connection_, kGroupsKey, actingUser_, QStringLiteral("EDIT"),
@@ -147,15 +147,8 @@ void frm_GroupsManagement::save() {
             login::requireRight(connection_, kGroupsKey, actingUser_, QStringLiteral("ADD NEW"),
                                 QStringLiteral("You Have No Rights To Add A New Group."),
                                 windowTitle());
-        if (currentId_ > 0)
-            connection_.execute(QStringLiteral("UPDATE sec_RightsGroups SET GroupName = ?, "
-                                               "RightsString = ? WHERE GroupID = ?"),
-                                {name, letters, currentId_});
-        else
-            savedId = connection_.insertReturningId(
-                QStringLiteral(
-                    "INSERT INTO sec_RightsGroups (GroupName, RightsString) VALUES (?, ?)"),
-                {name, letters}, QStringLiteral("GroupID"));
+        savedId = login::saveRightsGroup(connection_, actingUser_, currentId_, name,
+                                         grd_Rights->letters());
         transaction.commit();
         loadGroups(savedId);
     } catch (const db::SaveRefused& e) {
@@ -181,8 +174,7 @@ void frm_GroupsManagement::remove() {
         db::Transaction transaction(connection_);
         login::requireRight(connection_, kGroupsKey, actingUser_, QStringLiteral("DELETE"),
                             QStringLiteral("You Have No Rights To Delete A Group."), windowTitle());
-        connection_.execute(QStringLiteral("DELETE FROM sec_RightsGroups WHERE GroupID = ?"),
-                            {currentId_});
+        login::deleteRightsGroup(connection_, actingUser_, currentId_);
         transaction.commit();
         loadGroups(0);
     } catch (const db::SaveRefused& e) {

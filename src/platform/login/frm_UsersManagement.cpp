@@ -200,11 +200,11 @@ void frm_UsersManagement::save() {
                                   {.user = currentCode_,
                                    .newUser = !login::hasRightsRow(connection_, currentCode_),
                                    .letters = letters});
-        login::storeLoginName(connection_, currentCode_, loginName);
+        login::storeLoginName(connection_, actingUser_, currentCode_, loginName);
         if (!password.isEmpty() &&
-            !login::storePassword(connection_, currentCode_, password, false))
+            !login::storePassword(connection_, actingUser_, currentCode_, password))
             throw db::DbError(QStringLiteral("The password could not be stored."), QString());
-        login::writeRightsLetters(connection_, currentCode_, letters);
+        login::storeRights(connection_, actingUser_, currentCode_, letters);
         kept.check();
         transaction.commit();
     } catch (const db::SaveRefused& e) {
@@ -225,6 +225,13 @@ void frm_UsersManagement::save() {
 void frm_UsersManagement::rebuildRightsObjects() {
     if (!menuItems_)
         return;
+    // It moves every user's and every group's letters: a change of every account.
+    if (!login::formRights(connection_, QStringLiteral("mnuSecurityLoginInfo"), actingUser_)
+             .contains(QLatin1String("EDIT"))) {
+        ui::msgInformation(QStringLiteral("You Have No Rights To Rebuild The Rights Objects."),
+                           kCaption, this);
+        return;
+    }
     frmCreateRightsObjects builder(*menuItems_, this);
     ui::execModal(builder);
     try {

@@ -334,4 +334,20 @@ QWidget* mainWindow() {
     return mainWindowRef().data();
 }
 
+namespace {
+int gClosingEveryChild = 0;
+} // namespace
+
+ClosingEveryChild::ClosingEveryChild() {
+    ++gClosingEveryChild;
+}
+
+ClosingEveryChild::~ClosingEveryChild() {
+    --gClosingEveryChild;
+}
+
+bool ClosingEveryChild::underway() {
+    return gClosingEveryChild > 0;
+}
+
 } // namespace ui

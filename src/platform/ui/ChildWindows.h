@@ -57,4 +57,16 @@ QSize childWindowArea();
 void setMainWindow(QWidget* mainWindow);
 QWidget* mainWindow();
 
+// While the main window closes every child window at once (the program's exit, a log-off): a
+// child that refuses to close then names itself in its refusal, the user having asked for no
+// window in particular.
+class ClosingEveryChild {
+public:
+    ClosingEveryChild();
+    ~ClosingEveryChild();
+    ClosingEveryChild(const ClosingEveryChild&) = delete;
+    ClosingEveryChild& operator=(const ClosingEveryChild&) = delete;
+    static bool underway();
+};
+
 } // namespace ui

@@ -22,13 +22,68 @@ DateTimeBox::DateTimeBox(QWidget* parent) : QDateTimeEdit(parent) {
 }
 
 // A date edit's own Tab steps through its sections and leaves only from the last one; the
-// widget's focus chain is taken at once instead.
+// widget's focus chain is taken at once instead, once what was typed is taken (a refused date
+// keeps the focus).
 bool DateBox::focusNextPrevChild(bool next) {
+    if (!typing_.settle())
+        return true;
     return QWidget::focusNextPrevChild(next);
 }
 
 bool DateTimeBox::focusNextPrevChild(bool next) {
+    if (!typing_.settle())
+        return true;
     return QWidget::focusNextPrevChild(next);
+}
+
+void DateBox::keyPressEvent(QKeyEvent* event) {
+    if (typing_.keyPress(event))
+        event->accept();
+    else
+        QDateEdit::keyPressEvent(event);
+}
+
+void DateTimeBox::keyPressEvent(QKeyEvent* event) {
+    if (typing_.keyPress(event))
+        event->accept();
+    else
+        QDateTimeEdit::keyPressEvent(event);
+}
+
+void DateBox::focusOutEvent(QFocusEvent* event) {
+    typing_.settle();
+    QDateEdit::focusOutEvent(event);
+}
+
+void DateTimeBox::focusOutEvent(QFocusEvent* event) {
+    typing_.settle();
+    QDateTimeEdit::focusOutEvent(event);
+}
+
+// A click (the calendar's button too) takes what was typed first.
+void DateBox::mousePressEvent(QMouseEvent* event) {
+    if (!typing_.settle())
+        return;
+    QDateEdit::mousePressEvent(event);
+}
+
+void DateTimeBox::mousePressEvent(QMouseEvent* event) {
+    if (!typing_.settle())
+        return;
+    QDateTimeEdit::mousePressEvent(event);
+}
+
+// What is being typed stands in the box as typed until it is taken or refused.
+QValidator::State DateBox::validate(QString& input, int& pos) const {
+    if (typing_.composing())
+        return QValidator::Intermediate;
+    return QDateEdit::validate(input, pos);
+}
+
+QValidator::State DateTimeBox::validate(QString& input, int& pos) const {
+    if (typing_.composing())
+        return QValidator::Intermediate;
+    return QDateTimeEdit::validate(input, pos);
 }
 
 QDateTime DateTimeBox::now() {
@@ -58,7 +113,8 @@ void NullableDateBox::setValue(const QDate& value) {
 }
 
 void NullableDateBox::keyPressEvent(QKeyEvent* event) {
-    if (nullable_ && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
+    if (nullable_ && !typing() &&
+        (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
         setEmpty();
         event->accept();
         return;
@@ -90,7 +146,7 @@ void NullableDateTimeBox::setValue(const QDateTime& value) {
 }
 
 void NullableDateTimeBox::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+    if (!typing() && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
         setEmpty();
         event->accept();
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/DateTyping.h"
+
 #include <QDateEdit>
 #include <QDateTimeEdit>
 
@@ -7,8 +9,9 @@ namespace ui {
 
 // The date picker of the data windows: dd-MMM-yyyy with English month names on every
 // workstation, and a calendar to pick from. It is one field: Tab and Shift+Tab leave it whole
-// (as Enter does in a data window), while the arrow keys move between its day, month and year
-// and typing fills them.
+// (as Enter does in a data window), while the arrow keys move between its day, month and year.
+// Typing follows DateTyping: digits where the caret is replace that part of the date, a whole
+// date typed over a selection is taken, and a date that cannot be is refused with a message.
 class DateBox : public QDateEdit {
     Q_OBJECT
 public:
@@ -16,11 +19,20 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    // Whether a date is being typed (not yet taken).
+    bool typing() const { return typing_.composing(); }
+
+private:
+    DateTyping typing_{this};
 };
 
 // The date-and-time picker of the cards that record a moment: dd-MMM-yyyy hh:mm:ss AM/PM with
 // English names on every workstation, a calendar to pick the day from, and whole seconds only.
-// One field, as the date box.
+// One field that takes typing, as the date box (a whole date typed may carry a time after it).
 class DateTimeBox : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -30,6 +42,14 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    bool typing() const { return typing_.composing(); }
+
+private:
+    DateTyping typing_{this};
 };
 
 // A date box that may also be empty (no date): it then shows a blank. Delete or Backspace empties

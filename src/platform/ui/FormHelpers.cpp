@@ -89,6 +89,14 @@ int twipsToPixels(int twips) {
     return qRound(twips * dpi / 1440.0);
 }
 
+namespace {
+const char* const kKeepFocusProperty = "medivaneKeepFocusAfterEnter";
+} // namespace
+
+void KeepFocusAfterEnter(QWidget* control) {
+    control->setProperty(kKeepFocusProperty, true);
+}
+
 bool IsTabStopControl(QWidget* control) {
     if (!control)
         return false;
@@ -476,7 +484,11 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
             widget->installEventFilter(this);
             // A search list Enter opened and closed without a choice leaves the focus on its
             // combo, which still has none.
-            const bool stay = combo && combo->takeListClosedWithoutChoice();
+            bool stay = combo && combo->takeListClosedWithoutChoice();
+            if (active->property(kKeepFocusProperty).toBool()) {
+                active->setProperty(kKeepFocusProperty, QVariant());
+                stay = true;
+            }
             if (top->focusWidget() == before && !stay)
                 MoveToNextControl(window_, active);
             // Handled: an Enter left ignored would go on to the parents as a fresh key press.

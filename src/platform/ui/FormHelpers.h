@@ -92,6 +92,10 @@ QPlainTextEdit* makeRemarks(QWidget* parent, const char* name, int maxLength, in
 // that is 0 or more).
 bool NumericKeyAccepts(const QString& text, const QString& typed, int maxDecimals = -1);
 
+// The Enter a control handles refuses to move on: the focus stays on the control (a date box
+// whose typed date was refused). KeyboardRules takes the mark at that Enter.
+void KeepFocusAfterEnter(QWidget* control);
+
 // The keyboard rules of every data window, as one event filter installed on the window and its
 // children: Enter moves to the next tab stop (a control may still send the focus elsewhere
 // after it), a text box selects its whole text when it gets the focus, numeric boxes filter
