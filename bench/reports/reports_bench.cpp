@@ -4,7 +4,7 @@
 // database of HospitalDatabase.h, on SQLite and (when a server is named) on PostgreSQL.
 //
 //   bench_reports [--scale=F] [--database=FILE] [--pg-database=NAME] [--only=TEXT] [--repeat=N]
-//                 [--engine=sqlite|postgresql]
+//                 [--engine=sqlite|postgresql] [--no-statistics | --statistics]
 //   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres"
 //   bench_reports
 //
@@ -14,12 +14,16 @@
 // and its subreports'. Beside it, what the user waits for: Show pressed until the viewer shows
 // the first page ("first page"; a long listing's rows are still being read then, and the page
 // label counts the pages laid out so far). Each figure is the median of --repeat runs (3; one
-// run when the first takes more than two seconds), printed with its row count and the machine's
+// run when the first takes more than ten seconds), printed with its row count and the machine's
 // load. A statement slower than 100 ms has its plan printed under it.
 //
-// SQLite runs every report twice: without statistics (as a file that was never analysed) and
-// with those the program takes when it opens such a file (ANALYZE). PostgreSQL runs them after
-// VACUUM ANALYZE, as its autovacuum keeps a live server.
+// Every report runs twice on each engine: without statistics (SQLite: as a file that was never
+// analysed; PostgreSQL: the statistics of the columns taken away, which needs a role that may
+// change pg_statistic) and with them (SQLite: those the program takes when it opens such a file;
+// PostgreSQL: after VACUUM ANALYZE, as its autovacuum keeps a live server); --no-statistics or
+// --statistics runs one of the two. The look-ups and the saves run with statistics. At the end
+// a table gives each style's figures side by side, and the styles whose figure without
+// statistics is more than three times the one with them.
 //
 // --scale shrinks every count of the database (0.02 for a quick look). --database keeps the
 // SQLite database in that file, and a file that holds a hospital of this benchmark already is
@@ -75,6 +79,8 @@ struct Options {
     QString only;
     QString engine; // empty: both
     int repeat = 3;
+    bool withoutStatistics = true;
+    bool withStatistics = true;
 };
 Options gOptions;
 
@@ -99,7 +105,7 @@ double median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// Runs `once` --repeat times (once when it takes more than two seconds); the median in ms.
+// Runs `once` --repeat times (once when it takes more than ten seconds); the median in ms.
 double timed(const std::function<void()>& once) {
     std::vector<double> runs;
     for (int i = 0; i < gOptions.repeat; ++i) {
@@ -107,7 +113,7 @@ double timed(const std::function<void()>& once) {
         t.start();
         once();
         runs.push_back(msSince(t));
-        if (runs.back() > 2000)
+        if (runs.back() > 10000)
             break;
     }
     return median(runs);
@@ -240,16 +246,21 @@ const QList<frame::ReportSpec::Style::Subreport>& subreportsOf(const frame::Repo
     return spec.subreports;
 }
 
-// What Show hands the viewer, built and read; the rows of the main report.
+// What Show hands the viewer, built and read (the statement in the pieces the window reads it
+// in, where it reads it so); the rows of the main report.
 qint64 runReport(db::Connection& c, const frame::ReportWindow& w) {
     for (const frame::ReportSpec::Parameter& p : parametersOf(w))
         if (p.kind == frame::ReportSpec::Parameter::Computed)
             p.compute(w);
     qint64 rows = 0;
-    if (std::optional<db::RecordSet> own = w.BuildRows())
+    if (std::optional<db::RecordSet> own = w.BuildRows()) {
         rows = own->recordCount();
-    else
+    } else if (const QVector<db::Statement> pieces = w.BuildStatementPieces(); !pieces.isEmpty()) {
+        for (const db::Statement& piece : pieces)
+            rows += c.query(piece).recordCount();
+    } else {
         rows = c.query(w.BuildStatement()).recordCount();
+    }
     for (const frame::ReportSpec::Style::Subreport& sub : subreportsOf(w)) {
         if (sub.rows)
             sub.rows(w);
@@ -311,8 +322,10 @@ void measureReports(db::Connection& c, const bench::Hospital& h, const QString& 
                 }
                 printFigure(engine, phase, what, ms, rows);
                 gFigures.push_back({engine, phase, what, ms, rows});
-                if (ms > 100 && !w->BuildRows())
-                    printPlan(c, w->BuildStatement());
+                if (ms > 100 && !w->BuildRows()) {
+                    const QVector<db::Statement> pieces = w->BuildStatementPieces();
+                    printPlan(c, pieces.isEmpty() ? w->BuildStatement() : pieces.last());
+                }
                 // Show: until the viewer shows the first page.
                 const double firstPage = timed([&] {
                     w->ShowReport();
@@ -454,6 +467,22 @@ void printCounts(db::Connection& c, const QString& engine) {
     std::printf("\n");
 }
 
+// PostgreSQL without statistics: those of the columns taken away (the tables' sizes stay, as
+// a server always knows them); false when the role may not.
+bool dropPostgresStatistics(db::Connection& c) {
+    try {
+        c.execute(QStringLiteral(
+            "DELETE FROM pg_statistic WHERE starelid IN (SELECT cl.oid FROM pg_class cl JOIN "
+            "pg_namespace n ON n.oid = cl.relnamespace WHERE n.nspname = current_schema())"));
+    } catch (const db::DbError& e) {
+        std::printf("PostgreSQL: the statistics cannot be taken away: %s\n",
+                    qPrintable(e.message()));
+        return false;
+    }
+    c.clearPreparedStatements();
+    return true;
+}
+
 void runEngine(db::Connection& c, bool fresh) {
     const QString engine = db::engineName(c.engine());
     bench::Hospital h;
@@ -475,22 +504,77 @@ void runEngine(db::Connection& c, bool fresh) {
         std::printf("%s: the hospital built before is measured again\n", qPrintable(engine));
     }
     printCounts(c, engine);
-    if (c.engine() == db::Engine::SQLite) {
-        setSqliteStatistics(c, false);
-        measureReports(c, h, engine, QStringLiteral("no statistics"));
-        measureLookups(c, h, engine, QStringLiteral("no statistics"));
-        setSqliteStatistics(c, true);
+    const bool sqlite = c.engine() == db::Engine::SQLite;
+    if (gOptions.withoutStatistics) {
+        bool dropped = true;
+        if (sqlite)
+            setSqliteStatistics(c, false);
+        else
+            dropped = dropPostgresStatistics(c);
+        if (dropped) {
+            measureReports(c, h, engine, QStringLiteral("no statistics"));
+            measureLookups(c, h, engine, QStringLiteral("no statistics"));
+        }
+    }
+    if (gOptions.withStatistics) {
+        if (sqlite) {
+            setSqliteStatistics(c, true);
+        } else {
+            c.execute(QStringLiteral("VACUUM ANALYZE"));
+            c.clearPreparedStatements();
+        }
         measureReports(c, h, engine, QStringLiteral("statistics"));
         measureLookups(c, h, engine, QStringLiteral("statistics"));
         measureSaves(c, h, engine, QStringLiteral("statistics"));
         measureRestore(c, engine);
-    } else {
-        c.execute(QStringLiteral("VACUUM ANALYZE"));
-        c.clearPreparedStatements();
-        measureReports(c, h, engine, QStringLiteral("statistics"));
-        measureLookups(c, h, engine, QStringLiteral("statistics"));
-        measureSaves(c, h, engine, QStringLiteral("statistics"));
-        measureRestore(c, engine);
+    }
+}
+
+// Each report style's figures side by side: without and with statistics, the statement and the
+// first page; then the styles whose figure without statistics is more than three times the one
+// with them (a plan that holds only with statistics).
+void printTable() {
+    struct Row {
+        double figure[2][2] = {{-1, -1}, {-1, -1}}; // [no statistics, statistics][statement, page]
+        qint64 rows = 0;
+    };
+    std::map<std::pair<QString, QString>, Row> table;
+    std::vector<std::pair<QString, QString>> order;
+    const QString page = QStringLiteral(" / first page");
+    for (const Figure& f : gFigures) {
+        if (f.what.startsWith(QLatin1String("look-up")) || f.what.startsWith(QLatin1String("the ")))
+            continue;
+        const bool isPage = f.what.endsWith(page);
+        const QString what = isPage ? f.what.chopped(page.size()) : f.what;
+        const std::pair<QString, QString> key{f.engine, what};
+        if (!table.count(key))
+            order.push_back(key);
+        Row& r = table[key];
+        r.figure[f.phase == QLatin1String("statistics") ? 1 : 0][isPage ? 1 : 0] = f.ms;
+        r.rows = f.rows;
+    }
+    const auto cell = [](double ms) {
+        return ms < 0 ? QStringLiteral("-") : QString::number(ms, 'f', 1);
+    };
+    std::printf("\nEvery style (ms): without statistics statement / first page, with statistics "
+                "statement / first page, rows\n");
+    for (const auto& key : order) {
+        const Row& r = table[key];
+        std::printf("  %-10s %-78s %9s %9s %9s %9s %8lld\n", qPrintable(key.first),
+                    qPrintable(key.second), qPrintable(cell(r.figure[0][0])),
+                    qPrintable(cell(r.figure[0][1])), qPrintable(cell(r.figure[1][0])),
+                    qPrintable(cell(r.figure[1][1])), static_cast<long long>(r.rows));
+    }
+    std::printf("\nWithout statistics more than three times the figure with them (and 20 ms "
+                "more):\n");
+    for (const auto& key : order) {
+        const Row& r = table[key];
+        for (int i = 0; i < 2; ++i) {
+            const double without = r.figure[0][i], with = r.figure[1][i];
+            if (without >= 0 && with >= 0 && without > 3 * with && without - with > 20)
+                std::printf("  %-10s %-78s %s %9.1f against %9.1f\n", qPrintable(key.first),
+                            qPrintable(key.second), i ? "first page" : "statement ", without, with);
+        }
     }
 }
 
@@ -573,6 +657,10 @@ int main(int argc, char** argv) {
             gOptions.engine = value.toLower();
         else if (a.startsWith(QLatin1String("--repeat=")))
             gOptions.repeat = std::max(1, value.toInt());
+        else if (a == QLatin1String("--no-statistics"))
+            gOptions.withStatistics = false;
+        else if (a == QLatin1String("--statistics"))
+            gOptions.withoutStatistics = false;
         else
             return false;
         return true;
@@ -590,6 +678,7 @@ int main(int argc, char** argv) {
     if (gOptions.engine.isEmpty() || gOptions.engine == QLatin1String("postgresql"))
         onPostgres();
 
+    printTable();
     std::printf("\nThe slowest figures:\n");
     std::vector<Figure> slow = gFigures;
     std::sort(slow.begin(), slow.end(),

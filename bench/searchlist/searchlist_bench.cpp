@@ -10,7 +10,9 @@
 //   bench_searchlist
 //
 // Each iteration of "type a key" is one key of a cycle that types a name and a phone fragment and
-// takes them back again with Backspace; the counter max_key_ms is the slowest key seen.
+// takes them back again with Backspace; the counter max_key_ms is the slowest key seen, cpu_ms the
+// processor time a key takes on average (the window's thread), which the machine's load does not
+// stretch as it stretches the time on the clock.
 
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
@@ -31,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 namespace {
@@ -42,6 +45,13 @@ searchlist::SearchListConfig gConfig;
 }
 
 using bench::machineLoad;
+
+// The processor time of this thread so far, in ms.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // The patients in statements of a few hundred rows each, in one transaction.
 void addPatients(db::Connection& conn, int count) {
@@ -167,8 +177,10 @@ void typeKey(benchmark::State& state) {
     for (int i = 0; i < typed.size(); ++i)
         keys << Qt::Key_Backspace;
     double slowest = 0;
+    double cpu = 0;
     int next = 0;
     for (auto _ : state) {
+        const double cpuBefore = threadCpuMs();
         QElapsedTimer timer;
         timer.start();
         const int key = keys[next];
@@ -180,10 +192,12 @@ void typeKey(benchmark::State& state) {
         dialog.repaint(); // the list as the user sees it after the key
         QApplication::processEvents();
         const double ms = timer.nsecsElapsed() / 1e6;
+        cpu += threadCpuMs() - cpuBefore;
         slowest = std::max(slowest, ms);
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["max_key_ms"] = slowest;
+    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
     state.counters["rows"] = dialog.model()->totalRows();
 }
 

@@ -28,24 +28,24 @@ enum ComparisonStyle {
     ComparisonF
 };
 
-// The month of a voucher date as the comparison keys and names it: year x 100 + month, and the
-// month's English name with its year (a period across a year end keeps its two Januaries apart).
+// A month as the comparison keys and names it: year x 100 + month, and the month's English name
+// with its year (a period across a year end keeps its two Januaries apart).
 struct ComparisonMonthTexts {
     QString key;
     QString name;     // "January 2025"
     QString numbered; // "1. January 2025"
 };
 
-ComparisonMonthTexts comparisonMonthTexts(const db::Dialect& d, const QString& dateExpr) {
-    const QString year = d.year(dateExpr);
-    const QString month = d.month(dateExpr);
+// The texts of the month key `monthNo` (year x 100 + month, or NULL: no month, no name).
+ComparisonMonthTexts comparisonMonthTexts(const db::Dialect& d, const QString& monthNo) {
+    const QString year = QStringLiteral("(%1 / 100)").arg(monthNo);
+    const QString month = QStringLiteral("(%1 % 100)").arg(monthNo);
     QString names = QStringLiteral("CASE ") + month;
     for (int m = 1; m <= 12; ++m)
         names += QStringLiteral(" WHEN %1 THEN '%2'").arg(m).arg(MonthFullName(m));
     names += QStringLiteral(" END");
     const QString withYear = names + QStringLiteral(" || ' ' || ") + d.toText(year);
-    return {year + QStringLiteral(" * 100 + ") + month, withYear,
-            d.toText(month) + QStringLiteral(" || '. ' || ") + withYear};
+    return {monthNo, withYear, d.toText(month) + QStringLiteral(" || '. ' || ") + withYear};
 }
 
 std::optional<qint64> comparisonGroupOf(const frame::ReportWindow& w) {
@@ -55,23 +55,48 @@ std::optional<qint64> comparisonAccountOf(const frame::ReportWindow& w) {
     return w.chosenKey(kAccountCombo);
 }
 
-// The conditions on vw_VouchersDetail: the session, the unit and the period (whole days) of the
-// frame, and the group's Detail accounts and the account chosen; for the case counts' total
-// (`total`), the group's revenue and expense Detail accounts and no account.
+// Each account's debits and credits month by month over the frame's session, unit and period
+// (whole days), from the ledger's maintained totals, as amounts: a FROM part with the rows m
+// (AccountNo, MonthNo: year x 100 + month, NULL for the lines without a date; Debit, Credit),
+// each account's title and parent beside them (a), and the WHERE keyword. An account and month
+// is there when it has a debit or a credit. The account chosen narrows them unless `total`.
+db::Statement comparisonMonths(const frame::ReportWindow& w, bool total = false) {
+    ledger::BalancePeriod period;
+    period.sessionId = static_cast<int>(w.chosenKey(QStringLiteral("dbc_Session")).value_or(0));
+    period.businessUnitId = w.chosenKey(QStringLiteral("dbc_BusinessUnit")).value_or(0);
+    // The whole days From to To, the one day From without To, every line without From.
+    period.from = w.fromDate();
+    period.to = !period.from.isValid() ? QDate() : w.toDate().isValid() ? w.toDate() : period.from;
+    if (const auto account = comparisonAccountOf(w); account && !total)
+        period.accountNo = *account;
+    db::Statement s(
+        QStringLiteral(
+            " FROM (SELECT t.AccountNo, CASE WHEN t.BalanceMonth = %1 THEN NULL ELSE "
+            "t.BalanceMonth "
+            "END AS MonthNo, ROUND(t.Debit / 10000.0, 4) AS Debit, ROUND(t.Credit / 10000.0, 4) AS "
+            "Credit FROM (")
+            .arg(ledger::kUndatedBalanceMonth));
+    s.add(ledger::MonthlyMovementsSql(period));
+    s.add(QStringLiteral(") t) m LEFT OUTER JOIN Accounts a ON a.AccountNo = m.AccountNo WHERE "
+                         "(0 = 0)"));
+    return s;
+}
+
+// The conditions on the months' accounts (m): the group's Detail accounts and the account
+// chosen; for the case counts' total (`total`), the group's revenue and expense Detail accounts
+// and no account.
 void addComparisonLineConditions(db::Statement& s, const frame::ReportWindow& w,
                                  bool total = false) {
-    AddPeriodConditions(s, w);
     if (const auto group = comparisonGroupOf(w))
         s.add(total ? QStringLiteral(
-                          " AND AccountNo IN (SELECT AccountNo FROM Accounts WHERE AccountNature = "
-                          "'Detail' "
-                          "AND AccountType IN ('REVENUES', 'EXPENSES') AND ParentAccount = ?)")
-                    : QStringLiteral(" AND AccountNo IN (SELECT AccountNo FROM Accounts WHERE "
-                                     "AccountNature = 'Detail' "
-                                     "AND ParentAccount = ?)"),
+                          " AND m.AccountNo IN (SELECT AccountNo FROM Accounts WHERE AccountNature "
+                          "= 'Detail' AND AccountType IN ('REVENUES', 'EXPENSES') AND "
+                          "ParentAccount = ?)")
+                    : QStringLiteral(" AND m.AccountNo IN (SELECT AccountNo FROM Accounts WHERE "
+                                     "AccountNature = 'Detail' AND ParentAccount = ?)"),
               {*group});
     if (const auto account = comparisonAccountOf(w); account && !total)
-        s.add(QStringLiteral(" AND AccountNo = ?"), {*account});
+        s.add(QStringLiteral(" AND m.AccountNo = ?"), {*account});
 }
 
 // The Detail accounts of the group and the account chosen, on Accounts named a.
@@ -83,14 +108,13 @@ void addComparisonAccountConditions(db::Statement& s, const frame::ReportWindow&
 }
 
 db::Statement comparisonByMonth(const frame::ReportWindow& w, const db::Dialect& d) {
-    const ComparisonMonthTexts m = comparisonMonthTexts(d, QStringLiteral("VoucherDate"));
-    db::Statement s(
-        QStringLiteral("SELECT 786 AS AccountNo, AccountTitle, %1 AS MonthNo, %2 AS MonthName, "
-                       "SUM(Debit) - SUM(Credit) AS Amount FROM vw_VouchersDetail WHERE (0 = 0)")
-            .arg(m.key, m.numbered));
+    const ComparisonMonthTexts m = comparisonMonthTexts(d, QStringLiteral("m.MonthNo"));
+    db::Statement s(QStringLiteral("SELECT 786 AS AccountNo, a.AccountTitle AS AccountTitle, %1 "
+                                   "AS MonthNo, %2 AS MonthName, m.Debit - m.Credit AS Amount")
+                        .arg(m.key, m.numbered));
+    s.add(comparisonMonths(w));
     addComparisonLineConditions(s, w);
-    s.add(QStringLiteral(" GROUP BY AccountNo, AccountTitle, %1, %2 ORDER BY MonthNo, AccountTitle")
-              .arg(d.year(QStringLiteral("VoucherDate")), d.month(QStringLiteral("VoucherDate"))));
+    s.add(QStringLiteral(" ORDER BY MonthNo, AccountTitle"));
     return s;
 }
 
@@ -103,23 +127,22 @@ QString sideAmount(const QString& credit) {
 }
 
 db::Statement comparisonByMonthAndSide(const frame::ReportWindow& w, const db::Dialect& d) {
-    const ComparisonMonthTexts m = comparisonMonthTexts(d, QStringLiteral("VoucherDate"));
+    const ComparisonMonthTexts m = comparisonMonthTexts(d, QStringLiteral("m.MonthNo"));
     // Credits count positive, or negative with "Show Transaction Months Only".
     const QString credit = w.isChecked(kComparisonTransactionMonths)
                                ? QStringLiteral("0 - g.Credit")
                                : QStringLiteral("g.Credit");
-    // The month's debits and credits of each account summed in one pass, then a row for each side.
+    // Each account's debits and credits of the month, then a row for each side.
     db::Statement s(
         QStringLiteral(
             "SELECT 786 AS AccountNo, AccountTitle, MonthNo, MonthName, DrorCr, Amount FROM ("
             "SELECT g.AccountTitle, g.MonthNo, g.MonthName, sides.DrorCr, %3 AS Amount FROM "
-            "(SELECT AccountNo, AccountTitle, %1 AS MonthNo, %2 AS MonthName, SUM(Debit) AS Debit, "
-            "SUM(Credit) AS Credit FROM vw_VouchersDetail WHERE (0 = 0)")
+            "(SELECT m.AccountNo, a.AccountTitle AS AccountTitle, %1 AS MonthNo, %2 AS MonthName, "
+            "m.Debit AS Debit, m.Credit AS Credit")
             .arg(m.key, m.numbered, sideAmount(credit)));
+    s.add(comparisonMonths(w));
     addComparisonLineConditions(s, w);
-    s.add(QStringLiteral(" GROUP BY AccountNo, AccountTitle, %1, %2) g CROSS JOIN (")
-              .arg(d.year(QStringLiteral("VoucherDate")), d.month(QStringLiteral("VoucherDate"))) +
-          kComparisonSides +
+    s.add(QStringLiteral(") g CROSS JOIN (") + kComparisonSides +
           QStringLiteral(") sides) TempTable ORDER BY MonthNo, AccountTitle, DrorCr DESC"));
     return s;
 }
@@ -183,30 +206,28 @@ db::Statement comparisonPeriodValues(const frame::ReportWindow& w, const db::Dia
 // The case counts: the month's balance, debit less credit (credit less debit with "Show
 // Transaction Months Only"), for the account chosen, for each parent, or (style F) for all.
 db::Statement comparisonCaseCounts(const frame::ReportWindow& w, const db::Dialect& d, bool total) {
-    const ComparisonMonthTexts m = comparisonMonthTexts(d, QStringLiteral("VoucherDate"));
+    const ComparisonMonthTexts m = comparisonMonthTexts(d, QStringLiteral("m.MonthNo"));
     const QString amount = w.isChecked(kComparisonTransactionMonths)
-                               ? QStringLiteral("SUM(Credit) - SUM(Debit)")
-                               : QStringLiteral("(SUM(Credit) - SUM(Debit)) * -1");
+                               ? QStringLiteral("SUM(m.Credit) - SUM(m.Debit)")
+                               : QStringLiteral("(SUM(m.Credit) - SUM(m.Debit)) * -1");
     const bool oneAccount = !total && comparisonAccountOf(w).has_value();
     QString first;
     QString groupBy;
     if (total) {
         first = QStringLiteral("786 AS ABC, '%1' AS AccountTitle").arg(kComparisonCaseCountsTitle);
     } else if (oneAccount) {
-        first = QStringLiteral("AccountNo, AccountTitle");
-        groupBy = QStringLiteral(", AccountNo, AccountTitle");
+        first = QStringLiteral("m.AccountNo AS AccountNo, a.AccountTitle AS AccountTitle");
+        groupBy = QStringLiteral(", m.AccountNo, a.AccountTitle");
     } else {
-        first =
-            QStringLiteral("ParentAccount, '%1' AS AccountTitle").arg(kComparisonCaseCountsTitle);
-        groupBy = QStringLiteral(", ParentAccount");
+        first = QStringLiteral("a.ParentAccount AS ParentAccount, '%1' AS AccountTitle")
+                    .arg(kComparisonCaseCountsTitle);
+        groupBy = QStringLiteral(", a.ParentAccount");
     }
-    db::Statement s(QStringLiteral("SELECT %1, %2 AS mymonthNo, %3 AS mymonthName, %4 AS myAmount "
-                                   "FROM vw_VouchersDetail WHERE (0 = 0)")
+    db::Statement s(QStringLiteral("SELECT %1, %2 AS mymonthNo, %3 AS mymonthName, %4 AS myAmount")
                         .arg(first, m.key, m.name, amount));
+    s.add(comparisonMonths(w, total));
     addComparisonLineConditions(s, w, total);
-    s.add(QStringLiteral(" GROUP BY %1, %2%3 ORDER BY mymonthNo")
-              .arg(d.year(QStringLiteral("VoucherDate")), d.month(QStringLiteral("VoucherDate")),
-                   groupBy));
+    s.add(QStringLiteral(" GROUP BY m.MonthNo%1 ORDER BY mymonthNo").arg(groupBy));
     if (!total && !oneAccount)
         s.add(QStringLiteral(", ParentAccount"));
     return s;

@@ -1,16 +1,22 @@
 #include "account_reports/frm_rpt_AccountLedgerReport.h"
 
 #include "account_reports/AccountReportForm.h"
+#include "ledger/LedgerSql.h"
 
 namespace account_reports {
 
 db::Statement AccountLedgerSource(const frame::ReportWindow& w) {
-    db::Statement s(QStringLiteral(
-        "SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, 0 AS Opening, "
-        "Debit, Credit, DrOrCr, Remarks FROM VW_Vouchers WHERE 0 = 0"));
+    db::Statement s(QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, "
+                                   "AccountTitle, 0 AS Opening, Debit, Credit, DrOrCr, Remarks "
+                                   "FROM ") +
+                    ledger::accountLinesTable(db::current()) + QStringLiteral(" l WHERE 0 = 0"));
     // Show refuses without an account; a statement built anyway lists nothing.
     s.add(QStringLiteral(" AND AccountNo = ?"), {w.chosenKey(kAccountCombo).value_or(0)});
     AddPeriodConditions(s, w);
+    ledger::addPeriodVoucherRange(
+        s, QStringLiteral("VoucherID"),
+        static_cast<int>(w.chosenKey(QStringLiteral("dbc_Session")).value_or(0)), w.fromDate(),
+        w.toDate());
     // A voucher's lines together, as they were entered.
     s.add(QStringLiteral(" ORDER BY VoucherDate, VoucherID, VoucherDetailID"));
     return s;

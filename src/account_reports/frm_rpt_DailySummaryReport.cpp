@@ -55,9 +55,16 @@ db::Statement VouchersSummarySource(const frame::ReportWindow& w) {
                 .arg(k.credit ? 1 : 0)
                 .arg(static_cast<int>(k.lines));
     }
-    // The period's lines read once, summed by the start of their voucher's number (compared as
-    // LIKE compares it, without regard to case), by entry and by whether they are on the sales
-    // account; then each kind takes the sums of its lines. Every value from the filters is bound.
+    // The prefixes of the kinds: the lines of the period's other vouchers (the receipt books')
+    // are never read.
+    QStringList prefixes;
+    for (const SummaryKind& k : kSummaryKinds)
+        if (!prefixes.contains(QLatin1String(k.prefix)))
+            prefixes << QStringLiteral("'%1'").arg(QLatin1String(k.prefix));
+    // The lines of the period's vouchers of those kinds read once, summed by the start of their
+    // voucher's number (compared as LIKE compares it, without regard to case), by entry and by
+    // whether they are on the sales account; then each kind takes the sums of its lines. Every
+    // value from the filters is bound.
     db::Statement s(
         QStringLiteral("SELECT k.Number AS AccountNo, k.Title AS AccountTitle, 0 AS Opening, "
                        "CASE WHEN k.OnCredit = 1 THEN SUM(g.Credit) ELSE 0 END AS Credit, "
@@ -65,12 +72,15 @@ db::Statement VouchersSummarySource(const frame::ReportWindow& w) {
             kinds +
             QStringLiteral(
                 ") k LEFT OUTER JOIN (SELECT l.Prefix, l.ReadOnly, l.OnSales, SUM(l.Debit) AS "
-                "Debit, "
-                "SUM(l.Credit) AS Credit FROM (SELECT UPPER(SUBSTR(VoucherNo, 1, 3)) AS Prefix, "
-                "ReadOnly, CASE WHEN AccountNo = ? THEN 1 ELSE 0 END AS OnSales, Debit, Credit "
-                "FROM VW_Vouchers WHERE (0 = 0)"),
+                "Debit, SUM(l.Credit) AS Credit FROM (SELECT UPPER(SUBSTR(v.VoucherNo, 1, 3)) AS "
+                "Prefix, v.ReadOnly, CASE WHEN d.AccountNo = ? THEN 1 ELSE 0 END AS OnSales, "
+                "CASE WHEN d.DrOrCr = 'Dr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Debit, "
+                "CASE WHEN d.DrOrCr = 'Cr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Credit "
+                "FROM Voucher v INNER JOIN VoucherDetails d ON d.VoucherID = v.VoucherID WHERE "
+                "UPPER(SUBSTR(v.VoucherNo, 1, 3)) IN (") +
+            prefixes.join(QStringLiteral(", ")) + QStringLiteral(")"),
         {static_cast<qint64>(gSalesAccount)});
-    AddPeriodConditions(s, w);
+    AddPeriodConditions(s, w, QStringLiteral("v."));
     s.add(QStringLiteral(") l GROUP BY l.Prefix, l.ReadOnly, l.OnSales) g ON g.Prefix = k.Prefix "
                          "AND (k.Lines = %1 OR (k.Lines = %2 "
                          "AND g.OnSales = 1) OR (k.Lines = %3 AND g.ReadOnly = 0) OR (k.Lines = %4 "

@@ -397,7 +397,7 @@ void ReportFilterForm::ShowReport() {
             const Statement s = BuildStatement();
             job.sql = s.sql;
             job.params = s.params;
-            job.pieces = BuildStatementsByDays();
+            job.pieces = BuildStatementPieces();
         }
         job.title = ReportTitle();
         job.parameters = parameters();

@@ -79,6 +79,11 @@ public:
     // so that a listing of years shows its first page once its first days are read. Empty when
     // the window's rows are not in date order or its period has no two dates.
     QVector<Statement> BuildStatementsByDays() const;
+    // The statements Show reads one after the other in place of the statement, the first page
+    // shown once the first is read: by default the pieces of the period (BuildStatementsByDays);
+    // a window whose rows come in another order (by account) gives its own. Their rows one after
+    // the other are the statement's. Empty: the statement is read whole.
+    virtual QVector<Statement> BuildStatementPieces() const { return BuildStatementsByDays(); }
     // The rows of a window that computes them itself rather than through one statement (the
     // account balances, through the ledger's own functions over its totals); by default none, and
     // Show runs the statement.

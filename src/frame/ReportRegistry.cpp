@@ -409,6 +409,10 @@ ReportFilterForm::Statement ReportWindow::BuildStatement() const {
     return spec_.statement ? spec_.statement(*this) : ReportFilterForm::BuildStatement();
 }
 
+QVector<ReportFilterForm::Statement> ReportWindow::BuildStatementPieces() const {
+    return spec_.pieces ? spec_.pieces(*this) : ReportFilterForm::BuildStatementPieces();
+}
+
 std::optional<db::RecordSet> ReportWindow::BuildRows() const {
     if (!spec_.rows)
         return std::nullopt;

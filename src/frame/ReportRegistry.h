@@ -176,6 +176,10 @@ struct ReportSpec {
     // alone (ReportFilterForm::inDateOrder): a long period is then read a few days at a time,
     // its first page shown once its first days are read.
     bool inDateOrder = false;
+    // The statement as pieces read one after the other, whose rows one after the other are the
+    // statement's, so that the first page shows once the first piece is read (a ledger of many
+    // accounts read a few accounts at a time); unset or empty: the statement whole, or by days.
+    std::function<QVector<db::Statement>(const ReportWindow&)> pieces{};
     RowsBuilder rows{}; // instead of the statement
     // A title or layout computed from the filters (a date in the title, a layout a setting
     // chooses); an empty answer leaves the style's or the report's.
@@ -268,6 +272,7 @@ public:
     void enableFilter(const QString& filter, bool enabled);
 
     Statement BuildStatement() const override;
+    QVector<Statement> BuildStatementPieces() const override;
     std::optional<db::RecordSet> BuildRows() const override;
 
 protected:

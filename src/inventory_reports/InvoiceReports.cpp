@@ -10,9 +10,10 @@ using InvoiceFilter = frame::ReportSpec::Filter;
 using InvoiceParameter = frame::ReportSpec::Parameter;
 using PanelPart = parties::PartyFilterPanel::Part;
 
-const QString kInvoiceDocuments = QStringLiteral(" FROM data_SalesInfo LEFT JOIN vw_PartiesInfo ON "
-                                                 "vw_PartiesInfo.PartyID = data_SalesInfo.PartyID"
-                                                 " WHERE data_SalesInfo.SalesID > 0");
+const QString kInvoiceDocuments =
+    QStringLiteral(" FROM data_SalesInfo") +
+    parties::PartyFilterPanel::documentParty(QStringLiteral("data_SalesInfo.PartyID")) +
+    QStringLiteral(" WHERE data_SalesInfo.SalesID > 0");
 // The document's remarks, ", " and its customer; none when the remarks are none.
 const QString kInvoiceRemarks = QStringLiteral(
     "data_SalesInfo.Remarks || ', ' || COALESCE(data_SalesInfo.CustomerName, '') AS Remarks");
@@ -144,7 +145,7 @@ db::Statement invoiceDetailStatement(const frame::ReportWindow& w) {
         "data_SalesInfo.PartyID, "
         "vw_PartiesInfo.PartyCode, vw_PartiesInfo.PartyTitle, "
         "data_SalesInfo.CustomerName || ', ' || data_SalesInfo.Remarks AS Remarks, "
-        "data_SalesDetail.ProductID, vw_ProductsInfo.ProductCode, vw_ProductsInfo.ProductTitle, "
+        "data_SalesDetail.ProductID, gen_ProductsInfo.ProductCode, gen_ProductsInfo.ProductTitle, "
         "data_SalesDetail.Quantity, data_SalesDetail.UnitRate, data_SalesDetail.Remarks AS "
         "DetailRemarks, "
         "data_SalesInfo.TotalAmount, data_SalesInfo.Expense, data_SalesInfo.GrossAmount, "
@@ -152,7 +153,7 @@ db::Statement invoiceDetailStatement(const frame::ReportWindow& w) {
         " FROM data_SalesDetail INNER JOIN data_SalesInfo ON data_SalesInfo.SalesID = "
         "data_SalesDetail.SalesID"
         " INNER JOIN vw_PartiesInfo ON vw_PartiesInfo.PartyID = data_SalesInfo.PartyID"
-        " LEFT JOIN vw_ProductsInfo ON vw_ProductsInfo.ProductID = data_SalesDetail.ProductID"
+        " LEFT JOIN gen_ProductsInfo ON gen_ProductsInfo.ProductID = data_SalesDetail.ProductID"
         " WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type NOT IN ('ISSUE', 'RECEIVE')"));
     invoiceDetailPanel().addDocumentLineConditions(s, w);
     // The layout prints each document with its lines under it, in the order they were entered.

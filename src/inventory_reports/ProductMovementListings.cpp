@@ -45,29 +45,29 @@ db::Statement listingStatement(const MovementListing& l, const frame::ReportWind
     db::Statement s(
         QStringLiteral(
             "SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, "
-            "CAST(? AS VARCHAR(10)) AS Source, vw_ProductsInfo.ProductID, "
-            "vw_ProductsInfo.ProductCode, "
-            "vw_ProductsInfo.ProductTitle, data_SalesDetail.Quantity, data_SalesDetail.UnitRate "
+            "CAST(? AS VARCHAR(10)) AS Source, gen_ProductsInfo.ProductID, "
+            "gen_ProductsInfo.ProductCode, "
+            "gen_ProductsInfo.ProductTitle, data_SalesDetail.Quantity, data_SalesDetail.UnitRate "
             "FROM data_SalesInfo INNER JOIN data_SalesDetail ON data_SalesDetail.SalesID = "
             "data_SalesInfo.SalesID "
-            "LEFT OUTER JOIN vw_ProductsInfo ON vw_ProductsInfo.ProductID = "
+            "LEFT OUTER JOIN gen_ProductsInfo ON gen_ProductsInfo.ProductID = "
             "data_SalesDetail.ProductID "
             "WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type = ?"),
         {kind, kind});
     ProductFilterPanel::addConditions(s, w,
-                                      {.group = "vw_ProductsInfo.GroupID",
-                                       .category = "vw_ProductsInfo.CategoryID",
+                                      {.group = "gen_ProductsInfo.GroupID",
+                                       .category = "gen_ProductsInfo.CategoryID",
                                        .product = "data_SalesDetail.ProductID"});
     s.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
     // No aggregate: the rows are the distinct lines, so two equal lines of one document are one.
     s.add(QStringLiteral(
-        " GROUP BY vw_ProductsInfo.ProductID, vw_ProductsInfo.ProductCode, "
-        "vw_ProductsInfo.ProductTitle, "
+        " GROUP BY gen_ProductsInfo.ProductID, gen_ProductsInfo.ProductCode, "
+        "gen_ProductsInfo.ProductTitle, "
         "data_SalesDetail.Quantity, data_SalesDetail.UnitRate, data_SalesInfo.SalesID, "
         "data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate"));
     s.add(l.byDate
-              ? QStringLiteral(" ORDER BY vw_ProductsInfo.ProductTitle, data_SalesInfo.SalesDate")
-              : QStringLiteral(" ORDER BY vw_ProductsInfo.ProductTitle"));
+              ? QStringLiteral(" ORDER BY gen_ProductsInfo.ProductTitle, data_SalesInfo.SalesDate")
+              : QStringLiteral(" ORDER BY gen_ProductsInfo.ProductTitle"));
     return s;
 }
 

@@ -1,5 +1,7 @@
 #include "inventory_reports/PurchasesSalesSummary.h"
 
+#include "parties/PartyFilterPanel.h"
+
 namespace inventory_reports {
 
 namespace {
@@ -22,9 +24,10 @@ void addSummaryDocuments(db::Statement& s, const frame::ReportWindow& w) {
     s.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
 }
 
-const QString kSummaryDocuments = QStringLiteral(" FROM data_SalesInfo LEFT JOIN vw_PartiesInfo ON "
-                                                 "vw_PartiesInfo.PartyID = data_SalesInfo.PartyID"
-                                                 " WHERE 0 = 0");
+const QString kSummaryDocuments =
+    QStringLiteral(" FROM data_SalesInfo") +
+    parties::PartyFilterPanel::documentParty(QStringLiteral("data_SalesInfo.PartyID")) +
+    QStringLiteral(" WHERE 0 = 0");
 const QString kSummaryByDayAndParty =
     QStringLiteral(" GROUP BY data_SalesInfo.SalesDate, vw_PartiesInfo.PartyTitle");
 

@@ -19,7 +19,7 @@ db::Statement productsStatement(const frame::ReportWindow& w) {
             QStringLiteral("SELECT g.GroupID, g.GroupTitle, c.CategoryID, c.CategoryTitle, "
                            "p.ProductID, p.ProductCode, p.ProductTitle "
                            "FROM gen_GroupInfo g LEFT OUTER JOIN (gen_CategoryInfo c LEFT OUTER "
-                           "JOIN vw_ProductsInfo p "
+                           "JOIN gen_ProductsInfo p "
                            "ON p.CategoryID = c.CategoryID) ON c.GroupID = g.GroupID WHERE 0 = 0"));
         ProductFilterPanel::addConditions(
             s, w, {.group = "g.GroupID", .category = "c.CategoryID", .product = "p.ProductID"});

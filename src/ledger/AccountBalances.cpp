@@ -174,6 +174,34 @@ std::pair<MonthPlan, MonthPlan> planMonths(const MonthsAndDays& before, const Mo
     return best;
 }
 
+// " AND <alias>.AccountNo = ?" (or IN) for the period's chosen account or accounts, its values
+// appended; nothing for every account.
+QString accountCondition(const QString& alias, const BalancePeriod& period, QVariantList* params) {
+    if (period.accountNo > 0) {
+        *params << period.accountNo;
+        return QStringLiteral(" AND %1.AccountNo = ?").arg(alias);
+    }
+    if (period.accounts.isEmpty())
+        return QString();
+    db::Statement in;
+    in.addIn(alias + QStringLiteral(".AccountNo"), period.accounts);
+    *params << in.params;
+    return in.sql;
+}
+
+// The first day of a period and the day after its last as BalanceDay numbers: a period without
+// From starts before every day, one without To ends after every dated day (and after the
+// undated ones too when it has no From either, as SplitIntoMonths counts them).
+std::pair<int, int> balanceDays(const BalancePeriod& period) {
+    const QDate until = period.to.isValid() ? period.to.addDays(1) : QDate();
+    const int fromDay =
+        period.from.isValid() ? BalanceDay(period.from) : std::numeric_limits<int>::min();
+    const int untilDay = until.isValid()         ? BalanceDay(until)
+                         : period.from.isValid() ? kUndatedBalanceDay
+                                                 : std::numeric_limits<int>::max();
+    return {fromDay, untilDay};
+}
+
 // The balances' parts in whole ten-thousandths: a UNION ALL of rows (AccountNo, Opening, Debit,
 // Credit), row by row, whose sums per account are the balances.
 db::Statement balanceParts(const BalancePeriod& period, const SessionMonths& session) {
@@ -195,13 +223,9 @@ db::Statement balanceParts(const BalancePeriod& period, const SessionMonths& ses
         return QStringLiteral("CASE WHEN %1.BusinessUnitID = ? THEN %2 ELSE 0 END")
             .arg(alias, amount);
     };
-    // The chosen account alone, as the last condition of a part.
-    const bool oneAccount = period.accountNo > 0;
+    // The chosen account (or accounts) alone, as the last condition of a part.
     const auto ofAccount = [&](const QString& alias) {
-        if (!oneAccount)
-            return QString();
-        params << period.accountNo;
-        return QStringLiteral(" AND %1.AccountNo = ?").arg(alias);
+        return accountCondition(alias, period, &params);
     };
 
     // Before the period: nothing when it starts at the first line.
@@ -285,11 +309,7 @@ db::Statement balanceParts(const BalancePeriod& period, const SessionMonths& ses
 
     // What is queued and not yet folded into the totals, day by day.
     {
-        const int fromDay =
-            period.from.isValid() ? BalanceDay(period.from) : std::numeric_limits<int>::min();
-        const int untilDay = until.isValid()         ? BalanceDay(until)
-                             : period.from.isValid() ? kUndatedBalanceDay
-                                                     : std::numeric_limits<int>::max();
+        const auto [fromDay, untilDay] = balanceDays(period);
         params << fromDay;
         const QString opening =
             QStringLiteral("SUM(CASE WHEN p.BalanceDay < ? THEN p.Debit - p.Credit ELSE 0 END)");
@@ -354,6 +374,92 @@ db::Statement balanceAmounts(const BalancePeriod& period, const SessionMonths& s
 
 db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod& period) {
     return balanceAmounts(period, sessionMonths(connection, period.sessionId));
+}
+
+db::Statement MonthlyMovementsSql(const BalancePeriod& period) {
+    db::Statement parts;
+    const auto sessionOf = [&](const QString& alias) {
+        if (period.sessionId <= 0)
+            return QString();
+        parts.params << period.sessionId;
+        return QStringLiteral(" AND %1.SessionID = ?").arg(alias);
+    };
+    const auto unitOf = [&](const QString& alias) {
+        if (period.businessUnitId <= 0)
+            return QString();
+        parts.params << period.businessUnitId;
+        return QStringLiteral(" AND %1.BusinessUnitID = ?").arg(alias);
+    };
+    const QDate until = period.to.isValid() ? period.to.addDays(1) : QDate();
+    const MonthsAndDays within = SplitIntoMonths(period.from, until);
+    // The whole months, of the unit or of every unit together.
+    QString sql = QStringLiteral("SELECT mb.AccountNo, mb.BalanceMonth, mb.Debit, mb.Credit FROM "
+                                 "MonthlyBalances mb WHERE mb.BalanceMonth >= ? AND "
+                                 "mb.BalanceMonth < ? AND mb.BusinessUnitID = ?");
+    parts.params << (within.hasMonths() ? within.firstMonth : 0)
+                 << (within.hasMonths() ? within.endMonth : 0)
+                 << (period.businessUnitId > 0 ? period.businessUnitId
+                                               : qint64(kEveryBusinessUnit));
+    sql += sessionOf(QStringLiteral("mb"));
+    sql += accountCondition(QStringLiteral("mb"), period, &parts.params);
+    // The days of the edge months, added or taken away.
+    for (const DaySpan& span : within.days) {
+        const QString sign = span.sign < 0 ? QStringLiteral("-") : QString();
+        sql += QStringLiteral(" UNION ALL SELECT db.AccountNo, db.BalanceDay / 100, %1db.Debit, "
+                              "%1db.Credit FROM DailyAccountBalances db WHERE ")
+                   .arg(sign);
+        sql += dayCondition(QStringLiteral("db"), span, &parts.params);
+        sql += sessionOf(QStringLiteral("db"));
+        sql += unitOf(QStringLiteral("db"));
+        sql += accountCondition(QStringLiteral("db"), period, &parts.params);
+    }
+    // What is queued, day by day.
+    const auto [fromDay, untilDay] = balanceDays(period);
+    sql += QStringLiteral(" UNION ALL SELECT p.AccountNo, p.BalanceDay / 100, p.Debit, p.Credit "
+                          "FROM vw_LedgerTotalsPending p WHERE p.BalanceDay >= ? AND "
+                          "p.BalanceDay < ?");
+    parts.params << fromDay << untilDay;
+    sql += sessionOf(QStringLiteral("p"));
+    sql += unitOf(QStringLiteral("p"));
+    sql += accountCondition(QStringLiteral("p"), period, &parts.params);
+    return db::Statement(
+        QStringLiteral("SELECT m.AccountNo, m.BalanceMonth, SUM(m.Debit) AS Debit, SUM(m.Credit) "
+                       "AS Credit FROM (%1) m GROUP BY m.AccountNo, m.BalanceMonth HAVING "
+                       "SUM(m.Debit) <> 0 OR SUM(m.Credit) <> 0")
+            .arg(sql),
+        parts.params);
+}
+
+db::Statement LastMovementDaysSql(db::Connection& connection, const BalancePeriod& period) {
+    db::Statement parts;
+    QString sql;
+    const auto [fromDay, untilDay] = balanceDays(period);
+    for (const char* table : {"DailyAccountBalances", "vw_LedgerTotalsPending"}) {
+        if (!sql.isEmpty())
+            sql += QStringLiteral(" UNION ALL ");
+        // Every dated day of the period (without To, up to the last dated one).
+        sql += QStringLiteral("SELECT t.AccountNo, t.BalanceDay, t.Debit, t.Credit FROM %1 t "
+                              "WHERE t.BalanceDay >= ? AND t.BalanceDay < ?")
+                   .arg(QLatin1String(table));
+        parts.params << fromDay << std::min(untilDay, kUndatedBalanceDay);
+        if (period.sessionId > 0) {
+            sql += QStringLiteral(" AND t.SessionID = ?");
+            parts.params << period.sessionId;
+        }
+        if (period.businessUnitId > 0) {
+            sql += QStringLiteral(" AND t.BusinessUnitID = ?");
+            parts.params << period.businessUnitId;
+        }
+        sql += accountCondition(QStringLiteral("t"), period, &parts.params);
+    }
+    // A day counts when its totals and what is queued for it leave a debit or a credit.
+    return db::Statement(
+        QStringLiteral("SELECT d.AccountNo, %1 AS LastDay FROM (SELECT m.AccountNo, "
+                       "MAX(m.BalanceDay) AS BalanceDay FROM (SELECT u.AccountNo, u.BalanceDay "
+                       "FROM (%2) u GROUP BY u.AccountNo, u.BalanceDay HAVING SUM(u.Debit) <> 0 "
+                       "OR SUM(u.Credit) <> 0) m GROUP BY m.AccountNo) d")
+            .arg(BalanceDayDate(connection, QStringLiteral("d.BalanceDay")), sql),
+        parts.params);
 }
 
 db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options) {

@@ -32,6 +32,8 @@ struct BalancePeriod {
     qint64 businessUnitId = 0;
     // Above 0: this account alone.
     qint64 accountNo = 0;
+    // Not empty (and no accountNo): these accounts alone.
+    QVariantList accounts{};
 };
 
 // A derived table (to be put in parentheses with an alias) with one row per account that has
@@ -46,6 +48,20 @@ struct BalancePeriod {
 // It adds what is queued and not yet folded into the totals (vw_LedgerTotalsPending), and plans
 // its reads around the months of the session.
 db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod& period);
+
+// The period's debits and credits of each account month by month, read from the maintained
+// totals alone (whole months from the monthly totals, the days of the edge months from the daily
+// ones) with what is queued: a derived table (to be put in parentheses with an alias) with the
+// columns AccountNo, BalanceMonth (year * 100 + month; kUndatedBalanceMonth for the lines of
+// vouchers without a date, which count only without a From), Debit and Credit in whole
+// ten-thousandths, a row per account and month with a debit or a credit. The session's opening
+// rows are not read; with a unit, that unit's lines alone.
+db::Statement MonthlyMovementsSql(const BalancePeriod& period);
+
+// Per account, the last day of the period that has a debit or a credit on it (the undated lines
+// left out), from the daily totals and what is queued: a derived table with the columns
+// AccountNo and LastDay, the day as a DATE.
+db::Statement LastMovementDaysSql(db::Connection& connection, const BalancePeriod& period);
 
 // Which Detail accounts a list covers.
 struct AccountSet {

@@ -18,4 +18,48 @@ QString signedAmountSql(const QString& alias) {
         .arg(alias);
 }
 
+void addPeriodVoucherRange(db::Statement& s, const QString& voucherId, int sessionId,
+                           const QDate& from, const QDate& to) {
+    if (!from.isValid())
+        return;
+    const QDate until = (to.isValid() ? to : from).addDays(1);
+    const auto bound = [&](const char* aggregate) {
+        db::Statement b(QStringLiteral("(SELECT %1(pv.VoucherID) FROM Voucher pv WHERE "
+                                       "pv.VoucherDate >= ? AND pv.VoucherDate < ?")
+                            .arg(QLatin1String(aggregate)),
+                        {from, until});
+        if (sessionId > 0)
+            b.add(QStringLiteral(" AND pv.SessionID = ?"), {sessionId});
+        b.add(QStringLiteral(")"));
+        return b;
+    };
+    s.add(QStringLiteral(" AND %1 BETWEEN ").arg(voucherId));
+    s.add(bound("MIN"));
+    s.add(QStringLiteral(" AND "));
+    s.add(bound("MAX"));
+}
+
+QString accountLinesTable(const db::Connection& connection) {
+    // SQLite keeps the order the FROM clause gives (CROSS JOIN). PostgreSQL would reorder an inner
+    // join: its voucher, found by key for each line, is a subquery it cannot flatten (OFFSET 0),
+    // and the voucher number is the line's own column, so that the range applies to the account
+    // index.
+    const bool sqlite = connection.engine() == db::Engine::SQLite;
+    return QStringLiteral(
+               "(SELECT %1.VoucherID AS VoucherID, ld.VoucherDetailID AS VoucherDetailID, "
+               "lv.VoucherDate AS VoucherDate, lv.VoucherNo AS VoucherNo, lv.SessionID AS "
+               "SessionID, lv.BusinessUnitID AS BusinessUnitID, lv.ReadOnly AS ReadOnly, "
+               "ld.AccountNo AS AccountNo, la.AccountTitle AS AccountTitle, ld.DrOrCr AS DrOrCr, "
+               "CASE WHEN ld.DrOrCr = 'Dr' THEN COALESCE(ld.Amount, 0) ELSE 0 END AS Debit, "
+               "CASE WHEN ld.DrOrCr = 'Cr' THEN COALESCE(ld.Amount, 0) ELSE 0 END AS Credit, "
+               "CASE WHEN ld.DrOrCr = 'Dr' THEN COALESCE(ld.Amount, 0) WHEN ld.DrOrCr = 'Cr' THEN "
+               "0 - COALESCE(ld.Amount, 0) ELSE 0 END AS Amount, ld.Remarks AS Remarks FROM "
+               "VoucherDetails ld %2 LEFT OUTER JOIN Accounts la ON la.AccountNo = ld.AccountNo)")
+        .arg(sqlite ? QStringLiteral("lv") : QStringLiteral("ld"),
+             sqlite ? QStringLiteral("CROSS JOIN Voucher lv ON lv.VoucherID = ld.VoucherID")
+                    : QStringLiteral("CROSS JOIN LATERAL (SELECT v.VoucherDate, v.VoucherNo, "
+                                     "v.SessionID, v.BusinessUnitID, v.ReadOnly FROM Voucher v "
+                                     "WHERE v.VoucherID = ld.VoucherID OFFSET 0) lv"));
+}
+
 } // namespace ledger

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+
+#include <QDate>
 #include <QString>
 
 // SQL fragments over voucher lines that the ledger's own statements share, and that reports
@@ -13,5 +17,24 @@ namespace ledger {
 QString sideAmountSql(const QString& alias, const QString& side);
 // The line's amount signed debit positive: +Amount for "Dr", -Amount for "Cr", NULL otherwise.
 QString signedAmountSql(const QString& alias);
+
+// " AND <voucherId> BETWEEN <the least> AND <the greatest VoucherID of the vouchers of the whole
+// days from `from` to `to`>" (the one day `from` without `to`; of the session above 0), its
+// values appended; nothing without `from`. Every voucher of the period meets it, so it changes
+// no result; it lets a read of an account's lines through the account index (AccountNo,
+// VoucherID) keep to the period's vouchers, which are numbered about in date order, rather than
+// read every line the account ever had: the cash account's ledger of a day is read as a day's
+// lines, whatever the engine's statistics say of the account's.
+void addPeriodVoucherRange(db::Statement& s, const QString& voucherId, int sessionId,
+                           const QDate& from, const QDate& to);
+
+// A derived table (to be given an alias) of the voucher lines with their vouchers' columns, as
+// VW_Vouchers has them (VoucherID, VoucherDetailID, VoucherDate, VoucherNo, SessionID,
+// BusinessUnitID, ReadOnly, AccountNo, AccountTitle, DrOrCr, Debit, Credit, Amount, Remarks),
+// for a read of a few accounts' lines: the lines lead the join, found by the account index
+// within addPeriodVoucherRange's range and their vouchers by key. Both engines are held to that
+// order: without statistics they may otherwise take the vouchers of the period first and probe
+// the accounts' lines for each of them.
+QString accountLinesTable(const db::Connection& connection);
 
 } // namespace ledger

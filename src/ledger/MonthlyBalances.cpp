@@ -369,6 +369,15 @@ MonthsAndDays SplitIntoMonths(const QDate& from, const QDate& until) {
     return r;
 }
 
+QString BalanceDayDate(db::Connection& connection, const QString& balanceDay) {
+    const QString day = QLatin1Char('(') + balanceDay + QLatin1Char(')');
+    const QString parts = day + QStringLiteral(" / 10000, ") + day +
+                          QStringLiteral(" / 100 % 100, ") + day + QStringLiteral(" % 100");
+    return connection.engine() == db::Engine::SQLite
+               ? QStringLiteral("date(printf('%04d-%02d-%02d', ") + parts + QStringLiteral("))")
+               : QStringLiteral("make_date(") + parts + QLatin1Char(')');
+}
+
 QString dayCondition(const QString& alias, const DaySpan& span, QVariantList* params) {
     *params << BalanceDay(span.from) << BalanceDay(span.until);
     return QStringLiteral("%1.BalanceDay >= ? AND %1.BalanceDay < ?").arg(alias);

@@ -102,6 +102,10 @@ struct MonthsAndDays {
 // when until <= from.
 MonthsAndDays SplitIntoMonths(const QDate& from, const QDate& until);
 
+// The date a BalanceDay number stands for, as an expression of the engine's over the number
+// expression `balanceDay` (a dated day: not kUndatedBalanceDay).
+QString BalanceDayDate(db::Connection& connection, const QString& balanceDay);
+
 // "<alias>.BalanceDay >= ? AND <alias>.BalanceDay < ?" for the span's days, its values appended.
 QString dayCondition(const QString& alias, const DaySpan& span, QVariantList* params);
 

@@ -179,12 +179,20 @@ QList<frame::ReportSpec::Criterion> PartyFilterPanel::criteria() const {
 }
 
 void PartyFilterPanel::addPartyConditions(db::Statement& s, const frame::ReportWindow& w) const {
-    w.addChosenKey(s, "dbc_Region", " AND vw_PartiesInfo.RegionID = ?");
+    w.addChosenKey(s, "dbc_Region",
+                   " AND vw_PartiesInfo.AreaID IN (SELECT AreaID FROM gen_AreaInfo WHERE "
+                   "RegionID = ?)");
     w.addChosenKey(s, "dbc_Area", " AND vw_PartiesInfo.AreaID = ?");
     w.addChosenKey(s, "dbc_Sector", " AND vw_PartiesInfo.SectorID = ?");
     w.addChosenKey(s, "dbc_Party",
                    QStringLiteral(" AND ") + options_.partyColumn + QStringLiteral(" = ?"));
     w.addChosenKey(s, "dbc_PartyType", " AND vw_PartiesInfo.PartyTypeID = ?");
+}
+
+QString PartyFilterPanel::documentParty(const QString& partyKey) {
+    return QStringLiteral(" LEFT OUTER JOIN gen_PartiesInfo vw_PartiesInfo ON "
+                          "vw_PartiesInfo.PartyID = ") +
+           partyKey;
 }
 
 void PartyFilterPanel::addDocumentConditions(db::Statement& s, const frame::ReportWindow& w) {

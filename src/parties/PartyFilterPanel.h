@@ -76,8 +76,15 @@ public:
     QList<frame::ReportSpec::Criterion> criteria() const;
 
     // The conditions of the region, area, sector, party and party type held: on `vw_PartiesInfo`,
-    // the party on the report's party key column.
+    // the party on the report's party key column. They read the party's own columns alone (the
+    // region through the party's area), so they hold on documentParty's join as on the view.
     void addPartyConditions(db::Statement& s, const frame::ReportWindow& w) const;
+    // " LEFT OUTER JOIN" of a document's party by the key in `partyKey`: its row of
+    // gen_PartiesInfo under the name vw_PartiesInfo, so that the party's own columns and the
+    // panel's conditions read as on the view. The view itself (a join) on the right of a LEFT
+    // JOIN is read whole for every document by an engine without statistics; the table is found
+    // by its key. The view's titles of the sector, area and region are not there.
+    static QString documentParty(const QString& partyKey);
     // The document number range, the patient id (compared as the text typed, leading zeros
     // kept) and the user who entered the document.
     static void addDocumentConditions(db::Statement& s, const frame::ReportWindow& w);

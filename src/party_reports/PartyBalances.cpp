@@ -16,17 +16,12 @@ db::Statement PartyBalancesSql(db::Connection& connection, const PartyBalanceQue
     s.add(balances);
     s.add(QStringLiteral(") pb ON pb.AccountNo = vw_PartiesInfo.AccountNo"));
     if (q.lastDates) {
-        // The last voucher date of the period, of the same session as the amounts.
-        s.add(QStringLiteral(
-            " LEFT OUTER JOIN (SELECT vd.AccountNo, MAX(v.VoucherDate) AS VouchersDate FROM "
-            "VoucherDetails vd INNER JOIN Voucher v ON v.VoucherID = vd.VoucherID WHERE 1 = 1"));
-        if (q.sessionId > 0)
-            s.add(QStringLiteral(" AND v.SessionID = ?"), {q.sessionId});
-        if (q.accountNo > 0)
-            s.add(QStringLiteral(" AND vd.AccountNo = ?"), {q.accountNo});
-        s.addWholeDays(QStringLiteral("v.VoucherDate"), period.from, period.to);
-        s.add(QStringLiteral(
-            " GROUP BY vd.AccountNo) pd ON pd.AccountNo = vw_PartiesInfo.AccountNo"));
+        // The last day of the period with a voucher line on the account, of the same session
+        // as the amounts, from the ledger's daily totals.
+        s.add(QStringLiteral(" LEFT OUTER JOIN (SELECT l.AccountNo, l.LastDay AS VouchersDate "
+                             "FROM ("));
+        s.add(ledger::LastMovementDaysSql(connection, period));
+        s.add(QStringLiteral(") l) pd ON pd.AccountNo = vw_PartiesInfo.AccountNo"));
     }
     s.add(QStringLiteral(" WHERE vw_PartiesInfo.Discontinue = 0"));
     if (q.conditions)

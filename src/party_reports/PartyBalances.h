@@ -35,8 +35,8 @@ struct PartyBalanceQuery {
     // Only the parties whose closing balance is 0 (withZeroBalances is then not read).
     bool onlyZeroBalances = false;
     QString orderBy;
-    // Whether kLastDate is read: the last voucher date of the period costs a pass over its lines,
-    // so only a query whose columns name it asks for it.
+    // Whether kLastDate is read (the last day of the period with a voucher line on the account,
+    // from the ledger's daily totals): only a query whose columns name it asks for it.
     bool lastDates = false;
 };
 

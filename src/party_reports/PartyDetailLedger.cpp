@@ -1,8 +1,11 @@
 #include "party_reports/PartyDetailLedger.h"
 
 #include "ledger/AccountBalances.h"
+#include "ledger/LedgerSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+
+#include <algorithm>
 
 namespace party_reports {
 
@@ -20,30 +23,47 @@ bool selectsLedgerAccounts(const DetailLedgerQuery& q) {
     return !q.accountsSelect.sql.isEmpty();
 }
 
+// How the voucher lines on an account column are found: through the account index, or by
+// their vouchers (the unary plus keeps the engine off the account index).
+enum class Lines { ByAccount, ByVoucher, ByVoucherForSeveral };
+
 // The reported accounts on an account column: the listed ones with their conditions, or those
-// of the query's SELECT (the WITH table DetailAccounts). `linesByVoucher`: the column is of
-// voucher lines, which are then found by their vouchers rather than through the account index
-// (the unary plus keeps the engine off it; a few thousand accounts probed one by one for every
-// voucher of the period cost SQLite seconds).
+// of the query's SELECT (the WITH table DetailAccounts). A column of voucher lines that are
+// found by their vouchers (`lines`): always for a SELECT's accounts, for listed accounts only
+// when there are several (ByVoucherForSeveral). Every account probed one by one for every
+// document line of the period cost seconds on SQLite, and minutes on PostgreSQL without
+// statistics; one account's lines are few and found by it.
 void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QString& column,
-                       bool linesByVoucher = false) {
+                       Lines lines = Lines::ByAccount) {
     if (selectsLedgerAccounts(q)) {
         s.add(QStringLiteral(" AND %1%2 IN (SELECT AccountNo FROM DetailAccounts)")
-                  .arg(linesByVoucher ? QStringLiteral("+") : QString(), column));
+                  .arg(lines == Lines::ByAccount ? QString() : QStringLiteral("+"), column));
         return;
     }
-    s.addIn(column, q.accounts);
+    const bool byVoucher = lines == Lines::ByVoucherForSeveral && q.accounts.size() > 1;
+    s.addIn(byVoucher ? QStringLiteral("+") + column : column, q.accounts);
     if (q.accountConditions)
         q.accountConditions(s, column);
 }
 
-// The session and unit of voucher lines (alias vd), and the reported accounts.
+// Where the ledger's voucher lines are read: the listed accounts' by account (the period's
+// vouchers alone), the lines of a SELECT's accounts by their vouchers.
+QString ledgerLines(const DetailLedgerQuery& q) {
+    return selectsLedgerAccounts(q) ? QStringLiteral("vw_VouchersDetail")
+                                    : ledger::accountLinesTable(db::current());
+}
+
+// The session, unit and period of voucher lines (alias vd), and the reported accounts; listed
+// accounts' lines are read by account, the period's vouchers alone.
 void addLedgerLineConditions(db::Statement& s, const DetailLedgerQuery& q) {
     if (q.sessionId > 0)
         s.add(QStringLiteral(" AND vd.SessionID = ?"), {q.sessionId});
     if (q.businessUnitId > 0)
         s.add(QStringLiteral(" AND vd.BusinessUnitID = ?"), {q.businessUnitId});
-    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), true);
+    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), Lines::ByVoucher);
+    s.addWholeDays(QStringLiteral("vd.VoucherDate"), q.from, q.to.isValid() ? q.to : q.from);
+    if (!selectsLedgerAccounts(q))
+        ledger::addPeriodVoucherRange(s, QStringLiteral("vd.VoucherID"), q.sessionId, q.from, q.to);
 }
 
 // The WITH clause of the reported accounts, when a SELECT gives them; nothing otherwise.
@@ -73,6 +93,8 @@ db::Statement ledgerOpeningSql(db::Connection& c, const DetailLedgerQuery& q) {
     base.businessUnitId = q.businessUnitId;
     if (!selectsLedgerAccounts(q) && q.accounts.size() == 1)
         base.accountNo = q.accounts.first().toLongLong();
+    else if (!selectsLedgerAccounts(q))
+        base.accounts = q.accounts;
     // The debits less the credits of the lines from `from` to `to` (both days included; an
     // invalid day leaves that end open) of the accounts that have a line there; `opening` and
     // `ending` say which column takes them.
@@ -145,7 +167,7 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
         "INNER JOIN gen_ProductsInfo p ON p.ProductID = sd.ProductID "
         "INNER JOIN vw_VouchersDetail vd ON vd.VoucherID = si.AccountVoucherID "
         "WHERE si.SalesID > 0"));
-    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), true);
+    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), Lines::ByVoucherForSeveral);
     addListedDocumentConditions(s, q);
     if (q.unpaid)
         return s;
@@ -156,27 +178,24 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
         QStringLiteral(
             " UNION ALL SELECT vd.VoucherID, vd.VoucherDate, CAST(vd.VoucherNo AS VARCHAR(50)), "
             "vd.AccountNo, vd.Debit, vd.Credit, vd.DrOrCr, CAST(vd.Remarks AS VARCHAR(500)), NULL, "
-            "NULL, NULL, CAST(vd.Remarks AS VARCHAR(500)), NULL, vd.VoucherDetailID, 0 "
-            "FROM vw_VouchersDetail vd WHERE ") +
-        prefix + listedPrefixes);
+            "NULL, NULL, CAST(vd.Remarks AS VARCHAR(500)), NULL, vd.VoucherDetailID, 0 FROM ") +
+        ledgerLines(q) + QStringLiteral(" vd WHERE ") + prefix + listedPrefixes);
     addLedgerLineConditions(s, q);
-    addLedgerPeriod(s, q, QStringLiteral("vd.VoucherDate"));
     // The entries of the period on the account that neither part lists, summed, on the last day.
     const QDate last = q.to.isValid() ? q.to : q.from;
-    s.add(
-        QStringLiteral(
-            " UNION ALL SELECT NULL, ?, NULL, vd.AccountNo, SUM(vd.Debit), SUM(vd.Credit), "
-            "NULL, ?, NULL, NULL, NULL, ?, NULL, 0, 0 FROM vw_VouchersDetail vd WHERE COALESCE(") +
-            prefix + QStringLiteral(", '') NOT") + listedPrefixes +
-            QStringLiteral(
-                " AND NOT EXISTS (SELECT 1 FROM data_SalesInfo si INNER JOIN data_SalesDetail sd "
-                "ON sd.SalesID = si.SalesID INNER JOIN gen_ProductsInfo p ON p.ProductID = "
-                "sd.ProductID WHERE si.AccountVoucherID = vd.VoucherID AND si.SalesID > 0"),
-        {last, kNotListedRemarks, kNotListedRemarks});
+    s.add(QStringLiteral(
+              " UNION ALL SELECT NULL, ?, NULL, vd.AccountNo, SUM(vd.Debit), SUM(vd.Credit), "
+              "NULL, ?, NULL, NULL, NULL, ?, NULL, 0, 0 FROM ") +
+              ledgerLines(q) + QStringLiteral(" vd WHERE COALESCE(") + prefix +
+              QStringLiteral(", '') NOT") + listedPrefixes +
+              QStringLiteral(
+                  " AND NOT EXISTS (SELECT 1 FROM data_SalesInfo si INNER JOIN data_SalesDetail sd "
+                  "ON sd.SalesID = si.SalesID INNER JOIN gen_ProductsInfo p ON p.ProductID = "
+                  "sd.ProductID WHERE si.AccountVoucherID = vd.VoucherID AND si.SalesID > 0"),
+          {last, kNotListedRemarks, kNotListedRemarks});
     addListedDocumentConditions(s, q);
     s.add(QStringLiteral(")"));
     addLedgerLineConditions(s, q);
-    addLedgerPeriod(s, q, QStringLiteral("vd.VoucherDate"));
     s.add(QStringLiteral(" GROUP BY vd.AccountNo"));
     return s;
 }
@@ -206,6 +225,32 @@ db::Statement DetailLedgerSql(db::Connection& c, const DetailLedgerQuery& q) {
         "o.AccountNo, CASE WHEN t.VoucherDate IS NULL THEN 0 WHEN t.VoucherID IS NULL "
         "THEN 2 ELSE 1 END, t.VoucherDate, t.VoucherID, t.VoucherDetailID, t.LineOrder"));
     return s;
+}
+
+QVector<db::Statement> DetailLedgerPieces(db::Connection& c, const DetailLedgerQuery& q) {
+    if (!selectsLedgerAccounts(q) && q.accounts.size() <= 1)
+        return {};
+    // The reported accounts in the ledger's order, once.
+    db::Statement order = ledgerAccountsTable(q);
+    order.add(QStringLiteral("SELECT a.AccountNo FROM Accounts a WHERE 1 = 1"));
+    addLedgerAccounts(order, q, QStringLiteral("a.AccountNo"));
+    order.add(q.unpaid ? QStringLiteral(" ORDER BY a.AccountTitle, a.AccountNo")
+                       : QStringLiteral(" ORDER BY a.AccountNo"));
+    QVariantList accounts;
+    db::RecordSet rs = c.query(order.sql, order.params);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        accounts << rs.value(0);
+    QVector<db::Statement> pieces;
+    DetailLedgerQuery piece = q;
+    piece.accountsSelect = {};
+    piece.accountConditions = {};
+    qsizetype size = 1;
+    for (qsizetype at = 0; at < accounts.size();
+         at += size, size = std::min(size * 2, kMostAccountsPerPiece)) {
+        piece.accounts = accounts.mid(at, size);
+        pieces << DetailLedgerSql(c, piece);
+    }
+    return pieces;
 }
 
 double DetailLedgerOpening(db::Connection& connection, const DetailLedgerQuery& q) {

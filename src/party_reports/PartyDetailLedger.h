@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <QVector>
 
 #include <functional>
 
@@ -52,6 +53,15 @@ struct DetailLedgerQuery {
 // VoucherDetailID 0. Ordered by account, the accounts without movement first, then by date and
 // voucher, a document's product lines together, the other entries last.
 db::Statement DetailLedgerSql(db::Connection& connection, const DetailLedgerQuery& query);
+
+// The same rows as DetailLedgerSql, in its order, as the statements of pieces of the accounts
+// read one after the other: the first account alone, then two, four ... at a time (at most
+// kMostAccountsPerPiece), each piece finding its accounts' lines by account, so that the first
+// account's page shows once its own lines are read. The accounts are read here once. Empty for
+// the ledger of one account (its statement reads it alone already).
+QVector<db::Statement> DetailLedgerPieces(db::Connection& connection,
+                                          const DetailLedgerQuery& query);
+inline constexpr qsizetype kMostAccountsPerPiece = 256;
 
 // The opening of the query's accounts together, as the detail ledger shows it (0 without one).
 double DetailLedgerOpening(db::Connection& connection, const DetailLedgerQuery& query);

@@ -4,6 +4,7 @@
 #include "frame/FormLayout.h"
 #include "frame/Settings.h"
 #include "ledger/OpeningBalances.h"
+#include "parties/PartyFilterPanel.h"
 #include "party_reports/PartyBalances.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -259,7 +260,7 @@ void frm_PartyBillPaid::LoadBillGrid() {
     if (zero)
         LoadZeroBalanceParties();
     db::Statement s(
-        zero ? QStringLiteral("SELECT vw_PartiesInfo.SectorTitle, data_SalesInfo.PartyID, "
+        zero ? QStringLiteral("SELECT ps.SectorTitle, data_SalesInfo.PartyID, "
                               "vw_PartiesInfo.PartyTitle, "
                               "COUNT(data_SalesInfo.Paid) AS NoOfBills")
              : QStringLiteral(
@@ -271,10 +272,13 @@ void frm_PartyBillPaid::LoadBillGrid() {
                    "data_SalesInfo.Remarks, "
                    "data_SalesInfo.GrossAmount - data_SalesInfo.SpecialDiscount AS NetAmount, "
                    "data_SalesInfo.CashReceived, data_SalesInfo.Paid"));
-    s.add(QStringLiteral(
-              " FROM data_SalesInfo LEFT OUTER JOIN vw_PartiesInfo ON vw_PartiesInfo.PartyID = "
-              "data_SalesInfo.PartyID WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Paid = ? "
-              "AND data_SalesInfo.SessionID = ?"),
+    s.add(QStringLiteral(" FROM data_SalesInfo") +
+          parties::PartyFilterPanel::documentParty(QStringLiteral("data_SalesInfo.PartyID")));
+    if (zero)
+        s.add(QStringLiteral(
+            " LEFT OUTER JOIN gen_SectorInfo ps ON ps.SectorID = vw_PartiesInfo.SectorID"));
+    s.add(QStringLiteral(" WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Paid = ? "
+                         "AND data_SalesInfo.SessionID = ?"),
           {paid, gCurrentSessionID});
     // The stock vouchers are no party's bills: a party's row counts and marks its bills alone.
     if (zero)
@@ -297,7 +301,7 @@ void frm_PartyBillPaid::LoadBillGrid() {
                   QStringLiteral(")"),
               ids);
     }
-    s.add(zero ? QStringLiteral(" GROUP BY vw_PartiesInfo.SectorTitle, data_SalesInfo.PartyID, "
+    s.add(zero ? QStringLiteral(" GROUP BY ps.SectorTitle, data_SalesInfo.PartyID, "
                                 "vw_PartiesInfo.PartyTitle ORDER BY vw_PartiesInfo.PartyTitle")
                : QStringLiteral(" ORDER BY vw_PartiesInfo.PartyTitle, data_SalesInfo.SalesVNo"));
     db::RecordSet rows = conn().query(s);

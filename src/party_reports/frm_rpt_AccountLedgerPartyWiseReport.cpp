@@ -1,6 +1,7 @@
 #include "party_reports/frm_rpt_AccountLedgerPartyWiseReport.h"
 
 #include "frame/Settings.h"
+#include "ledger/LedgerSql.h"
 #include "ledger/Lookups.h"
 #include "parties/PartyFilterPanel.h"
 #include "party_reports/PartyDetailLedger.h"
@@ -30,16 +31,17 @@ DetailLedgerQuery partyLedgerQuery(const frame::ReportWindow& w) {
 // Style A: every line posted to the account in the period, by date and voucher.
 db::Statement runningLedgerStatement(const frame::ReportWindow& w) {
     const DetailLedgerQuery q = partyLedgerQuery(w);
-    db::Statement s(
-        QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, "
-                       "Opening, Debit, Credit, DrOrCr, Remarks FROM "
-                       "vw_VoucherDetailsWithOpening WHERE 0 = 0"));
+    db::Statement s(QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, "
+                                   "AccountTitle, CAST(0 AS NUMERIC(19,4)) AS Opening, Debit, "
+                                   "Credit, DrOrCr, Remarks FROM ") +
+                    ledger::accountLinesTable(db::current()) + QStringLiteral(" l WHERE 0 = 0"));
     if (q.sessionId > 0)
         s.add(QStringLiteral(" AND SessionID = ?"), {q.sessionId});
     if (q.businessUnitId > 0)
         s.add(QStringLiteral(" AND BusinessUnitID = ?"), {q.businessUnitId});
     s.addIn(QStringLiteral("AccountNo"), q.accounts);
     s.addWholeDays(QStringLiteral("VoucherDate"), q.from, q.to);
+    ledger::addPeriodVoucherRange(s, QStringLiteral("VoucherID"), q.sessionId, q.from, q.to);
     s.add(QStringLiteral(" ORDER BY VoucherDate, VoucherID"));
     return s;
 }

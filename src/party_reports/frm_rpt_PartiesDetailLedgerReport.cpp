@@ -23,7 +23,7 @@ parties::PartyFilterPanel detailPanel() {
                                       .partyColumn = "vw_PartiesInfo.PartyID"});
 }
 
-db::Statement detailLedgerStatement(const frame::ReportWindow& w) {
+DetailLedgerQuery detailLedgerQuery(const frame::ReportWindow& w) {
     DetailLedgerQuery q;
     q.sessionId = static_cast<int>(w.chosenKey(QStringLiteral("dbc_Session")).value_or(0));
     q.businessUnitId = w.chosenKey(QStringLiteral("dbc_BusinessUnit")).value_or(0);
@@ -47,7 +47,16 @@ db::Statement detailLedgerStatement(const frame::ReportWindow& w) {
         w.addChosenKey(s, QStringLiteral("dbc_Sector"), among.arg(QStringLiteral("SectorID")));
     };
     q.unpaid = w.isChecked(QStringLiteral("Chk_ShowUnPaid"));
-    return DetailLedgerSql(db::current(), q);
+    return q;
+}
+
+db::Statement detailLedgerStatement(const frame::ReportWindow& w) {
+    return DetailLedgerSql(db::current(), detailLedgerQuery(w));
+}
+
+// The ledger a few accounts at a time, in its order: the first party's page shows at once.
+QVector<db::Statement> detailLedgerPieces(const frame::ReportWindow& w) {
+    return DetailLedgerPieces(db::current(), detailLedgerQuery(w));
 }
 
 } // namespace
@@ -97,6 +106,7 @@ frame::ReportSpec PartiesDetailLedgerReport() {
             .title = "Parties Detail Ledger Report",
             .layout = "PartyDetailLedger",
             .statement = detailLedgerStatement,
+            .pieces = detailLedgerPieces,
             .layoutOf =
                 [](const frame::ReportWindow& w) {
                     return w.isChecked(QStringLiteral("Chk_ShowUnPaid"))

@@ -36,9 +36,10 @@ db::Statement billsDetailStatement(const frame::ReportWindow& w) {
         "COALESCE(data_SalesDetail.Remarks, data_SalesInfo.Remarks) AS DetailRemarks"
         " FROM data_SalesDetail INNER JOIN data_SalesInfo ON data_SalesInfo.SalesID = "
         "data_SalesDetail.SalesID"
-        " LEFT OUTER JOIN vw_PartiesInfo ON vw_PartiesInfo.PartyID = data_SalesInfo.PartyID"
         " LEFT OUTER JOIN gen_ProductsInfo ON gen_ProductsInfo.ProductID = "
-        "data_SalesDetail.ProductID"
+        "data_SalesDetail.ProductID"));
+    s.add(parties::PartyFilterPanel::documentParty(QStringLiteral("data_SalesInfo.PartyID")));
+    s.add(QStringLiteral(
         " WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type NOT IN ('ISSUE', 'RECEIVE')"));
     billsDetailPanel().addDocumentLineConditions(s, w);
     w.addChosenKey(s, kBillsCompany, " AND gen_ProductsInfo.CompanyID = ?");

@@ -34,25 +34,26 @@ const QString kDailyBillsOrder =
 db::Statement dailyBillsStatement(const frame::ReportWindow& w) {
     const bool detail = w.isChecked(kDailyBillsDetail);
     db::Statement s(
-        detail ? QStringLiteral(
-                     "SELECT data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, "
-                     "data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, "
-                     "vw_ProductsInfo.ProductID, vw_ProductsInfo.ProductCode, "
-                     "vw_ProductsInfo.ProductTitle, SUM(data_SalesDetail.Quantity) AS Quantity, "
-                     "AVG(data_SalesDetail.UnitRate) AS UnitRate"
-                     " FROM data_SalesInfo INNER JOIN data_SalesDetail ON "
-                     "data_SalesDetail.SalesID = data_SalesInfo.SalesID"
-                     " LEFT OUTER JOIN vw_PartiesInfo ON vw_PartiesInfo.PartyID = "
-                     "data_SalesInfo.PartyID"
-                     " LEFT OUTER JOIN vw_ProductsInfo ON vw_ProductsInfo.ProductID = "
-                     "data_SalesDetail.ProductID")
-               : QStringLiteral("SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, "
-                                "data_SalesInfo.SalesDate, vw_PartiesInfo.PartyID, "
-                                "vw_PartiesInfo.PartyTitle, data_SalesInfo.TotalAmount, "
-                                "data_SalesInfo.Expense, data_SalesInfo.GrossAmount, "
-                                "data_SalesInfo.SpecialDiscount, data_SalesInfo.CashReceived"
-                                " FROM data_SalesInfo LEFT OUTER JOIN vw_PartiesInfo ON "
-                                "vw_PartiesInfo.PartyID = data_SalesInfo.PartyID"));
+        detail
+            ? QStringLiteral(
+                  "SELECT data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, "
+                  "data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, "
+                  "gen_ProductsInfo.ProductID, gen_ProductsInfo.ProductCode, "
+                  "gen_ProductsInfo.ProductTitle, SUM(data_SalesDetail.Quantity) AS Quantity, "
+                  "AVG(data_SalesDetail.UnitRate) AS UnitRate"
+                  " FROM data_SalesInfo INNER JOIN data_SalesDetail ON "
+                  "data_SalesDetail.SalesID = data_SalesInfo.SalesID"
+                  " LEFT OUTER JOIN gen_ProductsInfo ON gen_ProductsInfo.ProductID = "
+                  "data_SalesDetail.ProductID") +
+                  parties::PartyFilterPanel::documentParty(QStringLiteral("data_SalesInfo.PartyID"))
+            : QStringLiteral("SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, "
+                             "data_SalesInfo.SalesDate, vw_PartiesInfo.PartyID, "
+                             "vw_PartiesInfo.PartyTitle, data_SalesInfo.TotalAmount, "
+                             "data_SalesInfo.Expense, data_SalesInfo.GrossAmount, "
+                             "data_SalesInfo.SpecialDiscount, data_SalesInfo.CashReceived"
+                             " FROM data_SalesInfo") +
+                  parties::PartyFilterPanel::documentParty(
+                      QStringLiteral("data_SalesInfo.PartyID")));
     s.add(QStringLiteral(
         " WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type NOT IN ('ISSUE', 'RECEIVE')"));
     parties::PartyFilterPanel::addTypeCondition(s, w);
@@ -60,19 +61,19 @@ db::Statement dailyBillsStatement(const frame::ReportWindow& w) {
     s.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
     // No user in this window: the number range and the patient id alone.
     parties::PartyFilterPanel::addDocumentConditions(s, w);
-    s.add(detail
-              ? QStringLiteral(" GROUP BY vw_ProductsInfo.ProductID, vw_ProductsInfo.ProductCode, "
-                               "vw_ProductsInfo.ProductTitle, data_SalesInfo.SalesID, "
-                               "data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, "
-                               "data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle")
-              : QStringLiteral(" GROUP BY data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, "
-                               "data_SalesInfo.SalesDate, vw_PartiesInfo.PartyID, "
-                               "vw_PartiesInfo.PartyTitle, data_SalesInfo.TotalAmount, "
-                               "data_SalesInfo.Expense, data_SalesInfo.GrossAmount, "
-                               "data_SalesInfo.SpecialDiscount, data_SalesInfo.CashReceived"));
+    s.add(detail ? QStringLiteral(
+                       " GROUP BY gen_ProductsInfo.ProductID, gen_ProductsInfo.ProductCode, "
+                       "gen_ProductsInfo.ProductTitle, data_SalesInfo.SalesID, "
+                       "data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, "
+                       "data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle")
+                 : QStringLiteral(" GROUP BY data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, "
+                                  "data_SalesInfo.SalesDate, vw_PartiesInfo.PartyID, "
+                                  "vw_PartiesInfo.PartyTitle, data_SalesInfo.TotalAmount, "
+                                  "data_SalesInfo.Expense, data_SalesInfo.GrossAmount, "
+                                  "data_SalesInfo.SpecialDiscount, data_SalesInfo.CashReceived"));
     s.add(kDailyBillsOrder);
     if (detail)
-        s.add(QStringLiteral(", vw_ProductsInfo.ProductTitle"));
+        s.add(QStringLiteral(", gen_ProductsInfo.ProductTitle"));
     return s;
 }
 

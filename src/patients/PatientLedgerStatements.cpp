@@ -87,7 +87,7 @@ const QString kBillJoins = QStringLiteral(
     " AND EXISTS (SELECT 1 FROM gen_PatientsInfo pt WHERE pt.PatientID = a.PatientID)");
 
 const QString kSalesJoins =
-    QStringLiteral(" FROM data_SalesInfo s LEFT JOIN vw_PartiesInfo vp ON vp.PartyID = s.PartyID");
+    QStringLiteral(" FROM data_SalesInfo s LEFT JOIN gen_PartiesInfo vp ON vp.PartyID = s.PartyID");
 
 constexpr unsigned kReceiptFilters = ByDate | ByPatient | ByDoctor | ByType | ByShift;
 constexpr unsigned kBillFilters = ByDate | ByPatient | ByDoctor | ByShift;

@@ -10,11 +10,14 @@ void addKeyIf(db::Statement& s, const QString& clause, const std::optional<qint6
 }
 
 // The conditions on receipts, in their order; `byPlace` adds the region, area and sector of the
-// receipt's doctor (the statements that join the parties' view).
+// receipt's doctor (the statements that join the parties).
 void addReceiptConditions(db::Statement& s, const IncentiveFilters& f, bool byPlace) {
     s.addWholeDays(QStringLiteral("r.ReceiptDate"), f.from, f.to);
     if (byPlace) {
-        addKeyIf(s, QStringLiteral(" AND vp.RegionID = ?"), f.region);
+        addKeyIf(s,
+                 QStringLiteral(
+                     " AND vp.AreaID IN (SELECT AreaID FROM gen_AreaInfo WHERE RegionID = ?)"),
+                 f.region);
         addKeyIf(s, QStringLiteral(" AND vp.AreaID = ?"), f.area);
         addKeyIf(s, QStringLiteral(" AND vp.SectorID = ?"), f.sector);
     }
@@ -38,7 +41,7 @@ db::Statement receiptLines(const IncentiveFilters& f, bool withPanel) {
                        " FROM data_ReceiptsInfo r"
                        " LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = r.PanelCompanyID"
                        " LEFT JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
-                       " LEFT JOIN vw_PartiesInfo vp ON vp.PartyID = r.PartyID"
+                       " LEFT JOIN gen_PartiesInfo vp ON vp.PartyID = r.PartyID"
                        " LEFT JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
                        " WHERE r.ReceiptID > 0 AND r.Type = 'REC'"));
     addReceiptConditions(s, f, true);
@@ -142,7 +145,7 @@ db::Statement caseCounts(const IncentiveFilters& f, const db::Dialect& d) {
             "COUNT(r.ReceiptTypeID) AS MyCount"
             " FROM data_ReceiptsInfo r"
             " JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
-            " LEFT JOIN vw_PartiesInfo vp ON vp.PartyID = r.PartyID"
+            " LEFT JOIN gen_PartiesInfo vp ON vp.PartyID = r.PartyID"
             " WHERE r.ReceiptID > 0 AND r.Type = 'REC'")
             .arg(month, name));
     addReceiptConditions(s, f, true);

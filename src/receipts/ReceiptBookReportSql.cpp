@@ -41,7 +41,10 @@ void addBookConditions(db::Statement& s, unsigned conditions, const ReceiptBookF
     if (conditions & ByPeriod)
         s.addWholeDays(QStringLiteral("r.ReceiptDate"), f.from, f.to);
     if (conditions & ByRegion)
-        addKey(s, QStringLiteral(" AND vp.RegionID = ?"), f.region);
+        addKey(s,
+               QStringLiteral(
+                   " AND vp.AreaID IN (SELECT AreaID FROM gen_AreaInfo WHERE RegionID = ?)"),
+               f.region);
     if (conditions & ByXRay) {
         addKey(s, QStringLiteral(" AND r.XOpr = ?"), f.xRayOperator);
         addKey(s, QStringLiteral(" AND r.XSize = ?"), f.filmSize);
@@ -107,7 +110,7 @@ const QString kListingFrom =
     QStringLiteral(" FROM data_ReceiptsInfo r"
                    " LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = r.PanelCompanyID"
                    " LEFT JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
-                   " LEFT JOIN vw_PartiesInfo vp ON vp.PartyID = r.PartyID"
+                   " LEFT JOIN gen_PartiesInfo vp ON vp.PartyID = r.PartyID"
                    " LEFT JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
                    " WHERE r.ReceiptID > 0");
 

@@ -386,21 +386,22 @@ void ProductLastRateForm::LoadHistoryGrid() {
             "WHEN 'PURCHASE' THEN "
             "'PV-' WHEN 'PRETURN' THEN 'PR-' WHEN 'SALES' THEN 'SV-' ELSE 'SR-' END || %1 AS "
             "SalesVNo, "
-            "data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, data_SalesInfo.Remarks, "
-            "vw_ProductsInfo.ProductID, "
-            "vw_ProductsInfo.ProductTitle, data_SalesDetail.Quantity, data_SalesDetail.UnitRate, "
+            "data_SalesInfo.PartyID, gen_PartiesInfo.PartyTitle, data_SalesInfo.Remarks, "
+            "gen_ProductsInfo.ProductID, "
+            "gen_ProductsInfo.ProductTitle, data_SalesDetail.Quantity, data_SalesDetail.UnitRate, "
             "data_SalesDetail.Quantity * data_SalesDetail.UnitRate AS Amount FROM data_SalesInfo "
             "INNER JOIN "
             "data_SalesDetail ON data_SalesInfo.SalesID = data_SalesDetail.SalesID LEFT OUTER JOIN "
-            "vw_PartiesInfo ON "
-            "data_SalesInfo.PartyID = vw_PartiesInfo.PartyID LEFT OUTER JOIN vw_ProductsInfo ON "
-            "data_SalesDetail.ProductID = vw_ProductsInfo.ProductID WHERE data_SalesInfo.SalesID > "
+            "gen_PartiesInfo ON "
+            "data_SalesInfo.PartyID = gen_PartiesInfo.PartyID LEFT OUTER JOIN gen_ProductsInfo ON "
+            "data_SalesDetail.ProductID = gen_ProductsInfo.ProductID WHERE data_SalesInfo.SalesID "
+            "> "
             "0 AND "
             "data_SalesInfo.SessionID = ?")
             .arg(d.toText(QStringLiteral("data_SalesInfo.SalesVNo"))),
         {gCurrentSessionID});
     if (kind_.partyFilters && dbc_Sector->hasChoice())
-        s.add(QStringLiteral(" AND vw_PartiesInfo.SectorID = ?"), {dbc_Sector->boundId()});
+        s.add(QStringLiteral(" AND gen_PartiesInfo.SectorID = ?"), {dbc_Sector->boundId()});
     if (kind_.partyFilters && dbc_Party->hasChoice())
         s.add(QStringLiteral(" AND data_SalesInfo.PartyID = ?"), {dbc_Party->boundId()});
     if (dbc_Product->hasChoice())

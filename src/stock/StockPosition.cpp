@@ -138,7 +138,7 @@ db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& f) {
             "lp.LastLineID "
             "INNER JOIN data_SalesInfo si ON si.SalesID = sd.SalesID "
             "INNER JOIN gen_ProductsInfo gp ON gp.ProductID = sd.ProductID "
-            "LEFT OUTER JOIN vw_PartiesInfo pa ON pa.PartyID = si.PartyID WHERE si.SessionID = ?"),
+            "LEFT OUTER JOIN gen_PartiesInfo pa ON pa.PartyID = si.PartyID WHERE si.SessionID = ?"),
         {session});
     StockFilter products = f;
     products.company = 0;

@@ -272,13 +272,13 @@ void frm_StockOpening::SaveStockGrid() {
 void frm_StockOpening::PrintStockOpening() {
     report::PrintJob job;
     // The current session's list, whatever the combo shows: it lists only current sessions.
-    job.sql = QStringLiteral("SELECT vw_ProductsInfo.ProductCode, vw_ProductsInfo.ProductTitle, "
-                             "vw_ProductsInfo.UnitTitle, "
+    job.sql = QStringLiteral("SELECT p.ProductCode, p.ProductTitle, u.UnitTitle, "
                              "StockBalances.OpeningBal AS OpeningQTY, StockBalances.StockAmount, 0 "
                              "AS StockIn, 0 AS StockOut, "
                              "0 AS InAmount, 0 AS OutAmount "
-                             "FROM StockBalances LEFT OUTER JOIN vw_ProductsInfo ON "
-                             "StockBalances.ProductID = vw_ProductsInfo.ProductID "
+                             "FROM StockBalances LEFT OUTER JOIN gen_ProductsInfo p ON "
+                             "p.ProductID = StockBalances.ProductID "
+                             "LEFT OUTER JOIN gen_Units u ON u.UnitId = p.UnitID "
                              "WHERE StockBalances.OpeningBal > 0 AND StockBalances.SessionID = ?");
     job.params = {gCurrentSessionID};
     job.layout = [] {

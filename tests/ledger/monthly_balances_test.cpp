@@ -969,4 +969,89 @@ TEST_F(RandomLedger, AccountBalancesFromTheTotalsEqualTheLines) {
     EXPECT_GT(compared, 300);
 }
 
+// The months and last days the comparisons and the party balances read, against the lines, with
+// a voucher still queued where the engine folds in batches.
+TEST_F(RandomLedger, MonthsAndLastDaysFromTheTotalsEqualTheLines) {
+    db::Transaction t(conn());
+    const qint64 voucher = conn().insertReturningId(
+        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID) "
+                       "VALUES (?, 'JV-999', ?, 2)"),
+        {QDate(2024, 10, 31), session2}, QStringLiteral("VoucherID"));
+    AddVoucherDetail(conn(), voucher, accounts[0], -12.5, QString(), 0); // a debit
+    AddVoucherDetail(conn(), voucher, accounts[1], 12.5, QString(), 0);
+    t.commit();
+    if (conn().engine() == db::Engine::SQLite) { // folded with a later batch
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM LedgerTotalsQueue")), 2);
+    }
+    std::vector<Line> all = lines;
+    all.push_back({session2, 2, QDate(2024, 10, 31), accounts[0], 12.5, 0});
+    all.push_back({session2, 2, QDate(2024, 10, 31), accounts[1], 0, 12.5});
+
+    struct Case {
+        const char* what;
+        int session; // 1, 2 or 0 for none
+        QDate from;
+        QDate to;
+        qint64 unit;
+        int accounts; // 0: all; 1: the first alone; 3: the first three as a list
+    };
+    const Case cases[] = {
+        {"the whole second session", 2, QDate(2024, 7, 1), QDate(2025, 6, 30), 0, 0},
+        {"mid-month to mid-month across a year", 2, QDate(2024, 8, 13), QDate(2025, 2, 17), 0, 0},
+        {"a few days within one month", 2, QDate(2024, 10, 5), QDate(2024, 10, 31), 0, 0},
+        {"one unit, one account", 2, QDate(2024, 8, 13), QDate(2025, 2, 17), 2, 1},
+        {"no session, three accounts", 0, QDate(2023, 12, 20), QDate(2025, 1, 9), 0, 3},
+    };
+    const auto key = [](qint64 account, qint64 period) { return std::make_pair(account, period); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ledger::BalancePeriod p{c.session == 1   ? session1
+                                : c.session == 2 ? session2
+                                                 : 0,
+                                c.from, c.to, c.unit};
+        if (c.accounts == 1)
+            p.accountNo = accounts[0];
+        if (c.accounts == 3)
+            p.accounts = {accounts[0], accounts[1], accounts[2]};
+        const std::vector<qint64> chosen(
+            accounts.begin(), c.accounts ? accounts.begin() + c.accounts : accounts.end());
+        std::map<std::pair<qint64, qint64>, std::pair<qint64, qint64>> months; // ten-thousandths
+        std::map<std::pair<qint64, qint64>, std::pair<qint64, qint64>> days;
+        for (const Line& l : all) {
+            if ((p.sessionId > 0 && l.session != p.sessionId) || l.date < c.from || l.date > c.to ||
+                (c.unit > 0 && l.unit != c.unit) ||
+                std::find(chosen.begin(), chosen.end(), l.account) == chosen.end())
+                continue;
+            const qint64 debit = std::llround(l.debit * 10000);
+            const qint64 credit = std::llround(l.credit * 10000);
+            auto& m = months[key(l.account, l.date.year() * 100 + l.date.month())];
+            m.first += debit;
+            m.second += credit;
+            auto& d = days[key(l.account, l.date.toJulianDay())];
+            d.first += debit;
+            d.second += credit;
+        }
+        std::erase_if(months, [](const auto& m) { return m.second == std::make_pair(0LL, 0LL); });
+        std::map<qint64, QDate> lastDays;
+        for (const auto& [k, sums] : days)
+            if (sums.first != 0 || sums.second != 0)
+                lastDays[k.first] = QDate::fromJulianDay(k.second);
+
+        std::map<std::pair<qint64, qint64>, std::pair<qint64, qint64>> read;
+        for (db::RecordSet rs = conn().query(ledger::MonthlyMovementsSql(p)); !rs.eof();
+             rs.moveNext())
+            read[key(rs.integer(QStringLiteral("AccountNo")),
+                     rs.integer(QStringLiteral("BalanceMonth")))] = {
+                rs.integer(QStringLiteral("Debit")), rs.integer(QStringLiteral("Credit"))};
+        EXPECT_EQ(read, months);
+        EXPECT_GT(months.size(), c.accounts == 0 ? 20u : 1u);
+
+        std::map<qint64, QDate> readDays;
+        for (db::RecordSet rs = conn().query(ledger::LastMovementDaysSql(conn(), p)); !rs.eof();
+             rs.moveNext())
+            readDays[rs.integer(QStringLiteral("AccountNo"))] = rs.date(QStringLiteral("LastDay"));
+        EXPECT_EQ(readDays, lastDays);
+    }
+}
+
 } // namespace

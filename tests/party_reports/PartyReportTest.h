@@ -106,10 +106,24 @@ protected:
         return rs;
     }
     // Each row's columns joined by "|", a NULL as "-", a date as dd-MMM-yyyy, numbers without
-    // trailing zeros.
+    // trailing zeros. A window that reads its rows in pieces gives the same rows through them.
     QStringList table(const QStringList& columns) {
+        const QStringList whole = tableOf(rows(), columns);
+        const QVector<db::Statement> pieces = w->BuildStatementPieces();
+        if (!pieces.isEmpty()) {
+            QStringList pieced;
+            for (const db::Statement& piece : pieces) {
+                db::RecordSet rs = conn().query(piece.sql, piece.params);
+                rs.moveFirst();
+                pieced << tableOf(std::move(rs), columns);
+            }
+            EXPECT_EQ(pieced, whole) << "the rows read in " << pieces.size() << " pieces";
+        }
+        return whole;
+    }
+    static QStringList tableOf(db::RecordSet rs, const QStringList& columns) {
         QStringList out;
-        for (db::RecordSet rs = rows(); !rs.eof(); rs.moveNext()) {
+        for (; !rs.eof(); rs.moveNext()) {
             QStringList cells;
             for (const QString& c : columns) {
                 const QVariant v = rs.value(c);

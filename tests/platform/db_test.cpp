@@ -29,6 +29,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <random>
 
 using db::DbError;
 using db::RecordSet;
@@ -501,6 +502,48 @@ TEST(Rounding, HalvesGoToTheEvenDigit) {
     EXPECT_DOUBLE_EQ(db::roundAmount(2.345), 2.34);
     EXPECT_DOUBLE_EQ(db::roundWhole(13.5), 14.0);
     EXPECT_FALSE(std::signbit(db::roundAmount(-0.004)));
+}
+
+// The whole-number reading of a value gives what its text gives, over amounts, their sums and
+// products, halves, every magnitude a double holds and the edges where the whole numbers stop.
+TEST(Rounding, TheWholeNumberReadingGivesWhatTheTextGives) {
+    std::mt19937_64 random(20250701);
+    std::uniform_int_distribution<qint64> cents(-100000000000LL, 100000000000LL);
+    std::uniform_real_distribution<double> any(-1e7, 1e7);
+    const auto same = [](double value, int decimals) {
+        const double text = db::roundHalfEvenAsText(value, decimals);
+        const double number = db::roundHalfEven(value, decimals);
+        return number == text && std::signbit(number) == std::signbit(text);
+    };
+    int reached = 0;
+    for (int i = 0; i < 30000; ++i) {
+        const int decimals = i % 9;
+        const double amount = static_cast<double>(cents(random)) / 100.0;
+        const double values[] = {
+            any(random),
+            amount,
+            static_cast<double>(cents(random)) / 10000.0 + 0.00005,
+            amount * static_cast<double>(cents(random) % 1000) / 7.0,
+            static_cast<double>(cents(random)) + 0.5,
+            std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 140) - 110),
+        };
+        for (double v : values) {
+            for (double x : {v, -v}) {
+                ASSERT_TRUE(same(x, decimals))
+                    << QString::number(x, 'g', 17).toStdString() << " to " << decimals;
+                reached += db::roundedDecimal(x, decimals).has_value();
+            }
+        }
+    }
+    EXPECT_GT(reached, 180000); // most values are read as whole numbers
+    for (double v : {0.0, -0.0, 1e-8, 9.999999999999999e-9, 999.9999999999999, 1000.0,
+                     12345678901234.25, 12345678901234.75, 99999999999999.99, 4503599627370495.5})
+        for (int decimals = 0; decimals < 10; ++decimals)
+            EXPECT_TRUE(same(v, decimals)) << v << " to " << decimals;
+    const std::optional<db::RoundedDecimal> r = db::roundedDecimal(-1234.565, 2);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->units, -123456);
+    EXPECT_FALSE(db::roundedDecimal(922337203685477.4, 4).has_value());
 }
 
 TEST(SchemaLoaderWords, TypeWordsMapPerEngineAsWholeWords) {

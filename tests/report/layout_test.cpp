@@ -1,12 +1,17 @@
 // The layout format, the renderer's pages and text, PDF output and the report library.
 #include "ReportTestSupport.h"
 
+#include "platform/db/Rounding.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportLibrary.h"
 
 #include <QDate>
 #include <QFile>
+#include <QLocale>
+
+#include <cmath>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -426,6 +431,42 @@ TEST(ReportLayout, ValuesAreWrittenInTheLayoutsFormats) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(formatValue(c.value, c.format, c.parameters), QString::fromUtf8(c.text));
+    }
+}
+
+// Numbers are written from their rounded digits: exactly what the locale's text of the rounded
+// number reads, over every magnitude, decimals, sign and format a layout gives.
+TEST(ReportLayout, NumbersAreWrittenAsTheLocaleWritesTheRoundedNumber) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    std::mt19937_64 random(20250630);
+    std::uniform_int_distribution<qint64> whole(-99999999999LL, 99999999999LL);
+    for (int i = 0; i < 20000; ++i) {
+        const int scale = i % 7;
+        double value = static_cast<double>(whole(random)) / std::pow(10.0, scale + i % 3);
+        if (i % 11 == 0)
+            value = std::ldexp(static_cast<double>(random() >> 11),
+                               static_cast<int>(random() % 70) - 60);
+        if (i % 13 == 0)
+            value = -value;
+        FormatSpec format;
+        format.kind = i % 5 == 0 ? FormatKind::Integer
+                      : i % 2    ? FormatKind::Amount
+                                 : FormatKind::Number;
+        format.decimals = i % 9;
+        format.thousands = i % 3 != 0;
+        format.drCr = i % 7 == 0;
+        const int decimals = format.kind == FormatKind::Integer ? 0 : format.decimals;
+        const double n = db::roundHalfEvenAsText(value, decimals);
+        const double shown = format.drCr ? std::abs(n) : n;
+        QString expected = format.thousands && format.kind != FormatKind::Integer
+                               ? english.toString(shown, 'f', decimals)
+                               : QString::number(shown, 'f', decimals);
+        if (expected.startsWith(u'-') && n == 0)
+            expected.remove(0, 1);
+        if (format.drCr && n != 0)
+            expected += n > 0 ? QStringLiteral(" Dr") : QStringLiteral(" Cr");
+        ASSERT_EQ(formatValue(value, format, {}), expected)
+            << qPrintable(QString::number(value, 'g', 17)) << " to " << decimals;
     }
 }
 

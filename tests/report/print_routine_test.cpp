@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -415,6 +416,45 @@ TEST_F(PrintRoutineTest, AReportWindowSeesItsOwnTransactionAndReportsAFailingSta
     EXPECT_TRUE(messages().lastText().contains(QStringLiteral("NoSuchColumn"), Qt::CaseInsensitive))
         << messages().lastText().toStdString();
     EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Not yet committed")));
+}
+
+// A report window's rows are read on a connection kept from the report before: it reads what was
+// committed since, and once the program's own connection closes it is let go of, so a database
+// put in the place of the one it was opened on is read afresh.
+TEST_F(PrintRoutineTest, AReportShownAgainReadsWhatIsThereNow) {
+    const std::unique_ptr<ReportViewer> shown = shownViewer();
+    ReportViewer& viewer = *shown;
+    PrintJob job = windowJob(viewer);
+    ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
+    EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Rent paid")));
+    EXPECT_TRUE(viewer.rendered().rowsKnown()); // read on another connection
+
+    conn().execute(QStringLiteral("INSERT INTO tst_Ledger (AccountTitle, VDate, VNo, Narration, "
+                                  "Debit, Credit) VALUES ('Cash Account', ?, 6, 'Late fee', 5, "
+                                  "0)"),
+                   {QDate(2024, 1, 10)});
+    ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
+    EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Late fee")));
+
+    if (testsupport::usingPostgres())
+        return;
+    // Another database put in the file's place.
+    const db::ConnectionSettings settings = conn().settings();
+    conn().close();
+    for (const char* end : {"", "-wal", "-shm"})
+        QFile::remove(settings.database + QLatin1String(end));
+    ASSERT_TRUE(conn().open(settings));
+    conn().execute(QStringLiteral("CREATE TABLE tst_Ledger (AccountTitle TEXT, VDate DATE, VNo "
+                                  "INTEGER, Narration TEXT, Debit NUMERIC(19,4), Credit "
+                                  "NUMERIC(19,4))"));
+    conn().execute(QStringLiteral("INSERT INTO tst_Ledger VALUES ('Cash Account', ?, 1, 'Moved "
+                                  "in', 7, 0)"),
+                   {QDate(2024, 1, 4)});
+    conn().execute(QStringLiteral("CREATE TABLE tst_Heads (Head TEXT, Amount NUMERIC(19,4))"));
+    ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
+    EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Moved in")));
+    EXPECT_FALSE(viewer.rendered().text().contains(QStringLiteral("Late fee")));
+    EXPECT_TRUE(messages().messages().isEmpty());
 }
 
 } // namespace

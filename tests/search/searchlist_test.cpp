@@ -67,9 +67,15 @@ TEST_F(SearchListTest, FiltersOnTheTypedTextAnywhereWithoutRegardToCase) {
     EXPECT_EQ(names(d), (QStringList{"Amna Khan", "Khan Amir"}));
     d.setSearchText(QStringLiteral("khan a"));
     EXPECT_EQ(names(d), (QStringList{"Khan Amir"}));
-    // Taking characters back widens the list again.
+    // Taking characters back widens the list again, to what each text showed on the way.
+    d.setSearchText(QStringLiteral("khan "));
+    EXPECT_EQ(names(d), (QStringList{"Amna Khan", "Khan Amir"}));
     d.setSearchText(QStringLiteral("kha"));
     EXPECT_EQ(d.visibleRows(), 3);
+    d.setSearchText(QStringLiteral("khan am"));
+    EXPECT_EQ(names(d), (QStringList{"Khan Amir"}));
+    d.setSearchText(QStringLiteral("KHAN"));
+    EXPECT_EQ(names(d), (QStringList{"Amna Khan", "Bilal Ahmed", "Khan Amir"}));
     d.setSearchText(QStringLiteral("0321"));
     EXPECT_EQ(names(d), (QStringList{"Bilal Ahmed"}));
     d.setSearchText(QStringLiteral("zzz"));

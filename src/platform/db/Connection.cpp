@@ -3,6 +3,7 @@
 
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
@@ -313,6 +314,7 @@ void Connection::keepSessionSetting(const QString& name, const QString& value) {
 void Connection::close() {
     if (name_.isEmpty())
         return;
+    const bool wasReader = reader_;
     if (!reader_)
         optimiseBeforeClose(*this);
     reader_ = false;
@@ -331,6 +333,8 @@ void Connection::close() {
     QSqlDatabase::removeDatabase(name_);
     name_.clear();
     setDepth(transactionDepth_, 0);
+    if (!wasReader)
+        ReleaseIdleReaders();
 }
 
 bool Connection::isOpen() const {

@@ -1,5 +1,6 @@
 #include "platform/db/Rounding.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,7 +10,91 @@
 
 namespace db {
 
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+// 10^0 to 10^22: every power a double holds exactly.
+constexpr auto kPowersOf10 = [] {
+    std::array<Wide, 23> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+Wide power10(int n) {
+    return kPowersOf10[static_cast<size_t>(n)];
+}
+
+// `x` / 2^shift, the half going to the even whole number.
+Wide shiftedToNearest(Wide x, int shift) {
+    const Wide whole = x >> shift;
+    const Wide rest = x - (whole << shift);
+    const Wide half = Wide(1) << (shift - 1);
+    return rest > half || (rest == half && (whole & 1) != 0) ? whole + 1 : whole;
+}
+
+} // namespace
+
+std::optional<RoundedDecimal> roundedDecimal(double value, int decimals) {
+    if (!std::isfinite(value))
+        return std::nullopt;
+    if (decimals < 0)
+        decimals = 0;
+    if (value == 0.0)
+        return RoundedDecimal{0, decimals};
+    // The value is m * 2^-shift exactly (m of 53 bits). Its fifteen significant digits are the
+    // whole number `digits` nearest to value * 10^(14 - exponent), 10^14 <= digits < 10^15, as
+    // "%.14e" writes them; the decimal text roundHalfEven reads is those digits (no shorter text
+    // reads back as the same double, as no two numbers of fifteen digits share a double).
+    const double magnitude = std::fabs(value);
+    int binary = 0;
+    const double fraction = std::frexp(magnitude, &binary);
+    const auto m = static_cast<quint64>(std::ldexp(fraction, 53));
+    const int shift = 53 - binary;
+    if (shift <= 0 || shift > 100)
+        return std::nullopt; // 2^52 and beyond, or far below 1e-8
+    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    Wide digits = 0;
+    for (int tries = 0;; ++tries) {
+        const int scale = 14 - exponent;
+        if (scale < 1 || scale > 22 || tries > 3)
+            return std::nullopt;
+        digits = shiftedToNearest(Wide(m) * power10(scale), shift);
+        if (digits >= power10(15))
+            ++exponent;
+        else if (digits < power10(14))
+            --exponent;
+        else
+            break;
+    }
+    // Fifteen digits reaching past the place rounded at: the digits beyond it decide, a half
+    // going to the even digit.
+    if (exponent > 13 - decimals)
+        return std::nullopt;
+    const auto fifteen = static_cast<quint64>(digits);
+    const auto unit = static_cast<quint64>(power10(14 - exponent - decimals));
+    quint64 kept = fifteen / unit;
+    const quint64 rest = fifteen - kept * unit;
+    if (rest > unit / 2 || (rest == unit / 2 && (kept & 1) != 0))
+        ++kept;
+    const auto units = static_cast<qint64>(kept);
+    return RoundedDecimal{value < 0 && units != 0 ? -units : units, decimals};
+}
+
 double roundHalfEven(double value, int decimals) {
+    if (const std::optional<RoundedDecimal> r = roundedDecimal(value, decimals)) {
+        // A whole number below 2^53 over a power of ten both doubles hold exactly: the division
+        // gives the double nearest to the decimal, as reading its text does.
+        if (r->units == 0)
+            return 0.0;
+        return static_cast<double>(r->units) / static_cast<double>(power10(r->decimals));
+    }
+    return roundHalfEvenAsText(value, decimals);
+}
+
+double roundHalfEvenAsText(double value, int decimals) {
     if (!std::isfinite(value))
         return value;
     if (decimals < 0)

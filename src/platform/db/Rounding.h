@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+
+#include <optional>
 
 namespace db {
 
@@ -11,6 +14,21 @@ namespace db {
 // shortest decimal that reads back as the double, all its digits (922337203685477.4 stays itself
 // to 4 places). The decimal number is rounded digit by digit.
 double roundHalfEven(double value, int decimals);
+
+// A value rounded as roundHalfEven rounds it, as the whole number of units of its last place kept
+// (`units` / 10^decimals, negative for a negative value, never a negative zero). Worked out in
+// whole numbers, without a text of the value, for every value whose fifteen significant digits
+// reach past the place rounded at and which is not smaller than 1e-8; empty otherwise (a value
+// of fifteen digits and more before the place, a very small one, one not finite), where
+// roundHalfEven reads the value as text.
+struct RoundedDecimal {
+    qint64 units = 0;
+    int decimals = 0;
+};
+std::optional<RoundedDecimal> roundedDecimal(double value, int decimals);
+// roundHalfEven through the text of the value alone, for every value: what roundedDecimal gives
+// where it reaches.
+double roundHalfEvenAsText(double value, int decimals);
 
 // Amounts: 2 decimals, halves to the even digit.
 inline double roundAmount(double value) {

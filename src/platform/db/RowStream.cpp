@@ -6,8 +6,13 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <list>
+#include <system_error>
 
 namespace db {
 
@@ -34,6 +39,180 @@ void interrupt(Engine engine, void* handle) {
     PQfreeCancel(cancel);
 }
 
+// The reading connections, each on a thread of its own, kept open between the streams they serve:
+// a report shown again reads through a connection whose cache already holds the pages it needs,
+// and opens no connection for it. A stream takes an idle one open on the same database, or a new
+// one. A connection waits idle for a few minutes at most, and at most a few wait; every idle one
+// closes when a program's own (not reading) connection closes, so none outlives the database it
+// was opened on, and all close when the application ends.
+class Readers {
+public:
+    // A job reads on the connection it is given (open, or closed for the job to open) and says
+    // whether that connection may serve again; `done` is called once the reader is done with the
+    // job (the connection closed first when it does not serve again).
+    struct Job {
+        std::function<bool(Connection&)> read;
+        std::function<void()> done;
+    };
+
+    static Readers& instance() {
+        // Never destroyed: its threads are joined when the application ends, before the statics.
+        static Readers* readers = new Readers;
+        return *readers;
+    }
+
+    // False when no thread could be started for it (the job is not run).
+    bool run(const ConnectionSettings& settings, Job job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (const std::shared_ptr<Reader>& r : readers_) {
+            if (r->idle && !r->quit && !r->job.read && r->generation == generation_ &&
+                sameDatabase(r->settings, settings)) {
+                r->job = std::move(job);
+                r->idle = false;
+                r->wake.notify_one();
+                return true;
+            }
+        }
+        joinFinished(lock);
+        auto r = std::make_shared<Reader>();
+        r->settings = settings;
+        r->generation = generation_;
+        r->job = std::move(job);
+        readers_.push_back(r);
+        if (!postRoutineAdded_ && QCoreApplication::instance()) {
+            postRoutineAdded_ = true;
+            qAddPostRoutine([] { Readers::instance().closeAll(); });
+        }
+        try {
+            r->thread = std::thread([this, r] { serve(r); });
+        } catch (const std::system_error&) {
+            readers_.remove(r);
+            return false;
+        }
+        return true;
+    }
+
+    // The idle connections close (and their threads end before this returns); the busy ones
+    // close when their stream is read.
+    void releaseIdle() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++generation_;
+        std::vector<std::shared_ptr<Reader>> idle;
+        for (auto it = readers_.begin(); it != readers_.end();) {
+            if ((*it)->idle && !(*it)->job.read) {
+                (*it)->quit = true;
+                (*it)->wake.notify_one();
+                idle.push_back(*it);
+                it = readers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        joinFinished(lock);
+        lock.unlock();
+        for (const std::shared_ptr<Reader>& r : idle)
+            r->thread.join();
+    }
+
+    void closeAll() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++generation_;
+        for (const std::shared_ptr<Reader>& r : readers_) {
+            r->quit = true;
+            r->wake.notify_one();
+        }
+        std::list<std::shared_ptr<Reader>> all = std::move(readers_);
+        readers_.clear();
+        lock.unlock();
+        for (const std::shared_ptr<Reader>& r : all)
+            r->thread.join();
+    }
+
+private:
+    static constexpr auto kIdleFor = std::chrono::minutes(3);
+    static constexpr int kMostIdle = 3;
+
+    struct Reader {
+        ConnectionSettings settings;
+        quint64 generation = 0;
+        std::thread thread;
+        std::condition_variable wake;
+        Job job;
+        bool idle = false;
+        bool quit = false;
+        bool finished = false;
+    };
+
+    static bool sameDatabase(const ConnectionSettings& a, const ConnectionSettings& b) {
+        return a.engine == b.engine && a.database == b.database && a.host == b.host &&
+               a.port == b.port && a.user == b.user;
+    }
+
+    // The threads that have ended are joined and let go of.
+    void joinFinished(std::unique_lock<std::mutex>& lock) {
+        std::vector<std::shared_ptr<Reader>> ended;
+        for (auto it = readers_.begin(); it != readers_.end();) {
+            if ((*it)->finished) {
+                ended.push_back(*it);
+                it = readers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        lock.unlock();
+        for (const std::shared_ptr<Reader>& r : ended)
+            r->thread.join();
+        lock.lock();
+    }
+
+    int idleCount() const {
+        int n = 0;
+        for (const std::shared_ptr<Reader>& r : readers_)
+            n += r->idle ? 1 : 0;
+        return n;
+    }
+
+    void serve(const std::shared_ptr<Reader>& r) {
+        Connection own;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            if (!r->job.read) {
+                if (r->quit || r->generation != generation_ || idleCount() >= kMostIdle)
+                    break;
+                r->idle = true;
+                r->wake.wait_for(lock, kIdleFor, [&] { return r->job.read || r->quit; });
+                r->idle = false;
+                if (!r->job.read)
+                    break; // waited long enough, or told to close
+            }
+            Job job = std::move(r->job);
+            r->job = Job{};
+            lock.unlock();
+            const bool keep = job.read(own);
+            lock.lock();
+            if (!keep || r->quit || r->generation != generation_ || idleCount() >= kMostIdle) {
+                // Closed before the stream is told it is read: a database let go of after it
+                // has no connection of this program's left on it.
+                r->finished = true;
+                lock.unlock();
+                own.close();
+                job.done();
+                return;
+            }
+            job.done();
+        }
+        // Marked first: whoever joins this thread waits for the close below.
+        r->finished = true;
+        lock.unlock();
+        own.close();
+    }
+
+    std::mutex mutex_;
+    std::list<std::shared_ptr<Reader>> readers_;
+    quint64 generation_ = 1;
+    bool postRoutineAdded_ = false;
+};
+
 } // namespace
 
 std::shared_ptr<RowStream> RowStream::start(const Connection& like, const Statement& statement) {
@@ -51,8 +230,15 @@ std::shared_ptr<RowStream> RowStream::start(const Connection& like,
           settings.database.contains(QLatin1String("mode=memory")))))
         return nullptr;
     std::shared_ptr<RowStream> stream(new RowStream(pieces.first().sql));
-    stream->thread_ = std::thread([s = stream.get(), settings, timeout = like.commandTimeout(),
-                                   pieces] { s->read(settings, timeout, pieces); });
+    RowStream* s = stream.get();
+    Readers::Job job{[s, settings, timeout = like.commandTimeout(), pieces](Connection& own) {
+                         return s->readOn(own, settings, timeout, pieces);
+                     },
+                     [s] { s->markFinished(); }};
+    if (!Readers::instance().run(settings, std::move(job))) {
+        stream->finished_ = true; // nothing reads it: the caller reads on its own connection
+        return nullptr;
+    }
     return stream;
 }
 
@@ -62,23 +248,53 @@ RowStream::~RowStream() {
         const std::lock_guard<std::mutex> lock(handleMutex_);
         interrupt(engine_, handle_);
     }
-    if (thread_.joinable())
-        thread_.join();
+    std::unique_lock<std::mutex> lock(mutex_);
+    finishedChanged_.wait(lock, [&] { return finished_; });
 }
 
-void RowStream::read(const ConnectionSettings& settings, int timeout,
-                     const QVector<Statement>& pieces) {
-    Connection own;
-    if (!own.openReader(settings)) {
-        end(false, own.lastError());
-        return;
+void RowStream::markFinished() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        finished_ = true;
     }
+    finishedChanged_.notify_all();
+}
+
+void ReleaseIdleReaders() {
+    Readers::instance().releaseIdle();
+}
+
+bool RowStream::readOn(Connection& own, const ConnectionSettings& settings, int timeout,
+                       const QVector<Statement>& pieces) {
+    bool reused = own.isOpen();
+    for (;;) {
+        if (!own.isOpen() && !own.openReader(settings)) {
+            end(false, own.lastError());
+            return false;
+        }
+        switch (read(own, timeout, pieces, reused)) {
+        case Outcome::Read:
+            // A PostgreSQL connection whose statement a closing stream may have cancelled is
+            // not kept: the cancel could reach the next statement.
+            return own.engine() == Engine::SQLite || !stop_;
+        case Outcome::Failed:
+            return false;
+        case Outcome::Lost:
+            // A kept connection the server dropped while it waited: once more on a new one.
+            own.close();
+            reused = false;
+        }
+    }
+}
+
+RowStream::Outcome RowStream::read(Connection& own, int timeout, const QVector<Statement>& pieces,
+                                   bool mayRetry) {
     {
         const std::lock_guard<std::mutex> lock(handleMutex_);
         handle_ = own.nativeHandle();
         engine_ = own.engine();
     }
-    // The handle is given back before the connection closes.
+    // The handle is given back before the connection serves another stream.
     struct Release {
         RowStream* s;
         ~Release() {
@@ -88,10 +304,10 @@ void RowStream::read(const ConnectionSettings& settings, int timeout,
     } release{this};
     if (stop_) {
         end(true, QStringLiteral("The read was stopped."));
-        return;
+        return Outcome::Read;
     }
     try {
-        if (timeout > 0)
+        if (own.commandTimeout() != timeout)
             own.setCommandTimeout(timeout);
         int columns = -1;
         auto batch = std::make_shared<Batch>();
@@ -133,12 +349,15 @@ void RowStream::read(const ConnectionSettings& settings, int timeout,
             publish(std::move(batch), inBatch);
     } catch (const ReadStopped&) {
         end(true, QStringLiteral("The read was stopped."));
-        return;
+        return Outcome::Read;
     } catch (const DbError& e) {
+        if (mayRetry && rowsRead() == 0 && own.connectionLost())
+            return Outcome::Lost;
         end(true, e.message(), e.nativeCode());
-        return;
+        return Outcome::Failed;
     }
     end(true);
+    return Outcome::Read;
 }
 
 void RowStream::publish(std::shared_ptr<const Batch> batch, int rows) {

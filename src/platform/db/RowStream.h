@@ -14,7 +14,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace db {
@@ -30,7 +29,8 @@ public:
     // Every cell of a batch's rows, row after row.
     using Batch = QVector<QVariant>;
 
-    // Starts reading `statement` on a new connection to the database `like` is open on. Null when
+    // Starts reading `statement` on a connection of its own to the database `like` is open on
+    // (one kept open from an earlier stream, or a new one). Null when
     // no other connection would see what `like` sees: inside a transaction (its writes are its
     // own until it commits) or on a SQLite database in memory.
     static std::shared_ptr<RowStream> start(const Connection& like, const Statement& statement);
@@ -42,7 +42,7 @@ public:
     RowStream(const RowStream&) = delete;
     RowStream& operator=(const RowStream&) = delete;
     // Stops the read, its statement too when it is still running (a sort or grouping gives no
-    // row before it has read everything), and waits for its thread.
+    // row before it has read everything), and waits until its reader is done with it.
     ~RowStream();
 
     // Waits until `rows` rows are read or the read has ended, or until `*stop` turns true; the
@@ -73,8 +73,15 @@ public:
     void takeBatches(std::vector<std::shared_ptr<const Batch>>& into) const;
 
 private:
+    enum class Outcome { Read, Failed, Lost };
     explicit RowStream(QString sql) : sql_(std::move(sql)) {}
-    void read(const ConnectionSettings& settings, int timeout, const QVector<Statement>& pieces);
+    // Reads on `own` (opened first when it is not open); whether it may serve again.
+    bool readOn(Connection& own, const ConnectionSettings& settings, int timeout,
+                const QVector<Statement>& pieces);
+    // The reader is done with the stream: nothing of it is touched after this.
+    void markFinished();
+    // Lost only with `mayRetry`: the connection was found lost before any row.
+    Outcome read(Connection& own, int timeout, const QVector<Statement>& pieces, bool mayRetry);
     void publish(std::shared_ptr<const Batch> batch, int rows);
     void end(bool opened, const QString& error = QString(), const QString& code = QString());
 
@@ -90,11 +97,17 @@ private:
     QString error_;
     QString errorCode_;
     std::atomic<bool> stop_{false};
-    // The reader's connection while it is open, for stopping its statement from another thread.
+    // The reader is done with the stream (set last, under mutex_).
+    bool finished_ = false;
+    mutable std::condition_variable finishedChanged_;
+    // The reader's connection while it reads, for stopping its statement from another thread.
     std::mutex handleMutex_;
     void* handle_ = nullptr;
     Engine engine_ = Engine::SQLite;
-    std::thread thread_;
 };
+
+// Closes the reading connections that wait for a stream (a program's own connection closing:
+// the database they were opened on may go away or be replaced).
+void ReleaseIdleReaders();
 
 } // namespace db

@@ -24,9 +24,9 @@ struct PrintJob {
     // The one SELECT of the print, with its values bound.
     QString sql;
     QVariantList params;
-    // The same rows read as pieces one after the other, where a report window's rows come in
-    // date order (ReportFilterForm::BuildStatementsByDays): its viewer shows the first page once
-    // the first days are read. Empty: `sql` is read whole.
+    // The same rows read as pieces one after the other, where a report window gives them
+    // (ReportFilterForm::BuildStatementPieces: a few days, or a few accounts, at a time): its
+    // viewer shows the first page once the first piece is read. Empty: `sql` is read whole.
     QVector<db::Statement> pieces;
     // Rows made by the window instead of a statement (a print of what its boxes hold); the
     // statement is then not run.

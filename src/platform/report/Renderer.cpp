@@ -12,6 +12,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace report {
@@ -61,6 +62,34 @@ QString naturalText(const QVariant& v) {
     }
 }
 
+// units / 10^decimals written out: the whole digits (at least one, in threes with "," for
+// `thousands`), a point and the decimals; a "-" before a value below 0 when `signed`. What
+// QLocale (English, United States) and QString::number write for the number with its decimals.
+QString decimalText(const db::RoundedDecimal& r, bool thousands, bool withSign) {
+    char digits[24];
+    quint64 magnitude = r.units < 0 ? 0 - static_cast<quint64>(r.units) : r.units;
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    while (count <= r.decimals)
+        digits[count++] = '0';
+    char out[48];
+    int at = 0;
+    if (withSign && r.units < 0)
+        out[at++] = '-';
+    for (int i = count - 1; i >= 0; --i) {
+        out[at++] = digits[i];
+        const int place = i - r.decimals; // whole digits still to come after this one
+        if (thousands && place > 0 && place % 3 == 0)
+            out[at++] = ',';
+        if (i == r.decimals && r.decimals > 0)
+            out[at++] = '.';
+    }
+    return QString::fromLatin1(out, at);
+}
+
 } // namespace
 
 QString formatValue(const QVariant& value, const FormatSpec& format,
@@ -90,10 +119,20 @@ QString formatValue(const QVariant& value, const FormatSpec& format,
                 i < parameters.size() ? static_cast<int>(std::lround(toNumber(parameters[i]))) : 0;
         }
         decimals = std::clamp(decimals, 0, 8);
-        const double n = db::roundHalfEven(toNumber(value), decimals);
+        const bool thousands = format.thousands && format.kind != FormatKind::Integer;
+        const double number = toNumber(value);
+        // The rounded value's own digits, as the number's text below would give them.
+        if (const std::optional<db::RoundedDecimal> r = db::roundedDecimal(number, decimals)) {
+            if (format.blankZero && r->units == 0)
+                return {};
+            QString s = decimalText(*r, thousands, !format.drCr);
+            if (format.drCr && r->units != 0)
+                s += r->units > 0 ? QStringLiteral(" Dr") : QStringLiteral(" Cr");
+            return s;
+        }
+        const double n = db::roundHalfEven(number, decimals);
         if (format.blankZero && n == 0)
             return {};
-        const bool thousands = format.thousands && format.kind != FormatKind::Integer;
         const double shown = format.drCr ? std::abs(n) : n;
         QString s = thousands ? numberLocale().toString(shown, 'f', decimals)
                               : QString::number(shown, 'f', decimals);
@@ -481,8 +520,8 @@ public:
             emitPageHeader();
         emitBody(ctx);
         emitLines(ctx, top_.layout->summary, all);
-        closePage();
         data_->rowsDone = ctx.rowCount;
+        closePage(true);
     }
 
 private:
@@ -1093,7 +1132,9 @@ private:
         contentOnPage_ = saved;
     }
 
-    void closePage() {
+    // `last`: the report's last page, published with the layout complete, so that a viewer
+    // shown the page knows there are no others.
+    void closePage(bool last = false) {
         double y = top_.layout->pageSize.height() - marginBottom_ - footerHeight_;
         Scope s;
         s.row = std::min(std::max(0, topCtx_->nextRow - 1), topCtx_->rowCount - 1);
@@ -1118,6 +1159,7 @@ private:
         {
             const std::lock_guard<std::mutex> lock(data_->mutex);
             data_->pages.push_back(std::move(current_));
+            data_->complete = last;
         }
         data_->changed.notify_all();
         current_ = {};
@@ -1284,14 +1326,6 @@ QString RenderedReport::error() const {
         return {};
     const std::lock_guard<std::mutex> lock(d_->mutex);
     return d_->error;
-}
-
-bool RenderedReport::waitForCompletion(int ms) const {
-    if (!d_)
-        return true;
-    std::unique_lock<std::mutex> lock(d_->mutex);
-    return d_->changed.wait_for(lock, std::chrono::milliseconds(ms),
-                                [this] { return d_->complete; });
 }
 
 bool RenderedReport::waitForPage(int index) const {

@@ -114,8 +114,6 @@ public:
     QString error() const;
     // Waits until page `index` (0-based) is laid out; false when the report has no such page.
     bool waitForPage(int index) const;
-    // Waits up to `ms` milliseconds for the whole layout; whether it is complete.
-    bool waitForCompletion(int ms) const;
     // Draws page `index` (0-based) on a painter whose coordinates are twips. While the report
     // is still being laid out, "page of pages" shows the pages laid out so far.
     void paintPage(QPainter& painter, int index) const;

@@ -43,11 +43,14 @@ public:
     void setReport(const RenderedReport* report, double scale) {
         report_ = report;
         scale_ = scale;
-        const int pages = report_ ? report_->pagesReady() : 0;
+        pages_ = report_ ? report_->pagesReady() : 0;
         const QSize page = pagePixels();
-        setFixedSize(page.width() + 2 * kGap, pages * (page.height() + kGap) + kGap);
+        setFixedSize(page.width() + 2 * kGap, pages_ * (page.height() + kGap) + kGap);
         update();
     }
+
+    // The pages the desk has room for.
+    int pages() const { return pages_; }
 
     QSize pagePixels() const {
         if (!report_)
@@ -88,6 +91,7 @@ protected:
 private:
     const RenderedReport* report_ = nullptr;
     double scale_ = 1;
+    int pages_ = 0;
 };
 
 namespace {
@@ -204,12 +208,10 @@ bool ReportViewer::ViewReport() {
         return false;
     }
     try {
-        // Laid out in the background: the first page shows as soon as it is ready, the others
-        // follow while the user reads it.
+        // Laid out in the background: the first page shows as soon as it is laid out, the
+        // others follow while the user reads it (a report of one page is complete with it).
         rendered_ = source_.renderInBackground();
         rendered_.waitForPage(0);
-        // A short report is shown whole, as it comes; a long one from its first page.
-        rendered_.waitForCompletion(250);
         if (rendered_.pagesReady() == 0 && !rendered_.error().isEmpty())
             throw ReportError(rendered_.error());
     } catch (const ReportError& e) {
@@ -304,6 +306,9 @@ void ReportViewer::showPage(int page) {
     const int pages = rendered_.pagesReady();
     if (pages == 0)
         return;
+    // Pages laid out since the desk last grew are there to be turned to at once.
+    if (canvas_->pages() != pages)
+        canvas_->setReport(&rendered_, scale());
     page = std::clamp(page, 1, pages);
     scroll_->verticalScrollBar()->setValue(canvas_->pageTop(page - 1) - kGap / 2);
     updatePageLabel();

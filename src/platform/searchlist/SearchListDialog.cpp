@@ -181,26 +181,46 @@ void SearchListModel::adopt(SearchListRows rows, const SearchListConfig& config)
     if (d_.columnIndex.isEmpty())
         d_.columnIndex.fill(-1, columns_.size());
     shown_ = d_.order;
+    narrowed_.clear();
     needle_.clear();
     filter_.clear();
     endResetModel();
 }
 
-void SearchListModel::setFilter(const QString& text) {
-    QByteArray needle;
-    appendFolded(text.toUtf8(), needle);
-    if (needle == needle_ && filter_ == text)
-        return;
-    // The rows that hold the text: anywhere, one search through the folded texts of every row
-    // at once; at the start, one comparison per row.
+bool SearchListModel::holds(int row, const QByteArray& needle) const {
+    const size_t start = d_.foldedStarts[static_cast<size_t>(row)];
+    const size_t length = d_.foldedStarts[static_cast<size_t>(row) + 1] - start - 1; // its '\0'
+    const size_t n = static_cast<size_t>(needle.size());
+    if (!anywhere_)
+        return length >= n &&
+               std::memcmp(d_.folded.constData() + start, needle.constData(), n) == 0;
+    return memmem(d_.folded.constData() + start, length, needle.constData(), n) != nullptr;
+}
+
+bool SearchListModel::narrows(const QByteArray& wider, const QByteArray& needle) const {
+    return anywhere_ ? needle.contains(wider) : needle.startsWith(wider);
+}
+
+std::vector<int> SearchListModel::rowsHolding(const QByteArray& needle) const {
+    std::vector<int> kept;
+    // A text that only grew from one shown before can only narrow what it showed: those rows
+    // alone are looked at, in their order.
+    for (auto it = narrowed_.rbegin(); it != narrowed_.rend(); ++it) {
+        if (!narrows(it->first, needle))
+            continue;
+        for (const int r : it->second)
+            if (holds(r, needle))
+                kept.push_back(r);
+        return kept;
+    }
+    // Anywhere: one search through the folded texts of every row at once; at the start, one
+    // comparison per row.
     std::vector<char> hit(static_cast<size_t>(d_.rows), 0);
     const size_t length = static_cast<size_t>(needle.size());
     if (!anywhere_) {
         for (int r = 0; r < d_.rows; ++r)
-            hit[static_cast<size_t>(r)] = d_.foldedStarts[r + 1] - d_.foldedStarts[r] > length &&
-                                          std::memcmp(d_.folded.constData() + d_.foldedStarts[r],
-                                                      needle.constData(), length) == 0;
-    } else if (length > 0) {
+            hit[static_cast<size_t>(r)] = holds(r, needle);
+    } else {
         const char* base = d_.folded.constData();
         const size_t total = static_cast<size_t>(d_.folded.size());
         size_t from = 0;
@@ -215,21 +235,39 @@ void SearchListModel::setFilter(const QString& text) {
             from = d_.foldedStarts[static_cast<size_t>(row) + 1];
         }
     }
-    // A text that only grew can only narrow what is shown: those rows alone, in their order.
-    const bool narrowing =
-        !needle_.isEmpty() && (anywhere_ ? needle.contains(needle_) : needle.startsWith(needle_));
-    beginResetModel();
+    kept.reserve(static_cast<size_t>(d_.rows));
+    for (const int r : d_.order)
+        if (hit[static_cast<size_t>(r)])
+            kept.push_back(r);
+    return kept;
+}
+
+void SearchListModel::setFilter(const QString& text) {
+    QByteArray needle;
+    appendFolded(text.toUtf8(), needle);
+    if (needle == needle_ && filter_ == text)
+        return;
+    // The rows of the texts typed on the way to this one are kept while each grew from the one
+    // before: taking a character back shows their rows again, and a text that grows looks only
+    // at the rows it grew from.
+    while (!narrowed_.empty() && !narrows(narrowed_.back().first, needle))
+        narrowed_.pop_back();
+    if (!needle_.isEmpty() && narrows(needle_, needle) && needle_ != needle)
+        narrowed_.emplace_back(needle_, shown_);
+    std::vector<int> rows;
     if (needle.isEmpty()) {
-        shown_ = d_.order;
+        narrowed_.clear();
+        rows = d_.order;
+    } else if (needle == needle_) {
+        rows = shown_; // the same text in other letters' case
+    } else if (!narrowed_.empty() && narrowed_.back().first == needle) {
+        rows = std::move(narrowed_.back().second);
+        narrowed_.pop_back();
     } else {
-        const std::vector<int>& from = narrowing ? shown_ : d_.order;
-        std::vector<int> kept;
-        kept.reserve(from.size());
-        for (const int r : from)
-            if (hit[static_cast<size_t>(r)])
-                kept.push_back(r);
-        shown_.swap(kept);
+        rows = rowsHolding(needle);
     }
+    beginResetModel();
+    shown_.swap(rows);
     needle_ = needle;
     filter_ = text;
     endResetModel();

@@ -80,9 +80,19 @@ public:
     static void appendFolded(QByteArrayView utf8, QByteArray& out);
 
 private:
+    // Whether the folded search field of row `row` holds `needle` (at its start, or anywhere).
+    bool holds(int row, const QByteArray& needle) const;
+    // Whether every row that holds `needle` holds `wider` too: the text grew from it.
+    bool narrows(const QByteArray& wider, const QByteArray& needle) const;
+    // The rows that hold `needle`, in the order of the sort field.
+    std::vector<int> rowsHolding(const QByteArray& needle) const;
+
     SearchListRows d_;
     QVector<SearchColumn> columns_;
     std::vector<int> shown_; // the rows the filter lets through, in the order of the sort field
+    // The folded texts typed before the one shown, each grown from the one before it, with the
+    // rows each let through.
+    std::vector<std::pair<QByteArray, std::vector<int>>> narrowed_;
     QByteArray needle_;
     QString filter_;
     bool anywhere_ = true;
