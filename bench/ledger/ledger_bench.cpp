@@ -1084,8 +1084,10 @@ private:
 
 // Vouchers a second that workstations post at once, one per prefix, each `each` vouchers on its
 // own connection; on PostgreSQL with what their server processes waited for.
+// With `keepTheLog` (SQLite), no workstation checkpoints the write-ahead log meanwhile, so that it
+// holds every page their commits wrote.
 double postingRate(const Ledger& ledger, const QStringList& prefixes, int each,
-                   QString* waits = nullptr) {
+                   QString* waits = nullptr, bool keepTheLog = false) {
     std::vector<StepTimes> stepSums(static_cast<size_t>(prefixes.size()), StepTimes{});
     std::atomic<int> failures{0};
     std::atomic<int> ready{0};
@@ -1098,6 +1100,8 @@ double postingRate(const Ledger& ledger, const QStringList& prefixes, int each,
             const bool open = c.open(ledger.conn->settings());
             if (open) {
                 c.setCommandTimeout(120);
+                if (keepTheLog)
+                    c.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
                 if (c.engine() == db::Engine::PostgreSQL)
                     pids[static_cast<size_t>(w)] =
                         c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
@@ -1214,6 +1218,65 @@ std::vector<std::pair<std::string, double>> workstationRates(const Ledger& ledge
                     loads[i].first.c_str(), rate, rate / one, qPrintable(machineLoad()));
         if (!waits[i].isEmpty())
             std::printf("    %s\n", qPrintable(waits[i]));
+    }
+    return out;
+}
+
+// SQLite: the pages that workstations posting at once on one file write to the log per 10-line
+// posting (each workstation's untimed first posting counted too), the log emptied first and
+// checkpointed by nobody meanwhile. With several writers a commit folds whenever another
+// connection has committed since its own last one.
+double walPagesOfWorkstations(const Ledger& ledger, const QStringList& prefixes, int each) {
+    db::Connection& conn = *ledger.conn;
+    {
+        db::Transaction t(conn);
+        ledger::FoldLedgerTotals(conn);
+        t.commit();
+    }
+    conn.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    conn.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    postingRate(ledger, prefixes, each, nullptr, true);
+    const qint64 frames =
+        conn.query(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).integer(QStringLiteral("log"));
+    conn.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
+    return static_cast<double>(frames) / (static_cast<double>(prefixes.size()) * (each + 1));
+}
+
+// SQLite: the log pages per 10-line posting of one and of four workstations, with the totals
+// (the program's own bound) and without them, in turns, three rounds; the medians and ratios.
+std::vector<std::pair<std::string, double>>
+walPagesOfOneAndFourWorkstations(const Ledger& ledger, const std::string& prefix) {
+    if (ledger.conn->engine() != db::Engine::SQLite)
+        return {};
+    const QStringList one = {QStringLiteral("JV-")};
+    const QStringList four = {QStringLiteral("JV-"), QStringLiteral("CP-"), QStringLiteral("BP-"),
+                              QStringLiteral("BR-")};
+    constexpr int kEach = 50;
+    std::vector<double> pages[2][2]; // [four][with the totals]
+    for (int round = 0; round < 3; ++round)
+        for (int withTotals = 1; withTotals >= 0; --withTotals) {
+            setTotalsTriggers(*ledger.conn, withTotals == 1);
+            for (int f = 0; f < 2; ++f)
+                pages[f][withTotals].push_back(
+                    walPagesOfWorkstations(ledger, f ? four : one, kEach));
+        }
+    setTotalsTriggers(*ledger.conn, true);
+    rebuildTotals(*ledger.conn); // takes the postings without the totals in
+    std::vector<std::pair<std::string, double>> out;
+    for (int f = 0; f < 2; ++f) {
+        const char* name = f ? "4 workstations" : "1 workstation";
+        const double with = median(pages[f][1]), without = median(pages[f][0]);
+        std::printf("  write-ahead log pages per 10-line posting, %s on one file: %.1f with the "
+                    "totals, %.1f without, ratio %.2f (medians of 3 runs of %d; load %s)\n",
+                    name, with, without, with / without, (f ? 4 : 1) * (kEach + 1),
+                    qPrintable(machineLoad()));
+        out.push_back(
+            {prefix + "WAL pages per 10-line posting, " + name + ", with the totals", with});
+        out.push_back(
+            {prefix + "WAL pages per 10-line posting, " + name + ", without the totals", without});
+        out.push_back(
+            {prefix + "WAL pages per posting, " + name + ", with / without the totals " + "(ratio)",
+             with / without});
     }
     return out;
 }
@@ -1459,6 +1522,8 @@ void runLayout(Reporter& reporter, const Ledger& ledger, const QString& layout, 
         for (const auto& figure : postingWithAndWithoutTotals(ledger, prefix, 5, 40))
             reporter.rates.push_back(figure);
         for (const auto& figure : walPagesWithAndWithoutTotals(ledger, prefix))
+            reporter.rates.push_back(figure);
+        for (const auto& figure : walPagesOfOneAndFourWorkstations(ledger, prefix))
             reporter.rates.push_back(figure);
         for (const auto& figure : readsWithTheQueueAtItsBound(ledger, prefix))
             reporter.rates.push_back(figure);

@@ -149,6 +149,10 @@ CREATE INDEX ix_VoucherDetails_Account ON VoucherDetails (AccountNo, VoucherID, 
 -- that would take an account's debits or credits in a session beyond it is refused, and a total
 -- that would overflow by any other writer fails that write instead of storing an inexact number.
 -- The ledger's check compares the totals with the lines and its rebuild recomputes them.
+-- SQLite keeps the days and the months keyed by their date first: what a batch of postings folds
+-- lands on the few pages of its days and months, not on a page per account, and the debits and
+-- credits live in the key's rows alone. One account's days and months are found through a narrow
+-- index of the keys, which a fold writes only for a day or a month an account had not had yet.
 -- [sqlite]
 CREATE TABLE DailyAccountBalances (
     SessionID INTEGER NOT NULL,
@@ -157,7 +161,7 @@ CREATE TABLE DailyAccountBalances (
     BusinessUnitID INTEGER NOT NULL,
     Debit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Debit) <= 9223372036854775807),
     Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
-    PRIMARY KEY (SessionID, AccountNo, BalanceDay, BusinessUnitID)
+    PRIMARY KEY (SessionID, BalanceDay, BusinessUnitID, AccountNo)
 ) WITHOUT_ROWID;
 CREATE TABLE MonthlyBalances (
     SessionID INTEGER NOT NULL,
@@ -166,7 +170,7 @@ CREATE TABLE MonthlyBalances (
     BalanceMonth INTEGER NOT NULL,
     Debit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Debit) <= 9223372036854775807),
     Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
-    PRIMARY KEY (SessionID, BusinessUnitID, AccountNo, BalanceMonth)
+    PRIMARY KEY (SessionID, BusinessUnitID, BalanceMonth, AccountNo)
 ) WITHOUT_ROWID;
 -- [end]
 -- PostgreSQL reads one account's totals from the primary key alone as well, so that it takes
@@ -199,12 +203,20 @@ CREATE TABLE SessionTotals (
     Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
     PRIMARY KEY (SessionID, BusinessUnitID, AccountNo)
 ) WITHOUT_ROWID;
+-- [sqlite]
+-- one account's months and days (the key of each serves a period over every account)
+CREATE INDEX ix_MonthlyBalances_Account ON MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth);
+CREATE INDEX ix_DailyAccountBalances_Account ON DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID);
+-- [end]
+-- [postgresql]
 -- the months of a period over every account of a session, as contiguous ranges read from the
 -- index alone (the primary key serves one account's months)
 CREATE INDEX ix_MonthlyBalances_Month ON MonthlyBalances (SessionID, BusinessUnitID, BalanceMonth, AccountNo, Debit, Credit);
 -- the days of a period over every account of a session (the trial balance's edges), read from
--- the index alone; without a session, the days of a period over every session
+-- the index alone
 CREATE INDEX ix_DailyAccountBalances_SessionDay ON DailyAccountBalances (SessionID, BalanceDay, BusinessUnitID, AccountNo, Debit, Credit);
+-- [end]
+-- without a session, the days of a period over every session
 CREATE INDEX ix_DailyAccountBalances_Day ON DailyAccountBalances (BalanceDay);
 
 -- Each line as it counts in the totals: the key of its day, its debit and its credit in
@@ -249,6 +261,8 @@ CREATE TABLE LedgerTotalsQueue (
     Debit BIGINT NOT NULL,
     Credit BIGINT NOT NULL
 );
+-- one account's queued lines, which every balance adds to its totals
+CREATE INDEX ix_LedgerTotalsQueue_Account ON LedgerTotalsQueue (AccountNo, SessionID);
 CREATE VIEW vw_LedgerTotalsPending AS
 SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM LedgerTotalsQueue;
 CREATE TRIGGER tr_VoucherDetails_TotalsAdd AFTER INSERT ON VoucherDetails
