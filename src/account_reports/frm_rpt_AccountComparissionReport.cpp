@@ -76,7 +76,7 @@ db::Statement comparisonMonths(const frame::ReportWindow& w, bool total = false)
             "END AS MonthNo, ROUND(t.Debit / 10000.0, 4) AS Debit, ROUND(t.Credit / 10000.0, 4) AS "
             "Credit FROM (")
             .arg(ledger::kUndatedBalanceMonth));
-    s.add(ledger::MonthlyMovementsSql(period));
+    s.add(ledger::MonthlyMovementsSql(db::current(), period));
     s.add(QStringLiteral(") t) m LEFT OUTER JOIN Accounts a ON a.AccountNo = m.AccountNo WHERE "
                          "(0 = 0)"));
     return s;

@@ -204,10 +204,17 @@ std::pair<int, int> balanceDays(const BalancePeriod& period) {
 
 // The balances' parts in whole ten-thousandths: a UNION ALL of rows (AccountNo, Opening, Debit,
 // Credit), row by row, whose sums per account are the balances.
-db::Statement balanceParts(const BalancePeriod& period, const SessionMonths& session) {
+db::Statement balanceParts(db::Engine engine, const BalancePeriod& period,
+                           const SessionMonths& session) {
     db::Statement out;
     QVariantList& params = out.params;
     const bool oneSession = period.sessionId > 0;
+    // One session's days and months of the named accounts, through the index by account.
+    const auto byAccount = [&](const QString& table) {
+        return oneSession && (period.accountNo > 0 || !period.accounts.isEmpty())
+                   ? byAccountIndex(engine, table)
+                   : QString();
+    };
     const bool oneUnit = period.businessUnitId > 0;
     const auto sessionOf = [&](const QString& alias) {
         if (!oneSession)
@@ -271,9 +278,10 @@ db::Statement balanceParts(const BalancePeriod& period, const SessionMonths& ses
             params << unit << u.from << u.until;
             const QString account = ofAccount(QStringLiteral("mb"));
             sql += QStringLiteral(
-                       " UNION ALL SELECT mb.AccountNo, %1 FROM MonthlyBalances mb WHERE %2"
+                       " UNION ALL SELECT mb.AccountNo, %1 FROM MonthlyBalances mb%4 WHERE %2"
                        "mb.BusinessUnitID = ? AND mb.BalanceMonth >= ? AND mb.BalanceMonth < ?%3")
-                       .arg(amounts(QStringLiteral("mb"), u.opening, u.period), session, account);
+                       .arg(amounts(QStringLiteral("mb"), u.opening, u.period), session, account,
+                            byAccount(QStringLiteral("MonthlyBalances")));
         }
     };
     addPlan(openingPlan, false);
@@ -303,20 +311,22 @@ db::Statement balanceParts(const BalancePeriod& period, const SessionMonths& ses
         const QString days = dayCondition(QStringLiteral("db"), use.span, &params);
         const QString account = ofAccount(QStringLiteral("db"));
         sql += QStringLiteral(" UNION ALL SELECT db.AccountNo, %1, %2, %3 "
-                              "FROM DailyAccountBalances db WHERE %4%5%6")
-                   .arg(opening, debit, credit, session, days, account);
+                              "FROM DailyAccountBalances db%7 WHERE %4%5%6")
+                   .arg(opening, debit, credit, session, days, account,
+                        byAccount(QStringLiteral("DailyAccountBalances")));
     }
 
-    // What is queued and not yet folded into the totals, day by day.
+    // What is queued and not yet folded into the totals, line by line. Not grouped here either:
+    // grouped by account, SQLite would read the whole queue through its index by account.
     {
         const auto [fromDay, untilDay] = balanceDays(period);
         params << fromDay;
         const QString opening =
-            QStringLiteral("SUM(CASE WHEN p.BalanceDay < ? THEN p.Debit - p.Credit ELSE 0 END)");
+            QStringLiteral("CASE WHEN p.BalanceDay < ? THEN p.Debit - p.Credit ELSE 0 END");
         const auto periodSum = [&](const QString& column) {
             params << fromDay << untilDay;
             return QStringLiteral(
-                       "SUM(CASE WHEN p.BalanceDay >= ? AND p.BalanceDay < ? THEN %1 ELSE 0 END)")
+                       "CASE WHEN p.BalanceDay >= ? AND p.BalanceDay < ? THEN %1 ELSE 0 END")
                 .arg(ofUnit(QStringLiteral("p"), QStringLiteral("p.") + column));
         };
         const QString debit = periodSum(QStringLiteral("Debit"));
@@ -328,8 +338,7 @@ db::Statement balanceParts(const BalancePeriod& period, const SessionMonths& ses
         }
         where += ofAccount(QStringLiteral("p"));
         sql += QStringLiteral(
-                   " UNION ALL SELECT p.AccountNo, %1, %2, %3 FROM vw_LedgerTotalsPending p%4 "
-                   "GROUP BY p.AccountNo")
+                   " UNION ALL SELECT p.AccountNo, %1, %2, %3 FROM vw_LedgerTotalsPending p%4")
                    .arg(opening, debit, credit, where);
     }
 
@@ -358,8 +367,9 @@ SessionMonths sessionMonths(db::Connection& connection, int sessionId) {
 }
 
 // The balances as amounts to 4 decimals, summed exactly in ten-thousandths.
-db::Statement balanceAmounts(const BalancePeriod& period, const SessionMonths& session) {
-    const db::Statement parts = balanceParts(period, session);
+db::Statement balanceAmounts(db::Engine engine, const BalancePeriod& period,
+                             const SessionMonths& session) {
+    const db::Statement parts = balanceParts(engine, period, session);
     return db::Statement(
         QStringLiteral("SELECT u.AccountNo, ROUND(u.Opening / 10000.0, 4) AS OpeningBalance, "
                        "ROUND(u.Debit / 10000.0, 4) AS VouchersDebit, "
@@ -373,11 +383,17 @@ db::Statement balanceAmounts(const BalancePeriod& period, const SessionMonths& s
 } // namespace
 
 db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod& period) {
-    return balanceAmounts(period, sessionMonths(connection, period.sessionId));
+    return balanceAmounts(connection.engine(), period, sessionMonths(connection, period.sessionId));
 }
 
-db::Statement MonthlyMovementsSql(const BalancePeriod& period) {
+db::Statement MonthlyMovementsSql(db::Connection& connection, const BalancePeriod& period) {
     db::Statement parts;
+    // One session's days and months of the named accounts, through the index by account.
+    const auto byAccount = [&](const QString& table) {
+        return period.sessionId > 0 && (period.accountNo > 0 || !period.accounts.isEmpty())
+                   ? byAccountIndex(connection.engine(), table)
+                   : QString();
+    };
     const auto sessionOf = [&](const QString& alias) {
         if (period.sessionId <= 0)
             return QString();
@@ -394,8 +410,9 @@ db::Statement MonthlyMovementsSql(const BalancePeriod& period) {
     const MonthsAndDays within = SplitIntoMonths(period.from, until);
     // The whole months, of the unit or of every unit together.
     QString sql = QStringLiteral("SELECT mb.AccountNo, mb.BalanceMonth, mb.Debit, mb.Credit FROM "
-                                 "MonthlyBalances mb WHERE mb.BalanceMonth >= ? AND "
-                                 "mb.BalanceMonth < ? AND mb.BusinessUnitID = ?");
+                                 "MonthlyBalances mb%1 WHERE mb.BalanceMonth >= ? AND "
+                                 "mb.BalanceMonth < ? AND mb.BusinessUnitID = ?")
+                      .arg(byAccount(QStringLiteral("MonthlyBalances")));
     parts.params << (within.hasMonths() ? within.firstMonth : 0)
                  << (within.hasMonths() ? within.endMonth : 0)
                  << (period.businessUnitId > 0 ? period.businessUnitId
@@ -406,8 +423,8 @@ db::Statement MonthlyMovementsSql(const BalancePeriod& period) {
     for (const DaySpan& span : within.days) {
         const QString sign = span.sign < 0 ? QStringLiteral("-") : QString();
         sql += QStringLiteral(" UNION ALL SELECT db.AccountNo, db.BalanceDay / 100, %1db.Debit, "
-                              "%1db.Credit FROM DailyAccountBalances db WHERE ")
-                   .arg(sign);
+                              "%1db.Credit FROM DailyAccountBalances db%2 WHERE ")
+                   .arg(sign, byAccount(QStringLiteral("DailyAccountBalances")));
         sql += dayCondition(QStringLiteral("db"), span, &parts.params);
         sql += sessionOf(QStringLiteral("db"));
         sql += unitOf(QStringLiteral("db"));
@@ -438,9 +455,12 @@ db::Statement LastMovementDaysSql(db::Connection& connection, const BalancePerio
         if (!sql.isEmpty())
             sql += QStringLiteral(" UNION ALL ");
         // Every dated day of the period (without To, up to the last dated one).
-        sql += QStringLiteral("SELECT t.AccountNo, t.BalanceDay, t.Debit, t.Credit FROM %1 t "
+        const QString name = QLatin1String(table);
+        const bool byAccount = name == u"DailyAccountBalances" && period.sessionId > 0 &&
+                               (period.accountNo > 0 || !period.accounts.isEmpty());
+        sql += QStringLiteral("SELECT t.AccountNo, t.BalanceDay, t.Debit, t.Credit FROM %1 t%2 "
                               "WHERE t.BalanceDay >= ? AND t.BalanceDay < ?")
-                   .arg(QLatin1String(table));
+                   .arg(name, byAccount ? byAccountIndex(connection.engine(), name) : QString());
         parts.params << fromDay << std::min(untilDay, kUndatedBalanceDay);
         if (period.sessionId > 0) {
             sql += QStringLiteral(" AND t.SessionID = ?");
@@ -467,9 +487,11 @@ db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions
     using Order = TrialBalanceOptions::Order;
     // The sums per account first, then the chart in its order with them: a few thousand rows
     // either way, where grouping the parts inside a join would cost SQLite most of the time.
-    const QHash<qint64, QVector<qint64>> sums = db::sumByKey(
-        connection,
-        balanceParts(options.period, sessionMonths(connection, options.period.sessionId)), 3);
+    const QHash<qint64, QVector<qint64>> sums =
+        db::sumByKey(connection,
+                     balanceParts(connection.engine(), options.period,
+                                  sessionMonths(connection, options.period.sessionId)),
+                     3);
     QStringList names = {QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"),
                          QStringLiteral("OpeningBalance"), QStringLiteral("VoucherCredit"),
                          QStringLiteral("VouchersDebit")};
@@ -551,7 +573,7 @@ QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePer
     const auto ofUnit = [&](qint64 unit) {
         BalancePeriod p = period;
         p.businessUnitId = unit;
-        return db::sumByKey(connection, balanceParts(p, months), 3);
+        return db::sumByKey(connection, balanceParts(connection.engine(), p, months), 3);
     };
     QList<qint64> units;
     if (period.businessUnitId > 0) {

@@ -56,7 +56,7 @@ db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod
 // vouchers without a date, which count only without a From), Debit and Credit in whole
 // ten-thousandths, a row per account and month with a debit or a credit. The session's opening
 // rows are not read; with a unit, that unit's lines alone.
-db::Statement MonthlyMovementsSql(const BalancePeriod& period);
+db::Statement MonthlyMovementsSql(db::Connection& connection, const BalancePeriod& period);
 
 // Per account, the last day of the period that has a debit or a credit on it (the undated lines
 // left out), from the daily totals and what is queued: a derived table with the columns

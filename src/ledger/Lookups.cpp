@@ -71,22 +71,25 @@ std::optional<double> sessionBalance(db::Connection& connection, qint64 accountN
     QString movements;
     if (range.hasMonths()) {
         params << kEveryBusinessUnit;
-        movements += QStringLiteral(
-            ", (SELECT CAST(SUM(mb.Debit - mb.Credit) AS BIGINT) FROM MonthlyBalances mb "
-            "WHERE mb.SessionID = sb.SessionID AND mb.BusinessUnitID = ? "
-            "AND mb.AccountNo = sb.AccountNo AND mb.BalanceMonth + 0 >= ? "
-            "AND mb.BalanceMonth + 0 < ?) AS Months");
+        movements +=
+            QStringLiteral(
+                ", (SELECT CAST(SUM(mb.Debit - mb.Credit) AS BIGINT) FROM MonthlyBalances mb%1 "
+                "WHERE mb.SessionID = sb.SessionID AND mb.BusinessUnitID = ? "
+                "AND mb.AccountNo = sb.AccountNo AND mb.BalanceMonth + 0 >= ? "
+                "AND mb.BalanceMonth + 0 < ?) AS Months")
+                .arg(byAccountIndex(connection.engine(), QStringLiteral("MonthlyBalances")));
         params << range.firstMonth << range.endMonth;
     }
     for (int i = 0; i < range.days.size(); ++i) {
         const DaySpan& span = range.days.at(i);
         movements +=
             QStringLiteral(", (SELECT CAST(%1 * SUM(db.Debit - db.Credit) AS BIGINT) "
-                           "FROM DailyAccountBalances db WHERE db.SessionID = sb.SessionID "
+                           "FROM DailyAccountBalances db%3 WHERE db.SessionID = sb.SessionID "
                            "AND db.AccountNo = sb.AccountNo AND db.BalanceDay >= ? "
                            "AND db.BalanceDay < ?) AS Days%2")
                 .arg(span.sign)
-                .arg(i);
+                .arg(i)
+                .arg(byAccountIndex(connection.engine(), QStringLiteral("DailyAccountBalances")));
         params << BalanceDay(span.from) << BalanceDay(span.until);
     }
     // What is queued and not yet folded into the totals.

@@ -378,6 +378,12 @@ QString BalanceDayDate(db::Connection& connection, const QString& balanceDay) {
                : QStringLiteral("make_date(") + parts + QLatin1Char(')');
 }
 
+QString byAccountIndex(db::Engine engine, const QString& table) {
+    if (engine != db::Engine::SQLite)
+        return QString();
+    return QStringLiteral(" INDEXED BY ix_%1_Account").arg(table);
+}
+
 QString dayCondition(const QString& alias, const DaySpan& span, QVariantList* params) {
     *params << BalanceDay(span.from) << BalanceDay(span.until);
     return QStringLiteral("%1.BalanceDay >= ? AND %1.BalanceDay < ?").arg(alias);

@@ -12,7 +12,8 @@
 
 namespace db {
 class Connection;
-}
+enum class Engine;
+} // namespace db
 
 // The maintained totals of the ledger, kept by the database's triggers for every write to Voucher
 // and VoucherDetails, in whole ten-thousandths of an amount: DailyAccountBalances per session,
@@ -105,6 +106,13 @@ MonthsAndDays SplitIntoMonths(const QDate& from, const QDate& until);
 // The date a BalanceDay number stands for, as an expression of the engine's over the number
 // expression `balanceDay` (a dated day: not kUndatedBalanceDay).
 QString BalanceDayDate(db::Connection& connection, const QString& balanceDay);
+
+// What follows a table's alias in a read of one account's (or a few named accounts') days or
+// months: on SQLite, whose day and month totals are keyed by date first, " INDEXED BY" the narrow
+// index of the table's keys by account, without which the engine would rather read every
+// account's rows of the period from the key, which holds the amounts; nothing on PostgreSQL,
+// whose keys lead with the account. `table` is DailyAccountBalances or MonthlyBalances.
+QString byAccountIndex(db::Engine engine, const QString& table);
 
 // "<alias>.BalanceDay >= ? AND <alias>.BalanceDay < ?" for the span's days, its values appended.
 QString dayCondition(const QString& alias, const DaySpan& span, QVariantList* params);

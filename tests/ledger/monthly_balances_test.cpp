@@ -1038,7 +1038,7 @@ TEST_F(RandomLedger, MonthsAndLastDaysFromTheTotalsEqualTheLines) {
                 lastDays[k.first] = QDate::fromJulianDay(k.second);
 
         std::map<std::pair<qint64, qint64>, std::pair<qint64, qint64>> read;
-        for (db::RecordSet rs = conn().query(ledger::MonthlyMovementsSql(p)); !rs.eof();
+        for (db::RecordSet rs = conn().query(ledger::MonthlyMovementsSql(conn(), p)); !rs.eof();
              rs.moveNext())
             read[key(rs.integer(QStringLiteral("AccountNo")),
                      rs.integer(QStringLiteral("BalanceMonth")))] = {

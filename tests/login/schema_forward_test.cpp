@@ -60,6 +60,17 @@ TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithIts
         "INSERT INTO data_StockInfo (StockDate, SessionID, ProductID, StockIn, StockOut, InAmount, "
         "OutAmount, VoucherID, Type) VALUES ('2026-01-05', 1, 7, 3, 0, 33, 0, 1, 'PURCHASE'), "
         "('2026-01-05', 1, 8, 3, 0, 0, 0, 1, 'PURCHASE')"));
+    // A voucher of two lines, and on SQLite a day total no line holds: the totals are counted
+    // afresh from the lines there, whatever they held.
+    old->execute(
+        QStringLiteral("INSERT INTO Voucher (VoucherID, VoucherDate, VoucherNo, SessionID, "
+                       "BusinessUnitID) VALUES (1, '2026-01-05', 'JV-1', 1, 1)"));
+    old->execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                                "VALUES (1, 110001, 12.5, 'Dr'), (1, 210001, 12.5, 'Cr')"));
+    if (old->engine() == db::Engine::SQLite)
+        old->execute(QStringLiteral("INSERT INTO DailyAccountBalances (SessionID, AccountNo, "
+                                    "BalanceDay, BusinessUnitID, Debit, Credit) VALUES (1, 999, "
+                                    "20260105, 1, 50000, 0)"));
     // The administrator's password, kept then beside his other columns.
     const QString hash = QStringLiteral("pbkdf2-sha256$1000$c2FsdA==$b2xkIGhhc2g=");
     old->execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE EmployeeCode = 1"),
@@ -94,6 +105,30 @@ TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithIts
     EXPECT_EQ(count(c, "Employees"), 1);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1")),
               QVariant(hash));
+
+    // Each table of the ledger's totals with what is queued: the voucher's lines and nothing else.
+    const auto totals = [&](const char* table) {
+        QStringList out;
+        db::RecordSet rs = c.query(
+            QStringLiteral("SELECT AccountNo, SUM(Debit) AS Debit, SUM(Credit) AS Credit FROM "
+                           "(SELECT AccountNo, Debit, Credit FROM %1 x UNION ALL SELECT AccountNo, "
+                           "Debit, Credit FROM vw_LedgerTotalsPending) t GROUP BY AccountNo "
+                           "HAVING SUM(Debit) <> 0 OR SUM(Credit) <> 0 ORDER BY AccountNo")
+                .arg(QLatin1String(table)));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(rs.integer(QStringLiteral("AccountNo")))
+                       .arg(rs.integer(QStringLiteral("Debit")))
+                       .arg(rs.integer(QStringLiteral("Credit")));
+        return out.join(QStringLiteral("; "));
+    };
+    EXPECT_EQ(totals("DailyAccountBalances"), QStringLiteral("110001 125000 0; 210001 0 125000"));
+    EXPECT_EQ(totals("(SELECT AccountNo, Debit, Credit FROM MonthlyBalances WHERE BusinessUnitID "
+                     "= -1)"),
+              QStringLiteral("110001 125000 0; 210001 0 125000"));
+    EXPECT_EQ(totals("(SELECT AccountNo, Debit, Credit FROM SessionTotals WHERE BusinessUnitID = "
+                     "1)"),
+              QStringLiteral("110001 125000 0; 210001 0 125000"));
 
     // The figures added since are counted from the rows already there, and kept from now on.
     const auto rates = [&](int product) {
