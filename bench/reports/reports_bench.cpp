@@ -49,6 +49,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Statistics.h"
+#include "platform/db/Transaction.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -483,9 +484,29 @@ bool dropPostgresStatistics(db::Connection& c) {
     return true;
 }
 
+// A kept database of an earlier version of the schema is brought forward first, as the program
+// brings it at start-up (without the backup the program takes before), timed.
+void bringForward(db::Connection& c) {
+    const QString dir = db::SchemaLoader::defaultDatabaseDir();
+    const int held = db::storedSchemaVersion(c);
+    const int delivered = db::SchemaLoader::deliveredVersion(dir);
+    if (held >= delivered)
+        return;
+    QElapsedTimer t;
+    t.start();
+    db::Transaction tx(c);
+    db::SchemaLoader::applySteps(c, dir, held);
+    tx.commit();
+    std::printf("%s: brought forward from schema version %d to %d in %.1f s (load %s)\n",
+                qPrintable(db::engineName(c.engine())), held, delivered, t.elapsed() / 1000.0,
+                qPrintable(bench::machineLoad()));
+}
+
 void runEngine(db::Connection& c, bool fresh) {
     const QString engine = db::engineName(c.engine());
     bench::Hospital h;
+    if (!fresh)
+        bringForward(c);
     if (fresh) {
         db::SchemaLoader::load(c, db::SchemaLoader::defaultDatabaseDir());
         QElapsedTimer t;
