@@ -173,8 +173,9 @@ CREATE TABLE MonthlyBalances (
     PRIMARY KEY (SessionID, BusinessUnitID, BalanceMonth, AccountNo)
 ) WITHOUT_ROWID;
 -- [end]
--- PostgreSQL reads one account's totals from the primary key alone as well, so that it takes
--- the key rather than an index over every account, with or without statistics.
+-- PostgreSQL keys them by account, the amounts carried in the key, so that it reads one
+-- account's totals from the key alone rather than an index over every account, with or without
+-- statistics.
 -- [postgresql]
 CREATE TABLE DailyAccountBalances (
     SessionID INTEGER NOT NULL,
