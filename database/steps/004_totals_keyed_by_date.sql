@@ -1,10 +1,14 @@
 -- From version 3 to version 4: SQLite keeps the ledger's day and month totals keyed by their date
 -- first, with a narrow index of one account's keys instead of the indexes that carried the
 -- debits and credits, and indexes its totals' queue by account. The two tables are made again
--- and every total is counted afresh from the lines (what was queued is in the lines as well).
+-- and every total is counted afresh from the lines (what was queued is in the lines as well),
+-- read from the tables themselves: a restore of an earlier backup runs the steps without views.
 -- PostgreSQL keeps its layout.
 
 -- [sqlite]
+-- the indexes that carried the debits and credits, named so that a backup holding them restores
+DROP INDEX IF EXISTS ix_DailyAccountBalances_SessionDay;
+DROP INDEX IF EXISTS ix_MonthlyBalances_Month;
 DROP TABLE IF EXISTS DailyAccountBalances;
 DROP TABLE IF EXISTS MonthlyBalances;
 CREATE TABLE DailyAccountBalances (
@@ -33,8 +37,18 @@ CREATE INDEX ix_LedgerTotalsQueue_Account ON LedgerTotalsQueue (AccountNo, Sessi
 DELETE FROM LedgerTotalsQueue;
 DELETE FROM SessionTotals;
 INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
-SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, SUM(Debit), SUM(Credit)
-FROM vw_LedgerTotalLines GROUP BY SessionID, BalanceDay, BusinessUnitID, AccountNo;
+SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, SUM(Debit), SUM(Credit) FROM (
+    SELECT
+        COALESCE(v.SessionID, 0) AS SessionID,
+        COALESCE(d.AccountNo, 0) AS AccountNo,
+        COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) AS BalanceDay,
+        COALESCE(v.BusinessUnitID, 0) AS BusinessUnitID,
+        CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END AS Debit,
+        CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END AS Credit
+    FROM VoucherDetails d
+    INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
+    WHERE d.DrOrCr IN ('Dr', 'Cr')
+) l GROUP BY SessionID, BalanceDay, BusinessUnitID, AccountNo;
 INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
 SELECT SessionID, BusinessUnitID, AccountNo, BalanceDay / 100, SUM(Debit), SUM(Credit)
 FROM DailyAccountBalances GROUP BY SessionID, BusinessUnitID, BalanceDay / 100, AccountNo;
