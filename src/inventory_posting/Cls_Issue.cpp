@@ -40,21 +40,17 @@ inventory_posting::DocumentVoucherKind stockKind(const char* prefix, const char*
         .cashText = {},
         .before =
             [=](const PostingDocument&, bool) {
-                return AccountConfigured(*firstTested, firstName) &&
-                       AccountConfigured(*secondTested, secondName);
+                AccountConfigured(*firstTested, firstName);
+                AccountConfigured(*secondTested, secondName);
             },
-        .lines =
-            [lines](db::Connection& c, const PostingDocument& d, qint64 voucher,
-                    const QString& remarks, bool) {
-                if (d.grossAmount > 0) {
-                    const double first = lines.firstCredited ? d.grossAmount : -d.grossAmount;
-                    ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(*lines.firstSetting),
-                                             first, remarks, 0);
-                    ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(*lines.secondSetting),
-                                             -first, remarks, 0);
-                }
-                return true;
-            },
+        .lines = [lines](db::Connection&, const PostingDocument& d, const QString& remarks,
+                         bool) -> inventory_posting::VoucherLines {
+            if (d.grossAmount <= 0)
+                return {};
+            const double first = lines.firstCredited ? d.grossAmount : -d.grossAmount;
+            return {{ConfiguredAccount(*lines.firstSetting), first, remarks, 0},
+                    {ConfiguredAccount(*lines.secondSetting), -first, remarks, 0}};
+        },
     };
 }
 

@@ -4,24 +4,26 @@
 #include "inventory_posting/DocumentVouchers.h"
 #include "platform/db/Connection.h"
 
+using inventory_posting::AddAccountLine;
+using inventory_posting::AddClosingLines;
 using inventory_posting::LineSide;
 using inventory_posting::PostingDocument;
-using inventory_posting::WriteAccountLine;
-using inventory_posting::WriteClosingLines;
+using inventory_posting::VoucherLines;
 
 namespace {
 
 const QString kPReturnAuto = QStringLiteral("Auto PReturn Voucher");
 
-// The return voucher's lines; false after the message of the first account missing, each
-// tested just before its line.
-bool writePReturnLines(db::Connection& c, const PostingDocument& d, qint64 voucher,
-                       const QString& remarks, bool) {
-    return WriteAccountLine(c, voucher, gPurchaseRAccount, "Purchase Return", d.totalAmount,
-                            LineSide::Credit, remarks) &&
-           WriteClosingLines(c, voucher, d, LineSide::Credit, gPurchaseRExpenseAccount,
-                             "Purchase Return Expense", gPurchaseRDiscountAccount,
-                             "Purchase Return Discount", remarks);
+// The return voucher's lines, each account tested just before its line.
+VoucherLines pReturnLines(db::Connection& c, const PostingDocument& d, const QString& remarks,
+                          bool) {
+    VoucherLines lines;
+    AddAccountLine(lines, gPurchaseRAccount, "Purchase Return", d.totalAmount, LineSide::Credit,
+                   remarks);
+    AddClosingLines(c, lines, d, LineSide::Credit, gPurchaseRExpenseAccount,
+                    "Purchase Return Expense", gPurchaseRDiscountAccount,
+                    "Purchase Return Discount", remarks);
+    return lines;
 }
 
 const inventory_posting::DocumentVoucherKind& pReturnKind() {
@@ -35,7 +37,7 @@ const inventory_posting::DocumentVoucherKind& pReturnKind() {
         .lineRemarks = [](const PostingDocument& d) { return d.remarksOr(kPReturnAuto); },
         .cashText = kPReturnAuto,
         .before = {},
-        .lines = writePReturnLines,
+        .lines = pReturnLines,
     };
     return kind;
 }

@@ -6,37 +6,37 @@
 #include "platform/db/Connection.h"
 
 using inventory_posting::AccountConfigured;
+using inventory_posting::AddAccountLine;
+using inventory_posting::AddClosingLines;
 using inventory_posting::ConfiguredAccount;
 using inventory_posting::LineSide;
 using inventory_posting::PostingDocument;
-using inventory_posting::WriteAccountLine;
-using inventory_posting::WriteClosingLines;
+using inventory_posting::VoucherLines;
 
 namespace {
 
 const QString kSalesAuto = QStringLiteral("Auto Sales Voucher");
 
-// The sales voucher's lines; false after the message of the first account missing. The sales
-// account is tested here only in the first posting: a re-posting tests it before anything.
-bool writeSalesLines(db::Connection& c, const PostingDocument& d, qint64 voucher,
-                     const QString& remarks, bool adding) {
-    if (!WriteAccountLine(c, voucher, gSalesAccount, "Sales", d.totalAmount, LineSide::Credit,
-                          remarks, adding))
-        return false;
+// The sales voucher's lines. The sales account is tested here only in the first posting: a
+// re-posting tests it before anything.
+VoucherLines salesLines(db::Connection& c, const PostingDocument& d, const QString& remarks,
+                        bool adding) {
+    VoucherLines lines;
+    AddAccountLine(lines, gSalesAccount, "Sales", d.totalAmount, LineSide::Credit, remarks, adding);
     if (gAutoPostCGSVoucher) {
-        if (!AccountConfigured(gPurchaseAccount, "Purchase") ||
-            !AccountConfigured(gCGSAccount, "CGS"))
-            return false;
+        AccountConfigured(gPurchaseAccount, "Purchase");
+        AccountConfigured(gCGSAccount, "CGS");
         const qint64 purchase = ConfiguredAccount(gPurchaseAccount);
         const qint64 cgs = ConfiguredAccount(gCGSAccount);
+        VoucherLines cost = ledger::CostOfSalesLines(c, d.salesId, remarks, purchase, cgs);
         // Lines without a cost post the goods at their sale total, so the cost is never left out.
-        if (!ledger::PostCostOfSales(c, d.salesId, voucher, remarks, purchase, cgs)) {
-            ledger::AddVoucherDetail(c, voucher, purchase, d.totalAmount, remarks, 0);
-            ledger::AddVoucherDetail(c, voucher, cgs, -d.totalAmount, remarks, 0);
-        }
+        if (cost.isEmpty())
+            cost = {{purchase, d.totalAmount, remarks, 0}, {cgs, -d.totalAmount, remarks, 0}};
+        lines += cost;
     }
-    return WriteClosingLines(c, voucher, d, LineSide::Credit, gSalesExpenseAccount, "Sales Expense",
-                             gSalesDiscountAccount, "Sales Discount", remarks);
+    AddClosingLines(c, lines, d, LineSide::Credit, gSalesExpenseAccount, "Sales Expense",
+                    gSalesDiscountAccount, "Sales Discount", remarks);
+    return lines;
 }
 
 const inventory_posting::DocumentVoucherKind& salesKind() {
@@ -49,9 +49,12 @@ const inventory_posting::DocumentVoucherKind& salesKind() {
         .lineRemarks = [](const PostingDocument& d) { return d.remarksOr(kSalesAuto); },
         .cashText = kSalesAuto,
         // A re-posting requires the sales account whatever the total.
-        .before = [](const PostingDocument&,
-                     bool adding) { return adding || AccountConfigured(gSalesAccount, "Sales"); },
-        .lines = writeSalesLines,
+        .before =
+            [](const PostingDocument&, bool adding) {
+                if (!adding)
+                    AccountConfigured(gSalesAccount, "Sales");
+            },
+        .lines = salesLines,
     };
     return kind;
 }
