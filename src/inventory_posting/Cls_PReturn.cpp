@@ -4,12 +4,7 @@
 #include "inventory_posting/DocumentVouchers.h"
 #include "platform/db/Connection.h"
 
-using inventory_posting::AddAccountLine;
-using inventory_posting::AddClosingLines;
-using inventory_posting::LineSide;
-using inventory_posting::PostingDocument;
-using inventory_posting::VoucherLines;
-
+namespace inventory_posting {
 namespace {
 
 const QString kPReturnAuto = QStringLiteral("Auto PReturn Voucher");
@@ -26,8 +21,8 @@ VoucherLines pReturnLines(db::Connection& c, const PostingDocument& d, const QSt
     return lines;
 }
 
-const inventory_posting::DocumentVoucherKind& pReturnKind() {
-    static const inventory_posting::DocumentVoucherKind kind{
+const DocumentVoucherKind& pReturnKind() {
+    static const DocumentVoucherKind kind{
         .prefix = QStringLiteral("PR-"),
         .cashPrefix = QStringLiteral("CR-"),
         .cashReceived = true,
@@ -43,16 +38,19 @@ const inventory_posting::DocumentVoucherKind& pReturnKind() {
 }
 
 } // namespace
+} // namespace inventory_posting
 
 bool Cls_PReturn::Add_PReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     // The re-posting posts an unposted document as new and re-posts a posted one in place.
-    return refusing(
-        [&] { return inventory_posting::RepostDocument(c, pVoucherID, pReturnKind()); });
+    return refusing([&] {
+        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::pReturnKind());
+    });
 }
 
 bool Cls_PReturn::Update_PReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing(
-        [&] { return inventory_posting::RepostDocument(c, pVoucherID, pReturnKind()); });
+    return refusing([&] {
+        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::pReturnKind());
+    });
 }
 
 bool Cls_PReturn::Delete_PReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {

@@ -4,12 +4,7 @@
 #include "inventory_posting/DocumentVouchers.h"
 #include "platform/db/Connection.h"
 
-using inventory_posting::AddAccountLine;
-using inventory_posting::AddClosingLines;
-using inventory_posting::LineSide;
-using inventory_posting::PostingDocument;
-using inventory_posting::VoucherLines;
-
+namespace inventory_posting {
 namespace {
 
 const QString kPurchaseAuto = QStringLiteral("Auto Purchase Voucher");
@@ -24,8 +19,8 @@ VoucherLines purchaseLines(db::Connection& c, const PostingDocument& d, const QS
     return lines;
 }
 
-const inventory_posting::DocumentVoucherKind& purchaseKind() {
-    static const inventory_posting::DocumentVoucherKind kind{
+const DocumentVoucherKind& purchaseKind() {
+    static const DocumentVoucherKind kind{
         .prefix = QStringLiteral("PV-"),
         .cashPrefix = QStringLiteral("CP-"),
         .cashReceived = false,
@@ -40,14 +35,18 @@ const inventory_posting::DocumentVoucherKind& purchaseKind() {
 }
 
 } // namespace
+} // namespace inventory_posting
 
 bool Cls_Purchase::Add_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing([&] { return inventory_posting::PostDocument(c, pVoucherID, purchaseKind()); });
+    return refusing([&] {
+        return inventory_posting::PostDocument(c, pVoucherID, inventory_posting::purchaseKind());
+    });
 }
 
 bool Cls_Purchase::Update_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing(
-        [&] { return inventory_posting::RepostDocument(c, pVoucherID, purchaseKind()); });
+    return refusing([&] {
+        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::purchaseKind());
+    });
 }
 
 bool Cls_Purchase::Delete_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucherID) {

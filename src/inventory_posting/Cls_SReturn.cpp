@@ -2,17 +2,9 @@
 
 #include "frame/Settings.h"
 #include "inventory_posting/DocumentVouchers.h"
-#include "ledger/Posting.h"
 #include "platform/db/Connection.h"
 
-using inventory_posting::AccountConfigured;
-using inventory_posting::AddAccountLine;
-using inventory_posting::AddClosingLines;
-using inventory_posting::ConfiguredAccount;
-using inventory_posting::LineSide;
-using inventory_posting::PostingDocument;
-using inventory_posting::VoucherLines;
-
+namespace inventory_posting {
 namespace {
 
 const QString kSReturnAuto = QStringLiteral("Auto S.Return Voucher");
@@ -30,24 +22,15 @@ VoucherLines sReturnLines(db::Connection& c, const PostingDocument& d, const QSt
     VoucherLines lines;
     AddAccountLine(lines, gSalesRAccount, "Sales Return Return", d.totalAmount, LineSide::Debit,
                    remarks, adding);
-    if (gAutoPostCGSVoucher) {
-        AccountConfigured(gPurchaseAccount, "Purchase");
-        AccountConfigured(gCGSAccount, "CGS");
-        // The goods come back into stock at their cost, the way a sale took them out; lines
-        // without a cost bring them back at the return's total.
-        const double cost = ledger::GetCostOfSales(c, d.salesId);
-        const double amount = cost > 0 ? cost : d.totalAmount;
-        const QString costRemarks = sReturnHeaderRemarks(d);
-        lines.append({ConfiguredAccount(gPurchaseAccount), -amount, costRemarks, 0});
-        lines.append({ConfiguredAccount(gCGSAccount), amount, costRemarks, 0});
-    }
+    // The goods come back into stock at their cost, the way a sale took them out.
+    AddCostLines(c, lines, d, false, sReturnHeaderRemarks(d));
     AddClosingLines(c, lines, d, LineSide::Debit, gSalesRExpenseAccount, "Sales Return Expense",
                     gSalesRDiscountAccount, "Sales Return Discount", remarks);
     return lines;
 }
 
-const inventory_posting::DocumentVoucherKind& sReturnKind() {
-    static const inventory_posting::DocumentVoucherKind kind{
+const DocumentVoucherKind& sReturnKind() {
+    static const DocumentVoucherKind kind{
         .prefix = QStringLiteral("SR-"),
         .cashPrefix = QStringLiteral("CP-"),
         .cashReceived = false,
@@ -67,16 +50,19 @@ const inventory_posting::DocumentVoucherKind& sReturnKind() {
 }
 
 } // namespace
+} // namespace inventory_posting
 
 bool Cls_SReturn::Add_SReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     // The re-posting posts an unposted document as new and re-posts a posted one in place.
-    return refusing(
-        [&] { return inventory_posting::RepostDocument(c, pVoucherID, sReturnKind()); });
+    return refusing([&] {
+        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::sReturnKind());
+    });
 }
 
 bool Cls_SReturn::Update_SReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing(
-        [&] { return inventory_posting::RepostDocument(c, pVoucherID, sReturnKind()); });
+    return refusing([&] {
+        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::sReturnKind());
+    });
 }
 
 bool Cls_SReturn::Delete_SReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {

@@ -2,17 +2,9 @@
 
 #include "frame/Settings.h"
 #include "inventory_posting/DocumentVouchers.h"
-#include "ledger/Posting.h"
 #include "platform/db/Connection.h"
 
-using inventory_posting::AccountConfigured;
-using inventory_posting::AddAccountLine;
-using inventory_posting::AddClosingLines;
-using inventory_posting::ConfiguredAccount;
-using inventory_posting::LineSide;
-using inventory_posting::PostingDocument;
-using inventory_posting::VoucherLines;
-
+namespace inventory_posting {
 namespace {
 
 const QString kSalesAuto = QStringLiteral("Auto Sales Voucher");
@@ -23,24 +15,15 @@ VoucherLines salesLines(db::Connection& c, const PostingDocument& d, const QStri
                         bool adding) {
     VoucherLines lines;
     AddAccountLine(lines, gSalesAccount, "Sales", d.totalAmount, LineSide::Credit, remarks, adding);
-    if (gAutoPostCGSVoucher) {
-        AccountConfigured(gPurchaseAccount, "Purchase");
-        AccountConfigured(gCGSAccount, "CGS");
-        const qint64 purchase = ConfiguredAccount(gPurchaseAccount);
-        const qint64 cgs = ConfiguredAccount(gCGSAccount);
-        VoucherLines cost = ledger::CostOfSalesLines(c, d.salesId, remarks, purchase, cgs);
-        // Lines without a cost post the goods at their sale total, so the cost is never left out.
-        if (cost.isEmpty())
-            cost = {{purchase, d.totalAmount, remarks, 0}, {cgs, -d.totalAmount, remarks, 0}};
-        lines += cost;
-    }
+    // Lines without a cost post the goods at their sale total, so the cost is never left out.
+    AddCostLines(c, lines, d, true, remarks);
     AddClosingLines(c, lines, d, LineSide::Credit, gSalesExpenseAccount, "Sales Expense",
                     gSalesDiscountAccount, "Sales Discount", remarks);
     return lines;
 }
 
-const inventory_posting::DocumentVoucherKind& salesKind() {
-    static const inventory_posting::DocumentVoucherKind kind{
+const DocumentVoucherKind& salesKind() {
+    static const DocumentVoucherKind kind{
         .prefix = QStringLiteral("SV-"),
         .cashPrefix = QStringLiteral("CR-"),
         .cashReceived = true,
@@ -60,13 +43,18 @@ const inventory_posting::DocumentVoucherKind& salesKind() {
 }
 
 } // namespace
+} // namespace inventory_posting
 
 bool Cls_Sales::Add_SalesAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing([&] { return inventory_posting::PostDocument(c, pVoucherID, salesKind()); });
+    return refusing([&] {
+        return inventory_posting::PostDocument(c, pVoucherID, inventory_posting::salesKind());
+    });
 }
 
 bool Cls_Sales::Update_SalesAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, salesKind()); });
+    return refusing([&] {
+        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::salesKind());
+    });
 }
 
 bool Cls_Sales::Delete_SalesAccountVoucher(db::Connection& c, qint64 pVoucherID) {

@@ -105,6 +105,19 @@ void AddClosingLines(db::Connection& c, VoucherLines& lines, const PostingDocume
     AddPartyLine(c, lines, d.partyId, d.grossAmount - d.specialDiscount, other, remarks);
 }
 
+void AddCostLines(db::Connection& c, VoucherLines& lines, const PostingDocument& d, bool out,
+                  const QString& remarks) {
+    if (!gAutoPostCGSVoucher)
+        return;
+    AccountConfigured(gPurchaseAccount, "Purchase");
+    AccountConfigured(gCGSAccount, "CGS");
+    const double cost = ledger::GetCostOfSales(c, d.salesId);
+    const double amount = cost > 0 ? cost : d.totalAmount;
+    const double purchase = out ? amount : -amount;
+    lines.append({ConfiguredAccount(gPurchaseAccount), purchase, remarks, 0});
+    lines.append({ConfiguredAccount(gCGSAccount), -purchase, remarks, 0});
+}
+
 ledger::DocumentVoucherLinks DocumentLinks(qint64 salesId) {
     return {QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"), salesId};
 }

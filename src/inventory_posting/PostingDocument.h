@@ -76,6 +76,14 @@ void AddClosingLines(db::Connection& c, VoucherLines& lines, const PostingDocume
                      LineSide goods, double expenseSetting, const char* expenseName,
                      double discountSetting, const char* discountName, const QString& remarks);
 
+// The cost of the document's goods, with cost posting on (gAutoPostCGSVoucher; nothing when off):
+// the purchase and the cost of goods sold accounts required, in that order, then the cost of the
+// lines (ledger::GetCostOfSales), or the document's total when they have none, on two lines:
+// for goods going out (`out`) the purchase account credited and the CGS account debited, for
+// goods coming back the other way round.
+void AddCostLines(db::Connection& c, VoucherLines& lines, const PostingDocument& d, bool out,
+                  const QString& remarks);
+
 // Where a document of data_SalesInfo links its vouchers.
 ledger::DocumentVoucherLinks DocumentLinks(qint64 salesId);
 

@@ -234,23 +234,14 @@ double GetCostOfSales(db::Connection& connection, qint64 salesId) {
     return cost;
 }
 
-QList<VoucherLine> CostOfSalesLines(db::Connection& connection, qint64 salesId,
-                                    const QString& remarks, qint64 purchaseAccount,
-                                    qint64 cgsAccount) {
-    const double cost = GetCostOfSales(connection, salesId);
-    if (cost <= 0)
-        return {};
-    const QString narration = remarks.trimmed();
-    return {{purchaseAccount, cost, narration, 0}, {cgsAccount, -cost, narration, 0}};
-}
-
 bool PostCostOfSales(db::Connection& connection, qint64 salesId, qint64 voucherId,
                      const QString& remarks, qint64 purchaseAccount, qint64 cgsAccount) {
-    const QList<VoucherLine> lines =
-        CostOfSalesLines(connection, salesId, remarks, purchaseAccount, cgsAccount);
-    if (lines.isEmpty())
+    const double cost = GetCostOfSales(connection, salesId);
+    if (cost <= 0)
         return false;
-    AddVoucherDetails(connection, voucherId, lines);
+    const QString narration = remarks.trimmed();
+    AddVoucherDetails(connection, voucherId,
+                      {{purchaseAccount, cost, narration, 0}, {cgsAccount, -cost, narration, 0}});
     return true;
 }
 

@@ -144,12 +144,6 @@ double GetCostOfSales(db::Connection& connection, qint64 salesId);
 bool PostCostOfSales(db::Connection& connection, qint64 salesId, qint64 voucherId,
                      const QString& remarks, qint64 purchaseAccount, qint64 cgsAccount);
 
-// The two lines PostCostOfSales writes, for a posting that hands its voucher to the ledger whole;
-// none when there is no cost.
-QList<VoucherLine> CostOfSalesLines(db::Connection& connection, qint64 salesId,
-                                    const QString& remarks, qint64 purchaseAccount,
-                                    qint64 cgsAccount);
-
 // The plain mean of a product's opening stock rate in the session (when its opening quantity
 // is above 0) and the average unit cost of its stock-in rows of the session (of document
 // `documentId` only, when above 0), an empty rate counting as 0; rounded to 2 decimals, 0 when

@@ -13,7 +13,7 @@ namespace {
 
 using ledger::VoucherLine;
 
-class WholeVoucher : public LedgerTest {
+class WholePosting : public LedgerTest {
 protected:
     // A posting of document `doc` in session 2: the account voucher "SV-1" of `lines`, and a
     // cash voucher "CR-" of `cash` when given.
@@ -51,7 +51,7 @@ protected:
 
 // Each fault in either voucher refuses the whole posting before a row is written: inside the
 // still open transaction neither voucher, no line and no link is there.
-TEST_F(WholeVoucher, AFaultInEitherVoucherRefusesItBeforeAnythingIsWritten) {
+TEST_F(WholePosting, AFaultInEitherVoucherRefusesItBeforeAnythingIsWritten) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char* name;
@@ -107,7 +107,7 @@ TEST_F(WholeVoucher, AFaultInEitherVoucherRefusesItBeforeAnythingIsWritten) {
 // The cash voucher through the postings of one document: made and linked; kept with its id and
 // number while wanted; removed with its link when not; made again, its header alone when it is
 // to have none; a linked one that is gone made anew.
-TEST_F(WholeVoucher, TheCashVoucherIsKeptRemovedOrMadeAndTheLinksFollow) {
+TEST_F(WholePosting, TheCashVoucherIsKeptRemovedOrMadeAndTheLinksFollow) {
     const qint64 doc = addSalesDocument(session2);
     const QList<VoucherLine> cash{{410001, 20, {}, 0}, {110001, -20, {}, 0}};
     auto lines = [this](qint64 voucher) {
