@@ -72,12 +72,12 @@ TEST_F(WholePosting, AFaultInEitherVoucherRefusesItBeforeAnythingIsWritten) {
         {"a heading",
          {{410001, 50, {}, 0}, {110000, -50, {}, 0}},
          {},
-         "Line 2 of Voucher SV-1: account 110000 is not a Detail account"},
+         "Sorry, the voucher cannot be saved:\nLine 2 of Voucher SV-1: account 110000 is not a "
+         "Detail account"},
         {"account 0",
          sale,
          {{0, 5, {}, 0}, {110001, -5, {}, 0}},
-         "Line 1 of Voucher CR-1: it "
-         "names no account"},
+         "Sorry, the voucher cannot be saved:\nLine 1 of Voucher CR-1: it names no account"},
         {"not a number",
          sale,
          {{110001, nan, {}, 0}, {410001, -nan, {}, 0}},
@@ -97,7 +97,7 @@ TEST_F(WholePosting, AFaultInEitherVoucherRefusesItBeforeAnythingIsWritten) {
         } catch (const db::SaveRefused& e) {
             refused = e.message();
         }
-        EXPECT_TRUE(refused.startsWith(QLatin1String(c.refusal))) << refused.toStdString();
+        EXPECT_EQ(refused, QLatin1String(c.refusal));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 0);
         EXPECT_EQ(linksOf(doc), QStringLiteral("/"));
