@@ -52,35 +52,14 @@ public:
     const InventoryDesign& design() const { return *design_; }
     const InventoryKind& kind() const { return design_->kind(); }
 
-    QLineEdit* txt_CustomerName = nullptr;
-    QLineEdit* txt_PartyCode = nullptr;
-    ui::DataCombo* dbc_Party = nullptr;
-    QLabel* lbl_Balance = nullptr;
-    QLineEdit* txt_Remarks = nullptr;
-    QLineEdit* txt_ProductCode = nullptr;
-    ui::DataCombo* dbc_Product = nullptr;
-    QLabel* lbl_StockQty = nullptr;
-    QLineEdit* txt_DetailRemarks = nullptr;
-    ui::DateBox* dtp_Expiry = nullptr; // kinds whose lines carry an expiry date
-    // The line entry's amount boxes (ui::AmountBox), read through the line entry.
-    QLineEdit* txt_Quantity = nullptr;
-    QLineEdit* txt_rate = nullptr; // the first rate box, whatever the kind names it
     // The kind's rate boxes, in its order.
     QList<QLineEdit*> rateBoxes() const;
-    QLineEdit* txt_Amount = nullptr;
-    // The number of the document to fill from, where the kind fills from one (`fillsFrom`).
-    QLineEdit* txt_SVNo = nullptr;
-    // The counter kinds' pieces (CounterParts); none for the others.
-    QLineEdit* txt_PID = nullptr;
-    QLabel* lbl_PtBalance = nullptr;
-    ui::DataCombo* dbc_Package = nullptr;
-    QPushButton* cmd_Package = nullptr;
-    QLineEdit* txt_CashRecbyCustomer = nullptr;
-    QLineEdit* txt_PVNo = nullptr;
-    QPushButton* Cmd_Pending = nullptr;
+    // Fills the session, business unit, party and product lists again, each choice kept while
+    // listed.
+    void FillCombo();
 
     // Fills the document being entered from the document of the kind's `fillsFrom` whose number
-    // is in txt_SVNo (DocumentFill::FillFromDocument).
+    // is in the number to fill from (DocumentFill::FillFromDocument).
     void FillFromDocument();
     // The stock a line of the product may take (ProductLineEntry::GetAvailableStock).
     double GetAvailableStock(qint64 productId) const;
