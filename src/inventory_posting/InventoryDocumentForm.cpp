@@ -137,8 +137,12 @@ blocks::CodeBlock* InventoryDocumentForm::party() const {
 
 void InventoryDocumentForm::declareFields() {
     design_->declare({*header_, *line_, *totals_, *counter_});
-    if (const QList<frame::FieldSpec> own = design_->ownFields(); !own.isEmpty())
-        fields_.declare(own);
+    for (const frame::FieldSpec& f : design_->ownFields()) {
+        fields_.declare({f});
+        // One without a column is the window's own to open, shut and clear with the record.
+        if (f.column.isEmpty() && f.role == frame::Role::Entered)
+            unstoredOwn_ << UnstoredField{field<QWidget>(f.name), f.kept};
+    }
     // A typed amount sets the rate.
     line_->followTypedAmount();
 }
@@ -191,11 +195,23 @@ void InventoryDocumentForm::clearRecord() {
     line_->startExpiry();
     if (QLineEdit* number = header_->fillNumber(); number && !design_->keepsFillNumber())
         number->clear();
+    for (const UnstoredField& own : std::as_const(unstoredOwn_)) {
+        if (own.kept)
+            continue;
+        if (auto* box = qobject_cast<QLineEdit*>(own.control))
+            box->clear();
+        else if (auto* combo = qobject_cast<ui::DataCombo*>(own.control))
+            combo->clearChoice();
+        else if (auto* flag = qobject_cast<QCheckBox*>(own.control))
+            flag->setChecked(false);
+    }
 }
 
 void InventoryDocumentForm::enableFields(bool enabled) {
     if (QLineEdit* number = header_->fillNumber())
         number->setEnabled(enabled);
+    for (const UnstoredField& own : std::as_const(unstoredOwn_))
+        own.control->setEnabled(enabled);
     // A patient's name typed while entering; it is not a column of the record.
     if (design_->customer() == InventoryDesign::Customer::PatientOrTyped)
         header_->customerName()->setEnabled(enabled);

@@ -162,6 +162,12 @@ private:
     // A posting's refusal: the window's `message` with the posting's reason under it.
     QString postingRefusal(const QString& message) const;
 
+    // A field of the kind's own without a column, and whether it stays through a clear.
+    struct UnstoredField {
+        QWidget* control = nullptr;
+        bool kept = false;
+    };
+
     std::unique_ptr<const InventoryDesign> design_;
     const InventoryKind& kind_;
     Fields fields_{*this};
@@ -172,6 +178,7 @@ private:
     std::unique_ptr<DocumentFill> fill_;
     std::unique_ptr<CounterFields> counter_;
     std::unique_ptr<DocumentPosting> posting_;
+    QList<UnstoredField> unstoredOwn_;
     search::SearchCaller search_{this};
 };
 

@@ -244,13 +244,21 @@ TEST_F(SalesInvoice, AFieldOfTheKindsOwnStandsInItsHeaderUnderItsCaptionAndTakes
     EXPECT_GT(reference->mapTo(w, QPoint()).x(), customer->mapTo(w, QPoint()).x());
     EXPECT_EQ(reference->mapTo(w, QPoint()).y(), customer->mapTo(w, QPoint()).y());
 
-    EXPECT_FALSE(reference->isEnabled()) << "read-only while browsing, as the header's fields";
+    // Open or shut with the mode, as the header's own fields.
+    const auto* remarks = testsupport::field<QLineEdit>(w, "txt_Remarks");
+    EXPECT_EQ(reference->isEnabled(), remarks->isEnabled());
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
     ASSERT_TRUE(reference->isEnabled());
+    EXPECT_TRUE(remarks->isEnabled());
     type(reference, QStringLiteral("REF-2026-0001-X"));
     EXPECT_EQ(reference->text(), QStringLiteral("REF-2026-000"));
+    // Cancelled, the document being entered goes and the field with it.
     messages().answerYes();
+    w->Close();
+    ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse);
+    EXPECT_EQ(reference->text(), QString());
+    EXPECT_FALSE(reference->isEnabled());
     w->Close();
 }
 
