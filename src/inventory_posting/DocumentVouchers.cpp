@@ -15,9 +15,10 @@ VoucherLines cashLines(db::Connection& c, const DocumentVoucherKind& kind, const
                        const QString& remarks) {
     const qint64 party = PartyAccountOrSay(c, d.partyId);
     const double toParty = kind.cashReceived ? d.cashReceived : -d.cashReceived;
-    return {{party, toParty, remarks, 0},
-            {ledger::GetBusinessUnitCashAccount(c, d.businessUnitId, ConfiguredAccount(gCashAccount)),
-             -toParty, remarks, 0}};
+    return {
+        {party, toParty, remarks, 0},
+        {ledger::GetBusinessUnitCashAccount(c, d.businessUnitId, ConfiguredAccount(gCashAccount)),
+         -toParty, remarks, 0}};
 }
 
 // The cash voucher of a document that settles `cash`: its header and lines, the one it links
