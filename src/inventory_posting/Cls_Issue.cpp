@@ -5,10 +5,7 @@
 #include "ledger/Posting.h"
 #include "platform/db/Connection.h"
 
-using inventory_posting::AccountConfigured;
-using inventory_posting::ConfiguredAccount;
-using inventory_posting::PostingDocument;
-
+namespace inventory_posting {
 namespace {
 
 // The accounts of a stock voucher's two lines: the first credited (or debited) with the gross
@@ -20,10 +17,9 @@ struct StockLines {
 };
 
 // One kind of stock voucher.
-inventory_posting::DocumentVoucherKind stockKind(const char* prefix, const char* autoText,
-                                                 double* firstTested, const char* firstName,
-                                                 double* secondTested, const char* secondName,
-                                                 StockLines lines) {
+DocumentVoucherKind stockKind(const char* prefix, const char* autoText, double* firstTested,
+                              const char* firstName, double* secondTested, const char* secondName,
+                              StockLines lines) {
     const QString fixed = QString::fromLatin1(autoText);
     const QString voucherPrefix = QString::fromLatin1(prefix);
     return {
@@ -40,35 +36,31 @@ inventory_posting::DocumentVoucherKind stockKind(const char* prefix, const char*
         .cashText = {},
         .before =
             [=](const PostingDocument&, bool) {
-                return AccountConfigured(*firstTested, firstName) &&
-                       AccountConfigured(*secondTested, secondName);
+                AccountConfigured(*firstTested, firstName);
+                AccountConfigured(*secondTested, secondName);
             },
-        .lines =
-            [lines](db::Connection& c, const PostingDocument& d, qint64 voucher,
-                    const QString& remarks, bool) {
-                if (d.grossAmount > 0) {
-                    const double first = lines.firstCredited ? d.grossAmount : -d.grossAmount;
-                    ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(*lines.firstSetting),
-                                             first, remarks, 0);
-                    ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(*lines.secondSetting),
-                                             -first, remarks, 0);
-                }
-                return true;
-            },
+        .lines = [lines](db::Connection&, const PostingDocument& d, const QString& remarks,
+                         bool) -> VoucherLines {
+            if (d.grossAmount <= 0)
+                return {};
+            const double first = lines.firstCredited ? d.grossAmount : -d.grossAmount;
+            return {{ConfiguredAccount(*lines.firstSetting), first, remarks, 0},
+                    {ConfiguredAccount(*lines.secondSetting), -first, remarks, 0}};
+        },
     };
 }
 
 // The purchase account credited, the stock out account debited.
-const inventory_posting::DocumentVoucherKind& issueKind() {
-    static const inventory_posting::DocumentVoucherKind kind =
+const DocumentVoucherKind& issueKind() {
+    static const DocumentVoucherKind kind =
         stockKind("SO-", "Auto S.Issue Voucher", &gPurchaseAccount, "Purchase", &gStockOutAccount,
                   "Stock Out", {&gPurchaseAccount, true, &gStockOutAccount});
     return kind;
 }
 
 // The stock in account debited, the stock out account credited.
-const inventory_posting::DocumentVoucherKind& receiveKind() {
-    static const inventory_posting::DocumentVoucherKind kind =
+const DocumentVoucherKind& receiveKind() {
+    static const DocumentVoucherKind kind =
         stockKind("SI-", "Auto S.Receive Voucher", &gStockOutAccount, "Stock Out", &gStockInAccount,
                   "Stock In", {&gStockInAccount, false, &gStockOutAccount});
     return kind;
@@ -81,13 +73,18 @@ bool isReceive(db::Connection& c, qint64 salesId) {
 }
 
 } // namespace
+} // namespace inventory_posting
 
 bool Cls_Issue::Add_IssueAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing([&] { return inventory_posting::PostDocument(c, pVoucherID, issueKind()); });
+    return refusing([&] {
+        return inventory_posting::PostDocument(c, pVoucherID, inventory_posting::issueKind());
+    });
 }
 
 bool Cls_Issue::Update_IssueAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, issueKind()); });
+    return refusing([&] {
+        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::issueKind());
+    });
 }
 
 bool Cls_Issue::Delete_StockAccountVoucher(db::Connection& c, qint64 pVoucherID) {
@@ -95,20 +92,23 @@ bool Cls_Issue::Delete_StockAccountVoucher(db::Connection& c, qint64 pVoucherID)
 }
 
 bool Cls_Issue::Add_ReceiveAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing([&] { return inventory_posting::PostDocument(c, pVoucherID, receiveKind()); });
+    return refusing([&] {
+        return inventory_posting::PostDocument(c, pVoucherID, inventory_posting::receiveKind());
+    });
 }
 
 bool Cls_Issue::Update_ReceiveAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing(
-        [&] { return inventory_posting::RepostDocument(c, pVoucherID, receiveKind()); });
+    return refusing([&] {
+        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::receiveKind());
+    });
 }
 
 bool Cls_Issue::AddVoucher(db::Connection& c, qint64 documentId) {
-    return isReceive(c, documentId) ? Add_ReceiveAccountVoucher(c, documentId)
-                                    : Add_IssueAccountVoucher(c, documentId);
+    return inventory_posting::isReceive(c, documentId) ? Add_ReceiveAccountVoucher(c, documentId)
+                                                       : Add_IssueAccountVoucher(c, documentId);
 }
 
 bool Cls_Issue::UpdateVoucher(db::Connection& c, qint64 documentId) {
-    return isReceive(c, documentId) ? Update_ReceiveAccountVoucher(c, documentId)
-                                    : Update_IssueAccountVoucher(c, documentId);
+    return inventory_posting::isReceive(c, documentId) ? Update_ReceiveAccountVoucher(c, documentId)
+                                                       : Update_IssueAccountVoucher(c, documentId);
 }

@@ -4,28 +4,25 @@
 #include "inventory_posting/DocumentVouchers.h"
 #include "platform/db/Connection.h"
 
-using inventory_posting::LineSide;
-using inventory_posting::PostingDocument;
-using inventory_posting::WriteAccountLine;
-using inventory_posting::WriteClosingLines;
-
+namespace inventory_posting {
 namespace {
 
 const QString kPReturnAuto = QStringLiteral("Auto PReturn Voucher");
 
-// The return voucher's lines; false after the message of the first account missing, each
-// tested just before its line.
-bool writePReturnLines(db::Connection& c, const PostingDocument& d, qint64 voucher,
-                       const QString& remarks, bool) {
-    return WriteAccountLine(c, voucher, gPurchaseRAccount, "Purchase Return", d.totalAmount,
-                            LineSide::Credit, remarks) &&
-           WriteClosingLines(c, voucher, d, LineSide::Credit, gPurchaseRExpenseAccount,
-                             "Purchase Return Expense", gPurchaseRDiscountAccount,
-                             "Purchase Return Discount", remarks);
+// The return voucher's lines, each account tested just before its line.
+VoucherLines pReturnLines(db::Connection& c, const PostingDocument& d, const QString& remarks,
+                          bool) {
+    VoucherLines lines;
+    AddAccountLine(lines, gPurchaseRAccount, "Purchase Return", d.totalAmount, LineSide::Credit,
+                   remarks);
+    AddClosingLines(c, lines, d, LineSide::Credit, gPurchaseRExpenseAccount,
+                    "Purchase Return Expense", gPurchaseRDiscountAccount,
+                    "Purchase Return Discount", remarks);
+    return lines;
 }
 
-const inventory_posting::DocumentVoucherKind& pReturnKind() {
-    static const inventory_posting::DocumentVoucherKind kind{
+const DocumentVoucherKind& pReturnKind() {
+    static const DocumentVoucherKind kind{
         .prefix = QStringLiteral("PR-"),
         .cashPrefix = QStringLiteral("CR-"),
         .cashReceived = true,
@@ -35,22 +32,25 @@ const inventory_posting::DocumentVoucherKind& pReturnKind() {
         .lineRemarks = [](const PostingDocument& d) { return d.remarksOr(kPReturnAuto); },
         .cashText = kPReturnAuto,
         .before = {},
-        .lines = writePReturnLines,
+        .lines = pReturnLines,
     };
     return kind;
 }
 
 } // namespace
+} // namespace inventory_posting
 
 bool Cls_PReturn::Add_PReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     // The re-posting posts an unposted document as new and re-posts a posted one in place.
-    return refusing(
-        [&] { return inventory_posting::RepostDocument(c, pVoucherID, pReturnKind()); });
+    return refusing([&] {
+        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::pReturnKind());
+    });
 }
 
 bool Cls_PReturn::Update_PReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing(
-        [&] { return inventory_posting::RepostDocument(c, pVoucherID, pReturnKind()); });
+    return refusing([&] {
+        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::pReturnKind());
+    });
 }
 
 bool Cls_PReturn::Delete_PReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {

@@ -4,28 +4,23 @@
 #include "inventory_posting/DocumentVouchers.h"
 #include "platform/db/Connection.h"
 
-using inventory_posting::LineSide;
-using inventory_posting::PostingDocument;
-using inventory_posting::WriteAccountLine;
-using inventory_posting::WriteClosingLines;
-
+namespace inventory_posting {
 namespace {
 
 const QString kPurchaseAuto = QStringLiteral("Auto Purchase Voucher");
 
-// The purchase voucher's lines; false after the message of the first account missing, each
-// tested just before its line.
-bool writePurchaseLines(db::Connection& c, const PostingDocument& d, qint64 voucher,
-                        const QString& remarks, bool) {
-    return WriteAccountLine(c, voucher, gPurchaseAccount, "Purchase", d.totalAmount,
-                            LineSide::Debit, remarks) &&
-           WriteClosingLines(c, voucher, d, LineSide::Debit, gPurchaseExpenseAccount,
-                             "Purchase Expense", gPurchaseDiscountAccount, "Purchase Discount",
-                             remarks);
+// The purchase voucher's lines, each account tested just before its line.
+VoucherLines purchaseLines(db::Connection& c, const PostingDocument& d, const QString& remarks,
+                           bool) {
+    VoucherLines lines;
+    AddAccountLine(lines, gPurchaseAccount, "Purchase", d.totalAmount, LineSide::Debit, remarks);
+    AddClosingLines(c, lines, d, LineSide::Debit, gPurchaseExpenseAccount, "Purchase Expense",
+                    gPurchaseDiscountAccount, "Purchase Discount", remarks);
+    return lines;
 }
 
-const inventory_posting::DocumentVoucherKind& purchaseKind() {
-    static const inventory_posting::DocumentVoucherKind kind{
+const DocumentVoucherKind& purchaseKind() {
+    static const DocumentVoucherKind kind{
         .prefix = QStringLiteral("PV-"),
         .cashPrefix = QStringLiteral("CP-"),
         .cashReceived = false,
@@ -34,20 +29,24 @@ const inventory_posting::DocumentVoucherKind& purchaseKind() {
         .lineRemarks = [](const PostingDocument& d) { return d.remarksOr(kPurchaseAuto); },
         .cashText = kPurchaseAuto,
         .before = {},
-        .lines = writePurchaseLines,
+        .lines = purchaseLines,
     };
     return kind;
 }
 
 } // namespace
+} // namespace inventory_posting
 
 bool Cls_Purchase::Add_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing([&] { return inventory_posting::PostDocument(c, pVoucherID, purchaseKind()); });
+    return refusing([&] {
+        return inventory_posting::PostDocument(c, pVoucherID, inventory_posting::purchaseKind());
+    });
 }
 
 bool Cls_Purchase::Update_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing(
-        [&] { return inventory_posting::RepostDocument(c, pVoucherID, purchaseKind()); });
+    return refusing([&] {
+        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::purchaseKind());
+    });
 }
 
 bool Cls_Purchase::Delete_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucherID) {

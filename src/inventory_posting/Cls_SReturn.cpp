@@ -2,16 +2,9 @@
 
 #include "frame/Settings.h"
 #include "inventory_posting/DocumentVouchers.h"
-#include "ledger/Posting.h"
 #include "platform/db/Connection.h"
 
-using inventory_posting::AccountConfigured;
-using inventory_posting::ConfiguredAccount;
-using inventory_posting::LineSide;
-using inventory_posting::PostingDocument;
-using inventory_posting::WriteAccountLine;
-using inventory_posting::WriteClosingLines;
-
+namespace inventory_posting {
 namespace {
 
 const QString kSReturnAuto = QStringLiteral("Auto S.Return Voucher");
@@ -22,35 +15,22 @@ QString sReturnHeaderRemarks(const PostingDocument& d) {
     return d.remarksOr(kSReturnAuto);
 }
 
-// The return voucher's lines; false after the message of the first account missing. The sales
-// return account is tested here only in the first posting: a re-posting tests it before
-// anything, under its own message.
-bool writeSReturnLines(db::Connection& c, const PostingDocument& d, qint64 voucher,
-                       const QString& remarks, bool adding) {
-    if (!WriteAccountLine(c, voucher, gSalesRAccount, "Sales Return Return", d.totalAmount,
-                          LineSide::Debit, remarks, adding))
-        return false;
-    if (gAutoPostCGSVoucher) {
-        if (!AccountConfigured(gPurchaseAccount, "Purchase") ||
-            !AccountConfigured(gCGSAccount, "CGS"))
-            return false;
-        // The goods come back into stock at their cost, the way a sale took them out; lines
-        // without a cost bring them back at the return's total.
-        const double cost = ledger::GetCostOfSales(c, d.salesId);
-        const double amount = cost > 0 ? cost : d.totalAmount;
-        const QString costRemarks = sReturnHeaderRemarks(d);
-        ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(gPurchaseAccount), -amount,
-                                 costRemarks, 0);
-        ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(gCGSAccount), amount, costRemarks,
-                                 0);
-    }
-    return WriteClosingLines(c, voucher, d, LineSide::Debit, gSalesRExpenseAccount,
-                             "Sales Return Expense", gSalesRDiscountAccount,
-                             "Sales Return Discount", remarks);
+// The return voucher's lines. The sales return account is tested here only in the first
+// posting: a re-posting tests it before anything, under its own message.
+VoucherLines sReturnLines(db::Connection& c, const PostingDocument& d, const QString& remarks,
+                          bool adding) {
+    VoucherLines lines;
+    AddAccountLine(lines, gSalesRAccount, "Sales Return Return", d.totalAmount, LineSide::Debit,
+                   remarks, adding);
+    // The goods come back into stock at their cost, the way a sale took them out.
+    AddCostLines(c, lines, d, false, sReturnHeaderRemarks(d));
+    AddClosingLines(c, lines, d, LineSide::Debit, gSalesRExpenseAccount, "Sales Return Expense",
+                    gSalesRDiscountAccount, "Sales Return Discount", remarks);
+    return lines;
 }
 
-const inventory_posting::DocumentVoucherKind& sReturnKind() {
-    static const inventory_posting::DocumentVoucherKind kind{
+const DocumentVoucherKind& sReturnKind() {
+    static const DocumentVoucherKind kind{
         .prefix = QStringLiteral("SR-"),
         .cashPrefix = QStringLiteral("CP-"),
         .cashReceived = false,
@@ -61,24 +41,28 @@ const inventory_posting::DocumentVoucherKind& sReturnKind() {
         // A re-posting requires the sales return account whatever the total.
         .before =
             [](const PostingDocument&, bool adding) {
-                return adding || AccountConfigured(gSalesRAccount, "Sales Return");
+                if (!adding)
+                    AccountConfigured(gSalesRAccount, "Sales Return");
             },
-        .lines = writeSReturnLines,
+        .lines = sReturnLines,
     };
     return kind;
 }
 
 } // namespace
+} // namespace inventory_posting
 
 bool Cls_SReturn::Add_SReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     // The re-posting posts an unposted document as new and re-posts a posted one in place.
-    return refusing(
-        [&] { return inventory_posting::RepostDocument(c, pVoucherID, sReturnKind()); });
+    return refusing([&] {
+        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::sReturnKind());
+    });
 }
 
 bool Cls_SReturn::Update_SReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return refusing(
-        [&] { return inventory_posting::RepostDocument(c, pVoucherID, sReturnKind()); });
+    return refusing([&] {
+        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::sReturnKind());
+    });
 }
 
 bool Cls_SReturn::Delete_SReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {

@@ -5,6 +5,7 @@
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "inventory_posting/DocumentFill.h"
+#include "inventory_posting/InventoryDesign.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -268,6 +269,19 @@ void CounterFields::addPendingImport() {
 
 void CounterFields::addChangeDue() {
     change_ = new ChangeDue(fields_.owner(), fields_.field<ui::AmountBox>("txt_NetAmount"));
+}
+
+void CounterFields::placeIn(HeaderCells& cells) const {
+    using frame::Cell;
+    if (fields_.find("txt_PID"))
+        cells.patient << fields_.cell("txt_PID").above();
+    if (auto* balance = fields_.find<QLabel>("lbl_PtBalance"))
+        cells.patient << Cell::label(balance);
+    if (fields_.find("dbc_Package"))
+        cells.package << fields_.cell("dbc_Package").above().span(2)
+                      << Cell(fields_.field("cmd_Package"));
+    if (auto* pending = fields_.find("txt_PVNo"))
+        cells.pending << Cell("Pending #", pending).above() << Cell(fields_.field("Cmd_Pending"));
 }
 
 frame::Row CounterFields::changeDueCells() const {

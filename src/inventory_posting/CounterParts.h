@@ -27,6 +27,7 @@ class RecordSet;
 namespace inventory_posting {
 
 class DocumentFill;
+struct HeaderCells;
 
 // The patient's id box "ID.#": every change shows the patient's name in `name` (empty for an id
 // no patient has) and, when `balance` is given, his medicine balance of the current stay; F1, or
@@ -120,16 +121,13 @@ public:
     void addChangeDue();
     // The patient's id box; none for a kind without one.
     PatientBox* patient() const { return patient_; }
-    // The pieces added, each none where the kind has not added it: the patient's id and his
-    // balance, the package list and its button, the pending invoice's number and its button, the
+    // The pieces added, each none where the kind has not added it: the patient's id and the
     // change due.
     QLineEdit* patientId() const { return fields_.find<QLineEdit>("txt_PID"); }
-    QLabel* patientBalance() const { return fields_.find<QLabel>("lbl_PtBalance"); }
-    ui::DataCombo* package() const { return fields_.find<ui::DataCombo>("dbc_Package"); }
-    QPushButton* packageButton() const { return fields_.find<QPushButton>("cmd_Package"); }
-    QLineEdit* pendingNumber() const { return fields_.find<QLineEdit>("txt_PVNo"); }
-    QPushButton* pendingButton() const { return fields_.find<QPushButton>("Cmd_Pending"); }
     ChangeDue* changeDue() const { return change_; }
+    // The header's rows of the pieces added (the patient with his balance, the package with its
+    // button, the pending invoice's number with its button), each caption above its field.
+    void placeIn(HeaderCells& cells) const;
     // The change due's cells, after the totals: the cash handed over and the change; none
     // without the change due.
     frame::Row changeDueCells() const;

@@ -2,6 +2,7 @@
 
 #include "blocks/CodeBlock.h"
 #include "frame/LineModel.h"
+#include "inventory_posting/DocumentHeader.h"
 #include "inventory_posting/InventoryHeader.h"
 #include "inventory_posting/InventoryKind.h"
 #include "inventory_posting/PartFields.h"
@@ -51,11 +52,10 @@ void DocumentFill::FillFromDocument() {
         db::RecordSet from =
             typed != std::floor(typed)
                 ? db::RecordSet()
-                : c.query(QStringLiteral(
-                              "SELECT SalesID, SessionID, BusinessUnitID, PartyID, CustomerName, "
-                              "Expense, "
-                              "GrossAmount, SpecialDiscount, CashReceived FROM data_SalesInfo "
-                              "WHERE SalesVNo = ? AND Type = ? AND SessionID = ? ORDER BY SalesID"),
+                : c.query(QStringLiteral("SELECT SalesID, %1, CustomerName FROM data_SalesInfo "
+                                         "WHERE SalesVNo = ? AND Type = ? AND SessionID = ? "
+                                         "ORDER BY SalesID")
+                              .arg(HeaderColumnNames()),
                           {qint64(typed), kind_.fillsFrom, session->boundId()});
         if (from.isEmpty()) {
             refuse(QStringLiteral("Sorry.. Voucher No Not Found..."));
@@ -64,27 +64,29 @@ void DocumentFill::FillFromDocument() {
         from.moveFirst();
         // The header, as the other document holds it (an empty column empties its field); the
         // date, the remarks and the number stay this document's.
-        session->setBoundText(from.text(QStringLiteral("SessionID")));
+        const DocumentHeader other = ReadDocumentHeader(from);
+        session->setBoundText(QString::number(other.sessionId));
         if (auto* unit = fields_.find<ui::DataCombo>("dbc_BusinessUnit")) {
-            if (from.isNull(QStringLiteral("BusinessUnitID")))
+            if (other.businessUnitId == 0)
                 unit->clearChoice();
             else
-                unit->setBoundText(from.text(QStringLiteral("BusinessUnitID")));
+                unit->setBoundText(QString::number(other.businessUnitId));
         }
-        header_.party()->show(from.integer(QStringLiteral("PartyID")));
+        header_.party()->show(other.partyId);
         // With the patient's id box the customer is the id, his name and balance following it.
         auto* patient = fields_.find<QLineEdit>("txt_PID");
         (patient ? patient : fields_.field<QLineEdit>("txt_CustomerName"))
             ->setText(from.text(QStringLiteral("CustomerName")));
-        for (const auto& [box, column] :
-             {std::pair{"txt_Expense", "Expense"}, std::pair{"txt_GrossAmount", "GrossAmount"},
-              std::pair{"txt_SpecicalDisc", "SpecialDiscount"},
-              std::pair{"txt_CashPaid", "CashReceived"}}) {
+        using H = DocumentHeader;
+        for (const auto& [box, member] :
+             {std::pair{"txt_Expense", &H::expense}, std::pair{"txt_GrossAmount", &H::grossAmount},
+              std::pair{"txt_SpecicalDisc", &H::specialDiscount},
+              std::pair{"txt_CashPaid", &H::cashReceived}}) {
             auto* amount = fields_.field<ui::AmountBox>(box);
-            if (from.isNull(QLatin1String(column)))
+            if (from.isNull(QLatin1String(HeaderColumnOf(member).name)))
                 amount->clearValue();
             else
-                amount->setValue(from.number(QLatin1String(column)));
+                amount->setValue(other.*member);
         }
         // Its lines in place of every line shown, each at its own quantity and rate.
         fillLinesFrom(c, from.integer(QStringLiteral("SalesID")));

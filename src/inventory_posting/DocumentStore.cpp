@@ -117,26 +117,16 @@ int paidOf(const InventoryDocument& d) {
 // The header columns of the document's kind; `adding` with those only an insert writes.
 StoreColumns headerColumns(const InventoryDocument& d, bool adding) {
     const StoreRules& r = rulesOf(d);
-    StoreColumns cols{
-        {QStringLiteral("SalesDate"), d.date.isValid() ? QVariant(d.date) : QVariant()}};
-    if (adding || !r.keepsNumber)
-        cols.append({QStringLiteral("SalesVNo"), d.salesVNo});
-    cols.append({QStringLiteral("SessionID"), db::nullIfZero(d.sessionId)});
-    cols.append({QStringLiteral("BusinessUnitID"), db::nullIfZero(d.businessUnitId)});
-    if (r.storeDocument) {
-        cols.append({{QStringLiteral("TotalAmount"), d.totalAmount},
-                     {QStringLiteral("GrossAmount"), d.grossAmount},
-                     {QStringLiteral("CashReceived"), d.cashReceived}});
-    } else {
-        if (r.counter)
-            cols.append({QStringLiteral("PackageID"), db::nullIfZero(d.packageId)});
-        cols.append({{QStringLiteral("PartyID"), db::nullIfZero(d.partyId)},
-                     {QStringLiteral("TotalAmount"), d.totalAmount},
-                     {QStringLiteral("Expense"), d.expense},
-                     {QStringLiteral("GrossAmount"), d.grossAmount},
-                     {QStringLiteral("SpecialDiscount"), d.specialDiscount},
-                     {QStringLiteral("CashReceived"), d.cashReceived}});
+    StoreColumns cols;
+    for (const HeaderColumn& column : HeaderColumns()) {
+        if (column.use == HeaderColumnUse::Parties && r.storeDocument)
+            continue;
+        if (column.use == HeaderColumnUse::Number && !adding && r.keepsNumber)
+            continue;
+        cols.append({QLatin1String(column.name), StoredValue(column, d)});
     }
+    if (r.counter && !r.storeDocument)
+        cols.append({QStringLiteral("PackageID"), db::nullIfZero(d.packageId)});
     if (adding)
         cols.append({QStringLiteral("Type"), kindOf(d)});
     cols.append({{QStringLiteral("CustomerName"), customerNameOf(d, r)},

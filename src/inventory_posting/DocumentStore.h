@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inventory_posting/DocumentHeader.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -46,23 +48,14 @@ struct InventoryLine {
 };
 
 // A document as the window holds it: what its fields show, before the rules of its kind.
-struct InventoryDocument {
+// The shared header columns are those of DocumentHeader.
+struct InventoryDocument : DocumentHeader {
     QString type{};           // SALES, PENDING, PURCHASE, PRETURN, SRETURN, ISSUE or RECEIVE
     bool netCashSale = false; // a "SALES" document of the net cash sale counter
-    qint64 salesVNo = 0;      // given by the save; an update stores it as shown
-    QDate date{};
-    qint64 sessionId = 0; // 0 for none (stored as NULL), as the ids below
-    qint64 businessUnitId = 0;
-    qint64 packageId = 0; // net cash sale and pending sale
-    qint64 partyId = 0;
-    double totalAmount = 0;
-    double expense = 0;
-    double grossAmount = 0;
-    double specialDiscount = 0;
-    double cashReceived = 0;
-    QString customerName{}; // the customer name box as typed
-    QString patientId{};    // the patient id box (net cash sale, sales return, pending sale)
-    QString remarks{};      // as typed (a null text is stored as NULL)
+    qint64 packageId = 0;     // net cash sale and pending sale (0 stored as NULL)
+    QString customerName{};   // the customer name box as typed
+    QString patientId{};      // the patient id box (net cash sale, sales return, pending sale)
+    QString remarks{};        // as typed (a null text is stored as NULL)
     qint64 entryLoginId = 0;
     QList<InventoryLine> lines{};
     // The refusal of a held line whose stock another save has taken (%1 the line's title).

@@ -2,43 +2,51 @@
 
 #include "frame/Settings.h"
 #include "ledger/Lookups.h"
-#include "ledger/Posting.h"
 #include "ledger/SystemVouchers.h"
+#include "ledger/WholeVoucher.h"
 #include "platform/db/Connection.h"
-
-#include <QList>
 
 namespace inventory_posting {
 
 namespace {
 
-QString accountVoucherNo(const DocumentVoucherKind& kind, const PostingDocument& d) {
-    return kind.prefix + QString::number(d.salesVNo);
-}
-
 // The cash voucher's two lines: the party and the cash account of the document's unit.
-ledger::CashVoucherLines cashVoucherLines(db::Connection& c, const DocumentVoucherKind& kind,
-                                          const PostingDocument& d, qint64 party,
-                                          const QString& remarks) {
-    return [&c, &kind, &d, party, remarks](qint64 voucher, bool made) {
-        // A voucher made for a negative amount keeps its header alone.
-        if (made && d.cashReceived <= 0)
-            return;
-        const double toParty = kind.cashReceived ? d.cashReceived : -d.cashReceived;
-        ledger::AddVoucherDetail(c, voucher, party, toParty, remarks, 0);
-        ledger::AddVoucherDetail(
-            c, voucher,
-            ledger::GetBusinessUnitCashAccount(c, d.businessUnit, ConfiguredAccount(gCashAccount)),
-            -toParty, remarks, 0);
-    };
+VoucherLines cashLines(db::Connection& c, const DocumentVoucherKind& kind, const PostingDocument& d,
+                       const QString& remarks) {
+    const qint64 party = PartyAccountOrSay(c, d.partyId);
+    const double toParty = kind.cashReceived ? d.cashReceived : -d.cashReceived;
+    return {
+        {party, toParty, remarks, 0},
+        {ledger::GetBusinessUnitCashAccount(c, d.businessUnitId, ConfiguredAccount(gCashAccount)),
+         -toParty, remarks, 0}};
 }
 
-// The cash voucher's series is held before any voucher of the document is written, in the
-// ledger's order of locks.
-void lockCashSeries(db::Connection& c, const DocumentVoucherKind& kind, const PostingDocument& d,
-                    bool cash) {
-    if (cash && !kind.cashPrefix.isEmpty())
-        ledger::LockVoucherSeries(c, d.numberingSession(), {kind.cashPrefix});
+// The cash voucher of a document that settles `cash`: its header and lines, the one it links
+// (`linkedId`, 0 for a first posting) rewritten or removed.
+ledger::CashVoucher cashVoucher(db::Connection& c, const DocumentVoucherKind& kind,
+                                const PostingDocument& d, const QString& remarks, bool wanted,
+                                qint64 linkedId) {
+    return {.prefix = kind.cashPrefix,
+            .numberingSession = d.numberingSession(),
+            .linkedId = linkedId,
+            .wanted = wanted,
+            .voucher = {d.header(d.onDate(kind.cashText)),
+                        wanted ? cashLines(c, kind, d, remarks) : VoucherLines{}},
+            // A voucher made for a negative amount keeps its header alone.
+            .linesWhenMade = d.cashReceived > 0};
+}
+
+// The account voucher of the document, `voucherId` 0 for a new one.
+ledger::DocumentVoucherPosting accountVoucher(db::Connection& c, const DocumentVoucherKind& kind,
+                                              const PostingDocument& d, qint64 voucherId,
+                                              const QString& headerRemarks, bool adding) {
+    const QString remarks = kind.lineRemarks(d);
+    return {.document = DocumentLinks(d.salesId),
+            .voucherNo = kind.prefix + QString::number(d.salesVNo),
+            .voucherId = voucherId,
+            .voucher = {d.header(headerRemarks), kind.lines(c, d, remarks, adding)},
+            .cash = std::nullopt,
+            .keptCashVoucherId = d.cashVoucherId};
 }
 
 } // namespace
@@ -47,29 +55,13 @@ bool PostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& 
     const std::optional<PostingDocument> d = ReadPostingDocument(c, salesId);
     if (!d)
         return true;
-    if (kind.before && !kind.before(*d, true))
-        return false;
-    const bool cash = !kind.cashPrefix.isEmpty() && d->cashReceived > 0;
-    lockCashSeries(c, kind, *d, cash);
-    const QString remarks = kind.lineRemarks(*d);
-    const qint64 voucher = ledger::InsertSystemVoucher(c, accountVoucherNo(kind, *d),
-                                                       d->header(kind.headerRemarks(*d)));
-    if (!kind.lines(c, *d, voucher, remarks, true))
-        return false;
-    QList<qint64> written{voucher};
-    // Without a cash voucher made, the document's cash link stays as it was.
-    qint64 cashVoucher = d->cashVoucherId;
-    if (cash) {
-        const qint64 party = PartyAccountOrSay(c, d->partyId);
-        if (party == 0)
-            return false;
-        cashVoucher = ledger::MakeCashVoucher(c, kind.cashPrefix, d->numberingSession(),
-                                              d->header(d->onDate(kind.cashText)),
-                                              cashVoucherLines(c, kind, *d, party, remarks));
-        written << cashVoucher;
-    }
-    LinkVouchers(c, salesId, voucher, cashVoucher);
-    ledger::CheckPostedVouchers(c, written);
+    if (kind.before)
+        kind.before(*d, true);
+    ledger::DocumentVoucherPosting posting =
+        accountVoucher(c, kind, *d, 0, kind.headerRemarks(*d), true);
+    if (!kind.cashPrefix.isEmpty() && d->cashReceived > 0)
+        posting.cash = cashVoucher(c, kind, *d, kind.lineRemarks(*d), true, 0);
+    ledger::PostDocumentVouchers(c, posting);
     return true;
 }
 
@@ -82,29 +74,14 @@ bool RepostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind
         RemovePostedVouchers(c, salesId);
         return PostDocument(c, salesId, kind);
     }
-    if (kind.before && !kind.before(*d, false))
-        return false;
-    const bool cash = !kind.cashPrefix.isEmpty() && d->cashReceived != 0;
-    lockCashSeries(c, kind, *d, cash);
-    const qint64 voucher = d->accountVoucherId;
-    ledger::ResetSystemVoucher(c, voucher, d->header(kind.repostedHeaderRemarks(*d)));
-    const QString remarks = kind.lineRemarks(*d);
-    if (!kind.lines(c, *d, voucher, remarks, false))
-        return false;
-    QList<qint64> written{voucher};
-    qint64 cashVoucher = d->cashVoucherId;
-    if (!kind.cashPrefix.isEmpty()) {
-        qint64 party = 0;
-        if (cash && (party = PartyAccountOrSay(c, d->partyId)) == 0)
-            return false;
-        cashVoucher = ledger::SettleCashVoucher(
-            c, d->cashVoucherId, cash, kind.cashPrefix, d->numberingSession(),
-            d->header(d->onDate(kind.cashText)), cashVoucherLines(c, kind, *d, party, remarks));
-        if (cashVoucher != 0)
-            written << cashVoucher;
-    }
-    LinkVouchers(c, salesId, voucher, cashVoucher);
-    ledger::CheckPostedVouchers(c, written);
+    if (kind.before)
+        kind.before(*d, false);
+    ledger::DocumentVoucherPosting posting =
+        accountVoucher(c, kind, *d, d->accountVoucherId, kind.repostedHeaderRemarks(*d), false);
+    if (!kind.cashPrefix.isEmpty())
+        posting.cash =
+            cashVoucher(c, kind, *d, kind.lineRemarks(*d), d->cashReceived != 0, d->cashVoucherId);
+    ledger::PostDocumentVouchers(c, posting);
     return true;
 }
 

@@ -11,10 +11,11 @@ namespace db {
 class Connection;
 }
 
-// The one voucher writer of the inventory postings: a document's account voucher (header with
-// its id read back, lines, link) and, for the kinds that settle cash, its cash voucher kept,
-// removed or made anew on re-posting. Each posting class gives its kind: numbers, remarks, the
-// tests made before anything is written, and its account voucher's lines.
+// How the inventory postings hand a document's vouchers to the ledger: the account voucher and,
+// for the kinds that settle cash, its cash voucher, gathered whole from the document and its kind
+// and given to ledger::PostDocumentVouchers in one call, which checks them before it writes. Each
+// posting class gives its kind: numbers, remarks, the tests made before anything is gathered, and
+// its account voucher's lines.
 namespace inventory_posting {
 
 struct DocumentVoucherKind {
@@ -32,18 +33,18 @@ struct DocumentVoucherKind {
     std::function<QString(const PostingDocument&)> lineRemarks;
     // The cash voucher's header text, before " On dd-MMM-yyyy".
     QString cashText;
-    // Tests made before anything is written (`adding`: the first posting); false after its
-    // message. None when empty.
-    std::function<bool(const PostingDocument&, bool adding)> before;
-    // Writes the account voucher's lines; false after the message of a missing account.
-    std::function<bool(db::Connection&, const PostingDocument&, qint64 voucher,
-                       const QString& remarks, bool adding)>
+    // Tests made before the lines are gathered (`adding`: the first posting); PostingRefusal for
+    // an account missing. None when empty.
+    std::function<void(const PostingDocument&, bool adding)> before;
+    // The account voucher's lines, each with `remarks`; PostingRefusal for an account missing.
+    std::function<VoucherLines(db::Connection&, const PostingDocument&, const QString& remarks,
+                               bool adding)>
         lines;
 };
 
 // The first posting: the account voucher written and linked, and the cash voucher for cash
-// above 0. True also for an id without a document; false after a refusal's message, with what
-// was written left for the caller's rollback.
+// above 0 (without one, the document's cash link stays as it was). True also for an id without a
+// document; a refusal (PostingRefusal, db::SaveRefused) leaves the rollback to the caller.
 bool PostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& kind);
 
 // The re-posting into the document's vouchers: the account voucher's header rewritten (id and

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -29,7 +30,8 @@ struct InventoryParts {
 };
 
 // The cells a header is laid out from: the party's code, list and figure, the customer's name
-// and the remarks (each with its caption above it), and the kind's own fields where it has them.
+// and the remarks (each with its caption above it), the number to fill from where the kind fills
+// from a document, the counters' pieces where the design added them, and the kind's own fields.
 struct HeaderCells {
     frame::Cell code;
     frame::Cell party;
@@ -41,6 +43,8 @@ struct HeaderCells {
     frame::Row patient{};                    // the patient's id and his balance
     frame::Row package{};                    // the package list and its button
     frame::Row pending{};                    // the pending invoice's number and its button
+    // The cell of a field of the kind's own (ownFields) by its name, its caption above it.
+    std::function<frame::Cell(const char* name)> own{};
 };
 
 // The shared design of the inventory document windows: a kind's data and the hooks where kinds
@@ -63,6 +67,10 @@ public:
     // line entry with the stock in hand, the invoice's totals; then the kind's own fields (the
     // counters' patient, package, pending import and change due).
     virtual void declare(const InventoryParts& parts) const;
+    // The kind's own fields, declared after the parts' (so checked after theirs) and placed by
+    // header() through HeaderCells::own; none by default. A field with a column of the header
+    // shows it while browsing; the store writes the columns of the document it is handed.
+    virtual QList<frame::FieldSpec> ownFields() const { return {}; }
     // Whether the business unit is the one shown, never chosen.
     virtual bool unitFixed() const { return false; }
     // Whether the read-only flag locks only a document of another day than the working date.

@@ -1,6 +1,7 @@
 #include "inventory_posting/InventoryDocumentForm.h"
 
 #include "blocks/CodeBlock.h"
+#include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "inventory_posting/CounterParts.h"
@@ -126,39 +127,24 @@ QList<QLineEdit*> InventoryDocumentForm::rateBoxes() const {
     return {boxes.cbegin(), boxes.cend()};
 }
 
+void InventoryDocumentForm::FillCombo() {
+    frame::LookupField::refillAll(this);
+}
+
 blocks::CodeBlock* InventoryDocumentForm::party() const {
     return header_->party();
 }
 
 void InventoryDocumentForm::declareFields() {
     design_->declare({*header_, *line_, *totals_, *counter_});
+    for (const frame::FieldSpec& f : design_->ownFields()) {
+        fields_.declare({f});
+        // One without a column is the window's own to open, shut and clear with the record.
+        if (f.column.isEmpty() && f.role == frame::Role::Entered)
+            unstoredOwn_ << UnstoredField{field<QWidget>(f.name), f.kept};
+    }
     // A typed amount sets the rate.
     line_->followTypedAmount();
-    // The parts' controls, as the kinds and the tests reach them.
-    txt_CustomerName = header_->customerName();
-    txt_Remarks = header_->remarks();
-    txt_SVNo = header_->fillNumber();
-    txt_PartyCode = party() ? party()->box() : nullptr;
-    dbc_Party = party() ? party()->combo() : nullptr;
-    const blocks::CodeBlock* product = line_->product();
-    txt_ProductCode = product->box();
-    dbc_Product = product->combo();
-    lbl_StockQty = product->caption();
-    txt_DetailRemarks = line_->remarks();
-    dtp_Expiry = line_->expiry();
-    txt_Quantity = line_->quantity();
-    txt_rate = line_->rateBoxes().value(0);
-    txt_Amount = line_->amount();
-    txt_PID = counter_->patientId();
-    lbl_PtBalance = counter_->patientBalance();
-    dbc_Package = counter_->package();
-    cmd_Package = counter_->packageButton();
-    txt_PVNo = counter_->pendingNumber();
-    Cmd_Pending = counter_->pendingButton();
-    const ChangeDue* change = counter_->changeDue();
-    txt_CashRecbyCustomer = change ? change->box() : nullptr;
-    // A counter's lbl_Balance is the change due, not the party's balance.
-    lbl_Balance = change ? change->label() : party() ? party()->caption() : nullptr;
 }
 
 void InventoryDocumentForm::describeWindow() {
@@ -166,12 +152,17 @@ void InventoryDocumentForm::describeWindow() {
     using frame::Slot;
     // The header in two rows of captions over their fields: the document's place and number
     // with the customer's name, then the party with its balance and the remarks beside it.
-    const Cell header = header_->cell();
+    HeaderCells cells = header_->cells();
+    counter_->placeIn(cells);
+    const Cell header = design_->header(cells);
     // The lines take the window's width; the totals stand in one row under them, at its right
     // end beneath the amounts, in the order they are worked out.
     const Cell lines = Cell::group({{Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}}).named("Frame1");
     const Cell totals = Cell::group({totals_->cells(counter_->changeDueCells())}).named("Frame4");
-    QWidget* afterNew = txt_PID ? txt_PID : txt_PartyCode ? txt_PartyCode : txt_ProductCode;
+    QWidget* productCode = line_->product()->box();
+    QWidget* afterNew = counter_->patientId() ? counter_->patientId()
+                        : party()             ? party()->box()
+                                              : productCode;
     // Auto Print and the print style in the tab order, where the kind puts them.
     using Place = InventoryDesign::PrintPlace;
     QList<frame::Layout::TabAfter> printOrder;
@@ -193,7 +184,7 @@ void InventoryDocumentForm::describeWindow() {
               .rows = {{header}, {lines}, {totals}},
               .lineEntry = line_->cells(),
               .tabAfter = printOrder,
-              .focus = {.afterNew = afterNew, .afterEdit = txt_ProductCode}});
+              .focus = {.afterNew = afterNew, .afterEdit = productCode}});
 }
 
 void InventoryDocumentForm::clearRecord() {
@@ -202,22 +193,34 @@ void InventoryDocumentForm::clearRecord() {
     // A document shown or started afresh proposes an expiry 720 days ahead, which the lines
     // added to it (at New or at Edit) take until the picker is changed.
     line_->startExpiry();
-    if (txt_SVNo && !design_->keepsFillNumber())
-        txt_SVNo->clear();
+    if (QLineEdit* number = header_->fillNumber(); number && !design_->keepsFillNumber())
+        number->clear();
+    for (const UnstoredField& own : std::as_const(unstoredOwn_)) {
+        if (own.kept)
+            continue;
+        if (auto* box = qobject_cast<QLineEdit*>(own.control))
+            box->clear();
+        else if (auto* combo = qobject_cast<ui::DataCombo*>(own.control))
+            combo->clearChoice();
+        else if (auto* flag = qobject_cast<QCheckBox*>(own.control))
+            flag->setChecked(false);
+    }
 }
 
 void InventoryDocumentForm::enableFields(bool enabled) {
-    if (txt_SVNo)
-        txt_SVNo->setEnabled(enabled);
+    if (QLineEdit* number = header_->fillNumber())
+        number->setEnabled(enabled);
+    for (const UnstoredField& own : std::as_const(unstoredOwn_))
+        own.control->setEnabled(enabled);
     // A patient's name typed while entering; it is not a column of the record.
     if (design_->customer() == InventoryDesign::Customer::PatientOrTyped)
-        txt_CustomerName->setEnabled(enabled);
+        header_->customerName()->setEnabled(enabled);
     // The computed figures are only shown, in every mode.
     for (const char* name : {"txt_Amount", "txt_NetQty", "txt_TotalAmount", "txt_NetAmount"})
         if (QWidget* shown = findChild<QWidget*>(QLatin1String(name)))
             shown->setEnabled(false);
     if (design_->amountTyped())
-        txt_Amount->setEnabled(enabled);
+        line_->amount()->setEnabled(enabled);
     if (design_->unitFixed() && dbc_BusinessUnit)
         dbc_BusinessUnit->setEnabled(false);
     placeLineGrid(!enabled);
@@ -318,35 +321,37 @@ bool InventoryDocumentForm::refuseNew() {
 
 void InventoryDocumentForm::startNew() {
     dtp_Date->setDate(gDailyDate);
-    if (txt_SVNo)
-        txt_SVNo->clear();
+    if (QLineEdit* number = header_->fillNumber())
+        number->clear();
     if (const qint64 atNew = design_->partyAtNew())
         party()->show(atNew);
     // A patient yet to be named: the kind's own proposal while that patient is registered, else
     // the no-patient row, so that a new document never names a patient who is not there.
-    if (txt_PID) {
+    if (QLineEdit* patient = counter_->patientId()) {
         QString proposed = design_->patientAtNew();
         guarded(QStringLiteral("reading the patients"), [&] {
             if (!patients::PatientExists(db::current(), proposed.toLongLong()))
                 proposed = QStringLiteral("1");
         });
-        txt_PID->setText(proposed);
+        patient->setText(proposed);
     }
 }
 
 bool InventoryDocumentForm::closeHandled() {
     if (!design_->clearsLineOnClose())
         return false;
-    if (!txt_ProductCode->text().isEmpty()) {
+    QLineEdit* productCode = line_->product()->box();
+    if (!productCode->text().isEmpty()) {
         ClearEntry();
-        if (txt_ProductCode->isEnabled())
-            txt_ProductCode->setFocus();
+        if (productCode->isEnabled())
+            productCode->setFocus();
         return true;
     }
     // Esc from a field lands on the cash handed over; only Close pressed itself asks to cancel.
     if (focusWidget() != cmd_Close) {
-        if (txt_CashRecbyCustomer && txt_CashRecbyCustomer->isEnabled())
-            txt_CashRecbyCustomer->setFocus();
+        const ChangeDue* change = counter_->changeDue();
+        if (change && change->box()->isEnabled())
+            change->box()->setFocus();
         return true;
     }
     return false;
@@ -375,8 +380,8 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
     d.remarks = remarks.isNull() ? QString(QLatin1String("")) : remarks;
     d.partyId = party() ? party()->key() : 0;
     // The patient kinds store the patient's id as the customer, his name only shown.
-    if (txt_CustomerName)
-        d.customerName = txt_CustomerName->text();
+    if (const QLineEdit* customer = header_->customerName())
+        d.customerName = customer->text();
     // A held line refused at the save was checked when it was added: entered again, the line
     // check looks at the stock as it is now (and asks, where the kind asks).
     d.shortStock +=
@@ -400,7 +405,7 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
                                  .unitRate = l.number(kind_.rateBoxes.value(0).column),
                                  .remarks = remarked ? l.text("Remarks") : QString(),
                                  .expiryDate =
-                                     dtp_Expiry ? l.value("ExpiryDate").toDate() : QDate(),
+                                     kind_.hasExpiry() ? l.value("ExpiryDate").toDate() : QDate(),
                                  .salePrice = saleColumn.isEmpty() ? 0 : l.number(saleColumn),
                                  .amount = l.number("Amount"),
                                  .title = shownTitle(i),
@@ -455,17 +460,18 @@ std::optional<qint64> InventoryDocumentForm::takeSearchAnswer() {
 
 std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
     return InventoryPrintJob(
-        *design_, {.salesId = currentKey(),
-                   .partyId = party() ? party()->key() : 0,
-                   .firstStyle = Cbo_PrintStyle->currentText() == Cbo_PrintStyle->itemText(0),
-                   .style = Cbo_PrintStyle->currentText(),
-                   .customerShown = txt_CustomerName ? txt_CustomerName->text() : QString(),
-                   // A unit shown names the company on the print where the setting says so; none
-                   // shown: the company's own name.
-                   .unit = dbc_BusinessUnit && dbc_BusinessUnit->hasChoice()
-                               ? std::optional<QString>(dbc_BusinessUnit->currentText())
-                               : std::nullopt,
-                   .date = dtp_Date->date()});
+        *design_,
+        {.salesId = currentKey(),
+         .partyId = party() ? party()->key() : 0,
+         .firstStyle = Cbo_PrintStyle->currentText() == Cbo_PrintStyle->itemText(0),
+         .style = Cbo_PrintStyle->currentText(),
+         .customerShown = header_->customerName() ? header_->customerName()->text() : QString(),
+         // A unit shown names the company on the print where the setting says so; none
+         // shown: the company's own name.
+         .unit = dbc_BusinessUnit && dbc_BusinessUnit->hasChoice()
+                     ? std::optional<QString>(dbc_BusinessUnit->currentText())
+                     : std::nullopt,
+         .date = dtp_Date->date()});
 }
 
 } // namespace inventory_posting

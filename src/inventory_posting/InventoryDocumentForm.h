@@ -52,35 +52,14 @@ public:
     const InventoryDesign& design() const { return *design_; }
     const InventoryKind& kind() const { return design_->kind(); }
 
-    QLineEdit* txt_CustomerName = nullptr;
-    QLineEdit* txt_PartyCode = nullptr;
-    ui::DataCombo* dbc_Party = nullptr;
-    QLabel* lbl_Balance = nullptr;
-    QLineEdit* txt_Remarks = nullptr;
-    QLineEdit* txt_ProductCode = nullptr;
-    ui::DataCombo* dbc_Product = nullptr;
-    QLabel* lbl_StockQty = nullptr;
-    QLineEdit* txt_DetailRemarks = nullptr;
-    ui::DateBox* dtp_Expiry = nullptr; // kinds whose lines carry an expiry date
-    // The line entry's amount boxes (ui::AmountBox), read through the line entry.
-    QLineEdit* txt_Quantity = nullptr;
-    QLineEdit* txt_rate = nullptr; // the first rate box, whatever the kind names it
     // The kind's rate boxes, in its order.
     QList<QLineEdit*> rateBoxes() const;
-    QLineEdit* txt_Amount = nullptr;
-    // The number of the document to fill from, where the kind fills from one (`fillsFrom`).
-    QLineEdit* txt_SVNo = nullptr;
-    // The counter kinds' pieces (CounterParts); none for the others.
-    QLineEdit* txt_PID = nullptr;
-    QLabel* lbl_PtBalance = nullptr;
-    ui::DataCombo* dbc_Package = nullptr;
-    QPushButton* cmd_Package = nullptr;
-    QLineEdit* txt_CashRecbyCustomer = nullptr;
-    QLineEdit* txt_PVNo = nullptr;
-    QPushButton* Cmd_Pending = nullptr;
+    // Fills the session, business unit, party and product lists again, each choice kept while
+    // listed.
+    void FillCombo();
 
     // Fills the document being entered from the document of the kind's `fillsFrom` whose number
-    // is in txt_SVNo (DocumentFill::FillFromDocument).
+    // is in the number to fill from (DocumentFill::FillFromDocument).
     void FillFromDocument();
     // The stock a line of the product may take (ProductLineEntry::GetAvailableStock).
     double GetAvailableStock(qint64 productId) const;
@@ -183,6 +162,12 @@ private:
     // A posting's refusal: the window's `message` with the posting's reason under it.
     QString postingRefusal(const QString& message) const;
 
+    // A field of the kind's own without a column, and whether it stays through a clear.
+    struct UnstoredField {
+        QWidget* control = nullptr;
+        bool kept = false;
+    };
+
     std::unique_ptr<const InventoryDesign> design_;
     const InventoryKind& kind_;
     Fields fields_{*this};
@@ -193,6 +178,7 @@ private:
     std::unique_ptr<DocumentFill> fill_;
     std::unique_ptr<CounterFields> counter_;
     std::unique_ptr<DocumentPosting> posting_;
+    QList<UnstoredField> unstoredOwn_;
     search::SearchCaller search_{this};
 };
 

@@ -127,7 +127,7 @@ void InventoryHeader::declareParty() {
                          .title = kind_.messages.savingTitle}));
 }
 
-frame::Cell InventoryHeader::cell() {
+HeaderCells InventoryHeader::cells() {
     using frame::Cell;
     const auto above = [this](const char* name) { return fields_.cell(name).above(); };
     const auto absent = [] { return Cell::space(); };
@@ -137,19 +137,11 @@ frame::Cell InventoryHeader::cell() {
                       .figure = party_ ? party_->captionCell() : absent(),
                       .customer = customerName() ? above("txt_CustomerName") : absent(),
                       .remarks = above("txt_Remarks"),
-                      .remarksBox = remarks()};
+                      .remarksBox = remarks(),
+                      .own = above};
     if (QLineEdit* number = fillNumber())
         cells.fillNumber = Cell(kind_.fillNumberCaption, number).above();
-    // The counter kinds' pieces, where the kind's design added them.
-    if (fields_.find("txt_PID"))
-        cells.patient << above("txt_PID");
-    if (auto* balance = fields_.find<QLabel>("lbl_PtBalance"))
-        cells.patient << Cell::label(balance);
-    if (fields_.find("dbc_Package"))
-        cells.package << above("dbc_Package").span(2) << Cell(fields_.field("cmd_Package"));
-    if (auto* pending = fields_.find("txt_PVNo"))
-        cells.pending << Cell("Pending #", pending).above() << Cell(fields_.field("Cmd_Pending"));
-    return design_.header(cells);
+    return cells;
 }
 
 } // namespace inventory_posting

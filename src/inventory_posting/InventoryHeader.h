@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/FormLayout.h"
+#include "inventory_posting/InventoryDesign.h"
 #include "inventory_posting/PartFields.h"
 #include "platform/db/Statement.h"
 
@@ -20,8 +21,8 @@ void addPartyCondition(db::Statement& s, const InventoryDesign& design);
 
 // The header of an inventory document: the customer's name, the party by code, list or F1 with
 // its balance (none for a store document), the remarks and the number of the document to fill
-// from, laid out with the session, the business unit, the date, the number and the counter
-// kinds' pieces.
+// from, which the design's header() lays out with the session, the business unit, the date, the
+// number and what the kind adds.
 class InventoryHeader {
 public:
     // The header among the window's `fields`, of the design's kind.
@@ -29,8 +30,9 @@ public:
 
     // Declares the header's fields, the party first; a store document has no party.
     void declare(bool withParty);
-    // The header's cell, in two rows of captions over their fields.
-    frame::Cell cell();
+    // The cells of the header's own fields, each caption above its field, for the design's
+    // header().
+    HeaderCells cells();
     // The party block; none for a store document.
     blocks::CodeBlock* party() const { return party_; }
     // The customer's name (none for a store document), the remarks and the number to fill from

@@ -19,10 +19,6 @@ qint64 documentWholeOrZero(const db::RecordSet& rs, const QString& field) {
     return rs.isNull(field) ? 0 : rs.integer(field);
 }
 
-double documentAmount(const db::RecordSet& rs, const QString& field) {
-    return rs.isNull(field) ? 0.0 : rs.number(field);
-}
-
 double signedFor(double amount, LineSide side) {
     return side == LineSide::Credit ? amount : -amount;
 }
@@ -30,7 +26,7 @@ double signedFor(double amount, LineSide side) {
 } // namespace
 
 int PostingDocument::numberingSession() const {
-    return static_cast<int>(sessionId.isNull() ? gCurrentSessionID : sessionId.toLongLong());
+    return static_cast<int>(sessionId == 0 ? gCurrentSessionID : sessionId);
 }
 
 QString PostingDocument::remarksOr(const QString& fixed) const {
@@ -42,36 +38,23 @@ QString PostingDocument::onDate(const QString& text) const {
 }
 
 ledger::SystemVoucher PostingDocument::header(const QString& voucherRemarks) const {
-    return {date.isValid() ? QVariant(date) : QVariant(), sessionId, businessUnitId,
-            voucherRemarks};
+    return {date.isValid() ? QVariant(date) : QVariant(), db::nullIfZero(sessionId),
+            db::nullIfZero(businessUnitId), voucherRemarks};
 }
 
 std::optional<PostingDocument> ReadPostingDocument(db::Connection& c, qint64 salesId) {
-    const db::RecordSet rs = c.query(
-        QStringLiteral(
-            "SELECT SalesVNo, SalesDate, SessionID, BusinessUnitID, PartyID, Remarks, TotalAmount, "
-            "Expense, GrossAmount, SpecialDiscount, CashReceived, AccountVoucherID, CashVoucherID "
-            "FROM data_SalesInfo WHERE SalesID = ?"),
-        {salesId});
+    const db::RecordSet rs =
+        c.query(QStringLiteral("SELECT %1, Remarks, AccountVoucherID, CashVoucherID "
+                               "FROM data_SalesInfo WHERE SalesID = ?")
+                    .arg(HeaderColumnNames()),
+                {salesId});
     if (rs.isEmpty())
         return std::nullopt;
     PostingDocument d;
+    static_cast<DocumentHeader&>(d) = ReadDocumentHeader(rs);
     d.salesId = salesId;
-    d.salesVNo = documentWholeOrZero(rs, QStringLiteral("SalesVNo"));
-    d.date = rs.date(QStringLiteral("SalesDate"));
-    if (!rs.isNull(QStringLiteral("SessionID")))
-        d.sessionId = rs.integer(QStringLiteral("SessionID"));
-    d.businessUnit = documentWholeOrZero(rs, QStringLiteral("BusinessUnitID"));
-    if (!rs.isNull(QStringLiteral("BusinessUnitID")))
-        d.businessUnitId = d.businessUnit;
-    d.partyId = documentWholeOrZero(rs, QStringLiteral("PartyID"));
     if (!rs.isNull(QStringLiteral("Remarks")))
         d.remarks = rs.text(QStringLiteral("Remarks"));
-    d.totalAmount = documentAmount(rs, QStringLiteral("TotalAmount"));
-    d.expense = documentAmount(rs, QStringLiteral("Expense"));
-    d.grossAmount = documentAmount(rs, QStringLiteral("GrossAmount"));
-    d.specialDiscount = documentAmount(rs, QStringLiteral("SpecialDiscount"));
-    d.cashReceived = documentAmount(rs, QStringLiteral("CashReceived"));
     d.accountVoucherId = documentWholeOrZero(rs, QStringLiteral("AccountVoucherID"));
     d.cashVoucherId = documentWholeOrZero(rs, QStringLiteral("CashVoucherID"));
     return d;
@@ -96,47 +79,52 @@ qint64 PartyAccountOrSay(db::Connection& c, qint64 partyId) {
     throw PostingRefusal(QStringLiteral("Party Account is missing in Parties Information..."));
 }
 
-bool WriteAccountLine(db::Connection& c, qint64 voucher, double setting, const char* name,
-                      double amount, LineSide side, const QString& remarks, bool test) {
+void AddAccountLine(VoucherLines& lines, double setting, const char* name, double amount,
+                    LineSide side, const QString& remarks, bool test) {
     if (amount <= 0)
-        return true;
-    if (test && !AccountConfigured(setting, name))
-        return false;
-    ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(setting),
-                             signedFor(db::roundAmount(amount), side), remarks, 0);
-    return true;
+        return;
+    if (test)
+        AccountConfigured(setting, name);
+    lines.append(
+        {ConfiguredAccount(setting), signedFor(db::roundAmount(amount), side), remarks, 0});
 }
 
-bool WritePartyLine(db::Connection& c, qint64 voucher, qint64 partyId, double amount, LineSide side,
-                    const QString& remarks) {
+void AddPartyLine(db::Connection& c, VoucherLines& lines, qint64 partyId, double amount,
+                  LineSide side, const QString& remarks) {
     if (amount <= 0)
-        return true;
-    const qint64 party = PartyAccountOrSay(c, partyId);
-    if (party == 0)
-        return false;
-    ledger::AddVoucherDetail(c, voucher, party, signedFor(amount, side), remarks, 0);
-    return true;
+        return;
+    lines.append({PartyAccountOrSay(c, partyId), signedFor(amount, side), remarks, 0});
 }
 
-bool WriteClosingLines(db::Connection& c, qint64 voucher, const PostingDocument& d, LineSide goods,
-                       double expenseSetting, const char* expenseName, double discountSetting,
-                       const char* discountName, const QString& remarks) {
+void AddClosingLines(db::Connection& c, VoucherLines& lines, const PostingDocument& d,
+                     LineSide goods, double expenseSetting, const char* expenseName,
+                     double discountSetting, const char* discountName, const QString& remarks) {
     const LineSide other = goods == LineSide::Debit ? LineSide::Credit : LineSide::Debit;
-    return WriteAccountLine(c, voucher, expenseSetting, expenseName, d.expense, goods, remarks) &&
-           WriteAccountLine(c, voucher, discountSetting, discountName, d.specialDiscount, other,
-                            remarks) &&
-           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount, other, remarks);
+    AddAccountLine(lines, expenseSetting, expenseName, d.expense, goods, remarks);
+    AddAccountLine(lines, discountSetting, discountName, d.specialDiscount, other, remarks);
+    AddPartyLine(c, lines, d.partyId, d.grossAmount - d.specialDiscount, other, remarks);
 }
 
-void LinkVouchers(db::Connection& c, qint64 salesId, qint64 accountVoucherId,
-                  qint64 cashVoucherId) {
-    ledger::LinkDocumentVouchers(c, QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"),
-                                 salesId, accountVoucherId, cashVoucherId);
+void AddCostLines(db::Connection& c, VoucherLines& lines, const PostingDocument& d, bool out,
+                  const QString& remarks) {
+    if (!gAutoPostCGSVoucher)
+        return;
+    AccountConfigured(gPurchaseAccount, "Purchase");
+    AccountConfigured(gCGSAccount, "CGS");
+    const double cost = ledger::GetCostOfSales(c, d.salesId);
+    const double amount = cost > 0 ? cost : d.totalAmount;
+    const double purchase = out ? amount : -amount;
+    lines.append({ConfiguredAccount(gPurchaseAccount), purchase, remarks, 0});
+    lines.append({ConfiguredAccount(gCGSAccount), -purchase, remarks, 0});
+}
+
+ledger::DocumentVoucherLinks DocumentLinks(qint64 salesId) {
+    return {QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"), salesId};
 }
 
 bool RemovePostedVouchers(db::Connection& c, qint64 salesId) {
-    ledger::RemoveDocumentVouchers(c, QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"),
-                                   salesId);
+    const ledger::DocumentVoucherLinks links = DocumentLinks(salesId);
+    ledger::RemoveDocumentVouchers(c, links.table, links.keyColumn, salesId);
     return true;
 }
 

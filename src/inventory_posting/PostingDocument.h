@@ -1,8 +1,10 @@
 #pragma once
 
-#include "ledger/SystemVouchers.h"
+#include "inventory_posting/DocumentHeader.h"
+#include "ledger/WholeVoucher.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -17,21 +19,11 @@ class Connection;
 // reads it, the configured accounts, the party's account and the links.
 namespace inventory_posting {
 
-// A data_SalesInfo row as its posting reads it, afresh on every call.
-struct PostingDocument {
+// A data_SalesInfo row as its posting reads it, afresh on every call: its shared header columns
+// (NULL read as 0), its remarks and its voucher links.
+struct PostingDocument : DocumentHeader {
     qint64 salesId = 0;
-    qint64 salesVNo = 0;
-    QDate date;
-    QVariant sessionId;      // or NULL
-    QVariant businessUnitId; // or NULL
-    qint64 businessUnit = 0;
-    qint64 partyId = 0;
     QVariant remarks; // the document's remarks as stored: NULL, empty or text
-    double totalAmount = 0;
-    double expense = 0;
-    double grossAmount = 0;
-    double specialDiscount = 0;
-    double cashReceived = 0;
     qint64 accountVoucherId = 0;
     qint64 cashVoucherId = 0;
 
@@ -63,27 +55,37 @@ qint64 PartyAccountOrSay(db::Connection& c, qint64 partyId);
 
 enum class LineSide { Debit, Credit };
 
+// The voucher's lines as a posting class gathers them before the ledger takes them whole.
+using VoucherLines = QList<ledger::VoucherLine>;
+
 // The line of a configured account for an amount above 0 (none for 0 or less): the account
 // required first (AccountConfigured; `test` false where the caller has required it already),
-// then the amount rounded to 2 decimals written on its side (PostingRefusal for an account
-// missing).
-bool WriteAccountLine(db::Connection& c, qint64 voucher, double setting, const char* name,
-                      double amount, LineSide side, const QString& remarks, bool test = true);
+// then the amount rounded to 2 decimals on its side (PostingRefusal for an account missing).
+void AddAccountLine(VoucherLines& lines, double setting, const char* name, double amount,
+                    LineSide side, const QString& remarks, bool test = true);
 
 // The line of the party's account for an amount above 0 (none for 0 or less), the amount as it
 // is (PostingRefusal for a party without an account).
-bool WritePartyLine(db::Connection& c, qint64 voucher, qint64 partyId, double amount, LineSide side,
-                    const QString& remarks);
+void AddPartyLine(db::Connection& c, VoucherLines& lines, qint64 partyId, double amount,
+                  LineSide side, const QString& remarks);
 
 // The lines that close a document's voucher after its goods: the expense on the goods' side,
 // the special discount and the party's net (the gross less that discount) on the other, each
-// account required just before its line; false after the message of the first one missing.
-bool WriteClosingLines(db::Connection& c, qint64 voucher, const PostingDocument& d, LineSide goods,
-                       double expenseSetting, const char* expenseName, double discountSetting,
-                       const char* discountName, const QString& remarks);
+// account required just before its line (PostingRefusal for the first one missing).
+void AddClosingLines(db::Connection& c, VoucherLines& lines, const PostingDocument& d,
+                     LineSide goods, double expenseSetting, const char* expenseName,
+                     double discountSetting, const char* discountName, const QString& remarks);
 
-// Writes both links of the document.
-void LinkVouchers(db::Connection& c, qint64 salesId, qint64 accountVoucherId, qint64 cashVoucherId);
+// The cost of the document's goods, with cost posting on (gAutoPostCGSVoucher; nothing when off):
+// the purchase and the cost of goods sold accounts required, in that order, then the cost of the
+// lines (ledger::GetCostOfSales), or the document's total when they have none, on two lines:
+// for goods going out (`out`) the purchase account credited and the CGS account debited, for
+// goods coming back the other way round.
+void AddCostLines(db::Connection& c, VoucherLines& lines, const PostingDocument& d, bool out,
+                  const QString& remarks);
+
+// Where a document of data_SalesInfo links its vouchers.
+ledger::DocumentVoucherLinks DocumentLinks(qint64 salesId);
 
 // Removes both vouchers of a document, with their lines, and clears both links (the links of
 // vouchers that no longer exist too). Nothing, and true, when there is no such document.

@@ -1,6 +1,5 @@
 #include "inventory_posting/frm_SalesPending.h"
 
-#include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "inventory_posting/CounterParts.h"
 #include "platform/ui/MessageBox.h"
@@ -79,9 +78,5 @@ void PendingSale::complete(InventoryDocument& d) const {
 
 frm_SalesPending::frm_SalesPending(QWidget* parent)
     : InventoryDocumentForm(std::make_unique<const PendingSale>(), parent) {}
-
-void frm_SalesPending::FillCombo() {
-    frame::LookupField::refillAll(this);
-}
 
 } // namespace inventory_posting

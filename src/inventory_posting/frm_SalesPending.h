@@ -44,10 +44,6 @@ class frm_SalesPending : public InventoryDocumentForm, public InvoiceFigures {
     Q_OBJECT
 public:
     explicit frm_SalesPending(QWidget* parent = nullptr);
-
-    // Fills the session, business unit, package and party lists again, each choice kept while
-    // listed.
-    void FillCombo();
 };
 
 } // namespace inventory_posting

@@ -1,6 +1,5 @@
 #include "inventory_posting/frm_SalesStyle1.h"
 
-#include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "inventory_posting/Cls_Sales.h"
 
@@ -32,9 +31,5 @@ InventoryKind SalesInvoiceKind() {
 
 frm_SalesStyle1::frm_SalesStyle1(QWidget* parent)
     : InventoryDocumentForm(SalesInvoiceKind(), parent) {}
-
-void frm_SalesStyle1::FillCombo() {
-    frame::LookupField::refillAll(this);
-}
 
 } // namespace inventory_posting

@@ -18,9 +18,6 @@ class frm_SalesStyle1 : public InventoryDocumentForm, public InvoiceFigures {
     Q_OBJECT
 public:
     explicit frm_SalesStyle1(QWidget* parent = nullptr);
-
-    // Fills the session, business unit and party lists again, each choice kept while listed.
-    void FillCombo();
 };
 
 // The sales invoice as a kind of inventory document.

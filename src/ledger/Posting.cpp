@@ -128,23 +128,27 @@ VoucherLine SidedLine(qint64 accountNo, const QString& side, double amount, cons
             patientId};
 }
 
+double StoredAmount(const VoucherLine& line) {
+    if (!std::isfinite(line.amount))
+        throw db::SaveRefused(
+            QStringLiteral("The amount of the voucher line on account %1 is not a valid number.")
+                .arg(line.accountNo));
+    const double stored = db::roundHalfEven(line.amount, 4);
+    if (!TenThousandths(stored))
+        throw db::SaveRefused(
+            QStringLiteral(
+                "The amount %1 of the voucher line on account %2 is too large to be stored.")
+                .arg(QString::number(line.amount, 'g', 15))
+                .arg(line.accountNo));
+    return stored;
+}
+
 void AddVoucherDetails(db::Connection& connection, qint64 voucherId,
                        const QList<VoucherLine>& lines) {
     QVariantList values;
     values.reserve(lines.size() * 6);
     for (const VoucherLine& line : lines) {
-        if (!std::isfinite(line.amount))
-            throw db::SaveRefused(
-                QStringLiteral(
-                    "The amount of the voucher line on account %1 is not a valid number.")
-                    .arg(line.accountNo));
-        const double stored = db::roundHalfEven(line.amount, 4);
-        if (!TenThousandths(stored))
-            throw db::SaveRefused(
-                QStringLiteral(
-                    "The amount %1 of the voucher line on account %2 is too large to be stored.")
-                    .arg(QString::number(line.amount, 'g', 15))
-                    .arg(line.accountNo));
+        const double stored = StoredAmount(line);
         const bool credit = stored > 0;
         values << voucherId << line.accountNo << (credit ? stored : std::fabs(stored))
                << (credit ? QStringLiteral("Cr") : QStringLiteral("Dr"))
@@ -161,16 +165,26 @@ void AddVoucherDetails(db::Connection& connection, qint64 voucherId,
     }
 }
 
-void CheckPostedVouchers(db::Connection& connection, const QList<qint64>& voucherIds) {
+void CheckPostedTotals(db::Connection& connection, const QList<qint64>& voucherIds) {
     if (voucherIds.isEmpty())
         return;
     const QStringList beyond = totalsBeyondTheirLimit(connection, voucherIds);
     if (!beyond.isEmpty())
         throw db::SaveRefused(beyond.first());
+}
+
+QString VoucherFaultsText(const QStringList& findings) {
+    return QStringLiteral("Sorry, the voucher cannot be saved:\n%1")
+        .arg(findings.join(QLatin1Char('\n')));
+}
+
+void CheckPostedVouchers(db::Connection& connection, const QList<qint64>& voucherIds) {
+    if (voucherIds.isEmpty())
+        return;
+    CheckPostedTotals(connection, voucherIds);
     const QStringList findings = CheckVouchers(connection, voucherIds);
     if (!findings.isEmpty())
-        throw db::SaveRefused(QStringLiteral("Sorry, the voucher cannot be saved:\n%1")
-                                  .arg(findings.join(QLatin1Char('\n'))));
+        throw db::SaveRefused(VoucherFaultsText(findings));
 }
 
 QList<double> SplitAmount(double amount, const QList<double>& weights) {

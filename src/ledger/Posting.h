@@ -100,6 +100,19 @@ VoucherLine SidedLine(qint64 accountNo, const QString& side, double amount, cons
 void AddVoucherDetails(db::Connection& connection, qint64 voucherId,
                        const QList<VoucherLine>& lines);
 
+// A line's amount as AddVoucherDetail stores it, signed (taken to 4 decimals); refuses one that
+// is not a finite number or is too large to be stored, as AddVoucherDetail does.
+double StoredAmount(const VoucherLine& line);
+
+// Refuses the save (db::SaveRefused) when the lines of the vouchers, stored and queued, take an
+// account's debits or credits in a voucher's session beyond what a total holds; the first of
+// CheckPostedVouchers' checks.
+void CheckPostedTotals(db::Connection& connection, const QList<qint64>& voucherIds);
+
+// The refusal of a voucher with faults: "Sorry, the voucher cannot be saved:" and each finding on
+// a line of its own.
+QString VoucherFaultsText(const QStringList& findings);
+
 // The last step of every posting, inside its transaction, over each voucher it wrote or
 // rewrote: no account's debits or credits in the voucher's session go beyond what a total holds
 // ("The total of the debits on account ... is too large to be stored."), the debits equal the

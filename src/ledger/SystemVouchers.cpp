@@ -63,10 +63,14 @@ bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const Syst
     return true;
 }
 
+int NextCashVoucherSerial(db::Connection& connection, const QString& prefix, int numberingSession) {
+    return prefix == QLatin1String("CP-") ? GetNextCPVNo(connection, numberingSession)
+                                          : GetNextCRVNo(connection, numberingSession);
+}
+
 qint64 MakeCashVoucher(db::Connection& connection, const QString& prefix, int numberingSession,
                        const SystemVoucher& header, const CashVoucherLines& lines) {
-    const int serial = prefix == QLatin1String("CP-") ? GetNextCPVNo(connection, numberingSession)
-                                                      : GetNextCRVNo(connection, numberingSession);
+    const int serial = NextCashVoucherSerial(connection, prefix, numberingSession);
     const qint64 id = InsertSystemVoucher(connection, prefix + QString::number(serial), header);
     lines(id, true);
     return id;

@@ -52,6 +52,9 @@ bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const Syst
 // one is rewritten.
 using CashVoucherLines = std::function<void(qint64 voucherId, bool made)>;
 
+// The next serial of a cash voucher of `prefix`: GetNextCPVNo for "CP-", GetNextCRVNo otherwise.
+int NextCashVoucherSerial(db::Connection& connection, const QString& prefix, int numberingSession);
+
 // A new cash voucher: "<prefix><serial>" with the next serial of `prefix` ("CR-" or "CP-") in
 // `numberingSession` (GetNextCRVNo, GetNextCPVNo), then its lines. Its id.
 qint64 MakeCashVoucher(db::Connection& connection, const QString& prefix, int numberingSession,

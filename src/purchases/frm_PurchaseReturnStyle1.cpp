@@ -1,6 +1,5 @@
 #include "purchases/frm_PurchaseReturnStyle1.h"
 
-#include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "inventory_posting/Cls_PReturn.h"
 
@@ -78,9 +77,5 @@ public:
 
 frm_PurchaseReturnStyle1::frm_PurchaseReturnStyle1(QWidget* parent)
     : InventoryDocumentForm(std::make_unique<const PurchaseReturn>(), parent) {}
-
-void frm_PurchaseReturnStyle1::FillCombo() {
-    frame::LookupField::refillAll(this);
-}
 
 } // namespace purchases

@@ -15,9 +15,6 @@ class frm_PurchaseReturnStyle1 : public inventory_posting::InventoryDocumentForm
     Q_OBJECT
 public:
     explicit frm_PurchaseReturnStyle1(QWidget* parent = nullptr);
-
-    // Fills the session, business unit and supplier lists again, each choice kept while listed.
-    void FillCombo();
 };
 
 } // namespace purchases

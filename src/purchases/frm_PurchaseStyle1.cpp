@@ -135,14 +135,7 @@ public:
 } // namespace
 
 frm_PurchaseStyle1::frm_PurchaseStyle1(QWidget* parent)
-    : InventoryDocumentForm(std::make_unique<const PurchaseInvoice>(), parent) {
-    txt_PRate = rateBoxes().value(0);
-    txt_SRate = rateBoxes().value(1);
-}
-
-void frm_PurchaseStyle1::FillCombo() {
-    frame::LookupField::refillAll(this);
-}
+    : InventoryDocumentForm(std::make_unique<const PurchaseInvoice>(), parent) {}
 
 void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_PurchaseStyle1"),

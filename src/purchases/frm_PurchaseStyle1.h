@@ -11,12 +11,6 @@ class frm_PurchaseStyle1 : public inventory_posting::InventoryDocumentForm {
     Q_OBJECT
 public:
     explicit frm_PurchaseStyle1(QWidget* parent = nullptr);
-
-    QLineEdit* txt_PRate = nullptr;
-    QLineEdit* txt_SRate = nullptr;
-
-    // Fills the session, business unit and supplier lists again, each choice kept while listed.
-    void FillCombo();
 };
 
 // Registers the purchase windows with the window registry.

@@ -1,6 +1,5 @@
 #include "purchases/frm_SalesReturnStyle1.h"
 
-#include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "inventory_posting/Cls_SReturn.h"
 #include "inventory_posting/CounterParts.h"
@@ -70,6 +69,8 @@ public:
     void declare(const inventory_posting::InventoryParts& parts) const override {
         InventoryDesign::declare(parts);
         parts.counter.addPatient(true, false, QStringLiteral("0"));
+        // A return's patient id takes up to 12 digits.
+        parts.counter.patientId()->setMaxLength(12);
     }
     Parties parties() const override { return Parties::WithCashParty; }
     PartyFigure partyFigure() const override { return PartyFigure::Blank; }
@@ -86,12 +87,6 @@ public:
 } // namespace
 
 frm_SalesReturnStyle1::frm_SalesReturnStyle1(QWidget* parent)
-    : InventoryDocumentForm(std::make_unique<const SalesReturn>(), parent) {
-    txt_PID->setMaxLength(12);
-}
-
-void frm_SalesReturnStyle1::FillCombo() {
-    frame::LookupField::refillAll(this);
-}
+    : InventoryDocumentForm(std::make_unique<const SalesReturn>(), parent) {}
 
 } // namespace purchases

@@ -13,9 +13,6 @@ class frm_SalesReturnStyle1 : public inventory_posting::InventoryDocumentForm {
     Q_OBJECT
 public:
     explicit frm_SalesReturnStyle1(QWidget* parent = nullptr);
-
-    // Fills the session, business unit and customer lists again, each choice kept while listed.
-    void FillCombo();
 };
 
 } // namespace purchases

@@ -1,7 +1,6 @@
 #include "sales/frm_SalesBoard.h"
 
 #include "frame/DeleteGuard.h"
-#include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "inventory_posting/Cls_Sales.h"
 #include "inventory_posting/CounterParts.h"
@@ -95,10 +94,6 @@ private:
 
 frm_SalesBoard::frm_SalesBoard(QWidget* parent)
     : InventoryDocumentForm(std::make_unique<const NetCashSale>(), parent) {}
-
-void frm_SalesBoard::FillCombo() {
-    frame::LookupField::refillAll(this);
-}
 
 // The days listed run by the workstation's calendar, whatever the working date.
 QDate frm_SalesBoard::ListedFrom() {

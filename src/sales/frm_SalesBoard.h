@@ -14,10 +14,6 @@ class frm_SalesBoard : public inventory_posting::InventoryDocumentForm {
 public:
     explicit frm_SalesBoard(QWidget* parent = nullptr);
 
-    // Fills the session, business unit, package and party lists again, each choice kept while
-    // listed.
-    void FillCombo();
-
     // The first and the last working day the counter lists: 15 days before the working date, and
     // the working date.
     static QDate ListedFrom();

@@ -124,10 +124,10 @@ protected:
     // unless one is given.
     static void enterLine(inventory_posting::InventoryDocumentForm* f, int code, const char* qty,
                           const char* rate = nullptr) {
-        type(f->txt_ProductCode, QString::number(code));
-        type(f->txt_Quantity, QLatin1String(qty));
+        type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QString::number(code));
+        type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QLatin1String(qty));
         if (rate)
-            type(f->txt_rate, QLatin1String(rate));
+            type(f->rateBoxes().value(0), QLatin1String(rate));
         click(f->cmd_AddEntry);
     }
     // The working date the case opens: a fixed day, or the workstation's for a window that
@@ -265,7 +265,9 @@ protected:
     // Go in a document window with a number typed: the document's own while browsing, the one
     // to fill from while entering.
     static void goWith(inventory_posting::InventoryDocumentForm* f, const QString& number) {
-        type(f->FormMode() == DataForm::ModeBrowse ? f->txt_VNo : f->txt_SVNo, number);
+        type(f->FormMode() == DataForm::ModeBrowse ? f->txt_VNo
+                                                   : testsupport::field<QLineEdit>(f, "txt_SVNo"),
+             number);
         click(f->cmd_GO);
     }
     // The text of a line's column as the grid shows it, `row` counted from 0.
@@ -599,7 +601,7 @@ protected:
         click(f->cmd_New);
         ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
         if (!partyCode.isEmpty())
-            type(f->txt_PartyCode, partyCode);
+            type(testsupport::field<QLineEdit>(f, "txt_PartyCode"), partyCode);
     }
     // A line by its product code, with the rate the product proposes unless one is given.
     void line(int code, const char* qty, const char* rate = nullptr) {

@@ -153,7 +153,7 @@ protected:
         click(f->cmd_New);
         ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
         if (!partyCode.isEmpty())
-            type(f->txt_PartyCode, partyCode);
+            type(testsupport::field<QLineEdit>(f, "txt_PartyCode"), partyCode);
     }
     static QString box(const InventoryDocumentForm* f, const char* name) {
         return testsupport::field<QLineEdit>(f, name)->text();
@@ -231,9 +231,9 @@ TEST_F(InventoryWindows, ATenDigitGrossIsShownWholeAndTypingKeepsItsLimits) {
     auto* f = open<inventory_posting::frm_SalesStyle1>();
     f->resize(1016, 560);
     startNew(f, code(kCustomer));
-    type(f->txt_ProductCode, QStringLiteral("1"));
-    type(f->txt_Quantity, QStringLiteral("1000"));
-    type(f->txt_rate, QStringLiteral("1500000"));
+    type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("1"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("1000"));
+    type(f->rateBoxes().value(0), QStringLiteral("1500000"));
     testsupport::runPendingEvents();
     const auto* amount = testsupport::field<QLineEdit>(f, "txt_Amount");
     ASSERT_EQ(amount->text(), QStringLiteral("1500000000"));
@@ -244,8 +244,8 @@ TEST_F(InventoryWindows, ATenDigitGrossIsShownWholeAndTypingKeepsItsLimits) {
         EXPECT_EQ(box(f, name), QStringLiteral("1500000000")) << name;
     type(testsupport::field<QLineEdit>(f, "txt_SpecicalDisc"), QStringLiteral("12345678"));
     EXPECT_EQ(box(f, "txt_SpecicalDisc"), QStringLiteral("123456"));
-    type(f->txt_Quantity, QStringLiteral("1234567"));
-    EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("12345"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("1234567"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Quantity")->text(), QStringLiteral("12345"));
 }
 
 // New after a document was shown starts with empty totals in every window of lines and totals.
@@ -277,13 +277,17 @@ TEST_F(InventoryWindows, TheCounterIsOnTheProductCodeAfterALine) {
         startNew(f, k.partyCode);
         for (bool amountTyped : {false, true}) {
             gAllowAmountChangeInNetSale = amountTyped;
-            f->txt_ProductCode->setFocus();
-            QTest::keyClicks(f->txt_ProductCode, QStringLiteral("1"));
+            testsupport::field<QLineEdit>(f, "txt_ProductCode")->setFocus();
+            QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_ProductCode"),
+                             QStringLiteral("1"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            ASSERT_EQ(QApplication::focusWidget(), f->txt_Quantity);
-            QTest::keyClicks(f->txt_Quantity, QStringLiteral("2"));
-            QTest::keyClick(f->txt_Quantity, Qt::Key_Return);
-            EXPECT_EQ(QApplication::focusWidget(), f->txt_ProductCode) << amountTyped;
+            ASSERT_EQ(QApplication::focusWidget(),
+                      testsupport::field<QLineEdit>(f, "txt_Quantity"));
+            QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("2"));
+            QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_Quantity"), Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(),
+                      testsupport::field<QLineEdit>(f, "txt_ProductCode"))
+                << amountTyped;
             gAllowDuplicateInSystemVouchers = true;
         }
         gAllowAmountChangeInNetSale = false;
@@ -374,8 +378,8 @@ TEST_F(InventoryWindows, EnterThroughTheHeaderReachesTheProductCode) {
         SCOPED_TRACE(c.name);
         InventoryDocumentForm* f = c.open();
         click(f->cmd_New);
-        ASSERT_EQ(QApplication::focusWidget(), f->txt_PartyCode);
-        QTest::keyClicks(f->txt_PartyCode, c.partyCode);
+        ASSERT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_PartyCode"));
+        QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_PartyCode"), c.partyCode);
         for (const QString& next : c.path) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             ASSERT_EQ(QApplication::focusWidget()->objectName(), next);
@@ -460,10 +464,10 @@ TEST_F(InventoryWindows, RateAndAmountCellsShowThePlainNumber) {
             // The purchase's sale rate at twice the purchase rate.
             const QString sale = QString::number(QByteArray(c.rate).toDouble() * 2);
             if (purchase) {
-                type(f->txt_ProductCode, QStringLiteral("1"));
-                type(f->txt_Quantity, QLatin1String(c.quantity));
-                type(purchase->txt_PRate, QLatin1String(c.rate));
-                type(purchase->txt_SRate, sale);
+                type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("1"));
+                type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QLatin1String(c.quantity));
+                type(testsupport::field<QLineEdit>(purchase, "txt_PRate"), QLatin1String(c.rate));
+                type(testsupport::field<QLineEdit>(purchase, "txt_SRate"), sale);
                 click(f->cmd_AddEntry);
             } else {
                 enterLine(f, 1, c.quantity, c.rate);
@@ -574,10 +578,12 @@ TEST_F(InventoryWindows, AltTReachesTheProductTitle) {
         SCOPED_TRACE(k.name);
         InventoryDocumentForm* f = k.open();
         startNew(f, k.partyCode);
-        f->txt_ProductCode->setFocus();
-        QTest::keyClick(f->txt_ProductCode, Qt::Key_T, Qt::AltModifier);
+        testsupport::field<QLineEdit>(f, "txt_ProductCode")->setFocus();
+        QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_ProductCode"), Qt::Key_T,
+                        Qt::AltModifier);
         QWidget* focused = QApplication::focusWidget();
-        EXPECT_TRUE(focused == f->dbc_Product || f->dbc_Product->isAncestorOf(focused))
+        EXPECT_TRUE(focused == testsupport::field<ui::DataCombo>(f, "dbc_Product") ||
+                    testsupport::field<ui::DataCombo>(f, "dbc_Product")->isAncestorOf(focused))
             << (focused ? focused->objectName().toStdString() : "none");
         messages().answerYes();
         click(f->cmd_Close);
@@ -594,9 +600,9 @@ TEST_F(InventoryWindows, ALongTitleIsReadFromItsStart) {
          productA});
     auto* f = open<inventory_posting::frm_SalesStyle1>();
     startNew(f, code(kCustomer));
-    type(f->txt_ProductCode, QStringLiteral("1"));
-    ASSERT_TRUE(f->dbc_Product->hasChoice());
-    EXPECT_EQ(f->dbc_Product->lineEdit()->cursorPosition(), 0);
+    type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("1"));
+    ASSERT_TRUE(testsupport::field<ui::DataCombo>(f, "dbc_Product")->hasChoice());
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Product")->lineEdit()->cursorPosition(), 0);
     click(f->cmd_AddEntry);
     const frame::LineModel* m = f->Grid->lineModel();
     const int title = m->column(QStringLiteral("ProductTitle"));

@@ -77,8 +77,8 @@ protected:
         ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
     }
     void importPending(const char* number) {
-        type(f->txt_PVNo, QLatin1String(number));
-        click(f->Cmd_Pending);
+        type(testsupport::field<QLineEdit>(f, "txt_PVNo"), QLatin1String(number));
+        click(testsupport::field<QPushButton>(f, "Cmd_Pending"));
     }
     // A document of the kind stored as a window stores it, in the session given, on the date given.
     qint64 stored(const QString& type, qint64 party, int inSession, const QDate& date,
@@ -120,12 +120,14 @@ TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
         {kBoardPharmacyReceipt});
     open();
     startNew();
-    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("1"));
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_PID);
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("1"));
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_PID"));
     EXPECT_EQ(f->dtp_Date->date(), gDailyDate);
-    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Walk-in Patient"));
-    EXPECT_EQ(f->lbl_PtBalance->text(), QStringLiteral("0"));
-    EXPECT_TRUE(f->txt_CustomerName->isEnabled()) << "the name may be typed while entering";
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(),
+              QStringLiteral("Walk-in Patient"));
+    EXPECT_EQ(testsupport::field<QLabel>(f, "lbl_PtBalance")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_CustomerName")->isEnabled())
+        << "the name may be typed while entering";
     struct Case {
         const char* typed;
         const char* name;
@@ -135,13 +137,15 @@ TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
     for (const Case& c : {Case{"12", "Amna Bibi", "300"}, Case{"0", "Amna Bibi", "300"},
                           Case{"", "Amna Bibi", "300"}, Case{"13", "Old Patient", "0"}}) {
         SCOPED_TRACE(c.typed);
-        type(f->txt_PID, QLatin1String(c.typed));
-        EXPECT_EQ(f->txt_CustomerName->text(), QLatin1String(c.name));
-        EXPECT_EQ(f->lbl_PtBalance->text(), QLatin1String(c.balance));
+        type(testsupport::field<QLineEdit>(f, "txt_PID"), QLatin1String(c.typed));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(),
+                  QLatin1String(c.name));
+        EXPECT_EQ(testsupport::field<QLabel>(f, "lbl_PtBalance")->text(), QLatin1String(c.balance));
     }
     // A name left on the screen by an emptied id is no patient's: the sale is patient 1's.
-    type(f->txt_PID, QString());
-    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Old Patient"));
+    type(testsupport::field<QLineEdit>(f, "txt_PID"), QString());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(),
+              QStringLiteral("Old Patient"));
     line(102, "1");
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
@@ -151,7 +155,7 @@ TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
                     {shown()})
             .toString(),
         QStringLiteral("1"));
-    EXPECT_FALSE(f->txt_CustomerName->isEnabled());
+    EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_CustomerName")->isEnabled());
 }
 
 TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplacesIt) {
@@ -193,7 +197,7 @@ TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplaces
     EXPECT_EQ(cell(1, "Quantity"), QStringLiteral("3"));
     EXPECT_EQ(cell(1, "UnitRate"), QStringLiteral("11.5")) << "its own rate, not today's 12.5";
     EXPECT_EQ(box("txt_TotalAmount"), QStringLiteral("34.5"));
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_ProductCode);
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_ProductCode"));
     // A number no pending invoice of the session has: no lines and no totals.
     importPending("2");
     EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry.. Pending Voucher No Not Found..."));
@@ -202,8 +206,10 @@ TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplaces
         EXPECT_EQ(box(total), QStringLiteral("0")) << total;
     // A package's lines replace the pending ones.
     importPending("1");
-    f->dbc_Package->setCurrentIndex(f->dbc_Package->findText(QStringLiteral("Drip")));
-    click(f->cmd_Package);
+    testsupport::field<ui::DataCombo>(f, "dbc_Package")
+        ->setCurrentIndex(
+            testsupport::field<ui::DataCombo>(f, "dbc_Package")->findText(QStringLiteral("Drip")));
+    click(testsupport::field<QPushButton>(f, "cmd_Package"));
     ASSERT_EQ(lineCount(), 1);
     EXPECT_EQ(cell(1, "ProductTitle"), QStringLiteral("Saline"));
     EXPECT_EQ(cell(1, "Quantity"), QStringLiteral("2"));
@@ -221,10 +227,10 @@ TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplaces
         1);
     // While browsing, a package or a pending invoice changes the screen alone; Edit starts from
     // the stored lines.
-    EXPECT_TRUE(f->cmd_Package->isEnabled());
-    EXPECT_TRUE(f->Cmd_Pending->isEnabled());
-    EXPECT_TRUE(f->txt_PVNo->isEnabled());
-    click(f->cmd_Package);
+    EXPECT_TRUE(testsupport::field<QPushButton>(f, "cmd_Package")->isEnabled());
+    EXPECT_TRUE(testsupport::field<QPushButton>(f, "Cmd_Pending")->isEnabled());
+    EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_PVNo")->isEnabled());
+    click(testsupport::field<QPushButton>(f, "cmd_Package"));
     EXPECT_EQ(cell(1, "ProductTitle"), QStringLiteral("Saline"));
     EXPECT_EQ(
         count(QStringLiteral(
@@ -266,21 +272,21 @@ TEST_F(NetCashSale, TheStockIsRefusedOutrightAndATypedAmountSetsTheRate) {
               QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]"));
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(lineCount(), 0);
-    type(f->txt_Quantity, QStringLiteral("7"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("7"));
     click(f->cmd_AddEntry);
     ASSERT_EQ(lineCount(), 1) << "the whole stock is taken";
-    type(f->txt_ProductCode, QStringLiteral("102"));
-    type(f->txt_Quantity, QStringLiteral("3"));
-    type(f->txt_Amount, QStringLiteral("10"));
-    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("3.33"));
-    QTest::keyClick(f->txt_Amount, Qt::Key_Return);
+    type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("102"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("3"));
+    type(testsupport::field<QLineEdit>(f, "txt_Amount"), QStringLiteral("10"));
+    EXPECT_EQ(f->rateBoxes().value(0)->text(), QStringLiteral("3.33"));
+    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_Amount"), Qt::Key_Return);
     ASSERT_EQ(lineCount(), 2);
     EXPECT_EQ(cell(2, "Amount"), QStringLiteral("9.99"));
     // The cash follows the net of the cash party's sale; the change due is worked out from it.
     EXPECT_EQ(box("txt_NetAmount"), QStringLiteral("97.49"));
     EXPECT_EQ(box("txt_CashPaid"), QStringLiteral("97.49"));
-    type(f->txt_CashRecbyCustomer, QStringLiteral("100"));
-    EXPECT_EQ(f->lbl_Balance->text(), QStringLiteral("2.51"));
+    type(testsupport::field<QLineEdit>(f, "txt_CashRecbyCustomer"), QStringLiteral("100"));
+    EXPECT_EQ(testsupport::field<QLabel>(f, "lbl_Balance")->text(), QStringLiteral("2.51"));
     cancel();
 }
 
@@ -334,7 +340,7 @@ TEST_F(NetCashSale, AnEditMayTakeAgainWhatTheStoredSaleTookOutOfStock) {
     EXPECT_EQ(messages().lastText(),
               QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]"));
     EXPECT_EQ(lineCount(), 1);
-    type(f->txt_Quantity, QStringLiteral("7"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("7"));
     click(f->cmd_AddEntry);
     EXPECT_EQ(lineCount(), 2);
     cancel();
@@ -403,8 +409,9 @@ TEST_F(NetCashSale, ASaleIsTheCashPartysNumberedWithTheInvoicesPaidOutOfStockAnd
               0);
     open();
     startNew();
-    EXPECT_EQ(f->txt_PartyCode->text(), QString::number(kCounterCash));
-    EXPECT_FALSE(f->dbc_Party->isEnabled());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PartyCode")->text(),
+              QString::number(kCounterCash));
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Party")->isEnabled());
     line(101, "4");
     line(102, "1");
     type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("60"));
@@ -444,7 +451,7 @@ TEST_F(NetCashSale, ASaleIsTheCashPartysNumberedWithTheInvoicesPaidOutOfStockAnd
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
     EXPECT_TRUE(f->cmd_New->isEnabled()) << "Update";
-    type(f->txt_PID, QStringLiteral("12"));
+    type(testsupport::field<QLineEdit>(f, "txt_PID"), QStringLiteral("12"));
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     h = conn().query(
@@ -578,9 +585,9 @@ TEST_F(NetCashSale, WithoutASessionChosenTheListHoldsEverySessionsSales) {
 TEST_F(NetCashSale, ThePrintedPartyIsThePatientWithTheRemarksOnTheNextLine) {
     open();
     startNew();
-    type(f->txt_PID, QStringLiteral("12"));
+    type(testsupport::field<QLineEdit>(f, "txt_PID"), QStringLiteral("12"));
     line(102, "2");
-    type(f->txt_Remarks, QStringLiteral("Ward O'Neil"));
+    type(testsupport::field<QLineEdit>(f, "txt_Remarks"), QStringLiteral("Ward O'Neil"));
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     QTemporaryDir dir;

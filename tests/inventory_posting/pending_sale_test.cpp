@@ -40,11 +40,15 @@ protected:
                                  QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
     }
     void choosePackage(qint64 id) {
-        f->dbc_Package->setCurrentIndex(f->dbc_Package->findText(
-            conn()
-                .scalar(QStringLiteral("SELECT PackageName FROM Packages WHERE PackageID = ?"),
-                        {id})
-                .toString()));
+        testsupport::field<ui::DataCombo>(f, "dbc_Package")
+            ->setCurrentIndex(
+                testsupport::field<ui::DataCombo>(f, "dbc_Package")
+                    ->findText(
+                        conn()
+                            .scalar(QStringLiteral(
+                                        "SELECT PackageName FROM Packages WHERE PackageID = ?"),
+                                    {id})
+                            .toString()));
     }
     // The rows of the tables a posting or a stock movement writes.
     QList<int> postedRows() {
@@ -57,21 +61,22 @@ protected:
 
 TEST_F(PendingSale, APackageReplacesEveryLineAndItsProductsPassNoCheck) {
     open();
-    EXPECT_FALSE(f->cmd_Package->isEnabled()) << "a package never fills a document only shown";
+    EXPECT_FALSE(testsupport::field<QPushButton>(f, "cmd_Package")->isEnabled())
+        << "a package never fills a document only shown";
     startNew();
     line(102, "1");
     ASSERT_EQ(lineCount(), 1);
-    f->dbc_Package->clearChoice();
-    click(f->cmd_Package);
+    testsupport::field<ui::DataCombo>(f, "dbc_Package")->clearChoice();
+    click(testsupport::field<QPushButton>(f, "cmd_Package"));
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select a Valid Package Name"));
     EXPECT_EQ(lineCount(), 1);
     // A package without products changes nothing.
     choosePackage(emptyPackage);
-    click(f->cmd_Package);
+    click(testsupport::field<QPushButton>(f, "cmd_Package"));
     EXPECT_EQ(lineCount(), 1);
     EXPECT_EQ(cell(1, "ProductTitle"), QStringLiteral("Saline"));
     choosePackage(dressing);
-    click(f->cmd_Package);
+    click(testsupport::field<QPushButton>(f, "cmd_Package"));
     ASSERT_EQ(lineCount(), 2);
     EXPECT_EQ(cell(1, "ProductTitle"), QStringLiteral("Gauze"));
     EXPECT_EQ(cell(1, "Amount"), QStringLiteral("25"));
@@ -96,8 +101,9 @@ TEST_F(PendingSale, APackageReplacesEveryLineAndItsProductsPassNoCheck) {
                           {shown()})
                   .toLongLong(),
               dressing);
-    EXPECT_EQ(f->dbc_Package->currentText(), QStringLiteral("Dressing"));
-    EXPECT_FALSE(f->cmd_Package->isEnabled());
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Package")->currentText(),
+              QStringLiteral("Dressing"));
+    EXPECT_FALSE(testsupport::field<QPushButton>(f, "cmd_Package")->isEnabled());
 }
 
 TEST_F(PendingSale, AStockShortageIsRefusedOutrightAndAnEditAddsNothingBack) {
@@ -108,8 +114,9 @@ TEST_F(PendingSale, AStockShortageIsRefusedOutrightAndAnEditAddsNothingBack) {
               QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]"));
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(lineCount(), 0);
-    EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("8")) << "the line stays to be put right";
-    type(f->txt_Quantity, QStringLiteral("7"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Quantity")->text(), QStringLiteral("8"))
+        << "the line stays to be put right";
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("7"));
     click(f->cmd_AddEntry);
     ASSERT_EQ(lineCount(), 1);
     save();
@@ -134,27 +141,27 @@ TEST_F(PendingSale, AStockShortageIsRefusedOutrightAndAnEditAddsNothingBack) {
 TEST_F(PendingSale, ATypedAmountSetsTheRateAndTheCashFollowsTheNet) {
     open();
     startNew();
-    type(f->txt_ProductCode, QStringLiteral("102"));
-    ASSERT_TRUE(f->txt_Amount->isEnabled());
+    type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("102"));
+    ASSERT_TRUE(testsupport::field<QLineEdit>(f, "txt_Amount")->isEnabled());
     // An amount typed without a quantity leaves the rate alone.
-    type(f->txt_Amount, QStringLiteral("10"));
-    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("40"));
-    type(f->txt_Quantity, QStringLiteral("3"));
-    type(f->txt_Amount, QStringLiteral("10"));
-    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("3.33"));
+    type(testsupport::field<QLineEdit>(f, "txt_Amount"), QStringLiteral("10"));
+    EXPECT_EQ(f->rateBoxes().value(0)->text(), QStringLiteral("40"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("3"));
+    type(testsupport::field<QLineEdit>(f, "txt_Amount"), QStringLiteral("10"));
+    EXPECT_EQ(f->rateBoxes().value(0)->text(), QStringLiteral("3.33"));
     // Left, the amount settles at what the rate gives.
-    f->txt_Quantity->setFocus();
-    EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("9.99"));
+    testsupport::field<QLineEdit>(f, "txt_Quantity")->setFocus();
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Amount")->text(), QStringLiteral("9.99"));
     // Enter in the amount adds the line.
-    type(f->txt_Amount, QStringLiteral("10"));
-    QTest::keyClick(f->txt_Amount, Qt::Key_Return);
+    type(testsupport::field<QLineEdit>(f, "txt_Amount"), QStringLiteral("10"));
+    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_Amount"), Qt::Key_Return);
     ASSERT_EQ(lineCount(), 1);
     EXPECT_EQ(cell(1, "Amount"), QStringLiteral("9.99"));
     EXPECT_EQ(box("txt_CashPaid"), QStringLiteral("9.99"));
     // Enter in the quantity adds the line too; the cash follows the larger net.
-    type(f->txt_ProductCode, QStringLiteral("101"));
-    type(f->txt_Quantity, QStringLiteral("2"));
-    QTest::keyClick(f->txt_Quantity, Qt::Key_Return);
+    type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("101"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("2"));
+    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_Quantity"), Qt::Key_Return);
     ASSERT_EQ(lineCount(), 2);
     EXPECT_EQ(box("txt_NetAmount"), QStringLiteral("34.99"));
     EXPECT_EQ(box("txt_CashPaid"), QStringLiteral("34.99"));
@@ -169,32 +176,33 @@ TEST_F(PendingSale, ATypedAmountSetsTheRateAndTheCashFollowsTheNet) {
     EXPECT_EQ(box("txt_CashPaid"), QStringLiteral("34.99"));
     // The change due against the net, in every mode.
     type(testsupport::field<QLineEdit>(f, "txt_SpecicalDisc"), QStringLiteral("0"));
-    type(f->txt_CashRecbyCustomer, QStringLiteral("50"));
-    EXPECT_EQ(f->lbl_Balance->text(), QStringLiteral("15.01"));
+    type(testsupport::field<QLineEdit>(f, "txt_CashRecbyCustomer"), QStringLiteral("50"));
+    EXPECT_EQ(testsupport::field<QLabel>(f, "lbl_Balance")->text(), QStringLiteral("15.01"));
     messages().answerYes();
     click(f->cmd_Close);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
-    EXPECT_TRUE(f->txt_CashRecbyCustomer->isEnabled());
-    EXPECT_FALSE(f->txt_Amount->isEnabled());
+    EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_CashRecbyCustomer")->isEnabled());
+    EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_Amount")->isEnabled());
 }
 
 TEST_F(PendingSale, CloseClearsAHalfEnteredLineAndEscFromAFieldAsksNothing) {
     open();
     startNew();
     line(102, "1");
-    type(f->txt_ProductCode, QStringLiteral("101"));
+    type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("101"));
     const int asked = int(messages().messages().size());
     click(f->cmd_Close);
     EXPECT_EQ(int(messages().messages().size()), asked);
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_EQ(f->txt_ProductCode->text(), QString());
-    EXPECT_FALSE(f->dbc_Product->hasChoice());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_ProductCode")->text(), QString());
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Product")->hasChoice());
     EXPECT_EQ(lineCount(), 1);
     // Esc in a field with no code typed: on to the cash handed over.
-    f->txt_Remarks->setFocus();
-    QTest::keyClick(f->txt_Remarks, Qt::Key_Escape);
+    testsupport::field<QLineEdit>(f, "txt_Remarks")->setFocus();
+    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_Remarks"), Qt::Key_Escape);
     EXPECT_EQ(int(messages().messages().size()), asked);
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_CashRecbyCustomer);
+    EXPECT_EQ(QApplication::focusWidget(),
+              testsupport::field<QLineEdit>(f, "txt_CashRecbyCustomer"));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     // Close itself asks; No keeps the entry, Yes leaves it.
     messages().answerNo();
@@ -211,23 +219,27 @@ TEST_F(PendingSale, ThePatientsIdShowsHisNameAndEnterGoesOnToTheProduct) {
     // Patient 2 is none of the hospital's: New proposes the no-patient row, never an id no
     // patient has; once patient 2 is registered New proposes him.
     startNew();
-    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("1"));
-    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("NO PATIENT"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("1"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(),
+              QStringLiteral("NO PATIENT"));
     messages().answerYes();
     click(f->cmd_Close);
     conn().execute(QStringLiteral(
         "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (2, 'Ward Stock', 1)"));
     startNew();
-    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("2"));
-    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Ward Stock"));
-    type(f->txt_PID, QStringLiteral("12"));
-    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Amna Bibi"));
-    type(f->txt_PID, QStringLiteral("13"));
-    EXPECT_EQ(f->txt_CustomerName->text(), QString());
-    type(f->txt_PID, QStringLiteral("1a2"));
-    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("12")) << "numbers only";
-    QTest::keyClick(f->txt_PID, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_ProductCode);
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("2"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(),
+              QStringLiteral("Ward Stock"));
+    type(testsupport::field<QLineEdit>(f, "txt_PID"), QStringLiteral("12"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(),
+              QStringLiteral("Amna Bibi"));
+    type(testsupport::field<QLineEdit>(f, "txt_PID"), QStringLiteral("13"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(), QString());
+    type(testsupport::field<QLineEdit>(f, "txt_PID"), QStringLiteral("1a2"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("12"))
+        << "numbers only";
+    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_PID"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_ProductCode"));
     messages().answerYes();
     click(f->cmd_Close);
 }
@@ -235,9 +247,9 @@ TEST_F(PendingSale, ThePatientsIdShowsHisNameAndEnterGoesOnToTheProduct) {
 TEST_F(PendingSale, LeavingTheWindowWhileEnteringAndComingBackChangesNothing) {
     open();
     startNew();
-    type(f->txt_PID, QStringLiteral("12"));
+    type(testsupport::field<QLineEdit>(f, "txt_PID"), QStringLiteral("12"));
     line(102, "2");
-    type(f->txt_ProductCode, QStringLiteral("101"));
+    type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("101"));
     QWidget other;
     other.show();
     other.activateWindow();
@@ -246,9 +258,10 @@ TEST_F(PendingSale, LeavingTheWindowWhileEnteringAndComingBackChangesNothing) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     QApplication::processEvents();
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("12"));
-    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Amna Bibi"));
-    EXPECT_EQ(f->txt_ProductCode->text(), QStringLiteral("101"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("12"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(),
+              QStringLiteral("Amna Bibi"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_ProductCode")->text(), QStringLiteral("101"));
     EXPECT_EQ(lineCount(), 1);
     EXPECT_EQ(cell(1, "Quantity"), QStringLiteral("2"));
     messages().answerYes();
@@ -275,17 +288,18 @@ TEST_F(PendingSale, TheDocumentIsWrittenAloneWithThePatientsIdItsOwnNumbersAndTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         startNew();
-        EXPECT_EQ(f->txt_PID->text(), QStringLiteral("1"));
-        EXPECT_EQ(QApplication::focusWidget(), f->txt_PID);
-        EXPECT_FALSE(f->dbc_Party->isEnabled());
-        EXPECT_FALSE(f->txt_PartyCode->isEnabled());
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("1"));
+        EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_PID"));
+        EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Party")->isEnabled());
+        EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_PartyCode")->isEnabled());
         EXPECT_FALSE(f->dtp_Date->isEnabled());
-        EXPECT_FALSE(f->txt_CustomerName->isEnabled());
-        EXPECT_EQ(f->txt_PartyCode->text(), QString::number(kCounterCash));
+        EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_CustomerName")->isEnabled());
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PartyCode")->text(),
+                  QString::number(kCounterCash));
         if (c.typed)
-            type(f->txt_PID, QLatin1String(c.typed));
+            type(testsupport::field<QLineEdit>(f, "txt_PID"), QLatin1String(c.typed));
         line(102, "1");
-        type(f->txt_Remarks, QStringLiteral("O'Brien's ward"));
+        type(testsupport::field<QLineEdit>(f, "txt_Remarks"), QStringLiteral("O'Brien's ward"));
         save();
         ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
         db::RecordSet h = conn().query(
@@ -299,7 +313,8 @@ TEST_F(PendingSale, TheDocumentIsWrittenAloneWithThePatientsIdItsOwnNumbersAndTh
         EXPECT_EQ(h.integer(QStringLiteral("SalesVNo")), ++number);
         EXPECT_EQ(postedRows(), before);
     }
-    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("2")) << "the id stored";
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("2"))
+        << "the id stored";
     // An update keeps the Type, the one who entered it and Paid, and writes no stock or vouchers.
     const qint64 id = shown();
     conn().execute(
@@ -309,7 +324,7 @@ TEST_F(PendingSale, TheDocumentIsWrittenAloneWithThePatientsIdItsOwnNumbersAndTh
     messages().answerYes();
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
-    type(f->txt_PID, QStringLiteral("12"));
+    type(testsupport::field<QLineEdit>(f, "txt_PID"), QStringLiteral("12"));
     line(101, "3");
     type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("10"));
     save();
@@ -371,9 +386,9 @@ TEST_F(PendingSale, GoFindsOnlyTheCashPartysPendingDocuments) {
 TEST_F(PendingSale, ThePrintedBillShowsThePatientsIdAsItsParty) {
     open();
     startNew();
-    type(f->txt_PID, QStringLiteral("12"));
+    type(testsupport::field<QLineEdit>(f, "txt_PID"), QStringLiteral("12"));
     line(102, "2");
-    type(f->txt_Remarks, QStringLiteral("Ward 7"));
+    type(testsupport::field<QLineEdit>(f, "txt_Remarks"), QStringLiteral("Ward 7"));
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const report::ReportObject r = printed(f, QStringLiteral("Style-1"));

@@ -61,10 +61,10 @@ protected:
         gDefaultPurchasePrintStyle = QStringLiteral("Style-1");
     }
     void line(int code, const char* qty, const char* pRate, const char* sRate) {
-        type(f->txt_ProductCode, QString::number(code));
-        type(f->txt_Quantity, QLatin1String(qty));
-        type(f->txt_PRate, QLatin1String(pRate));
-        type(f->txt_SRate, QLatin1String(sRate));
+        type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QString::number(code));
+        type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QLatin1String(qty));
+        type(testsupport::field<QLineEdit>(f, "txt_PRate"), QLatin1String(pRate));
+        type(testsupport::field<QLineEdit>(f, "txt_SRate"), QLatin1String(sRate));
         click(f->cmd_AddEntry);
     }
 
@@ -84,7 +84,8 @@ protected:
 
 TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
     startNew();
-    EXPECT_EQ(f->dtp_Expiry->date(), QDate::currentDate().addDays(720));
+    EXPECT_EQ(testsupport::field<ui::DateBox>(f, "dtp_Expiry")->date(),
+              QDate::currentDate().addDays(720));
     struct Case {
         const char* sale;
         bool added;
@@ -100,26 +101,28 @@ TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
         }
     }
     // Enter in the sale rate adds the line too.
-    type(f->txt_ProductCode, QStringLiteral("102"));
-    type(f->txt_Quantity, QStringLiteral("2"));
-    type(f->txt_PRate, QStringLiteral("20"));
-    type(f->txt_SRate, QStringLiteral("23"));
-    QTest::keyClick(f->txt_SRate, Qt::Key_Return);
+    type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("102"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("2"));
+    type(testsupport::field<QLineEdit>(f, "txt_PRate"), QStringLiteral("20"));
+    type(testsupport::field<QLineEdit>(f, "txt_SRate"), QStringLiteral("23"));
+    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_SRate"), Qt::Key_Return);
     ASSERT_EQ(f->Grid->rows(), 3) << messages().lastText().toStdString();
-    EXPECT_EQ(f->txt_ProductCode->text(), QString()) << "the entry line is cleared for the next";
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_ProductCode")->text(), QString())
+        << "the entry line is cleared for the next";
     // Leaving the window while entering and coming back changes nothing typed, chosen or added.
-    type(f->txt_CustomerName, QStringLiteral("Rep. Khan"));
-    type(f->txt_ProductCode, QStringLiteral("101"));
-    type(f->txt_Quantity, QStringLiteral("3"));
-    const QDate expiry = f->dtp_Expiry->date();
+    type(testsupport::field<QLineEdit>(f, "txt_CustomerName"), QStringLiteral("Rep. Khan"));
+    type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("101"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("3"));
+    const QDate expiry = testsupport::field<ui::DateBox>(f, "dtp_Expiry")->date();
     ASSERT_TRUE(testsupport::comeBackTo(f));
     EXPECT_EQ(f->Grid->rows(), 3);
-    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Rep. Khan"));
-    EXPECT_EQ(f->dbc_Party->boundId(), supplier);
-    EXPECT_EQ(f->txt_ProductCode->text(), QStringLiteral("101"));
-    EXPECT_TRUE(f->dbc_Product->hasChoice());
-    EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("3"));
-    EXPECT_EQ(f->dtp_Expiry->date(), expiry);
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(),
+              QStringLiteral("Rep. Khan"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Party")->boundId(), supplier);
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_ProductCode")->text(), QStringLiteral("101"));
+    EXPECT_TRUE(testsupport::field<ui::DataCombo>(f, "dbc_Product")->hasChoice());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Quantity")->text(), QStringLiteral("3"));
+    EXPECT_EQ(testsupport::field<ui::DateBox>(f, "dtp_Expiry")->date(), expiry);
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_NetAmount")->text(), QStringLiteral("140"));
 }
 
@@ -155,16 +158,16 @@ TEST_F(PurchaseInvoice, ASaleRateAloneLetsALineBeTakenBackTheGridKeepingTheFocus
     startNew();
     line(101, "4", "11", "13");
     line(102, "1", "20", "30");
-    const QString caption = f->lbl_StockQty->text();
-    type(f->txt_SRate, QStringLiteral("40"));
+    const QString caption = testsupport::field<QLabel>(f, "lbl_StockQty")->text();
+    type(testsupport::field<QLineEdit>(f, "txt_SRate"), QStringLiteral("40"));
     const QRect cell = f->Grid->visualRect(f->Grid->model()->index(0, 2));
     QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(f->Grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(f->Grid->rows(), 2) << messages().lastText().toStdString();
-    EXPECT_EQ(f->txt_ProductCode->text(), QStringLiteral("101"));
-    EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("4"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_ProductCode")->text(), QStringLiteral("101"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Quantity")->text(), QStringLiteral("4"));
     EXPECT_EQ(QApplication::focusWidget(), f->Grid);
-    EXPECT_EQ(f->lbl_StockQty->text(), caption);
+    EXPECT_EQ(testsupport::field<QLabel>(f, "lbl_StockQty")->text(), caption);
 }
 
 // A line added to a purchase opened by Edit takes the expiry of 720 days ahead, as at New.
@@ -177,7 +180,7 @@ TEST_F(PurchaseInvoice, ALineAddedAtEditTakesTheExpiryOf720DaysAhead) {
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
     const QDate expiry = QDate::currentDate().addDays(720);
-    EXPECT_EQ(f->dtp_Expiry->date(), expiry);
+    EXPECT_EQ(testsupport::field<ui::DateBox>(f, "dtp_Expiry")->date(), expiry);
     line(102, "1", "20", "30");
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
@@ -217,17 +220,22 @@ TEST_F(PurchaseInvoice, ThePrintNamesTheUnitShownOrElseTheCompany) {
 TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {
     startNew();
     EXPECT_EQ(f->dtp_Date->date(), gDailyDate);
-    for (QLineEdit* box : {f->txt_CustomerName, f->txt_ProductCode, f->txt_DetailRemarks,
-                           f->txt_Quantity, f->txt_PRate, f->txt_SRate, f->txt_Amount})
+    for (QLineEdit* box : {testsupport::field<QLineEdit>(f, "txt_CustomerName"),
+                           testsupport::field<QLineEdit>(f, "txt_ProductCode"),
+                           testsupport::field<QLineEdit>(f, "txt_DetailRemarks"),
+                           testsupport::field<QLineEdit>(f, "txt_Quantity"),
+                           testsupport::field<QLineEdit>(f, "txt_PRate"),
+                           testsupport::field<QLineEdit>(f, "txt_SRate"),
+                           testsupport::field<QLineEdit>(f, "txt_Amount")})
         EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
     EXPECT_TRUE(f->dbc_Session->hasChoice());
     EXPECT_TRUE(f->dbc_BusinessUnit->hasChoice());
     // Enter in the purchase rate with no sale rate asks for it.
-    type(f->txt_ProductCode, QStringLiteral("101"));
-    type(f->txt_Quantity, QStringLiteral("1"));
-    type(f->txt_SRate, QString());
-    type(f->txt_PRate, QStringLiteral("10"));
-    QTest::keyClick(f->txt_PRate, Qt::Key_Return);
+    type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("101"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("1"));
+    type(testsupport::field<QLineEdit>(f, "txt_SRate"), QString());
+    type(testsupport::field<QLineEdit>(f, "txt_PRate"), QStringLiteral("10"));
+    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_PRate"), Qt::Key_Return);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Product Sale Rate is Missing"));
     EXPECT_EQ(f->Grid->rows(), 1);
     // "12." takes a digit, never a second point, a sign or a blank.
@@ -237,9 +245,9 @@ TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {
     } const cases[] = {{"5", "12.5"}, {".", "12."}, {"-", "12."}, {" ", "12."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        type(f->txt_PRate, QStringLiteral("12."));
-        QTest::keyClicks(f->txt_PRate, QLatin1String(c.key));
-        EXPECT_EQ(f->txt_PRate->text(), QLatin1String(c.after));
+        type(testsupport::field<QLineEdit>(f, "txt_PRate"), QStringLiteral("12."));
+        QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_PRate"), QLatin1String(c.key));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PRate")->text(), QLatin1String(c.after));
     }
     // A discontinued product reached by its code is no product.
     conn().execute(
@@ -262,15 +270,16 @@ TEST_F(
     startNew();
     for (const char* code : {"102", "999"}) {
         SCOPED_TRACE(code);
-        type(f->txt_ProductCode, QStringLiteral("101"));
-        ASSERT_TRUE(f->dbc_Product->hasChoice());
-        EXPECT_EQ(f->txt_PRate->text(), QStringLiteral("10"));
-        EXPECT_EQ(f->txt_SRate->text(), QStringLiteral("12"));
-        type(f->txt_ProductCode, QLatin1String(code));
-        EXPECT_FALSE(f->dbc_Product->hasChoice());
-        EXPECT_EQ(f->txt_PRate->text(), QStringLiteral("0"));
-        EXPECT_EQ(f->txt_SRate->text(), QStringLiteral("0"));
-        EXPECT_EQ(f->txt_ProductCode->text(), QLatin1String(code)) << "the code box keeps its text";
+        type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("101"));
+        ASSERT_TRUE(testsupport::field<ui::DataCombo>(f, "dbc_Product")->hasChoice());
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PRate")->text(), QStringLiteral("10"));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_SRate")->text(), QStringLiteral("12"));
+        type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QLatin1String(code));
+        EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Product")->hasChoice());
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PRate")->text(), QStringLiteral("0"));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_SRate")->text(), QStringLiteral("0"));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_ProductCode")->text(), QLatin1String(code))
+            << "the code box keeps its text";
     }
     // The only line taken back: the totals show 0 whatever the expense holds.
     click(f->cmd_ClearEntry);
@@ -296,13 +305,13 @@ TEST_F(PurchaseInvoice, ASaveWithoutASupplierIsRefusedUnderTheApplicationsTitle)
 
 TEST_F(PurchaseInvoice, ASaveStoresLinesStockRowsPricesAndVouchers) {
     startNew();
-    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("PV.No. 1"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Remarks")->text(), QStringLiteral("PV.No. 1"));
     const QDate expiry(2028, 3, 31);
-    f->dtp_Expiry->setDate(expiry);
-    type(f->txt_DetailRemarks, QStringLiteral(" B-17 "));
+    testsupport::field<ui::DateBox>(f, "dtp_Expiry")->setDate(expiry);
+    type(testsupport::field<QLineEdit>(f, "txt_DetailRemarks"), QStringLiteral(" B-17 "));
     line(101, "4", "11", "13");
     // The expiry stays for the next line.
-    EXPECT_EQ(f->dtp_Expiry->date(), expiry);
+    EXPECT_EQ(testsupport::field<ui::DateBox>(f, "dtp_Expiry")->date(), expiry);
     line(102, "2", "20", "30");
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
@@ -355,9 +364,9 @@ TEST_F(PurchaseInvoice,
     f->takeLineBack(0);
     click(f->cmd_ClearEntry);
     f->takeLineBack(0);
-    EXPECT_EQ(f->txt_SRate->text(), QStringLiteral("32"));
-    type(f->txt_Quantity, QStringLiteral("3"));
-    type(f->txt_SRate, QStringLiteral("31"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_SRate")->text(), QStringLiteral("32"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("3"));
+    type(testsupport::field<QLineEdit>(f, "txt_SRate"), QStringLiteral("31"));
     click(f->cmd_AddEntry);
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
@@ -411,8 +420,8 @@ TEST_F(PurchaseInvoice, TheCashPartyPaysTheNetAndEachStylePrintsItsPartyTitle) {
     gMyCashPartyID = supplier;
     f->FillCombo();
     startNew();
-    type(f->txt_CustomerName, QStringLiteral("Walk-in Vendor"));
-    type(f->txt_Remarks, QStringLiteral("Bill 17"));
+    type(testsupport::field<QLineEdit>(f, "txt_CustomerName"), QStringLiteral("Walk-in Vendor"));
+    type(testsupport::field<QLineEdit>(f, "txt_Remarks"), QStringLiteral("Bill 17"));
     line(101, "2", "10", "12");
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CashPaid")->text(), QStringLiteral("20"));
     click(f->cmd_New);
@@ -538,7 +547,8 @@ TEST_F(PurchaseInvoice, OnlyTheSaveOfANewPurchaseDisablesTheMainWindow) {
     ui::setMainWindow(&mainWindow);
     DisabledCounter disabled(&mainWindow);
     click(f->cmd_New);
-    EXPECT_TRUE(f->txt_PartyCode->hasFocus()) << "New starts at the supplier";
+    EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_PartyCode")->hasFocus())
+        << "New starts at the supplier";
     messages().answerYes();
     f->Close();
     startNew();
@@ -562,8 +572,9 @@ TEST_F(PurchaseInvoice, OnlyTheSaveOfANewPurchaseDisablesTheMainWindow) {
     messages().answerYes();
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
-    EXPECT_TRUE(f->txt_ProductCode->hasFocus()) << "Edit starts at the lines";
-    type(f->txt_Remarks, QStringLiteral("Checked"));
+    EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_ProductCode")->hasFocus())
+        << "Edit starts at the lines";
+    type(testsupport::field<QLineEdit>(f, "txt_Remarks"), QStringLiteral("Checked"));
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(

@@ -120,7 +120,7 @@ TEST_F(PurchaseReturn, GoFindsAReturnWhileBrowsingAndAnInvoiceOfTheSessionWhileE
         go(QLatin1String(c.number));
         EXPECT_EQ(messages().lastText(), c.message ? QString::fromLatin1(c.message) : QString());
         if (c.message) {
-            EXPECT_TRUE(f->txt_SVNo->hasFocus());
+            EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_SVNo")->hasFocus());
             EXPECT_EQ(f->Grid->rows(), 1) << "nothing changes";
         }
     }
@@ -128,23 +128,24 @@ TEST_F(PurchaseReturn, GoFindsAReturnWhileBrowsingAndAnInvoiceOfTheSessionWhileE
     ASSERT_EQ(f->Grid->rows(), 2);
     EXPECT_EQ(cell(0, "ProductCode"), QStringLiteral("1"));
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("3"));
-    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("PRV.No. 3"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Remarks")->text(), QStringLiteral("PRV.No. 3"));
     EXPECT_TRUE(f->cmd_New->hasFocus());
     // The invoice number takes a digit after "12.", never a second point, whatever the
     // return's own number holds.
     for (const auto& [key, after] : {std::pair{"5", "12.5"}, std::pair{".", "12."}}) {
-        type(f->txt_SVNo, QStringLiteral("12."));
-        QTest::keyClicks(f->txt_SVNo, QLatin1String(key));
-        EXPECT_EQ(f->txt_SVNo->text(), QLatin1String(after)) << key;
+        type(testsupport::field<QLineEdit>(f, "txt_SVNo"), QStringLiteral("12."));
+        QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_SVNo"), QLatin1String(key));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_SVNo")->text(), QLatin1String(after))
+            << key;
     }
-    type(f->txt_SVNo, QStringLiteral("1"));
+    type(testsupport::field<QLineEdit>(f, "txt_SVNo"), QStringLiteral("1"));
     // A new return empties the invoice number; a clear by Cancel keeps it.
     messages().answerYes();
     click(f->cmd_Close);
-    EXPECT_EQ(f->txt_SVNo->text(), QStringLiteral("1"));
-    EXPECT_FALSE(f->txt_SVNo->isEnabled());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_SVNo")->text(), QStringLiteral("1"));
+    EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_SVNo")->isEnabled());
     click(f->cmd_New);
-    EXPECT_EQ(f->txt_SVNo->text(), QString());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_SVNo")->text(), QString());
 }
 
 TEST_F(PurchaseReturn, FillingCopiesTheInvoiceAndReplacesEveryLineWithoutTheLineChecks) {
@@ -185,10 +186,13 @@ TEST_F(PurchaseReturn, FillingCopiesTheInvoiceAndReplacesEveryLineWithoutTheLine
     EXPECT_EQ(cell(0, "UnitRate"), QStringLiteral("0.125"));
     EXPECT_EQ(cell(0, "Amount"), QStringLiteral("0.375"));
     EXPECT_EQ(cell(1, "ProductCode"), QStringLiteral("1")) << "the same product twice";
-    EXPECT_EQ(f->txt_PartyCode->text(), QString::number(kSupplierCode));
-    EXPECT_EQ(f->dbc_Party->boundId(), supplier);
-    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Rep. Khan"));
-    EXPECT_EQ(f->lbl_Balance->text(), QString()) << "no balance looked up";
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PartyCode")->text(),
+              QString::number(kSupplierCode));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Party")->boundId(), supplier);
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(),
+              QStringLiteral("Rep. Khan"));
+    EXPECT_EQ(testsupport::field<QLabel>(f, "lbl_Balance")->text(), QString())
+        << "no balance looked up";
     // The totals again from the lines: 0.38 + 20 + 5, the expense and the discount.
     EXPECT_EQ(box("txt_NetQty")->text(), QStringLiteral("3"));
     EXPECT_EQ(box("txt_TotalAmount")->text(), QStringLiteral("25.38"));
@@ -248,11 +252,11 @@ TEST_F(PurchaseReturn, AFilledLineKeepsItsOwnAmountInItsStockRowAndWhenTakenBack
     go(QString::number(number));
     ASSERT_EQ(f->Grid->rows(), 3);
     f->lineChosen(0);
-    EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("0.375"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Amount")->text(), QStringLiteral("0.375"));
     click(f->cmd_AddEntry);
     EXPECT_EQ(cell(1, "Amount"), QStringLiteral("0.375"));
     f->lineChosen(0);
-    type(f->txt_Quantity, QStringLiteral("2"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("2"));
     click(f->cmd_AddEntry);
     EXPECT_EQ(cell(1, "Amount"), QStringLiteral("0.25"));
     const qint64 id = saved();
@@ -281,14 +285,14 @@ TEST_F(PurchaseReturn, TheStockQuestionAsksOnlyAboveTheStockAndAnEditCountsTheRe
                              "Do You Want To Stock "
                              "Out This Product in Negative Stock..."));
     EXPECT_EQ(f->Grid->rows(), 1);
-    EXPECT_TRUE(f->dbc_Product->hasFocus());
-    EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("6"))
+    EXPECT_TRUE(testsupport::field<ui::DataCombo>(f, "dbc_Product")->hasFocus());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Quantity")->text(), QStringLiteral("6"))
         << "the entry line keeps what was typed";
     messages().answerYes();
     click(f->cmd_AddEntry);
     EXPECT_EQ(f->Grid->rows(), 2) << "Yes adds the line";
     f->takeLineBack(0);
-    type(f->txt_Quantity, QStringLiteral("5"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("5"));
     messages().clear();
     click(f->cmd_AddEntry);
     EXPECT_EQ(f->Grid->rows(), 2) << "equal to the stock passes";
@@ -305,7 +309,7 @@ TEST_F(PurchaseReturn, TheStockQuestionAsksOnlyAboveTheStockAndAnEditCountsTheRe
     EXPECT_EQ(f->Grid->rows(), 2);
     // One more than the return's own five asks.
     f->takeLineBack(0);
-    type(f->txt_Quantity, QStringLiteral("6"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("6"));
     messages().answerNo();
     click(f->cmd_AddEntry);
     EXPECT_EQ(messages().unansweredQuestions(), 0);
@@ -325,17 +329,17 @@ TEST_F(PurchaseReturn, AProductWithoutAPurchasePriceIsNotTakenByItsCodeAndAsksFo
     startNew();
     line(2, "1");
     EXPECT_EQ(messages().lastText(), QStringLiteral(" Product Title is Missing"));
-    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->rateBoxes().value(0)->text(), QStringLiteral("0"));
     click(f->cmd_ClearEntry);
-    f->dbc_Product->setFocus();
-    f->dbc_Product->setBoundText(QString::number(productB));
-    ASSERT_TRUE(f->dbc_Product->hasChoice());
-    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("0"));
-    type(f->txt_Quantity, QStringLiteral("1"));
+    testsupport::field<ui::DataCombo>(f, "dbc_Product")->setFocus();
+    testsupport::field<ui::DataCombo>(f, "dbc_Product")->setBoundText(QString::number(productB));
+    ASSERT_TRUE(testsupport::field<ui::DataCombo>(f, "dbc_Product")->hasChoice());
+    EXPECT_EQ(f->rateBoxes().value(0)->text(), QStringLiteral("0"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("1"));
     click(f->cmd_AddEntry);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Product Rate is Missing"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Missing Informtion"));
-    type(f->txt_rate, QStringLiteral("3"));
+    type(f->rateBoxes().value(0), QStringLiteral("3"));
     click(f->cmd_AddEntry);
     EXPECT_EQ(f->Grid->rows(), 2);
     EXPECT_EQ(cell(0, "UnitRate"), QStringLiteral("3"));
@@ -344,7 +348,7 @@ TEST_F(PurchaseReturn, AProductWithoutAPurchasePriceIsNotTakenByItsCodeAndAsksFo
 TEST_F(PurchaseReturn, TwoWorkstationsSavingAtOnceStoreTwoNumbersEachRemarkItsOwn) {
     startNew();
     line(1, "1");
-    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("PRV.No. 1"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Remarks")->text(), QStringLiteral("PRV.No. 1"));
     qint64 theirs = 0;
     qint64 id = 0;
     const QString error = testsupport::actWhileAnotherWrites(
@@ -424,7 +428,7 @@ TEST_F(PurchaseReturn, ACashPartyReturnPrintsItsCustomerNameAndAnyOtherThePartys
     gMyCashPartyID = supplier;
     f->FillCombo();
     startNew();
-    type(f->txt_CustomerName, QStringLiteral("Walk-in Vendor"));
+    type(testsupport::field<QLineEdit>(f, "txt_CustomerName"), QStringLiteral("Walk-in Vendor"));
     line(1, "2");
     EXPECT_EQ(box("txt_CashPaid")->text(), QStringLiteral("20"))
         << "the cash party's cash follows the net";

@@ -87,6 +87,37 @@ public:
     TwoRateWindow() : InventoryDocumentForm(TwoRateKind(), nullptr) {}
 };
 
+// A kind with a field of its own, which its header places beside the customer's name.
+class OwnFieldDesign : public inventory_posting::InventoryDesign {
+public:
+    OwnFieldDesign() : InventoryDesign(ownFieldKind()) {}
+
+    QList<frame::FieldSpec> ownFields() const override {
+        return {{.name = "txt_Reference",
+                 .length = 12,
+                 .caption = "Reference",
+                 .cell = {.elsewhere = true}}};
+    }
+    frame::Cell header(const inventory_posting::HeaderCells& c) const override {
+        using frame::Cell;
+        return Cell::group({placeCells() << Cell(c.customer).span(2) << c.own("txt_Reference"),
+                            {c.code, Cell(c.party).span(2), c.figure, Cell(c.remarks).span(2)}})
+            .named("Frame2");
+    }
+
+private:
+    static inventory_posting::InventoryKind ownFieldKind() {
+        inventory_posting::InventoryKind k = inventory_posting::SalesInvoiceKind();
+        k.windowName = QStringLiteral("frm_OwnField");
+        return k;
+    }
+};
+
+class OwnFieldWindow : public inventory_posting::InventoryDocumentForm {
+public:
+    OwnFieldWindow() : InventoryDocumentForm(std::make_unique<const OwnFieldDesign>(), nullptr) {}
+};
+
 constexpr qint64 kCashParty = 120109;
 
 class SalesInvoice : public DocumentWindowTest<Invoice> {
@@ -170,37 +201,74 @@ TEST_F(SalesInvoice, EachLineIsCheckedAgainstTheStockTheProductAndTheLinesBefore
     gAllowDuplicateInSystemVouchers = true;
     line(101, "0");
     EXPECT_EQ(messages().lastText(), QStringLiteral("Product Quantity is Missing"));
-    type(f->txt_Quantity, QStringLiteral("1"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("1"));
     messages().answerYes();
     click(f->cmd_AddEntry);
     EXPECT_EQ(f->Grid->rows() - 1, 3);
 
     // A code of a product without a price, or of the cash party, chooses nothing.
     click(f->cmd_ClearEntry);
-    type(f->txt_ProductCode, QStringLiteral("103"));
-    EXPECT_FALSE(f->dbc_Product->hasChoice());
-    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("0"));
+    type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("103"));
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Product")->hasChoice());
+    EXPECT_EQ(f->rateBoxes().value(0)->text(), QStringLiteral("0"));
     // Picked in the list it is chosen, with no stock shown and its rate to be typed.
     click(f->cmd_ClearEntry);
-    f->dbc_Product->setFocus();
-    f->dbc_Product->setCurrentIndex(f->dbc_Product->findText(QStringLiteral("Sample Pack")));
-    EXPECT_TRUE(f->dbc_Product->hasChoice());
-    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("0"));
-    EXPECT_EQ(f->lbl_StockQty->text(), QString());
-    type(f->txt_PartyCode, QString::number(kCashParty));
-    EXPECT_FALSE(f->dbc_Party->hasChoice());
+    testsupport::field<ui::DataCombo>(f, "dbc_Product")->setFocus();
+    testsupport::field<ui::DataCombo>(f, "dbc_Product")
+        ->setCurrentIndex(testsupport::field<ui::DataCombo>(f, "dbc_Product")
+                              ->findText(QStringLiteral("Sample Pack")));
+    EXPECT_TRUE(testsupport::field<ui::DataCombo>(f, "dbc_Product")->hasChoice());
+    EXPECT_EQ(f->rateBoxes().value(0)->text(), QStringLiteral("0"));
+    EXPECT_EQ(testsupport::field<QLabel>(f, "lbl_StockQty")->text(), QString());
+    type(testsupport::field<QLineEdit>(f, "txt_PartyCode"), QString::number(kCashParty));
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Party")->hasChoice());
     messages().answerYes();
     f->Close();
+}
+
+TEST_F(SalesInvoice, AFieldOfTheKindsOwnStandsInItsHeaderUnderItsCaptionAndTakesTyping) {
+    QPointer<OwnFieldWindow> w = testsupport::openShown<OwnFieldWindow>();
+    auto* reference = testsupport::field<QLineEdit>(w, "txt_Reference");
+    const auto* frame = testsupport::field<QWidget>(w, "Frame2");
+    ASSERT_TRUE(reference && frame);
+    EXPECT_TRUE(frame->isAncestorOf(reference));
+    EXPECT_EQ(reference->maxLength(), 12);
+    const QLabel* caption = nullptr;
+    for (const QLabel* l : frame->findChildren<QLabel*>())
+        if (l->text() == QLatin1String("Reference"))
+            caption = l;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_LT(caption->mapTo(w, QPoint()).y(), reference->mapTo(w, QPoint()).y());
+    // Beside the customer's name, in the row of the document's place and number.
+    const auto* customer = testsupport::field<QLineEdit>(w, "txt_CustomerName");
+    EXPECT_GT(reference->mapTo(w, QPoint()).x(), customer->mapTo(w, QPoint()).x());
+    EXPECT_EQ(reference->mapTo(w, QPoint()).y(), customer->mapTo(w, QPoint()).y());
+
+    // Open or shut with the mode, as the header's own fields.
+    const auto* remarks = testsupport::field<QLineEdit>(w, "txt_Remarks");
+    EXPECT_EQ(reference->isEnabled(), remarks->isEnabled());
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
+    ASSERT_TRUE(reference->isEnabled());
+    EXPECT_TRUE(remarks->isEnabled());
+    type(reference, QStringLiteral("REF-2026-0001-X"));
+    EXPECT_EQ(reference->text(), QStringLiteral("REF-2026-000"));
+    // Cancelled, the document being entered goes and the field with it.
+    messages().answerYes();
+    w->Close();
+    ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse);
+    EXPECT_EQ(reference->text(), QString());
+    EXPECT_FALSE(reference->isEnabled());
+    w->Close();
 }
 
 TEST_F(SalesInvoice, AKindDescribedOtherwiseShowsAndUsesItsColumnsRatesAndMessages) {
     conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 10 WHERE ProductID = ?"),
                    {gauze});
     QPointer<TwoRateWindow> w = testsupport::openShown<TwoRateWindow>();
-    const auto* prate = testsupport::field<QLineEdit>(w, "txt_PRate");
+    auto* prate = testsupport::field<QLineEdit>(w, "txt_PRate");
     auto* srate = testsupport::field<QLineEdit>(w, "txt_SRate");
-    ASSERT_EQ(w->rateBoxes(), (QList<QLineEdit*>{w->txt_rate, srate}));
-    EXPECT_EQ(w->txt_rate, prate);
+    ASSERT_EQ(w->rateBoxes(), (QList<QLineEdit*>{prate, srate}));
     // The grid's columns in the kind's order, with its captions and widths.
     const frame::LineModel* model = w->Grid->lineModel();
     const auto at = [model](const char* name) { return model->column(QLatin1String(name)); };
@@ -220,25 +288,26 @@ TEST_F(SalesInvoice, AKindDescribedOtherwiseShowsAndUsesItsColumnsRatesAndMessag
     click(w->cmd_New);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Choose The Supplier"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Checking"));
-    type(w->txt_PartyCode, QString::number(kCustomer));
+    type(testsupport::field<QLineEdit>(w, "txt_PartyCode"), QString::number(kCustomer));
     // Each rate box takes its own price of the product chosen.
-    type(w->txt_ProductCode, QStringLiteral("101"));
+    type(testsupport::field<QLineEdit>(w, "txt_ProductCode"), QStringLiteral("101"));
     EXPECT_EQ(prate->text(), QStringLiteral("10"));
     EXPECT_EQ(srate->text(), QStringLiteral("12.5"));
-    type(w->txt_Quantity, QStringLiteral("3"));
-    EXPECT_EQ(w->txt_Amount->text(), QStringLiteral("30")) << "the amount follows the first rate";
+    type(testsupport::field<QLineEdit>(w, "txt_Quantity"), QStringLiteral("3"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(w, "txt_Amount")->text(), QStringLiteral("30"))
+        << "the amount follows the first rate";
     type(srate, QStringLiteral("0"));
     click(w->cmd_AddEntry);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Product Sale Rate is Missing"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Rate Check"));
     EXPECT_EQ(w->Grid->rows(), 1);
     type(srate, QStringLiteral("13"));
-    type(w->txt_Quantity, QStringLiteral("8"));
+    type(testsupport::field<QLineEdit>(w, "txt_Quantity"), QStringLiteral("8"));
     messages().answerNo();
     click(w->cmd_AddEntry);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Short of [ Gauze ]"));
     EXPECT_EQ(w->Grid->rows(), 1);
-    type(w->txt_Quantity, QStringLiteral("3"));
+    type(testsupport::field<QLineEdit>(w, "txt_Quantity"), QStringLiteral("3"));
     click(w->cmd_AddEntry);
     ASSERT_EQ(w->Grid->rows(), 2) << messages().lastText().toStdString();
     EXPECT_EQ(w->Grid->textMatrix(1, at("UnitRate")), QStringLiteral("10.00"));
@@ -295,20 +364,20 @@ TEST_F(SalesInvoice, TotalsRoundHalvesToEvenAndCashStaysWithinTheNet) {
     line(101, "1", "0.125");
     EXPECT_EQ(box("txt_TotalAmount"), QStringLiteral("0.12"));
     click(f->cmd_ClearEntry);
-    type(f->txt_ProductCode, QStringLiteral("102"));
-    type(f->txt_Quantity, QStringLiteral("1"));
-    type(f->txt_rate, QStringLiteral("0.375"));
-    EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("0.38"));
+    type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("102"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("1"));
+    type(f->rateBoxes().value(0), QStringLiteral("0.375"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Amount")->text(), QStringLiteral("0.38"));
     click(f->cmd_ClearEntry);
     // Lines of 3 and 4 units are two items.
     f->takeLineBack(0);
     click(f->cmd_ClearEntry);
     line(101, "3", "20");
     // Enter in the rate adds the line.
-    type(f->txt_ProductCode, QStringLiteral("102"));
-    type(f->txt_Quantity, QStringLiteral("4"));
-    type(f->txt_rate, QStringLiteral("10"));
-    QTest::keyClick(f->txt_rate, Qt::Key_Return);
+    type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("102"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("4"));
+    type(f->rateBoxes().value(0), QStringLiteral("10"));
+    QTest::keyClick(f->rateBoxes().value(0), Qt::Key_Return);
     EXPECT_EQ(box("txt_NetQty"), QStringLiteral("2"));
     EXPECT_EQ(box("txt_TotalAmount"), QStringLiteral("100"));
     type(testsupport::field<QLineEdit>(f, "txt_Expense"), QStringLiteral("10"));
@@ -321,8 +390,8 @@ TEST_F(SalesInvoice, TotalsRoundHalvesToEvenAndCashStaysWithinTheNet) {
     EXPECT_EQ(box("txt_NetAmount"), QStringLiteral("100"));
     type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("150"));
     EXPECT_EQ(box("txt_CashPaid"), QStringLiteral("100"));
-    type(f->txt_Quantity, QStringLiteral("1.5.2"));
-    EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("1.52"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("1.5.2"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Quantity")->text(), QStringLiteral("1.52"));
     messages().answerYes();
     f->Close();
 }
@@ -332,10 +401,10 @@ TEST_F(SalesInvoice, ASaveStoresTheInvoiceItsStockRowsAndBalancedVouchers) {
     open();
     startNew();
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
-    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("SV.No. 1"));
-    type(f->txt_CustomerName, QStringLiteral("   "));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Remarks")->text(), QStringLiteral("SV.No. 1"));
+    type(testsupport::field<QLineEdit>(f, "txt_CustomerName"), QStringLiteral("   "));
     line(101, "4");
-    type(f->txt_DetailRemarks, QStringLiteral(" O'Brien "));
+    type(testsupport::field<QLineEdit>(f, "txt_DetailRemarks"), QStringLiteral(" O'Brien "));
     line(102, "1");
     type(testsupport::field<QLineEdit>(f, "txt_Expense"), QStringLiteral("10"));
     type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("100"));
@@ -372,7 +441,7 @@ TEST_F(SalesInvoice, ASaveStoresTheInvoiceItsStockRowsAndBalancedVouchers) {
     // Cash below the net leaves the invoice unpaid. Number 2, proposed, was taken at another
     // workstation meanwhile: the save takes 3, and the remark left as proposed names it.
     startNew();
-    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("SV.No. 2"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Remarks")->text(), QStringLiteral("SV.No. 2"));
     line(101, "1");
     type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("5"));
     inventory_posting::InventoryDocument other = document(QStringLiteral("SALES"), 20);
@@ -484,7 +553,7 @@ TEST_F(SalesInvoice, AnUpdateByAnEditOnlyUserLeavesExactlyTheGridsLinesUnderTheS
     click(f->cmd_ClearEntry);
     f->takeLineBack(0);
     ASSERT_EQ(f->Grid->rows() - 1, 0);
-    type(f->txt_Quantity, QStringLiteral("3"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("3"));
     click(f->cmd_AddEntry);
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
@@ -520,7 +589,7 @@ TEST_F(SalesInvoice, EachStylePrintsTheInvoiceWithItsLinesTotalsCompanyAndFooter
     open();
     startNew();
     line(101, "4");
-    type(f->txt_DetailRemarks, QStringLiteral("Ward 3 dressing"));
+    type(testsupport::field<QLineEdit>(f, "txt_DetailRemarks"), QStringLiteral("Ward 3 dressing"));
     line(102, "1");
     type(testsupport::field<QLineEdit>(f, "txt_Expense"), QStringLiteral("10"));
     type(testsupport::field<QLineEdit>(f, "txt_SpecicalDisc"), QStringLiteral("2.5"));

@@ -124,8 +124,8 @@ protected:
 
 TEST_F(SalesReturn, NewStartsWithPatientOneTheCashPartyAndTheNextNumberAndStoresTheIdTheNameFound) {
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Sales Return Invoice"));
-    EXPECT_FALSE(f->txt_CustomerName->isEnabled());
-    ASSERT_NE(f->lbl_PtBalance, nullptr);
+    EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_CustomerName")->isEnabled());
+    ASSERT_NE(testsupport::field<QLabel>(f, "lbl_PtBalance"), nullptr);
     struct Case {
         const char* typed; // none: the id New proposes
         const char* name;  // none: not looked at
@@ -138,48 +138,56 @@ TEST_F(SalesReturn, NewStartsWithPatientOneTheCashPartyAndTheNextNumberAndStores
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         startNew();
-        EXPECT_EQ(f->txt_PID->text(), QStringLiteral("1"));
-        EXPECT_EQ(QApplication::focusWidget(), f->txt_PID);
-        EXPECT_EQ(f->dbc_Party->boundId(), gCashPartyID);
-        EXPECT_EQ(f->txt_PartyCode->text(), QString::number(kReturnCounterCash));
-        EXPECT_TRUE(f->dbc_Party->isEnabled()) << "another party may be chosen";
-        EXPECT_TRUE(f->txt_CustomerName->isEnabled());
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("1"));
+        EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_PID"));
+        EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Party")->boundId(), gCashPartyID);
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PartyCode")->text(),
+                  QString::number(kReturnCounterCash));
+        EXPECT_TRUE(testsupport::field<ui::DataCombo>(f, "dbc_Party")->isEnabled())
+            << "another party may be chosen";
+        EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_CustomerName")->isEnabled());
         EXPECT_EQ(f->dtp_Date->date(), gDailyDate);
         EXPECT_EQ(f->dbc_Session->boundId(), session);
         EXPECT_EQ(f->txt_VNo->text(), QString::number(number + 1));
-        EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("SRV.No. %1").arg(number + 1));
-        EXPECT_EQ(f->txt_SVNo->text(), QString());
-        EXPECT_EQ(f->lbl_Balance->text(), QString()) << "no party balance";
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Remarks")->text(),
+                  QStringLiteral("SRV.No. %1").arg(number + 1));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_SVNo")->text(), QString());
+        EXPECT_EQ(testsupport::field<QLabel>(f, "lbl_Balance")->text(), QString())
+            << "no party balance";
         if (c.typed)
-            type(f->txt_PID, QLatin1String(c.typed));
+            type(testsupport::field<QLineEdit>(f, "txt_PID"), QLatin1String(c.typed));
         if (c.name) {
-            EXPECT_EQ(f->txt_CustomerName->text(), QLatin1String(c.name));
+            EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(),
+                      QLatin1String(c.name));
         }
-        EXPECT_EQ(f->lbl_PtBalance->text(), balanceOf(ui::leadingWhole(f->txt_PID->text())));
+        EXPECT_EQ(testsupport::field<QLabel>(f, "lbl_PtBalance")->text(),
+                  balanceOf(ui::leadingWhole(testsupport::field<QLineEdit>(f, "txt_PID")->text())));
         line(1, "1");
         const qint64 id = saved();
         EXPECT_EQ(stored(id).text(QStringLiteral("CustomerName")), QLatin1String(c.stored));
         EXPECT_EQ(stored(id).integer(QStringLiteral("SalesVNo")), ++number);
-        EXPECT_EQ(f->txt_PID->text(), QLatin1String(c.stored)) << "shown again as stored";
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QLatin1String(c.stored))
+            << "shown again as stored";
     }
     // The admitted patient's balance counts the returns saved for him; the one at home has none.
     type(f->txt_VNo, QStringLiteral("3"));
     click(f->cmd_GO);
-    EXPECT_EQ(f->lbl_PtBalance->text(), balanceOf(12));
-    EXPECT_NE(f->lbl_PtBalance->text(), QStringLiteral("0"));
+    EXPECT_EQ(testsupport::field<QLabel>(f, "lbl_PtBalance")->text(), balanceOf(12));
+    EXPECT_NE(testsupport::field<QLabel>(f, "lbl_PtBalance")->text(), QStringLiteral("0"));
     type(f->txt_VNo, QStringLiteral("4"));
     click(f->cmd_GO);
-    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Bilal Ahmed"));
-    EXPECT_EQ(f->lbl_PtBalance->text(), QStringLiteral("0"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(),
+              QStringLiteral("Bilal Ahmed"));
+    EXPECT_EQ(testsupport::field<QLabel>(f, "lbl_PtBalance")->text(), QStringLiteral("0"));
     // An emptied id empties the name and shows no balance.
     startNew();
-    type(f->txt_PID, QStringLiteral("12"));
-    type(f->txt_PID, QString());
-    EXPECT_EQ(f->txt_CustomerName->text(), QString());
-    EXPECT_EQ(f->lbl_PtBalance->text(), QStringLiteral("0"));
+    type(testsupport::field<QLineEdit>(f, "txt_PID"), QStringLiteral("12"));
+    type(testsupport::field<QLineEdit>(f, "txt_PID"), QString());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(), QString());
+    EXPECT_EQ(testsupport::field<QLabel>(f, "lbl_PtBalance")->text(), QStringLiteral("0"));
     // A name typed for an id no patient has stores that id.
-    type(f->txt_PID, QStringLiteral("88"));
-    type(f->txt_CustomerName, QStringLiteral("Walk-in"));
+    type(testsupport::field<QLineEdit>(f, "txt_PID"), QStringLiteral("88"));
+    type(testsupport::field<QLineEdit>(f, "txt_CustomerName"), QStringLiteral("Walk-in"));
     line(2, "1");
     EXPECT_EQ(stored(saved()).text(QStringLiteral("CustomerName")), QStringLiteral("88"));
     // The search lists the sales returns; a choice the window does not list keeps the one shown.
@@ -219,8 +227,8 @@ TEST_F(SalesReturn, GoFillsTheReturnFromTheSessionsInvoiceOfThatNumberAlone) {
     startNew();
     EXPECT_TRUE(f->cmd_GO->isEnabled());
     // Enter in the invoice's number goes on to Go, the return's own number being closed.
-    f->txt_SVNo->setFocus();
-    QTest::keyClick(f->txt_SVNo, Qt::Key_Return);
+    testsupport::field<QLineEdit>(f, "txt_SVNo")->setFocus();
+    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_SVNo"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_GO);
     struct Case {
         const char* number;
@@ -234,13 +242,13 @@ TEST_F(SalesReturn, GoFillsTheReturnFromTheSessionsInvoiceOfThatNumberAlone) {
         messages().clear();
         go(QLatin1String(c.number));
         EXPECT_EQ(messages().lastText(), QLatin1String(c.message));
-        EXPECT_TRUE(f->txt_SVNo->hasFocus());
+        EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_SVNo")->hasFocus());
         EXPECT_EQ(f->Grid->rows(), 2) << "nothing changes";
-        EXPECT_EQ(f->txt_PID->text(), QStringLiteral("1"));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("1"));
     }
     // The invoice's number takes any key.
-    type(f->txt_SVNo, QStringLiteral("a1"));
-    EXPECT_EQ(f->txt_SVNo->text(), QStringLiteral("a1"));
+    type(testsupport::field<QLineEdit>(f, "txt_SVNo"), QStringLiteral("a1"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_SVNo")->text(), QStringLiteral("a1"));
 
     messages().clear();
     go(QString::number(number));
@@ -253,13 +261,15 @@ TEST_F(SalesReturn, GoFillsTheReturnFromTheSessionsInvoiceOfThatNumberAlone) {
     EXPECT_EQ(cell(1, "Quantity"), QStringLiteral("2"));
     EXPECT_EQ(cell(2, "ProductCode"), QStringLiteral("2"));
     EXPECT_EQ(cell(2, "UnitRate"), QStringLiteral("5"));
-    EXPECT_EQ(f->dbc_Party->boundId(), customer);
-    EXPECT_EQ(f->txt_PartyCode->text(), QString::number(kReturnCustomerCode));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Party")->boundId(), customer);
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PartyCode")->text(),
+              QString::number(kReturnCustomerCode));
     EXPECT_EQ(f->dbc_BusinessUnit->boundId(), branch);
-    EXPECT_EQ(f->lbl_Balance->text(), QString());
-    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("12"));
-    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Amna Bibi"));
-    EXPECT_EQ(f->lbl_PtBalance->text(), balanceOf(12));
+    EXPECT_EQ(testsupport::field<QLabel>(f, "lbl_Balance")->text(), QString());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("12"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(),
+              QStringLiteral("Amna Bibi"));
+    EXPECT_EQ(testsupport::field<QLabel>(f, "lbl_PtBalance")->text(), balanceOf(12));
     // The totals from the lines (0.375 + 20 + 5), the expense and the discount; the cash as sold.
     EXPECT_EQ(box("txt_NetQty")->text(), QStringLiteral("3"));
     EXPECT_EQ(box("txt_TotalAmount")->text(), QStringLiteral("25.38"));
@@ -270,32 +280,32 @@ TEST_F(SalesReturn, GoFillsTheReturnFromTheSessionsInvoiceOfThatNumberAlone) {
     EXPECT_EQ(box("txt_CashPaid")->text(), QStringLiteral("20"));
     EXPECT_TRUE(f->cmd_New->hasFocus());
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
-    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("SRV.No. 1"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Remarks")->text(), QStringLiteral("SRV.No. 1"));
     // Leaving the window while entering and coming back changes nothing.
-    type(f->txt_ProductCode, QStringLiteral("2"));
+    type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("2"));
     ASSERT_TRUE(testsupport::comeBackTo(f));
     EXPECT_EQ(f->Grid->rows(), 4);
-    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("12"));
-    EXPECT_EQ(f->txt_ProductCode->text(), QStringLiteral("2"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("12"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_ProductCode")->text(), QStringLiteral("2"));
     EXPECT_EQ(box("txt_NetAmount")->text(), QStringLiteral("27.88"));
     click(f->cmd_ClearEntry);
 
     // A free-text customer lands in the patient's box, naming no one.
     go(QString::number(walkIn));
-    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("Ali Khan"));
-    EXPECT_EQ(f->txt_CustomerName->text(), QString());
-    EXPECT_EQ(f->lbl_PtBalance->text(), QStringLiteral("0"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("Ali Khan"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(), QString());
+    EXPECT_EQ(testsupport::field<QLabel>(f, "lbl_PtBalance")->text(), QStringLiteral("0"));
     EXPECT_EQ(f->Grid->rows(), 2);
     // An invoice of a party no customer list holds: no party is chosen, and Save asks for one.
     go(QString::number(toSupplier));
-    EXPECT_FALSE(f->dbc_Party->hasChoice());
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Party")->hasChoice());
     messages().clear();
     click(f->cmd_New);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Party..."));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     // The cash party's invoice: the cash paid back follows the net.
     go(QString::number(counter));
-    EXPECT_EQ(f->dbc_Party->boundId(), gMyCashPartyID);
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Party")->boundId(), gMyCashPartyID);
     EXPECT_EQ(box("txt_NetAmount")->text(), QStringLiteral("24"));
     EXPECT_EQ(box("txt_CashPaid")->text(), QStringLiteral("24"));
 
@@ -303,7 +313,8 @@ TEST_F(SalesReturn, GoFillsTheReturnFromTheSessionsInvoiceOfThatNumberAlone) {
     // invoice.
     go(QString::number(number));
     const qint64 id = saved();
-    EXPECT_EQ(f->txt_SVNo->text(), QString()) << "the record shown has no invoice's number";
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_SVNo")->text(), QString())
+        << "the record shown has no invoice's number";
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 3);
     EXPECT_EQ(
@@ -319,7 +330,7 @@ TEST_F(SalesReturn, GoFillsTheReturnFromTheSessionsInvoiceOfThatNumberAlone) {
 
 TEST_F(SalesReturn, SaveAndUpdateBringTheLinesIntoStockUnderTheSameVouchersAndKeepTheNumber) {
     startNew();
-    type(f->txt_PID, QStringLiteral("12"));
+    type(testsupport::field<QLineEdit>(f, "txt_PID"), QStringLiteral("12"));
     line(1, "2");      // 2 x 12
     line(2, "1", "5"); // 1 x 5
     EXPECT_EQ(box("txt_CashPaid")->text(), QStringLiteral("29"))
@@ -355,13 +366,13 @@ TEST_F(SalesReturn, SaveAndUpdateBringTheLinesIntoStockUnderTheSameVouchersAndKe
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
     EXPECT_TRUE(f->cmd_New->isEnabled());
     f->takeLineBack(0);
-    type(f->txt_Quantity, QStringLiteral("3"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("3"));
     click(f->cmd_AddEntry);
     line(1, "1");
     EXPECT_EQ(messages().lastText(), QStringLiteral("This Product has Been Already Entered..."));
     click(f->cmd_ClearEntry);
     // The party changed to the customer, whose cash is as typed: less than the net.
-    type(f->txt_PartyCode, QString::number(kReturnCustomerCode));
+    type(testsupport::field<QLineEdit>(f, "txt_PartyCode"), QString::number(kReturnCustomerCode));
     type(box("txt_CashPaid"), QStringLiteral("10"));
     ASSERT_EQ(saved(), id);
     h = stored(id);
@@ -425,7 +436,7 @@ TEST_F(SalesReturn, DatesOnEitherLimitAreAcceptedAndOneBeyondIsRefused) {
               QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Saving Validation"));
     line(1, "1");
-    type(f->txt_PartyCode, QString());
+    type(testsupport::field<QLineEdit>(f, "txt_PartyCode"), QString());
     click(f->cmd_New);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Party..."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Saving Validation"));
@@ -433,12 +444,12 @@ TEST_F(SalesReturn, DatesOnEitherLimitAreAcceptedAndOneBeyondIsRefused) {
 
 TEST_F(SalesReturn, ACashPartyReturnPrintsThePatientsIdAsThePartyInEveryStyle) {
     startNew();
-    type(f->txt_PID, QStringLiteral("40000"));
+    type(testsupport::field<QLineEdit>(f, "txt_PID"), QStringLiteral("40000"));
     line(1, "2");
     const qint64 cashReturn = saved();
     startNew();
-    type(f->txt_PartyCode, QString::number(kReturnCustomerCode));
-    type(f->txt_PID, QStringLiteral("40000"));
+    type(testsupport::field<QLineEdit>(f, "txt_PartyCode"), QString::number(kReturnCustomerCode));
+    type(testsupport::field<QLineEdit>(f, "txt_PID"), QStringLiteral("40000"));
     line(2, "1");
     const qint64 customerReturn = saved();
     for (const char* style : {"Style-1", "Style-2", "Style-3", "Style-4"}) {
@@ -473,19 +484,19 @@ TEST_F(SalesReturn,
     f->FillCombo();
     startNew();
     // Enter in a filled patient box goes on to the product.
-    f->txt_PID->setFocus();
-    QTest::keyClick(f->txt_PID, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_ProductCode);
+    testsupport::field<QLineEdit>(f, "txt_PID")->setFocus();
+    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_PID"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_ProductCode"));
     // A product without a sale price is not taken by its code.
-    type(f->txt_ProductCode, QStringLiteral("2"));
-    EXPECT_FALSE(f->dbc_Product->hasChoice());
-    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("0"));
+    type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("2"));
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Product")->hasChoice());
+    EXPECT_EQ(f->rateBoxes().value(0)->text(), QStringLiteral("0"));
     click(f->cmd_ClearEntry);
     line(1, "1", "0");
     EXPECT_EQ(messages().lastText(), QStringLiteral("Product Rate is Missing"));
     EXPECT_EQ(f->Grid->rows(), 1) << "the caption row alone";
     // A rate under the purchase price is no fault on a return.
-    type(f->txt_rate, QStringLiteral("5"));
+    type(f->rateBoxes().value(0), QStringLiteral("5"));
     click(f->cmd_AddEntry);
     ASSERT_EQ(f->Grid->rows(), 2) << messages().lastText().toStdString();
     EXPECT_EQ(box("txt_NetAmount")->text(), QStringLiteral("5"));

@@ -73,9 +73,9 @@ protected:
             << " new:" << w->cmd_New->isEnabled() << " shown:" << w->isVisible();
     }
     void line(int code, const char* qty, const char* rate) {
-        type(w->txt_ProductCode, QString::number(code));
-        type(w->txt_Quantity, QLatin1String(qty));
-        type(w->txt_rate, QLatin1String(rate));
+        type(testsupport::field<QLineEdit>(w, "txt_ProductCode"), QString::number(code));
+        type(testsupport::field<QLineEdit>(w, "txt_Quantity"), QLatin1String(qty));
+        type(w->rateBoxes().value(0), QLatin1String(rate));
         click(w->cmd_AddEntry);
     }
     qint64 shown() const { return w->navigation().currentKey; }
@@ -122,24 +122,29 @@ const VoucherWindow kIn{"RECEIVE", "mnuStockInVoucher"};
 TEST_F(StockVouchers, TheCodeProposesTheLastPurchaseRateAndTheListTheAverage) {
     open<inventory_posting::frm_StockReceiveStyle1>();
     startNew();
-    type(w->txt_ProductCode, QStringLiteral("101"));
-    EXPECT_EQ(w->txt_rate->text(), QStringLiteral("3"));
-    type(w->txt_ProductCode, QStringLiteral("102"));
-    EXPECT_EQ(w->txt_rate->text(), QStringLiteral("0")) << "never purchased";
-    type(w->txt_ProductCode, QStringLiteral("999"));
-    EXPECT_FALSE(w->dbc_Product->hasChoice());
-    EXPECT_EQ(w->txt_rate->text(), QStringLiteral("0")) << "no product, no other product's rate";
+    type(testsupport::field<QLineEdit>(w, "txt_ProductCode"), QStringLiteral("101"));
+    EXPECT_EQ(w->rateBoxes().value(0)->text(), QStringLiteral("3"));
+    type(testsupport::field<QLineEdit>(w, "txt_ProductCode"), QStringLiteral("102"));
+    EXPECT_EQ(w->rateBoxes().value(0)->text(), QStringLiteral("0")) << "never purchased";
+    type(testsupport::field<QLineEdit>(w, "txt_ProductCode"), QStringLiteral("999"));
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(w, "dbc_Product")->hasChoice());
+    EXPECT_EQ(w->rateBoxes().value(0)->text(), QStringLiteral("0"))
+        << "no product, no other product's rate";
     // From the list: the average rate of the session's lines of the product.
-    w->dbc_Product->setFocus();
-    w->dbc_Product->setCurrentIndex(w->dbc_Product->findText(QStringLiteral("Gauze")));
-    EXPECT_EQ(w->txt_rate->text(), QStringLiteral("2.75"));
+    testsupport::field<ui::DataCombo>(w, "dbc_Product")->setFocus();
+    testsupport::field<ui::DataCombo>(w, "dbc_Product")
+        ->setCurrentIndex(
+            testsupport::field<ui::DataCombo>(w, "dbc_Product")->findText(QStringLiteral("Gauze")));
+    EXPECT_EQ(w->rateBoxes().value(0)->text(), QStringLiteral("2.75"));
     // Then by its code: the average gives way to the last purchase rate.
-    type(w->txt_ProductCode, QStringLiteral("101"));
-    EXPECT_EQ(w->txt_rate->text(), QStringLiteral("3"));
+    type(testsupport::field<QLineEdit>(w, "txt_ProductCode"), QStringLiteral("101"));
+    EXPECT_EQ(w->rateBoxes().value(0)->text(), QStringLiteral("3"));
     // A product never on a line has no average: no rate proposed, none to take for one.
-    w->dbc_Product->setFocus();
-    w->dbc_Product->setCurrentIndex(w->dbc_Product->findText(QStringLiteral("Saline")));
-    EXPECT_EQ(w->txt_rate->text(), QString());
+    testsupport::field<ui::DataCombo>(w, "dbc_Product")->setFocus();
+    testsupport::field<ui::DataCombo>(w, "dbc_Product")
+        ->setCurrentIndex(testsupport::field<ui::DataCombo>(w, "dbc_Product")
+                              ->findText(QStringLiteral("Saline")));
+    EXPECT_EQ(w->rateBoxes().value(0)->text(), QString());
     // The vouchers show no stock beside the product.
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lbl_StockQty")), nullptr);
     messages().answerYes();
@@ -152,7 +157,7 @@ TEST_F(StockVouchers, AStockInSavesOneAmountItsStockRowsAndTheVoucher) {
     line(101, "10", "2.5");
     line(102, "3", "1.25");
     ASSERT_EQ(w->Grid->rows() - 1, 2) << messages().lastText().toStdString();
-    type(w->txt_Remarks, QStringLiteral("From the ward"));
+    type(testsupport::field<QLineEdit>(w, "txt_Remarks"), QStringLiteral("From the ward"));
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(header("Type, CustomerName, TotalAmount, GrossAmount, CashReceived, SalesVNo, "
@@ -180,8 +185,8 @@ TEST_F(StockVouchers, AStockOutAsksBeforeNegativeStockAndPostsTheGross) {
     EXPECT_EQ(w->Cbo_PrintStyle->currentText(), QString()) << "no print style chosen";
     startNew();
     // Two gauze in stock from the purchases: three are asked about.
-    type(w->txt_ProductCode, QStringLiteral("101"));
-    type(w->txt_Quantity, QStringLiteral("3"));
+    type(testsupport::field<QLineEdit>(w, "txt_ProductCode"), QStringLiteral("101"));
+    type(testsupport::field<QLineEdit>(w, "txt_Quantity"), QStringLiteral("3"));
     messages().answerNo();
     click(w->cmd_AddEntry);
     EXPECT_EQ(messages().lastText(),
@@ -193,8 +198,9 @@ TEST_F(StockVouchers, AStockOutAsksBeforeNegativeStockAndPostsTheGross) {
     messages().answerYes();
     click(w->cmd_AddEntry);
     ASSERT_EQ(w->Grid->rows(), 2);
-    type(w->txt_Remarks, QStringLiteral("line one"));
-    w->txt_Remarks->setText(QStringLiteral("line one\r\nline two"));
+    type(testsupport::field<QLineEdit>(w, "txt_Remarks"), QStringLiteral("line one"));
+    testsupport::field<QLineEdit>(w, "txt_Remarks")
+        ->setText(QStringLiteral("line one\r\nline two"));
 
     // A missing account refuses with the window's message and the class's under it; nothing stays.
     const QList<int> before = rowCounts();
@@ -232,7 +238,7 @@ TEST_F(StockVouchers, AStockOutAsksBeforeNegativeStockAndPostsTheGross) {
     QTest::mouseClick(w->Grid->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_EQ(w->Grid->rows(), 1);
     const int asked = int(messages().messages().size());
-    type(w->txt_Quantity, QStringLiteral("2"));
+    type(testsupport::field<QLineEdit>(w, "txt_Quantity"), QStringLiteral("2"));
     click(w->cmd_AddEntry);
     EXPECT_EQ(int(messages().messages().size()), asked) << messages().lastText().toStdString();
     click(w->cmd_New);
@@ -291,7 +297,7 @@ TEST_F(StockVouchers, OneClickTakesALineBackUnlessTheEntryRowHoldsText) {
     line(101, "1", "3");
     ASSERT_EQ(w->Grid->rows(), 2);
     // A code look-up leaves a rate of "0": the entry row is not empty.
-    type(w->txt_ProductCode, QStringLiteral("102"));
+    type(testsupport::field<QLineEdit>(w, "txt_ProductCode"), QStringLiteral("102"));
     const QRect cell = w->Grid->visualRect(w->Grid->model()->index(0, 2));
     QTest::mouseClick(w->Grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(messages().lastText(), QStringLiteral("First Clear the above entry...."));
@@ -299,7 +305,7 @@ TEST_F(StockVouchers, OneClickTakesALineBackUnlessTheEntryRowHoldsText) {
     click(w->cmd_ClearEntry);
     QTest::mouseClick(w->Grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(w->Grid->rows(), 1) << "the caption row alone";
-    EXPECT_EQ(w->txt_ProductCode->text(), QStringLiteral("101"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(w, "txt_ProductCode")->text(), QStringLiteral("101"));
     messages().answerYes();
     w->Close();
 }
@@ -325,7 +331,7 @@ TEST_F(StockVouchers, AMissingNumberSendsTheClerkToTheLinesAndAStockInLeavesTheM
         click(w->cmd_New);
         EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid or Missing V.No."));
         EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
-        EXPECT_EQ(QApplication::focusWidget(), w->txt_ProductCode);
+        EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(w, "txt_ProductCode"));
         if (!receive) {
             messages().answerYes();
             w->Close();
@@ -475,7 +481,7 @@ TEST_F(StockVouchers, EachMissingAccountRefusesTheSaveAndTheUpdateAndLeavesNothi
         messages().answerYes();
         click(w->cmd_Edit);
         ASSERT_EQ(w->FormMode(), DataForm::ModeEdit);
-        type(w->txt_Remarks, QStringLiteral("changed"));
+        type(testsupport::field<QLineEdit>(w, "txt_Remarks"), QStringLiteral("changed"));
         messages().clear();
         click(w->cmd_New);
         EXPECT_EQ(messages().texts(),
@@ -498,8 +504,10 @@ TEST_F(StockVouchers, TheNumberIsTakenInsideTheSaveAndAutoPrintFollowsASaveOnly)
     open<inventory_posting::frm_StockReceiveStyle1>();
     stored(QStringLiteral("RECEIVE"));
     startNew();
-    EXPECT_TRUE(w->txt_ProductCode->hasFocus()) << "no party: New starts at the product";
-    EXPECT_EQ(w->txt_Remarks->text(), QStringLiteral("S.I.V.No. 2"));
+    EXPECT_TRUE(testsupport::field<QLineEdit>(w, "txt_ProductCode")->hasFocus())
+        << "no party: New starts at the product";
+    EXPECT_EQ(testsupport::field<QLineEdit>(w, "txt_Remarks")->text(),
+              QStringLiteral("S.I.V.No. 2"));
     line(101, "2", "3");
     // Another workstation stores number 2 meanwhile: this save takes 3, and its description
     // follows; Auto Print shows the voucher saved.
@@ -516,7 +524,7 @@ TEST_F(StockVouchers, TheNumberIsTakenInsideTheSaveAndAutoPrintFollowsASaveOnly)
     // An update prints nothing.
     messages().answerYes();
     click(w->cmd_Edit);
-    type(w->txt_Remarks, QStringLiteral("Checked"));
+    type(testsupport::field<QLineEdit>(w, "txt_Remarks"), QStringLiteral("Checked"));
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(header("SalesVNo, Remarks"), QStringLiteral("3|Checked"));
@@ -571,16 +579,16 @@ TEST_F(StockVouchers, AnEntryLeftHalfDoneIsAsItWasOnReturnWithAProductAddedMeanw
     startNew();
     messages().answerYes();
     line(101, "1", "3");
-    type(w->txt_Remarks, QStringLiteral("To ward 3"));
-    type(w->txt_ProductCode, QStringLiteral("102"));
-    type(w->txt_Quantity, QStringLiteral("2"));
-    type(w->txt_rate, QStringLiteral("4"));
+    type(testsupport::field<QLineEdit>(w, "txt_Remarks"), QStringLiteral("To ward 3"));
+    type(testsupport::field<QLineEdit>(w, "txt_ProductCode"), QStringLiteral("102"));
+    type(testsupport::field<QLineEdit>(w, "txt_Quantity"), QStringLiteral("2"));
+    type(w->rateBoxes().value(0), QStringLiteral("4"));
     const auto held = [this] {
-        return QStringList{w->txt_Remarks->text(),
-                           w->txt_ProductCode->text(),
-                           w->dbc_Product->currentText(),
-                           w->txt_Quantity->text(),
-                           w->txt_rate->text(),
+        return QStringList{testsupport::field<QLineEdit>(w, "txt_Remarks")->text(),
+                           testsupport::field<QLineEdit>(w, "txt_ProductCode")->text(),
+                           testsupport::field<ui::DataCombo>(w, "dbc_Product")->currentText(),
+                           testsupport::field<QLineEdit>(w, "txt_Quantity")->text(),
+                           w->rateBoxes().value(0)->text(),
                            QString::number(w->Grid->rows()),
                            testsupport::field<QLineEdit>(w.data(), "txt_TotalAmount")->text(),
                            w->dtp_Date->date().toString()};
@@ -599,7 +607,8 @@ TEST_F(StockVouchers, AnEntryLeftHalfDoneIsAsItWasOnReturnWithAProductAddedMeanw
     QApplication::processEvents();
     EXPECT_EQ(held(), before);
     EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
-    EXPECT_GE(w->dbc_Product->findText(QStringLiteral("Swabs")), 0)
+    EXPECT_GE(
+        testsupport::field<ui::DataCombo>(w, "dbc_Product")->findText(QStringLiteral("Swabs")), 0)
         << "the product added meanwhile offered";
     // The entry goes on: the line is added and the voucher saved with both.
     click(w->cmd_AddEntry);

@@ -118,7 +118,7 @@ protected:
         messages().answerYes();
         w->Edit();
         ASSERT_EQ(w->FormMode(), DataForm::ModeEdit) << messages().lastText().toStdString();
-        type(w->txt_Remarks, QStringLiteral("Mine"));
+        type(testsupport::field<QLineEdit>(w, "txt_Remarks"), QStringLiteral("Mine"));
         click(w->cmd_New);
     }
     // The stored remarks of the document, empty once it is gone.
@@ -175,14 +175,16 @@ TEST_F(TwoWorkstations, TheSecondOfTwoChangesMeetsTheFirstAndIsRefusedWithNothin
             if (c.mine == Act::Update) {
                 // The entry stays as typed; Cancel shows what is stored now.
                 EXPECT_EQ(w->FormMode(), DataForm::ModeEdit);
-                EXPECT_EQ(w->txt_Remarks->text(), QStringLiteral("Mine"));
+                EXPECT_EQ(testsupport::field<QLineEdit>(w, "txt_Remarks")->text(),
+                          QStringLiteral("Mine"));
                 messages().answerYes();
                 w->Close();
             }
             EXPECT_EQ(w->FormMode(), DataForm::ModeBrowse);
             if (c.other == Act::Update) {
                 EXPECT_EQ(w->navigation().currentKey, id);
-                EXPECT_EQ(w->txt_Remarks->text(), QStringLiteral("Theirs"));
+                EXPECT_EQ(testsupport::field<QLineEdit>(w, "txt_Remarks")->text(),
+                          QStringLiteral("Theirs"));
             } else {
                 EXPECT_NE(w->navigation().currentKey, id);
             }

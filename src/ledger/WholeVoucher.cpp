@@ -1,0 +1,148 @@
+#include "ledger/WholeVoucher.h"
+
+#include "ledger/MonthlyBalances.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+namespace ledger {
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+// A voucher about to be written, with the number its refusals name it by.
+struct NamedVoucher {
+    QString voucherNo;
+    const QList<VoucherLine>* lines;
+};
+
+QString tenThousandthsText(Wide sum) {
+    return QString::number(static_cast<double>(sum) / 10000.0, 'f', 4);
+}
+
+// The accounts named by the lines, with their nature ("Detail" ...); an account not on file is
+// not among them.
+QHash<qint64, QString> accountNatures(db::Connection& connection,
+                                      const QList<NamedVoucher>& vouchers) {
+    QStringList marks;
+    QVariantList params;
+    QSet<qint64> seen;
+    for (const NamedVoucher& v : vouchers)
+        for (const VoucherLine& line : *v.lines)
+            if (line.accountNo != 0 && !seen.contains(line.accountNo)) {
+                seen.insert(line.accountNo);
+                marks << QStringLiteral("?");
+                params << line.accountNo;
+            }
+    QHash<qint64, QString> natures;
+    if (params.isEmpty())
+        return natures;
+    db::RecordSet rs = connection.query(
+        QStringLiteral("SELECT AccountNo, AccountNature FROM Accounts WHERE AccountNo IN (%1)")
+            .arg(marks.join(QStringLiteral(", "))),
+        params);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        natures.insert(rs.integer(QStringLiteral("AccountNo")),
+                       rs.text(QStringLiteral("AccountNature")));
+    return natures;
+}
+
+// Every line of the vouchers checked before any is written: refused as a whole when one fails.
+void checkBeforeWriting(db::Connection& connection, const QList<NamedVoucher>& vouchers) {
+    QStringList unbalanced;
+    for (const NamedVoucher& v : vouchers) {
+        Wide debits = 0;
+        Wide credits = 0;
+        for (const VoucherLine& line : *v.lines) {
+            const qint64 stored = *TenThousandths(StoredAmount(line));
+            (stored > 0 ? credits : debits) += stored > 0 ? stored : -stored;
+        }
+        if (debits != credits)
+            unbalanced << QStringLiteral("Voucher %1: debits %2 and credits %3 differ")
+                              .arg(v.voucherNo, tenThousandthsText(debits),
+                                   tenThousandthsText(credits));
+    }
+    const QHash<qint64, QString> natures = accountNatures(connection, vouchers);
+    QStringList lineFaults;
+    for (const NamedVoucher& v : vouchers)
+        for (qsizetype i = 0; i < v.lines->size(); ++i) {
+            const qint64 account = v.lines->at(i).accountNo;
+            const QString line =
+                QStringLiteral("Line %1 of Voucher %2").arg(i + 1).arg(v.voucherNo);
+            if (account == 0)
+                lineFaults << line + QStringLiteral(": it names no account");
+            else if (!natures.contains(account))
+                lineFaults << line + QStringLiteral(": account %1 does not exist").arg(account);
+            else if (natures.value(account).compare(QStringLiteral("Detail"),
+                                                    Qt::CaseInsensitive) != 0)
+                lineFaults
+                    << line + QStringLiteral(": account %1 is not a Detail account").arg(account);
+        }
+    const QStringList findings = unbalanced + lineFaults;
+    if (!findings.isEmpty())
+        throw db::SaveRefused(VoucherFaultsText(findings));
+}
+
+} // namespace
+
+PostedVoucherIds PostDocumentVouchers(db::Connection& connection,
+                                      const DocumentVoucherPosting& posting) {
+    const std::optional<CashVoucher>& cash = posting.cash;
+    const bool cashWanted = cash && cash->wanted;
+    // The cash voucher: kept (rewritten in place), or made now under a number of its series.
+    const bool cashKept = cashWanted && SystemVoucherExists(connection, cash->linkedId);
+    QString cashNo;
+    QList<VoucherLine> cashLines;
+    if (cashWanted) {
+        LockVoucherSeries(connection, cash->numberingSession, {cash->prefix});
+        if (cashKept) {
+            cashNo =
+                connection
+                    .scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = ?"),
+                            {cash->linkedId})
+                    .toString();
+            cashLines = cash->voucher.lines;
+        } else {
+            cashNo = cash->prefix + QString::number(NextCashVoucherSerial(connection, cash->prefix,
+                                                                          cash->numberingSession));
+            if (cash->linesWhenMade)
+                cashLines = cash->voucher.lines;
+        }
+    }
+
+    QList<NamedVoucher> named{{posting.voucherNo, &posting.voucher.lines}};
+    if (cashWanted)
+        named.append({cashNo, &cashLines});
+    checkBeforeWriting(connection, named);
+
+    PostedVoucherIds posted{posting.voucherId, posting.keptCashVoucherId};
+    if (posted.voucherId == 0)
+        posted.voucherId =
+            InsertSystemVoucher(connection, posting.voucherNo, posting.voucher.header);
+    else if (!ResetSystemVoucher(connection, posted.voucherId, posting.voucher.header))
+        throw db::DbError(QStringLiteral("Voucher %1 no longer exists.").arg(posted.voucherId),
+                          QStringLiteral("UPDATE Voucher"));
+    AddVoucherDetails(connection, posted.voucherId, posting.voucher.lines);
+    QList<qint64> written{posted.voucherId};
+
+    if (cash) {
+        posted.cashVoucherId = SettleCashVoucher(
+            connection, cash->linkedId, cash->wanted, cash->prefix, cash->numberingSession,
+            cash->voucher.header,
+            [&](qint64 voucherId, bool) { AddVoucherDetails(connection, voucherId, cashLines); });
+        if (posted.cashVoucherId != 0)
+            written << posted.cashVoucherId;
+    }
+
+    LinkDocumentVouchers(connection, posting.document.table, posting.document.keyColumn,
+                         posting.document.documentId, posted.voucherId, posted.cashVoucherId);
+    CheckPostedTotals(connection, written);
+    return posted;
+}
+
+} // namespace ledger
