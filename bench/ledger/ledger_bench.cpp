@@ -967,7 +967,7 @@ std::vector<std::pair<std::string, double>> readsWithTheQueueAtItsBound(const Le
         // Before a fold the queue holds at most its lines and those of one commit fewer than the
         // bound.
         const int postings = std::min(bound.afterCommits - 1, bound.queuedLines / 10);
-        std::vector<double> tb[2], balance[2];
+        std::vector<double> tb[2], tbCpu[2], balance[2];
         qint64 queuedLines = 0;
         for (int round = 0; round < 3; ++round)
             for (int full = 0; full < 2; ++full) {
@@ -986,8 +986,13 @@ std::vector<std::pair<std::string, double>> readsWithTheQueueAtItsBound(const Le
                         conn.scalar(QStringLiteral("SELECT COUNT(*) FROM vw_LedgerTotalsPending "
                                                    "WHERE Debit <> 0 OR Credit <> 0"))
                             .toLongLong();
-                tb[full].push_back(medianMs(
-                    15, [&] { benchmark::DoNotOptimize(trialBalance(ledger).recordCount()); }));
+                std::vector<double> cpu;
+                tb[full].push_back(medianMs(15, [&] {
+                    const double started = threadCpuMs();
+                    benchmark::DoNotOptimize(trialBalance(ledger).recordCount());
+                    cpu.push_back(threadCpuMs() - started);
+                }));
+                tbCpu[full].push_back(median(cpu));
                 balance[full].push_back(medianMs(51, [&] {
                     benchmark::DoNotOptimize(ledger::GetAccountBalance(conn, kCashAccount, before,
                                                                        ledger.session, false));
@@ -997,15 +1002,19 @@ std::vector<std::pair<std::string, double>> readsWithTheQueueAtItsBound(const Le
             }
         const double tbEmpty = median(tb[0]), tbFull = median(tb[1]);
         const double balEmpty = median(balance[0]), balFull = median(balance[1]);
-        std::printf("  with %lld lines queued (%s): trial balance %.2f ms against %.2f ms with "
-                    "none queued, ratio "
+        // The CPU beside the time: on a machine busier than its cores the time grows with the
+        // wait for a core, the CPU only with the statement's own work.
+        std::printf("  with %lld lines queued (%s): trial balance %.2f ms (CPU %.2f) against %.2f "
+                    "ms (CPU %.2f) with none queued, ratio "
                     "%.2f; balance before a date %.4f ms against %.4f ms, ratio %.2f (medians of 3 "
                     "rounds; load %s)\n",
-                    static_cast<long long>(queuedLines), boundName(bound).c_str(), tbFull, tbEmpty,
-                    tbFull / tbEmpty, balFull, balEmpty, balFull / balEmpty,
-                    qPrintable(machineLoad()));
+                    static_cast<long long>(queuedLines), boundName(bound).c_str(), tbFull,
+                    median(tbCpu[1]), tbEmpty, median(tbCpu[0]), tbFull / tbEmpty, balFull,
+                    balEmpty, balFull / balEmpty, qPrintable(machineLoad()));
         const std::string name = prefix + "with the queue at its bound, " + boundName(bound) + ": ";
         out.push_back({name + "trial balance (ms)", tbFull});
+        out.push_back({name + "trial balance, CPU (ms)", median(tbCpu[1])});
+        out.push_back({name + "trial balance with none queued, CPU (ms)", median(tbCpu[0])});
         out.push_back({name + "trial balance / empty queue (ratio)", tbFull / tbEmpty});
         out.push_back({name + "balance before a date (ms)", balFull});
         out.push_back({name + "balance before a date / empty queue (ratio)", balFull / balEmpty});
