@@ -862,12 +862,9 @@ postingWithAndWithoutTotals(const Ledger& ledger, const std::string& prefix, int
             {prefix + "posting with the totals / without (ratio)", with / without}};
 }
 
-// SQLite: the pages that `postings` 10-line postings write to the write-ahead log, per posting:
-// the log emptied first and not checkpointed meanwhile, so that it holds every page each commit
-// wrote. The queue of the totals is folded (and the log emptied) first, so that a run of
-// postings takes the folds of its own lines.
-double walPagesPerPosting(const Ledger& ledger, int postings, bool foldEach, std::mt19937& rng) {
-    db::Connection& conn = *ledger.conn;
+// SQLite: the frames that `write` leaves in the write-ahead log: the queue of the totals folded
+// and the log emptied first, and nobody on this connection checkpointing meanwhile.
+template <typename Write> qint64 logFramesOf(db::Connection& conn, Write write) {
     {
         db::Transaction t(conn);
         ledger::FoldLedgerTotals(conn);
@@ -875,12 +872,24 @@ double walPagesPerPosting(const Ledger& ledger, int postings, bool foldEach, std
     }
     conn.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
     conn.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    for (int i = 0; i < postings; ++i)
-        postVoucher(conn, ledger, rng, QStringLiteral("JV-"), nullptr, foldEach);
+    write();
     // busy, the frames in the log, the frames checkpointed
     const qint64 frames =
         conn.query(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).integer(QStringLiteral("log"));
     conn.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
+    return frames;
+}
+
+// SQLite: the pages that `postings` 10-line postings write to the write-ahead log, per posting:
+// the log emptied first and not checkpointed meanwhile, so that it holds every page each commit
+// wrote. The queue of the totals is folded (and the log emptied) first, so that a run of
+// postings takes the folds of its own lines.
+double walPagesPerPosting(const Ledger& ledger, int postings, bool foldEach, std::mt19937& rng) {
+    db::Connection& conn = *ledger.conn;
+    const qint64 frames = logFramesOf(conn, [&] {
+        for (int i = 0; i < postings; ++i)
+            postVoucher(conn, ledger, rng, QStringLiteral("JV-"), nullptr, foldEach);
+    });
     return static_cast<double>(frames) / postings;
 }
 
@@ -1236,18 +1245,8 @@ std::vector<std::pair<std::string, double>> workstationRates(const Ledger& ledge
 // checkpointed by nobody meanwhile. With several writers a commit folds whenever another
 // connection has committed since its own last one.
 double walPagesOfWorkstations(const Ledger& ledger, const QStringList& prefixes, int each) {
-    db::Connection& conn = *ledger.conn;
-    {
-        db::Transaction t(conn);
-        ledger::FoldLedgerTotals(conn);
-        t.commit();
-    }
-    conn.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
-    conn.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    postingRate(ledger, prefixes, each, nullptr, true);
     const qint64 frames =
-        conn.query(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).integer(QStringLiteral("log"));
-    conn.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
+        logFramesOf(*ledger.conn, [&] { postingRate(ledger, prefixes, each, nullptr, true); });
     return static_cast<double>(frames) / (static_cast<double>(prefixes.size()) * (each + 1));
 }
 
