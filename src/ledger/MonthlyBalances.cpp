@@ -330,7 +330,9 @@ MonthsAndDays SplitIntoMonths(const QDate& from, const QDate& until) {
     } else {
         const QDate start = monthStart(from);
         const QDate next = start.addMonths(1);
-        if (from.daysTo(next) <= start.daysTo(from)) {
+        // On a tie the month less its first days, as a range ending on `from` takes those days
+        // themselves: a period's opening and the period then share one span of days.
+        if (from.daysTo(next) < start.daysTo(from)) {
             r.firstMonth = BalanceMonth(next);
             r.days.append({from, next, 1});
             edgeDays += from.daysTo(next);

@@ -90,7 +90,9 @@ struct DaySpan {
 // endMonth of the monthly totals, plus or minus the day spans of the daily ones. A partial month
 // at an edge is read from its days, or as the whole month less the days of the rest of it,
 // whichever covers fewer days, so a range never reads more than about half a month of days at
-// each edge; a range of a few days within one month is read from its days alone.
+// each edge; a range of a few days within one month is read from its days alone. The range
+// before a date and the range from it choose alike at that date's month (on a tie too), so the
+// two take the very same span of days, which a reader of both reads once.
 struct MonthsAndDays {
     int firstMonth = 0;
     int endMonth = 0;

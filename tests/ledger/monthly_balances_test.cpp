@@ -738,6 +738,44 @@ TEST_F(Totals, ARestoreRebuildsTotalsThatDisagreeWithTheLinesAndSaysSo) {
     EXPECT_EQ(totals(), sound);
 }
 
+// The days a trial balance reads at its edges: for each edge month the shorter side, either the
+// days up to the date or the month less the days from it, and a span that the opening and the
+// period share read once.
+TEST(EdgeDays, EachEdgeReadsItsShorterSideAndTheOpeningSharesThePeriodsSpan) {
+    struct Case {
+        const char* what;
+        QDate from;
+        QDate to;
+        qint64 days;
+    };
+    const Case cases[] = {
+        {"mid-month to mid-month", QDate(2023, 10, 13), QDate(2025, 5, 16), 12 + 15},
+        {"from a month's first day", QDate(2024, 9, 1), QDate(2024, 12, 31), 0},
+        {"from a month's second day", QDate(2024, 9, 2), QDate(2024, 12, 31), 1},
+        {"from a month's last day", QDate(2024, 9, 30), QDate(2024, 12, 31), 1},
+        {"to a month's second last day", QDate(2024, 8, 1), QDate(2024, 10, 30), 1},
+        {"to a month's first day", QDate(2024, 8, 1), QDate(2024, 10, 1), 1},
+        {"one whole month", QDate(2024, 9, 1), QDate(2024, 9, 30), 0},
+        {"from the middle day of a 30-day month", QDate(2024, 9, 16), QDate(2024, 12, 31), 15},
+        {"from the middle day of February", QDate(2025, 2, 15), QDate(2025, 3, 31), 14},
+        {"a few days within one month", QDate(2024, 10, 5), QDate(2024, 10, 20), 4 + 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<std::pair<QDate, QDate>> spans;
+        for (const ledger::MonthsAndDays& range :
+             {ledger::SplitIntoMonths(QDate(), c.from),
+              ledger::SplitIntoMonths(c.from, c.to.addDays(1))})
+            for (const ledger::DaySpan& span : range.days)
+                if (!spans.contains(std::make_pair(span.from, span.until)))
+                    spans << std::make_pair(span.from, span.until);
+        qint64 days = 0;
+        for (const auto& [from, until] : spans)
+            days += from.daysTo(until);
+        EXPECT_EQ(days, c.days);
+    }
+}
+
 // --- balances and the trial balance against the lines themselves --------------------------------
 
 struct Line {
@@ -861,6 +899,28 @@ protected:
         return out;
     }
 
+    // A voucher of `amount` on each of `days` in the second session, the units taken in turn,
+    // added to the lines as well.
+    void postOnDays(const std::vector<QDate>& days, double amount) {
+        db::Transaction t(conn());
+        for (size_t i = 0; i < days.size(); ++i) {
+            const qint64 unit = 1 + static_cast<qint64>(i % 3);
+            const qint64 voucher = conn().insertReturningId(
+                QStringLiteral(
+                    "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID) "
+                    "VALUES (?, ?, ?, ?)"),
+                {days[i], QStringLiteral("JV-E%1").arg(lines.size()), session2, unit},
+                QStringLiteral("VoucherID"));
+            const qint64 debited = accounts[i % accounts.size()];
+            const qint64 credited = accounts[(i + 7) % accounts.size()];
+            AddVoucherDetail(conn(), voucher, debited, -amount, QString(), 0);
+            AddVoucherDetail(conn(), voucher, credited, amount, QString(), 0);
+            lines.push_back({session2, unit, days[i], debited, amount, 0});
+            lines.push_back({session2, unit, days[i], credited, 0, amount});
+        }
+        t.commit();
+    }
+
     std::vector<qint64> accounts;
     std::vector<Line> lines;
     std::map<std::pair<int, qint64>, double> opening;
@@ -869,6 +929,24 @@ protected:
 TEST_F(RandomLedger, TrialBalanceFromTheTotalsEqualsTheLines) {
     ASSERT_GT(lines.size(), 2000u);
     ASSERT_EQ(ledger::CheckLedger(conn()).filter(QStringLiteral("Totals")), QStringList());
+    // Lines on every day where a period below begins or ends: some folded into the totals, some
+    // still queued where the engine folds in batches.
+    const std::vector<QDate> edges = {QDate(2024, 9, 1),  QDate(2024, 9, 2),   QDate(2024, 9, 15),
+                                      QDate(2024, 9, 16), QDate(2024, 9, 29),  QDate(2024, 9, 30),
+                                      QDate(2024, 10, 1), QDate(2024, 10, 30), QDate(2024, 10, 31),
+                                      QDate(2025, 2, 14), QDate(2025, 2, 15),  QDate(2025, 2, 28),
+                                      QDate(2025, 3, 1)};
+    postOnDays(edges, 1000.25);
+    {
+        db::Transaction t(conn());
+        ledger::FoldLedgerTotals(conn());
+        t.commit();
+    }
+    postOnDays(edges, 77.5);
+    if (conn().engine() == db::Engine::SQLite) {
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM LedgerTotalsQueue")),
+                  static_cast<int>(2 * edges.size()));
+    }
     struct Case {
         const char* what;
         int session; // 1, 2 or 0 for none
@@ -887,6 +965,20 @@ TEST_F(RandomLedger, TrialBalanceFromTheTotalsEqualsTheLines) {
         {"one business unit", 2, QDate(2024, 8, 13), QDate(2025, 2, 17), 2},
         {"no session, across both", 0, QDate(2024, 3, 15), QDate(2024, 9, 10), 0},
         {"no session, one unit", 0, QDate(2023, 12, 20), QDate(2025, 1, 9), 3},
+        {"from a month's first day", 2, QDate(2024, 9, 1), QDate(2025, 2, 14), 0},
+        {"from a month's second day", 2, QDate(2024, 9, 2), QDate(2025, 2, 28), 0},
+        {"from a month's last day to a month's first", 2, QDate(2024, 9, 30), QDate(2025, 3, 1), 0},
+        {"to a month's last day", 2, QDate(2024, 8, 20), QDate(2024, 10, 31), 0},
+        {"to a month's second last day", 2, QDate(2024, 8, 20), QDate(2024, 10, 30), 0},
+        {"to a month's first day", 2, QDate(2024, 8, 20), QDate(2024, 10, 1), 0},
+        {"one whole month of 30 days", 2, QDate(2024, 9, 1), QDate(2024, 9, 30), 0},
+        {"within one month, its second to its second last day", 2, QDate(2024, 9, 2),
+         QDate(2024, 9, 29), 0},
+        {"from the middle day of a 30-day month to February's", 2, QDate(2024, 9, 16),
+         QDate(2025, 2, 14), 0},
+        {"one unit from the middle day of a month", 2, QDate(2024, 9, 16), QDate(2024, 10, 30), 2},
+        {"one day, a month's first", 2, QDate(2024, 10, 1), QDate(2024, 10, 1), 0},
+        {"no session, from the middle of a month", 0, QDate(2024, 9, 15), QDate(2025, 2, 15), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
