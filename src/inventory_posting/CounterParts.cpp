@@ -169,10 +169,10 @@ private:
             const qint64 pending =
                 typed != std::floor(typed)
                     ? 0
-                    : c.scalar(QStringLiteral(
-                                   "SELECT SalesID FROM data_SalesInfo WHERE Type = 'PENDING' AND "
-                                   "SalesVNo = ? AND SessionID = ? ORDER BY SalesID"),
-                               {qint64(typed), session_()}, 0)
+                    : c.scalar(
+                           QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE Type = ? AND "
+                                          "SalesVNo = ? AND SessionID = ? ORDER BY SalesID"),
+                           {PendingSaleKind().type, qint64(typed), session_()}, 0)
                           .toLongLong();
             if (fill_(c, pending) > 0)
                 return;

@@ -249,8 +249,9 @@ TEST_F(PostingTest, AnUnpostedDocumentIsPostedAfreshAndAnUnknownIdWritesNothing)
     for (const auto& call : calls)
         EXPECT_TRUE(post(call));
     // The store's update and delete refuse it as gone, writing nothing.
-    EXPECT_THROW(post([&] { return inventory_posting::DeleteDocument(conn(), nowhere, &sales); }),
-                 db::RecordGone);
+    EXPECT_THROW(
+        post([&] { return inventory_posting::DeleteDocument(conn(), nowhere, *d.kind, &sales); }),
+        db::RecordGone);
     EXPECT_THROW(
         post([&] { return inventory_posting::SaveEditedDocument(conn(), nowhere, d, &sales); }),
         db::RecordGone);
