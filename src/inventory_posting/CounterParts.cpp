@@ -6,6 +6,7 @@
 #include "frame/SharedLookups.h"
 #include "inventory_posting/DocumentFill.h"
 #include "inventory_posting/InventoryDesign.h"
+#include "inventory_posting/frm_SalesPending.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
