@@ -16,6 +16,7 @@
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/Cls_Sales.h"
 #include "inventory_posting/DocumentStore.h"
+#include "inventory_posting/frm_SalesStyle1.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
@@ -124,7 +125,7 @@ template <typename Line> void holdToStock(Line&, long) {}
 // 2 units each at 12.5, half of it paid in cash.
 inventory_posting::InventoryDocument invoice(const Shop& s, int n) {
     inventory_posting::InventoryDocument d;
-    d.type = QStringLiteral("SALES");
+    d.kind = &inventory_posting::SalesInvoiceKind();
     d.date = kDay;
     d.sessionId = kSession;
     d.businessUnitId = s.unit;

@@ -7,11 +7,15 @@
 #include "inventory_posting/Cls_SReturn.h"
 #include "inventory_posting/Cls_Sales.h"
 #include "inventory_posting/DocumentStore.h"
+#include "inventory_posting/frm_SalesStyle1.h"
 #include "ledger/Posting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
+#include "purchases/frm_PurchaseReturnStyle1.h"
+#include "purchases/frm_PurchaseStyle1.h"
+#include "purchases/frm_SalesReturnStyle1.h"
 #include "receipts/Cls_Sales2.h"
 #include "receipts/ReceiptRecords.h"
 
@@ -325,12 +329,11 @@ public:
     void document(const Day& d) {
         const int pick = static_cast<int>(rng_() % 20);
         inventory_posting::InventoryDocument doc;
-        doc.type = pick < 11   ? QStringLiteral("SALES")
-                   : pick < 17 ? QStringLiteral("PURCHASE")
-                   : pick < 19 ? QStringLiteral("PRETURN")
-                               : QStringLiteral("SRETURN");
-        const bool buying =
-            doc.type == QLatin1String("PURCHASE") || doc.type == QLatin1String("PRETURN");
+        doc.kind = pick < 11   ? &inventory_posting::SalesInvoiceKind()
+                   : pick < 17 ? &purchases::PurchaseInvoiceKind()
+                   : pick < 19 ? &purchases::PurchaseReturnKind()
+                               : &purchases::SalesReturnKind();
+        const bool buying = pick >= 11 && pick < 19;
         const QList<qint64>& parties = buying ? parties_.suppliers : parties_.customers;
         // A few customers take most of the invoices, as a hospital's panel companies do.
         const double u = std::uniform_real_distribution<double>(0, 1)(rng_);
@@ -359,11 +362,10 @@ public:
         doc.cashReceived =
             rng_() % 4 == 0 ? db::roundAmount(doc.grossAmount - doc.specialDiscount) : 0.0;
         doc.remarks = QStringLiteral("Bench document");
-        DocumentPosting* posting =
-            doc.type == QLatin1String("SALES")      ? static_cast<DocumentPosting*>(&sales_)
-            : doc.type == QLatin1String("PURCHASE") ? static_cast<DocumentPosting*>(&purchase_)
-            : doc.type == QLatin1String("PRETURN") ? static_cast<DocumentPosting*>(&purchaseReturn_)
-                                                   : static_cast<DocumentPosting*>(&salesReturn_);
+        DocumentPosting* posting = pick < 11   ? static_cast<DocumentPosting*>(&sales_)
+                                   : pick < 17 ? static_cast<DocumentPosting*>(&purchase_)
+                                   : pick < 19 ? static_cast<DocumentPosting*>(&purchaseReturn_)
+                                               : static_cast<DocumentPosting*>(&salesReturn_);
         if (inventory_posting::SaveNewDocument(c_, doc, posting) == 0)
             buildFailed(QStringLiteral("an inventory document was not posted"));
     }
@@ -585,7 +587,7 @@ bool OpenHospital(db::Connection& c, Hospital& h) {
 
 qint64 SaveTenLineInvoice(db::Connection& c, const Hospital& h, qint64 firstProduct) {
     inventory_posting::InventoryDocument doc;
-    doc.type = QStringLiteral("SALES");
+    doc.kind = &inventory_posting::SalesInvoiceKind();
     doc.date = h.workingDate;
     doc.sessionId = h.session;
     doc.businessUnitId = h.businessUnit;

@@ -2,6 +2,7 @@
 
 #include "frame/Settings.h"
 #include "inventory_posting/DocumentVouchers.h"
+#include "inventory_posting/StockVouchers.h"
 #include "ledger/Posting.h"
 #include "platform/db/Connection.h"
 
@@ -69,7 +70,7 @@ const DocumentVoucherKind& receiveKind() {
 bool isReceive(db::Connection& c, qint64 salesId) {
     return c.scalar(QStringLiteral("SELECT Type FROM data_SalesInfo WHERE SalesID = ?"), {salesId})
                .toString()
-               .compare(QLatin1String("RECEIVE"), Qt::CaseInsensitive) == 0;
+               .compare(StockReceiveKind().type, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

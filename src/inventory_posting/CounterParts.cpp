@@ -6,6 +6,7 @@
 #include "frame/SharedLookups.h"
 #include "inventory_posting/DocumentFill.h"
 #include "inventory_posting/InventoryDesign.h"
+#include "inventory_posting/frm_SalesPending.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -169,10 +170,10 @@ private:
             const qint64 pending =
                 typed != std::floor(typed)
                     ? 0
-                    : c.scalar(QStringLiteral(
-                                   "SELECT SalesID FROM data_SalesInfo WHERE Type = 'PENDING' AND "
-                                   "SalesVNo = ? AND SessionID = ? ORDER BY SalesID"),
-                               {qint64(typed), session_()}, 0)
+                    : c.scalar(
+                           QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE Type = ? AND "
+                                          "SalesVNo = ? AND SessionID = ? ORDER BY SalesID"),
+                           {PendingSaleKind().type, qint64(typed), session_()}, 0)
                           .toLongLong();
             if (fill_(c, pending) > 0)
                 return;

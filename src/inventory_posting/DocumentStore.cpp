@@ -2,6 +2,7 @@
 
 #include "frame/DocumentPosting.h"
 #include "inventory_master/mod_Inv.h"
+#include "inventory_posting/InventoryKind.h"
 #include "ledger/Lookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -14,7 +15,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -24,65 +24,19 @@ namespace {
 
 using StoreColumns = QList<std::pair<QString, QVariant>>;
 
-QString kindOf(const InventoryDocument& d) {
-    return d.type.trimmed().toUpper();
+const InventoryKind& kindOf(const InventoryDocument& d) {
+    if (!d.kind)
+        throw std::invalid_argument("an inventory document names no kind");
+    return *d.kind;
 }
 
-// How the store writes a kind of document: the one description of each kind's rules.
-struct StoreRules {
-    enum class Stock { In, Out, None }; // pending sales move none and post nothing
-    Stock stock = Stock::Out;
-    // A document of the store (the stock vouchers): one total, no party, no line remarks, its
-    // remarks on one line, its customer name `storeName`, no entry login and no Paid.
-    bool storeDocument = false;
-    QString storeName{};
-    // The returns keep their number through an edit.
-    bool keepsNumber = false;
-    // The counters (the net cash sale and the pending sale): a package, always paid, the Paid
-    // an edit keeps.
-    bool counter = false;
-    // The customer name is the patient's id; `noPatient` the id stored without one (0: the
-    // typed name, NULL when blank), as for a blank name and, `idNamesPatient`, for an id of 0
-    // (the counter keeps a name on the screen when its id is emptied: that names no patient).
-    int noPatient = 0;
-    bool idNamesPatient = false;
-    // The purchase: each line's batch weight and expiry, and its product's prices from now on.
-    bool setsPrices = false;
-};
-
-// The rules of the kind stored as `type`, `netCashSale` for a sale of the net cash sale counter;
-// none for a Type that is no kind of inventory document.
-const StoreRules* findRules(const QString& type, bool netCashSale) {
-    using Stock = StoreRules::Stock;
-    struct Kind {
-        QString type;
-        StoreRules rules;
-        std::optional<StoreRules> counterSale{};
-    };
-    static const QList<Kind> kKinds{
-        {QStringLiteral("SALES"),
-         {},
-         StoreRules{.counter = true, .noPatient = 1, .idNamesPatient = true}},
-        {QStringLiteral("PENDING"), {.stock = Stock::None, .counter = true, .noPatient = 2}},
-        {QStringLiteral("PURCHASE"), {.stock = Stock::In, .setsPrices = true}},
-        {QStringLiteral("PRETURN"), {.keepsNumber = true}},
-        {QStringLiteral("SRETURN"), {.stock = Stock::In, .keepsNumber = true, .noPatient = 1}},
-        {QStringLiteral("ISSUE"),
-         {.storeDocument = true, .storeName = QStringLiteral("Net Stock Issue")}},
-        {QStringLiteral("RECEIVE"),
-         {.stock = Stock::In,
-          .storeDocument = true,
-          .storeName = QStringLiteral("Net Stock Receive")}}};
-    for (const Kind& k : kKinds)
-        if (type == k.type)
-            return netCashSale && k.counterSale ? &*k.counterSale : &k.rules;
-    return nullptr;
+// The Type the document is stored and numbered by.
+QString typeOf(const InventoryDocument& d) {
+    return kindOf(d).type.trimmed().toUpper();
 }
 
 const StoreRules& rulesOf(const InventoryDocument& d) {
-    if (const StoreRules* rules = findRules(kindOf(d), d.netCashSale))
-        return *rules;
-    throw std::invalid_argument("not a kind of inventory document: " + kindOf(d).toStdString());
+    return kindOf(d).store;
 }
 
 QVariant customerNameOf(const InventoryDocument& d, const StoreRules& r) {
@@ -128,7 +82,7 @@ StoreColumns headerColumns(const InventoryDocument& d, bool adding) {
     if (r.counter && !r.storeDocument)
         cols.append({QStringLiteral("PackageID"), db::nullIfZero(d.packageId)});
     if (adding)
-        cols.append({QStringLiteral("Type"), kindOf(d)});
+        cols.append({QStringLiteral("Type"), typeOf(d)});
     cols.append({{QStringLiteral("CustomerName"), customerNameOf(d, r)},
                  {QStringLiteral("Remarks"), remarksOf(d, r)}});
     if (!r.storeDocument) {
@@ -155,7 +109,7 @@ QString insertSql(const QString& table, const StoreColumns& cols, QVariantList& 
 
 // Each line followed by its stock row (none on pending sales), in the window's order.
 void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) {
-    const QString type = kindOf(d);
+    const QString type = typeOf(d);
     const StoreRules& r = rulesOf(d);
     const bool purchase = r.setsPrices;
     const int workingDay = ledger::GetDailyBalancesID(c, d.date);
@@ -243,7 +197,10 @@ struct StoredKind {
 // ascending, read after the document's lock (the lines another workstation's edit left): in a
 // statement of their own, or with the document's read when the transaction held the document
 // already (a window's edit took it first).
-StoredKind takeStoredDocument(db::Connection& c, qint64 salesId, const QList<qint64>& products) {
+// A document stored as another kind than `kind` is refused as gone: a window of one kind never
+// rewrites or deletes another kind's document.
+StoredKind takeStoredDocument(db::Connection& c, qint64 salesId, const InventoryKind& kind,
+                              const QList<qint64>& products) {
     const QString table = QStringLiteral("data_SalesInfo");
     const db::Statement storedProducts(
         QStringLiteral("SELECT ProductID FROM data_SalesDetail WHERE SalesID = ?"), {salesId});
@@ -263,9 +220,12 @@ StoredKind takeStoredDocument(db::Connection& c, qint64 salesId, const QList<qin
     }
     if (rs.isEmpty())
         throw db::RecordGone();
-    return StoredKind{
+    StoredKind stored{
         rs.text(QStringLiteral("Type")).trimmed().toUpper(),
         rs.isNull(QStringLiteral("SessionID")) ? 0 : int(rs.integer(QStringLiteral("SessionID")))};
+    if (stored.type != kind.type.trimmed().toUpper())
+        throw db::RecordGone();
+    return stored;
 }
 
 DocumentPosting& postingOf(DocumentPosting* posting, const QString& type) {
@@ -299,7 +259,7 @@ qint64 GetNextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type)
 }
 
 qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentPosting* posting) {
-    const QString type = kindOf(document);
+    const QString type = typeOf(document);
     const bool posts = rulesOf(document).stock != StoreRules::Stock::None;
     document.salesVNo = nextSalesVNo(c, document.sessionId, type, productsOf(document));
     QVariantList values;
@@ -315,10 +275,11 @@ qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentP
 
 bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocument& document,
                         DocumentPosting* posting) {
-    const QString type = kindOf(document);
+    const QString type = typeOf(document);
     const bool posts = rulesOf(document).stock != StoreRules::Stock::None;
     // The stock rows are those of the session the document was stored in.
-    const StoredKind stored = takeStoredDocument(c, salesId, productsOf(document));
+    const StoredKind stored =
+        takeStoredDocument(c, salesId, kindOf(document), productsOf(document));
     const StoreColumns cols = headerColumns(document, false);
     QStringList sets;
     QVariantList values;
@@ -339,10 +300,10 @@ bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocume
     return !posts || postingOf(posting, type).UpdateVoucher(c, salesId);
 }
 
-bool DeleteDocument(db::Connection& c, qint64 salesId, DocumentPosting* posting) {
-    const StoredKind stored = takeStoredDocument(c, salesId, {});
-    const StoreRules* rules = findRules(stored.type, false);
-    if (!rules || rules->stock != StoreRules::Stock::None) {
+bool DeleteDocument(db::Connection& c, qint64 salesId, const InventoryKind& kind,
+                    DocumentPosting* posting) {
+    const StoredKind stored = takeStoredDocument(c, salesId, kind, {});
+    if (kind.store.stock != StoreRules::Stock::None) {
         if (!postingOf(posting, stored.type).DeleteVoucher(c, salesId))
             return false;
         inventory_master::DeleteStockEntries(c, salesId, stored.sessionId, stored.type);

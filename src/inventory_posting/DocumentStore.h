@@ -23,6 +23,8 @@ class Connection;
 // voucher or line db::SaveRefused.
 namespace inventory_posting {
 
+struct InventoryKind;
+
 // One line of a document as the window holds it.
 struct InventoryLine {
     qint64 productId = 0;
@@ -50,12 +52,13 @@ struct InventoryLine {
 // A document as the window holds it: what its fields show, before the rules of its kind.
 // The shared header columns are those of DocumentHeader.
 struct InventoryDocument : DocumentHeader {
-    QString type{};           // SALES, PENDING, PURCHASE, PRETURN, SRETURN, ISSUE or RECEIVE
-    bool netCashSale = false; // a "SALES" document of the net cash sale counter
-    qint64 packageId = 0;     // net cash sale and pending sale (0 stored as NULL)
-    QString customerName{};   // the customer name box as typed
-    QString patientId{};      // the patient id box (net cash sale, sales return, pending sale)
-    QString remarks{};        // as typed (a null text is stored as NULL)
+    // The kind the document is of: the Type it is stored and numbered by and the store's rules
+    // for it. The store refuses a document naming none.
+    const InventoryKind* kind = nullptr;
+    qint64 packageId = 0;   // net cash sale and pending sale (0 stored as NULL)
+    QString customerName{}; // the customer name box as typed
+    QString patientId{};    // the patient id box (net cash sale, sales return, pending sale)
+    QString remarks{};      // as typed (a null text is stored as NULL)
     qint64 entryLoginId = 0;
     QList<InventoryLine> lines{};
     // The refusal of a held line whose stock another save has taken (%1 the line's title).
@@ -76,16 +79,17 @@ inline const QString kProductGone =
 // Saves a new document: the number taken (GetNextSalesVNo, set into `document`) with the locks of
 // the lines' products (db::lockRows on gen_ProductsInfo, in the same statement), the header
 // inserted and its SalesID read back, each line followed by its stock row, the lines checked, and
-// last the kind's posting (`posting`'s add; none for "PENDING"). The check, in one statement
-// under the locks: a line showing a product that no longer exists is refused (db::SaveRefused,
-// kProductGone), and so is a held line of a kind that takes stock out when the stock of its
-// product in the document's session is now below 0 (`shortStock`). A product's delete takes the
-// same lock before it looks for lines of the product, so the two never pass each other. The new
-// SalesID; 0 when the posting refused.
+// last the kind's posting (`posting`'s add; none for a kind that moves no stock). The check, in one
+// statement under the locks: a line showing a product that no longer exists is refused
+// (db::SaveRefused, kProductGone), and so is a held line of a kind that takes stock out when the
+// stock of its product in the document's session is now below 0 (`shortStock`). A product's delete
+// takes the same lock before it looks for lines of the product, so the two never pass each other.
+// The new SalesID; 0 when the posting refused.
 qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentPosting* posting);
 
 // Saves an edited document: the stored document locked and read again first (db::lockStoredRow;
-// db::RecordGone when it is no longer stored), then the products of its stored lines and of the
+// db::RecordGone when it is no longer stored, or stored as another kind than the document's),
+// then the products of its stored lines and of the
 // new ones locked, ids ascending; the header rewritten (the returns keep their number, the net cash
 // sale and the pending sale their Paid), the document's stock rows cleared, its lines replaced with
 // their stock rows and checked as a new document's, and last the posting's update. False when the
@@ -93,9 +97,11 @@ qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentP
 bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocument& document,
                         DocumentPosting* posting);
 
-// Deletes a document: the stored document locked and read again, the products of its lines
-// locked, ids ascending, then the posting's delete, the stock rows, the lines, the header. False
-// when the posting refused; db::RecordGone for an id without a document.
-bool DeleteDocument(db::Connection& c, qint64 salesId, DocumentPosting* posting);
+// Deletes a document of `kind` (the window's): the stored document locked and read again, the
+// products of its lines locked, ids ascending, then the posting's delete, the stock rows, the
+// lines, the header. False when the posting refused; db::RecordGone for an id without a document
+// or with a document of another kind, before anything is written.
+bool DeleteDocument(db::Connection& c, qint64 salesId, const InventoryKind& kind,
+                    DocumentPosting* posting);
 
 } // namespace inventory_posting

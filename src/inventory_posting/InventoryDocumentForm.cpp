@@ -359,7 +359,7 @@ bool InventoryDocumentForm::closeHandled() {
 
 InventoryDocument InventoryDocumentForm::heldDocument() const {
     InventoryDocument d;
-    d.type = kind_.type;
+    d.kind = &kind_;
     d.salesVNo = number();
     d.date = dtp_Date->date();
     d.sessionId = sessionId();
@@ -440,7 +440,7 @@ void InventoryDocumentForm::updateRecord(db::Connection& c, qint64 key) {
 }
 
 void InventoryDocumentForm::deleteRecord(db::Connection& c, qint64 key) {
-    if (!DeleteDocument(c, key, documentPosting()))
+    if (!DeleteDocument(c, key, kind_, documentPosting()))
         throw db::SaveRefused(postingRefusal(kind_.messages.deleteFailed.arg(kind_.postingKind)));
 }
 

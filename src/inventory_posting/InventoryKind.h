@@ -2,6 +2,7 @@
 
 #include "frame/DocumentPosting.h"
 #include "frame/LineModel.h"
+#include "inventory_posting/StoreRules.h"
 
 #include <QList>
 #include <QString>
@@ -54,8 +55,8 @@ frame::LineColumn RateColumn(const QString& caption, int width);
 frame::LineColumn AmountColumn(int width);
 
 // What one kind of inventory document is, as data: its stored Type, its rights, captions and
-// texts, its line columns and rate boxes, its posting and its print. What a kind does
-// differently is not said here: each kind is a class of its own over InventoryDesign.
+// texts, its line columns and rate boxes, its posting, its store rules and its print. What a kind
+// does differently is not said here: each kind is a class of its own over InventoryDesign.
 struct InventoryKind {
     QString type{};          // the Type stored and numbered by: "SALES"
     QString windowName{};    // "frm_SalesStyle1"
@@ -66,6 +67,8 @@ struct InventoryKind {
     QString postingKind{};   // named in the posting messages: "Sales"
     // The posting of the kind's documents; none: a kind that posts nothing (pending sales).
     std::function<std::unique_ptr<DocumentPosting>()> posting{};
+    // How the document store writes the kind's documents.
+    StoreRules store{};
     // The ShowIn value of the parties the kind leaves out (1: the purchase side's, for a
     // customer's document), and the party kinds the F1 lists offer.
     int partyShowInLeftOut = 1;

@@ -23,14 +23,17 @@ double LastPurchaseRate(qint64 productId) {
 
 namespace {
 
-// The stock vouchers' data: `heading` also captions the window.
-InventoryKind stockVoucherKind(const QString& type, const QString& heading) {
+// The stock vouchers' data: `heading` also captions the window; `storeName` is the customer name
+// the store gives a voucher, and what one stored without it prints as its party.
+InventoryKind stockVoucherKind(const QString& type, const QString& heading, StoreRules::Stock stock,
+                               const QString& storeName) {
     return {.type = type,
             .caption = QLatin1Char(' ') + heading,
             .heading = heading,
             .remarksPrefix = QStringLiteral("S.I.V.No. "),
             .postingKind = QStringLiteral("Stock"),
             .posting = [] { return std::make_unique<Cls_Issue>(); },
+            .store = {.stock = stock, .storeDocument = true, .storeName = storeName},
             .columns = {ProductItemColumn(),
                         // The code column wide enough for its caption on a screen.
                         ProductCodeColumn(QStringLiteral("Item Code"), 1020),
@@ -50,12 +53,10 @@ InventoryKind stockVoucherKind(const QString& type, const QString& heading) {
 // discount or cash, the edit lock from ReadOnly, and the prerequisites of the session, the date,
 // the business unit and the product alone. A product chosen by its code proposes the rate of the
 // most recent purchase line of it ("0" for none), one chosen from the list its average sale rate
-// in the session (none: no rate). `partyless` is what a voucher stored without its customer name
-// prints as its party.
+// in the session (none: no rate).
 class StockVoucher : public InventoryDesign {
 public:
-    StockVoucher(InventoryKind kind, QString partyless)
-        : InventoryDesign(std::move(kind)), partyless_(std::move(partyless)) {}
+    explicit StockVoucher(InventoryKind kind) : InventoryDesign(std::move(kind)) {}
 
     void adjust(DataForm::Options& o) const override {
         o.prerequisites.removeIf([](const DataForm::Prerequisite& p) {
@@ -122,17 +123,14 @@ public:
     void complete(InventoryDocument& d) const override {
         d.grossAmount = d.cashReceived = d.totalAmount;
     }
-    std::optional<QString> partylessTitle() const override { return partyless_; }
-
-private:
-    QString partyless_;
+    std::optional<QString> partylessTitle() const override { return kind().store.storeName; }
 };
 
 // The stock out voucher: held to the stock in hand, asked with No the default answer (Enter
 // keeps the stock from going below nothing).
 class StockIssue : public StockVoucher {
 public:
-    StockIssue() : StockVoucher(issueKind(), QStringLiteral("Net Stock Issue")) {}
+    StockIssue() : StockVoucher(issueKind()) {}
 
     bool checksStock() const override { return true; }
     bool acceptsShortStock(const QString& product, QWidget* window) const override {
@@ -143,7 +141,8 @@ public:
 private:
     static InventoryKind issueKind() {
         InventoryKind k =
-            stockVoucherKind(QStringLiteral("ISSUE"), QStringLiteral("Stock Out Voucher"));
+            stockVoucherKind(QStringLiteral("ISSUE"), QStringLiteral("Stock Out Voucher"),
+                             StoreRules::Stock::Out, QStringLiteral("Net Stock Issue"));
         k.windowName = QStringLiteral("frm_StockIssueStyle1");
         k.menuKey = QStringLiteral("mnuStockOutVoucher");
         k.messages.shortStock = QStringLiteral("There is InSufficent Stock Qty For This Product [ "
@@ -158,7 +157,7 @@ private:
 // The stock in voucher: Auto Print with the totals, and the main window usable while it saves.
 class StockReceive : public StockVoucher {
 public:
-    StockReceive() : StockVoucher(receiveKind(), QStringLiteral("Net Stock Receive")) {}
+    StockReceive() : StockVoucher(receiveKind()) {}
 
     void adjust(DataForm::Options& o) const override {
         StockVoucher::adjust(o);
@@ -172,7 +171,8 @@ private:
 
 InventoryKind StockReceive::receiveKind() {
     InventoryKind k =
-        stockVoucherKind(QStringLiteral("RECEIVE"), QStringLiteral("Stock In Voucher"));
+        stockVoucherKind(QStringLiteral("RECEIVE"), QStringLiteral("Stock In Voucher"),
+                         StoreRules::Stock::In, QStringLiteral("Net Stock Receive"));
     k.windowName = QStringLiteral("frm_StockReceiveStyle1");
     k.menuKey = QStringLiteral("mnuStockInVoucher");
     k.searchKind = 5;
@@ -185,6 +185,16 @@ InventoryKind StockReceive::receiveKind() {
 }
 
 } // namespace
+
+const InventoryKind& StockIssueKind() {
+    static const InventoryKind kind = StockIssue().kind();
+    return kind;
+}
+
+const InventoryKind& StockReceiveKind() {
+    static const InventoryKind kind = StockReceive().kind();
+    return kind;
+}
 
 frm_StockIssueStyle1::frm_StockIssueStyle1(QWidget* parent)
     : InventoryDocumentForm(std::make_unique<const StockIssue>(), parent) {}

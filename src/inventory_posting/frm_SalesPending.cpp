@@ -17,6 +17,9 @@ InventoryKind pendingSaleKind() {
             .caption = QStringLiteral(" PENDING SALE INVOICE"),
             .heading = QStringLiteral("PENDING SALE INVOICE"),
             .remarksPrefix = QStringLiteral("SV.No. "),
+            // Held until the counter takes it: no stock moved, nothing posted; the patient's id
+            // its customer, 2 for none.
+            .store = {.stock = StoreRules::Stock::None, .counter = true, .noPatient = 2},
             .itemsCaption = QStringLiteral("Total No. of Items"),
             .cashCaption = QStringLiteral("Cash Rec."),
             .columns = {ProductItemColumn(), ProductCodeColumn(QStringLiteral("Code"), 945),
@@ -34,7 +37,12 @@ InventoryKind pendingSaleKind() {
 
 } // namespace
 
-PendingSale::PendingSale() : InventoryDesign(pendingSaleKind()) {}
+const InventoryKind& PendingSaleKind() {
+    static const InventoryKind kind = pendingSaleKind();
+    return kind;
+}
+
+PendingSale::PendingSale() : InventoryDesign(PendingSaleKind()) {}
 
 void PendingSale::adjust(DataForm::Options& o) const {
     o.updateDisablesMainWindow = false;

@@ -5,7 +5,9 @@
 
 namespace inventory_posting {
 
-InventoryKind SalesInvoiceKind() {
+namespace {
+
+InventoryKind salesInvoiceKind() {
     return {.type = QStringLiteral("SALES"),
             .windowName = QStringLiteral("frm_SalesStyle1"),
             .menuKey = QStringLiteral("mnuInvSales"),
@@ -27,6 +29,13 @@ InventoryKind SalesInvoiceKind() {
             .printTitle = QStringLiteral("Sales Bill Invoice"),
             .printStyle = [] { return gDefaultSalesPrintStyle; },
             .autoPrint = [] { return gAutoPrintSales; }};
+}
+
+} // namespace
+
+const InventoryKind& SalesInvoiceKind() {
+    static const InventoryKind kind = salesInvoiceKind();
+    return kind;
 }
 
 frm_SalesStyle1::frm_SalesStyle1(QWidget* parent)

@@ -21,6 +21,6 @@ public:
 };
 
 // The sales invoice as a kind of inventory document.
-InventoryKind SalesInvoiceKind();
+const InventoryKind& SalesInvoiceKind();
 
 } // namespace inventory_posting

@@ -2,6 +2,7 @@
 
 #include "frame/Settings.h"
 #include "inventory_posting/Cls_PReturn.h"
+#include "purchases/frm_PurchaseStyle1.h"
 
 namespace purchases {
 
@@ -22,6 +23,8 @@ InventoryKind purchaseReturnKind() {
             .remarksPrefix = QStringLiteral("PRV.No. "),
             .postingKind = QStringLiteral("Purchase Return"),
             .posting = [] { return std::make_unique<Cls_PReturn>(); },
+            // It keeps its number through an edit.
+            .store = {.keepsNumber = true},
             // Suppliers: the parties shown in purchases or in both.
             .partyShowInLeftOut = 2,
             .partySearchKinds = {0, 1},
@@ -44,15 +47,24 @@ InventoryKind purchaseReturnKind() {
             .printTitle = QStringLiteral("Purchase Return Bill Invoice"),
             .printStyle = [] { return gDefaultPurchasePrintStyle; },
             .autoPrint = [] { return gAutoPrintSales; },
-            .fillsFrom = QStringLiteral("PURCHASE"),
+            .fillsFrom = PurchaseInvoiceKind().type,
             .picture = QStringLiteral("formGraphicsMedium2")};
 }
+
+} // namespace
+
+const InventoryKind& PurchaseReturnKind() {
+    static const InventoryKind kind = purchaseReturnKind();
+    return kind;
+}
+
+namespace {
 
 // Filled from a purchase invoice; the cash party among the suppliers; Auto Print with the
 // totals; a document without a party prints no title.
 class PurchaseReturn : public InventoryDesign {
 public:
-    PurchaseReturn() : InventoryDesign(purchaseReturnKind()) {}
+    PurchaseReturn() : InventoryDesign(PurchaseReturnKind()) {}
 
     frame::Cell header(const HeaderCells& c) const override {
         using frame::Cell;

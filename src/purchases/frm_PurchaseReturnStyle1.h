@@ -17,4 +17,7 @@ public:
     explicit frm_PurchaseReturnStyle1(QWidget* parent = nullptr);
 };
 
+// The purchase return as a kind of inventory document.
+const inventory_posting::InventoryKind& PurchaseReturnKind();
+
 } // namespace purchases

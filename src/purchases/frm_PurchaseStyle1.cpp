@@ -31,6 +31,9 @@ InventoryKind purchaseInvoiceKind() {
             .remarksPrefix = QStringLiteral("PV.No. "),
             .postingKind = QStringLiteral("Purchase"),
             .posting = [] { return std::make_unique<Cls_Purchase>(); },
+            // Its lines come into stock, with their batch and expiry, and set their products'
+            // prices.
+            .store = {.stock = StoreRules::Stock::In, .setsPrices = true},
             // Suppliers: the parties shown in purchases or in both.
             .partyShowInLeftOut = 2,
             .partySearchKinds = {0, 1},
@@ -85,13 +88,22 @@ InventoryKind purchaseInvoiceKind() {
             .printLayouts = {QStringLiteral("InvoiceStyle1"), QStringLiteral("InvoiceStyle2")}};
 }
 
+} // namespace
+
+const InventoryKind& PurchaseInvoiceKind() {
+    static const InventoryKind kind = purchaseInvoiceKind();
+    return kind;
+}
+
+namespace {
+
 // The cash party among the suppliers, its cash following the net; the contact person after the
 // supplier (Enter runs code, party, contact, remarks); nothing held to the stock; Enter in the
 // purchase rate adding the line too, the sale rate proposed by the product; an ordinary party's
 // title printed with the remarks under it on the first style.
 class PurchaseInvoice : public InventoryDesign {
 public:
-    PurchaseInvoice() : InventoryDesign(purchaseInvoiceKind()) {}
+    PurchaseInvoice() : InventoryDesign(PurchaseInvoiceKind()) {}
 
     void adjust(DataForm::Options& o) const override {
         // Only a new purchase's save disables the main window; an update leaves it usable.

@@ -3,6 +3,7 @@
 #include "frame/Settings.h"
 #include "inventory_posting/Cls_SReturn.h"
 #include "inventory_posting/CounterParts.h"
+#include "inventory_posting/frm_SalesStyle1.h"
 
 #include <QLineEdit>
 
@@ -25,6 +26,9 @@ InventoryKind salesReturnKind() {
             .remarksPrefix = QStringLiteral("SRV.No. "),
             .postingKind = QStringLiteral("Sales Return"),
             .posting = [] { return std::make_unique<Cls_SReturn>(); },
+            // Its lines come back into stock; it keeps its number through an edit; the patient's
+            // id its customer, 1 for none.
+            .store = {.stock = StoreRules::Stock::In, .keepsNumber = true, .noPatient = 1},
             // Customers: the parties shown in sales or in both.
             .partyShowInLeftOut = 1,
             .partySearchKinds = {0, 2},
@@ -42,8 +46,17 @@ InventoryKind salesReturnKind() {
             .printTitle = QStringLiteral("Sales Return Bill Invoice"),
             .printStyle = [] { return gDefaultSalesPrintStyle; },
             .autoPrint = [] { return gAutoPrintSales; },
-            .fillsFrom = QStringLiteral("SALES")};
+            .fillsFrom = SalesInvoiceKind().type};
 }
+
+} // namespace
+
+const InventoryKind& SalesReturnKind() {
+    static const InventoryKind kind = salesReturnKind();
+    return kind;
+}
+
+namespace {
 
 // Filled from a sales invoice by a number of any keys, emptied by a clear; the patient's id its
 // customer with his name (typed over while entering) and medicine balance; the program's cash
@@ -51,7 +64,7 @@ InventoryKind salesReturnKind() {
 // balance shown; nothing held to the stock; a document without a party prints no title.
 class SalesReturn : public InventoryDesign {
 public:
-    SalesReturn() : InventoryDesign(salesReturnKind()) {}
+    SalesReturn() : InventoryDesign(SalesReturnKind()) {}
 
     frame::Cell header(const HeaderCells& c) const override {
         using frame::Cell;

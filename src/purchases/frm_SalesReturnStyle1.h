@@ -15,4 +15,7 @@ public:
     explicit frm_SalesReturnStyle1(QWidget* parent = nullptr);
 };
 
+// The sales return as a kind of inventory document.
+const inventory_posting::InventoryKind& SalesReturnKind();
+
 } // namespace purchases

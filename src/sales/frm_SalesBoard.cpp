@@ -21,11 +21,11 @@ const QString kListed = QStringLiteral(
     "SELECT SalesID, SalesDate, SalesVNo, SessionID, BusinessUnitID, PackageID, PartyID, "
     "CustomerName, Remarks, "
     "TotalAmount, Expense, GrossAmount, SpecialDiscount, CashReceived FROM data_SalesInfo "
-    "WHERE Type = 'SALES' AND PartyID = ?");
+    "WHERE Type = ? AND PartyID = ?");
 
 // The cash party's sales over the days listed, of the session chosen (any session while none is).
 db::Statement listed(qint64 sessionId) {
-    db::Statement s(kListed, {gCashPartyID});
+    db::Statement s(kListed, {NetCashSaleKind().type, gCashPartyID});
     if (sessionId > 0)
         s.add(QStringLiteral(" AND SessionID = ?"), {sessionId});
     s.addWholeDays(QStringLiteral("SalesDate"), frm_SalesBoard::ListedFrom(),
@@ -67,21 +67,19 @@ public:
     // An edit may take again what the stored sale took out of stock.
     bool storedStockTakenBack() const override { return true; }
     PrintPlace printPlace() const override { return PrintPlace::StyleAfterPrint; }
-    // The patient's id its customer, always paid.
-    void complete(inventory_posting::InventoryDocument& d) const override {
-        PendingSale::complete(d);
-        d.netCashSale = true;
-    }
 
 private:
     static InventoryKind saleKind() {
         InventoryKind k = PendingSale().kind();
-        k.type = QStringLiteral("SALES");
+        k.type = inventory_posting::SalesInvoiceKind().type;
         k.windowName = QStringLiteral("frm_SalesBoard");
         k.menuKey = QStringLiteral("mnuNetCashSale");
         k.caption = k.heading = QStringLiteral("NET CASH SALE");
         k.postingKind = QStringLiteral("Sales");
         k.posting = [] { return std::make_unique<Cls_Sales>(); };
+        // A counter sale: out of stock and posted, always paid; the patient's id its customer, 1
+        // for none or for an id of 0.
+        k.store = {.counter = true, .noPatient = 1, .idNamesPatient = true};
         k.cashCaption = QStringLiteral("Cash Received");
         // A pending line's remark, hidden, stored with the sale; typed and package lines have none.
         k.columns.insert(3, frame::LineColumn{.name = "Remarks", .caption = "Remarks"});
@@ -91,6 +89,11 @@ private:
 };
 
 } // namespace
+
+const InventoryKind& NetCashSaleKind() {
+    static const InventoryKind kind = NetCashSale().kind();
+    return kind;
+}
 
 frm_SalesBoard::frm_SalesBoard(QWidget* parent)
     : InventoryDocumentForm(std::make_unique<const NetCashSale>(), parent) {}

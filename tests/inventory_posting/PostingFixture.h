@@ -19,6 +19,9 @@
 #include "inventory_posting/Cls_SReturn.h"
 #include "inventory_posting/Cls_Sales.h"
 #include "inventory_posting/DocumentStore.h"
+#include "inventory_posting/StockVouchers.h"
+#include "inventory_posting/frm_SalesPending.h"
+#include "inventory_posting/frm_SalesStyle1.h"
 #include "ledger/LedgerCheck.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -26,6 +29,10 @@
 #include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/DataCombo.h"
+#include "purchases/frm_PurchaseReturnStyle1.h"
+#include "purchases/frm_PurchaseStyle1.h"
+#include "purchases/frm_SalesReturnStyle1.h"
+#include "sales/frm_SalesBoard.h"
 #include "search/frm_SearchWindowSystem.h"
 
 #include "frame/DocumentForm.h"
@@ -209,13 +216,32 @@ protected:
             {code, title}, QStringLiteral("ProductID"));
     }
 
+    // The kind whose window stores its documents as `type` (a "SALES" document of the sales
+    // invoice, or of the net cash sale when `counterSale`).
+    static const inventory_posting::InventoryKind& kindOf(const QString& type,
+                                                          bool counterSale = false) {
+        using namespace inventory_posting;
+        const QList<const InventoryKind*> kinds{counterSale ? &sales::NetCashSaleKind()
+                                                            : &SalesInvoiceKind(),
+                                                &PendingSaleKind(),
+                                                &purchases::PurchaseInvoiceKind(),
+                                                &purchases::PurchaseReturnKind(),
+                                                &purchases::SalesReturnKind(),
+                                                &StockIssueKind(),
+                                                &StockReceiveKind()};
+        for (const InventoryKind* kind : kinds)
+            if (kind->type.compare(type, Qt::CaseInsensitive) == 0)
+                return *kind;
+        throw std::invalid_argument("no kind of inventory document: " + type.toStdString());
+    }
+
     // A document of the kind with amounts that balance: lines of product A, its total, an
     // expense, the gross amount, a discount and the cash.
     inventory_posting::InventoryDocument document(const QString& type, double total,
                                                   double expense = 0, double discount = 0,
                                                   double cash = 0) {
         inventory_posting::InventoryDocument d;
-        d.type = type;
+        d.kind = &kindOf(type);
         d.date = workingDay();
         d.sessionId = session;
         d.businessUnitId = branch;
@@ -245,7 +271,7 @@ protected:
                          const QString& customerName, QList<inventory_posting::InventoryLine> lines,
                          double expense, double discount, double cash) {
         inventory_posting::InventoryDocument d;
-        d.type = type;
+        d.kind = &kindOf(type);
         d.date = inSession == session ? workingDay() : QDate(2023, 6, 1);
         d.sessionId = inSession;
         d.businessUnitId = branch;
@@ -310,8 +336,8 @@ protected:
         return inSave([&] { return inventory_posting::SaveEditedDocument(conn(), id, d, posting); },
                       posting);
     }
-    bool remove(qint64 id, DocumentPosting* posting) {
-        return inSave([&] { return inventory_posting::DeleteDocument(conn(), id, posting); },
+    bool remove(qint64 id, const inventory_posting::InventoryKind& kind, DocumentPosting* posting) {
+        return inSave([&] { return inventory_posting::DeleteDocument(conn(), id, kind, posting); },
                       posting);
     }
     // A posting call alone, as the party data transfer makes it.

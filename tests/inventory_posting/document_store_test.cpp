@@ -9,6 +9,7 @@
 #include "inventory_posting/Cls_Sales.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(PostingTest, EachKindStoresItsColumnsItsLinesAndItsStockRows) {
         SCOPED_TRACE(k.name);
         std::unique_ptr<DocumentPosting> posting = postingFor(k.type);
         inventory_posting::InventoryDocument d = document(k.type, 100, 0, 0, k.cash);
-        d.netCashSale = k.netCashSale;
+        d.kind = &kindOf(k.type, k.netCashSale);
         d.customerName = k.customerName;
         d.patientId = QStringLiteral("42");
         d.packageId = 5;
@@ -208,7 +209,7 @@ TEST_F(PostingTest, AnEditReplacesTheLinesAndADeleteLeavesNothing) {
               {id, olderSession}),
         1);
 
-    ASSERT_TRUE(remove(id, &sales));
+    ASSERT_TRUE(remove(id, *d.kind, &sales));
     EXPECT_EQ(rowCounts(), (QList<int>{0, 0, 0, 0, 0}));
 }
 
@@ -240,7 +241,7 @@ TEST_F(PostingTest, DocumentNumbersRunPerSessionAndKind) {
     Cls_Sales sales;
     const auto saveKind = [&](const QString& type, bool counter, int sessionId) {
         inventory_posting::InventoryDocument d = document(type, 10);
-        d.netCashSale = counter;
+        d.kind = &kindOf(type, counter);
         d.sessionId = sessionId;
         std::unique_ptr<DocumentPosting> posting = postingFor(type);
         const qint64 id = save(d, posting.get());
@@ -256,7 +257,7 @@ TEST_F(PostingTest, DocumentNumbersRunPerSessionAndKind) {
     EXPECT_EQ(number, 3);
     EXPECT_EQ(saveKind(QStringLiteral("SALES"), false, olderSession).second,
               1); // each session from 1
-    ASSERT_TRUE(remove(third, &sales));
+    ASSERT_TRUE(remove(third, inventory_posting::SalesInvoiceKind(), &sales));
     EXPECT_EQ(saveKind(QStringLiteral("SALES"), false, session).second,
               3); // the deleted highest again
     EXPECT_EQ(inventory_posting::GetNextSalesVNo(conn(), session, QStringLiteral("sales")), 4);
@@ -341,7 +342,7 @@ TEST_F(PostingTest, TheReturnsAndTheCounterKindsStoreAndKeepWhatTheirKindKeeps) 
         DocumentPosting* posting = returns ? static_cast<DocumentPosting*>(&noting) : &sales;
         // Settled when saved.
         inventory_posting::InventoryDocument d = document(k.type, 100, 0, 0, 100);
-        d.netCashSale = k.netCashSale;
+        d.kind = &kindOf(k.type, k.netCashSale);
         d.customerName = k.customerName;
         d.patientId = QStringLiteral("42");
         const qint64 id = save(d, posting);
@@ -377,11 +378,73 @@ TEST_F(PostingTest, TheReturnsAndTheCounterKindsStoreAndKeepWhatTheirKindKeeps) 
         EXPECT_EQ(e.text(QStringLiteral("Paid")),
                   k.keepsPaid ? QStringLiteral("1") : QStringLiteral("0"));
 
-        ASSERT_TRUE(remove(id, posting));
+        ASSERT_TRUE(remove(id, *d.kind, posting));
         EXPECT_EQ(rowCounts(), (QList<int>{0, 0, 0, 0, 0}));
         // The posting comes after the lines and their stock rows, and its delete before them.
         if (returns) {
             EXPECT_EQ(noting.calls, (QStringList{"add 1 1 1", "update 1 1 1", "delete 1 1 1"}));
         }
     }
+}
+
+// A window of one kind never rewrites or deletes a document of another kind: the store refuses
+// the stored document as gone before it writes anything, its rows and its voucher standing. The
+// pending sale posts nothing, so its delete would otherwise take a sale's rows and leave its
+// voucher; the stock in and out vouchers share one posting class.
+TEST_F(PostingTest, ADocumentOfAnotherKindIsRefusedAsGone) {
+    const struct {
+        const char* name;
+        const char* stored;
+        const char* acting;
+    } cases[] = {{"a sale by the pending sale", "SALES", "PENDING"},
+                 {"a purchase by the sales invoice", "PURCHASE", "SALES"},
+                 {"a stock in voucher by the stock out voucher", "RECEIVE", "ISSUE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<DocumentPosting> posting = postingFor(QLatin1String(c.stored));
+        inventory_posting::InventoryDocument d = document(QLatin1String(c.stored), 100, 0, 0, 40);
+        const qint64 id = save(d, posting.get());
+        ASSERT_NE(id, 0);
+        const QList<int> before = rowCounts();
+        const QStringList voucher = lines(links(id).account);
+        ASSERT_FALSE(voucher.isEmpty());
+
+        const inventory_posting::InventoryKind& other = kindOf(QLatin1String(c.acting));
+        const std::unique_ptr<DocumentPosting> otherPosting = postingFor(other.type);
+        inventory_posting::InventoryDocument changed = d;
+        changed.kind = &other;
+        changed.remarks = QStringLiteral("Rewritten");
+        EXPECT_THROW(post([&] {
+                         return inventory_posting::SaveEditedDocument(conn(), id, changed,
+                                                                      otherPosting.get());
+                     }),
+                     db::RecordGone);
+        EXPECT_THROW(post([&] {
+                         return inventory_posting::DeleteDocument(conn(), id, other,
+                                                                  otherPosting.get());
+                     }),
+                     db::RecordGone);
+
+        EXPECT_EQ(rowCounts(), before);
+        EXPECT_EQ(lines(links(id).account), voucher);
+        EXPECT_EQ(
+            conn()
+                .scalar(QStringLiteral("SELECT Remarks FROM data_SalesInfo WHERE SalesID = ?"),
+                        {id})
+                .toString(),
+            d.remarks);
+        // Its own kind still deletes it.
+        ASSERT_TRUE(remove(id, *d.kind, posting.get()));
+    }
+    EXPECT_EQ(rowCounts(), (QList<int>{0, 0, 0, 0, 0}));
+}
+
+// A document naming no kind is refused before anything is written.
+TEST_F(PostingTest, ADocumentNamingNoKindIsRefused) {
+    Cls_Sales sales;
+    inventory_posting::InventoryDocument d = document(QStringLiteral("SALES"), 100);
+    d.kind = nullptr;
+    EXPECT_THROW(post([&] { return inventory_posting::SaveNewDocument(conn(), d, &sales) != 0; }),
+                 std::invalid_argument);
+    EXPECT_EQ(rowCounts(), (QList<int>{0, 0, 0, 0, 0}));
 }

@@ -87,7 +87,7 @@ protected:
         d.partyId = party;
         d.sessionId = inSession;
         d.date = date;
-        d.netCashSale = party == gCashPartyID && type == QLatin1String("SALES");
+        d.kind = &kindOf(type, party == gCashPartyID);
         d.lines = lines;
         for (const auto& l : lines)
             d.totalAmount += l.quantity * l.unitRate;

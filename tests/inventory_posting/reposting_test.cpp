@@ -249,8 +249,9 @@ TEST_F(PostingTest, AnUnpostedDocumentIsPostedAfreshAndAnUnknownIdWritesNothing)
     for (const auto& call : calls)
         EXPECT_TRUE(post(call));
     // The store's update and delete refuse it as gone, writing nothing.
-    EXPECT_THROW(post([&] { return inventory_posting::DeleteDocument(conn(), nowhere, &sales); }),
-                 db::RecordGone);
+    EXPECT_THROW(
+        post([&] { return inventory_posting::DeleteDocument(conn(), nowhere, *d.kind, &sales); }),
+        db::RecordGone);
     EXPECT_THROW(
         post([&] { return inventory_posting::SaveEditedDocument(conn(), nowhere, d, &sales); }),
         db::RecordGone);
@@ -353,11 +354,11 @@ TEST_F(PostingTest, VouchersThatNoLongerExistArePostedAgainAndTheirLinksCleared)
 TEST_F(PostingTest, TheCashSerialOfADocumentOfAnEarlierSessionIsTakenInThatSession) {
     // The current session has cash vouchers of both series already.
     inventory_posting::InventoryDocument current = document(QStringLiteral("SALES"), 100, 0, 0, 10);
-    ASSERT_NE(save(current, classFor(current.type)), 0);
+    ASSERT_NE(save(current, classFor(current.kind->type)), 0);
     inventory_posting::InventoryDocument currentPurchase =
         document(QStringLiteral("PURCHASE"), 100, 0, 0, 10);
-    ASSERT_NE(save(currentPurchase, classFor(currentPurchase.type)), 0);
-    ASSERT_NE(save(currentPurchase, classFor(currentPurchase.type)), 0);
+    ASSERT_NE(save(currentPurchase, classFor(currentPurchase.kind->type)), 0);
+    ASSERT_NE(save(currentPurchase, classFor(currentPurchase.kind->type)), 0);
 
     const std::pair<QString, QString> kinds[] = {
         {QStringLiteral("SALES"),

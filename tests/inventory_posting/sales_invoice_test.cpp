@@ -459,7 +459,7 @@ TEST_F(SalesInvoice, ASaveStoresTheInvoiceItsStockRowsAndBalancedVouchers) {
     messages().answerYes();
     click(f->cmd_Edit);
     const qint64 gone = shown();
-    ASSERT_TRUE(PostingTest::remove(gone, &salesPosting));
+    ASSERT_TRUE(PostingTest::remove(gone, f->kind(), &salesPosting));
     save();
     EXPECT_EQ(
         messages().lastText(),

@@ -146,7 +146,8 @@ TEST_F(SaveLocks, ADeleteBesideANewSaveOfTheSameProducts) {
     }
     runBoth(
         [&](db::Connection& c, int round) {
-            if (!inventory_posting::DeleteDocument(c, sales.at(round), &salesPosting))
+            if (!inventory_posting::DeleteDocument(
+                    c, sales.at(round), inventory_posting::SalesInvoiceKind(), &salesPosting))
                 throw std::runtime_error("the delete was refused");
         },
         [&](db::Connection& c, int) {

@@ -53,8 +53,8 @@ protected:
             db::Transaction t(c, db::Transaction::Save);
             Cls_Sales sales;
             Cls_PReturn purchaseReturn;
-            DocumentPosting* posting = d.type == QLatin1String("PENDING") ? nullptr
-                                       : d.type == QLatin1String("PRETURN")
+            DocumentPosting* posting = d.kind->type == QLatin1String("PENDING") ? nullptr
+                                       : d.kind->type == QLatin1String("PRETURN")
                                            ? static_cast<DocumentPosting*>(&purchaseReturn)
                                            : &sales;
             if (edited == 0)

@@ -355,7 +355,7 @@ TEST_F(StockVouchers, AnUpdateOfAVoucherDeletedElsewhereWritesNothing) {
     messages().answerYes();
     click(w->cmd_Edit);
     ASSERT_EQ(w->FormMode(), DataForm::ModeEdit);
-    ASSERT_TRUE(remove(id, classFor(QStringLiteral("RECEIVE"))));
+    ASSERT_TRUE(remove(id, w->kind(), classFor(QStringLiteral("RECEIVE"))));
     const QList<int> before = rowCounts();
     click(w->cmd_New);
     EXPECT_TRUE(messages().texts().contains(

@@ -74,7 +74,7 @@ protected:
         d.totalAmount = d.grossAmount = 30;
         if (d.cashReceived > 0)
             d.cashReceived = 30;
-        const qint64 id = save(d, classFor(d.type));
+        const qint64 id = save(d, classFor(d.kind->type));
         EXPECT_NE(id, 0);
         stored_ = d;
         delete w.data();
@@ -87,9 +87,9 @@ protected:
     // the other order and its remarks "Theirs", or deleted.
     std::function<void(db::Connection&)> others(Act act, qint64 id) {
         return [this, act, id](db::Connection& c) {
-            std::unique_ptr<DocumentPosting> posting = postingOf(stored_.type);
+            std::unique_ptr<DocumentPosting> posting = postingOf(stored_.kind->type);
             if (act == Act::Delete) {
-                if (!inventory_posting::DeleteDocument(c, id, posting.get()))
+                if (!inventory_posting::DeleteDocument(c, id, *stored_.kind, posting.get()))
                     throw std::runtime_error("the other's delete was refused");
                 return;
             }

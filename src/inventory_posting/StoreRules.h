@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace inventory_posting {
+
+// How the document store writes a kind's documents: the stock they move, the header columns they
+// leave out or keep and the customer name they store. Each kind carries its own (InventoryKind).
+struct StoreRules {
+    enum class Stock { In, Out, None }; // pending sales move none and post nothing
+    Stock stock = Stock::Out;
+    // A document of the store (the stock vouchers): one total, no party, no line remarks, its
+    // remarks on one line, its customer name `storeName`, no entry login and no Paid.
+    bool storeDocument = false;
+    QString storeName{};
+    // The returns keep their number through an edit.
+    bool keepsNumber = false;
+    // The counters (the net cash sale and the pending sale): a package, always paid, the Paid
+    // an edit keeps.
+    bool counter = false;
+    // The customer name is the patient's id; `noPatient` the id stored without one (0: the
+    // typed name, NULL when blank), as for a blank name and, `idNamesPatient`, for an id of 0
+    // (the counter keeps a name on the screen when its id is emptied: that names no patient).
+    int noPatient = 0;
+    bool idNamesPatient = false;
+    // The purchase: each line's batch weight and expiry, and its product's prices from now on.
+    bool setsPrices = false;
+};
+
+} // namespace inventory_posting
