@@ -8,9 +8,7 @@
 
 namespace inventory_posting {
 
-namespace {
-
-InventoryKind pendingSaleKind() {
+InventoryKind PendingSaleKind() {
     return {.type = QStringLiteral("PENDING"),
             .windowName = QStringLiteral("frm_SalesPending"),
             .menuKey = QStringLiteral("mnuSalePending"),
@@ -26,15 +24,15 @@ InventoryKind pendingSaleKind() {
             .rateBoxes = {RateBox{.caption = QStringLiteral("@ Rate")}},
             .messages = {.shortStock = QStringLiteral(
                              "There is InSufficent Stock Qty For This Product [ %1 ]")},
-            .searchKind = 11,
+            // The workstation's own, shown without a prefix.
+            .searchList = {.caption = QStringLiteral("Search Window - Pending Sale Invoices"),
+                           .cashPartyOnly = true},
             .printTitle = QStringLiteral("Sales Bill Invoice"),
             .printStyle = [] { return gDefaultSalesPrintStyle; },
             .autoPrint = [] { return gAutoPrintSales; }};
 }
 
-} // namespace
-
-PendingSale::PendingSale() : InventoryDesign(pendingSaleKind()) {}
+PendingSale::PendingSale() : InventoryDesign(PendingSaleKind()) {}
 
 void PendingSale::adjust(DataForm::Options& o) const {
     o.updateDisablesMainWindow = false;

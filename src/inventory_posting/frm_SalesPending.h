@@ -46,4 +46,7 @@ public:
     explicit frm_SalesPending(QWidget* parent = nullptr);
 };
 
+// The pending sale invoice as a kind of inventory document.
+InventoryKind PendingSaleKind();
+
 } // namespace inventory_posting

@@ -10,9 +10,7 @@ using inventory_posting::InventoryDesign;
 using inventory_posting::InventoryKind;
 using inventory_posting::RateBox;
 
-namespace {
-
-InventoryKind purchaseReturnKind() {
+InventoryKind PurchaseReturnKind() {
     using namespace inventory_posting;
     return {.type = QStringLiteral("PRETURN"),
             .windowName = QStringLiteral("frm_PurchaseReturnStyle1"),
@@ -40,7 +38,8 @@ InventoryKind purchaseReturnKind() {
                         AmountColumn(1000)},
             // One rate, the product's purchase price.
             .rateBoxes = {RateBox{.price = QStringLiteral("UnitPrice")}},
-            .searchKind = 1,
+            .searchList = {.caption = QStringLiteral("Search Window - Purchase Return Vouchers"),
+                           .prefix = QStringLiteral("PR-")},
             .printTitle = QStringLiteral("Purchase Return Bill Invoice"),
             .printStyle = [] { return gDefaultPurchasePrintStyle; },
             .autoPrint = [] { return gAutoPrintSales; },
@@ -48,11 +47,13 @@ InventoryKind purchaseReturnKind() {
             .picture = QStringLiteral("formGraphicsMedium2")};
 }
 
+namespace {
+
 // Filled from a purchase invoice; the cash party among the suppliers; Auto Print with the
 // totals; a document without a party prints no title.
 class PurchaseReturn : public InventoryDesign {
 public:
-    PurchaseReturn() : InventoryDesign(purchaseReturnKind()) {}
+    PurchaseReturn() : InventoryDesign(PurchaseReturnKind()) {}
 
     frame::Cell header(const HeaderCells& c) const override {
         using frame::Cell;

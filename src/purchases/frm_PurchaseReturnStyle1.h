@@ -17,4 +17,7 @@ public:
     explicit frm_PurchaseReturnStyle1(QWidget* parent = nullptr);
 };
 
+// The purchase return as a kind of inventory document.
+inventory_posting::InventoryKind PurchaseReturnKind();
+
 } // namespace purchases

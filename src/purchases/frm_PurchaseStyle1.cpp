@@ -19,9 +19,7 @@ using inventory_posting::InventoryDesign;
 using inventory_posting::InventoryKind;
 using inventory_posting::RateBox;
 
-namespace {
-
-InventoryKind purchaseInvoiceKind() {
+InventoryKind PurchaseInvoiceKind() {
     using namespace inventory_posting;
     return {.type = QStringLiteral("PURCHASE"),
             .windowName = QStringLiteral("frm_PurchaseStyle1"),
@@ -76,7 +74,8 @@ InventoryKind purchaseInvoiceKind() {
                                   .missing = QStringLiteral("Product Sale Rate is Missing")}},
             // The header's refusals carry no title of their own.
             .messages = {.savingTitle = QString()},
-            .searchKind = 0,
+            .searchList = {.caption = QStringLiteral("Search Window - Purchase Vouchers"),
+                           .prefix = QStringLiteral("PV-")},
             .printTitle = QStringLiteral("Purchase Bill Invoice"),
             .printStyle = [] { return gDefaultPurchasePrintStyle; },
             .autoPrint = [] { return gAutoPrintSales; },
@@ -85,13 +84,15 @@ InventoryKind purchaseInvoiceKind() {
             .printLayouts = {QStringLiteral("InvoiceStyle1"), QStringLiteral("InvoiceStyle2")}};
 }
 
+namespace {
+
 // The cash party among the suppliers, its cash following the net; the contact person after the
 // supplier (Enter runs code, party, contact, remarks); nothing held to the stock; Enter in the
 // purchase rate adding the line too, the sale rate proposed by the product; an ordinary party's
 // title printed with the remarks under it on the first style.
 class PurchaseInvoice : public InventoryDesign {
 public:
-    PurchaseInvoice() : InventoryDesign(purchaseInvoiceKind()) {}
+    PurchaseInvoice() : InventoryDesign(PurchaseInvoiceKind()) {}
 
     void adjust(DataForm::Options& o) const override {
         // Only a new purchase's save disables the main window; an update leaves it usable.

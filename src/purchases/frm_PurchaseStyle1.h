@@ -13,6 +13,9 @@ public:
     explicit frm_PurchaseStyle1(QWidget* parent = nullptr);
 };
 
+// The purchase invoice as a kind of inventory document.
+inventory_posting::InventoryKind PurchaseInvoiceKind();
+
 // Registers the purchase windows with the window registry.
 void registerWindows();
 

@@ -5,6 +5,7 @@
 #include "inventory_posting/Cls_Sales.h"
 #include "inventory_posting/CounterParts.h"
 #include "inventory_posting/frm_SalesPending.h"
+#include "inventory_posting/frm_SalesStyle1.h"
 #include "platform/db/Statement.h"
 #include "platform/login/LoginManager.h"
 #include "platform/ui/MessageBox.h"
@@ -35,6 +36,24 @@ db::Statement listed(qint64 sessionId) {
 
 } // namespace
 
+InventoryKind NetCashSaleKind() {
+    InventoryKind k = inventory_posting::PendingSaleKind();
+    k.type = QStringLiteral("SALES");
+    k.windowName = QStringLiteral("frm_SalesBoard");
+    k.menuKey = QStringLiteral("mnuNetCashSale");
+    k.caption = k.heading = QStringLiteral("NET CASH SALE");
+    k.postingKind = QStringLiteral("Sales");
+    k.posting = [] { return std::make_unique<Cls_Sales>(); };
+    k.cashCaption = QStringLiteral("Cash Received");
+    // A pending line's remark, hidden, stored with the sale; typed and package lines have none.
+    k.columns.insert(3, frame::LineColumn{.name = "Remarks", .caption = "Remarks"});
+    // The sales invoices' list over the last seven days.
+    k.searchList = inventory_posting::SalesInvoiceKind().searchList;
+    k.searchList.caption = QStringLiteral("Search Window - Net Cash Sales");
+    k.searchList.lastWeekOnly = true;
+    return k;
+}
+
 namespace {
 
 // The pending sale invoice's counter (the cash party alone, the patient, the package, the change
@@ -42,7 +61,7 @@ namespace {
 // posted, numbered with the sales invoices.
 class NetCashSale : public inventory_posting::PendingSale {
 public:
-    NetCashSale() : PendingSale(saleKind()) {}
+    NetCashSale() : PendingSale(NetCashSaleKind()) {}
 
     void adjust(DataForm::Options& o) const override {
         PendingSale::adjust(o);
@@ -71,22 +90,6 @@ public:
     void complete(inventory_posting::InventoryDocument& d) const override {
         PendingSale::complete(d);
         d.netCashSale = true;
-    }
-
-private:
-    static InventoryKind saleKind() {
-        InventoryKind k = PendingSale().kind();
-        k.type = QStringLiteral("SALES");
-        k.windowName = QStringLiteral("frm_SalesBoard");
-        k.menuKey = QStringLiteral("mnuNetCashSale");
-        k.caption = k.heading = QStringLiteral("NET CASH SALE");
-        k.postingKind = QStringLiteral("Sales");
-        k.posting = [] { return std::make_unique<Cls_Sales>(); };
-        k.cashCaption = QStringLiteral("Cash Received");
-        // A pending line's remark, hidden, stored with the sale; typed and package lines have none.
-        k.columns.insert(3, frame::LineColumn{.name = "Remarks", .caption = "Remarks"});
-        k.searchKind = 7;
-        return k;
     }
 };
 

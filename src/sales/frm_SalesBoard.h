@@ -26,4 +26,7 @@ protected:
     bool refuseDelete(qint64 key) override;
 };
 
+// The net cash sale as a kind of inventory document.
+inventory_posting::InventoryKind NetCashSaleKind();
+
 } // namespace sales
