@@ -32,9 +32,9 @@ using FilterDateBox = ui::NullableDateBox;
 
 // What the four search windows share. A caller creates a new window for one search, sets
 // gCallingObject and gSelectedSearchWindow (the kind, for a window whose lists are numbered) and
-// shows it; the window disables the
-// caller from its load to its unload, and leaves the chosen row's key in gSelectedId (Empty when
-// it closed without a choice). The caller takes the key on its next activation (SearchCaller).
+// shows it; the window disables the caller from its load to its unload, and leaves the chosen
+// row's key in gSelectedId (Empty when it closed without a choice). The caller takes the key on
+// its next activation (SearchCaller).
 //
 // Life of a window: load when first shown (caption, grid and base query of the kind, caller
 // disabled, centred in the main window); first activation (default filters and combos, "Ready");
