@@ -447,7 +447,7 @@ void InventoryDocumentForm::deleteRecord(db::Connection& c, qint64 key) {
 // ---- search -------------------------------------------------------------------------------------
 
 void InventoryDocumentForm::openSearch() {
-    search_.open<search::frm_SearchWindowSystem>(kind_.searchKind);
+    search_.openWith<search::frm_SearchWindowSystem>(kind_.searchList, QStringList{kind_.type});
 }
 
 std::optional<qint64> InventoryDocumentForm::takeSearchAnswer() {

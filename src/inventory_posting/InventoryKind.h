@@ -3,6 +3,7 @@
 #include "frame/DocumentPosting.h"
 #include "frame/LineModel.h"
 #include "inventory_posting/StoreRules.h"
+#include "search/DocumentList.h"
 
 #include <QList>
 #include <QString>
@@ -92,8 +93,8 @@ struct InventoryKind {
     // The rate boxes of the line entry, the first the stored rate; at least one.
     QList<RateBox> rateBoxes{RateBox{}};
     KindMessages messages{};
-    // The search window's kind of documents.
-    int searchKind = 2;
+    // The document search window's list of the kind's documents, which are those of its Type.
+    search::DocumentList searchList{};
     // Print: the report title, the style the window starts with (a name none of the styles has
     // presets the first) and whether Auto Print starts ticked; the print styles offered (none:
     // every invoice style) and the layouts they open in their order (none: InvoiceLayoutOf),

@@ -148,7 +148,8 @@ private:
         k.messages.shortStock = QStringLiteral("There is InSufficent Stock Qty For This Product [ "
                                                "%1 ] \r\n Do You Want To Issue This Product in "
                                                "Negative Stock...");
-        k.searchKind = 4;
+        k.searchList = {.caption = QStringLiteral("Search Window - Stock Issue Vouchers"),
+                        .prefix = QStringLiteral("SI-")};
         k.printTitle = QStringLiteral("Stock Issue Voucher");
         return k;
     }
@@ -175,7 +176,8 @@ InventoryKind StockReceive::receiveKind() {
                          StoreRules::Stock::In, QStringLiteral("Net Stock Receive"));
     k.windowName = QStringLiteral("frm_StockReceiveStyle1");
     k.menuKey = QStringLiteral("mnuStockInVoucher");
-    k.searchKind = 5;
+    k.searchList = {.caption = QStringLiteral("Search Window - Stock Receive Vouchers"),
+                    .prefix = QStringLiteral("SR-")};
     k.printTitle = QStringLiteral("Stock Receive Voucher");
     k.printStyle = [] {
         return gDefaultReceivePrintStyle == 1 ? QStringLiteral("Style-2")

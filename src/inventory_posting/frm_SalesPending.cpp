@@ -29,7 +29,9 @@ InventoryKind pendingSaleKind() {
             .rateBoxes = {RateBox{.caption = QStringLiteral("@ Rate")}},
             .messages = {.shortStock = QStringLiteral(
                              "There is InSufficent Stock Qty For This Product [ %1 ]")},
-            .searchKind = 11,
+            // The workstation's own, shown without a prefix.
+            .searchList = {.caption = QStringLiteral("Search Window - Pending Sale Invoices"),
+                           .cashPartyOnly = true},
             .printTitle = QStringLiteral("Sales Bill Invoice"),
             .printStyle = [] { return gDefaultSalesPrintStyle; },
             .autoPrint = [] { return gAutoPrintSales; }};

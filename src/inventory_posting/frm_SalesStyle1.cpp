@@ -25,7 +25,10 @@ InventoryKind salesInvoiceKind() {
                         AmountColumn(1125)},
             // One rate, the product's sale price; the titles and messages are the design's own.
             .rateBoxes = {RateBox{}},
-            .searchKind = 2,
+            // The sales that belong to no daily sales report.
+            .searchList = {.caption = QStringLiteral("Search Window - Sales Vouchers"),
+                           .prefix = QStringLiteral("SV-"),
+                           .condition = QStringLiteral(" AND (data_SalesInfo.DSRID IS NULL)")},
             .printTitle = QStringLiteral("Sales Bill Invoice"),
             .printStyle = [] { return gDefaultSalesPrintStyle; },
             .autoPrint = [] { return gAutoPrintSales; }};
@@ -36,6 +39,13 @@ InventoryKind salesInvoiceKind() {
 const InventoryKind& SalesInvoiceKind() {
     static const InventoryKind kind = salesInvoiceKind();
     return kind;
+}
+
+search::DocumentList DailySalesList() {
+    return {.caption = QStringLiteral("Search Window - Daily Sales Vouchers"),
+            .prefix = QStringLiteral("DSR-"),
+            .condition = QStringLiteral(" AND (data_SalesInfo.DSRID IS NOT NULL)"
+                                        " AND (data_SalesInfo.SalesID = data_SalesInfo.DSRID)")};
 }
 
 frm_SalesStyle1::frm_SalesStyle1(QWidget* parent)

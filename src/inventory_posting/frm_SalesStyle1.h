@@ -22,5 +22,8 @@ public:
 
 // The sales invoice as a kind of inventory document.
 const InventoryKind& SalesInvoiceKind();
+// The document search window's list of the daily sales reports' head documents (each its own
+// report), which are sales invoices by their Type. No window opens it.
+search::DocumentList DailySalesList();
 
 } // namespace inventory_posting

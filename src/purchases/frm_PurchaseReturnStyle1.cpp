@@ -43,7 +43,8 @@ InventoryKind purchaseReturnKind() {
                         AmountColumn(1000)},
             // One rate, the product's purchase price.
             .rateBoxes = {RateBox{.price = QStringLiteral("UnitPrice")}},
-            .searchKind = 1,
+            .searchList = {.caption = QStringLiteral("Search Window - Purchase Return Vouchers"),
+                           .prefix = QStringLiteral("PR-")},
             .printTitle = QStringLiteral("Purchase Return Bill Invoice"),
             .printStyle = [] { return gDefaultPurchasePrintStyle; },
             .autoPrint = [] { return gAutoPrintSales; },

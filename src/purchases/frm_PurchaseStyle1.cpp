@@ -79,7 +79,8 @@ InventoryKind purchaseInvoiceKind() {
                                   .missing = QStringLiteral("Product Sale Rate is Missing")}},
             // The header's refusals carry no title of their own.
             .messages = {.savingTitle = QString()},
-            .searchKind = 0,
+            .searchList = {.caption = QStringLiteral("Search Window - Purchase Vouchers"),
+                           .prefix = QStringLiteral("PV-")},
             .printTitle = QStringLiteral("Purchase Bill Invoice"),
             .printStyle = [] { return gDefaultPurchasePrintStyle; },
             .autoPrint = [] { return gAutoPrintSales; },

@@ -42,7 +42,8 @@ InventoryKind salesReturnKind() {
                         RateColumn(QStringLiteral("Rate"), 900), AmountColumn(1140)},
             // One rate, the product's sale price; nothing held to the stock.
             .rateBoxes = {RateBox{}},
-            .searchKind = 3,
+            .searchList = {.caption = QStringLiteral("Search Window - Sales Return Vouchers"),
+                           .prefix = QStringLiteral("SR-")},
             .printTitle = QStringLiteral("Sales Return Bill Invoice"),
             .printStyle = [] { return gDefaultSalesPrintStyle; },
             .autoPrint = [] { return gAutoPrintSales; },

@@ -31,15 +31,7 @@ namespace {
 
 // The Type stored with a new document; a journal's is its window's type list.
 QString fixedType(Documents documents) {
-    switch (documents) {
-    case Documents::Income:
-        return QStringLiteral("REC");
-    case Documents::Expense:
-        return QStringLiteral("EXP");
-    case Documents::Journal:
-        break;
-    }
-    return {};
+    return documents == Documents::Journal ? QString() : DocumentTypes(documents).value(0);
 }
 
 // The documents' condition over the table's Type column (SQL of ours, never typed text).
@@ -53,20 +45,38 @@ ReceiptSeries seriesOf(Documents documents) {
     return documents == Documents::Journal ? ReceiptSeries::Journals : ReceiptSeries::Receipts;
 }
 
-// The search window's list of the documents.
-qint32 searchKind(Documents documents) {
+} // namespace
+
+QStringList DocumentTypes(Documents documents) {
     switch (documents) {
     case Documents::Income:
-        return 8;
+        return {QStringLiteral("REC")};
     case Documents::Expense:
-        return 9;
+        return {QStringLiteral("EXP")};
     case Documents::Journal:
         break;
     }
-    return 10;
+    return SeriesTypes(ReceiptSeries::Journals);
 }
 
-} // namespace
+search::DocumentList SearchList(Documents documents) {
+    const auto table = search::DocumentList::Table::Receipts;
+    switch (documents) {
+    case Documents::Income:
+        return {.caption = QStringLiteral("Search Window - Receipt Book Vouchers"),
+                .prefix = QStringLiteral("RB-"),
+                .table = table};
+    case Documents::Expense:
+        return {.caption = QStringLiteral("Search Window - Receipt Book Expense Vouchers"),
+                .prefix = QStringLiteral("RB-"),
+                .table = table};
+    case Documents::Journal:
+        break;
+    }
+    return {.caption = QStringLiteral("Search Window - Patient Journal Vouchers"),
+            .prefix = QStringLiteral("JV-"),
+            .table = table};
+}
 
 std::unique_ptr<DocumentPosting> IncomeReceiptPosting() {
     return std::make_unique<Cls_Sales2>();
@@ -404,7 +414,8 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
 }
 
 void ReceiptBookForm::openSearch() {
-    search_.open<search::frm_SearchWindowSystem>(searchKind(variant_.documents));
+    search_.openWith<search::frm_SearchWindowSystem>(SearchList(variant_.documents),
+                                                     DocumentTypes(variant_.documents));
 }
 
 std::optional<qint64> ReceiptBookForm::takeSearchAnswer() {

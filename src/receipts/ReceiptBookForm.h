@@ -5,6 +5,7 @@
 #include "receipts/ReceiptAmountBoxes.h"
 #include "receipts/ReceiptRecords.h"
 #include "receipts/ReceiptSlips.h"
+#include "search/DocumentList.h"
 #include "search/SearchWindow.h"
 
 #include <memory>
@@ -26,6 +27,9 @@ namespace receipts {
 // ("REC") and expense receipts ("EXP"), numbered in one series per session, and the patient
 // journal vouchers ("Dr" or "Cr", as the window's type list says), numbered in their own.
 enum class Documents { Income, Expense, Journal };
+// The documents' Types, and the document search window's list of them.
+QStringList DocumentTypes(Documents documents);
+search::DocumentList SearchList(Documents documents);
 
 // The posting of the income receipts (Cls_Sales2).
 std::unique_ptr<DocumentPosting> IncomeReceiptPosting();

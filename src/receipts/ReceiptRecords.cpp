@@ -39,9 +39,14 @@ QString SeriesLockName(ReceiptSeries series) {
                                              : QStringLiteral("RECEIPT");
 }
 
+QStringList SeriesTypes(ReceiptSeries series) {
+    return series == ReceiptSeries::Journals
+               ? QStringList{QStringLiteral("Dr"), QStringLiteral("Cr")}
+               : QStringList{QStringLiteral("REC"), QStringLiteral("EXP")};
+}
+
 QString SeriesCondition(ReceiptSeries series) {
-    return series == ReceiptSeries::Journals ? QStringLiteral("Type IN ('Dr', 'Cr')")
-                                             : QStringLiteral("Type IN ('REC', 'EXP')");
+    return QStringLiteral("Type IN ('%1')").arg(SeriesTypes(series).join(QStringLiteral("', '")));
 }
 
 qint64 GetNextReceiptVNo(db::Connection& c, std::optional<qint64> sessionId, ReceiptSeries series) {

@@ -3,6 +3,7 @@
 #include "frame/FieldTable.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -22,7 +23,9 @@ enum class ReceiptSeries { Receipts, Journals };
 ReceiptSeries SeriesOfType(const QString& type);
 // The series' name for the numbering lock, the same for every writer of the series.
 QString SeriesLockName(ReceiptSeries series);
-// The series' condition over the table's Type column (SQL of ours, never typed text).
+// The series' Types, and its condition over the table's Type column (SQL of ours, never typed
+// text).
+QStringList SeriesTypes(ReceiptSeries series);
 QString SeriesCondition(ReceiptSeries series);
 
 // The highest number of the series in the session + 1 (1 for none); with no session, over every

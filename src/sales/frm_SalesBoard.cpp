@@ -5,6 +5,7 @@
 #include "inventory_posting/Cls_Sales.h"
 #include "inventory_posting/CounterParts.h"
 #include "inventory_posting/frm_SalesPending.h"
+#include "inventory_posting/frm_SalesStyle1.h"
 #include "platform/db/Statement.h"
 #include "platform/login/LoginManager.h"
 #include "platform/ui/MessageBox.h"
@@ -83,7 +84,10 @@ private:
         k.cashCaption = QStringLiteral("Cash Received");
         // A pending line's remark, hidden, stored with the sale; typed and package lines have none.
         k.columns.insert(3, frame::LineColumn{.name = "Remarks", .caption = "Remarks"});
-        k.searchKind = 7;
+        // The sales invoices' list over the last seven days.
+        k.searchList = inventory_posting::SalesInvoiceKind().searchList;
+        k.searchList.caption = QStringLiteral("Search Window - Net Cash Sales");
+        k.searchList.lastWeekOnly = true;
         return k;
     }
 };

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QGridLayout;
 class QLabel;
@@ -30,9 +31,10 @@ namespace search {
 using FilterDateBox = ui::NullableDateBox;
 
 // What the four search windows share. A caller creates a new window for one search, sets
-// gCallingObject and gSelectedSearchWindow (the kind) and shows it; the window disables the
-// caller from its load to its unload, and leaves the chosen row's key in gSelectedId (Empty when
-// it closed without a choice). The caller takes the key on its next activation (SearchCaller).
+// gCallingObject and gSelectedSearchWindow (the kind, for a window whose lists are numbered) and
+// shows it; the window disables the caller from its load to its unload, and leaves the chosen
+// row's key in gSelectedId (Empty when it closed without a choice). The caller takes the key on
+// its next activation (SearchCaller).
 //
 // Life of a window: load when first shown (caption, grid and base query of the kind, caller
 // disabled, centred in the main window); first activation (default filters and combos, "Ready");
@@ -199,6 +201,12 @@ public:
     template <typename Window> Window* open(qint32 kind) {
         auto* window = new Window();
         start(window, kind);
+        return window;
+    }
+    // A window told its list by its constructor's arguments instead of a number.
+    template <typename Window, typename... Args> Window* openWith(Args&&... args) {
+        auto* window = new Window(std::forward<Args>(args)...);
+        start(window, 0);
         return window;
     }
 

@@ -2,6 +2,7 @@
 
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
+#include "platform/db/Statement.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
@@ -13,43 +14,9 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
-#include <iterator>
-
 namespace search {
 
 namespace {
-
-struct DocumentKind {
-    const char* caption;
-    const char* prefix;
-    const char* condition;
-    bool cashPartyOnly = false; // only the documents of the workstation's cash party
-};
-
-// The inventory kinds list data_SalesInfo rows of one type, the receipt kinds receipts.
-const DocumentKind kDocumentKinds[] = {
-    {"Search Window - Purchase Vouchers", "PV-", " AND data_SalesInfo.Type = 'PURCHASE'"},
-    {"Search Window - Purchase Return Vouchers", "PR-", " AND data_SalesInfo.Type = 'PRETURN'"},
-    {"Search Window - Sales Vouchers", "SV-",
-     " AND data_SalesInfo.Type = 'SALES' AND (data_SalesInfo.DSRID IS NULL)"},
-    {"Search Window - Sales Return Vouchers", "SR-", " AND data_SalesInfo.Type = 'SRETURN'"},
-    {"Search Window - Stock Issue Vouchers", "SI-", " AND data_SalesInfo.Type = 'ISSUE'"},
-    {"Search Window - Stock Receive Vouchers", "SR-", " AND data_SalesInfo.Type = 'RECEIVE'"},
-    {"Search Window - Daily Sales Vouchers", "DSR-",
-     " AND data_SalesInfo.Type = 'SALES' AND (data_SalesInfo.DSRID IS NOT NULL)"
-     " AND (data_SalesInfo.SalesID = data_SalesInfo.DSRID)"},
-    {"Search Window - Net Cash Sales", "SV-",
-     " AND data_SalesInfo.Type = 'SALES' AND (data_SalesInfo.DSRID IS NULL)"},
-    {"Search Window - Receipt Book Vouchers", "RB-", " AND data_ReceiptsInfo.Type = 'REC'"},
-    {"Search Window - Receipt Book Expense Vouchers", "RB-", " AND data_ReceiptsInfo.Type = 'EXP'"},
-    {"Search Window - Patient Journal Vouchers", "JV-",
-     " AND data_ReceiptsInfo.Type IN ('Dr', 'Cr')"},
-    {"Search Window - Pending Sale Invoices", "", " AND data_SalesInfo.Type = 'PENDING'", true},
-};
-
-bool knownDocumentKind(int kind) {
-    return kind >= 0 && kind < static_cast<int>(std::size(kDocumentKinds));
-}
 
 QLineEdit* codeBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
@@ -61,7 +28,9 @@ QLineEdit* codeBox(QWidget* parent, const char* name) {
 
 } // namespace
 
-frm_SearchWindowSystem::frm_SearchWindowSystem(QWidget* parent) : SearchWindow(parent) {
+frm_SearchWindowSystem::frm_SearchWindowSystem(DocumentList list, QStringList types,
+                                               QWidget* parent)
+    : SearchWindow(parent), list_(std::move(list)), types_(std::move(types)) {
     setObjectName(QStringLiteral("frm_SearchWindowSystem"));
     dbc_Session = newControl<ui::DataCombo>("dbc_Session");
     dbc_BusinessUnit = newControl<ui::DataCombo>("dbc_BusinessUnit");
@@ -109,10 +78,7 @@ frm_SearchWindowSystem::frm_SearchWindowSystem(QWidget* parent) : SearchWindow(p
 
 void frm_SearchWindowSystem::loadKind() {
     setBackground(QStringLiteral("formGraphicsLarge"));
-    const int kind = gSelectedSearchWindow;
-    if (!knownDocumentKind(kind))
-        return;
-    setCaption(QString::fromLatin1(kDocumentKinds[kind].caption));
+    setCaption(list_.caption);
     if (receiptKind()) {
         layoutGrid({"ID", 0,        1,           "Session", 1850,     1,    "V.No", 1000,
                     4,    "V.Date", 1300,        4,         "Amount", 1250, 4,      "Patient Name",
@@ -150,10 +116,9 @@ void frm_SearchWindowSystem::loadKind() {
 
 void frm_SearchWindowSystem::firstActivation() {
     setOpeningFilters(30);
-    if (knownDocumentKind(gSelectedSearchWindow))
-        txt_VNo->setText(QString::fromLatin1(kDocumentKinds[gSelectedSearchWindow].prefix));
-    if (gSelectedSearchWindow == 7) {
-        // Net cash sales: the last seven days, which the user cannot change.
+    txt_VNo->setText(list_.prefix);
+    if (list_.lastWeekOnly) {
+        // The last seven days, which the user cannot change.
         dtp_From->setValue(dailyDate().addDays(-7));
         dtp_To->setValue(dailyDate());
         dtp_From->setEnabled(false);
@@ -170,17 +135,17 @@ void frm_SearchWindowSystem::FillCombo() {
 }
 
 bool frm_SearchWindowSystem::buildQuery(QString* sql, QVariantList* params) const {
-    const int kind = gSelectedSearchWindow;
-    if (!knownDocumentKind(kind))
-        return false;
     const bool receipts = receiptKind();
     const QString table =
         receipts ? QStringLiteral("data_ReceiptsInfo") : QStringLiteral("data_SalesInfo");
     *sql = baseQuery_;
     *sql += receipts ? QStringLiteral(" WHERE data_ReceiptsInfo.ReceiptID > 0")
                      : QStringLiteral(" WHERE data_SalesInfo.SalesID > 0");
-    *sql += QLatin1String(kDocumentKinds[kind].condition);
-    if (kDocumentKinds[kind].cashPartyOnly) {
+    db::Statement type;
+    type.addIn(table + QStringLiteral(".Type"), QVariantList(types_.begin(), types_.end()));
+    *sql += type.sql + list_.condition;
+    *params += type.params;
+    if (list_.cashPartyOnly) {
         *sql += QStringLiteral(" AND data_SalesInfo.PartyID = ?");
         *params << gMyCashPartyID;
     }

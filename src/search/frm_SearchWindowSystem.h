@@ -1,21 +1,22 @@
 #pragma once
 
+#include "search/DocumentList.h"
 #include "search/SearchWindow.h"
+
+#include <QStringList>
 
 class QLineEdit;
 
 namespace search {
 
-// Finds an inventory document (kinds 0 purchases, 1 purchase returns, 2 sales, 3 sales returns,
-// 4 stock issues, 5 stock receipts, 6 daily sales reports, 7 net cash sales: the last seven days,
-// dates fixed) by number, session, business unit, party, salesman and dates, or a receipt book
-// voucher (8 income, 9 expense, 10 patient journal) by number, session, doctor and dates, or (11)
-// a pending sale invoice of the workstation's cash party. A row's key is the SalesID (kinds 0 to
-// 7 and 11) or the ReceiptID (8 to 10).
+// Finds the documents of one list (DocumentList): inventory documents by number, session,
+// business unit, party, salesman and dates, or receipt book vouchers by number, session, doctor
+// and dates. A row's key is the SalesID or the ReceiptID.
 class frm_SearchWindowSystem : public SearchWindow {
     Q_OBJECT
 public:
-    explicit frm_SearchWindowSystem(QWidget* parent = nullptr);
+    // The list's documents of `types`; no Type lists nothing.
+    frm_SearchWindowSystem(DocumentList list, QStringList types, QWidget* parent = nullptr);
 
     QString windowName() const override { return QStringLiteral("frm_SearchWindowSystem"); }
     void FillCombo() override;
@@ -30,7 +31,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool receiptKind() const { return gSelectedSearchWindow >= 8 && gSelectedSearchWindow <= 10; }
+    bool receiptKind() const { return list_.table == DocumentList::Table::Receipts; }
+
+    const DocumentList list_;
+    const QStringList types_;
 
     ui::DataCombo* dbc_Session = nullptr;
     ui::DataCombo* dbc_BusinessUnit = nullptr;

@@ -13,6 +13,8 @@
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "search/frm_SearchWindowSystem.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -431,6 +433,47 @@ TEST_F(StockVouchers, TheButtonsFollowTheRightsGrantedOnTheVouchersOwnKeys) {
             EXPECT_EQ(w->cmd_Print->isEnabled(), c.print);
             delete w.data();
         }
+    }
+}
+
+TEST_F(StockVouchers, SearchListsTheVouchersOfTheWindowsTypeUnderItsCaptionAndPrefix) {
+    const qint64 out = stored(QStringLiteral("ISSUE"));
+    const qint64 in = stored(QStringLiteral("RECEIVE"));
+    struct Case {
+        VoucherWindow voucher;
+        const char* caption;
+        const char* prefix;
+        qint64 listed;
+    };
+    const Case cases[] = {{kOut, "Search Window - Stock Issue Vouchers", "SI-", out},
+                          {kIn, "Search Window - Stock Receive Vouchers", "SR-", in}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        if (c.voucher.type == kOut.type)
+            open<inventory_posting::frm_StockIssueStyle1>();
+        else
+            open<inventory_posting::frm_StockReceiveStyle1>();
+        click(w->cmd_Search);
+        search::frm_SearchWindowSystem* s = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<search::frm_SearchWindowSystem*>(top);
+                found && found->isVisible())
+                s = found;
+        ASSERT_NE(s, nullptr);
+        s->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+        EXPECT_EQ(s->windowTitle(), QLatin1String(c.caption));
+        EXPECT_EQ(testsupport::field<QLineEdit>(s, "txt_VNo")->text(), QLatin1String(c.prefix));
+        // Every session, unit and date: only the window's own Type, not the other voucher nor
+        // the purchases.
+        click(testsupport::field<QPushButton>(s, "cmd_Clear"));
+        testsupport::field<ui::DataCombo>(s, "dbc_Session")->clearChoice();
+        click(testsupport::field<QPushButton>(s, "cmd_Show"));
+        auto* grid = testsupport::field<ui::FlexGrid>(s, "Grid");
+        ASSERT_EQ(grid->rows(), 2);
+        EXPECT_EQ(grid->textMatrix(1, 0), QString::number(c.listed));
+        delete s;
+        delete w.data();
     }
 }
 

@@ -2,9 +2,15 @@
 #include "SearchFixtures.h"
 
 #include "frame/Settings.h"
+#include "inventory_posting/frm_SalesPending.h"
+#include "inventory_posting/frm_SalesStyle1.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
+#include "purchases/frm_PurchaseReturnStyle1.h"
+#include "purchases/frm_PurchaseStyle1.h"
+#include "receipts/ReceiptBookForm.h"
+#include "sales/frm_SalesBoard.h"
 #include "search/SearchEnvironment.h"
 #include "search/frm_SearchWindowAccounts.h"
 #include "search/frm_SearchWindowPatients.h"
@@ -64,6 +70,20 @@ protected:
         Window* w = caller.search.open<Window>(kind);
         searchtest::activate(w);
         return w;
+    }
+    // The document search window as the owner of the documents opens it.
+    static search::frm_SearchWindowSystem*
+    documents(Caller& caller, const search::DocumentList& list, const QStringList& types) {
+        auto* w = caller.search.openWith<search::frm_SearchWindowSystem>(list, types);
+        searchtest::activate(w);
+        return w;
+    }
+    static search::frm_SearchWindowSystem* documents(Caller& caller,
+                                                     const inventory_posting::InventoryKind& kind) {
+        return documents(caller, kind.searchList, {kind.type});
+    }
+    static search::frm_SearchWindowSystem* documents(Caller& caller, receipts::Documents books) {
+        return documents(caller, receipts::SearchList(books), receipts::DocumentTypes(books));
     }
 
     template <typename T> static T* get(QWidget* w, const char* name) {
@@ -295,7 +315,7 @@ protected:
 
 TEST_F(DocumentsWindowTest, OpensOnTheSessionFirstUnitByTitleAndThirtyDays) {
     Caller caller;
-    auto* w = open<search::frm_SearchWindowSystem>(caller, 0);
+    auto* w = documents(caller, purchases::PurchaseInvoiceKind());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Search Window - Purchase Vouchers"));
     EXPECT_EQ(get<QLineEdit>(w, "txt_VNo")->text(), QStringLiteral("PV-"));
     EXPECT_EQ(get<ui::DataCombo>(w, "dbc_BusinessUnit")->currentText(), QStringLiteral("Annexe"));
@@ -343,23 +363,28 @@ TEST_F(DocumentsWindowTest, OpensOnTheSessionFirstUnitByTitleAndThirtyDays) {
 }
 
 TEST_F(DocumentsWindowTest, SalesKindsAndTheFixedWeekOfNetCashSales) {
+    const inventory_posting::InventoryKind sales = inventory_posting::SalesInvoiceKind();
+    const inventory_posting::InventoryKind returns = purchases::PurchaseReturnKind();
     struct Case {
-        int kind;
+        search::DocumentList list;
+        QString type;
         QStringList keys;
     };
-    // After Clear: every document of the kind in the session, by number.
-    const Case cases[] = {{2, {"13", "10"}}, {6, {"11"}}, {1, {}}};
+    // After Clear: every document of the list in the session, by number.
+    const Case cases[] = {{sales.searchList, sales.type, {"13", "10"}},
+                          {inventory_posting::DailySalesList(), sales.type, {"11"}},
+                          {returns.searchList, returns.type, {}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(c.list.caption.toStdString());
         Caller caller;
-        auto* w = open<search::frm_SearchWindowSystem>(caller, c.kind);
+        auto* w = documents(caller, c.list, {c.type});
         click(w, "cmd_Clear");
         EXPECT_EQ(shown(w), c.keys);
         w->close();
     }
 
     Caller caller;
-    auto* w = open<search::frm_SearchWindowSystem>(caller, 7);
+    auto* w = documents(caller, sales::NetCashSaleKind());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Search Window - Net Cash Sales"));
     EXPECT_EQ(get<QLineEdit>(w, "txt_VNo")->text(), QStringLiteral("SV-"));
     EXPECT_EQ(date(w, "dtp_From")->value(), D.addDays(-7));
@@ -374,7 +399,7 @@ TEST_F(DocumentsWindowTest, SalesKindsAndTheFixedWeekOfNetCashSales) {
 
 TEST_F(DocumentsWindowTest, ReceiptKindsShowPatientAndDoctorAndIgnoreUnitAndSalesman) {
     Caller caller;
-    auto* w = open<search::frm_SearchWindowSystem>(caller, 8);
+    auto* w = documents(caller, receipts::Documents::Income);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Search Window - Receipt Book Vouchers"));
     EXPECT_EQ(get<QLineEdit>(w, "txt_VNo")->text(), QStringLiteral("RB-"));
     EXPECT_EQ(shown(w), (QStringList{"1", "3"}));
@@ -390,7 +415,7 @@ TEST_F(DocumentsWindowTest, ReceiptKindsShowPatientAndDoctorAndIgnoreUnitAndSale
     w->close();
 
     Caller expenses;
-    auto* x = open<search::frm_SearchWindowSystem>(expenses, 9);
+    auto* x = documents(expenses, receipts::Documents::Expense);
     EXPECT_EQ(shown(x), QStringList{"2"});
     EXPECT_EQ(row(x, 1).at(6), QString()); // no doctor: an empty cell
 }
@@ -400,7 +425,7 @@ TEST_F(DocumentsWindowTest, ReceiptKindsShowPatientAndDoctorAndIgnoreUnitAndSale
 TEST_F(DocumentsWindowTest, TheCallerIsDisabledUntilTheChoiceAndTakesItOnceOnActivation) {
     Caller caller;
     searchtest::activate(&caller);
-    auto* w = open<search::frm_SearchWindowSystem>(caller, 8);
+    auto* w = documents(caller, receipts::Documents::Income);
     EXPECT_FALSE(caller.isEnabled());
     EXPECT_TRUE(w->gExists);
     EXPECT_EQ(caller.search.pendingName(), QStringLiteral("frm_SearchWindowSystem"));
@@ -427,7 +452,7 @@ TEST_F(DocumentsWindowTest, CancelEscAndTheCloseBoxChooseNothing) {
     Caller caller;
     for (int way = 0; way < 3; ++way) {
         SCOPED_TRACE(way);
-        auto* w = open<search::frm_SearchWindowSystem>(caller, 8);
+        auto* w = documents(caller, receipts::Documents::Income);
         EXPECT_EQ(shown(w).size(), 2);
         if (way == 0)
             click(w, "Cmd_Cancel");
@@ -442,11 +467,11 @@ TEST_F(DocumentsWindowTest, CancelEscAndTheCloseBoxChooseNothing) {
     }
 
     // A new search replaces the old window; the earlier choice is no longer consulted.
-    auto* first = open<search::frm_SearchWindowSystem>(caller, 8);
+    auto* first = documents(caller, receipts::Documents::Income);
     click(first, "cmd_Show");
     clickRow(first, 1);
     QPointer<search::SearchWindow> firstRef = first;
-    auto* second = open<search::frm_SearchWindowSystem>(caller, 8);
+    auto* second = documents(caller, receipts::Documents::Income);
     EXPECT_TRUE(firstRef.isNull());
     EXPECT_FALSE(second->gSelectedId.isValid());
     click(second, "Cmd_Cancel");
@@ -455,7 +480,7 @@ TEST_F(DocumentsWindowTest, CancelEscAndTheCloseBoxChooseNothing) {
 
 TEST_F(DocumentsWindowTest, AFailingQueryIsReportedAndTheCallerIsEnabledAgain) {
     Caller caller;
-    auto* w = open<search::frm_SearchWindowSystem>(caller, 8);
+    auto* w = documents(caller, receipts::Documents::Income);
     exec(QStringLiteral("ALTER TABLE data_ReceiptsInfo RENAME TO data_ReceiptsGone"));
     click(w, "cmd_Show");
     ASSERT_EQ(messages().messages().size(), 1);
@@ -468,7 +493,7 @@ TEST_F(DocumentsWindowTest, AFailingQueryIsReportedAndTheCallerIsEnabledAgain) {
 
 TEST_F(DocumentsWindowTest, OnlyADataRowIsChosenAndFilterChangesEmptyTheList) {
     Caller caller;
-    auto* w = open<search::frm_SearchWindowSystem>(caller, 8);
+    auto* w = documents(caller, receipts::Documents::Income);
     ui::FlexGrid* g = grid(w);
     // Before any Show, and on the header row, nothing is chosen.
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
@@ -500,7 +525,7 @@ TEST_F(DocumentsWindowTest, OnlyADataRowIsChosenAndFilterChangesEmptyTheList) {
 
 TEST_F(DocumentsWindowTest, EnterRunsShowUntilTheListHasHadTheFocus) {
     Caller caller;
-    auto* w = open<search::frm_SearchWindowSystem>(caller, 8);
+    auto* w = documents(caller, receipts::Documents::Income);
     auto* refNo = get<QLineEdit>(w, "txt_refNo");
     refNo->setFocus();
     QTest::keyClick(refNo, Qt::Key_Return);
@@ -780,7 +805,7 @@ TEST_F(DocumentsWindowTest, PendingSaleInvoicesAreTheCashPartysPendingDocumentsW
     exec(QLatin1String(sale), {22, 3, D.addDays(-1), 502, 50, "PENDING"});
     gMyCashPartyID = 502;
     Caller caller;
-    auto* w = open<search::frm_SearchWindowSystem>(caller, 11);
+    auto* w = documents(caller, inventory_posting::PendingSaleKind());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Search Window - Pending Sale Invoices"));
     EXPECT_EQ(get<QLineEdit>(w, "txt_VNo")->text(), QString());
     EXPECT_EQ(shown(w), (QStringList{"20", "22"}));
