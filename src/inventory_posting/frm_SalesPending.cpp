@@ -8,39 +8,32 @@
 
 namespace inventory_posting {
 
-namespace {
-
-InventoryKind pendingSaleKind() {
-    return {.type = QStringLiteral("PENDING"),
-            .windowName = QStringLiteral("frm_SalesPending"),
-            .menuKey = QStringLiteral("mnuSalePending"),
-            .caption = QStringLiteral(" PENDING SALE INVOICE"),
-            .heading = QStringLiteral("PENDING SALE INVOICE"),
-            .remarksPrefix = QStringLiteral("SV.No. "),
-            // Held until the counter takes it: no stock moved, nothing posted; the patient's id
-            // its customer, 2 for none.
-            .store = {.stock = StoreRules::Stock::None, .counter = true, .noPatient = 2},
-            .itemsCaption = QStringLiteral("Total No. of Items"),
-            .cashCaption = QStringLiteral("Cash Rec."),
-            .columns = {ProductItemColumn(), ProductCodeColumn(QStringLiteral("Code"), 945),
-                        ProductTitleColumn(QStringLiteral("Item Title"), 6225),
-                        QuantityColumn(QStringLiteral("Qty"), 870),
-                        RateColumn(QStringLiteral("Rate"), 900), AmountColumn(1665)},
-            .rateBoxes = {RateBox{.caption = QStringLiteral("@ Rate")}},
-            .messages = {.shortStock = QStringLiteral(
-                             "There is InSufficent Stock Qty For This Product [ %1 ]")},
-            // The workstation's own, shown without a prefix.
-            .searchList = {.caption = QStringLiteral("Search Window - Pending Sale Invoices"),
-                           .cashPartyOnly = true},
-            .printTitle = QStringLiteral("Sales Bill Invoice"),
-            .printStyle = [] { return gDefaultSalesPrintStyle; },
-            .autoPrint = [] { return gAutoPrintSales; }};
-}
-
-} // namespace
-
 const InventoryKind& PendingSaleKind() {
-    static const InventoryKind kind = pendingSaleKind();
+    static const InventoryKind kind{
+        .type = QStringLiteral("PENDING"),
+        .windowName = QStringLiteral("frm_SalesPending"),
+        .menuKey = QStringLiteral("mnuSalePending"),
+        .caption = QStringLiteral(" PENDING SALE INVOICE"),
+        .heading = QStringLiteral("PENDING SALE INVOICE"),
+        .remarksPrefix = QStringLiteral("SV.No. "),
+        // Held until the counter takes it: no stock moved, nothing posted; the patient's id
+        // its customer, 2 for none.
+        .store = {.stock = StoreRules::Stock::None, .counter = true, .noPatient = 2},
+        .itemsCaption = QStringLiteral("Total No. of Items"),
+        .cashCaption = QStringLiteral("Cash Rec."),
+        .columns = {ProductItemColumn(), ProductCodeColumn(QStringLiteral("Code"), 945),
+                    ProductTitleColumn(QStringLiteral("Item Title"), 6225),
+                    QuantityColumn(QStringLiteral("Qty"), 870),
+                    RateColumn(QStringLiteral("Rate"), 900), AmountColumn(1665)},
+        .rateBoxes = {RateBox{.caption = QStringLiteral("@ Rate")}},
+        .messages = {.shortStock =
+                         QStringLiteral("There is InSufficent Stock Qty For This Product [ %1 ]")},
+        // The workstation's own, shown without a prefix.
+        .searchList = {.caption = QStringLiteral("Search Window - Pending Sale Invoices"),
+                       .cashPartyOnly = true},
+        .printTitle = QStringLiteral("Sales Bill Invoice"),
+        .printStyle = [] { return gDefaultSalesPrintStyle; },
+        .autoPrint = [] { return gAutoPrintSales; }};
     return kind;
 }
 

@@ -5,39 +5,32 @@
 
 namespace inventory_posting {
 
-namespace {
-
-InventoryKind salesInvoiceKind() {
-    return {.type = QStringLiteral("SALES"),
-            .windowName = QStringLiteral("frm_SalesStyle1"),
-            .menuKey = QStringLiteral("mnuInvSales"),
-            .caption = QStringLiteral(" Sales Invoice"),
-            .heading = QStringLiteral("Sales Invoice"),
-            .remarksPrefix = QStringLiteral("SV.No. "),
-            .postingKind = QStringLiteral("Sales"),
-            .posting = [] { return std::make_unique<Cls_Sales>(); },
-            .columns = {ProductItemColumn(),
-                        ProductCodeColumn(QStringLiteral("Code"), 765),
-                        ProductTitleColumn(QStringLiteral("Item Title"), 4275),
-                        {.name = "Remarks", .caption = "Remarks", .width = 3255},
-                        QuantityColumn(QStringLiteral("Qty"), 660),
-                        RateColumn(QStringLiteral("Rate"), 900),
-                        AmountColumn(1125)},
-            // One rate, the product's sale price; the titles and messages are the design's own.
-            .rateBoxes = {RateBox{}},
-            // The sales that belong to no daily sales report.
-            .searchList = {.caption = QStringLiteral("Search Window - Sales Vouchers"),
-                           .prefix = QStringLiteral("SV-"),
-                           .condition = QStringLiteral(" AND (data_SalesInfo.DSRID IS NULL)")},
-            .printTitle = QStringLiteral("Sales Bill Invoice"),
-            .printStyle = [] { return gDefaultSalesPrintStyle; },
-            .autoPrint = [] { return gAutoPrintSales; }};
-}
-
-} // namespace
-
 const InventoryKind& SalesInvoiceKind() {
-    static const InventoryKind kind = salesInvoiceKind();
+    static const InventoryKind kind{
+        .type = QStringLiteral("SALES"),
+        .windowName = QStringLiteral("frm_SalesStyle1"),
+        .menuKey = QStringLiteral("mnuInvSales"),
+        .caption = QStringLiteral(" Sales Invoice"),
+        .heading = QStringLiteral("Sales Invoice"),
+        .remarksPrefix = QStringLiteral("SV.No. "),
+        .postingKind = QStringLiteral("Sales"),
+        .posting = [] { return std::make_unique<Cls_Sales>(); },
+        .columns = {ProductItemColumn(),
+                    ProductCodeColumn(QStringLiteral("Code"), 765),
+                    ProductTitleColumn(QStringLiteral("Item Title"), 4275),
+                    {.name = "Remarks", .caption = "Remarks", .width = 3255},
+                    QuantityColumn(QStringLiteral("Qty"), 660),
+                    RateColumn(QStringLiteral("Rate"), 900),
+                    AmountColumn(1125)},
+        // One rate, the product's sale price; the titles and messages are the design's own.
+        .rateBoxes = {RateBox{}},
+        // The sales that belong to no daily sales report.
+        .searchList = {.caption = QStringLiteral("Search Window - Sales Vouchers"),
+                       .prefix = QStringLiteral("SV-"),
+                       .condition = QStringLiteral(" AND (data_SalesInfo.DSRID IS NULL)")},
+        .printTitle = QStringLiteral("Sales Bill Invoice"),
+        .printStyle = [] { return gDefaultSalesPrintStyle; },
+        .autoPrint = [] { return gAutoPrintSales; }};
     return kind;
 }
 

@@ -11,51 +11,44 @@ using inventory_posting::InventoryDesign;
 using inventory_posting::InventoryKind;
 using inventory_posting::RateBox;
 
-namespace {
-
-InventoryKind purchaseReturnKind() {
-    using namespace inventory_posting;
-    return {.type = QStringLiteral("PRETURN"),
-            .windowName = QStringLiteral("frm_PurchaseReturnStyle1"),
-            .menuKey = QStringLiteral("mnuInv_PReturnVoucher"),
-            .caption = QStringLiteral(" Purchase Return Invoice"),
-            .heading = QStringLiteral("Purchase Return Invoice"),
-            .remarksPrefix = QStringLiteral("PRV.No. "),
-            .postingKind = QStringLiteral("Purchase Return"),
-            .posting = [] { return std::make_unique<Cls_PReturn>(); },
-            // It keeps its number through an edit.
-            .store = {.keepsNumber = true},
-            // Suppliers: the parties shown in purchases or in both.
-            .partyShowInLeftOut = 2,
-            .partySearchKinds = {0, 1},
-            .itemsCaption = QStringLiteral("Net Qty"),
-            .totalCaption = QStringLiteral("Total Amt."),
-            .grossCaption = QStringLiteral("G.Amount"),
-            .cashCaption = QStringLiteral("Cash Rec."),
-            // A line filled from an invoice keeps its rate and its unrounded amount as they stand.
-            .columns = {ProductItemColumn(),
-                        ProductCodeColumn(QStringLiteral("Code"), 570),
-                        ProductTitleColumn(QStringLiteral("Item Title"), 2955),
-                        // The rate is as wide as its largest figure, the remarks giving way.
-                        {.name = "Remarks", .caption = "Remarks", .width = 3165},
-                        QuantityColumn(QStringLiteral("Qty"), 630),
-                        RateColumn(QStringLiteral("Rate"), 900),
-                        AmountColumn(1000)},
-            // One rate, the product's purchase price.
-            .rateBoxes = {RateBox{.price = QStringLiteral("UnitPrice")}},
-            .searchList = {.caption = QStringLiteral("Search Window - Purchase Return Vouchers"),
-                           .prefix = QStringLiteral("PR-")},
-            .printTitle = QStringLiteral("Purchase Return Bill Invoice"),
-            .printStyle = [] { return gDefaultPurchasePrintStyle; },
-            .autoPrint = [] { return gAutoPrintSales; },
-            .fillsFrom = PurchaseInvoiceKind().type,
-            .picture = QStringLiteral("formGraphicsMedium2")};
-}
-
-} // namespace
-
 const InventoryKind& PurchaseReturnKind() {
-    static const InventoryKind kind = purchaseReturnKind();
+    using namespace inventory_posting;
+    static const InventoryKind kind{
+        .type = QStringLiteral("PRETURN"),
+        .windowName = QStringLiteral("frm_PurchaseReturnStyle1"),
+        .menuKey = QStringLiteral("mnuInv_PReturnVoucher"),
+        .caption = QStringLiteral(" Purchase Return Invoice"),
+        .heading = QStringLiteral("Purchase Return Invoice"),
+        .remarksPrefix = QStringLiteral("PRV.No. "),
+        .postingKind = QStringLiteral("Purchase Return"),
+        .posting = [] { return std::make_unique<Cls_PReturn>(); },
+        // It keeps its number through an edit.
+        .store = {.keepsNumber = true},
+        // Suppliers: the parties shown in purchases or in both.
+        .partyShowInLeftOut = 2,
+        .partySearchKinds = {0, 1},
+        .itemsCaption = QStringLiteral("Net Qty"),
+        .totalCaption = QStringLiteral("Total Amt."),
+        .grossCaption = QStringLiteral("G.Amount"),
+        .cashCaption = QStringLiteral("Cash Rec."),
+        // A line filled from an invoice keeps its rate and its unrounded amount as they stand.
+        .columns = {ProductItemColumn(),
+                    ProductCodeColumn(QStringLiteral("Code"), 570),
+                    ProductTitleColumn(QStringLiteral("Item Title"), 2955),
+                    // The rate is as wide as its largest figure, the remarks giving way.
+                    {.name = "Remarks", .caption = "Remarks", .width = 3165},
+                    QuantityColumn(QStringLiteral("Qty"), 630),
+                    RateColumn(QStringLiteral("Rate"), 900),
+                    AmountColumn(1000)},
+        // One rate, the product's purchase price.
+        .rateBoxes = {RateBox{.price = QStringLiteral("UnitPrice")}},
+        .searchList = {.caption = QStringLiteral("Search Window - Purchase Return Vouchers"),
+                       .prefix = QStringLiteral("PR-")},
+        .printTitle = QStringLiteral("Purchase Return Bill Invoice"),
+        .printStyle = [] { return gDefaultPurchasePrintStyle; },
+        .autoPrint = [] { return gAutoPrintSales; },
+        .fillsFrom = PurchaseInvoiceKind().type,
+        .picture = QStringLiteral("formGraphicsMedium2")};
     return kind;
 }
 

@@ -19,80 +19,73 @@ using inventory_posting::InventoryDesign;
 using inventory_posting::InventoryKind;
 using inventory_posting::RateBox;
 
-namespace {
-
-InventoryKind purchaseInvoiceKind() {
-    using namespace inventory_posting;
-    return {.type = QStringLiteral("PURCHASE"),
-            .windowName = QStringLiteral("frm_PurchaseStyle1"),
-            .menuKey = QStringLiteral("mnuInvPurchase"),
-            .caption = QStringLiteral(" Purchase Invoice"),
-            .heading = QStringLiteral("Purchase Invoice"),
-            .remarksPrefix = QStringLiteral("PV.No. "),
-            .postingKind = QStringLiteral("Purchase"),
-            .posting = [] { return std::make_unique<Cls_Purchase>(); },
-            // Its lines come into stock, with their batch and expiry, and set their products'
-            // prices.
-            .store = {.stock = StoreRules::Stock::In, .setsPrices = true},
-            // Suppliers: the parties shown in purchases or in both.
-            .partyShowInLeftOut = 2,
-            .partySearchKinds = {0, 1},
-            .customerCaption = QStringLiteral("Contact Person"),
-            .detailRemarksCaption = QStringLiteral("Batch No."),
-            // The rates are of at most 8 characters.
-            .rateSample = QStringLiteral("99999999"),
-            .itemsCaption = QStringLiteral("Total No. of Items"),
-            .cashCaption = QStringLiteral("Cash Paid"),
-            .columns = {ProductItemColumn(),
-                        ProductCodeColumn(QStringLiteral("Code"), 675),
-                        ProductTitleColumn(QStringLiteral("Item Title"), 3780),
-                        {.name = "Remarks", .caption = "Batch #", .width = 1250},
-                        {.name = "ExpiryDate",
-                         .caption = "Expiry",
-                         .width = 1250,
-                         .kind = frame::LineKind::Date},
-                        QuantityColumn(QStringLiteral("Qty"), 720),
-                        RateColumn(QStringLiteral("P.Rate"), 900),
-                        // A line shows its product's sale price as it stands now.
-                        {.name = "SalePrice",
-                         .caption = "S.Rate",
-                         .width = 900,
-                         .align = 4,
-                         .kind = frame::LineKind::Amount,
-                         .decimals = 4,
-                         .plain = true,
-                         .stored = false,
-                         .shows = {.entry = frame::Lookup::Products,
-                                   .key = QStringLiteral("ProductID"),
-                                   .column = QStringLiteral("SalePrice")}},
-                        AmountColumn(1020)},
-            // A product without a purchase price chooses nothing.
-            .rateBoxes = {RateBox{.name = "txt_PRate",
-                                  .caption = QStringLiteral("P.Rate"),
-                                  .column = QStringLiteral("UnitRate"),
-                                  .price = QStringLiteral("UnitPrice"),
-                                  .missing = QStringLiteral("Product Purchase Rate is Missing")},
-                          RateBox{.name = "txt_SRate",
-                                  .caption = QStringLiteral("S.Rate"),
-                                  .column = QStringLiteral("SalePrice"),
-                                  .price = QStringLiteral("SalePrice"),
-                                  .missing = QStringLiteral("Product Sale Rate is Missing")}},
-            // The header's refusals carry no title of their own.
-            .messages = {.savingTitle = QString()},
-            .searchList = {.caption = QStringLiteral("Search Window - Purchase Vouchers"),
-                           .prefix = QStringLiteral("PV-")},
-            .printTitle = QStringLiteral("Purchase Bill Invoice"),
-            .printStyle = [] { return gDefaultPurchasePrintStyle; },
-            .autoPrint = [] { return gAutoPrintSales; },
-            .printStyles = {QStringLiteral("Style-1"), QStringLiteral("Style-2")},
-            // Any other text than the first style prints the second.
-            .printLayouts = {QStringLiteral("InvoiceStyle1"), QStringLiteral("InvoiceStyle2")}};
-}
-
-} // namespace
-
 const InventoryKind& PurchaseInvoiceKind() {
-    static const InventoryKind kind = purchaseInvoiceKind();
+    using namespace inventory_posting;
+    static const InventoryKind kind{
+        .type = QStringLiteral("PURCHASE"),
+        .windowName = QStringLiteral("frm_PurchaseStyle1"),
+        .menuKey = QStringLiteral("mnuInvPurchase"),
+        .caption = QStringLiteral(" Purchase Invoice"),
+        .heading = QStringLiteral("Purchase Invoice"),
+        .remarksPrefix = QStringLiteral("PV.No. "),
+        .postingKind = QStringLiteral("Purchase"),
+        .posting = [] { return std::make_unique<Cls_Purchase>(); },
+        // Its lines come into stock, with their batch and expiry, and set their products'
+        // prices.
+        .store = {.stock = StoreRules::Stock::In, .setsPrices = true},
+        // Suppliers: the parties shown in purchases or in both.
+        .partyShowInLeftOut = 2,
+        .partySearchKinds = {0, 1},
+        .customerCaption = QStringLiteral("Contact Person"),
+        .detailRemarksCaption = QStringLiteral("Batch No."),
+        // The rates are of at most 8 characters.
+        .rateSample = QStringLiteral("99999999"),
+        .itemsCaption = QStringLiteral("Total No. of Items"),
+        .cashCaption = QStringLiteral("Cash Paid"),
+        .columns = {ProductItemColumn(),
+                    ProductCodeColumn(QStringLiteral("Code"), 675),
+                    ProductTitleColumn(QStringLiteral("Item Title"), 3780),
+                    {.name = "Remarks", .caption = "Batch #", .width = 1250},
+                    {.name = "ExpiryDate",
+                     .caption = "Expiry",
+                     .width = 1250,
+                     .kind = frame::LineKind::Date},
+                    QuantityColumn(QStringLiteral("Qty"), 720),
+                    RateColumn(QStringLiteral("P.Rate"), 900),
+                    // A line shows its product's sale price as it stands now.
+                    {.name = "SalePrice",
+                     .caption = "S.Rate",
+                     .width = 900,
+                     .align = 4,
+                     .kind = frame::LineKind::Amount,
+                     .decimals = 4,
+                     .plain = true,
+                     .stored = false,
+                     .shows = {.entry = frame::Lookup::Products,
+                               .key = QStringLiteral("ProductID"),
+                               .column = QStringLiteral("SalePrice")}},
+                    AmountColumn(1020)},
+        // A product without a purchase price chooses nothing.
+        .rateBoxes = {RateBox{.name = "txt_PRate",
+                              .caption = QStringLiteral("P.Rate"),
+                              .column = QStringLiteral("UnitRate"),
+                              .price = QStringLiteral("UnitPrice"),
+                              .missing = QStringLiteral("Product Purchase Rate is Missing")},
+                      RateBox{.name = "txt_SRate",
+                              .caption = QStringLiteral("S.Rate"),
+                              .column = QStringLiteral("SalePrice"),
+                              .price = QStringLiteral("SalePrice"),
+                              .missing = QStringLiteral("Product Sale Rate is Missing")}},
+        // The header's refusals carry no title of their own.
+        .messages = {.savingTitle = QString()},
+        .searchList = {.caption = QStringLiteral("Search Window - Purchase Vouchers"),
+                       .prefix = QStringLiteral("PV-")},
+        .printTitle = QStringLiteral("Purchase Bill Invoice"),
+        .printStyle = [] { return gDefaultPurchasePrintStyle; },
+        .autoPrint = [] { return gAutoPrintSales; },
+        .printStyles = {QStringLiteral("Style-1"), QStringLiteral("Style-2")},
+        // Any other text than the first style prints the second.
+        .printLayouts = {QStringLiteral("InvoiceStyle1"), QStringLiteral("InvoiceStyle2")}};
     return kind;
 }
 

@@ -14,46 +14,39 @@ using inventory_posting::InventoryDesign;
 using inventory_posting::InventoryKind;
 using inventory_posting::RateBox;
 
-namespace {
-
-InventoryKind salesReturnKind() {
-    using namespace inventory_posting;
-    return {.type = QStringLiteral("SRETURN"),
-            .windowName = QStringLiteral("frm_SalesReturnStyle1"),
-            .menuKey = QStringLiteral("mnuInv_SRVoucher"),
-            .caption = QStringLiteral(" Sales Return Invoice"),
-            .heading = QStringLiteral("Sales Return Invoice"),
-            .remarksPrefix = QStringLiteral("SRV.No. "),
-            .postingKind = QStringLiteral("Sales Return"),
-            .posting = [] { return std::make_unique<Cls_SReturn>(); },
-            // Its lines come back into stock; it keeps its number through an edit; the patient's
-            // id its customer, 1 for none.
-            .store = {.stock = StoreRules::Stock::In, .keepsNumber = true, .noPatient = 1},
-            // Customers: the parties shown in sales or in both.
-            .partyShowInLeftOut = 1,
-            .partySearchKinds = {0, 2},
-            .itemsCaption = QStringLiteral("No. Of items"),
-            .cashCaption = QStringLiteral("Cash Paid"),
-            // A line filled from an invoice keeps the sale's rate and its unrounded amount. The
-            // rate is as wide as its largest figure, the title giving way.
-            .columns = {ProductItemColumn(), ProductCodeColumn(QStringLiteral("Code"), 855),
-                        ProductTitleColumn(QStringLiteral("Item Title"), 6600),
-                        QuantityColumn(QStringLiteral("Qty"), 705),
-                        RateColumn(QStringLiteral("Rate"), 900), AmountColumn(1140)},
-            // One rate, the product's sale price; nothing held to the stock.
-            .rateBoxes = {RateBox{}},
-            .searchList = {.caption = QStringLiteral("Search Window - Sales Return Vouchers"),
-                           .prefix = QStringLiteral("SR-")},
-            .printTitle = QStringLiteral("Sales Return Bill Invoice"),
-            .printStyle = [] { return gDefaultSalesPrintStyle; },
-            .autoPrint = [] { return gAutoPrintSales; },
-            .fillsFrom = SalesInvoiceKind().type};
-}
-
-} // namespace
-
 const InventoryKind& SalesReturnKind() {
-    static const InventoryKind kind = salesReturnKind();
+    using namespace inventory_posting;
+    static const InventoryKind kind{
+        .type = QStringLiteral("SRETURN"),
+        .windowName = QStringLiteral("frm_SalesReturnStyle1"),
+        .menuKey = QStringLiteral("mnuInv_SRVoucher"),
+        .caption = QStringLiteral(" Sales Return Invoice"),
+        .heading = QStringLiteral("Sales Return Invoice"),
+        .remarksPrefix = QStringLiteral("SRV.No. "),
+        .postingKind = QStringLiteral("Sales Return"),
+        .posting = [] { return std::make_unique<Cls_SReturn>(); },
+        // Its lines come back into stock; it keeps its number through an edit; the patient's
+        // id its customer, 1 for none.
+        .store = {.stock = StoreRules::Stock::In, .keepsNumber = true, .noPatient = 1},
+        // Customers: the parties shown in sales or in both.
+        .partyShowInLeftOut = 1,
+        .partySearchKinds = {0, 2},
+        .itemsCaption = QStringLiteral("No. Of items"),
+        .cashCaption = QStringLiteral("Cash Paid"),
+        // A line filled from an invoice keeps the sale's rate and its unrounded amount. The
+        // rate is as wide as its largest figure, the title giving way.
+        .columns = {ProductItemColumn(), ProductCodeColumn(QStringLiteral("Code"), 855),
+                    ProductTitleColumn(QStringLiteral("Item Title"), 6600),
+                    QuantityColumn(QStringLiteral("Qty"), 705),
+                    RateColumn(QStringLiteral("Rate"), 900), AmountColumn(1140)},
+        // One rate, the product's sale price; nothing held to the stock.
+        .rateBoxes = {RateBox{}},
+        .searchList = {.caption = QStringLiteral("Search Window - Sales Return Vouchers"),
+                       .prefix = QStringLiteral("SR-")},
+        .printTitle = QStringLiteral("Sales Return Bill Invoice"),
+        .printStyle = [] { return gDefaultSalesPrintStyle; },
+        .autoPrint = [] { return gAutoPrintSales; },
+        .fillsFrom = SalesInvoiceKind().type};
     return kind;
 }
 
