@@ -31,8 +31,12 @@ const InventoryKind& kindOf(const InventoryDocument& d) {
 }
 
 // The Type the document is stored and numbered by.
+QString typeOf(const InventoryKind& kind) {
+    return kind.type.trimmed().toUpper();
+}
+
 QString typeOf(const InventoryDocument& d) {
-    return kindOf(d).type.trimmed().toUpper();
+    return typeOf(kindOf(d));
 }
 
 const StoreRules& rulesOf(const InventoryDocument& d) {
@@ -223,7 +227,7 @@ StoredKind takeStoredDocument(db::Connection& c, qint64 salesId, const Inventory
     StoredKind stored{
         rs.text(QStringLiteral("Type")).trimmed().toUpper(),
         rs.isNull(QStringLiteral("SessionID")) ? 0 : int(rs.integer(QStringLiteral("SessionID")))};
-    if (stored.type != kind.type.trimmed().toUpper())
+    if (stored.type != typeOf(kind))
         throw db::RecordGone();
     return stored;
 }

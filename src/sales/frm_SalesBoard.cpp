@@ -71,7 +71,7 @@ public:
 
 private:
     static InventoryKind saleKind() {
-        InventoryKind k = PendingSale().kind();
+        InventoryKind k = inventory_posting::PendingSaleKind();
         k.type = inventory_posting::SalesInvoiceKind().type;
         k.windowName = QStringLiteral("frm_SalesBoard");
         k.menuKey = QStringLiteral("mnuNetCashSale");
