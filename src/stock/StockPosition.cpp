@@ -122,28 +122,32 @@ void AddProductConditions(db::Statement& s, const StockFilter& f, const QString&
 }
 
 db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& f) {
-    // Each product's last purchase line, found by walking the product's lines from the newest
-    // (ix_SalesDetail_Product) to the first of a purchase: a few lines a product, where grouping
-    // every purchase line of every session read them all. PostgreSQL would join the line found
-    // to the lines by a hash over all of them, so there the walk is a LATERAL subquery that
-    // gives the line itself.
-    const QString lastLine = QStringLiteral(
-        " FROM data_SalesDetail ld INNER JOIN data_SalesInfo li ON li.SalesID = ld.SalesID WHERE "
-        "ld.ProductID = gp.ProductID AND li.Type = 'PURCHASE' ORDER BY ld.SalesDetailID DESC "
-        "LIMIT 1");
-    db::Statement s(
-        db::current().engine() == db::Engine::PostgreSQL
-            ? QStringLiteral("SELECT gp.ProductID, pa.PartyTitle, lp.Quantity, lp.UnitRate FROM "
-                             "gen_ProductsInfo gp CROSS JOIN LATERAL (SELECT ld.Quantity, "
-                             "ld.UnitRate, li.SessionID, li.PartyID%1) lp")
-                  .arg(lastLine)
-            : QStringLiteral("SELECT gp.ProductID, pa.PartyTitle, sd.Quantity, sd.UnitRate FROM "
-                             "gen_ProductsInfo gp INNER JOIN data_SalesDetail sd ON "
-                             "sd.SalesDetailID = (SELECT ld.SalesDetailID%1) INNER JOIN "
-                             "data_SalesInfo lp ON lp.SalesID = sd.SalesID")
-                  .arg(lastLine));
-    s.add(QStringLiteral(" LEFT OUTER JOIN gen_PartiesInfo pa ON pa.PartyID = lp.PartyID WHERE "
-                         "lp.SessionID = ?"),
+    // SQLite finds each product's last purchase line by walking the product's lines from the
+    // newest (ix_SalesDetail_Product) to the first of a purchase: a few lines a product.
+    // PostgreSQL would hash every line to join the line found back to it, and a LATERAL walk
+    // is priced so high without the columns' statistics that compiling it costs more than the
+    // grouped pass over the purchase lines it keeps there.
+    db::Statement s;
+    if (db::current().engine() == db::Engine::PostgreSQL) {
+        s.add(QStringLiteral(
+            "SELECT gp.ProductID, pa.PartyTitle, sd.Quantity, sd.UnitRate FROM (SELECT "
+            "ld.ProductID, MAX(ld.SalesDetailID) AS LastLineID FROM data_SalesDetail ld INNER JOIN "
+            "data_SalesInfo li ON li.SalesID = ld.SalesID WHERE li.Type = 'PURCHASE'"));
+        if (f.product > 0)
+            s.add(QStringLiteral(" AND ld.ProductID = ?"), {f.product});
+        s.add(QStringLiteral(
+            " GROUP BY ld.ProductID) last INNER JOIN data_SalesDetail sd ON sd.SalesDetailID = "
+            "last.LastLineID INNER JOIN gen_ProductsInfo gp ON gp.ProductID = sd.ProductID"));
+    } else {
+        s.add(QStringLiteral(
+            "SELECT gp.ProductID, pa.PartyTitle, sd.Quantity, sd.UnitRate FROM gen_ProductsInfo gp "
+            "INNER JOIN data_SalesDetail sd ON sd.SalesDetailID = (SELECT ld.SalesDetailID FROM "
+            "data_SalesDetail ld INNER JOIN data_SalesInfo li ON li.SalesID = ld.SalesID WHERE "
+            "ld.ProductID = gp.ProductID AND li.Type = 'PURCHASE' ORDER BY ld.SalesDetailID DESC "
+            "LIMIT 1)"));
+    }
+    s.add(QStringLiteral(" INNER JOIN data_SalesInfo lp ON lp.SalesID = sd.SalesID LEFT OUTER JOIN "
+                         "gen_PartiesInfo pa ON pa.PartyID = lp.PartyID WHERE lp.SessionID = ?"),
           {session});
     StockFilter products = f;
     products.company = 0;
