@@ -482,16 +482,21 @@ db::Statement LastMovementDaysSql(db::Connection& connection, const BalancePerio
         parts.params);
 }
 
-db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options) {
+namespace {
+
+// The period's sums per account (opening, debits, credits in whole ten-thousandths).
+QHash<qint64, QVector<qint64>> periodSums(db::Connection& connection, const BalancePeriod& period) {
+    return db::sumByKey(
+        connection,
+        balanceParts(connection.engine(), period, sessionMonths(connection, period.sessionId)), 3);
+}
+
+// The chart of the options in its order with the sums beside it: a few thousand rows either way,
+// where grouping the parts inside a join would cost SQLite most of the time.
+db::RecordSet listedBalances(db::Connection& connection, const TrialBalanceOptions& options,
+                             const QHash<qint64, QVector<qint64>>& sums) {
     using Listed = TrialBalanceOptions::Listed;
     using Order = TrialBalanceOptions::Order;
-    // The sums per account first, then the chart in its order with them: a few thousand rows
-    // either way, where grouping the parts inside a join would cost SQLite most of the time.
-    const QHash<qint64, QVector<qint64>> sums =
-        db::sumByKey(connection,
-                     balanceParts(connection.engine(), options.period,
-                                  sessionMonths(connection, options.period.sessionId)),
-                     3);
     QStringList names = {QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"),
                          QStringLiteral("OpeningBalance"), QStringLiteral("VoucherCredit"),
                          QStringLiteral("VouchersDebit")};
@@ -565,6 +570,33 @@ db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions
             cells << row.value(2 + i);
     });
     return db::RecordSet::fromRows(names, std::move(cells));
+}
+
+} // namespace
+
+db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options) {
+    return listedBalances(connection, options, periodSums(connection, options.period));
+}
+
+QList<db::RecordSet> TrialBalances(db::Connection& connection,
+                                   const QList<TrialBalanceOptions>& lists) {
+    const auto same = [](const BalancePeriod& a, const BalancePeriod& b) {
+        return a.sessionId == b.sessionId && a.from == b.from && a.to == b.to &&
+               a.businessUnitId == b.businessUnitId && a.accountNo == b.accountNo &&
+               a.accounts == b.accounts;
+    };
+    QList<db::RecordSet> out;
+    QList<std::pair<BalancePeriod, QHash<qint64, QVector<qint64>>>> read;
+    for (const TrialBalanceOptions& options : lists) {
+        auto found = std::find_if(read.begin(), read.end(),
+                                  [&](const auto& r) { return same(r.first, options.period); });
+        if (found == read.end()) {
+            read.append({options.period, periodSums(connection, options.period)});
+            found = read.end() - 1;
+        }
+        out << listedBalances(connection, options, found->second);
+    }
+    return out;
 }
 
 QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePeriod& period) {

@@ -93,6 +93,11 @@ struct TrialBalanceOptions {
 // has 0 in all three.
 db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options);
 
+// Several lists, each as TrialBalance gives it, the balances of a period read once for every
+// list over that period.
+QList<db::RecordSet> TrialBalances(db::Connection& connection,
+                                   const QList<TrialBalanceOptions>& lists);
+
 // The period's debits and credits of each account in each business unit, in whole
 // ten-thousandths, read from the totals of each unit: of the period's unit alone when it names
 // one. Unit 0 holds the lines of vouchers without a unit. Accounts and units without a debit or a
