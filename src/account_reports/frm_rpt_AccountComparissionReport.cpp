@@ -179,7 +179,7 @@ db::Statement comparisonPeriodValues(const frame::ReportWindow& w, const db::Dia
                                ? QStringLiteral("g.Credit")
                                : QStringLiteral("0 - g.Credit");
     // The period's debits and credits of every session and unit, from the ledger's maintained
-    // totals month by month; the opening is not read.
+    // totals (their months and the edge days summed by account once); the opening is not read.
     ledger::BalancePeriod period;
     period.from = w.fromDate();
     period.to = !period.from.isValid() ? QDate() : w.toDate().isValid() ? w.toDate() : period.from;
@@ -201,7 +201,7 @@ db::Statement comparisonPeriodValues(const frame::ReportWindow& w, const db::Dia
                  sideAmount(credit)));
     addComparisonAccountConditions(s, w);
     s.add(QStringLiteral(" UNION ALL SELECT mm.AccountNo, 0, mm.Debit, mm.Credit FROM ("));
-    s.add(ledger::MonthlyMovementsSql(db::current(), period));
+    s.add(ledger::MonthlyMovementPartsSql(db::current(), period));
     s.add(QStringLiteral(") mm) u GROUP BY u.AccountNo HAVING MAX(u.Listed) = 1 AND (SUM(u.Debit) "
                          "<> 0 OR SUM(u.Credit) <> 0)) g INNER JOIN Accounts a ON a.AccountNo = "
                          "g.AccountNo CROSS JOIN (") +

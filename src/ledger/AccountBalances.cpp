@@ -386,7 +386,7 @@ db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod
     return balanceAmounts(connection.engine(), period, sessionMonths(connection, period.sessionId));
 }
 
-db::Statement MonthlyMovementsSql(db::Connection& connection, const BalancePeriod& period) {
+db::Statement MonthlyMovementPartsSql(db::Connection& connection, const BalancePeriod& period) {
     db::Statement parts;
     // One session's days and months of the named accounts, through the index by account.
     const auto byAccount = [&](const QString& table) {
@@ -439,11 +439,17 @@ db::Statement MonthlyMovementsSql(db::Connection& connection, const BalancePerio
     sql += sessionOf(QStringLiteral("p"));
     sql += unitOf(QStringLiteral("p"));
     sql += accountCondition(QStringLiteral("p"), period, &parts.params);
+    parts.sql = sql;
+    return parts;
+}
+
+db::Statement MonthlyMovementsSql(db::Connection& connection, const BalancePeriod& period) {
+    const db::Statement parts = MonthlyMovementPartsSql(connection, period);
     return db::Statement(
         QStringLiteral("SELECT m.AccountNo, m.BalanceMonth, SUM(m.Debit) AS Debit, SUM(m.Credit) "
                        "AS Credit FROM (%1) m GROUP BY m.AccountNo, m.BalanceMonth HAVING "
                        "SUM(m.Debit) <> 0 OR SUM(m.Credit) <> 0")
-            .arg(sql),
+            .arg(parts.sql),
         parts.params);
 }
 

@@ -58,6 +58,11 @@ db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod
 // rows are not read; with a unit, that unit's lines alone.
 db::Statement MonthlyMovementsSql(db::Connection& connection, const BalancePeriod& period);
 
+// The rows whose sums per account and month MonthlyMovementsSql gives, ungrouped: the same
+// columns, a row per total and per queued line (to be put in parentheses with an alias). A
+// statement that sums over the whole period groups them once, by account alone.
+db::Statement MonthlyMovementPartsSql(db::Connection& connection, const BalancePeriod& period);
+
 // Per account, the last day of the period that has a debit or a credit on it (the undated lines
 // left out), from the daily totals and what is queued: a derived table with the columns
 // AccountNo and LastDay, the day as a DATE.
