@@ -606,12 +606,18 @@ QList<db::RecordSet> TrialBalances(db::Connection& connection,
 }
 
 QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePeriod& period) {
-    const SessionMonths months = sessionMonths(connection, period.sessionId);
-    // The period's debits and credits of one unit (0: of every unit), per account.
+    // The period's debits and credits of one unit (0: of every unit), per account; the opening
+    // is not read.
     const auto ofUnit = [&](qint64 unit) {
         BalancePeriod p = period;
         p.businessUnitId = unit;
-        return db::sumByKey(connection, balanceParts(connection.engine(), p, months), 3);
+        const db::Statement parts = MonthlyMovementPartsSql(connection, p);
+        return db::sumByKey(
+            connection,
+            db::Statement(QStringLiteral("SELECT mm.AccountNo, mm.Debit, mm.Credit FROM (%1) mm")
+                              .arg(parts.sql),
+                          parts.params),
+            2);
     };
     QList<qint64> units;
     if (period.businessUnitId > 0) {
@@ -633,10 +639,10 @@ QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePer
     for (qint64 unit : units) {
         const QHash<qint64, QVector<qint64>> sums = ofUnit(unit);
         for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
-            byUnit[{unit, it.key()}] = {it.value()[1], it.value()[2]};
+            byUnit[{unit, it.key()}] = {it.value()[0], it.value()[1]};
             auto& named = ofNamedUnits[it.key()];
-            named.first += it.value()[1];
-            named.second += it.value()[2];
+            named.first += it.value()[0];
+            named.second += it.value()[1];
         }
     }
     // Without a unit: what every unit together holds beyond the units named.
@@ -644,7 +650,7 @@ QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePer
         const QHash<qint64, QVector<qint64>> every = ofUnit(0);
         for (auto it = every.cbegin(); it != every.cend(); ++it) {
             const auto named = ofNamedUnits.value(it.key());
-            byUnit[{0, it.key()}] = {it.value()[1] - named.first, it.value()[2] - named.second};
+            byUnit[{0, it.key()}] = {it.value()[0] - named.first, it.value()[1] - named.second};
         }
     }
     QList<UnitMovement> out;
