@@ -39,10 +39,11 @@ db::Statement branchStatement(const frame::ReportWindow& w, const QList<qint64>&
                 "v.AccountTitle AS AccountTitle, %1, v.DrOrCr AS DrOrCr, v.Remarks AS Remarks, "
                 "%2 AS SalesVNo")
                 .arg(amounts, salesVNo));
-    // The cash accounts' lines are the ledger's most: read by account, the period's alone.
+    // The period's lines alone: the cash accounts' (the ledger's most) read by account, the
+    // others by their vouchers, both within the period's range of vouchers.
     const bool cashLines = b.lines == CashBranch::Lines::Cash;
     s.add(QStringLiteral(" FROM ") +
-          (cashLines ? ledger::accountLinesTable(db::current()) : QStringLiteral("VW_Vouchers")) +
+          (cashLines ? ledger::accountLinesTable(db::current()) : ledger::periodLinesTable()) +
           QStringLiteral(" v"));
     if (documents)
         s.add(QStringLiteral(" INNER JOIN data_SalesInfo s ON s.CashVoucherID = v.VoucherID"));
@@ -61,11 +62,10 @@ db::Statement branchStatement(const frame::ReportWindow& w, const QList<qint64>&
                   .arg(b.nonZero == QStringLiteral("Debit") ? QStringLiteral("Debit")
                                                             : QStringLiteral("Credit")));
     AddPeriodConditions(s, w, QStringLiteral("v."));
-    if (cashLines)
-        ledger::addPeriodVoucherRange(
-            s, QStringLiteral("v.VoucherID"),
-            static_cast<int>(w.chosenKey(QStringLiteral("dbc_Session")).value_or(0)), w.fromDate(),
-            w.toDate());
+    ledger::addPeriodVoucherRange(
+        s, QStringLiteral("v.VoucherID"),
+        static_cast<int>(w.chosenKey(QStringLiteral("dbc_Session")).value_or(0)), w.fromDate(),
+        w.toDate());
     if (b.dailySums)
         s.add(QStringLiteral(" GROUP BY v.VoucherDate, v.AccountNo, v.AccountTitle"));
     return s;

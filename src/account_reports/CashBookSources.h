@@ -17,10 +17,10 @@ class Connection;
 // cash in hand ledger, and the cash accounts and opening cash they share.
 //
 // Every source is one shape: an outer SELECT over a derived table TEMPTABLE, the UNION ALL of
-// branches over the voucher lines of VW_Vouchers. Each branch takes the session, unit and period
-// of the window's filters; the outer SELECT picks TEMPTABLE's columns by name. A branch delivers
-// the line's amounts as stored, or exchanged (its credit under Debit and its debit under Credit),
-// so that a journal line reads as the cash book's receipt or payment.
+// branches over the voucher lines with their vouchers' columns. Each branch takes the session, unit
+// and period of the window's filters; the outer SELECT picks TEMPTABLE's columns by name. A branch
+// delivers the line's amounts as stored, or exchanged (its credit under Debit and its debit under
+// Credit), so that a journal line reads as the cash book's receipt or payment.
 namespace account_reports {
 
 // The cash accounts of the books: with a unit chosen that unit's own cash account (gCashAccount

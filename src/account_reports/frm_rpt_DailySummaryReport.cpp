@@ -64,7 +64,10 @@ db::Statement VouchersSummarySource(const frame::ReportWindow& w) {
     // The lines of the period's vouchers of those kinds read once, summed by the start of their
     // voucher's number (compared as LIKE compares it, without regard to case), by entry and by
     // whether they are on the sales account; then each kind takes the sums of its lines. Every
-    // value from the filters is bound.
+    // value from the filters is bound. The start is taken from the number upper-cased, not as the
+    // serial index keeps it (the upper-cased start): through that index the engines would read
+    // every voucher of those kinds in the session to find a day's.
+    const QString start = QStringLiteral("SUBSTR(UPPER(v.VoucherNo), 1, 3)");
     db::Statement s(
         QStringLiteral("SELECT k.Number AS AccountNo, k.Title AS AccountTitle, 0 AS Opening, "
                        "CASE WHEN k.OnCredit = 1 THEN SUM(g.Credit) ELSE 0 END AS Credit, "
@@ -72,13 +75,13 @@ db::Statement VouchersSummarySource(const frame::ReportWindow& w) {
             kinds +
             QStringLiteral(
                 ") k LEFT OUTER JOIN (SELECT l.Prefix, l.ReadOnly, l.OnSales, SUM(l.Debit) AS "
-                "Debit, SUM(l.Credit) AS Credit FROM (SELECT UPPER(SUBSTR(v.VoucherNo, 1, 3)) AS "
-                "Prefix, v.ReadOnly, CASE WHEN d.AccountNo = ? THEN 1 ELSE 0 END AS OnSales, "
+                "Debit, SUM(l.Credit) AS Credit FROM (SELECT %1 AS Prefix, v.ReadOnly, CASE WHEN "
+                "d.AccountNo = ? THEN 1 ELSE 0 END AS OnSales, "
                 "CASE WHEN d.DrOrCr = 'Dr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Debit, "
                 "CASE WHEN d.DrOrCr = 'Cr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Credit "
                 "FROM Voucher v INNER JOIN VoucherDetails d ON d.VoucherID = v.VoucherID WHERE "
-                "UPPER(SUBSTR(v.VoucherNo, 1, 3)) IN (") +
-            prefixes.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                "%1 IN (%2)")
+                .arg(start, prefixes.join(QStringLiteral(", "))),
         {static_cast<qint64>(gSalesAccount)});
     AddPeriodConditions(s, w, QStringLiteral("v."));
     s.add(QStringLiteral(") l GROUP BY l.Prefix, l.ReadOnly, l.OnSales) g ON g.Prefix = k.Prefix "

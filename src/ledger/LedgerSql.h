@@ -37,4 +37,11 @@ void addPeriodVoucherRange(db::Statement& s, const QString& voucherId, int sessi
 // the accounts' lines for each of them.
 QString accountLinesTable(const db::Connection& connection);
 
+// The same derived table for a read of a period's lines of every account: the period's vouchers
+// and their lines joined as the engine chooses, VoucherID the line's own so that
+// addPeriodVoucherRange's range applies to the lines' voucher index as well. Without statistics
+// PostgreSQL takes every voucher to have thousands of lines and would read all the ledger's lines
+// to join them to a day's vouchers; within the range it reads the day's vouchers and their lines.
+QString periodLinesTable();
+
 } // namespace ledger

@@ -387,6 +387,27 @@ TEST_F(CashBookTest, TheTransactionsBookNeverListsACashLine) {
     EXPECT_EQ(messages().messages().last().title, "Preview Report");
 }
 
+// A day's vouchers are found within the numbers of the day's first and last voucher: one typed
+// later for an earlier day is listed on its day, and the vouchers numbered between (of another
+// day) are not.
+TEST_F(CashBookTest, AVoucherTypedLaterForAnEarlierDayIsListedOnItsDay) {
+    voucher(QStringLiteral("CR-4"), QDate(2026, 3, 1), session2026, kMainUnit,
+            {{kCash, 70}, {kIncome, -70}});
+    voucher(QStringLiteral("JV-3"), QDate(2026, 3, 1), session2026, kMainUnit,
+            {{kSalaries, 20}, {kSupplier, -20}});
+    open(account_reports::DailyTransactionsReport());
+    form_->dtp_From->setDate(QDate(2026, 3, 1));
+    form_->dtp_To->setDate(QDate(2026, 3, 1));
+    const QStringList firstDay = {"CR-0 410001 0 500", "CR-4 410001 0 70", "JV-3 510001 0 20",
+                                  "JV-3 210002 20 0"};
+    EXPECT_EQ(rows(account_reports::DailyTransactionsSource), firstDay);
+    form_->dtp_To->setDate(QDate(2026, 3, 9));
+    EXPECT_EQ(rows(account_reports::DailyTransactionsSource), firstDay);
+    form_->dtp_From->setDate(day.date);
+    form_->dtp_To->setDate(day.date);
+    EXPECT_EQ(rows(account_reports::DailyTransactionsSource).size(), 7);
+}
+
 TEST_F(CashBookTest, TheCashInHandLedgerListsEveryMovementOfCash) {
     open(account_reports::CashInHandLedgerReport());
     EXPECT_EQ(form_->windowTitle(), "  Cash In Hand Account Ledger Report");
