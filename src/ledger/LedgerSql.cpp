@@ -23,8 +23,11 @@ void addPeriodVoucherRange(db::Statement& s, const QString& voucherId, int sessi
     if (!from.isValid())
         return;
     const QDate until = (to.isValid() ? to : from).addDays(1);
+    // The number plus 0: PostgreSQL would otherwise find the least and the greatest by walking
+    // the vouchers' key from its end until a voucher of the period comes, through every voucher
+    // before it (most of them for an early month), rather than read the period's vouchers.
     const auto bound = [&](const char* aggregate) {
-        db::Statement b(QStringLiteral("(SELECT %1(pv.VoucherID) FROM Voucher pv WHERE "
+        db::Statement b(QStringLiteral("(SELECT %1(pv.VoucherID + 0) FROM Voucher pv WHERE "
                                        "pv.VoucherDate >= ? AND pv.VoucherDate < ?")
                             .arg(QLatin1String(aggregate)),
                         {from, until});
