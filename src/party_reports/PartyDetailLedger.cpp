@@ -23,17 +23,18 @@ bool selectsLedgerAccounts(const DetailLedgerQuery& q) {
     return !q.accountsSelect.sql.isEmpty();
 }
 
-void addLedgerPeriod(db::Statement& s, const DetailLedgerQuery& q, const QString& column) {
-    s.addWholeDays(column, q.from, q.to.isValid() ? q.to : q.from);
-}
-
 // How the voucher lines on an account column are found: through the account index, or by
 // their vouchers (the unary plus keeps the engine off the account index).
-enum class Lines { ByAccount, ByVoucher };
+enum class Lines { ByAccount, ByVoucher, ByVoucherForSeveral };
 
 // The reported accounts on an account column: the listed ones with their conditions, or those
-// of the query's SELECT (the WITH table DetailAccounts), whose voucher lines are found by their
-// vouchers (`lines`): they are many, and the whole ledger is read once.
+// of the query's SELECT (the WITH table DetailAccounts). A column of voucher lines that are
+// found by their vouchers (`lines`): always for a SELECT's accounts, for the documents' lines
+// of listed accounts only when there are several (ByVoucherForSeveral): the documents of the
+// period are found by their date, and their few voucher lines by voucher. Read account by
+// account, each line's document looked up, a piece of a few hundred accounts is estimated,
+// without statistics, at millions of rows (every document at the product lines of an unknown
+// document), and PostgreSQL spends seconds compiling such a statement before it runs it.
 void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QString& column,
                        Lines lines = Lines::ByAccount) {
     if (selectsLedgerAccounts(q)) {
@@ -41,7 +42,8 @@ void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QStri
                   .arg(lines == Lines::ByAccount ? QString() : QStringLiteral("+"), column));
         return;
     }
-    s.addIn(column, q.accounts);
+    const bool byVoucher = lines == Lines::ByVoucherForSeveral && q.accounts.size() > 1;
+    s.addIn(byVoucher ? QStringLiteral("+") + column : column, q.accounts);
     if (q.accountConditions)
         q.accountConditions(s, column);
 }
@@ -49,44 +51,42 @@ void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QStri
 // The listed accounts' voucher lines (a derived table, alias vd, with VW_VouchersDetail's
 // VoucherID, VoucherDetailID, VoucherDate, VoucherNo, SessionID, BusinessUnitID, AccountNo,
 // DrOrCr, Debit, Credit and Remarks), read account by account through the account index within
-// `range` of vouchers (" AND ld.VoucherID ..."), each with its voucher. AccountNo is the
+// the period's vouchers (ledger::periodVoucherBounds), each with its voucher. AccountNo is the
 // Accounts row's, so that the accounts' condition chooses the accounts to read. A piece of a
 // few hundred accounts has a few hundred lines in a month, but the statistics make PostgreSQL
-// read every line of the period's vouchers through the voucher index for them, and without
-// statistics either engine may read every document of the period and probe its lines: the
-// lines are read in subqueries PostgreSQL cannot flatten (OFFSET 0), and in the order of
-// SQLite's CROSS JOINs.
-db::Statement listedAccountLines(const db::Statement& range) {
+// read every line of the period's vouchers through the voucher index for them: the lines are
+// read in subqueries PostgreSQL cannot flatten (OFFSET 0), and in the order of SQLite's CROSS
+// JOINs. The listed accounts' lines by account, the lines of a SELECT's accounts by their
+// vouchers.
+db::Statement ledgerLines(const DetailLedgerQuery& q) {
+    if (selectsLedgerAccounts(q))
+        return db::Statement(QStringLiteral("vw_VouchersDetail"));
     db::Statement s(QStringLiteral(
         "(SELECT ld.VoucherID AS VoucherID, ld.VoucherDetailID AS VoucherDetailID, lv.VoucherDate "
         "AS VoucherDate, lv.VoucherNo AS VoucherNo, lv.SessionID AS SessionID, lv.BusinessUnitID "
         "AS BusinessUnitID, pa.AccountNo AS AccountNo, ld.DrOrCr AS DrOrCr, CASE WHEN ld.DrOrCr = "
         "'Dr' THEN COALESCE(ld.Amount, 0) ELSE 0 END AS Debit, CASE WHEN ld.DrOrCr = 'Cr' THEN "
-        "COALESCE(ld.Amount, 0) ELSE 0 END AS Credit, ld.Remarks AS Remarks FROM Accounts pa "));
+        "COALESCE(ld.Amount, 0) ELSE 0 END AS Credit, ld.Remarks AS Remarks FROM "));
+    QString range;
+    if (q.from.isValid()) {
+        s.add(ledger::periodVoucherBounds(q.sessionId, q.from, q.to));
+        s.add(QStringLiteral(" r CROSS JOIN "));
+        range = QStringLiteral(" AND ld.VoucherID BETWEEN r.FirstVoucherID AND r.LastVoucherID");
+    }
+    s.add(QStringLiteral("Accounts pa "));
     if (db::current().engine() == db::Engine::SQLite) {
-        s.add(QStringLiteral("CROSS JOIN VoucherDetails ld ON ld.AccountNo = pa.AccountNo"));
-        s.add(range);
-        s.add(QStringLiteral(" CROSS JOIN Voucher lv ON lv.VoucherID = ld.VoucherID)"));
+        s.add(QStringLiteral("CROSS JOIN VoucherDetails ld ON ld.AccountNo = pa.AccountNo") +
+              range + QStringLiteral(" CROSS JOIN Voucher lv ON lv.VoucherID = ld.VoucherID)"));
         return s;
     }
     s.add(QStringLiteral("CROSS JOIN LATERAL (SELECT ld.VoucherID, ld.VoucherDetailID, ld.DrOrCr, "
                          "ld.Amount, ld.Remarks FROM VoucherDetails ld WHERE ld.AccountNo = "
-                         "pa.AccountNo"));
-    s.add(range);
-    s.add(QStringLiteral(" OFFSET 0) ld CROSS JOIN LATERAL (SELECT v.VoucherDate, v.VoucherNo, "
+                         "pa.AccountNo") +
+          range +
+          QStringLiteral(" OFFSET 0) ld CROSS JOIN LATERAL (SELECT v.VoucherDate, v.VoucherNo, "
                          "v.SessionID, v.BusinessUnitID FROM Voucher v WHERE v.VoucherID = "
                          "ld.VoucherID OFFSET 0) lv)"));
     return s;
-}
-
-// Where the ledger's voucher lines are read: the listed accounts' by account (the period's
-// vouchers alone), the lines of a SELECT's accounts by their vouchers.
-db::Statement ledgerLines(const DetailLedgerQuery& q) {
-    if (selectsLedgerAccounts(q))
-        return db::Statement(QStringLiteral("vw_VouchersDetail"));
-    db::Statement range;
-    ledger::addPeriodVoucherRange(range, QStringLiteral("ld.VoucherID"), q.sessionId, q.from, q.to);
-    return listedAccountLines(range);
 }
 
 // The session, unit and period of voucher lines (alias vd), and the reported accounts.
@@ -99,46 +99,6 @@ void addLedgerLineConditions(db::Statement& s, const DetailLedgerQuery& q) {
     s.addWholeDays(QStringLiteral("vd.VoucherDate"), q.from, q.to.isValid() ? q.to : q.from);
 }
 
-// The documents' voucher lines on the reported accounts (alias vd), each with its document
-// (alias si) and its product lines (sd) and their products (p): the listed accounts' lines by
-// account, within the vouchers of the period's documents (the least and the greatest number plus 0,
-// so that PostgreSQL reads the period's documents rather than walk the voucher index from an end),
-// each line's document found by its voucher; a SELECT's accounts' lines from the period's
-// documents, by their vouchers.
-db::Statement documentLines(const DetailLedgerQuery& q) {
-    const QString productLines = QStringLiteral(
-        " INNER JOIN data_SalesDetail sd ON sd.SalesID = si.SalesID INNER JOIN gen_ProductsInfo p "
-        "ON p.ProductID = sd.ProductID");
-    if (selectsLedgerAccounts(q))
-        return db::Statement(QStringLiteral("data_SalesInfo si") + productLines +
-                             QStringLiteral(" INNER JOIN vw_VouchersDetail vd ON vd.VoucherID = "
-                                            "si.AccountVoucherID"));
-    db::Statement range;
-    if (q.from.isValid()) {
-        const auto bound = [&](const QString& aggregate) {
-            db::Statement b(QStringLiteral("(SELECT %1(pd.AccountVoucherID + 0) FROM "
-                                           "data_SalesInfo pd WHERE 1 = 1")
-                                .arg(aggregate));
-            addLedgerPeriod(b, q, QStringLiteral("pd.SalesDate"));
-            b.add(QStringLiteral(")"));
-            return b;
-        };
-        range.add(QStringLiteral(" AND ld.VoucherID BETWEEN "));
-        range.add(bound(QStringLiteral("MIN")));
-        range.add(QStringLiteral(" AND "));
-        range.add(bound(QStringLiteral("MAX")));
-    }
-    db::Statement s = listedAccountLines(range);
-    s.add(QStringLiteral(" vd"));
-    s.add(
-        db::current().engine() == db::Engine::SQLite
-            ? QStringLiteral(" CROSS JOIN data_SalesInfo si ON si.AccountVoucherID = vd.VoucherID")
-            : QStringLiteral(" CROSS JOIN LATERAL (SELECT * FROM data_SalesInfo d WHERE "
-                             "d.AccountVoucherID = vd.VoucherID OFFSET 0) si"));
-    s.add(productLines);
-    return s;
-}
-
 // The WITH clause of the reported accounts, when a SELECT gives them; nothing otherwise.
 db::Statement ledgerAccountsTable(const DetailLedgerQuery& q) {
     db::Statement s;
@@ -148,6 +108,10 @@ db::Statement ledgerAccountsTable(const DetailLedgerQuery& q) {
         s.add(QStringLiteral(") "));
     }
     return s;
+}
+
+void addLedgerPeriod(db::Statement& s, const DetailLedgerQuery& q, const QString& column) {
+    s.addWholeDays(column, q.from, q.to.isValid() ? q.to : q.from);
 }
 
 // Per account: Opening, the session's opening row plus the lines before From; EndingBal, the
@@ -231,10 +195,12 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
         "vd.AccountNo, vd.Debit, vd.Credit, vd.DrOrCr, CAST(COALESCE(vd.Remarks, '') AS "
         "VARCHAR(500)) || '-' || CAST(COALESCE(si.CustomerName, '') AS VARCHAR(200)) AS Remarks, "
         "p.ProductTitle, sd.Quantity, sd.UnitRate, CAST(sd.Remarks AS VARCHAR(500)) AS "
-        "DetailRemarks, sd.Weight, vd.VoucherDetailID, sd.SalesDetailID AS LineOrder FROM "));
-    s.add(documentLines(q));
-    s.add(QStringLiteral(" WHERE si.SalesID > 0"));
-    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), Lines::ByVoucher);
+        "DetailRemarks, sd.Weight, vd.VoucherDetailID, sd.SalesDetailID AS LineOrder "
+        "FROM data_SalesInfo si INNER JOIN data_SalesDetail sd ON sd.SalesID = si.SalesID "
+        "INNER JOIN gen_ProductsInfo p ON p.ProductID = sd.ProductID "
+        "INNER JOIN vw_VouchersDetail vd ON vd.VoucherID = si.AccountVoucherID "
+        "WHERE si.SalesID > 0"));
+    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), Lines::ByVoucherForSeveral);
     addListedDocumentConditions(s, q);
     if (q.unpaid)
         return s;
@@ -257,16 +223,14 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
     s.add(ledgerLines(q));
     s.add(QStringLiteral(" vd WHERE COALESCE(") + prefix + QStringLiteral(", '') NOT") +
           listedPrefixes +
-          QStringLiteral(
-              " AND NOT EXISTS (SELECT 1 FROM data_SalesInfo si INNER JOIN data_SalesDetail sd "
-              "ON sd.SalesID = si.SalesID INNER JOIN gen_ProductsInfo p ON p.ProductID = "
-              "sd.ProductID WHERE si.AccountVoucherID = vd.VoucherID AND si.SalesID > 0"));
+          // The document with a product line asked of the document found, not joined to its
+          // lines: without statistics PostgreSQL takes a session's documents for one, and would
+          // hold all their lines to scan once for every line of the account.
+          QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM data_SalesInfo si WHERE "
+                         "si.AccountVoucherID = vd.VoucherID AND si.SalesID > 0 AND EXISTS "
+                         "(SELECT 1 FROM data_SalesDetail sd INNER JOIN gen_ProductsInfo p ON "
+                         "p.ProductID = sd.ProductID WHERE sd.SalesID = si.SalesID)"));
     addListedDocumentConditions(s, q);
-    // A listed account's few lines each look for their document by its voucher; PostgreSQL
-    // would otherwise read every document of the period to set against them (OFFSET 0 keeps the
-    // test a subquery of the line).
-    if (!selectsLedgerAccounts(q) && db::current().engine() != db::Engine::SQLite)
-        s.add(QStringLiteral(" OFFSET 0"));
     s.add(QStringLiteral(")"));
     addLedgerLineConditions(s, q);
     s.add(QStringLiteral(" GROUP BY vd.AccountNo"));
