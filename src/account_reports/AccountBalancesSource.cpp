@@ -14,6 +14,10 @@ db::RecordSet AccountBalances(const BalanceListOptions& options) {
     return ledger::TrialBalance(db::current(), options);
 }
 
+QList<db::RecordSet> AccountBalanceLists(const QList<BalanceListOptions>& lists) {
+    return ledger::TrialBalances(db::current(), lists);
+}
+
 db::RecordSet
 JoinedRows(const QList<db::RecordSet>& lists,
            const std::function<bool(const db::RecordSet& a, const db::RecordSet& b)>& before) {

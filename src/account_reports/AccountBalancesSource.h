@@ -26,6 +26,8 @@ using BalanceListOptions = ledger::TrialBalanceOptions;
 // AccountNo, AccountTitle, OpeningBalance, VoucherCredit, VouchersDebit, in this order, then the
 // extra columns, each named; amounts to 4 decimals. On the program's connection.
 db::RecordSet AccountBalances(const BalanceListOptions& options);
+// Several such lists, the balances of a period read once for every list over it.
+QList<db::RecordSet> AccountBalanceLists(const QList<BalanceListOptions>& lists);
 
 // The rows of several lists of the same columns one after the other, in the order `before`
 // gives (a stable sort; none: as they come).

@@ -148,21 +148,25 @@ db::Statement comparisonByMonthAndSide(const frame::ReportWindow& w, const db::D
 }
 
 // Every Detail account of the filters in each of the twelve months of From's year, 0 where a
-// month has no line; the period's end, the session and the unit are not read.
+// month has no line; the period's end, the session and the unit are not read. The accounts are
+// ranked by title first and the rows sorted by that rank: sorting every account's twelve rows by
+// the title itself would compare titles as text a dozen times over. Equal titles share a rank, so
+// their accounts' months interleave as a sort by title would give them.
 db::Statement comparisonCalendarYear(const frame::ReportWindow& w) {
     const int year = w.fromDate().year();
     db::Statement s(QStringLiteral(
         "SELECT 786 AS AccountNo, AccountTitle, MonthNo, MonthName, Amount FROM (SELECT "
-        "a.AccountTitle AS AccountTitle, m.MonthNo AS MonthNo, m.MonthName AS MonthName, "
-        "COALESCE(SUM(v.Amount), 0) AS Amount FROM Accounts a CROSS JOIN ("));
+        "a.TitleRank, a.AccountTitle AS AccountTitle, m.MonthNo AS MonthNo, m.MonthName AS "
+        "MonthName, COALESCE(v.Amount, 0) AS Amount FROM (SELECT a.AccountNo, a.AccountTitle, "
+        "RANK() OVER (ORDER BY a.AccountTitle) AS TitleRank FROM Accounts a WHERE "
+        "a.AccountNature = 'Detail'"));
+    addComparisonAccountConditions(s, w);
+    s.add(QStringLiteral(") a CROSS JOIN ("));
     s.add(MonthsOfYear(year));
     s.add(QStringLiteral(") m LEFT OUTER JOIN ("));
     s.add(MonthlySumsOfYear(year, QStringLiteral("Amount")));
-    s.add(QStringLiteral(") v ON v.AccountNo = a.AccountNo AND v.MonthNo = m.MonthNo WHERE "
-                         "a.AccountNature = 'Detail'"));
-    addComparisonAccountConditions(s, w);
-    s.add(QStringLiteral(" GROUP BY a.AccountNo, a.AccountTitle, m.MonthNo, m.MonthName) TempTable "
-                         "ORDER BY AccountTitle, MonthNo"));
+    s.add(QStringLiteral(") v ON v.AccountNo = a.AccountNo AND v.MonthNo = m.MonthNo) TempTable "
+                         "ORDER BY TitleRank, MonthNo"));
     return s;
 }
 
@@ -175,31 +179,34 @@ db::Statement comparisonPeriodValues(const frame::ReportWindow& w, const db::Dia
                                ? QStringLiteral("g.Credit")
                                : QStringLiteral("0 - g.Credit");
     // The period's debits and credits of every session and unit, from the ledger's maintained
-    // totals: the accounts with a debit or a credit in the period, each on both sides.
+    // totals (their months and the edge days summed by account once); the opening is not read.
     ledger::BalancePeriod period;
     period.from = w.fromDate();
     period.to = !period.from.isValid() ? QDate() : w.toDate().isValid() ? w.toDate() : period.from;
+    // The accounts listed and the months' sums are gathered by account in one grouping rather
+    // than joined: an account is listed when the filters name it and the period moved it. Joined,
+    // an engine without statistics guesses both sides at a few rows and compares every account
+    // with every sum. The title is then looked up by the account's key alone.
     db::Statement s(
         QStringLiteral(
             "SELECT 786 AS AccountNo, %1 AS AccountTitle, 786 AS MonthNo, '%2' AS MonthName, "
-            "DrorCr, Amount FROM (SELECT a.AccountNo, a.AccountTitle, v.DrorCr, "
-            "COALESCE(SUM(v.Amount), 0) AS Amount FROM (SELECT g.AccountNo, sides.DrorCr, %3 "
-            "AS Amount FROM (SELECT b.AccountNo, b.VouchersDebit AS Debit, b.VoucherCredit AS "
-            "Credit FROM (")
+            "DrorCr, Amount FROM (SELECT a.AccountNo, a.AccountTitle, sides.DrorCr, %3 AS Amount "
+            "FROM (SELECT u.AccountNo, ROUND(SUM(u.Debit) / 10000.0, 4) AS Debit, "
+            "ROUND(SUM(u.Credit) / 10000.0, 4) AS Credit FROM (SELECT a.AccountNo, 1 AS Listed, "
+            "0 AS Debit, 0 AS Credit FROM Accounts a WHERE a.AccountNature = 'Detail'")
             .arg(withNumber ? d.toText(QStringLiteral("AccountNo")) +
                                   QStringLiteral(" || ' ' || AccountTitle")
                             : QStringLiteral("AccountTitle"),
                  withNumber ? QStringLiteral("Value") : QStringLiteral("Sum Up Value"),
                  sideAmount(credit)));
-    s.add(ledger::AccountBalancesSql(db::current(), period));
-    s.add(QStringLiteral(") b WHERE b.VouchersDebit <> 0 OR b.VoucherCredit <> 0) g CROSS JOIN (") +
-          kComparisonSides +
-          QStringLiteral(") sides) v INNER JOIN Accounts a ON a.AccountNo = v.AccountNo WHERE "
-                         "a.AccountNature = 'Detail'"));
     addComparisonAccountConditions(s, w);
-    s.add(
-        QStringLiteral(" GROUP BY a.AccountNo, a.AccountTitle, a.AccountType, v.DrorCr) TempTable "
-                       "ORDER BY AccountTitle, DrorCr DESC"));
+    s.add(QStringLiteral(" UNION ALL SELECT mm.AccountNo, 0, mm.Debit, mm.Credit FROM ("));
+    s.add(ledger::MonthlyMovementPartsSql(db::current(), period));
+    s.add(QStringLiteral(") mm) u GROUP BY u.AccountNo HAVING MAX(u.Listed) = 1 AND (SUM(u.Debit) "
+                         "<> 0 OR SUM(u.Credit) <> 0)) g INNER JOIN Accounts a ON a.AccountNo = "
+                         "g.AccountNo CROSS JOIN (") +
+          kComparisonSides +
+          QStringLiteral(") sides) TempTable ORDER BY AccountTitle, DrorCr DESC"));
     return s;
 }
 

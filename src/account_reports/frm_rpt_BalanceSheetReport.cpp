@@ -150,16 +150,18 @@ db::RecordSet BalanceSheetLiabilitiesRows(const frame::ReportWindow& w) {
         w, {QStringLiteral("LIABILITIES"), QStringLiteral("EQUITY"), QStringLiteral("CAPITAL")}));
 }
 
-db::RecordSet CurrentResultRow(const frame::ReportWindow& w) {
-    BalanceListOptions accounts = branch(w, kProfitLossTypes);
-    accounts.withOpening = true;
+namespace {
+
+// The result row of the profit and loss accounts' balances (`accounts`, as CurrentResultRow
+// reads them).
+db::RecordSet resultRow(const frame::ReportWindow& w, db::RecordSet accounts) {
     double opening = 0;
     double credit = 0;
     double debit = 0;
-    for (db::RecordSet r = AccountBalances(accounts); !r.eof(); r.moveNext()) {
-        opening += r.number(QStringLiteral("OpeningBalance"));
-        credit += r.number(QStringLiteral("VoucherCredit"));
-        debit += r.number(QStringLiteral("VouchersDebit"));
+    for (accounts.moveFirst(); !accounts.eof(); accounts.moveNext()) {
+        opening += accounts.number(QStringLiteral("OpeningBalance"));
+        credit += accounts.number(QStringLiteral("VoucherCredit"));
+        debit += accounts.number(QStringLiteral("VouchersDebit"));
     }
     return db::RecordSet::fromRows(
         {QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"),
@@ -172,9 +174,21 @@ db::RecordSet CurrentResultRow(const frame::ReportWindow& w) {
          kResultTitle, QStringLiteral("LIABILITIES")});
 }
 
+BalanceListOptions resultAccounts(const frame::ReportWindow& w) {
+    BalanceListOptions accounts = branch(w, kProfitLossTypes);
+    accounts.withOpening = true;
+    return accounts;
+}
+
+} // namespace
+
+db::RecordSet CurrentResultRow(const frame::ReportWindow& w) {
+    return resultRow(w, AccountBalances(resultAccounts(w)));
+}
+
 db::RecordSet BalanceSheetWithResultRows(const frame::ReportWindow& w) {
     // The assets, the liabilities, the equity and capital, then the result row, each part by
-    // number.
+    // number; the period's balances read once for the four.
     const auto part = [](const db::RecordSet& r) {
         if (r.integer(QStringLiteral("AccountNo")) == kResultAccount)
             return 4;
@@ -183,16 +197,16 @@ db::RecordSet BalanceSheetWithResultRows(const frame::ReportWindow& w) {
                : type.compare(QStringLiteral("LIABILITIES"), Qt::CaseInsensitive) == 0 ? 2
                                                                                        : 3;
     };
-    return JoinedRows(
-        {AccountBalances(branch(w, {QStringLiteral("ASSESTS")})),
-         AccountBalances(branch(w, {QStringLiteral("LIABILITIES")})),
-         AccountBalances(branch(w, {QStringLiteral("EQUITY"), QStringLiteral("CAPITAL")})),
-         CurrentResultRow(w)},
-        [&](const db::RecordSet& a, const db::RecordSet& b) {
-            if (part(a) != part(b))
-                return part(a) < part(b);
-            return a.integer(QStringLiteral("AccountNo")) < b.integer(QStringLiteral("AccountNo"));
-        });
+    const QList<db::RecordSet> lists = AccountBalanceLists(
+        {branch(w, {QStringLiteral("ASSESTS")}), branch(w, {QStringLiteral("LIABILITIES")}),
+         branch(w, {QStringLiteral("EQUITY"), QStringLiteral("CAPITAL")}), resultAccounts(w)});
+    return JoinedRows({lists[0], lists[1], lists[2], resultRow(w, lists[3])},
+                      [&](const db::RecordSet& a, const db::RecordSet& b) {
+                          if (part(a) != part(b))
+                              return part(a) < part(b);
+                          return a.integer(QStringLiteral("AccountNo")) <
+                                 b.integer(QStringLiteral("AccountNo"));
+                      });
 }
 
 frame::ReportSpec BalanceSheetReport() {

@@ -44,17 +44,15 @@ db::RecordSet ProfitLossWithBalanceSheetRows(const frame::ReportWindow& w) {
     balanceSheet.accounts.types = {QStringLiteral("ASSESTS"), QStringLiteral("LIABILITIES")};
     balanceSheet.withOpening = true;
     balanceSheet.listed = Listed::NonZeroOpening;
-    // By type (descending), then number.
-    return JoinedRows({AccountBalances(accounts), AccountBalances(balanceSheet)},
-                      [](const db::RecordSet& a, const db::RecordSet& b) {
-                          const int type = a.text(QStringLiteral("AccountType"))
-                                               .compare(b.text(QStringLiteral("AccountType")),
-                                                        Qt::CaseInsensitive);
-                          if (type != 0)
-                              return type > 0;
-                          return a.integer(QStringLiteral("AccountNo")) <
-                                 b.integer(QStringLiteral("AccountNo"));
-                      });
+    // By type (descending), then number; the period's balances read once for both.
+    return JoinedRows(AccountBalanceLists({accounts, balanceSheet}), [](const db::RecordSet& a,
+                                                                        const db::RecordSet& b) {
+        const int type = a.text(QStringLiteral("AccountType"))
+                             .compare(b.text(QStringLiteral("AccountType")), Qt::CaseInsensitive);
+        if (type != 0)
+            return type > 0;
+        return a.integer(QStringLiteral("AccountNo")) < b.integer(QStringLiteral("AccountNo"));
+    });
 }
 
 frame::ReportSpec ProfitLossReport() {

@@ -1,6 +1,7 @@
 #include "inventory_reports/InvoiceReports.h"
 
 #include "parties/PartyFilterPanel.h"
+#include "platform/db/Connection.h"
 
 namespace inventory_reports {
 
@@ -139,22 +140,38 @@ db::Statement purchaseSummaryStatement(const frame::ReportWindow& w) {
     return s;
 }
 
+// The documents' lines: on PostgreSQL found by each document's key, a LATERAL subquery it cannot
+// flatten, since without the columns' statistics it would hash every line of every session
+// against the few documents of the period's days.
+QString invoiceLines() {
+    if (db::current().engine() == db::Engine::PostgreSQL)
+        return QStringLiteral(
+            " FROM data_SalesInfo CROSS JOIN LATERAL (SELECT d.SalesDetailID, d.ProductID, "
+            "d.Quantity, d.UnitRate, d.Remarks FROM data_SalesDetail d WHERE d.SalesID = "
+            "data_SalesInfo.SalesID OFFSET 0) data_SalesDetail");
+    return QStringLiteral(" FROM data_SalesDetail INNER JOIN data_SalesInfo ON "
+                          "data_SalesInfo.SalesID = data_SalesDetail.SalesID");
+}
+
 db::Statement invoiceDetailStatement(const frame::ReportWindow& w) {
-    db::Statement s(QStringLiteral(
-        "SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, "
-        "data_SalesInfo.PartyID, "
-        "vw_PartiesInfo.PartyCode, vw_PartiesInfo.PartyTitle, "
-        "data_SalesInfo.CustomerName || ', ' || data_SalesInfo.Remarks AS Remarks, "
-        "data_SalesDetail.ProductID, gen_ProductsInfo.ProductCode, gen_ProductsInfo.ProductTitle, "
-        "data_SalesDetail.Quantity, data_SalesDetail.UnitRate, data_SalesDetail.Remarks AS "
-        "DetailRemarks, "
-        "data_SalesInfo.TotalAmount, data_SalesInfo.Expense, data_SalesInfo.GrossAmount, "
-        "data_SalesInfo.SpecialDiscount, data_SalesInfo.CashReceived"
-        " FROM data_SalesDetail INNER JOIN data_SalesInfo ON data_SalesInfo.SalesID = "
-        "data_SalesDetail.SalesID"
-        " INNER JOIN vw_PartiesInfo ON vw_PartiesInfo.PartyID = data_SalesInfo.PartyID"
-        " LEFT JOIN gen_ProductsInfo ON gen_ProductsInfo.ProductID = data_SalesDetail.ProductID"
-        " WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type NOT IN ('ISSUE', 'RECEIVE')"));
+    db::Statement s(
+        QStringLiteral(
+            "SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, "
+            "data_SalesInfo.PartyID, "
+            "vw_PartiesInfo.PartyCode, vw_PartiesInfo.PartyTitle, "
+            "data_SalesInfo.CustomerName || ', ' || data_SalesInfo.Remarks AS Remarks, "
+            "data_SalesDetail.ProductID, gen_ProductsInfo.ProductCode, "
+            "gen_ProductsInfo.ProductTitle, "
+            "data_SalesDetail.Quantity, data_SalesDetail.UnitRate, data_SalesDetail.Remarks AS "
+            "DetailRemarks, "
+            "data_SalesInfo.TotalAmount, data_SalesInfo.Expense, data_SalesInfo.GrossAmount, "
+            "data_SalesInfo.SpecialDiscount, data_SalesInfo.CashReceived") +
+        invoiceLines() +
+        QStringLiteral(
+            " INNER JOIN vw_PartiesInfo ON vw_PartiesInfo.PartyID = data_SalesInfo.PartyID"
+            " LEFT JOIN gen_ProductsInfo ON gen_ProductsInfo.ProductID = data_SalesDetail.ProductID"
+            " WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type NOT IN ('ISSUE', "
+            "'RECEIVE')"));
     invoiceDetailPanel().addDocumentLineConditions(s, w);
     // The layout prints each document with its lines under it, in the order they were entered.
     s.add(QStringLiteral(

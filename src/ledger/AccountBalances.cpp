@@ -386,7 +386,7 @@ db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod
     return balanceAmounts(connection.engine(), period, sessionMonths(connection, period.sessionId));
 }
 
-db::Statement MonthlyMovementsSql(db::Connection& connection, const BalancePeriod& period) {
+db::Statement MonthlyMovementPartsSql(db::Connection& connection, const BalancePeriod& period) {
     db::Statement parts;
     // One session's days and months of the named accounts, through the index by account.
     const auto byAccount = [&](const QString& table) {
@@ -439,11 +439,17 @@ db::Statement MonthlyMovementsSql(db::Connection& connection, const BalancePerio
     sql += sessionOf(QStringLiteral("p"));
     sql += unitOf(QStringLiteral("p"));
     sql += accountCondition(QStringLiteral("p"), period, &parts.params);
+    parts.sql = sql;
+    return parts;
+}
+
+db::Statement MonthlyMovementsSql(db::Connection& connection, const BalancePeriod& period) {
+    const db::Statement parts = MonthlyMovementPartsSql(connection, period);
     return db::Statement(
         QStringLiteral("SELECT m.AccountNo, m.BalanceMonth, SUM(m.Debit) AS Debit, SUM(m.Credit) "
                        "AS Credit FROM (%1) m GROUP BY m.AccountNo, m.BalanceMonth HAVING "
                        "SUM(m.Debit) <> 0 OR SUM(m.Credit) <> 0")
-            .arg(sql),
+            .arg(parts.sql),
         parts.params);
 }
 
@@ -482,16 +488,21 @@ db::Statement LastMovementDaysSql(db::Connection& connection, const BalancePerio
         parts.params);
 }
 
-db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options) {
+namespace {
+
+// The period's sums per account (opening, debits, credits in whole ten-thousandths).
+QHash<qint64, QVector<qint64>> periodSums(db::Connection& connection, const BalancePeriod& period) {
+    return db::sumByKey(
+        connection,
+        balanceParts(connection.engine(), period, sessionMonths(connection, period.sessionId)), 3);
+}
+
+// The chart of the options in its order with the sums beside it: a few thousand rows either way,
+// where grouping the parts inside a join would cost SQLite most of the time.
+db::RecordSet listedBalances(db::Connection& connection, const TrialBalanceOptions& options,
+                             const QHash<qint64, QVector<qint64>>& sums) {
     using Listed = TrialBalanceOptions::Listed;
     using Order = TrialBalanceOptions::Order;
-    // The sums per account first, then the chart in its order with them: a few thousand rows
-    // either way, where grouping the parts inside a join would cost SQLite most of the time.
-    const QHash<qint64, QVector<qint64>> sums =
-        db::sumByKey(connection,
-                     balanceParts(connection.engine(), options.period,
-                                  sessionMonths(connection, options.period.sessionId)),
-                     3);
     QStringList names = {QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"),
                          QStringLiteral("OpeningBalance"), QStringLiteral("VoucherCredit"),
                          QStringLiteral("VouchersDebit")};
@@ -567,13 +578,46 @@ db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions
     return db::RecordSet::fromRows(names, std::move(cells));
 }
 
+} // namespace
+
+db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options) {
+    return listedBalances(connection, options, periodSums(connection, options.period));
+}
+
+QList<db::RecordSet> TrialBalances(db::Connection& connection,
+                                   const QList<TrialBalanceOptions>& lists) {
+    const auto same = [](const BalancePeriod& a, const BalancePeriod& b) {
+        return a.sessionId == b.sessionId && a.from == b.from && a.to == b.to &&
+               a.businessUnitId == b.businessUnitId && a.accountNo == b.accountNo &&
+               a.accounts == b.accounts;
+    };
+    QList<db::RecordSet> out;
+    QList<std::pair<BalancePeriod, QHash<qint64, QVector<qint64>>>> read;
+    for (const TrialBalanceOptions& options : lists) {
+        auto found = std::find_if(read.begin(), read.end(),
+                                  [&](const auto& r) { return same(r.first, options.period); });
+        if (found == read.end()) {
+            read.append({options.period, periodSums(connection, options.period)});
+            found = read.end() - 1;
+        }
+        out << listedBalances(connection, options, found->second);
+    }
+    return out;
+}
+
 QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePeriod& period) {
-    const SessionMonths months = sessionMonths(connection, period.sessionId);
-    // The period's debits and credits of one unit (0: of every unit), per account.
+    // The period's debits and credits of one unit (0: of every unit), per account; the opening
+    // is not read.
     const auto ofUnit = [&](qint64 unit) {
         BalancePeriod p = period;
         p.businessUnitId = unit;
-        return db::sumByKey(connection, balanceParts(connection.engine(), p, months), 3);
+        const db::Statement parts = MonthlyMovementPartsSql(connection, p);
+        return db::sumByKey(
+            connection,
+            db::Statement(QStringLiteral("SELECT mm.AccountNo, mm.Debit, mm.Credit FROM (%1) mm")
+                              .arg(parts.sql),
+                          parts.params),
+            2);
     };
     QList<qint64> units;
     if (period.businessUnitId > 0) {
@@ -595,10 +639,10 @@ QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePer
     for (qint64 unit : units) {
         const QHash<qint64, QVector<qint64>> sums = ofUnit(unit);
         for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
-            byUnit[{unit, it.key()}] = {it.value()[1], it.value()[2]};
+            byUnit[{unit, it.key()}] = {it.value()[0], it.value()[1]};
             auto& named = ofNamedUnits[it.key()];
-            named.first += it.value()[1];
-            named.second += it.value()[2];
+            named.first += it.value()[0];
+            named.second += it.value()[1];
         }
     }
     // Without a unit: what every unit together holds beyond the units named.
@@ -606,7 +650,7 @@ QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePer
         const QHash<qint64, QVector<qint64>> every = ofUnit(0);
         for (auto it = every.cbegin(); it != every.cend(); ++it) {
             const auto named = ofNamedUnits.value(it.key());
-            byUnit[{0, it.key()}] = {it.value()[1] - named.first, it.value()[2] - named.second};
+            byUnit[{0, it.key()}] = {it.value()[0] - named.first, it.value()[1] - named.second};
         }
     }
     QList<UnitMovement> out;

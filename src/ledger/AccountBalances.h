@@ -58,6 +58,11 @@ db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod
 // rows are not read; with a unit, that unit's lines alone.
 db::Statement MonthlyMovementsSql(db::Connection& connection, const BalancePeriod& period);
 
+// The rows whose sums per account and month MonthlyMovementsSql gives, ungrouped: the same
+// columns, a row per total and per queued line (to be put in parentheses with an alias). A
+// statement that sums over the whole period groups them once, by account alone.
+db::Statement MonthlyMovementPartsSql(db::Connection& connection, const BalancePeriod& period);
+
 // Per account, the last day of the period that has a debit or a credit on it (the undated lines
 // left out), from the daily totals and what is queued: a derived table with the columns
 // AccountNo and LastDay, the day as a DATE.
@@ -92,6 +97,11 @@ struct TrialBalanceOptions {
 // amounts to 4 decimals summed exactly, then the extra columns. An account without any balance
 // has 0 in all three.
 db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options);
+
+// Several lists, each as TrialBalance gives it, the balances of a period read once for every
+// list over that period.
+QList<db::RecordSet> TrialBalances(db::Connection& connection,
+                                   const QList<TrialBalanceOptions>& lists);
 
 // The period's debits and credits of each account in each business unit, in whole
 // ten-thousandths, read from the totals of each unit: of the period's unit alone when it names

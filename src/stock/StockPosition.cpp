@@ -5,36 +5,6 @@
 
 namespace stock {
 
-namespace {
-
-// Where the movements are read, with the columns of their day, quantities and values.
-struct MovementSource {
-    QString view;
-    QString day;
-    QString in;
-    QString out;
-    QString inValue;
-    QString outValue;
-};
-
-MovementSource movementsOf(const StockFilter& f) {
-    if (f.atCost)
-        return {QStringLiteral("vw_ProductWiseCost"),
-                QStringLiteral("StockDate"),
-                QStringLiteral("StockIn"),
-                QStringLiteral("StockOut"),
-                QStringLiteral("InAmount"),
-                QStringLiteral("CostAmount")};
-    return {QStringLiteral("vw_ProductPurchaseSalesLedger"),
-            QStringLiteral("SalesDate"),
-            QStringLiteral("InQuantity"),
-            QStringLiteral("OutQuantity"),
-            QStringLiteral("InAmount"),
-            QStringLiteral("OutAmount")};
-}
-
-} // namespace
-
 db::Statement StockSumsStatement(const StockFilter& f) {
     // The session whose opening counts, and the movements' session: the chosen one, or the
     // earliest opening and every session's movements.
@@ -42,7 +12,7 @@ db::Statement StockSumsStatement(const StockFilter& f) {
                                        ? QStringLiteral("?")
                                        : QStringLiteral("(SELECT MIN(SessionID) FROM SessionInfo)");
     const QVariantList sessionValue = f.session > 0 ? QVariantList{f.session} : QVariantList{};
-    // The chosen session, product and brand company narrow every part of the union.
+    // The chosen session, product and brand company narrow both parts of the union.
     const auto narrowed = [&f, &sessionValue](db::Statement& s, const QString& alias,
                                               bool withSession) {
         if (withSession && f.session > 0)
@@ -55,7 +25,6 @@ db::Statement StockSumsStatement(const StockFilter& f) {
                       .arg(alias),
                   {f.company});
     };
-    const MovementSource m = movementsOf(f);
 
     db::Statement s(QStringLiteral(
         "SELECT u.ProductID, SUM(u.Opening) AS Opening, SUM(u.OpeningValue) AS OpeningValue, "
@@ -78,16 +47,46 @@ db::Statement StockSumsStatement(const StockFilter& f) {
     narrowed(s, QStringLiteral("b"), false);
     if (f.positiveOpeningsOnly)
         s.add(QStringLiteral(" GROUP BY b.ProductID HAVING SUM(COALESCE(b.OpeningBal, 0)) > 0"));
-    s.add(QStringLiteral(" UNION ALL SELECT l.ProductID, l.%1 - l.%2, l.%3 - l.%4, 0, 0, 0, 0 FROM "
-                         "%5 l WHERE l.%6 < ?")
-              .arg(m.in, m.out, m.inValue, m.outValue, m.view, m.day),
-          {f.from});
-    narrowed(s, QStringLiteral("l"), true);
-    s.add(QStringLiteral(" UNION ALL SELECT l.ProductID, 0, 0, l.%1, l.%2, l.%3, l.%4 FROM %5 l "
-                         "WHERE l.%6 >= ? AND l.%6 < ?")
-              .arg(m.in, m.out, m.inValue, m.outValue, m.view, m.day),
-          {f.from, f.to.addDays(1)});
-    narrowed(s, QStringLiteral("l"), true);
+
+    // The movements from their day totals (one row per session, product and day, in whole
+    // ten-thousandths), never the movements themselves and their documents: a product's sums
+    // read its days. The days before the period count as opening, the period's as in and out;
+    // the days after it are never read (nor the undated movements' 9999-12-31). A statement
+    // that reads outside a save, as every report and stock window does, sees every movement
+    // folded into the totals already.
+    const QDate end = f.to.addDays(1);
+    const QDate readBefore = f.from.isValid() && end.isValid() && end > f.from ? end : f.from;
+    // At cost, what went out is valued at the product's purchase price, one price every day.
+    const QString outValue = QStringLiteral("m.%1 * COALESCE(c.UnitPrice, 0)");
+    s.add(QStringLiteral(" UNION ALL SELECT m.ProductID, m.BeforeQuantity, m.BeforeValue%1, "
+                         "m.StockIn, m.StockOut, m.InValue, %2 FROM (SELECT t.ProductID")
+              .arg(f.atCost ? QStringLiteral(" - ") + outValue.arg(QStringLiteral("BeforeOut"))
+                            : QString(),
+                   f.atCost ? outValue.arg(QStringLiteral("StockOut"))
+                            : QStringLiteral("m.OutValue")));
+    // A sum of the days before the period ("<") or within it (">="), divided once.
+    const auto sum = [&s, &f](const char* days, const char* what, const char* name) {
+        s.add(QStringLiteral(", SUM(CASE WHEN t.StockDate %1 ? THEN %2 ELSE 0 END) / 10000.0 AS %3")
+                  .arg(QLatin1String(days), QLatin1String(what), QLatin1String(name)),
+              {f.from});
+    };
+    sum("<", "t.StockIn - t.StockOut", "BeforeQuantity");
+    if (f.atCost) {
+        sum("<", "t.InAmount", "BeforeValue");
+        sum("<", "t.StockOut", "BeforeOut");
+    } else {
+        sum("<", "t.InAmount - t.OutAmount", "BeforeValue");
+    }
+    sum(">=", "t.StockIn", "StockIn");
+    sum(">=", "t.StockOut", "StockOut");
+    sum(">=", "t.InAmount", "InValue");
+    if (!f.atCost)
+        sum(">=", "t.OutAmount", "OutValue");
+    s.add(QStringLiteral(" FROM StockDayTotals t WHERE t.StockDate < ?"), {readBefore});
+    narrowed(s, QStringLiteral("t"), true);
+    s.add(QStringLiteral(" GROUP BY t.ProductID) m"));
+    if (f.atCost)
+        s.add(QStringLiteral(" LEFT OUTER JOIN gen_ProductsInfo c ON c.ProductID = m.ProductID"));
     return s.add(QStringLiteral(") u GROUP BY u.ProductID"));
 }
 
@@ -123,23 +122,33 @@ void AddProductConditions(db::Statement& s, const StockFilter& f, const QString&
 }
 
 db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& f) {
-    // Each product's last purchase line in one grouped pass over the purchase lines, joined back
-    // to that line and its document: the grouping reads every purchase line once, where a MAX
-    // correlated with each line read them all again for every line.
-    db::Statement s(QStringLiteral(
-        "SELECT sd.ProductID, pa.PartyTitle, sd.Quantity, sd.UnitRate FROM (SELECT ld.ProductID, "
-        "MAX(ld.SalesDetailID) AS LastLineID FROM data_SalesDetail ld INNER JOIN data_SalesInfo li "
-        "ON li.SalesID = ld.SalesID WHERE li.Type = 'PURCHASE'"));
-    if (f.product > 0)
-        s.add(QStringLiteral(" AND ld.ProductID = ?"), {f.product});
-    s.add(
-        QStringLiteral(
-            " GROUP BY ld.ProductID) lp INNER JOIN data_SalesDetail sd ON sd.SalesDetailID = "
-            "lp.LastLineID "
-            "INNER JOIN data_SalesInfo si ON si.SalesID = sd.SalesID "
-            "INNER JOIN gen_ProductsInfo gp ON gp.ProductID = sd.ProductID "
-            "LEFT OUTER JOIN gen_PartiesInfo pa ON pa.PartyID = si.PartyID WHERE si.SessionID = ?"),
-        {session});
+    // SQLite finds each product's last purchase line by walking the product's lines from the
+    // newest (ix_SalesDetail_Product) to the first of a purchase: a few lines a product.
+    // PostgreSQL would hash every line to join the line found back to it, and a LATERAL walk
+    // is priced so high without the columns' statistics that compiling it costs more than the
+    // grouped pass over the purchase lines it keeps there.
+    db::Statement s;
+    if (db::current().engine() == db::Engine::PostgreSQL) {
+        s.add(QStringLiteral(
+            "SELECT gp.ProductID, pa.PartyTitle, sd.Quantity, sd.UnitRate FROM (SELECT "
+            "ld.ProductID, MAX(ld.SalesDetailID) AS LastLineID FROM data_SalesDetail ld INNER JOIN "
+            "data_SalesInfo li ON li.SalesID = ld.SalesID WHERE li.Type = 'PURCHASE'"));
+        if (f.product > 0)
+            s.add(QStringLiteral(" AND ld.ProductID = ?"), {f.product});
+        s.add(QStringLiteral(
+            " GROUP BY ld.ProductID) last INNER JOIN data_SalesDetail sd ON sd.SalesDetailID = "
+            "last.LastLineID INNER JOIN gen_ProductsInfo gp ON gp.ProductID = sd.ProductID"));
+    } else {
+        s.add(QStringLiteral(
+            "SELECT gp.ProductID, pa.PartyTitle, sd.Quantity, sd.UnitRate FROM gen_ProductsInfo gp "
+            "INNER JOIN data_SalesDetail sd ON sd.SalesDetailID = (SELECT ld.SalesDetailID FROM "
+            "data_SalesDetail ld INNER JOIN data_SalesInfo li ON li.SalesID = ld.SalesID WHERE "
+            "ld.ProductID = gp.ProductID AND li.Type = 'PURCHASE' ORDER BY ld.SalesDetailID DESC "
+            "LIMIT 1)"));
+    }
+    s.add(QStringLiteral(" INNER JOIN data_SalesInfo lp ON lp.SalesID = sd.SalesID LEFT OUTER JOIN "
+                         "gen_PartiesInfo pa ON pa.PartyID = lp.PartyID WHERE lp.SessionID = ?"),
+          {session});
     StockFilter products = f;
     products.company = 0;
     AddProductConditions(s, products, QStringLiteral("gp"));

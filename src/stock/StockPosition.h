@@ -48,9 +48,11 @@ struct StockPositionRow {
 };
 
 // The sums per product: ProductID with Opening, OpeningValue, StockIn, StockOut, InValue and
-// OutValue, for the products that have an opening row or a movement counted; every value
-// bound. Gathered as one union of the opening rows, the movements before the period as opening
-// and the period's movements as in and out, summed by product.
+// OutValue, for the products that have an opening row or a day of movements counted; every
+// value bound. Gathered as one union of the opening rows and the movements' day totals
+// (StockDayTotals) up to the period's end, those before the period as opening and the period's
+// as in and out, summed by product. On PostgreSQL a save's own movements reach the totals at its
+// commit: read outside a save, as the reports and the stock windows do.
 db::Statement StockSumsStatement(const StockFilter& filter);
 
 // The SELECT of the positions: one row per product that the filters keep (a product without
@@ -66,7 +68,9 @@ void AddProductConditions(db::Statement& statement, const StockFilter& filter,
 
 // The product's latest purchase line (the highest SalesDetailID of any session's purchase lines),
 // kept only when it lies in `session`: ProductID, PartyTitle, Quantity and UnitRate, of the
-// products of the filter's group, category and product. One grouped pass over the purchase lines.
+// products of the filter's group, category and product. On SQLite each product's lines are read
+// from the newest to its last purchase line, on PostgreSQL in one grouped pass over the purchase
+// lines (the current connection's engine).
 db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& filter);
 
 // The positions themselves, in the statement's order.

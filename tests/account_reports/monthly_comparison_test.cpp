@@ -298,6 +298,38 @@ TEST_F(MonthlyComparisonTest, StyleDIgnoresSessionAndUnitAndStylesEAndFSumTheirA
     EXPECT_EQ(rows(4), QStringList({"510000|Jorin Talvek|202407|July 2024|70"}));
 }
 
+// Two accounts whose titles differ only in case sort as one title: style C gives their months
+// side by side, month by month. Style D lists an account only for a period that moved it.
+TEST_F(MonthlyComparisonTest, OneTitleSortsAsOneAndStyleDListsOnlyTheAccountsThePeriodMoved) {
+    constexpr qint64 kSalariesTwin = 510003;
+    addAccount(kSalariesTwin, QStringLiteral("SALARIES"), QStringLiteral("EXPENSES"), kStaffGroup);
+    voucher(QStringLiteral("JV-9"), QDate(2024, 3, 3), session2025, kMainUnit,
+            {{kSalariesTwin, 7}, {kPettyCash, -7}});
+    open();
+    choose(group(), kStaffGroup);
+    period(QDate(2024, 3, 5), QDate(2025, 1, 10));
+    const QStringList year = rows(2);
+    ASSERT_EQ(year.size(), 36);
+    QStringList months;
+    for (const QString& row : year.mid(0, 24))
+        months << row.section(QLatin1Char('|'), 2, 2);
+    QStringList twice;
+    for (int m = 1; m <= 12; ++m)
+        twice << QString::number(m) << QString::number(m);
+    EXPECT_EQ(months, twice);
+    EXPECT_TRUE(year.contains(QStringLiteral("786|SALARIES|3|Mar-2024|7")));
+    EXPECT_TRUE(year.contains(QStringLiteral("786|Salaries|3|Mar-2024|0")));
+    EXPECT_TRUE(year.mid(24).first().startsWith(QStringLiteral("786|Wages|1|")));
+
+    // March 2024 moved the twin alone; August to December moved neither (Salaries only before
+    // and after).
+    period(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    EXPECT_EQ(rows(3), QStringList({"786|510003 SALARIES|786|Value|Debit|7",
+                                    "786|510003 SALARIES|786|Value|Credit|0"}));
+    period(QDate(2024, 8, 1), QDate(2024, 12, 31));
+    EXPECT_EQ(rows(3), QStringList());
+}
+
 TEST_F(MonthlyComparisonTest, EachLayoutShowsItsRowsAndTotals) {
     open();
     form_->dbc_BusinessUnit->clearChoice();

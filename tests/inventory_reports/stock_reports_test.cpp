@@ -169,6 +169,22 @@ TEST_F(StockReportsTest, TheOpeningIsTheStockAtFromWithOrWithoutASession) {
     }
 }
 
+TEST_F(StockReportsTest, AMovementAfterThePeriodCountsNowhere) {
+    move(QStringLiteral("SALES"), current, QDate(2025, 3, 12), alpha, 4, 20);
+    auto* w = openStock();
+    for (const qint64 s : {current, qint64(0)}) {
+        choose(testsupport::named<ui::DataCombo>(w, "dbc_Session"), s);
+        period(w, kStockMar4, kStockTo);
+        style(w, StockStyle::ReportA);
+        EXPECT_EQ(rowOf(w, 101, {"OpeningQty", "StockInQty", "StockOutQty"}),
+                  QStringLiteral("15|0|3"))
+            << "session " << s;
+        style(w, StockStyle::ReportB);
+        EXPECT_EQ(rowOf(w, 101, {"Opening", "StockIn", "StockOut"}), QStringLiteral("15|0|3"))
+            << "session " << s;
+    }
+}
+
 TEST_F(StockReportsTest, EachStyleTestsItsOwnMeasure) {
     auto* w = openStock();
     period(w, kStockFrom, kStockTo);
