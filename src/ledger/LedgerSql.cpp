@@ -18,31 +18,41 @@ QString signedAmountSql(const QString& alias) {
         .arg(alias);
 }
 
+namespace {
+
+// " FROM Voucher pv WHERE" the vouchers of the whole days from `from` to `to` (of the session
+// above 0), with their values.
+db::Statement periodVouchers(int sessionId, const QDate& from, const QDate& to) {
+    db::Statement s(QStringLiteral(" FROM Voucher pv WHERE pv.VoucherDate >= ? AND "
+                                   "pv.VoucherDate < ?"),
+                    {from, (to.isValid() ? to : from).addDays(1)});
+    if (sessionId > 0)
+        s.add(QStringLiteral(" AND pv.SessionID = ?"), {sessionId});
+    return s;
+}
+
+} // namespace
+
+// The number plus 0: PostgreSQL would otherwise find the least and the greatest by walking the
+// vouchers' key from its end until a voucher of the period comes, through every voucher before
+// it (most of them for an early month), rather than read the period's vouchers.
 void addPeriodVoucherRange(db::Statement& s, const QString& voucherId, int sessionId,
                            const QDate& from, const QDate& to) {
     if (!from.isValid())
         return;
-    const QDate until = (to.isValid() ? to : from).addDays(1);
-    // PostgreSQL would answer MIN and MAX by walking the primary key from one end until a voucher
-    // of the period turns up, taking the period's vouchers to be spread over all numbers: the
-    // newest month's minimum then reads every voucher before it. Over a subquery it keeps (OFFSET
-    // 0) the bounds come from the period's vouchers themselves, found by their date.
-    const bool kept = db::current().engine() == db::Engine::PostgreSQL;
-    const auto bound = [&](const char* aggregate) {
-        db::Statement b(QStringLiteral("(SELECT %1(pv.VoucherID) FROM %2Voucher pv WHERE "
-                                       "pv.VoucherDate >= ? AND pv.VoucherDate < ?")
-                            .arg(QLatin1String(aggregate),
-                                 kept ? QStringLiteral("(SELECT pv.VoucherID FROM ") : QString()),
-                        {from, until});
-        if (sessionId > 0)
-            b.add(QStringLiteral(" AND pv.SessionID = ?"), {sessionId});
-        b.add(kept ? QStringLiteral(" OFFSET 0) pv)") : QStringLiteral(")"));
-        return b;
-    };
-    s.add(QStringLiteral(" AND %1 BETWEEN ").arg(voucherId));
-    s.add(bound("MIN"));
-    s.add(QStringLiteral(" AND "));
-    s.add(bound("MAX"));
+    s.add(QStringLiteral(" AND %1 BETWEEN (SELECT MIN(pv.VoucherID + 0)").arg(voucherId));
+    s.add(periodVouchers(sessionId, from, to));
+    s.add(QStringLiteral(") AND (SELECT MAX(pv.VoucherID + 0)"));
+    s.add(periodVouchers(sessionId, from, to));
+    s.add(QStringLiteral(")"));
+}
+
+db::Statement periodVoucherBounds(int sessionId, const QDate& from, const QDate& to) {
+    db::Statement s(QStringLiteral("(SELECT MIN(pv.VoucherID + 0) AS FirstVoucherID, "
+                                   "MAX(pv.VoucherID + 0) AS LastVoucherID"));
+    s.add(periodVouchers(sessionId, from, to));
+    s.add(QStringLiteral(")"));
+    return s;
 }
 
 namespace {

@@ -28,6 +28,13 @@ QString signedAmountSql(const QString& alias);
 void addPeriodVoucherRange(db::Statement& s, const QString& voucherId, int sessionId,
                            const QDate& from, const QDate& to);
 
+// The same range as one row read once (a derived table, to be given an alias, with the columns
+// FirstVoucherID and LastVoucherID; both NULL without a voucher in the period; `from` a valid
+// day), for a read that probes the account index for many accounts: PostgreSQL counts a range of
+// subqueries again for every account probed, and may then spend longer compiling the statement
+// than running it.
+db::Statement periodVoucherBounds(int sessionId, const QDate& from, const QDate& to);
+
 // A derived table (to be given an alias) of the voucher lines with their vouchers' columns, as
 // VW_Vouchers has them (VoucherID, VoucherDetailID, VoucherDate, VoucherNo, SessionID,
 // BusinessUnitID, ReadOnly, AccountNo, AccountTitle, DrOrCr, Debit, Credit, Amount, Remarks),

@@ -29,10 +29,12 @@ enum class Lines { ByAccount, ByVoucher, ByVoucherForSeveral };
 
 // The reported accounts on an account column: the listed ones with their conditions, or those
 // of the query's SELECT (the WITH table DetailAccounts). A column of voucher lines that are
-// found by their vouchers (`lines`): always for a SELECT's accounts, for listed accounts only
-// when there are several (ByVoucherForSeveral). Every account probed one by one for every
-// document line of the period cost seconds on SQLite, and minutes on PostgreSQL without
-// statistics; one account's lines are few and found by it.
+// found by their vouchers (`lines`): always for a SELECT's accounts, for the documents' lines
+// of listed accounts only when there are several (ByVoucherForSeveral): the documents of the
+// period are found by their date, and their few voucher lines by voucher. Read account by
+// account, each line's document looked up, a piece of a few hundred accounts is estimated,
+// without statistics, at millions of rows (every document at the product lines of an unknown
+// document), and PostgreSQL spends seconds compiling such a statement before it runs it.
 void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QString& column,
                        Lines lines = Lines::ByAccount) {
     if (selectsLedgerAccounts(q)) {
@@ -46,15 +48,48 @@ void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QStri
         q.accountConditions(s, column);
 }
 
-// Where the ledger's voucher lines are read: the listed accounts' by account (the period's
-// vouchers alone), the lines of a SELECT's accounts by their vouchers.
-QString ledgerLines(const DetailLedgerQuery& q) {
-    return selectsLedgerAccounts(q) ? QStringLiteral("vw_VouchersDetail")
-                                    : ledger::accountLinesTable(db::current());
+// The listed accounts' voucher lines (a derived table, alias vd, with VW_VouchersDetail's
+// VoucherID, VoucherDetailID, VoucherDate, VoucherNo, SessionID, BusinessUnitID, AccountNo,
+// DrOrCr, Debit, Credit and Remarks), read account by account through the account index within
+// the period's vouchers (ledger::periodVoucherBounds), each with its voucher. AccountNo is the
+// Accounts row's, so that the accounts' condition chooses the accounts to read. A piece of a
+// few hundred accounts has a few hundred lines in a month, but the statistics make PostgreSQL
+// read every line of the period's vouchers through the voucher index for them: the lines are
+// read in subqueries PostgreSQL cannot flatten (OFFSET 0), and in the order of SQLite's CROSS
+// JOINs. The listed accounts' lines by account, the lines of a SELECT's accounts by their
+// vouchers.
+db::Statement ledgerLines(const DetailLedgerQuery& q) {
+    if (selectsLedgerAccounts(q))
+        return db::Statement(QStringLiteral("vw_VouchersDetail"));
+    db::Statement s(QStringLiteral(
+        "(SELECT ld.VoucherID AS VoucherID, ld.VoucherDetailID AS VoucherDetailID, lv.VoucherDate "
+        "AS VoucherDate, lv.VoucherNo AS VoucherNo, lv.SessionID AS SessionID, lv.BusinessUnitID "
+        "AS BusinessUnitID, pa.AccountNo AS AccountNo, ld.DrOrCr AS DrOrCr, CASE WHEN ld.DrOrCr = "
+        "'Dr' THEN COALESCE(ld.Amount, 0) ELSE 0 END AS Debit, CASE WHEN ld.DrOrCr = 'Cr' THEN "
+        "COALESCE(ld.Amount, 0) ELSE 0 END AS Credit, ld.Remarks AS Remarks FROM "));
+    QString range;
+    if (q.from.isValid()) {
+        s.add(ledger::periodVoucherBounds(q.sessionId, q.from, q.to));
+        s.add(QStringLiteral(" r CROSS JOIN "));
+        range = QStringLiteral(" AND ld.VoucherID BETWEEN r.FirstVoucherID AND r.LastVoucherID");
+    }
+    s.add(QStringLiteral("Accounts pa "));
+    if (db::current().engine() == db::Engine::SQLite) {
+        s.add(QStringLiteral("CROSS JOIN VoucherDetails ld ON ld.AccountNo = pa.AccountNo") +
+              range + QStringLiteral(" CROSS JOIN Voucher lv ON lv.VoucherID = ld.VoucherID)"));
+        return s;
+    }
+    s.add(QStringLiteral("CROSS JOIN LATERAL (SELECT ld.VoucherID, ld.VoucherDetailID, ld.DrOrCr, "
+                         "ld.Amount, ld.Remarks FROM VoucherDetails ld WHERE ld.AccountNo = "
+                         "pa.AccountNo") +
+          range +
+          QStringLiteral(" OFFSET 0) ld CROSS JOIN LATERAL (SELECT v.VoucherDate, v.VoucherNo, "
+                         "v.SessionID, v.BusinessUnitID FROM Voucher v WHERE v.VoucherID = "
+                         "ld.VoucherID OFFSET 0) lv)"));
+    return s;
 }
 
-// The session, unit and period of voucher lines (alias vd), and the reported accounts; listed
-// accounts' lines are read by account, the period's vouchers alone.
+// The session, unit and period of voucher lines (alias vd), and the reported accounts.
 void addLedgerLineConditions(db::Statement& s, const DetailLedgerQuery& q) {
     if (q.sessionId > 0)
         s.add(QStringLiteral(" AND vd.SessionID = ?"), {q.sessionId});
@@ -62,8 +97,6 @@ void addLedgerLineConditions(db::Statement& s, const DetailLedgerQuery& q) {
         s.add(QStringLiteral(" AND vd.BusinessUnitID = ?"), {q.businessUnitId});
     addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), Lines::ByVoucher);
     s.addWholeDays(QStringLiteral("vd.VoucherDate"), q.from, q.to.isValid() ? q.to : q.from);
-    if (!selectsLedgerAccounts(q))
-        ledger::addPeriodVoucherRange(s, QStringLiteral("vd.VoucherID"), q.sessionId, q.from, q.to);
 }
 
 // The WITH clause of the reported accounts, when a SELECT gives them; nothing otherwise.
@@ -174,25 +207,29 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
     // The prefix compared case by case on both engines (the number may be of a case-blind type).
     const QString prefix = QStringLiteral("SUBSTR(CAST(vd.VoucherNo AS VARCHAR(50)), 1, 3)");
     const QString listedPrefixes = QStringLiteral(" IN ('CP-', 'CR-', 'BP-', 'BR-', 'JV-', 'BJ-')");
-    s.add(
-        QStringLiteral(
-            " UNION ALL SELECT vd.VoucherID, vd.VoucherDate, CAST(vd.VoucherNo AS VARCHAR(50)), "
-            "vd.AccountNo, vd.Debit, vd.Credit, vd.DrOrCr, CAST(vd.Remarks AS VARCHAR(500)), NULL, "
-            "NULL, NULL, CAST(vd.Remarks AS VARCHAR(500)), NULL, vd.VoucherDetailID, 0 FROM ") +
-        ledgerLines(q) + QStringLiteral(" vd WHERE ") + prefix + listedPrefixes);
+    s.add(QStringLiteral(
+        " UNION ALL SELECT vd.VoucherID, vd.VoucherDate, CAST(vd.VoucherNo AS VARCHAR(50)), "
+        "vd.AccountNo, vd.Debit, vd.Credit, vd.DrOrCr, CAST(vd.Remarks AS VARCHAR(500)), NULL, "
+        "NULL, NULL, CAST(vd.Remarks AS VARCHAR(500)), NULL, vd.VoucherDetailID, 0 FROM "));
+    s.add(ledgerLines(q));
+    s.add(QStringLiteral(" vd WHERE ") + prefix + listedPrefixes);
     addLedgerLineConditions(s, q);
     // The entries of the period on the account that neither part lists, summed, on the last day.
     const QDate last = q.to.isValid() ? q.to : q.from;
     s.add(QStringLiteral(
               " UNION ALL SELECT NULL, ?, NULL, vd.AccountNo, SUM(vd.Debit), SUM(vd.Credit), "
-              "NULL, ?, NULL, NULL, NULL, ?, NULL, 0, 0 FROM ") +
-              ledgerLines(q) + QStringLiteral(" vd WHERE COALESCE(") + prefix +
-              QStringLiteral(", '') NOT") + listedPrefixes +
-              QStringLiteral(
-                  " AND NOT EXISTS (SELECT 1 FROM data_SalesInfo si INNER JOIN data_SalesDetail sd "
-                  "ON sd.SalesID = si.SalesID INNER JOIN gen_ProductsInfo p ON p.ProductID = "
-                  "sd.ProductID WHERE si.AccountVoucherID = vd.VoucherID AND si.SalesID > 0"),
+              "NULL, ?, NULL, NULL, NULL, ?, NULL, 0, 0 FROM "),
           {last, kNotListedRemarks, kNotListedRemarks});
+    s.add(ledgerLines(q));
+    s.add(QStringLiteral(" vd WHERE COALESCE(") + prefix + QStringLiteral(", '') NOT") +
+          listedPrefixes +
+          // The document with a product line asked of the document found, not joined to its
+          // lines: without statistics PostgreSQL takes a session's documents for one, and would
+          // hold all their lines to scan once for every line of the account.
+          QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM data_SalesInfo si WHERE "
+                         "si.AccountVoucherID = vd.VoucherID AND si.SalesID > 0 AND EXISTS "
+                         "(SELECT 1 FROM data_SalesDetail sd INNER JOIN gen_ProductsInfo p ON "
+                         "p.ProductID = sd.ProductID WHERE sd.SalesID = si.SalesID)"));
     addListedDocumentConditions(s, q);
     s.add(QStringLiteral(")"));
     addLedgerLineConditions(s, q);

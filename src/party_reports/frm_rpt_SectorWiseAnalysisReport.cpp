@@ -32,24 +32,36 @@ db::Statement analysisStatement(const frame::ReportWindow& w) {
     const QString value = values.value(w.chosenItem(kAnalysisValue), values.first());
     const QString first = detail ? QStringLiteral("AccountNo") : QStringLiteral("SectorID");
     const QString second = detail ? QStringLiteral("PartyTitle") : QStringLiteral("SectorTitle");
-    // The year's lines summed by account and month in one pass, then each party's months.
-    db::Statement s(
-        QStringLiteral(
-            "SELECT %1, %2, MonthNo, MonthName, Amount FROM (SELECT vw_PartiesInfo.%1 AS %1, "
-            "vw_PartiesInfo.%2 AS %2, m.MonthNo AS MonthNo, m.MonthName AS MonthName, "
-            "COALESCE(SUM(v.Amount), 0) AS Amount FROM vw_PartiesInfo CROSS JOIN (")
-            .arg(first, second));
-    s.add(account_reports::MonthsOfYear(year));
-    s.add(QStringLiteral(") m LEFT OUTER JOIN ("));
+    // The year's sums by account and month, summed by title and month once (a few rows per
+    // account that moved), beside a row without amount for each title the filters admit in each
+    // month, so that a month without lines shows 0: rather than every party in every month
+    // joined to the sums before they are grouped.
+    const auto admitted = [&](db::Statement& t) {
+        analysisPanel().addPartyConditions(t, w);
+        t.add(QStringLiteral(" AND vw_PartiesInfo.PartyID <> ?"), {gCashPartyID});
+    };
+    db::Statement s(QStringLiteral("SELECT %1, %2, MonthNo, MonthName, COALESCE(SUM(Amount), 0) "
+                                   "AS Amount FROM (SELECT vw_PartiesInfo.%1 AS %1, "
+                                   "vw_PartiesInfo.%2 AS %2, m.MonthNo AS MonthNo, m.MonthName "
+                                   "AS MonthName, v.Amount AS Amount FROM (")
+                        .arg(first, second));
     s.add(account_reports::MonthlySumsOfYear(year, value));
-    s.add(QStringLiteral(
-        ") v ON v.AccountNo = vw_PartiesInfo.AccountNo AND v.MonthNo = m.MonthNo WHERE (0 = 0)"));
-    analysisPanel().addPartyConditions(s, w);
-    s.add(QStringLiteral(" AND vw_PartiesInfo.PartyID <> ?"), {gCashPartyID});
-    s.add(QStringLiteral(" GROUP BY vw_PartiesInfo.%1, vw_PartiesInfo.%2, m.MonthNo, m.MonthName")
+    s.add(QStringLiteral(") v INNER JOIN vw_PartiesInfo ON vw_PartiesInfo.AccountNo = v.AccountNo "
+                         "INNER JOIN ("));
+    s.add(account_reports::MonthsOfYear(year));
+    s.add(QStringLiteral(") m ON m.MonthNo = v.MonthNo WHERE (0 = 0)"));
+    admitted(s);
+    s.add(QStringLiteral(" UNION ALL SELECT k.%1, k.%2, m.MonthNo, m.MonthName, NULL FROM (SELECT "
+                         "DISTINCT vw_PartiesInfo.%1 AS %1, vw_PartiesInfo.%2 AS %2 FROM "
+                         "vw_PartiesInfo WHERE (0 = 0)")
               .arg(first, second));
+    admitted(s);
+    s.add(QStringLiteral(") k CROSS JOIN ("));
+    s.add(account_reports::MonthsOfYear(year));
     // The months of one title in order, and titles alike kept apart by their key.
-    s.add(QStringLiteral(") TempTable ORDER BY %2, %1, MonthNo").arg(first, second));
+    s.add(QStringLiteral(") m) TempTable GROUP BY %1, %2, MonthNo, MonthName ORDER BY %2, %1, "
+                         "MonthNo")
+              .arg(first, second));
     return s;
 }
 

@@ -304,6 +304,28 @@ TEST_F(PartyLedgerTest, AnotherDocumentTypeHasNoNumberAndTheCriteriaText) {
     EXPECT_EQ(param(3).toString(), QStringLiteral("Main Road"));
 }
 
+// A document is of the period by its own date, whatever its ledger voucher's: a sale of 05-Mar
+// whose voucher is dated 20-Jan and numbered after every voucher of March is listed in March,
+// and in January its line is among the other entries; the ledger read account by account
+// gives the rows the whole statement gives.
+TEST_F(PartyLedgerTest, ADocumentIsListedInThePeriodOfItsOwnDate) {
+    const qint64 late = voucher("SV-8", QDate(2026, 1, 20), 1, kFresh, 30);
+    document("SALES", 8, QDate(2026, 3, 5), fresh, late, 0);
+    open(party_reports::PartiesDetailLedgerReport());
+    const auto freshRows = [this] {
+        QStringList rows =
+            table({"AccountNo", "VoucherDate", "VoucherNo", "Debit", "ProductTitle"});
+        return rows.filter(QRegularExpression(QStringLiteral("^220004\\|")));
+    };
+    period(QDate(2026, 3, 1), QDate(2026, 3, 10));
+    EXPECT_EQ(freshRows(),
+              QStringList({"220004|03-Mar-2026|JV-2|250|-", "220004|05-Mar-2026|SV-8|30|Item 1",
+                           "220004|05-Mar-2026|SV-8|30|Item 2", "220004|05-Mar-2026|SV-8|30|Item 3",
+                           "220004|10-Mar-2026|-|5|-"}));
+    period(QDate(2026, 1, 1), QDate(2026, 1, 31));
+    EXPECT_EQ(freshRows(), QStringList({"220004|31-Jan-2026|-|30|-"}));
+}
+
 TEST_F(PartyLedgerTest, PartyWiseStylesShareTheirOpening) {
     gDefaultAcLedgerReportStyle = QStringLiteral("Style B");
     open(party_reports::PartyWiseLedgerReport());
