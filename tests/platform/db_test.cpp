@@ -761,6 +761,47 @@ TEST_F(DbLayer, EveryReaderNamesARepeatedColumnByItsFirst) {
     EXPECT_EQ(batches.front()->at(stream->fieldIndex(QStringLiteral("Amount"))).toInt(), 1);
 }
 
+// A stream closed in the middle of its read leaves its reading connection to the next stream:
+// on PostgreSQL the statement is cancelled, and the next stream reads every one of its rows on
+// the same server process rather than on a new one.
+TEST_F(DbLayer, AStreamClosedMidReadLeavesItsConnectionToTheNext) {
+    const bool pg = conn().engine() == db::Engine::PostgreSQL;
+    const QString process = pg ? QStringLiteral("pg_backend_pid()") : QStringLiteral("0");
+    const auto numbers = [&](int last) {
+        return db::Statement(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                           "i < ?) SELECT %1 AS Process, i AS Number FROM n")
+                .arg(process),
+            {last});
+    };
+    const auto processOf = [](const db::RowStream& s) {
+        std::vector<std::shared_ptr<const db::RowStream::Batch>> batches;
+        s.takeBatches(batches);
+        return batches.front()->at(s.fieldIndex(QStringLiteral("Process"))).toLongLong();
+    };
+    db::ReleaseIdleReaders(); // the next stream's reader is then the one the first leaves
+    qint64 first = 0;
+    {
+        // A first piece of a few rows, handed over as it ends, then one that runs until the
+        // stream is closed.
+        const std::shared_ptr<db::RowStream> stream = db::RowStream::start(
+            conn(), {numbers(10), pg ? db::Statement(QStringLiteral(
+                                           "SELECT pg_backend_pid() AS Process, 0 AS Number "
+                                           "FROM pg_sleep(30)"))
+                                     : numbers(1000000000)});
+        ASSERT_TRUE(stream);
+        ASSERT_GE(stream->waitForRows(10), 10);
+        ASSERT_TRUE(stream->opened());
+        ASSERT_FALSE(stream->isComplete());
+        first = processOf(*stream);
+    }
+    const std::shared_ptr<db::RowStream> next = db::RowStream::start(conn(), numbers(20000));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->waitForEnd(), 20000);
+    EXPECT_EQ(next->error(), QString());
+    EXPECT_EQ(processOf(*next), first);
+}
+
 // A raw read gives every cell as a read through Qt shows it (whole numbers, amounts in their
 // shortest form, texts, dates, date-times, empty cells), and its values bind as Qt's do.
 TEST_F(DbLayer, ARawReadShowsEveryCellAsAReadThroughQtDoes) {

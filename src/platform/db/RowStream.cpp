@@ -274,9 +274,7 @@ bool RowStream::readOn(Connection& own, const ConnectionSettings& settings, int 
         }
         switch (read(own, timeout, pieces, reused)) {
         case Outcome::Read:
-            // A PostgreSQL connection whose statement a closing stream may have cancelled is
-            // not kept: the cancel could reach the next statement.
-            return own.engine() == Engine::SQLite || !stop_;
+            return own.engine() == Engine::SQLite || !stop_ || servesAfterCancel(own);
         case Outcome::Failed:
             return false;
         case Outcome::Lost:
@@ -284,6 +282,21 @@ bool RowStream::readOn(Connection& own, const ConnectionSettings& settings, int 
             own.close();
             reused = false;
         }
+    }
+}
+
+// A PostgreSQL read stopped by its closing stream may have had its statement cancelled. The
+// cancel has reached the server by the time read() returns: it is sent under the handle's lock,
+// which read() takes back first. A cancel that finds the connection between statements is
+// ignored there, so a statement run now either ends as it should, and the connection serves the
+// next stream (rather than a new one opened, whose first statements cost a cold server process
+// 100 ms and more), or is itself the one cancelled, and the connection is let go of.
+bool RowStream::servesAfterCancel(Connection& own) {
+    try {
+        own.run(QStringLiteral("SELECT 1"), {});
+        return true;
+    } catch (const DbError&) {
+        return false;
     }
 }
 
@@ -312,6 +325,12 @@ RowStream::Outcome RowStream::read(Connection& own, int timeout, const QVector<S
         int columns = -1;
         auto batch = std::make_shared<Batch>();
         int inBatch = 0;
+        const auto handOver = [&] {
+            publish(std::move(batch), inBatch);
+            batch = std::make_shared<Batch>();
+            batch->reserve(kBatchRows * columns);
+            inBatch = 0;
+        };
         for (const Statement& piece : pieces) {
             if (stop_)
                 throw ReadStopped();
@@ -335,22 +354,25 @@ RowStream::Outcome RowStream::read(Connection& own, int timeout, const QVector<S
                     throw ReadStopped();
                 for (int i = 0; i < columns; ++i)
                     batch->push_back(i < cells ? q.value(i) : QVariant());
-                if (++inBatch == kBatchRows) {
-                    publish(std::move(batch), inBatch);
-                    batch = std::make_shared<Batch>();
-                    batch->reserve(kBatchRows * columns);
-                    inBatch = 0;
-                }
+                if (++inBatch == kBatchRows)
+                    handOver();
             }
             if (stop_) // an interrupted statement ends as if it had no more rows
                 throw ReadStopped();
+            // Each piece's rows are handed over as the piece ends: the first page of a period
+            // read a few days at a time shows its first days while the next are read, rather
+            // than once a whole batch has come from several pieces.
+            if (inBatch > 0)
+                handOver();
         }
-        if (inBatch > 0)
-            publish(std::move(batch), inBatch);
     } catch (const ReadStopped&) {
         end(true, QStringLiteral("The read was stopped."));
         return Outcome::Read;
     } catch (const DbError& e) {
+        if (stop_) { // cancelled as the stream closed: stopped, not failed
+            end(true, QStringLiteral("The read was stopped."));
+            return Outcome::Read;
+        }
         if (mayRetry && rowsRead() == 0 && own.connectionLost())
             return Outcome::Lost;
         end(true, e.message(), e.nativeCode());

@@ -21,8 +21,8 @@ namespace db {
 // The rows of one query read forward on a connection and a thread of their own, while the caller
 // already works with the rows read so far: a long listing lays out its first page while the rest
 // of its rows still come. The values are those a RecordSet of the same query holds. Rows are
-// handed over in batches of kBatchRows that never change once published, so whoever holds a
-// batch reads it without a lock.
+// handed over in batches of at most kBatchRows (each piece's last batch as the piece ends) that
+// never change once published, so whoever holds a batch reads it without a lock.
 class RowStream {
 public:
     static constexpr int kBatchRows = 256;
@@ -82,6 +82,7 @@ private:
     void markFinished();
     // Lost only with `mayRetry`: the connection was found lost before any row.
     Outcome read(Connection& own, int timeout, const QVector<Statement>& pieces, bool mayRetry);
+    static bool servesAfterCancel(Connection& own);
     void publish(std::shared_ptr<const Batch> batch, int rows);
     void end(bool opened, const QString& error = QString(), const QString& code = QString());
 

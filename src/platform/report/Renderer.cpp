@@ -6,8 +6,8 @@
 #include <QLocale>
 #include <QMap>
 #include <QPainter>
-#include <algorithm>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -181,8 +181,11 @@ void RowSource::takeRows() const {
     const int columns = stream_->fieldCount();
     streamColumns_ = columns;
     int rows = 0;
-    for (const auto& b : batches_)
+    batchStarts_.clear();
+    for (const auto& b : batches_) {
+        batchStarts_.push_back(rows);
         rows += columns > 0 ? static_cast<int>(b->size()) / columns : 0;
+    }
     streamRows_ = rows;
     streamEnded_ = ended;
 }
@@ -247,8 +250,12 @@ QVariant RowSource::value(int row, int column) const {
             takeRows();
         if (row >= streamRows_ || column >= streamColumns_)
             return {};
-        constexpr int n = db::RowStream::kBatchRows;
-        return batches_[row / n]->at((row % n) * streamColumns_ + column);
+        // The batch whose first row is the last at or before `row`.
+        const std::size_t b = static_cast<std::size_t>(
+                                  std::upper_bound(batchStarts_.begin(), batchStarts_.end(), row) -
+                                  batchStarts_.begin()) -
+                              1;
+        return batches_[b]->at((row - batchStarts_[b]) * streamColumns_ + column);
     }
     if (column < 0 || row < 0 || row >= rowCount())
         return {};

@@ -54,6 +54,7 @@ private:
     bool hasRecords_ = false;
     std::shared_ptr<const db::RowStream> stream_;
     mutable std::vector<std::shared_ptr<const db::RowStream::Batch>> batches_;
+    mutable std::vector<int> batchStarts_; // the first row of each batch
     mutable int streamRows_ = 0;
     mutable bool streamEnded_ = false;
     mutable int streamColumns_ = 0;
