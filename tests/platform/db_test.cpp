@@ -847,8 +847,9 @@ TEST_F(DbLayer, StreamsStoppedTogetherLeaveTheirConnectionsToTheNext) {
         }
         EXPECT_LT(t.elapsed(), 10000);
     }
-    if (pg)
+    if (pg) {
         EXPECT_EQ(first.size(), 3);
+    }
     for (int round = 0; round < 3; ++round) {
         std::vector<std::shared_ptr<db::RowStream>> next;
         for (int i = 0; i < 3; ++i)

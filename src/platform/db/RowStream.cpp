@@ -331,14 +331,25 @@ RowStream::Outcome RowStream::read(Connection& own, int timeout, const QVector<S
         handle_ = own.nativeHandle();
         engine_ = own.engine();
     }
+    // SQLite's interrupt ends only a statement running as it comes: one stopped between two
+    // pieces would run the next one whole. Its statements look at the stop themselves instead.
+    auto* sqlite =
+        own.engine() == Engine::SQLite ? static_cast<sqlite3*>(own.nativeHandle()) : nullptr;
+    if (sqlite)
+        sqlite3_progress_handler(
+            sqlite, 1000,
+            [](void* stream) { return static_cast<RowStream*>(stream)->stop_ ? 1 : 0; }, this);
     // The handle is given back before the connection serves another stream.
     struct Release {
         RowStream* s;
+        sqlite3* sqlite;
         ~Release() {
+            if (sqlite)
+                sqlite3_progress_handler(sqlite, 0, nullptr, nullptr);
             const std::lock_guard<std::mutex> lock(s->handleMutex_);
             s->handle_ = nullptr;
         }
-    } release{this};
+    } release{this, sqlite};
     if (stop_) {
         end(true, QStringLiteral("The read was stopped."));
         return Outcome::Read;
