@@ -23,6 +23,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -800,6 +801,66 @@ TEST_F(DbLayer, AStreamClosedMidReadLeavesItsConnectionToTheNext) {
     EXPECT_EQ(next->waitForEnd(), 20000);
     EXPECT_EQ(next->error(), QString());
     EXPECT_EQ(processOf(*next), first);
+}
+
+// Streams stopped together end together, none waiting for the others' cancels, and leave their
+// connections to the next streams, whose statements no late cancel reaches.
+TEST_F(DbLayer, StreamsStoppedTogetherLeaveTheirConnectionsToTheNext) {
+    const bool pg = conn().engine() == db::Engine::PostgreSQL;
+    const QString process = pg ? QStringLiteral("pg_backend_pid()") : QStringLiteral("0");
+    const db::Statement endless(
+        pg ? QStringLiteral("SELECT pg_backend_pid() AS Process FROM pg_sleep(30)")
+           : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                            "i < 1000000000) SELECT 0 AS Process FROM n ORDER BY i DESC"));
+    const db::Statement numbers(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                       "i < 20000) SELECT %1 AS Process, i AS Number FROM n")
+            .arg(process));
+    const auto processesOf = [&](const std::vector<std::shared_ptr<db::RowStream>>& streams) {
+        QSet<qint64> processes;
+        for (const auto& s : streams) {
+            std::vector<std::shared_ptr<const db::RowStream::Batch>> batches;
+            s->takeBatches(batches);
+            if (!batches.empty())
+                processes << batches.front()->at(0).toLongLong();
+        }
+        return processes;
+    };
+    db::ReleaseIdleReaders();
+    QSet<qint64> first;
+    {
+        std::vector<std::shared_ptr<db::RowStream>> streams;
+        for (int i = 0; i < 3; ++i) {
+            // A few rows first, for the process each read runs on.
+            streams.push_back(db::RowStream::start(conn(), {numbers, endless}));
+            ASSERT_TRUE(streams.back());
+            ASSERT_GE(streams.back()->waitForRows(20000), 20000);
+        }
+        first = processesOf(streams);
+        QElapsedTimer t;
+        t.start();
+        for (const auto& s : streams)
+            s->stop();
+        for (const auto& s : streams) {
+            s->waitForEnd();
+            EXPECT_EQ(s->error(), QStringLiteral("The read was stopped."));
+        }
+        EXPECT_LT(t.elapsed(), 10000);
+    }
+    if (pg) {
+        EXPECT_EQ(first.size(), 3);
+    }
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::shared_ptr<db::RowStream>> next;
+        for (int i = 0; i < 3; ++i)
+            next.push_back(db::RowStream::start(conn(), numbers));
+        for (const auto& s : next) {
+            ASSERT_TRUE(s);
+            EXPECT_EQ(s->waitForEnd(), 20000);
+            EXPECT_EQ(s->error(), QString());
+        }
+        EXPECT_EQ(processesOf(next), first) << "round " << round;
+    }
 }
 
 // A raw read gives every cell as a read through Qt shows it (whole numbers, amounts in their

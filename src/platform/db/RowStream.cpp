@@ -23,20 +23,29 @@ struct ReadStopped {};
 
 // Stops the statement running on a connection, from any thread: SQLite ends it at its next step,
 // PostgreSQL's server is asked to cancel it (else it would send the rest of a listing of years
-// only for it to be thrown away).
-void interrupt(Engine engine, void* handle) {
+// only for it to be thrown away) on a thread returned, whoever joins it knowing the cancel sent.
+std::thread interrupt(Engine engine, void* handle) {
     if (!handle)
-        return;
+        return {};
     if (engine == Engine::SQLite) {
         sqlite3_interrupt(static_cast<sqlite3*>(handle));
-        return;
+        return {};
     }
+    // The cancel's key is taken now, while the connection is surely the one reading.
     PGcancel* cancel = PQgetCancel(static_cast<PGconn*>(handle));
     if (!cancel)
-        return;
-    char error[256];
-    PQcancel(cancel, error, sizeof error);
-    PQfreeCancel(cancel);
+        return {};
+    const auto send = [cancel] {
+        char error[256];
+        PQcancel(cancel, error, sizeof error);
+        PQfreeCancel(cancel);
+    };
+    try {
+        return std::thread(send);
+    } catch (const std::system_error&) {
+        send(); // no thread to be had: sent here, waiting for it
+        return {};
+    }
 }
 
 // The reading connections, each on a thread of its own, kept open between the streams they serve:
@@ -243,13 +252,24 @@ std::shared_ptr<RowStream> RowStream::start(const Connection& like,
 }
 
 RowStream::~RowStream() {
-    stop_ = true;
-    {
-        const std::lock_guard<std::mutex> lock(handleMutex_);
-        interrupt(engine_, handle_);
-    }
+    stop();
     std::unique_lock<std::mutex> lock(mutex_);
     finishedChanged_.wait(lock, [&] { return finished_; });
+    lock.unlock();
+    awaitCancel(); // never left joinable: that would end the program
+}
+
+void RowStream::stop() const {
+    if (stop_.exchange(true))
+        return;
+    const std::lock_guard<std::mutex> lock(handleMutex_);
+    cancelling_ = interrupt(engine_, handle_);
+}
+
+void RowStream::awaitCancel() {
+    const std::lock_guard<std::mutex> lock(handleMutex_);
+    if (cancelling_.joinable())
+        cancelling_.join();
 }
 
 void RowStream::markFinished() {
@@ -272,7 +292,10 @@ bool RowStream::readOn(Connection& own, const ConnectionSettings& settings, int 
             end(false, own.lastError());
             return false;
         }
-        switch (read(own, timeout, pieces, reused)) {
+        const Outcome outcome = read(own, timeout, pieces, reused);
+        // The handle is given back: no cancel starts after this one is through.
+        awaitCancel();
+        switch (outcome) {
         case Outcome::Read:
             return own.engine() == Engine::SQLite || !stop_ || servesAfterCancel(own);
         case Outcome::Failed:
@@ -286,11 +309,12 @@ bool RowStream::readOn(Connection& own, const ConnectionSettings& settings, int 
 }
 
 // A PostgreSQL read stopped by its closing stream may have had its statement cancelled. The
-// cancel has reached the server by the time read() returns: it is sent under the handle's lock,
-// which read() takes back first. A cancel that finds the connection between statements is
-// ignored there, so a statement run now either ends as it should, and the connection serves the
-// next stream (rather than a new one opened, whose first statements cost a cold server process
-// 100 ms and more), or is itself the one cancelled, and the connection is let go of.
+// cancel has reached the server by the time this runs: it is started under the handle's lock,
+// which read() takes back first, and readOn waits for it to be sent. A cancel that finds the
+// connection between statements is ignored there, so a statement run now either ends as it should,
+// and the connection serves the next stream (rather than a new one opened, whose first statements
+// cost a cold server process 100 ms and more), or is itself the one cancelled, and the connection
+// is let go of.
 bool RowStream::servesAfterCancel(Connection& own) {
     try {
         own.run(QStringLiteral("SELECT 1"), {});
@@ -307,14 +331,25 @@ RowStream::Outcome RowStream::read(Connection& own, int timeout, const QVector<S
         handle_ = own.nativeHandle();
         engine_ = own.engine();
     }
+    // SQLite's interrupt ends only a statement running as it comes: one stopped between two
+    // pieces would run the next one whole. Its statements look at the stop themselves instead.
+    auto* sqlite =
+        own.engine() == Engine::SQLite ? static_cast<sqlite3*>(own.nativeHandle()) : nullptr;
+    if (sqlite)
+        sqlite3_progress_handler(
+            sqlite, 1000,
+            [](void* stream) { return static_cast<RowStream*>(stream)->stop_ ? 1 : 0; }, this);
     // The handle is given back before the connection serves another stream.
     struct Release {
         RowStream* s;
+        sqlite3* sqlite;
         ~Release() {
+            if (sqlite)
+                sqlite3_progress_handler(sqlite, 0, nullptr, nullptr);
             const std::lock_guard<std::mutex> lock(s->handleMutex_);
             s->handle_ = nullptr;
         }
-    } release{this};
+    } release{this, sqlite};
     if (stop_)
         return endStopped();
     try {

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace db {
@@ -44,6 +45,11 @@ public:
     // Stops the read, its statement too when it is still running (a sort or grouping gives no
     // row before it has read everything), and waits until its reader is done with it.
     ~RowStream();
+    // Stops the read as the destructor does, without waiting: a PostgreSQL statement is cancelled
+    // on a thread of its own, since the server takes a new process for each cancel (tens of
+    // milliseconds). The streams of one report stopped together so end together, and their
+    // readers serve the next streams once their cancels are through.
+    void stop() const;
 
     // Waits until `rows` rows are read or the read has ended, or until `*stop` turns true; the
     // number of rows read then.
@@ -99,14 +105,19 @@ private:
     bool opened_ = true;
     QString error_;
     QString errorCode_;
-    std::atomic<bool> stop_{false};
+    mutable std::atomic<bool> stop_{false};
     // The reader is done with the stream (set last, under mutex_).
     bool finished_ = false;
     mutable std::condition_variable finishedChanged_;
     // The reader's connection while it reads, for stopping its statement from another thread.
-    std::mutex handleMutex_;
+    mutable std::mutex handleMutex_;
     void* handle_ = nullptr;
     Engine engine_ = Engine::SQLite;
+    // The cancel of a stopped PostgreSQL statement being sent (under handleMutex_). The reader
+    // waits for it before its connection runs anything else, so that no cancel meant for this
+    // read reaches a statement run after it.
+    mutable std::thread cancelling_;
+    void awaitCancel();
 };
 
 // Closes the reading connections that wait for a stream (a program's own connection closing:

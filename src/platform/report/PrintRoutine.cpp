@@ -96,6 +96,13 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
         // out and shows the first page: a listing of years shows at once, as one of a day does.
         std::shared_ptr<db::RowStream> stream;
         if (!job.rows && job.viewer && !job.autoPrint && !job.parametersFromRows) {
+            // A window that shows an empty report as well replaces the one shown whatever comes:
+            // that one is stopped first, so that the reading connections of a listing still
+            // being read serve these reads, and none is opened beside them (a new PostgreSQL
+            // server process costs 100 ms and more before its first rows). A window that refuses
+            // an empty report keeps the one shown until it knows there are rows.
+            if (!job.refuseEmpty)
+                job.viewer->CloseReport();
             stream = db::RowStream::start(
                 db::current(), job.pieces.isEmpty()
                                    ? QVector<db::Statement>{db::Statement(job.sql, job.params)}

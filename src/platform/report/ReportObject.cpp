@@ -117,6 +117,23 @@ RenderedReport ReportObject::renderInBackground() const {
 
 namespace {
 
+void stopStreams(const ReportState& state) {
+    if (state.stream)
+        state.stream->stop();
+    for (const std::shared_ptr<ReportState>& sub : state.subreports)
+        if (sub)
+            stopStreams(*sub);
+}
+
+} // namespace
+
+void ReportObject::stopReading() const {
+    if (s_)
+        stopStreams(*s_);
+}
+
+namespace {
+
 PrinterChooser& chooser() {
     static PrinterChooser c;
     return c;

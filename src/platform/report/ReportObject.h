@@ -112,6 +112,8 @@ public:
     RenderedReport render() const;
     // Starts laying it out in the background (renderReportInBackground).
     RenderedReport renderInBackground() const;
+    // Tells every stream of its rows and its subreports' to stop, all at once (RowStream::stop).
+    void stopReading() const;
     // The text of every page (RenderedReport::text).
     QString text() const { return render().text(); }
     // Writes the report to a PDF file; false when the file cannot be written.

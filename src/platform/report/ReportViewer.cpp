@@ -202,6 +202,14 @@ void ReportViewer::clear() {
     updatePageLabel();
 }
 
+void ReportViewer::CloseReport() {
+    // Every stream stops at once, the layout with them; their readers are free once the last
+    // of them is let go of.
+    source_.stopReading();
+    clear();
+    source_ = ReportObject();
+}
+
 bool ReportViewer::ViewReport() {
     if (source_.isNull()) {
         clear();

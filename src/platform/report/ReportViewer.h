@@ -28,6 +28,11 @@ public:
     // Lays the report out and shows its first page. A report that cannot be drawn is reported
     // in a message box, the viewer is left empty and the result is false.
     bool ViewReport();
+    // Stops reading and laying out the report shown and lets go of it; the viewer is left empty.
+    // A report about to be read again calls this first: the reading connections of the one
+    // shown, still busy with a long listing, then serve the new reads rather than new ones
+    // opened beside them.
+    void CloseReport();
     // 1: the whole page width; otherwise a percentage of the printed size (10 to 400).
     void Zoom(int zoom);
     int zoom() const { return zoom_; }
