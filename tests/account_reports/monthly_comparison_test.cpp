@@ -79,7 +79,9 @@ protected:
     // The rows of the style chosen, their columns by position joined by "|", amounts plain.
     QStringList rows(int style) {
         form_->Cbo_Style->setCurrentIndex(style);
-        const db::Statement s = form_->BuildStatement();
+        return rowsOf(form_->BuildStatement());
+    }
+    QStringList rowsOf(const db::Statement& s) {
         QStringList out;
         for (db::RecordSet rs = conn().query(s.sql, s.params); !rs.eof(); rs.moveNext()) {
             QStringList cells;
@@ -328,6 +330,53 @@ TEST_F(MonthlyComparisonTest, OneTitleSortsAsOneAndStyleDListsOnlyTheAccountsThe
                                     "786|510003 SALARIES|786|Value|Credit|0"}));
     period(QDate(2024, 8, 1), QDate(2024, 12, 31));
     EXPECT_EQ(rows(3), QStringList());
+}
+
+// Style C read in pieces gives the whole statement's rows in its order: the first piece keeps
+// every account of its last account's title, whatever the case, and there is no piece when the
+// first would hold every account.
+TEST_F(MonthlyComparisonTest, StyleCInPiecesGivesTheRowsOfTheWholeYear) {
+    constexpr qint64 kSalariesTwin = 510003;
+    addAccount(kSalariesTwin, QStringLiteral("SALARIES"), QStringLiteral("EXPENSES"), kStaffGroup);
+    voucher(QStringLiteral("JV-9"), QDate(2024, 3, 3), session2025, kMainUnit,
+            {{kSalariesTwin, 7}, {kPettyCash, -7}});
+    // A month of the year kept in the other session too.
+    voucher(QStringLiteral("JV-10"), QDate(2024, 12, 20), session2026, kMainUnit,
+            {{kSalaries, 3}, {kPettyCash, -3}});
+    open();
+    period(QDate(2024, 3, 5), QDate(2025, 1, 10));
+    // Each piece's rows.
+    const auto pieced = [&](qsizetype firstAccounts) {
+        QList<QStringList> out;
+        for (const db::Statement& piece :
+             account_reports::CalendarYearPieces(*form_, firstAccounts))
+            out << rowsOf(piece);
+        return out;
+    };
+    const auto joined = [](const QList<QStringList>& pieces) {
+        QStringList out;
+        for (const QStringList& piece : pieces)
+            out << piece;
+        return out;
+    };
+    choose(group(), kStaffGroup);
+    const QStringList staff = rows(2);
+    ASSERT_EQ(staff.size(), 36);
+    // The two titles that compare equal in the first piece, Wages alone in the second.
+    const QList<QStringList> inTwo = pieced(1);
+    ASSERT_EQ(inTwo.size(), 2);
+    EXPECT_EQ(inTwo[0].size(), 24);
+    EXPECT_TRUE(inTwo[0].contains(QStringLiteral("786|Salaries|12|Dec-2024|3")));
+    EXPECT_EQ(joined(inTwo), staff);
+    EXPECT_TRUE(pieced(3).isEmpty());
+
+    // Every Detail account, two of them first.
+    group()->clearChoice();
+    const QStringList every = rows(2);
+    ASSERT_GT(every.size(), 36);
+    EXPECT_EQ(joined(pieced(2)), every);
+    form_->Cbo_Style->setCurrentIndex(3);
+    EXPECT_TRUE(account_reports::CalendarYearPieces(*form_, 1).isEmpty());
 }
 
 TEST_F(MonthlyComparisonTest, EachLayoutShowsItsRowsAndTotals) {
