@@ -359,6 +359,22 @@ TEST_F(MonthlyComparisonTest, StyleCInPiecesGivesTheRowsOfTheWholeYear) {
             out << piece;
         return out;
     };
+    // The same rows in the same order, but for the order of one month's rows of equal titles,
+    // which neither statement sets.
+    const auto same = [](const QStringList& a, const QStringList& b) {
+        const auto order = [](const QStringList& rows) {
+            QStringList keys;
+            for (const QString& row : rows)
+                keys << row.section(QLatin1Char('|'), 1, 2).toLower();
+            return keys;
+        };
+        QStringList sortedA = a;
+        QStringList sortedB = b;
+        sortedA.sort();
+        sortedB.sort();
+        EXPECT_EQ(order(a), order(b));
+        EXPECT_EQ(sortedA, sortedB);
+    };
     choose(group(), kStaffGroup);
     const QStringList staff = rows(2);
     ASSERT_EQ(staff.size(), 36);
@@ -367,14 +383,14 @@ TEST_F(MonthlyComparisonTest, StyleCInPiecesGivesTheRowsOfTheWholeYear) {
     ASSERT_EQ(inTwo.size(), 2);
     EXPECT_EQ(inTwo[0].size(), 24);
     EXPECT_TRUE(inTwo[0].contains(QStringLiteral("786|Salaries|12|Dec-2024|3")));
-    EXPECT_EQ(joined(inTwo), staff);
+    same(joined(inTwo), staff);
     EXPECT_TRUE(pieced(3).isEmpty());
 
     // Every Detail account, two of them first.
     group()->clearChoice();
     const QStringList every = rows(2);
     ASSERT_GT(every.size(), 36);
-    EXPECT_EQ(joined(pieced(2)), every);
+    same(joined(pieced(2)), every);
     form_->Cbo_Style->setCurrentIndex(3);
     EXPECT_TRUE(account_reports::CalendarYearPieces(*form_, 1).isEmpty());
 }
