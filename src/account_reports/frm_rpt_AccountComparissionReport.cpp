@@ -331,22 +331,34 @@ QVector<db::Statement> CalendarYearPieces(const frame::ReportWindow& w, qsizetyp
     if (w.style() != ComparisonC)
         return {};
     db::Connection& c = db::current();
-    // The first accounts by title, with every account that shares the last one's title.
+    // The first accounts by title, through the title's index, and one more: none more, and the
+    // first piece would hold every account. Then every account of the last one's title, which
+    // sorts as one title wherever the first read stopped.
     CalendarYearPiece first;
-    db::Statement order(QStringLiteral("SELECT r.AccountNo, r.TitleRank FROM ("));
-    order.add(detailAccountsByTitle(w));
-    order.add(QStringLiteral(") r ORDER BY r.TitleRank"));
-    db::RecordSet rs = c.query(order.sql, order.params);
-    QVariant lastRank;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QVariant rank = rs.value(1);
-        if (first.listed.accounts.size() >= firstAccounts && rank != lastRank)
+    db::Statement byTitle(QStringLiteral(
+        "SELECT a.AccountNo, a.AccountTitle FROM Accounts a WHERE a.AccountNature = 'Detail'"));
+    addComparisonAccountConditions(byTitle, w);
+    byTitle.add(QStringLiteral(" ORDER BY a.AccountTitle LIMIT ?"), {firstAccounts + 1});
+    QVariant lastTitle;
+    bool more = false;
+    for (db::RecordSet rs = c.query(byTitle.sql, byTitle.params); !rs.eof(); rs.moveNext()) {
+        if (first.listed.accounts.size() == firstAccounts) {
+            more = true;
             break;
+        }
         first.listed.accounts << rs.value(0);
-        lastRank = rank;
+        lastTitle = rs.value(1);
     }
-    if (rs.eof())
+    // Untitled accounts sort first on some engines: those are read whole.
+    if (!more || lastTitle.isNull())
         return {};
+    db::Statement ties(
+        QStringLiteral("SELECT a.AccountNo FROM Accounts a WHERE a.AccountNature = 'Detail'"));
+    addComparisonAccountConditions(ties, w);
+    ties.add(QStringLiteral(" AND a.AccountTitle = ?"), {lastTitle});
+    for (db::RecordSet rs = c.query(ties.sql, ties.params); !rs.eof(); rs.moveNext())
+        if (!first.listed.accounts.contains(rs.value(0)))
+            first.listed.accounts << rs.value(0);
     // The sessions the months are kept in, each found through the key from the one before.
     const QString nextSession = QStringLiteral(
         "SELECT SessionID FROM MonthlyBalances WHERE SessionID > ? ORDER BY SessionID LIMIT 1");

@@ -386,6 +386,17 @@ TEST_F(MonthlyComparisonTest, StyleCInPiecesGivesTheRowsOfTheWholeYear) {
     same(joined(inTwo), staff);
     EXPECT_TRUE(pieced(3).isEmpty());
 
+    // An account without a title, which one engine sorts first (the year is then read whole)
+    // and the other last.
+    addAccount(510004, QStringLiteral("Untitled"), QStringLiteral("EXPENSES"), kStaffGroup);
+    conn().execute(QStringLiteral("UPDATE Accounts SET AccountTitle = NULL WHERE AccountNo = ?"),
+                   {510004});
+    const QStringList withUntitled = rows(2);
+    ASSERT_EQ(withUntitled.size(), 48);
+    for (const qsizetype first : {1, 2, 3})
+        if (const QList<QStringList> pieces = pieced(first); !pieces.isEmpty())
+            same(joined(pieces), withUntitled);
+
     // Every Detail account, two of them first.
     group()->clearChoice();
     const QStringList every = rows(2);
