@@ -37,7 +37,9 @@ db::RecordSet ProfitLossAllAccountsRows(const frame::ReportWindow& w) {
 }
 
 db::RecordSet ProfitLossWithBalanceSheetRows(const frame::ReportWindow& w) {
-    const BalanceListOptions accounts = profitLoss(w);
+    // Each list in no order: the joined rows are sorted.
+    BalanceListOptions accounts = profitLoss(w);
+    accounts.order = Order::AsRead;
     // The assets and liabilities that carry an opening, always with it, their credits and
     // debits each on its side.
     BalanceListOptions balanceSheet = accounts;
