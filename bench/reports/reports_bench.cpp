@@ -262,6 +262,9 @@ qint64 runReport(db::Connection& c, const frame::ReportWindow& w) {
     } else {
         rows = c.query(w.BuildStatement()).recordCount();
     }
+    const frame::ReportSpec& spec = w.spec();
+    if (!spec.styles.isEmpty() && spec.styles[w.style()].subreportRows)
+        spec.styles[w.style()].subreportRows(w);
     for (const frame::ReportSpec::Style::Subreport& sub : subreportsOf(w)) {
         if (sub.rows)
             sub.rows(w);

@@ -18,9 +18,8 @@ QList<db::RecordSet> AccountBalanceLists(const QList<BalanceListOptions>& lists)
     return ledger::TrialBalances(db::current(), lists);
 }
 
-db::RecordSet
-JoinedRows(const QList<db::RecordSet>& lists,
-           const std::function<bool(const db::RecordSet& a, const db::RecordSet& b)>& before) {
+db::RecordSet JoinedRows(const QList<db::RecordSet>& lists,
+                         const std::function<JoinedRowKey(const db::RecordSet& row)>& keyOf) {
     QStringList names;
     for (const db::RecordSet& list : lists)
         if (list.fieldCount() > 0) {
@@ -28,21 +27,38 @@ JoinedRows(const QList<db::RecordSet>& lists,
                 names << list.fieldName(i);
             break;
         }
-    // Each row as a cursor of its own list, so that `before` reads it by name.
-    std::vector<db::RecordSet> rows;
-    for (const db::RecordSet& list : lists)
-        for (int r = 0; r < list.recordCount(); ++r) {
-            db::RecordSet row = list.clone();
-            row.moveTo(r);
-            rows.push_back(std::move(row));
+    // Each row as its list and place, with its key taken once.
+    struct Placed {
+        qsizetype list;
+        int row;
+        JoinedRowKey key;
+    };
+    std::vector<Placed> rows;
+    QList<db::RecordSet> cursors;
+    for (qsizetype l = 0; l < lists.size(); ++l) {
+        db::RecordSet cursor = lists[l].clone();
+        for (int r = 0; r < cursor.recordCount(); ++r) {
+            cursor.moveTo(r);
+            rows.push_back({l, r, keyOf ? keyOf(cursor) : JoinedRowKey{}});
         }
-    if (before)
-        std::stable_sort(rows.begin(), rows.end(), before);
+        cursors << cursor;
+    }
+    if (keyOf)
+        std::stable_sort(rows.begin(), rows.end(), [](const Placed& a, const Placed& b) {
+            if (a.key.part != b.key.part)
+                return a.key.part < b.key.part;
+            if (const int type = a.key.type.compare(b.key.type, Qt::CaseInsensitive); type != 0)
+                return type > 0;
+            return a.key.account < b.key.account;
+        });
     QVector<QVariant> cells;
     cells.reserve(static_cast<qsizetype>(rows.size()) * names.size());
-    for (const db::RecordSet& row : rows)
+    for (const Placed& p : rows) {
+        db::RecordSet& cursor = cursors[p.list];
+        cursor.moveTo(p.row);
         for (int i = 0; i < names.size(); ++i)
-            cells << row.value(i);
+            cells << cursor.value(i);
+    }
     return db::RecordSet::fromRows(names, std::move(cells));
 }
 

@@ -29,11 +29,18 @@ db::RecordSet AccountBalances(const BalanceListOptions& options);
 // Several such lists, the balances of a period read once for every list over it.
 QList<db::RecordSet> AccountBalanceLists(const QList<BalanceListOptions>& lists);
 
-// The rows of several lists of the same columns one after the other, in the order `before`
-// gives (a stable sort; none: as they come).
-db::RecordSet
-JoinedRows(const QList<db::RecordSet>& lists,
-           const std::function<bool(const db::RecordSet& a, const db::RecordSet& b)>& before = {});
+// Where a row goes among joined rows: by `part`, then by `type` descending without regard to
+// case, then by `account`.
+struct JoinedRowKey {
+    int part = 0;
+    QString type;
+    qint64 account = 0;
+};
+
+// The rows of several lists of the same columns one after the other, in the order of the keys
+// `keyOf` gives each row (read once per row; rows of equal keys as they come), or as they come.
+db::RecordSet JoinedRows(const QList<db::RecordSet>& lists,
+                         const std::function<JoinedRowKey(const db::RecordSet& row)>& keyOf = {});
 
 // The period the frame's filters give: the session chosen (0: none), the unit chosen (0: every
 // unit), From and To.

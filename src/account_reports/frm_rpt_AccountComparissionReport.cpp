@@ -6,8 +6,11 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/RecordSet.h"
 
 #include <QStringList>
+
+#include <limits>
 
 namespace account_reports {
 
@@ -147,24 +150,49 @@ db::Statement comparisonByMonthAndSide(const frame::ReportWindow& w, const db::D
     return s;
 }
 
+// The Detail accounts of the filters ranked by their title (AccountNo, AccountTitle, TitleRank):
+// equal titles, as the column compares them, share a rank.
+db::Statement detailAccountsByTitle(const frame::ReportWindow& w) {
+    db::Statement s(QStringLiteral(
+        "SELECT a.AccountNo, a.AccountTitle, RANK() OVER (ORDER BY a.AccountTitle) AS TitleRank "
+        "FROM Accounts a WHERE a.AccountNature = 'Detail'"));
+    addComparisonAccountConditions(s, w);
+    return s;
+}
+
+// The accounts a piece of the calendar year reads: those listed, whose sums it reads by account
+// within the sessions listed, or (`rest`) every other account.
+struct CalendarYearPiece {
+    YearSumsScope listed;
+    bool rest = false;
+};
+
 // Every Detail account of the filters in each of the twelve months of From's year, 0 where a
 // month has no line; the period's end, the session and the unit are not read. The accounts are
 // ranked by title first and the rows sorted by that rank: sorting every account's twelve rows by
 // the title itself would compare titles as text a dozen times over. Equal titles share a rank, so
-// their accounts' months interleave as a sort by title would give them.
-db::Statement comparisonCalendarYear(const frame::ReportWindow& w) {
+// their accounts' months interleave as a sort by title would give them. A piece reads the
+// accounts it names, or all but those.
+db::Statement comparisonCalendarYear(const frame::ReportWindow& w,
+                                     const CalendarYearPiece* piece = nullptr) {
     const int year = w.fromDate().year();
     db::Statement s(QStringLiteral(
         "SELECT 786 AS AccountNo, AccountTitle, MonthNo, MonthName, Amount FROM (SELECT "
         "a.TitleRank, a.AccountTitle AS AccountTitle, m.MonthNo AS MonthNo, m.MonthName AS "
-        "MonthName, COALESCE(v.Amount, 0) AS Amount FROM (SELECT a.AccountNo, a.AccountTitle, "
-        "RANK() OVER (ORDER BY a.AccountTitle) AS TitleRank FROM Accounts a WHERE "
-        "a.AccountNature = 'Detail'"));
-    addComparisonAccountConditions(s, w);
+        "MonthName, COALESCE(v.Amount, 0) AS Amount FROM ("));
+    s.add(detailAccountsByTitle(w));
+    if (piece && !piece->rest) {
+        s.addIn(QStringLiteral("a.AccountNo"), piece->listed.accounts);
+    } else if (piece && !piece->listed.accounts.isEmpty()) {
+        const QStringList marks(piece->listed.accounts.size(), QStringLiteral("?"));
+        s.add(QStringLiteral(" AND a.AccountNo NOT IN (%1)").arg(marks.join(QStringLiteral(", "))),
+              piece->listed.accounts);
+    }
     s.add(QStringLiteral(") a CROSS JOIN ("));
     s.add(MonthsOfYear(year));
     s.add(QStringLiteral(") m LEFT OUTER JOIN ("));
-    s.add(MonthlySumsOfYear(year, QStringLiteral("Amount")));
+    s.add(MonthlySumsOfYear(year, QStringLiteral("Amount"),
+                            piece && !piece->rest ? &piece->listed : nullptr));
     s.add(QStringLiteral(") v ON v.AccountNo = a.AccountNo AND v.MonthNo = m.MonthNo) TempTable "
                          "ORDER BY TitleRank, MonthNo"));
     return s;
@@ -265,7 +293,7 @@ db::Statement MonthsOfYear(int year) {
     return s;
 }
 
-db::Statement MonthlySumsOfYear(int year, const QString& value) {
+db::Statement MonthlySumsOfYear(int year, const QString& value, const YearSumsScope* scope) {
     // The ledger's maintained totals, not its lines: each month's totals of every unit and every
     // session, with what is queued and not yet folded into them, in whole ten-thousandths.
     const auto amount = [&value](const QString& alias) {
@@ -275,20 +303,76 @@ db::Statement MonthlySumsOfYear(int year, const QString& value) {
         return sum.arg(alias);
     };
     const int beforeJanuary = year * 100;
-    const QVariantList months = {beforeJanuary, ledger::kEveryBusinessUnit, beforeJanuary,
-                                 beforeJanuary + 12};
-    const QVariantList days = {beforeJanuary, ledger::BalanceDay(QDate(year, 1, 1)),
-                               ledger::BalanceDay(QDate(year + 1, 1, 1))};
-    return db::Statement(
+    db::Statement s(
         QStringLiteral(
             "SELECT t.AccountNo, t.MonthNo, COALESCE(SUM(t.Amount), 0) / 10000.0 AS Amount "
             "FROM (SELECT mb.AccountNo, mb.BalanceMonth - ? AS MonthNo, %1 AS Amount FROM "
             "MonthlyBalances mb WHERE mb.BusinessUnitID = ? AND mb.BalanceMonth > ? AND "
-            "mb.BalanceMonth <= ? UNION ALL SELECT p.AccountNo, p.BalanceDay / 100 - ?, %2 "
-            "FROM vw_LedgerTotalsPending p WHERE p.BalanceDay >= ? AND p.BalanceDay < ?) t "
-            "GROUP BY t.AccountNo, t.MonthNo")
-            .arg(amount(QStringLiteral("mb")), amount(QStringLiteral("p"))),
-        months + days);
+            "mb.BalanceMonth <= ?")
+            .arg(amount(QStringLiteral("mb"))),
+        {beforeJanuary, ledger::kEveryBusinessUnit, beforeJanuary, beforeJanuary + 12});
+    // A few accounts' months are found through the key, session by session.
+    if (scope) {
+        s.addIn(QStringLiteral("mb.SessionID"), scope->sessions);
+        s.addIn(QStringLiteral("mb.AccountNo"), scope->accounts);
+    }
+    s.add(QStringLiteral(" UNION ALL SELECT p.AccountNo, p.BalanceDay / 100 - ?, %1 FROM "
+                         "vw_LedgerTotalsPending p WHERE p.BalanceDay >= ? AND p.BalanceDay < ?")
+              .arg(amount(QStringLiteral("p"))),
+          {beforeJanuary, ledger::BalanceDay(QDate(year, 1, 1)),
+           ledger::BalanceDay(QDate(year + 1, 1, 1))});
+    if (scope)
+        s.addIn(QStringLiteral("p.AccountNo"), scope->accounts);
+    s.add(QStringLiteral(") t GROUP BY t.AccountNo, t.MonthNo"));
+    return s;
+}
+
+QVector<db::Statement> CalendarYearPieces(const frame::ReportWindow& w, qsizetype firstAccounts) {
+    if (w.style() != ComparisonC)
+        return {};
+    db::Connection& c = db::current();
+    // The first accounts by title, through the title's index, and one more: none more, and the
+    // first piece would hold every account. Then every account of the last one's title, which
+    // sorts as one title wherever the first read stopped.
+    CalendarYearPiece first;
+    db::Statement byTitle(QStringLiteral(
+        "SELECT a.AccountNo, a.AccountTitle FROM Accounts a WHERE a.AccountNature = 'Detail'"));
+    addComparisonAccountConditions(byTitle, w);
+    byTitle.add(QStringLiteral(" ORDER BY a.AccountTitle LIMIT ?"), {firstAccounts + 1});
+    QVariant lastTitle;
+    bool more = false;
+    for (db::RecordSet rs = c.query(byTitle.sql, byTitle.params); !rs.eof(); rs.moveNext()) {
+        if (first.listed.accounts.size() == firstAccounts) {
+            more = true;
+            break;
+        }
+        first.listed.accounts << rs.value(0);
+        lastTitle = rs.value(1);
+    }
+    // Untitled accounts sort first on some engines: those are read whole.
+    if (!more || lastTitle.isNull())
+        return {};
+    db::Statement ties(
+        QStringLiteral("SELECT a.AccountNo FROM Accounts a WHERE a.AccountNature = 'Detail'"));
+    addComparisonAccountConditions(ties, w);
+    ties.add(QStringLiteral(" AND a.AccountTitle = ?"), {lastTitle});
+    for (db::RecordSet rs = c.query(ties.sql, ties.params); !rs.eof(); rs.moveNext())
+        if (!first.listed.accounts.contains(rs.value(0)))
+            first.listed.accounts << rs.value(0);
+    // The sessions the months are kept in, each found through the key from the one before.
+    const QString nextSession = QStringLiteral(
+        "SELECT SessionID FROM MonthlyBalances WHERE SessionID > ? ORDER BY SessionID LIMIT 1");
+    for (QVariant after = std::numeric_limits<int>::min();;) {
+        db::RecordSet next = c.query(nextSession, {after});
+        next.moveFirst();
+        if (next.eof())
+            break;
+        after = next.value(0);
+        first.listed.sessions << after;
+    }
+    CalendarYearPiece rest = first;
+    rest.rest = true;
+    return {comparisonCalendarYear(w, &first), comparisonCalendarYear(w, &rest)};
 }
 
 db::Statement MonthlyComparisonSource(const frame::ReportWindow& w) {
@@ -342,6 +426,7 @@ frame::ReportSpec AccountComparisonReport() {
                    {.caption = "Style F", .layout = "CaseCounts", .parameters = withoutFooter}},
         .defaultStyle = ComparisonD,
         .statement = MonthlyComparisonSource,
+        .pieces = [](const frame::ReportWindow& w) { return CalendarYearPieces(w); },
         // The account chosen, else the group, between the brackets.
         .titleOf =
             [](const frame::ReportWindow& w) {

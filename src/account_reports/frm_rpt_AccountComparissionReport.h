@@ -5,6 +5,8 @@
 #include "platform/db/Statement.h"
 
 #include <QDate>
+#include <QVariantList>
+#include <QVector>
 
 // The account-wise monthly comparison: the ledger's movements month by month, narrowed by a
 // group and one of its Detail accounts, in six styles.
@@ -30,9 +32,23 @@ QString MonthAbbreviation(int month);
 // The twelve months of `year` as the rows of a derived table, January first: MonthNo (1 to 12)
 // and MonthName ("Feb-2024").
 db::Statement MonthsOfYear(int year);
+// A few accounts whose sums are read by account, and the sessions their months are kept in.
+struct YearSumsScope {
+    QVariantList sessions;
+    QVariantList accounts;
+};
 // The ledger's lines dated in `year` (of every session and unit), summed by account and month as
 // the ledger's maintained totals hold them: AccountNo, MonthNo (1 to 12) and Amount, the sum of
-// `value` ("Amount" debit less credit, "Debit" or "Credit"), 0 for none.
-db::Statement MonthlySumsOfYear(int year, const QString& value);
+// `value` ("Amount" debit less credit, "Debit" or "Credit"), 0 for none; with a scope, those of
+// its accounts alone.
+db::Statement MonthlySumsOfYear(int year, const QString& value,
+                                const YearSumsScope* scope = nullptr);
+
+// Style C read in two pieces: the first `firstAccounts` accounts by title (and any that share the
+// last one's title), their sums read by account, then every other account, so that the first page
+// shows before the whole year is summed and sorted. Empty for another style, or when the first
+// piece would hold every account.
+QVector<db::Statement> CalendarYearPieces(const frame::ReportWindow& window,
+                                          qsizetype firstAccounts = 32);
 
 } // namespace account_reports

@@ -49,16 +49,23 @@ QVariant unitOrNull(qint64 unit) {
     return unit > 0 ? QVariant(unit) : QVariant();
 }
 
-} // namespace
-
-db::RecordSet BalanceSheetProfitLossRows(const frame::ReportWindow& w) {
-    // The openings, of every unit, before From, under the unit chosen or on a row of their own.
+// The profit and loss accounts' openings before From. An opening is of every unit whichever is
+// chosen, so these are read over every unit, as the assets and liabilities are.
+BalanceListOptions profitLossOpenings(const frame::ReportWindow& w) {
     BalanceListOptions opening;
     opening.period = PeriodOf(w);
+    opening.period.businessUnitId = 0;
     opening.accounts.types = kProfitLossTypes;
     opening.withOpening = true;
     opening.listed = Listed::NonZeroOpening;
     opening.extraColumns = {QStringLiteral("AccountType")};
+    return opening;
+}
+
+// The profit and loss accounts by business unit with their openings (`openings`, as
+// profitLossOpenings lists them).
+db::RecordSet profitLossByUnit(const frame::ReportWindow& w, db::RecordSet openings) {
+    // The openings under the unit chosen or on a row of their own.
     const std::optional<qint64> unit = w.chosenKey(QStringLiteral("dbc_BusinessUnit"));
     const QVariant openingUnit = unit.value_or(0);
     const QVariant openingTitle =
@@ -85,10 +92,12 @@ db::RecordSet BalanceSheetProfitLossRows(const frame::ReportWindow& w) {
         rows[found->second].debit += r.debit;
         rows[found->second].credit += r.credit;
     };
-    for (db::RecordSet o = AccountBalances(opening); !o.eof(); o.moveNext())
+    for (openings.moveFirst(); !openings.eof(); openings.moveNext()) {
+        const db::RecordSet& o = openings;
         add({o.value(QStringLiteral("AccountNo")), o.value(QStringLiteral("AccountTitle")),
              openingUnit, openingTitle, o.value(QStringLiteral("AccountType")),
              o.number(QStringLiteral("OpeningBalance")), 0});
+    }
     // The period's movements under their unit, read from each unit's totals.
     QHash<qint64, std::pair<QVariant, QVariant>>
         accounts; // title, type of the profit and loss accounts
@@ -141,13 +150,33 @@ db::RecordSet BalanceSheetProfitLossRows(const frame::ReportWindow& w) {
         std::move(cells));
 }
 
+BalanceListOptions assets(const frame::ReportWindow& w) {
+    return sheet(w, {QStringLiteral("ASSESTS")});
+}
+
+BalanceListOptions liabilities(const frame::ReportWindow& w) {
+    return sheet(
+        w, {QStringLiteral("LIABILITIES"), QStringLiteral("EQUITY"), QStringLiteral("CAPITAL")});
+}
+
+} // namespace
+
+db::RecordSet BalanceSheetProfitLossRows(const frame::ReportWindow& w) {
+    return profitLossByUnit(w, AccountBalances(profitLossOpenings(w)));
+}
+
 db::RecordSet BalanceSheetAssetsRows(const frame::ReportWindow& w) {
-    return AccountBalances(sheet(w, {QStringLiteral("ASSESTS")}));
+    return AccountBalances(assets(w));
 }
 
 db::RecordSet BalanceSheetLiabilitiesRows(const frame::ReportWindow& w) {
-    return AccountBalances(sheet(
-        w, {QStringLiteral("LIABILITIES"), QStringLiteral("EQUITY"), QStringLiteral("CAPITAL")}));
+    return AccountBalances(liabilities(w));
+}
+
+QList<db::RecordSet> BalanceSheetSubreportRows(const frame::ReportWindow& w) {
+    const QList<db::RecordSet> lists =
+        AccountBalanceLists({profitLossOpenings(w), assets(w), liabilities(w)});
+    return {profitLossByUnit(w, lists[0]), lists[1], lists[2]};
 }
 
 namespace {
@@ -201,11 +230,10 @@ db::RecordSet BalanceSheetWithResultRows(const frame::ReportWindow& w) {
         {branch(w, {QStringLiteral("ASSESTS")}), branch(w, {QStringLiteral("LIABILITIES")}),
          branch(w, {QStringLiteral("EQUITY"), QStringLiteral("CAPITAL")}), resultAccounts(w)});
     return JoinedRows({lists[0], lists[1], lists[2], resultRow(w, lists[3])},
-                      [&](const db::RecordSet& a, const db::RecordSet& b) {
-                          if (part(a) != part(b))
-                              return part(a) < part(b);
-                          return a.integer(QStringLiteral("AccountNo")) <
-                                 b.integer(QStringLiteral("AccountNo"));
+                      [&](const db::RecordSet& row) {
+                          return JoinedRowKey{.part = part(row),
+                                              .type = QString(),
+                                              .account = row.integer(QStringLiteral("AccountNo"))};
                       });
 }
 
@@ -223,15 +251,10 @@ frame::ReportSpec BalanceSheetReport() {
                     .layout = "BalanceSheetA",
                     .parameters = {Parameter::CompanyName, Parameter::Criteria,
                                    Parameter::LetterHeadFooter, Parameter::Decimals},
-                    .subreports = {Sub{.name = "rpt_ProfitLoss.rpt",
-                                       .parameters = decimals,
-                                       .rows = BalanceSheetProfitLossRows},
-                                   Sub{.name = "rpt_Assests.rpt",
-                                       .parameters = decimals,
-                                       .rows = BalanceSheetAssetsRows},
-                                   Sub{.name = "rpt_Liabilities.rpt",
-                                       .parameters = decimals,
-                                       .rows = BalanceSheetLiabilitiesRows}},
+                    .subreports = {Sub{.name = "rpt_ProfitLoss.rpt", .parameters = decimals},
+                                   Sub{.name = "rpt_Assests.rpt", .parameters = decimals},
+                                   Sub{.name = "rpt_Liabilities.rpt", .parameters = decimals}},
+                    .subreportRows = BalanceSheetSubreportRows,
                     .zoom = 1},
                    {.caption = "Style F",
                     .layout = "BalanceSheetF",

@@ -4,6 +4,8 @@
 
 #include "platform/db/RecordSet.h"
 
+#include <QList>
+
 // The balance sheet: "Style A" in three subreports (assets; liabilities with equity and
 // capital; the profit and loss accounts by business unit), "Style F" in one list that ends with
 // the current (profit) / loss filed under the equity account.
@@ -21,6 +23,8 @@ db::RecordSet BalanceSheetProfitLossRows(const frame::ReportWindow& window);
 // by title, every unit.
 db::RecordSet BalanceSheetAssetsRows(const frame::ReportWindow& window);
 db::RecordSet BalanceSheetLiabilitiesRows(const frame::ReportWindow& window);
+// The three lists above in that order, the period's balances read once for the three.
+QList<db::RecordSet> BalanceSheetSubreportRows(const frame::ReportWindow& window);
 // The assets, the liabilities, the equity and capital accounts and the current result row:
 // AccountNo, AccountTitle, OpeningBalance, VoucherCredit, VouchersDebit, ParentAccount,
 // ParentAccountTitle, AccountType.

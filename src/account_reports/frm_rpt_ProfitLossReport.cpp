@@ -37,7 +37,9 @@ db::RecordSet ProfitLossAllAccountsRows(const frame::ReportWindow& w) {
 }
 
 db::RecordSet ProfitLossWithBalanceSheetRows(const frame::ReportWindow& w) {
-    const BalanceListOptions accounts = profitLoss(w);
+    // Each list in no order: the joined rows are sorted.
+    BalanceListOptions accounts = profitLoss(w);
+    accounts.order = Order::AsRead;
     // The assets and liabilities that carry an opening, always with it, their credits and
     // debits each on its side.
     BalanceListOptions balanceSheet = accounts;
@@ -45,13 +47,10 @@ db::RecordSet ProfitLossWithBalanceSheetRows(const frame::ReportWindow& w) {
     balanceSheet.withOpening = true;
     balanceSheet.listed = Listed::NonZeroOpening;
     // By type (descending), then number; the period's balances read once for both.
-    return JoinedRows(AccountBalanceLists({accounts, balanceSheet}), [](const db::RecordSet& a,
-                                                                        const db::RecordSet& b) {
-        const int type = a.text(QStringLiteral("AccountType"))
-                             .compare(b.text(QStringLiteral("AccountType")), Qt::CaseInsensitive);
-        if (type != 0)
-            return type > 0;
-        return a.integer(QStringLiteral("AccountNo")) < b.integer(QStringLiteral("AccountNo"));
+    return JoinedRows(AccountBalanceLists({accounts, balanceSheet}), [](const db::RecordSet& row) {
+        return JoinedRowKey{.part = 0,
+                            .type = row.text(QStringLiteral("AccountType")),
+                            .account = row.integer(QStringLiteral("AccountNo"))};
     });
 }
 

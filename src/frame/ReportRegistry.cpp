@@ -512,6 +512,16 @@ int ReportWindow::zoomPercent() const {
 QVector<report::PrintJob::Subreport> ReportWindow::subreports() const {
     QVector<report::PrintJob::Subreport> out;
     const ReportSpec::Style* s = currentStyle();
+    if (s && s->subreportRows) {
+        const QList<db::RecordSet> rows = s->subreportRows(*this);
+        for (qsizetype i = 0; i < s->subreports.size(); ++i)
+            out.push_back({s->subreports[i].name,
+                           QString(),
+                           {},
+                           fieldValues(s->subreports[i].parameters),
+                           rows.value(i)});
+        return out;
+    }
     for (const ReportSpec::Style::Subreport& sub : s ? s->subreports : spec_.subreports) {
         if (sub.rows) {
             out.push_back({sub.name, QString(), {}, fieldValues(sub.parameters), sub.rows(*this)});

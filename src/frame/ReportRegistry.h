@@ -151,6 +151,9 @@ struct ReportSpec {
         QString title{};
         QList<Parameter> parameters{};
         QList<Subreport> subreports{};
+        // The rows of every subreport at once, in their order, instead of each one's own: for
+        // subreports that read the same balances.
+        std::function<QList<db::RecordSet>(const ReportWindow&)> subreportRows{};
         int zoom = 0; // the wide-screen zoom of this style; 0: the report's
         // The user's choice of this style starts the period again, To on gDailyDate and From on
         // the working date or the session's start; Kept: the dates stay as they are.

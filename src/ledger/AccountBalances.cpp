@@ -538,10 +538,16 @@ db::RecordSet listedBalances(db::Connection& connection, const TrialBalanceOptio
         chart.add(QStringLiteral(" ORDER BY a.AccountNo"));
         break;
     case Order::ByTitle:
-        chart.add(QStringLiteral(" ORDER BY a.AccountTitle, a.AccountNo"));
+        // PostgreSQL compares case-insensitive text by lowering both sides at every comparison;
+        // the title lowered once per row sorts the same.
+        chart.add(connection.engine() == db::Engine::PostgreSQL
+                      ? QStringLiteral(" ORDER BY LOWER(CAST(a.AccountTitle AS TEXT)), a.AccountNo")
+                      : QStringLiteral(" ORDER BY a.AccountTitle, a.AccountNo"));
         break;
     case Order::ByTypeThenNumber:
         chart.add(QStringLiteral(" ORDER BY a.AccountType DESC, a.AccountNo"));
+        break;
+    case Order::AsRead:
         break;
     }
     QVector<QVariant> cells;

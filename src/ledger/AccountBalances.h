@@ -79,7 +79,8 @@ struct TrialBalanceOptions {
     // credits, the opening counted also when it is not shown), whose period movements (debits -
     // credits) or whose opening is not 0.
     enum class Listed { All, NonZeroClosing, NonZeroMovements, NonZeroOpening };
-    enum class Order { ByNumber, ByTitle, ByTypeThenNumber };
+    // AsRead: in no order, for a list sorted afterwards.
+    enum class Order { ByNumber, ByTitle, ByTypeThenNumber, AsRead };
 
     BalancePeriod period{};
     AccountSet accounts{};

@@ -79,7 +79,9 @@ protected:
     // The rows of the style chosen, their columns by position joined by "|", amounts plain.
     QStringList rows(int style) {
         form_->Cbo_Style->setCurrentIndex(style);
-        const db::Statement s = form_->BuildStatement();
+        return rowsOf(form_->BuildStatement());
+    }
+    QStringList rowsOf(const db::Statement& s) {
         QStringList out;
         for (db::RecordSet rs = conn().query(s.sql, s.params); !rs.eof(); rs.moveNext()) {
             QStringList cells;
@@ -328,6 +330,80 @@ TEST_F(MonthlyComparisonTest, OneTitleSortsAsOneAndStyleDListsOnlyTheAccountsThe
                                     "786|510003 SALARIES|786|Value|Credit|0"}));
     period(QDate(2024, 8, 1), QDate(2024, 12, 31));
     EXPECT_EQ(rows(3), QStringList());
+}
+
+// Style C read in pieces gives the whole statement's rows in its order: the first piece keeps
+// every account of its last account's title, whatever the case, and there is no piece when the
+// first would hold every account.
+TEST_F(MonthlyComparisonTest, StyleCInPiecesGivesTheRowsOfTheWholeYear) {
+    constexpr qint64 kSalariesTwin = 510003;
+    addAccount(kSalariesTwin, QStringLiteral("SALARIES"), QStringLiteral("EXPENSES"), kStaffGroup);
+    voucher(QStringLiteral("JV-9"), QDate(2024, 3, 3), session2025, kMainUnit,
+            {{kSalariesTwin, 7}, {kPettyCash, -7}});
+    // A month of the year kept in the other session too.
+    voucher(QStringLiteral("JV-10"), QDate(2024, 12, 20), session2026, kMainUnit,
+            {{kSalaries, 3}, {kPettyCash, -3}});
+    open();
+    period(QDate(2024, 3, 5), QDate(2025, 1, 10));
+    // Each piece's rows.
+    const auto pieced = [&](qsizetype firstAccounts) {
+        QList<QStringList> out;
+        for (const db::Statement& piece :
+             account_reports::CalendarYearPieces(*form_, firstAccounts))
+            out << rowsOf(piece);
+        return out;
+    };
+    const auto joined = [](const QList<QStringList>& pieces) {
+        QStringList out;
+        for (const QStringList& piece : pieces)
+            out << piece;
+        return out;
+    };
+    // The same rows in the same order, but for the order of one month's rows of equal titles,
+    // which neither statement sets.
+    const auto same = [](const QStringList& a, const QStringList& b) {
+        const auto order = [](const QStringList& rows) {
+            QStringList keys;
+            for (const QString& row : rows)
+                keys << row.section(QLatin1Char('|'), 1, 2).toLower();
+            return keys;
+        };
+        QStringList sortedA = a;
+        QStringList sortedB = b;
+        sortedA.sort();
+        sortedB.sort();
+        EXPECT_EQ(order(a), order(b));
+        EXPECT_EQ(sortedA, sortedB);
+    };
+    choose(group(), kStaffGroup);
+    const QStringList staff = rows(2);
+    ASSERT_EQ(staff.size(), 36);
+    // The two titles that compare equal in the first piece, Wages alone in the second.
+    const QList<QStringList> inTwo = pieced(1);
+    ASSERT_EQ(inTwo.size(), 2);
+    EXPECT_EQ(inTwo[0].size(), 24);
+    EXPECT_TRUE(inTwo[0].contains(QStringLiteral("786|Salaries|12|Dec-2024|3")));
+    same(joined(inTwo), staff);
+    EXPECT_TRUE(pieced(3).isEmpty());
+
+    // An account without a title, which one engine sorts first (the year is then read whole)
+    // and the other last.
+    addAccount(510004, QStringLiteral("Untitled"), QStringLiteral("EXPENSES"), kStaffGroup);
+    conn().execute(QStringLiteral("UPDATE Accounts SET AccountTitle = NULL WHERE AccountNo = ?"),
+                   {510004});
+    const QStringList withUntitled = rows(2);
+    ASSERT_EQ(withUntitled.size(), 48);
+    for (const qsizetype first : {1, 2, 3})
+        if (const QList<QStringList> pieces = pieced(first); !pieces.isEmpty())
+            same(joined(pieces), withUntitled);
+
+    // Every Detail account, two of them first.
+    group()->clearChoice();
+    const QStringList every = rows(2);
+    ASSERT_GT(every.size(), 36);
+    same(joined(pieced(2)), every);
+    form_->Cbo_Style->setCurrentIndex(3);
+    EXPECT_TRUE(account_reports::CalendarYearPieces(*form_, 1).isEmpty());
 }
 
 TEST_F(MonthlyComparisonTest, EachLayoutShowsItsRowsAndTotals) {
