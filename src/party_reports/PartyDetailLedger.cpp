@@ -156,9 +156,11 @@ void addListedDocumentConditions(db::Statement& s, const DetailLedgerQuery& q) {
     addLedgerPeriod(s, q, QStringLiteral("si.SalesDate"));
 }
 
-// Whether the entries not listed keep out the period's documents as one list read once (see
-// ledgerMovementsSql): one listed account, on PostgreSQL.
-bool listDocumentsOnce(const DetailLedgerQuery& q) {
+// A statement of one listed account on PostgreSQL (the first piece, which the first page waits
+// for, or a ledger of one account), whose documents' reads are written for the one account
+// (see ledgerMovementsSql). Not for more accounts: so priced, a piece of many is compiled before
+// it runs, for longer than it runs, or reads more.
+bool oneAccountOnPostgreSQL(const DetailLedgerQuery& q) {
     return db::current().engine() == db::Engine::PostgreSQL && !selectsLedgerAccounts(q) &&
            q.accounts.size() == 1;
 }
@@ -183,6 +185,14 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
         "INNER JOIN vw_VouchersDetail vd ON vd.VoucherID = si.AccountVoucherID "
         "WHERE si.SalesID > 0"));
     addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), Lines::ByVoucherForSeveral);
+    // Which of the period's documents has its voucher line on the account, asked before their
+    // product lines are read: without statistics PostgreSQL would read every product line of
+    // the period's documents and only then look for the account's line of each.
+    if (oneAccountOnPostgreSQL(q))
+        s.add(QStringLiteral(" AND EXISTS (SELECT 1 FROM VoucherDetails x WHERE x.VoucherID = "
+                             "si.AccountVoucherID"))
+            .addIn(QStringLiteral("x.AccountNo"), q.accounts)
+            .add(QStringLiteral(")"));
     addListedDocumentConditions(s, q);
     if (q.unpaid)
         return s;
@@ -208,12 +218,10 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
           // The document with a product line asked of the document found, not joined to its
           // lines: without statistics PostgreSQL takes a session's documents for one, and would
           // hold all their lines to scan once for every line of the account. It still does so
-          // for the period's documents as a whole, scanned once for each line: for the one
-          // account of a ledger or of the first piece (what the first page waits for) the
-          // period's documents are listed once, by their vouchers (NOT IN, which PostgreSQL
-          // hashes; no NULL among them). Not for more accounts: so priced, a piece of many is
-          // compiled before it runs, for longer than it runs.
-          (listDocumentsOnce(q)
+          // for the period's documents as a whole, scanned once for each line: for one account
+          // the period's documents are listed once, by their vouchers (NOT IN, which PostgreSQL
+          // hashes; no NULL among them).
+          (oneAccountOnPostgreSQL(q)
                ? QStringLiteral(" AND vd.VoucherID NOT IN (SELECT si.AccountVoucherID FROM "
                                 "data_SalesInfo si WHERE si.AccountVoucherID IS NOT NULL AND")
                : QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM data_SalesInfo si WHERE "
