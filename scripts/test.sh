@@ -76,11 +76,15 @@ export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=exitcode=0 UBSAN_OPTIONS=print_s
 export QT_QPA_PLATFORM=offscreen
 
 status=0
-echo "== Tests on SQLite"
+# The free space of the build's disk and of the temporary folder (the tests' databases and the
+# PostgreSQL cluster): a test that fails for want of it says so only in its own output.
+freeOn() { df -h --output=avail "$1" 2>/dev/null | tail -n 1 | tr -d ' '; }
+freeSpace() { echo "$(freeOn "$folder") for the build, $(freeOn /tmp) in /tmp"; }
+echo "== Tests on SQLite (free: $(freeSpace))"
 ctest --output-on-failure --parallel "$jobs" || status=1
 t2="$(now)"
 
-echo "== Tests on PostgreSQL"
+echo "== Tests on PostgreSQL (free: $(freeSpace))"
 pgbin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
 pgdir="$(mktemp -d /tmp/medivane-pg.XXXXXX)"
 pguser="$(id -un)"
@@ -116,4 +120,5 @@ echo "Build ($kind, $(basename "$folder")/): $(took "$t0" "$t1")"
 echo "Tests on SQLite: $(took "$t1" "$t2")"
 echo "Tests on PostgreSQL: $(took "$t3" "$t4") (and $(took "$t2" "$t3") to start its cluster)"
 echo "Cores used: $jobs"
+echo "Free at the end: $(freeSpace)"
 exit $status

@@ -32,20 +32,23 @@ const QString kSummaryByDayAndParty =
     QStringLiteral(" GROUP BY data_SalesInfo.SalesDate, vw_PartiesInfo.PartyTitle");
 
 // The sum of `amount` under the posting account the settings row names in `account`: one row
-// titled with the account, none when the account is not configured; `onlyAboveZero`: none
-// either while the sum is 0.
+// titled with the account, none when the account is not configured or the period has no
+// documents; `onlyAboveZero`: none either while the sum is 0. The documents are summed first
+// and the account found after: a plan that joined the account to every document could scan
+// the accounts once per document where the server misjudges the documents as few (a table it
+// has not measured yet, as after a restore).
 db::Statement summaryAccountRow(const frame::ReportWindow& w, const QString& account,
                                 const QString& amount, const QString& name, bool onlyAboveZero) {
-    db::Statement s(
-        QStringLiteral(
-            "SELECT Accounts.AccountTitle, SUM(data_SalesInfo.%1) AS %2"
-            " FROM Accounts INNER JOIN gen_AppConfig ON Accounts.AccountNo = gen_AppConfig.%3"
-            " CROSS JOIN data_SalesInfo WHERE 0 = 0")
-            .arg(amount, name, account));
+    db::Statement s(QStringLiteral("SELECT Accounts.AccountTitle, SUM(d.Amount) AS %1 FROM "
+                                   "(SELECT SUM(data_SalesInfo.%2) AS Amount FROM data_SalesInfo "
+                                   "WHERE 0 = 0")
+                        .arg(name, amount));
     addSummaryDocuments(s, w);
-    s.add(QStringLiteral(" GROUP BY Accounts.AccountTitle"));
+    s.add(QStringLiteral(" HAVING COUNT(*) > 0) d CROSS JOIN gen_AppConfig INNER JOIN Accounts ON "
+                         "Accounts.AccountNo = gen_AppConfig.%1 GROUP BY Accounts.AccountTitle")
+              .arg(account));
     if (onlyAboveZero)
-        s.add(QStringLiteral(" HAVING SUM(data_SalesInfo.%1) > 0").arg(amount));
+        s.add(QStringLiteral(" HAVING SUM(d.Amount) > 0"));
     return s;
 }
 

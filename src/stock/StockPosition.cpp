@@ -126,18 +126,27 @@ db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& f) {
     // newest (ix_SalesDetail_Product) to the first of a purchase: a few lines a product.
     // PostgreSQL would hash every line to join the line found back to it, and a LATERAL walk
     // is priced so high without the columns' statistics that compiling it costs more than the
-    // grouped pass over the purchase lines it keeps there.
+    // grouped pass over the purchase lines it keeps there. There the session is a condition of
+    // the document's join, a line of another session's document giving a row without values:
+    // a filter on the session would have the server take the rows for a handful without
+    // statistics and compare every product with every row of them.
     db::Statement s;
     if (db::current().engine() == db::Engine::PostgreSQL) {
         s.add(QStringLiteral(
-            "SELECT gp.ProductID, pa.PartyTitle, sd.Quantity, sd.UnitRate FROM (SELECT "
-            "ld.ProductID, MAX(ld.SalesDetailID) AS LastLineID FROM data_SalesDetail ld INNER JOIN "
-            "data_SalesInfo li ON li.SalesID = ld.SalesID WHERE li.Type = 'PURCHASE'"));
+            "SELECT gp.ProductID, pa.PartyTitle, CASE WHEN lp.SalesID IS NULL THEN NULL ELSE "
+            "sd.Quantity END AS Quantity, CASE WHEN lp.SalesID IS NULL THEN NULL ELSE sd.UnitRate "
+            "END AS UnitRate FROM (SELECT ld.ProductID, MAX(ld.SalesDetailID) AS LastLineID FROM "
+            "data_SalesDetail ld INNER JOIN data_SalesInfo li ON li.SalesID = ld.SalesID WHERE "
+            "li.Type = 'PURCHASE'"));
         if (f.product > 0)
             s.add(QStringLiteral(" AND ld.ProductID = ?"), {f.product});
-        s.add(QStringLiteral(
-            " GROUP BY ld.ProductID) last INNER JOIN data_SalesDetail sd ON sd.SalesDetailID = "
-            "last.LastLineID INNER JOIN gen_ProductsInfo gp ON gp.ProductID = sd.ProductID"));
+        s.add(
+            QStringLiteral(
+                " GROUP BY ld.ProductID) last INNER JOIN data_SalesDetail sd ON sd.SalesDetailID = "
+                "last.LastLineID INNER JOIN gen_ProductsInfo gp ON gp.ProductID = sd.ProductID "
+                "LEFT OUTER JOIN data_SalesInfo lp ON lp.SalesID = sd.SalesID AND lp.SessionID = ? "
+                "LEFT OUTER JOIN gen_PartiesInfo pa ON pa.PartyID = lp.PartyID WHERE 0 = 0"),
+            {session});
     } else {
         s.add(QStringLiteral(
             "SELECT gp.ProductID, pa.PartyTitle, sd.Quantity, sd.UnitRate FROM gen_ProductsInfo gp "
@@ -145,10 +154,11 @@ db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& f) {
             "data_SalesDetail ld INNER JOIN data_SalesInfo li ON li.SalesID = ld.SalesID WHERE "
             "ld.ProductID = gp.ProductID AND li.Type = 'PURCHASE' ORDER BY ld.SalesDetailID DESC "
             "LIMIT 1)"));
+        s.add(QStringLiteral(
+                  " INNER JOIN data_SalesInfo lp ON lp.SalesID = sd.SalesID LEFT OUTER JOIN "
+                  "gen_PartiesInfo pa ON pa.PartyID = lp.PartyID WHERE lp.SessionID = ?"),
+              {session});
     }
-    s.add(QStringLiteral(" INNER JOIN data_SalesInfo lp ON lp.SalesID = sd.SalesID LEFT OUTER JOIN "
-                         "gen_PartiesInfo pa ON pa.PartyID = lp.PartyID WHERE lp.SessionID = ?"),
-          {session});
     StockFilter products = f;
     products.company = 0;
     AddProductConditions(s, products, QStringLiteral("gp"));

@@ -68,9 +68,11 @@ void AddProductConditions(db::Statement& statement, const StockFilter& filter,
 
 // The product's latest purchase line (the highest SalesDetailID of any session's purchase lines),
 // kept only when it lies in `session`: ProductID, PartyTitle, Quantity and UnitRate, of the
-// products of the filter's group, category and product. On SQLite each product's lines are read
-// from the newest to its last purchase line, on PostgreSQL in one grouped pass over the purchase
-// lines (the current connection's engine).
+// products of the filter's group, category and product, for a LEFT JOIN by ProductID. On SQLite
+// each product's lines are read from the newest to its last purchase line, and a product whose
+// last purchase lies in another session has no row; on PostgreSQL in one grouped pass over the
+// purchase lines, and such a product has its row with the other three NULL (the current
+// connection's engine).
 db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& filter);
 
 // The positions themselves, in the statement's order.

@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 using testsupport::named;
@@ -406,6 +408,34 @@ TEST_F(PurchasesSalesSummaryTest, CashSignsAccountRowsAndOneRowPerPartyAndDay) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown;
     if (const QString keep = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !keep.isEmpty())
         QFile::copy(pdf, keep + QStringLiteral("/rpt_SalesPurchaseSummary.pdf"));
+}
+
+// The account rows sum the period's documents once per configured account: the expense and the
+// discount rows appear only above 0, and a period without documents has no account row at all.
+TEST_F(PurchasesSalesSummaryTest, AccountRowsOnlyForAPeriodWithDocuments) {
+    doc({.number = 1, .total = 100, .expense = 5, .discount = 10, .cash = 40});
+    doc({.number = 2, .total = 50, .expense = 2, .cash = 50, .date = day.date.addDays(-1)});
+    open(inventory_reports::PurchasesSalesSummaryReport());
+    using Rows = QList<std::pair<QString, double>>;
+    const struct {
+        QDate from, to;
+        Rows income, credit;
+    } periods[] = {
+        {day.date.addDays(-1), day.date, Rows{{"Sales", 150}, {"Sales Expense", 7}},
+         Rows{{"Ali Traders", 2}, {"Ali Traders", 55}, {"Sales Discount", 10}}},
+        {day.date.addDays(-1), day.date.addDays(-1), Rows{{"Sales", 50}, {"Sales Expense", 2}},
+         Rows{{"Ali Traders", 2}}},
+        {day.date.addDays(-3), day.date.addDays(-2), Rows{}, Rows{}},
+    };
+    for (const auto& p : periods) {
+        w->dtp_From->setDate(p.from);
+        w->dtp_To->setDate(p.to);
+        EXPECT_EQ(pairs(inventory_reports::IncomeExpenseStatement(*w), "NetIncome"), p.income)
+            << qPrintable(p.from.toString(Qt::ISODate));
+        Rows credit = pairs(inventory_reports::PartyCreditStatement(*w), "NetPartyCredit");
+        std::sort(credit.begin(), credit.end());
+        EXPECT_EQ(credit, p.credit) << qPrintable(p.from.toString(Qt::ISODate));
+    }
 }
 
 } // namespace

@@ -90,6 +90,14 @@ TEST_F(BackupTest, RestoreGivesBackTheRowsOfTheBackup) {
 
     ASSERT_TRUE(db::restoreDatabase(conn(), file, &error)) << error.toStdString();
     EXPECT_EQ(rows(), before);
+    // The restored tables come measured, so that what follows is planned on their sizes.
+    const QString unmeasured =
+        lite()
+            ? QStringLiteral("SELECT 1 - COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")
+            : QStringLiteral("SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                             "c.relnamespace WHERE n.nspname = current_schema() AND c.relkind = "
+                             "'r' AND c.reltuples < 0");
+    EXPECT_EQ(conn().scalar(unmeasured).toInt(), 0);
     // The restored tables work as before: identities continue, the seed is there.
     add(QStringLiteral("third"), 3);
     EXPECT_EQ(rows().size(), 3);

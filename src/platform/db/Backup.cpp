@@ -993,6 +993,15 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
                                                           : refusal(filePath, e.message());
         return false;
     }
+    // The tables are new, and until autovacuum comes round to them the server plans every
+    // statement without their sizes: a report then took the month's documents for one row and
+    // read the whole chart of accounts once for each of them. They are measured now, after the
+    // commit, so that a failure here leaves the restore whole.
+    try {
+        helper.execute(QStringLiteral("ANALYZE"));
+    } catch (const DbError&) {
+        // The server measures them itself later.
+    }
     return true;
 }
 

@@ -315,10 +315,8 @@ RowStream::Outcome RowStream::read(Connection& own, int timeout, const QVector<S
             s->handle_ = nullptr;
         }
     } release{this};
-    if (stop_) {
-        end(true, QStringLiteral("The read was stopped."));
-        return Outcome::Read;
-    }
+    if (stop_)
+        return endStopped();
     try {
         if (own.commandTimeout() != timeout)
             own.setCommandTimeout(timeout);
@@ -366,19 +364,21 @@ RowStream::Outcome RowStream::read(Connection& own, int timeout, const QVector<S
                 handOver();
         }
     } catch (const ReadStopped&) {
-        end(true, QStringLiteral("The read was stopped."));
-        return Outcome::Read;
+        return endStopped();
     } catch (const DbError& e) {
-        if (stop_) { // cancelled as the stream closed: stopped, not failed
-            end(true, QStringLiteral("The read was stopped."));
-            return Outcome::Read;
-        }
+        if (stop_) // cancelled as the stream closed: stopped, not failed
+            return endStopped();
         if (mayRetry && rowsRead() == 0 && own.connectionLost())
             return Outcome::Lost;
         end(true, e.message(), e.nativeCode());
         return Outcome::Failed;
     }
     end(true);
+    return Outcome::Read;
+}
+
+RowStream::Outcome RowStream::endStopped() {
+    end(true, QStringLiteral("The read was stopped."));
     return Outcome::Read;
 }
 

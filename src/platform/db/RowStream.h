@@ -85,6 +85,8 @@ private:
     static bool servesAfterCancel(Connection& own);
     void publish(std::shared_ptr<const Batch> batch, int rows);
     void end(bool opened, const QString& error = QString(), const QString& code = QString());
+    // Ends a read its closing stream stopped: no rows are wanted any more.
+    Outcome endStopped();
 
     QString sql_;
     mutable std::mutex mutex_;
