@@ -42,9 +42,10 @@ db::Statement branchStatement(const frame::ReportWindow& w, const QList<qint64>&
     // The period's lines alone: the cash accounts' (the ledger's most) read by account, the
     // others by their vouchers, both within the period's range of vouchers.
     const bool cashLines = b.lines == CashBranch::Lines::Cash;
-    s.add(QStringLiteral(" FROM ") +
-          (cashLines ? ledger::accountLinesTable(db::current()) : ledger::periodLinesTable()) +
-          QStringLiteral(" v"));
+    s.add(QStringLiteral(" FROM "));
+    s.add(cashLines ? ledger::accountLinesTable(db::current())
+                    : db::Statement(ledger::periodLinesTable()));
+    s.add(QStringLiteral(" v"));
     if (documents)
         s.add(QStringLiteral(" INNER JOIN data_SalesInfo s ON s.CashVoucherID = v.VoucherID"));
     s.add(QStringLiteral(" WHERE "));

@@ -8,8 +8,9 @@ namespace account_reports {
 db::Statement AccountLedgerSource(const frame::ReportWindow& w) {
     db::Statement s(QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, "
                                    "AccountTitle, 0 AS Opening, Debit, Credit, DrOrCr, Remarks "
-                                   "FROM ") +
-                    ledger::accountLinesTable(db::current()) + QStringLiteral(" l WHERE 0 = 0"));
+                                   "FROM "));
+    s.add(ledger::accountLinesTable(db::current()));
+    s.add(QStringLiteral(" l WHERE 0 = 0"));
     // Show refuses without an account; a statement built anyway lists nothing.
     s.add(QStringLiteral(" AND AccountNo = ?"), {w.chosenKey(kAccountCombo).value_or(0)});
     AddPeriodConditions(s, w);

@@ -58,35 +58,57 @@ db::Statement periodVoucherBounds(int sessionId, const QDate& from, const QDate&
 namespace {
 
 // The columns of a lines table over VoucherDetails ld, Voucher lv and Accounts la, VoucherID
-// taken from `voucherId`.
-QString linesColumns(const QString& voucherId) {
+// taken from `voucherId`, AccountNo from `accountNo`.
+QString linesColumns(const QString& voucherId, const QString& accountNo = QStringLiteral("ld")) {
     return QStringLiteral(
                "%1 AS VoucherID, ld.VoucherDetailID AS VoucherDetailID, lv.VoucherDate AS "
                "VoucherDate, lv.VoucherNo AS VoucherNo, lv.SessionID AS SessionID, "
-               "lv.BusinessUnitID AS BusinessUnitID, lv.ReadOnly AS ReadOnly, ld.AccountNo AS "
+               "lv.BusinessUnitID AS BusinessUnitID, lv.ReadOnly AS ReadOnly, %2.AccountNo AS "
                "AccountNo, la.AccountTitle AS AccountTitle, ld.DrOrCr AS DrOrCr, "
                "CASE WHEN ld.DrOrCr = 'Dr' THEN COALESCE(ld.Amount, 0) ELSE 0 END AS Debit, "
                "CASE WHEN ld.DrOrCr = 'Cr' THEN COALESCE(ld.Amount, 0) ELSE 0 END AS Credit, "
                "CASE WHEN ld.DrOrCr = 'Dr' THEN COALESCE(ld.Amount, 0) WHEN ld.DrOrCr = 'Cr' THEN "
                "0 - COALESCE(ld.Amount, 0) ELSE 0 END AS Amount, ld.Remarks AS Remarks")
-        .arg(voucherId);
+        .arg(voucherId, accountNo);
 }
 
 } // namespace
 
-QString accountLinesTable(const db::Connection& connection) {
+db::Statement accountLinesTable(const db::Connection& connection, const AccountLinesFrom& from) {
     // SQLite keeps the order the FROM clause gives (CROSS JOIN). PostgreSQL would reorder an inner
-    // join: its voucher, found by key for each line, is a subquery it cannot flatten (OFFSET 0),
-    // and the voucher number is the line's own column, so that the range applies to the account
-    // index.
+    // join: its voucher, found by key for each line, and an account's lines after the account
+    // are subqueries it cannot flatten (OFFSET 0).
     const bool sqlite = connection.engine() == db::Engine::SQLite;
-    return QStringLiteral("(SELECT %1 FROM VoucherDetails ld %2 LEFT OUTER JOIN Accounts la ON "
-                          "la.AccountNo = ld.AccountNo)")
-        .arg(linesColumns(sqlite ? QStringLiteral("lv.VoucherID") : QStringLiteral("ld.VoucherID")),
-             sqlite ? QStringLiteral("CROSS JOIN Voucher lv ON lv.VoucherID = ld.VoucherID")
-                    : QStringLiteral("CROSS JOIN LATERAL (SELECT v.VoucherDate, v.VoucherNo, "
-                                     "v.SessionID, v.BusinessUnitID, v.ReadOnly FROM Voucher v "
-                                     "WHERE v.VoucherID = ld.VoucherID OFFSET 0) lv"));
+    const QString voucher =
+        sqlite ? QStringLiteral(" CROSS JOIN Voucher lv ON lv.VoucherID = ld.VoucherID")
+               : QStringLiteral(" CROSS JOIN LATERAL (SELECT v.VoucherDate, v.VoucherNo, "
+                                "v.SessionID, v.BusinessUnitID, v.ReadOnly FROM Voucher v WHERE "
+                                "v.VoucherID = ld.VoucherID OFFSET 0) lv");
+    // The voucher number is the line's own wherever a range applies to it through the account
+    // index: on PostgreSQL, and after the accounts, where SQLite then asks a correlated test on
+    // it of each line before its voucher is read.
+    const QString voucherId = sqlite && !from.accountRows ? QStringLiteral("lv.VoucherID")
+                                                          : QStringLiteral("ld.VoucherID");
+    if (!from.accountRows)
+        return db::Statement(QStringLiteral("(SELECT %1 FROM VoucherDetails ld%2 LEFT OUTER JOIN "
+                                            "Accounts la ON la.AccountNo = ld.AccountNo)")
+                                 .arg(linesColumns(voucherId), voucher));
+    db::Statement s(
+        QStringLiteral("(SELECT %1 FROM ").arg(linesColumns(voucherId, QStringLiteral("la"))));
+    QString range;
+    if (!from.bounds.sql.isEmpty()) {
+        s.add(from.bounds);
+        s.add(QStringLiteral(" r CROSS JOIN "));
+        range = QStringLiteral(" AND ld.VoucherID BETWEEN r.FirstVoucherID AND r.LastVoucherID");
+    }
+    s.add(QStringLiteral("Accounts la CROSS JOIN "));
+    s.add(sqlite ? QStringLiteral("VoucherDetails ld ON ld.AccountNo = la.AccountNo") + range
+                 : QStringLiteral("LATERAL (SELECT ld.VoucherID, ld.VoucherDetailID, ld.DrOrCr, "
+                                  "ld.Amount, ld.Remarks FROM VoucherDetails ld WHERE "
+                                  "ld.AccountNo = la.AccountNo") +
+                       range + QStringLiteral(" OFFSET 0) ld"));
+    s.add(voucher + QStringLiteral(")"));
+    return s;
 }
 
 QString periodLinesTable() {

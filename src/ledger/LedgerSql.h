@@ -35,14 +35,28 @@ void addPeriodVoucherRange(db::Statement& s, const QString& voucherId, int sessi
 // than running it.
 db::Statement periodVoucherBounds(int sessionId, const QDate& from, const QDate& to);
 
+// Where an account lines table starts: every voucher line, found by the account index as the
+// statement's conditions on AccountNo ask; or the Accounts rows, each account's lines read
+// through the account index after it (AccountNo is then the Accounts row's, so that conditions
+// on it choose the accounts to read, and PostgreSQL cannot take the lines of every account
+// first), within the period's bounds row when one is given.
+struct AccountLinesFrom {
+    bool accountRows = false;
+    // With accountRows: periodVoucherBounds, read once before the accounts (a range of
+    // subqueries would be counted again for every account probed, and a statement priced that
+    // high is compiled before it runs, for longer than it runs); none: every line.
+    db::Statement bounds{};
+};
+
 // A derived table (to be given an alias) of the voucher lines with their vouchers' columns, as
 // VW_Vouchers has them (VoucherID, VoucherDetailID, VoucherDate, VoucherNo, SessionID,
 // BusinessUnitID, ReadOnly, AccountNo, AccountTitle, DrOrCr, Debit, Credit, Amount, Remarks),
 // for a read of a few accounts' lines: the lines lead the join, found by the account index
-// within addPeriodVoucherRange's range and their vouchers by key. Both engines are held to that
-// order: without statistics they may otherwise take the vouchers of the period first and probe
-// the accounts' lines for each of them.
-QString accountLinesTable(const db::Connection& connection);
+// (within addPeriodVoucherRange's range, or `from`'s bounds) and their vouchers by key. Both
+// engines are held to that order: without statistics they may otherwise take the vouchers of
+// the period first and probe the accounts' lines for each of them.
+db::Statement accountLinesTable(const db::Connection& connection,
+                                const AccountLinesFrom& from = {});
 
 // The same derived table for a read of a period's lines of every account: the period's vouchers
 // and their lines joined as the engine chooses, VoucherID the line's own so that

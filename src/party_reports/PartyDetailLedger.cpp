@@ -48,45 +48,20 @@ void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QStri
         q.accountConditions(s, column);
 }
 
-// The listed accounts' voucher lines (a derived table, alias vd, with VW_VouchersDetail's
-// VoucherID, VoucherDetailID, VoucherDate, VoucherNo, SessionID, BusinessUnitID, AccountNo,
-// DrOrCr, Debit, Credit and Remarks), read account by account through the account index within
-// the period's vouchers (ledger::periodVoucherBounds), each with its voucher. AccountNo is the
-// Accounts row's, so that the accounts' condition chooses the accounts to read. A piece of a
-// few hundred accounts has a few hundred lines in a month, but the statistics make PostgreSQL
-// read every line of the period's vouchers through the voucher index for them: the lines are
-// read in subqueries PostgreSQL cannot flatten (OFFSET 0), and in the order of SQLite's CROSS
-// JOINs. The listed accounts' lines by account, the lines of a SELECT's accounts by their
+// The listed accounts' voucher lines (a derived table, alias vd, with the columns of
+// ledger::accountLinesTable), read account by account through the account index within the
+// period's vouchers (ledger::periodVoucherBounds), each with its voucher: the accounts'
+// condition chooses the accounts to read. A piece of a few hundred accounts has a few hundred
+// lines in a month, but the statistics would make PostgreSQL read every line of the period's
+// vouchers through the voucher index for them. The lines of a SELECT's accounts by their
 // vouchers.
 db::Statement ledgerLines(const DetailLedgerQuery& q) {
     if (selectsLedgerAccounts(q))
         return db::Statement(QStringLiteral("vw_VouchersDetail"));
-    db::Statement s(QStringLiteral(
-        "(SELECT ld.VoucherID AS VoucherID, ld.VoucherDetailID AS VoucherDetailID, lv.VoucherDate "
-        "AS VoucherDate, lv.VoucherNo AS VoucherNo, lv.SessionID AS SessionID, lv.BusinessUnitID "
-        "AS BusinessUnitID, pa.AccountNo AS AccountNo, ld.DrOrCr AS DrOrCr, CASE WHEN ld.DrOrCr = "
-        "'Dr' THEN COALESCE(ld.Amount, 0) ELSE 0 END AS Debit, CASE WHEN ld.DrOrCr = 'Cr' THEN "
-        "COALESCE(ld.Amount, 0) ELSE 0 END AS Credit, ld.Remarks AS Remarks FROM "));
-    QString range;
-    if (q.from.isValid()) {
-        s.add(ledger::periodVoucherBounds(q.sessionId, q.from, q.to));
-        s.add(QStringLiteral(" r CROSS JOIN "));
-        range = QStringLiteral(" AND ld.VoucherID BETWEEN r.FirstVoucherID AND r.LastVoucherID");
-    }
-    s.add(QStringLiteral("Accounts pa "));
-    if (db::current().engine() == db::Engine::SQLite) {
-        s.add(QStringLiteral("CROSS JOIN VoucherDetails ld ON ld.AccountNo = pa.AccountNo") +
-              range + QStringLiteral(" CROSS JOIN Voucher lv ON lv.VoucherID = ld.VoucherID)"));
-        return s;
-    }
-    s.add(QStringLiteral("CROSS JOIN LATERAL (SELECT ld.VoucherID, ld.VoucherDetailID, ld.DrOrCr, "
-                         "ld.Amount, ld.Remarks FROM VoucherDetails ld WHERE ld.AccountNo = "
-                         "pa.AccountNo") +
-          range +
-          QStringLiteral(" OFFSET 0) ld CROSS JOIN LATERAL (SELECT v.VoucherDate, v.VoucherNo, "
-                         "v.SessionID, v.BusinessUnitID FROM Voucher v WHERE v.VoucherID = "
-                         "ld.VoucherID OFFSET 0) lv)"));
-    return s;
+    ledger::AccountLinesFrom from{.accountRows = true};
+    if (q.from.isValid())
+        from.bounds = ledger::periodVoucherBounds(q.sessionId, q.from, q.to);
+    return ledger::accountLinesTable(db::current(), from);
 }
 
 // The session, unit and period of voucher lines (alias vd), and the reported accounts.
@@ -181,6 +156,15 @@ void addListedDocumentConditions(db::Statement& s, const DetailLedgerQuery& q) {
     addLedgerPeriod(s, q, QStringLiteral("si.SalesDate"));
 }
 
+// A statement of one listed account on PostgreSQL (the first piece, which the first page waits
+// for, or a ledger of one account), whose documents' reads are written for the one account
+// (see ledgerMovementsSql). Not for more accounts: so priced, a piece of many is compiled before
+// it runs, for longer than it runs, or reads more.
+bool oneAccountOnPostgreSQL(const DetailLedgerQuery& q) {
+    return db::current().engine() == db::Engine::PostgreSQL && !selectsLedgerAccounts(q) &&
+           q.accounts.size() == 1;
+}
+
 // The movements of the period: the documents' product lines, each with the document's voucher
 // line on the account, and (the ledger) the cash, bank and journal voucher lines, then one line
 // per account of the period's entries neither lists (receipt book vouchers, a document without
@@ -201,6 +185,14 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
         "INNER JOIN vw_VouchersDetail vd ON vd.VoucherID = si.AccountVoucherID "
         "WHERE si.SalesID > 0"));
     addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), Lines::ByVoucherForSeveral);
+    // Which of the period's documents has its voucher line on the account, asked before their
+    // product lines are read: without statistics PostgreSQL would read every product line of
+    // the period's documents and only then look for the account's line of each.
+    if (oneAccountOnPostgreSQL(q))
+        s.add(QStringLiteral(" AND EXISTS (SELECT 1 FROM VoucherDetails x WHERE x.VoucherID = "
+                             "si.AccountVoucherID"))
+            .addIn(QStringLiteral("x.AccountNo"), q.accounts)
+            .add(QStringLiteral(")"));
     addListedDocumentConditions(s, q);
     if (q.unpaid)
         return s;
@@ -225,11 +217,18 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
           listedPrefixes +
           // The document with a product line asked of the document found, not joined to its
           // lines: without statistics PostgreSQL takes a session's documents for one, and would
-          // hold all their lines to scan once for every line of the account.
-          QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM data_SalesInfo si WHERE "
-                         "si.AccountVoucherID = vd.VoucherID AND si.SalesID > 0 AND EXISTS "
-                         "(SELECT 1 FROM data_SalesDetail sd INNER JOIN gen_ProductsInfo p ON "
-                         "p.ProductID = sd.ProductID WHERE sd.SalesID = si.SalesID)"));
+          // hold all their lines to scan once for every line of the account. It still does so
+          // for the period's documents as a whole, scanned once for each line: for one account
+          // the period's documents are listed once, by their vouchers (NOT IN, which PostgreSQL
+          // hashes; no NULL among them).
+          (oneAccountOnPostgreSQL(q)
+               ? QStringLiteral(" AND vd.VoucherID NOT IN (SELECT si.AccountVoucherID FROM "
+                                "data_SalesInfo si WHERE si.AccountVoucherID IS NOT NULL AND")
+               : QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM data_SalesInfo si WHERE "
+                                "si.AccountVoucherID = vd.VoucherID AND")) +
+          QStringLiteral(" si.SalesID > 0 AND EXISTS (SELECT 1 FROM data_SalesDetail sd INNER "
+                         "JOIN gen_ProductsInfo p ON p.ProductID = sd.ProductID WHERE sd.SalesID "
+                         "= si.SalesID)"));
     addListedDocumentConditions(s, q);
     s.add(QStringLiteral(")"));
     addLedgerLineConditions(s, q);

@@ -33,8 +33,9 @@ db::Statement runningLedgerStatement(const frame::ReportWindow& w) {
     const DetailLedgerQuery q = partyLedgerQuery(w);
     db::Statement s(QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, "
                                    "AccountTitle, CAST(0 AS NUMERIC(19,4)) AS Opening, Debit, "
-                                   "Credit, DrOrCr, Remarks FROM ") +
-                    ledger::accountLinesTable(db::current()) + QStringLiteral(" l WHERE 0 = 0"));
+                                   "Credit, DrOrCr, Remarks FROM "));
+    s.add(ledger::accountLinesTable(db::current()));
+    s.add(QStringLiteral(" l WHERE 0 = 0"));
     if (q.sessionId > 0)
         s.add(QStringLiteral(" AND SessionID = ?"), {q.sessionId});
     if (q.businessUnitId > 0)

@@ -326,6 +326,26 @@ TEST_F(PartyLedgerTest, ADocumentIsListedInThePeriodOfItsOwnDate) {
     EXPECT_EQ(freshRows(), QStringList({"220004|31-Jan-2026|-|30|-"}));
 }
 
+// One party's ledger keeps the period's documents with product lines out of its other entries,
+// as many parties' ledger does, beside a document of the period that has no ledger voucher.
+TEST_F(PartyLedgerTest, OnePartysOtherEntriesBesideADocumentWithoutAVoucher) {
+    const qint64 late = voucher("SV-8", QDate(2026, 1, 20), 1, kFresh, 30);
+    document("SALES", 8, QDate(2026, 3, 5), fresh, late, 0);
+    document("SALES", 10, QDate(2026, 1, 24), fresh,
+             voucher("SV-10", QDate(2026, 1, 24), 1, kFresh, 12), 0);
+    const qint64 loose = document("SALES", 9, QDate(2026, 1, 22), fresh, late, 0);
+    conn().execute(
+        QStringLiteral("UPDATE data_SalesInfo SET AccountVoucherID = NULL WHERE SalesID = ?"),
+        {loose});
+    open(party_reports::PartiesDetailLedgerReport());
+    choose(combo("dbc_Party"), fresh);
+    period(QDate(2026, 1, 1), QDate(2026, 1, 31));
+    EXPECT_EQ(
+        table({"AccountNo", "VoucherDate", "VoucherNo", "Debit", "ProductTitle"}),
+        QStringList({"220004|24-Jan-2026|SV-10|12|Item 1", "220004|24-Jan-2026|SV-10|12|Item 2",
+                     "220004|24-Jan-2026|SV-10|12|Item 3", "220004|31-Jan-2026|-|30|-"}));
+}
+
 TEST_F(PartyLedgerTest, PartyWiseStylesShareTheirOpening) {
     gDefaultAcLedgerReportStyle = QStringLiteral("Style B");
     open(party_reports::PartyWiseLedgerReport());
