@@ -150,14 +150,20 @@ db::Statement comparisonByMonthAndSide(const frame::ReportWindow& w, const db::D
     return s;
 }
 
+// The `columns` of the filters' Detail accounts (Accounts a).
+db::Statement filteredDetailAccounts(const frame::ReportWindow& w, const QString& columns) {
+    db::Statement s(
+        QStringLiteral("SELECT %1 FROM Accounts a WHERE a.AccountNature = 'Detail'").arg(columns));
+    addComparisonAccountConditions(s, w);
+    return s;
+}
+
 // The Detail accounts of the filters ranked by their title (AccountNo, AccountTitle, TitleRank):
 // equal titles, as the column compares them, share a rank.
 db::Statement detailAccountsByTitle(const frame::ReportWindow& w) {
-    db::Statement s(QStringLiteral(
-        "SELECT a.AccountNo, a.AccountTitle, RANK() OVER (ORDER BY a.AccountTitle) AS TitleRank "
-        "FROM Accounts a WHERE a.AccountNature = 'Detail'"));
-    addComparisonAccountConditions(s, w);
-    return s;
+    return filteredDetailAccounts(
+        w, QStringLiteral(
+               "a.AccountNo, a.AccountTitle, RANK() OVER (ORDER BY a.AccountTitle) AS TitleRank"));
 }
 
 // The accounts a piece of the calendar year reads: those listed, whose sums it reads by account
@@ -335,9 +341,8 @@ QVector<db::Statement> CalendarYearPieces(const frame::ReportWindow& w, qsizetyp
     // first piece would hold every account. Then every account of the last one's title, which
     // sorts as one title wherever the first read stopped.
     CalendarYearPiece first;
-    db::Statement byTitle(QStringLiteral(
-        "SELECT a.AccountNo, a.AccountTitle FROM Accounts a WHERE a.AccountNature = 'Detail'"));
-    addComparisonAccountConditions(byTitle, w);
+    db::Statement byTitle =
+        filteredDetailAccounts(w, QStringLiteral("a.AccountNo, a.AccountTitle"));
     byTitle.add(QStringLiteral(" ORDER BY a.AccountTitle LIMIT ?"), {firstAccounts + 1});
     QVariant lastTitle;
     bool more = false;
@@ -352,9 +357,7 @@ QVector<db::Statement> CalendarYearPieces(const frame::ReportWindow& w, qsizetyp
     // Untitled accounts sort first on some engines: those are read whole.
     if (!more || lastTitle.isNull())
         return {};
-    db::Statement ties(
-        QStringLiteral("SELECT a.AccountNo FROM Accounts a WHERE a.AccountNature = 'Detail'"));
-    addComparisonAccountConditions(ties, w);
+    db::Statement ties = filteredDetailAccounts(w, QStringLiteral("a.AccountNo"));
     ties.add(QStringLiteral(" AND a.AccountTitle = ?"), {lastTitle});
     for (db::RecordSet rs = c.query(ties.sql, ties.params); !rs.eof(); rs.moveNext())
         if (!first.listed.accounts.contains(rs.value(0)))
