@@ -94,18 +94,24 @@ db::Statement grossProfitStatement(const StockReportChoices& c, db::Engine engin
     return s.add(QStringLiteral(" ORDER BY p.ProductCode, s.ProductID"));
 }
 
+StockReportChoices stockChoicesOf(const frame::ReportWindow& w) {
+    return {.filter = {.from = w.fromDate(),
+                       .to = w.toDate(),
+                       .session = w.chosenKey(QStringLiteral("dbc_Session")).value_or(0),
+                       .group = w.chosenKey(ProductFilterPanel::kGroup).value_or(0),
+                       .category = w.chosenKey(ProductFilterPanel::kCategory).value_or(0),
+                       .product = ProductFilterPanel::chosenProduct(w),
+                       .company = w.chosenKey(kBrandCompany).value_or(0)},
+            .stockType = w.chosenItem(kStockType)};
+}
+
 db::Statement productWiseStockStatement(const frame::ReportWindow& w) {
-    const StockReportChoices choices{
-        .filter = {.from = w.fromDate(),
-                   .to = w.toDate(),
-                   .session = w.chosenKey(QStringLiteral("dbc_Session")).value_or(0),
-                   .group = w.chosenKey(ProductFilterPanel::kGroup).value_or(0),
-                   .category = w.chosenKey(ProductFilterPanel::kCategory).value_or(0),
-                   .product = ProductFilterPanel::chosenProduct(w),
-                   .company = w.chosenKey(kBrandCompany).value_or(0)},
-        .stockType = w.chosenItem(kStockType)};
-    return StockReportStatement(static_cast<StockStyle>(w.style()), choices,
+    return StockReportStatement(static_cast<StockStyle>(w.style()), stockChoicesOf(w),
                                 db::current().engine());
+}
+
+QVector<db::Statement> productWiseStockPieces(const frame::ReportWindow& w) {
+    return StockReportPieces(static_cast<StockStyle>(w.style()), stockChoicesOf(w), db::current());
 }
 
 } // namespace
@@ -114,6 +120,23 @@ db::Statement StockReportStatement(StockStyle style, const StockReportChoices& c
                                    db::Engine engine) {
     return style == StockStyle::GrossProfit ? grossProfitStatement(choices, engine)
                                             : stockListStatement(style, choices, engine);
+}
+
+QVector<db::Statement> StockReportPieces(StockStyle style, const StockReportChoices& choices,
+                                         db::Connection& connection, qsizetype firstProducts) {
+    // The gross profit sums the period's movements alone, and without a session the day totals
+    // of a few products are not found through their key: those are read whole.
+    if (style == StockStyle::GrossProfit || choices.filter.session <= 0)
+        return {};
+    db::Statement ordered(QStringLiteral("SELECT p.ProductID FROM gen_ProductsInfo p WHERE 0 = 0"));
+    stock::AddProductConditions(ordered, choices.filter, QStringLiteral("p"));
+    ordered.add(QStringLiteral(" ORDER BY p.ProductCode, p.ProductID"));
+    return stock::ProductPieces(connection, ordered, firstProducts, choices.filter,
+                                [&](const stock::StockFilter& piece) {
+                                    StockReportChoices c = choices;
+                                    c.filter = piece;
+                                    return StockReportStatement(style, c, connection.engine());
+                                });
 }
 
 frame::ReportSpec ProductWiseStockReport() {
@@ -169,6 +192,7 @@ frame::ReportSpec ProductWiseStockReport() {
                         .title = "All Products Stock Re-Order Level Report",
                         .parameters = formZero}},
             .statement = productWiseStockStatement,
+            .pieces = productWiseStockPieces,
             .fromCaption = "From :",
             .toCaption = "To :",
             .filters = filters,

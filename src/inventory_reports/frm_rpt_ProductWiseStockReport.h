@@ -21,6 +21,12 @@ struct StockReportChoices {
 db::Statement StockReportStatement(StockStyle style, const StockReportChoices& choices,
                                    db::Engine engine);
 
+// The statement of a style as pieces read one after the other (stock::ProductPieces): the first
+// `firstProducts` products by code, then the rest; none when the style is read whole (the gross
+// profit, a report without a session, or no more products than that).
+QVector<db::Statement> StockReportPieces(StockStyle style, const StockReportChoices& choices,
+                                         db::Connection& connection, qsizetype firstProducts = 64);
+
 // The all products stock report: every product with its opening, in, out and closing stock
 // over a period (by quantity, or valued at the purchase price), the products at or below their
 // re-order level, or the gross profit on each product's sales.

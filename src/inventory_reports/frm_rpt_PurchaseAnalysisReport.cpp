@@ -8,16 +8,33 @@ namespace inventory_reports {
 
 namespace {
 
-db::Statement analysisStatement(const frame::ReportWindow& w) {
-    const QDate from = w.fromDate();
-    const QDate to = w.toDate();
-    const stock::StockFilter filter{.from = from,
-                                    .to = to,
-                                    .session = gCurrentSessionID,
-                                    .group = w.chosenKey(ProductFilterPanel::kGroup).value_or(0),
-                                    .category =
-                                        w.chosenKey(ProductFilterPanel::kCategory).value_or(0),
-                                    .product = ProductFilterPanel::chosenProduct(w)};
+stock::StockFilter analysisFilter(const frame::ReportWindow& w) {
+    return {.from = w.fromDate(),
+            .to = w.toDate(),
+            .session = gCurrentSessionID,
+            .group = w.chosenKey(ProductFilterPanel::kGroup).value_or(0),
+            .category = w.chosenKey(ProductFilterPanel::kCategory).value_or(0),
+            .product = ProductFilterPanel::chosenProduct(w)};
+}
+
+// The products the report lists (alias v): the panel's, of an id above 0, those of a piece and,
+// for one day, those sold on it in any session.
+void addAnalysisProducts(db::Statement& s, const frame::ReportWindow& w,
+                         const stock::StockFilter& filter) {
+    s.add(QStringLiteral(" WHERE v.ProductID > 0"));
+    ProductFilterPanel::addConditions(
+        s, w, {.group = "v.GroupID", .category = "v.CategoryID", .product = "v.ProductID"});
+    stock::AddPieceConditions(s, filter, QStringLiteral("v"));
+    if (filter.from == filter.to) {
+        s.add(QStringLiteral(
+            " AND v.ProductID IN (SELECT sd.ProductID FROM data_SalesDetail sd INNER JOIN "
+            "data_SalesInfo si ON si.SalesID = sd.SalesID WHERE si.Type = 'SALES'"));
+        s.addWholeDays(QStringLiteral("si.SalesDate"), filter.from);
+        s.add(QStringLiteral(")"));
+    }
+}
+
+db::Statement analysisStatementOf(const frame::ReportWindow& w, const stock::StockFilter& filter) {
     // The names are the shared analysis layout's: Min carries the purchases, Max the sales.
     db::Statement s(QStringLiteral(
         "SELECT v.ProductID, v.ProductCode, v.ProductTitle, Purchases.PartyTitle, "
@@ -36,27 +53,35 @@ db::Statement analysisStatement(const frame::ReportWindow& w) {
           {gCurrentSessionID});
     ProductFilterPanel::addConditions(
         s, w, {.group = "d.GroupID", .category = "d.CategoryID", .product = "d.ProductID"});
-    s.addWholeDays(QStringLiteral("d.SalesDate"), from, to);
+    if (!filter.products.isEmpty())
+        s.addIn(QStringLiteral("d.ProductID"), filter.products);
+    s.addWholeDays(QStringLiteral("d.SalesDate"), filter.from, filter.to);
     s.add(QStringLiteral(" GROUP BY d.ProductID) Moved ON Moved.ProductID = v.ProductID"));
     s.add(QStringLiteral(" LEFT OUTER JOIN ("));
     s.add(stock::LatestPurchasesStatement(gCurrentSessionID, filter));
     s.add(QStringLiteral(") Purchases ON Purchases.ProductID = v.ProductID LEFT OUTER JOIN ("));
     s.add(stock::StockPositionStatement(filter));
-    s.add(QStringLiteral(") Stock ON Stock.ProductID = v.ProductID WHERE v.ProductID > 0"));
-    ProductFilterPanel::addConditions(
-        s, w, {.group = "v.GroupID", .category = "v.CategoryID", .product = "v.ProductID"});
-    // One day: the products sold on it, in any session.
-    if (from == to) {
-        s.add(QStringLiteral(
-            " AND v.ProductID IN (SELECT sd.ProductID FROM data_SalesDetail sd INNER JOIN "
-            "data_SalesInfo si ON si.SalesID = sd.SalesID WHERE si.Type = 'SALES'"));
-        s.addWholeDays(QStringLiteral("si.SalesDate"), from);
-        s.add(QStringLiteral(")"));
-    }
+    s.add(QStringLiteral(") Stock ON Stock.ProductID = v.ProductID"));
+    addAnalysisProducts(s, w, filter);
     return s.add(QStringLiteral(" ORDER BY v.ProductTitle, v.ProductID"));
 }
 
+db::Statement analysisStatement(const frame::ReportWindow& w) {
+    return analysisStatementOf(w, analysisFilter(w));
+}
+
 } // namespace
+
+QVector<db::Statement> PurchaseAnalysisPieces(const frame::ReportWindow& w,
+                                              qsizetype firstProducts) {
+    const stock::StockFilter filter = analysisFilter(w);
+    db::Statement ordered(QStringLiteral("SELECT v.ProductID FROM gen_ProductsInfo v"));
+    addAnalysisProducts(ordered, w, filter);
+    ordered.add(QStringLiteral(" ORDER BY v.ProductTitle, v.ProductID"));
+    return stock::ProductPieces(
+        db::current(), ordered, firstProducts, filter,
+        [&w](const stock::StockFilter& piece) { return analysisStatementOf(w, piece); });
+}
 
 frame::ReportSpec PurchaseAnalysisReport() {
     using F = frame::ReportSpec::Filter;
@@ -69,6 +94,7 @@ frame::ReportSpec PurchaseAnalysisReport() {
             .title = "Product Wise Stock Analysis Report",
             .layout = "StockAnalysis",
             .statement = analysisStatement,
+            .pieces = [](const frame::ReportWindow& w) { return PurchaseAnalysisPieces(w); },
             .fromDaysBack = 0,
             .fromCaption = "From :",
             .toCaption = "To :",

@@ -9,4 +9,9 @@ namespace inventory_reports {
 // purchase; a one-day period lists only the products sold that day.
 frame::ReportSpec PurchaseAnalysisReport();
 
+// The analysis as the window reads it, in two pieces (stock::ProductPieces): the first
+// `firstProducts` products by title, then the rest; none when it lists no more than that.
+QVector<db::Statement> PurchaseAnalysisPieces(const frame::ReportWindow& window,
+                                              qsizetype firstProducts = 64);
+
 } // namespace inventory_reports

@@ -12,13 +12,16 @@ db::Statement StockSumsStatement(const StockFilter& f) {
                                        ? QStringLiteral("?")
                                        : QStringLiteral("(SELECT MIN(SessionID) FROM SessionInfo)");
     const QVariantList sessionValue = f.session > 0 ? QVariantList{f.session} : QVariantList{};
-    // The chosen session, product and brand company narrow both parts of the union.
+    // The chosen session, product and brand company narrow every part of the union, and so do
+    // the products a piece lists: their rows are found through the keys by product.
     const auto narrowed = [&f, &sessionValue](db::Statement& s, const QString& alias,
                                               bool withSession) {
         if (withSession && f.session > 0)
             s.add(QStringLiteral(" AND %1.SessionID = ?").arg(alias), sessionValue);
         if (f.product > 0)
             s.add(QStringLiteral(" AND %1.ProductID = ?").arg(alias), {f.product});
+        if (!f.products.isEmpty())
+            s.addIn(alias + QStringLiteral(".ProductID"), f.products);
         if (f.company > 0)
             s.add(QStringLiteral(" AND %1.ProductID IN (SELECT ProductID FROM gen_ProductsInfo "
                                  "WHERE CompanyID = ?)")
@@ -53,40 +56,44 @@ db::Statement StockSumsStatement(const StockFilter& f) {
     // read its days. The days before the period count as opening, the period's as in and out;
     // the days after it are never read (nor the undated movements' 9999-12-31). A statement
     // that reads outside a save, as every report and stock window does, sees every movement
-    // folded into the totals already.
+    // folded into the totals already. The days before the period and the period's are summed
+    // apart, each sum over the days it counts: one pass choosing a side for each of six sums at
+    // every day costs twice as much as the two.
     const QDate end = f.to.addDays(1);
-    const QDate readBefore = f.from.isValid() && end.isValid() && end > f.from ? end : f.from;
+    const bool period = f.from.isValid() && end.isValid() && end > f.from;
     // At cost, what went out is valued at the product's purchase price, one price every day.
-    const QString outValue = QStringLiteral("m.%1 * COALESCE(c.UnitPrice, 0)");
-    s.add(QStringLiteral(" UNION ALL SELECT m.ProductID, m.BeforeQuantity, m.BeforeValue%1, "
-                         "m.StockIn, m.StockOut, m.InValue, %2 FROM (SELECT t.ProductID")
-              .arg(f.atCost ? QStringLiteral(" - ") + outValue.arg(QStringLiteral("BeforeOut"))
-                            : QString(),
-                   f.atCost ? outValue.arg(QStringLiteral("StockOut"))
-                            : QStringLiteral("m.OutValue")));
-    // A sum of the days before the period ("<") or within it (">="), divided once.
-    const auto sum = [&s, &f](const char* days, const char* what, const char* name) {
-        s.add(QStringLiteral(", SUM(CASE WHEN t.StockDate %1 ? THEN %2 ELSE 0 END) / 10000.0 AS %3")
-                  .arg(QLatin1String(days), QLatin1String(what), QLatin1String(name)),
-              {f.from});
+    const auto lessOutAtCost = [&f](const QString& value, const QString& out) {
+        return f.atCost ? QStringLiteral("%1 - %2 * COALESCE(c.UnitPrice, 0)").arg(value, out)
+                        : value;
     };
-    sum("<", "t.StockIn - t.StockOut", "BeforeQuantity");
-    if (f.atCost) {
-        sum("<", "t.InAmount", "BeforeValue");
-        sum("<", "t.StockOut", "BeforeOut");
-    } else {
-        sum("<", "t.InAmount - t.OutAmount", "BeforeValue");
-    }
-    sum(">=", "t.StockIn", "StockIn");
-    sum(">=", "t.StockOut", "StockOut");
-    sum(">=", "t.InAmount", "InValue");
-    if (!f.atCost)
-        sum(">=", "t.OutAmount", "OutValue");
-    s.add(QStringLiteral(" FROM StockDayTotals t WHERE t.StockDate < ?"), {readBefore});
-    narrowed(s, QStringLiteral("t"), true);
-    s.add(QStringLiteral(" GROUP BY t.ProductID) m"));
-    if (f.atCost)
-        s.add(QStringLiteral(" LEFT OUTER JOIN gen_ProductsInfo c ON c.ProductID = m.ProductID"));
+    const auto days = [&](const QString& sums, const QString& columns, const QString& range,
+                          const QVariantList& bounds) {
+        s.add(QStringLiteral(" UNION ALL SELECT m.ProductID, %1 FROM (SELECT t.ProductID, %2 FROM "
+                             "StockDayTotals t WHERE %3")
+                  .arg(columns, sums, range),
+              bounds);
+        narrowed(s, QStringLiteral("t"), true);
+        s.add(QStringLiteral(" GROUP BY t.ProductID) m"));
+        if (f.atCost)
+            s.add(
+                QStringLiteral(" LEFT OUTER JOIN gen_ProductsInfo c ON c.ProductID = m.ProductID"));
+    };
+    days(QStringLiteral("SUM(t.StockIn - t.StockOut) / 10000.0 AS Quantity, ") +
+             (f.atCost ? QStringLiteral("SUM(t.InAmount) / 10000.0 AS Amount, SUM(t.StockOut) / "
+                                        "10000.0 AS StockOut")
+                       : QStringLiteral("SUM(t.InAmount - t.OutAmount) / 10000.0 AS Amount")),
+         QStringLiteral("m.Quantity, %1, 0, 0, 0, 0")
+             .arg(lessOutAtCost(QStringLiteral("m.Amount"), QStringLiteral("m.StockOut"))),
+         QStringLiteral("t.StockDate < ?"), {f.from});
+    if (period)
+        days(QStringLiteral("SUM(t.StockIn) / 10000.0 AS StockIn, SUM(t.StockOut) / 10000.0 AS "
+                            "StockOut, SUM(t.InAmount) / 10000.0 AS InAmount") +
+                 (f.atCost ? QString()
+                           : QStringLiteral(", SUM(t.OutAmount) / 10000.0 AS OutAmount")),
+             QStringLiteral("0, 0, m.StockIn, m.StockOut, m.InAmount, %1")
+                 .arg(f.atCost ? QStringLiteral("m.StockOut * COALESCE(c.UnitPrice, 0)")
+                               : QStringLiteral("m.OutAmount")),
+             QStringLiteral("t.StockDate >= ? AND t.StockDate < ?"), {f.from, end});
     return s.add(QStringLiteral(") u GROUP BY u.ProductID"));
 }
 
@@ -119,6 +126,37 @@ void AddProductConditions(db::Statement& s, const StockFilter& f, const QString&
     narrow(f.category, "CategoryID");
     narrow(f.product, "ProductID");
     narrow(f.company, "CompanyID");
+    AddPieceConditions(s, f, alias);
+}
+
+void AddPieceConditions(db::Statement& s, const StockFilter& f, const QString& alias) {
+    if (!f.products.isEmpty())
+        s.addIn(alias + QStringLiteral(".ProductID"), f.products);
+    if (!f.excluded.isEmpty()) {
+        const QStringList marks(f.excluded.size(), QStringLiteral("?"));
+        s.add(QStringLiteral(" AND %1.ProductID NOT IN (%2)")
+                  .arg(alias, marks.join(QStringLiteral(", "))),
+              f.excluded);
+    }
+}
+
+QVector<db::Statement>
+ProductPieces(db::Connection& connection, db::Statement ordered, qsizetype count,
+              const StockFilter& filter,
+              const std::function<db::Statement(const StockFilter&)>& statement) {
+    ordered.add(QStringLiteral(" LIMIT ?"), {count + 1});
+    QVariantList first;
+    db::RecordSet rs = connection.query(ordered.sql, ordered.params);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        first << rs.value(0);
+    if (first.size() <= count)
+        return {};
+    first.removeLast();
+    StockFilter head = filter;
+    head.products = first;
+    StockFilter rest = filter;
+    rest.excluded = first;
+    return {statement(head), statement(rest)};
 }
 
 db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& f) {
@@ -140,6 +178,8 @@ db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& f) {
             "li.Type = 'PURCHASE'"));
         if (f.product > 0)
             s.add(QStringLiteral(" AND ld.ProductID = ?"), {f.product});
+        if (!f.products.isEmpty())
+            s.addIn(QStringLiteral("ld.ProductID"), f.products);
         s.add(
             QStringLiteral(
                 " GROUP BY ld.ProductID) last INNER JOIN data_SalesDetail sd ON sd.SalesDetailID = "

@@ -4,7 +4,10 @@
 
 #include <QDate>
 #include <QList>
+#include <QVector>
 #include <QtGlobal>
+
+#include <functional>
 
 namespace db {
 class Connection;
@@ -25,6 +28,10 @@ struct StockFilter {
     qint64 category = 0;
     qint64 product = 0;
     qint64 company = 0; // the brand company (the product's maker)
+    // A piece of a report of many products: only the products listed (their keys), or every
+    // product but those excluded; both empty: every product.
+    QVariantList products{};
+    QVariantList excluded{};
     // Only the products that have an opening row or a movement counted.
     bool onlyWithRows = false;
     // Values in place of quantities: the opening StockAmount and the movements' in and out
@@ -62,9 +69,22 @@ db::Statement StockSumsStatement(const StockFilter& filter);
 db::Statement StockPositionStatement(const StockFilter& filter);
 
 // Adds " AND alias.column = ?" for each of the filter's group, category, product and brand
-// company that is set, in that order, each bound.
+// company that is set, in that order, each bound; then the products a piece lists or excludes.
 void AddProductConditions(db::Statement& statement, const StockFilter& filter,
                           const QString& alias);
+
+// Adds the products a piece lists (" AND alias.ProductID IN (...)") or excludes ("NOT IN").
+void AddPieceConditions(db::Statement& statement, const StockFilter& filter, const QString& alias);
+
+// A report of every product read in two pieces, so that its first page shows once its first
+// products are read rather than after the sums of every product: the first `count` products of
+// `ordered` (a SELECT of product keys in the report's order, whose order no two products share)
+// as `filter.products`, then every other one as `filter.excluded`, each piece's statement built
+// by `statement`. None (the report read whole) when `ordered` gives no more than `count`.
+QVector<db::Statement>
+ProductPieces(db::Connection& connection, db::Statement ordered, qsizetype count,
+              const StockFilter& filter,
+              const std::function<db::Statement(const StockFilter&)>& statement);
 
 // The product's latest purchase line (the highest SalesDetailID of any session's purchase lines),
 // kept only when it lies in `session`: ProductID, PartyTitle, Quantity and UnitRate, of the

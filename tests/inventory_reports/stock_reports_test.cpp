@@ -322,6 +322,82 @@ TEST_F(StockReportsTest, ACategoryNarrowsTheListToItsProducts) {
     EXPECT_EQ(codes(w), QStringList{QStringLiteral("102")});
 }
 
+// Each row of a statement, its columns joined by "|" (numbers as numbers, NULL as "-").
+QStringList statementRows(db::Connection& c, const db::Statement& s) {
+    QStringList out;
+    for (db::RecordSet rs = c.query(s.sql, s.params); !rs.eof(); rs.moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            bool number = false;
+            const double value = rs.value(i).toString().toDouble(&number);
+            cells << (rs.value(i).isNull() ? QStringLiteral("-")
+                      : number             ? QString::number(value)
+                                           : rs.value(i).toString());
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QStringList piecesRows(db::Connection& c, const QVector<db::Statement>& pieces) {
+    QStringList out;
+    for (const db::Statement& piece : pieces)
+        out << statementRows(c, piece);
+    return out;
+}
+
+// A report of many products reads its first products by code, then the rest: the two pieces
+// give the whole report's rows in its order, in each style they serve and stock type.
+TEST_F(StockReportsTest, TheFirstProductsByCodeThenTheRestAreTheWholeReport) {
+    // First by code, last by key; with Alpha at its re-order level.
+    const qint64 first = product(100, QStringLiteral("Zeta"), 2, 3);
+    move(QStringLiteral("PURCHASE"), current, QDate(2025, 3, 2), first, 4, 2);
+    move(QStringLiteral("SALES"), current, QDate(2025, 2, 20), first, 1, 3);
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ReOrder = 20 WHERE ProductID IN "
+                                  "(?, ?)"),
+                   {first, alpha});
+    const db::Engine engine = conn().engine();
+    for (const StockStyle style : {StockStyle::ReportA, StockStyle::ReportB, StockStyle::ReportC,
+                                   StockStyle::ReportD, StockStyle::ReOrderLevel}) {
+        for (const int type : {0, 4}) {
+            SCOPED_TRACE(testing::Message()
+                         << "style " << static_cast<int>(style) << ", type " << type);
+            const inventory_reports::StockReportChoices choices{
+                .filter = {.from = kStockFrom, .to = kStockTo, .session = current},
+                .stockType = type};
+            const QStringList whole = statementRows(
+                conn(), inventory_reports::StockReportStatement(style, choices, engine));
+            ASSERT_FALSE(whole.isEmpty());
+            const QVector<db::Statement> pieces =
+                inventory_reports::StockReportPieces(style, choices, conn(), 3);
+            ASSERT_EQ(pieces.size(), 2);
+            EXPECT_LE(statementRows(conn(), pieces[0]).size(), 3);
+            EXPECT_EQ(piecesRows(conn(), pieces), whole);
+        }
+    }
+    EXPECT_EQ(statementRows(
+                  conn(), inventory_reports::StockReportPieces(
+                              StockStyle::ReportA,
+                              {.filter = {.from = kStockFrom, .to = kStockTo, .session = current}},
+                              conn(), 3)[0])
+                  .first()
+                  .section(QLatin1Char('|'), 0, 1),
+              QStringLiteral("100|Zeta"));
+    // Read whole: no more products than the first piece holds, the gross profit (the period's
+    // movements alone), and a report over every session.
+    const inventory_reports::StockReportChoices current2025{
+        .filter = {.from = kStockFrom, .to = kStockTo, .session = current}};
+    EXPECT_TRUE(inventory_reports::StockReportPieces(StockStyle::ReportA, current2025, conn(), 8)
+                    .isEmpty());
+    EXPECT_TRUE(
+        inventory_reports::StockReportPieces(StockStyle::GrossProfit, current2025, conn(), 3)
+            .isEmpty());
+    EXPECT_TRUE(
+        inventory_reports::StockReportPieces(
+            StockStyle::ReportA, {.filter = {.from = kStockFrom, .to = kStockTo}}, conn(), 3)
+            .isEmpty());
+}
+
 class PurchaseAnalysisTest : public StockReportsTest {
 protected:
     void SetUp() override {
@@ -387,6 +463,26 @@ TEST_F(PurchaseAnalysisTest, OneDayListsOnlyTheProductsSoldThatDayAndNoneIsRefus
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Preview Report"));
     EXPECT_TRUE(testsupport::shownPdfText(w->CRViewer).contains(QStringLiteral("Gamma")));
     EXPECT_TRUE(w->cmd_Show->isEnabled());
+}
+
+// The analysis of many products reads its first products by title, then the rest: the same rows
+// in the same order as the whole statement.
+TEST_F(PurchaseAnalysisTest, TheFirstProductsByTitleThenTheRestAreTheWholeAnalysis) {
+    auto* w = openAnalysis();
+    period(w, kStockMar4, kStockTo);
+    const QStringList whole = statementRows(conn(), w->BuildStatement());
+    ASSERT_EQ(whole.size(), 8);
+    const QVector<db::Statement> pieces = inventory_reports::PurchaseAnalysisPieces(*w, 3);
+    ASSERT_EQ(pieces.size(), 2);
+    QStringList titles;
+    for (const QString& row : statementRows(conn(), pieces[0]))
+        titles << row.section(QLatin1Char('|'), 2, 2);
+    EXPECT_EQ(titles, QStringList({"Alpha", "Back", "Beta"}));
+    EXPECT_EQ(piecesRows(conn(), pieces), whole);
+    EXPECT_TRUE(inventory_reports::PurchaseAnalysisPieces(*w, 8).isEmpty());
+    // One day lists the products sold that day: Gamma alone, read whole.
+    period(w, QDate(2025, 3, 8), QDate(2025, 3, 8));
+    EXPECT_TRUE(inventory_reports::PurchaseAnalysisPieces(*w, 1).isEmpty());
 }
 
 } // namespace
