@@ -1,6 +1,8 @@
 #include "party_reports/frm_rpt_PartyWiseBillsReport.h"
 
 #include "parties/PartyFilterPanel.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
 
 namespace party_reports {
 
@@ -22,7 +24,13 @@ parties::PartyFilterPanel billsDetailPanel() {
                       BillsPart::Party, BillsPart::PatientNumber, BillsPart::User}});
 }
 
-db::Statement billsDetailStatement(const frame::ReportWindow& w) {
+// The parties a piece of the report reads, by their keys: those listed, or (`rest`) the others.
+struct BillsPiece {
+    QVariantList parties;
+    bool rest = false;
+};
+
+db::Statement billsDetailStatement(const frame::ReportWindow& w, const BillsPiece* piece) {
     // The party and the product outer-joined: a document without a party, a line without a
     // product still gives its row.
     db::Statement s(QStringLiteral(
@@ -43,6 +51,14 @@ db::Statement billsDetailStatement(const frame::ReportWindow& w) {
         " WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type NOT IN ('ISSUE', 'RECEIVE')"));
     billsDetailPanel().addDocumentLineConditions(s, w);
     w.addChosenKey(s, kBillsCompany, " AND gen_ProductsInfo.CompanyID = ?");
+    if (piece && !piece->rest) {
+        s.addIn(QStringLiteral("data_SalesInfo.PartyID"), piece->parties);
+    } else if (piece) {
+        const QStringList marks(piece->parties.size(), QStringLiteral("?"));
+        s.add(QStringLiteral(" AND data_SalesInfo.PartyID NOT IN (%1)")
+                  .arg(marks.join(QStringLiteral(", "))),
+              piece->parties);
+    }
     // The layout prints each party's documents with their lines in the order they were entered.
     s.add(QStringLiteral(
         " ORDER BY vw_PartiesInfo.PartyTitle, data_SalesInfo.SalesDate, data_SalesInfo.Type, "
@@ -50,7 +66,64 @@ db::Statement billsDetailStatement(const frame::ReportWindow& w) {
     return s;
 }
 
+db::Statement billsDetailWhole(const frame::ReportWindow& w) {
+    return billsDetailStatement(w, nullptr);
+}
+
 } // namespace
+
+QVector<db::Statement> PartyBillsDetailPieces(const frame::ReportWindow& w,
+                                              qsizetype firstParties) {
+    // One party chosen: its bills are read whole.
+    if (w.chosenKey(QStringLiteral("dbc_Party")))
+        return {};
+    db::Connection& c = db::current();
+    // A bill of a party that is not there has no title, which one engine sorts first and the
+    // other last: such a period is read whole.
+    db::Statement orphans(QStringLiteral(
+        "SELECT 1 FROM data_SalesInfo WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type "
+        "NOT IN ('ISSUE', 'RECEIVE')"));
+    orphans.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
+    orphans.add(QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM gen_PartiesInfo p WHERE p.PartyID "
+                               "= data_SalesInfo.PartyID) LIMIT 1"));
+    db::RecordSet found = c.query(orphans.sql, orphans.params);
+    found.moveFirst();
+    if (!found.eof())
+        return {};
+    // The first parties by title that the panel admits, and one more: none more, and the first
+    // piece would hold every party. Then every party of the last one's title, whose bills
+    // interleave by date with the others of that title wherever the first read stopped.
+    db::Statement byTitle(QStringLiteral(
+        "SELECT vw_PartiesInfo.PartyID, vw_PartiesInfo.PartyTitle FROM gen_PartiesInfo "
+        "vw_PartiesInfo WHERE 0 = 0"));
+    billsDetailPanel().addPartyConditions(byTitle, w);
+    byTitle.add(QStringLiteral(" ORDER BY vw_PartiesInfo.PartyTitle LIMIT ?"), {firstParties + 1});
+    BillsPiece first;
+    QVariant lastTitle;
+    bool more = false;
+    for (db::RecordSet rs = c.query(byTitle.sql, byTitle.params); !rs.eof(); rs.moveNext()) {
+        // An untitled party sorts first on one engine: read whole.
+        if (rs.value(1).isNull())
+            return {};
+        if (first.parties.size() == firstParties) {
+            more = true;
+            break;
+        }
+        first.parties << rs.value(0);
+        lastTitle = rs.value(1);
+    }
+    if (!more)
+        return {};
+    db::Statement ties(QStringLiteral("SELECT vw_PartiesInfo.PartyID FROM gen_PartiesInfo "
+                                      "vw_PartiesInfo WHERE vw_PartiesInfo.PartyTitle = ?"),
+                       {lastTitle});
+    for (db::RecordSet rs = c.query(ties.sql, ties.params); !rs.eof(); rs.moveNext())
+        if (!first.parties.contains(rs.value(0)))
+            first.parties << rs.value(0);
+    BillsPiece rest = first;
+    rest.rest = true;
+    return {billsDetailStatement(w, &first), billsDetailStatement(w, &rest)};
+}
 
 frame::ReportSpec PartyBillsDetailReport() {
     const parties::PartyFilterPanel panel = billsDetailPanel();
@@ -71,7 +144,8 @@ frame::ReportSpec PartyBillsDetailReport() {
             .heading = "Party Wise Bills Detail Report",
             .title = "Party Wise Bills Detail Report",
             .layout = "PartyBillsDetail",
-            .statement = billsDetailStatement,
+            .statement = billsDetailWhole,
+            .pieces = [](const frame::ReportWindow& w) { return PartyBillsDetailPieces(w); },
             .fromDaysBack = 0,
             .fromCaption = "From :",
             .toCaption = "To :",

@@ -229,6 +229,71 @@ TEST_F(PartyBillsTest, DetailAllTakesEveryBillButStockVouchersAndItsFiltersNarro
     EXPECT_EQ(column("SalesVNo").size(), 8);
 }
 
+// A long period's bills are read as the first parties' by title, then the others': the same
+// rows in the same order. Titles alike but for case are one title, read in one piece, since
+// their bills interleave by date.
+TEST_F(PartyBillsTest, DetailOfTheFirstPartiesByTitleThenTheOthersIsTheWholeReport) {
+    const qint64 acme = party(220004, QStringLiteral("Acme"), market);
+    const qint64 acmeToo = party(220005, QStringLiteral("ACME"), bazaar);
+    const struct {
+        qint64 party;
+        int number;
+        int daysBack;
+    } bills[] = {{ali, 1, 3}, {acmeToo, 2, 3}, {acme, 3, 2}, {acmeToo, 4, 1},
+                 {nil, 5, 2}, {even, 6, 0},    {acme, 7, 0}};
+    for (const auto& b : bills) {
+        const qint64 bill =
+            doc({.number = b.number, .party = b.party, .date = day.date.addDays(-b.daysBack)});
+        line(bill, aspirin, b.number, 1);
+        line(bill, aspirin, 1, 2);
+    }
+    open(party_reports::PartyBillsDetailReport());
+    period(day.date.addDays(-5), day.date);
+    const db::Statement whole = w->BuildStatement();
+    const auto rowsOf = [&](const db::Statement& s) {
+        QStringList out;
+        for (db::RecordSet rs = conn().query(s.sql, s.params); !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("PartyTitle")).toLower() + QLatin1Char(' ') +
+                       rs.text(QStringLiteral("SalesVNo")) + QLatin1Char('/') +
+                       rs.text(QStringLiteral("Quantity"));
+        return out;
+    };
+    const QStringList all = rowsOf(whole);
+    ASSERT_EQ(all.size(), 14);
+    EXPECT_EQ(all.mid(0, 8), (QStringList{"acme 2/2", "acme 2/1", "acme 3/3", "acme 3/1",
+                                          "acme 4/4", "acme 4/1", "acme 7/7", "acme 7/1"}));
+    for (const qsizetype first : {1, 2, 3}) {
+        SCOPED_TRACE(first);
+        const QVector<db::Statement> pieces = party_reports::PartyBillsDetailPieces(*w, first);
+        ASSERT_EQ(pieces.size(), 2);
+        // Both Acmes in the first piece, whichever of them the first read stopped at.
+        EXPECT_EQ(rowsOf(pieces[0]).mid(0, 8), all.mid(0, 8));
+        EXPECT_EQ(rowsOf(pieces[0]) + rowsOf(pieces[1]), all);
+    }
+    EXPECT_TRUE(party_reports::PartyBillsDetailPieces(*w, 100).isEmpty());
+    // Read whole: one party chosen, a bill of a party that is not there.
+    choose(combo("dbc_Party"), even);
+    EXPECT_TRUE(party_reports::PartyBillsDetailPieces(*w, 1).isEmpty());
+    choose(combo("dbc_Party"), 0);
+    const qint64 orphan = doc({.number = 8, .party = 999999});
+    line(orphan, aspirin, 1, 1);
+    EXPECT_TRUE(party_reports::PartyBillsDetailPieces(*w, 1).isEmpty());
+    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET PartyID = ? WHERE SalesID = ?"),
+                   {nil, orphan});
+    ASSERT_EQ(party_reports::PartyBillsDetailPieces(*w, 1).size(), 2);
+    // An untitled party sorts first on one engine (read whole there) and last on the other.
+    conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyTitle = NULL WHERE PartyID = ?"),
+                   {even});
+    const QStringList untitled = rowsOf(w->BuildStatement());
+    ASSERT_EQ(untitled.size(), 15);
+    for (const qsizetype first : {1, 3}) {
+        const QVector<db::Statement> pieces = party_reports::PartyBillsDetailPieces(*w, first);
+        if (!pieces.isEmpty()) {
+            EXPECT_EQ(rowsOf(pieces[0]) + rowsOf(pieces[1]), untitled);
+        }
+    }
+}
+
 TEST_F(PartyBillsTest, SummaryOneRowPerBillAndDetailOneRowPerProductWithThePlainAverageRate) {
     const qint64 two = doc({.number = 1, .party = nil});
     line(two, aspirin, 1, 10);
