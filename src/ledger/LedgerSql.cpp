@@ -1,5 +1,7 @@
 #include "ledger/LedgerSql.h"
 
+#include "platform/db/RecordSet.h"
+
 namespace ledger {
 
 QString sideAmountSql(const QString& alias, const QString& side) {
@@ -53,6 +55,20 @@ db::Statement periodVoucherBounds(int sessionId, const QDate& from, const QDate&
     s.add(periodVouchers(sessionId, from, to));
     s.add(QStringLiteral(")"));
     return s;
+}
+
+db::Statement periodVoucherBoundsRead(db::Connection& connection, int sessionId, const QDate& from,
+                                      const QDate& to) {
+    db::Statement read(QStringLiteral("SELECT b.FirstVoucherID, b.LastVoucherID FROM "));
+    read.add(periodVoucherBounds(sessionId, from, to));
+    read.add(QStringLiteral(" b"));
+    db::RecordSet rs = connection.query(read.sql, read.params);
+    rs.moveFirst();
+    const QVariant first = rs.eof() ? QVariant() : rs.value(0);
+    const QVariant last = rs.eof() ? QVariant() : rs.value(1);
+    return db::Statement(QStringLiteral("(SELECT CAST(? AS BIGINT) AS FirstVoucherID, CAST(? AS "
+                                        "BIGINT) AS LastVoucherID)"),
+                         {first, last});
 }
 
 namespace {

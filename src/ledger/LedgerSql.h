@@ -34,6 +34,11 @@ void addPeriodVoucherRange(db::Statement& s, const QString& voucherId, int sessi
 // subqueries again for every account probed, and may then spend longer compiling the statement
 // than running it.
 db::Statement periodVoucherBounds(int sessionId, const QDate& from, const QDate& to);
+// The same row with its two values read now and bound, for the statements of one read that each
+// take the period's bounds (a report read in pieces): the period's vouchers are read once, not
+// twice by every piece.
+db::Statement periodVoucherBoundsRead(db::Connection& connection, int sessionId, const QDate& from,
+                                      const QDate& to);
 
 // Where an account lines table starts: every voucher line, found by the account index as the
 // statement's conditions on AccountNo ask; or the Accounts rows, each account's lines read

@@ -60,7 +60,9 @@ db::Statement ledgerLines(const DetailLedgerQuery& q) {
         return db::Statement(QStringLiteral("vw_VouchersDetail"));
     ledger::AccountLinesFrom from{.accountRows = true};
     if (q.from.isValid())
-        from.bounds = ledger::periodVoucherBounds(q.sessionId, q.from, q.to);
+        from.bounds = q.voucherBounds.sql.isEmpty()
+                          ? ledger::periodVoucherBounds(q.sessionId, q.from, q.to)
+                          : q.voucherBounds;
     return ledger::accountLinesTable(db::current(), from);
 }
 
@@ -280,6 +282,9 @@ QVector<db::Statement> DetailLedgerPieces(db::Connection& c, const DetailLedgerQ
     DetailLedgerQuery piece = q;
     piece.accountsSelect = {};
     piece.accountConditions = {};
+    // Every piece reads its accounts' lines within the period's vouchers: those bounds once.
+    if (q.from.isValid() && piece.voucherBounds.sql.isEmpty())
+        piece.voucherBounds = ledger::periodVoucherBoundsRead(c, q.sessionId, q.from, q.to);
     qsizetype size = 1;
     for (qsizetype at = 0; at < accounts.size();
          at += size, size = std::min(size * 2, kMostAccountsPerPiece)) {

@@ -43,6 +43,9 @@ struct DetailLedgerQuery {
     // The unpaid documents alone (Paid 0), no voucher lines, with each account's balance over
     // the session (EndingBal), ordered by account title.
     bool unpaid = false;
+    // The period's voucher bounds as a row (ledger::periodVoucherBounds); none: read by the
+    // statement itself. The pieces of one ledger share a row read once.
+    db::Statement voucherBounds{};
 };
 
 // VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, Opening, [EndingBal,] Debit,
