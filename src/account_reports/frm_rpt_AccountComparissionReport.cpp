@@ -187,13 +187,10 @@ db::Statement comparisonCalendarYear(const frame::ReportWindow& w,
         "a.TitleRank, a.AccountTitle AS AccountTitle, m.MonthNo AS MonthNo, m.MonthName AS "
         "MonthName, COALESCE(v.Amount, 0) AS Amount FROM ("));
     s.add(detailAccountsByTitle(w));
-    if (piece && !piece->rest) {
+    if (piece && !piece->rest)
         s.addIn(QStringLiteral("a.AccountNo"), piece->listed.accounts);
-    } else if (piece && !piece->listed.accounts.isEmpty()) {
-        const QStringList marks(piece->listed.accounts.size(), QStringLiteral("?"));
-        s.add(QStringLiteral(" AND a.AccountNo NOT IN (%1)").arg(marks.join(QStringLiteral(", "))),
-              piece->listed.accounts);
-    }
+    else if (piece)
+        s.addNotIn(QStringLiteral("a.AccountNo"), piece->listed.accounts);
     s.add(QStringLiteral(") a CROSS JOIN ("));
     s.add(MonthsOfYear(year));
     s.add(QStringLiteral(") m LEFT OUTER JOIN ("));

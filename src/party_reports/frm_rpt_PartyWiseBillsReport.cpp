@@ -51,14 +51,10 @@ db::Statement billsDetailStatement(const frame::ReportWindow& w, const BillsPiec
         " WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type NOT IN ('ISSUE', 'RECEIVE')"));
     billsDetailPanel().addDocumentLineConditions(s, w);
     w.addChosenKey(s, kBillsCompany, " AND gen_ProductsInfo.CompanyID = ?");
-    if (piece && !piece->rest) {
+    if (piece && !piece->rest)
         s.addIn(QStringLiteral("data_SalesInfo.PartyID"), piece->parties);
-    } else if (piece) {
-        const QStringList marks(piece->parties.size(), QStringLiteral("?"));
-        s.add(QStringLiteral(" AND data_SalesInfo.PartyID NOT IN (%1)")
-                  .arg(marks.join(QStringLiteral(", "))),
-              piece->parties);
-    }
+    else if (piece)
+        s.addNotIn(QStringLiteral("data_SalesInfo.PartyID"), piece->parties);
     // The layout prints each party's documents with their lines in the order they were entered.
     s.add(QStringLiteral(
         " ORDER BY vw_PartiesInfo.PartyTitle, data_SalesInfo.SalesDate, data_SalesInfo.Type, "

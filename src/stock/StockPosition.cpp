@@ -132,12 +132,7 @@ void AddProductConditions(db::Statement& s, const StockFilter& f, const QString&
 void AddPieceConditions(db::Statement& s, const StockFilter& f, const QString& alias) {
     if (!f.products.isEmpty())
         s.addIn(alias + QStringLiteral(".ProductID"), f.products);
-    if (!f.excluded.isEmpty()) {
-        const QStringList marks(f.excluded.size(), QStringLiteral("?"));
-        s.add(QStringLiteral(" AND %1.ProductID NOT IN (%2)")
-                  .arg(alias, marks.join(QStringLiteral(", "))),
-              f.excluded);
-    }
+    s.addNotIn(alias + QStringLiteral(".ProductID"), f.excluded);
 }
 
 QVector<db::Statement>

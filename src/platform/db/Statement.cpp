@@ -11,13 +11,24 @@ Statement& Statement::addWholeDays(const QString& column, const QDate& from, con
     return add(QStringLiteral(" AND (%1 >= ? AND %1 < ?)").arg(column), {from, last.addDays(1)});
 }
 
+namespace {
+
+QString placeholders(qsizetype count) {
+    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+} // namespace
+
 Statement& Statement::addIn(const QString& column, const QVariantList& values) {
     if (values.isEmpty())
         return add(QStringLiteral(" AND 1 = 0"));
-    QStringList marks;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?");
-    return add(QStringLiteral(" AND %1 IN (%2)").arg(column, marks.join(QStringLiteral(", "))),
+    return add(QStringLiteral(" AND %1 IN (%2)").arg(column, placeholders(values.size())), values);
+}
+
+Statement& Statement::addNotIn(const QString& column, const QVariantList& values) {
+    if (values.isEmpty())
+        return *this;
+    return add(QStringLiteral(" AND %1 NOT IN (%2)").arg(column, placeholders(values.size())),
                values);
 }
 

@@ -32,6 +32,8 @@ struct Statement {
     // " AND column IN (?, ...)", one bound value per entry of the list; an empty list matches no
     // row (" AND 1 = 0").
     Statement& addIn(const QString& column, const QVariantList& values);
+    // " AND column NOT IN (?, ...)", one bound value per entry; an empty list adds nothing.
+    Statement& addNotIn(const QString& column, const QVariantList& values);
 
     bool operator==(const Statement& o) const { return sql == o.sql && params == o.params; }
 };
