@@ -66,8 +66,14 @@ db::Statement periodVoucherBoundsRead(db::Connection& connection, int sessionId,
     rs.moveFirst();
     const QVariant first = rs.eof() ? QVariant() : rs.value(0);
     const QVariant last = rs.eof() ? QVariant() : rs.value(1);
+    // On PostgreSQL the row stays a subquery of its own (OFFSET 0): its values then count as
+    // unknown to the planner, as the bounds read by the statement do. Known, the range of a
+    // session takes the planner to plans that read far more lines for each piece.
     return db::Statement(QStringLiteral("(SELECT CAST(? AS BIGINT) AS FirstVoucherID, CAST(? AS "
-                                        "BIGINT) AS LastVoucherID)"),
+                                        "BIGINT) AS LastVoucherID%1)")
+                             .arg(connection.engine() == db::Engine::PostgreSQL
+                                      ? QStringLiteral(" OFFSET 0")
+                                      : QString()),
                          {first, last});
 }
 
