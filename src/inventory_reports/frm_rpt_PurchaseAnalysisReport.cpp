@@ -2,6 +2,7 @@
 
 #include "frame/Settings.h"
 #include "inventory_reports/panels/ProductFilterPanel.h"
+#include "platform/db/Connection.h"
 #include "stock/StockPosition.h"
 
 namespace inventory_reports {
@@ -34,6 +35,52 @@ void addAnalysisProducts(db::Statement& s, const frame::ReportWindow& w,
     }
 }
 
+// The quantity sold (MaxQty) and bought (MinQty) in the period, on the session's document lines,
+// by product: every line of the period read once. On PostgreSQL the few products a piece lists
+// lead, each product's lines within the period's documents' keys found through the product's
+// index, then each line's document by its key: without statistics the server would take the
+// period's documents for one and probe every listed product's lines for each of them.
+db::Statement movedStatement(const frame::ReportWindow& w, const stock::StockFilter& filter) {
+    if (db::current().engine() == db::Engine::PostgreSQL && !filter.products.isEmpty()) {
+        const auto periodDocuments = [&](const char* value) {
+            db::Statement b(QStringLiteral("(SELECT %1(b.SalesID + 0) FROM data_SalesInfo b WHERE "
+                                           "b.SessionID = ?")
+                                .arg(QLatin1String(value)),
+                            {gCurrentSessionID});
+            b.addWholeDays(QStringLiteral("b.SalesDate"), filter.from, filter.to);
+            return b.add(QStringLiteral(")"));
+        };
+        db::Statement s(QStringLiteral(
+            "SELECT mp.ProductID, SUM(CASE WHEN h.Type = 'SALES' THEN d.Quantity END) AS MaxQty, "
+            "SUM(CASE WHEN h.Type = 'PURCHASE' THEN d.Quantity END) AS MinQty FROM "
+            "gen_ProductsInfo mp CROSS JOIN LATERAL (SELECT d.SalesID, d.Quantity FROM "
+            "data_SalesDetail d WHERE d.ProductID = mp.ProductID AND d.SalesID BETWEEN "));
+        s.add(periodDocuments("MIN")).add(QStringLiteral(" AND ")).add(periodDocuments("MAX"));
+        s.add(QStringLiteral(" OFFSET 0) d CROSS JOIN LATERAL (SELECT h.Type FROM data_SalesInfo h "
+                             "WHERE h.SalesID = d.SalesID AND h.Type IN ('SALES', 'PURCHASE') AND "
+                             "h.SessionID = ?"),
+              {gCurrentSessionID});
+        s.addWholeDays(QStringLiteral("h.SalesDate"), filter.from, filter.to);
+        s.add(QStringLiteral(" OFFSET 0) h WHERE 0 = 0"));
+        ProductFilterPanel::addConditions(
+            s, w, {.group = "mp.GroupID", .category = "mp.CategoryID", .product = "mp.ProductID"});
+        s.addIn(QStringLiteral("mp.ProductID"), filter.products);
+        return s.add(QStringLiteral(" GROUP BY mp.ProductID"));
+    }
+    db::Statement s(
+        QStringLiteral("SELECT d.ProductID, SUM(CASE WHEN d.Type = 'SALES' THEN d.Quantity END) "
+                       "AS MaxQty, SUM(CASE WHEN d.Type = 'PURCHASE' THEN d.Quantity END) AS "
+                       "MinQty FROM vw_StockDetail d WHERE d.Type IN ('SALES', 'PURCHASE') AND "
+                       "d.SessionID = ?"),
+        {gCurrentSessionID});
+    ProductFilterPanel::addConditions(
+        s, w, {.group = "d.GroupID", .category = "d.CategoryID", .product = "d.ProductID"});
+    if (!filter.products.isEmpty())
+        s.addIn(QStringLiteral("d.ProductID"), filter.products);
+    s.addWholeDays(QStringLiteral("d.SalesDate"), filter.from, filter.to);
+    return s.add(QStringLiteral(" GROUP BY d.ProductID"));
+}
+
 db::Statement analysisStatementOf(const frame::ReportWindow& w, const stock::StockFilter& filter) {
     // The names are the shared analysis layout's: Min carries the purchases, Max the sales.
     db::Statement s(QStringLiteral(
@@ -44,19 +91,9 @@ db::Statement analysisStatementOf(const frame::ReportWindow& w, const stock::Sto
         "COALESCE(Stock.Opening + Stock.StockIn, 0) AS TotalIn, COALESCE(Stock.StockOut, 0) AS "
         "TotalOut, "
         "COALESCE(Stock.Ending, 0) AS AvailableStock FROM vw_ProductsInfo v"));
-    // The quantity sold and bought in the period, on the session's document lines, read once.
-    s.add(QStringLiteral(" LEFT OUTER JOIN (SELECT d.ProductID, SUM(CASE WHEN d.Type = 'SALES' "
-                         "THEN d.Quantity END) AS "
-                         "MaxQty, SUM(CASE WHEN d.Type = 'PURCHASE' THEN d.Quantity END) AS MinQty "
-                         "FROM vw_StockDetail d "
-                         "WHERE d.Type IN ('SALES', 'PURCHASE') AND d.SessionID = ?"),
-          {gCurrentSessionID});
-    ProductFilterPanel::addConditions(
-        s, w, {.group = "d.GroupID", .category = "d.CategoryID", .product = "d.ProductID"});
-    if (!filter.products.isEmpty())
-        s.addIn(QStringLiteral("d.ProductID"), filter.products);
-    s.addWholeDays(QStringLiteral("d.SalesDate"), filter.from, filter.to);
-    s.add(QStringLiteral(" GROUP BY d.ProductID) Moved ON Moved.ProductID = v.ProductID"));
+    s.add(QStringLiteral(" LEFT OUTER JOIN ("));
+    s.add(movedStatement(w, filter));
+    s.add(QStringLiteral(") Moved ON Moved.ProductID = v.ProductID"));
     s.add(QStringLiteral(" LEFT OUTER JOIN ("));
     s.add(stock::LatestPurchasesStatement(gCurrentSessionID, filter));
     s.add(QStringLiteral(") Purchases ON Purchases.ProductID = v.ProductID LEFT OUTER JOIN ("));

@@ -158,37 +158,47 @@ db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& f) {
     // SQLite finds each product's last purchase line by walking the product's lines from the
     // newest (ix_SalesDetail_Product) to the first of a purchase: a few lines a product.
     // PostgreSQL would hash every line to join the line found back to it, and a LATERAL walk
-    // is priced so high without the columns' statistics that compiling it costs more than the
-    // grouped pass over the purchase lines it keeps there. There the session is a condition of
-    // the document's join, a line of another session's document giving a row without values:
-    // a filter on the session would have the server take the rows for a handful without
-    // statistics and compare every product with every row of them.
+    // of every product is priced so high without the columns' statistics that compiling it costs
+    // more than the grouped pass over the purchase lines it keeps there; the few products a
+    // piece lists are walked as on SQLite, a walk priced below the server's compile threshold.
+    // There the session is a condition of the document's join, a line of another session's
+    // document giving a row without values: a filter on the session would have the server take
+    // the rows for a handful without statistics and compare every product with every row of
+    // them.
+    const QString lastPurchaseLine = QStringLiteral(
+        "SELECT ld.SalesDetailID FROM data_SalesDetail ld INNER JOIN data_SalesInfo li ON "
+        "li.SalesID = ld.SalesID WHERE ld.ProductID = gp.ProductID AND li.Type = 'PURCHASE' ORDER "
+        "BY ld.SalesDetailID DESC LIMIT 1");
     db::Statement s;
     if (db::current().engine() == db::Engine::PostgreSQL) {
         s.add(QStringLiteral(
             "SELECT gp.ProductID, pa.PartyTitle, CASE WHEN lp.SalesID IS NULL THEN NULL ELSE "
             "sd.Quantity END AS Quantity, CASE WHEN lp.SalesID IS NULL THEN NULL ELSE sd.UnitRate "
-            "END AS UnitRate FROM (SELECT ld.ProductID, MAX(ld.SalesDetailID) AS LastLineID FROM "
-            "data_SalesDetail ld INNER JOIN data_SalesInfo li ON li.SalesID = ld.SalesID WHERE "
-            "li.Type = 'PURCHASE'"));
-        if (f.product > 0)
-            s.add(QStringLiteral(" AND ld.ProductID = ?"), {f.product});
-        if (!f.products.isEmpty())
-            s.addIn(QStringLiteral("ld.ProductID"), f.products);
-        s.add(
-            QStringLiteral(
+            "END AS UnitRate FROM "));
+        if (!f.products.isEmpty()) {
+            s.add(QStringLiteral("gen_ProductsInfo gp CROSS JOIN LATERAL (%1) last INNER JOIN "
+                                 "data_SalesDetail sd ON sd.SalesDetailID = last.SalesDetailID")
+                      .arg(lastPurchaseLine));
+        } else {
+            s.add(QStringLiteral(
+                "(SELECT ld.ProductID, MAX(ld.SalesDetailID) AS LastLineID FROM data_SalesDetail "
+                "ld INNER JOIN data_SalesInfo li ON li.SalesID = ld.SalesID WHERE li.Type = "
+                "'PURCHASE'"));
+            if (f.product > 0)
+                s.add(QStringLiteral(" AND ld.ProductID = ?"), {f.product});
+            s.add(QStringLiteral(
                 " GROUP BY ld.ProductID) last INNER JOIN data_SalesDetail sd ON sd.SalesDetailID = "
-                "last.LastLineID INNER JOIN gen_ProductsInfo gp ON gp.ProductID = sd.ProductID "
-                "LEFT OUTER JOIN data_SalesInfo lp ON lp.SalesID = sd.SalesID AND lp.SessionID = ? "
-                "LEFT OUTER JOIN gen_PartiesInfo pa ON pa.PartyID = lp.PartyID WHERE 0 = 0"),
-            {session});
+                "last.LastLineID INNER JOIN gen_ProductsInfo gp ON gp.ProductID = sd.ProductID"));
+        }
+        s.add(QStringLiteral(" LEFT OUTER JOIN data_SalesInfo lp ON lp.SalesID = sd.SalesID AND "
+                             "lp.SessionID = ? LEFT OUTER JOIN gen_PartiesInfo pa ON pa.PartyID = "
+                             "lp.PartyID WHERE 0 = 0"),
+              {session});
     } else {
         s.add(QStringLiteral(
-            "SELECT gp.ProductID, pa.PartyTitle, sd.Quantity, sd.UnitRate FROM gen_ProductsInfo gp "
-            "INNER JOIN data_SalesDetail sd ON sd.SalesDetailID = (SELECT ld.SalesDetailID FROM "
-            "data_SalesDetail ld INNER JOIN data_SalesInfo li ON li.SalesID = ld.SalesID WHERE "
-            "ld.ProductID = gp.ProductID AND li.Type = 'PURCHASE' ORDER BY ld.SalesDetailID DESC "
-            "LIMIT 1)"));
+                  "SELECT gp.ProductID, pa.PartyTitle, sd.Quantity, sd.UnitRate FROM "
+                  "gen_ProductsInfo gp INNER JOIN data_SalesDetail sd ON sd.SalesDetailID = (%1)")
+                  .arg(lastPurchaseLine));
         s.add(QStringLiteral(
                   " INNER JOIN data_SalesInfo lp ON lp.SalesID = sd.SalesID LEFT OUTER JOIN "
                   "gen_PartiesInfo pa ON pa.PartyID = lp.PartyID WHERE lp.SessionID = ?"),

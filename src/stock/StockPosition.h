@@ -91,8 +91,8 @@ ProductPieces(db::Connection& connection, db::Statement ordered, qsizetype count
 // products of the filter's group, category and product, for a LEFT JOIN by ProductID. On SQLite
 // each product's lines are read from the newest to its last purchase line, and a product whose
 // last purchase lies in another session has no row; on PostgreSQL in one grouped pass over the
-// purchase lines, and such a product has its row with the other three NULL (the current
-// connection's engine).
+// purchase lines (the few products a piece lists walked as on SQLite), and such a product has
+// its row with the other three NULL (the current connection's engine).
 db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& filter);
 
 // The positions themselves, in the statement's order.
