@@ -326,6 +326,11 @@ void measureReports(db::Connection& c, const bench::Hospital& h, const QString& 
                 }
                 printFigure(engine, phase, what, ms, rows);
                 gFigures.push_back({engine, phase, what, ms, rows});
+                if (qEnvironmentVariableIsSet("BENCH_SQL") && !w->BuildRows()) {
+                    std::printf("SQL: %s\n", qPrintable(withLiterals(w->BuildStatement())));
+                    for (const db::Statement& piece : w->BuildStatementPieces())
+                        std::printf("PIECE: %s\n", qPrintable(withLiterals(piece)));
+                }
                 if (ms > 100 && !w->BuildRows()) {
                     const QVector<db::Statement> pieces = w->BuildStatementPieces();
                     printPlan(c, pieces.isEmpty() ? w->BuildStatement() : pieces.last());

@@ -296,7 +296,7 @@ db::Statement MonthsOfYear(int year) {
     return s;
 }
 
-db::Statement MonthlySumsOfYear(int year, const QString& value, const YearSumsScope* scope) {
+db::Statement MonthlyAmountsOfYear(int year, const QString& value, const YearSumsScope* scope) {
     // The ledger's maintained totals, not its lines: each month's totals of every unit and every
     // session, with what is queued and not yet folded into them, in whole ten-thousandths.
     const auto amount = [&value](const QString& alias) {
@@ -307,11 +307,9 @@ db::Statement MonthlySumsOfYear(int year, const QString& value, const YearSumsSc
     };
     const int beforeJanuary = year * 100;
     db::Statement s(
-        QStringLiteral(
-            "SELECT t.AccountNo, t.MonthNo, COALESCE(SUM(t.Amount), 0) / 10000.0 AS Amount "
-            "FROM (SELECT mb.AccountNo, mb.BalanceMonth - ? AS MonthNo, %1 AS Amount FROM "
-            "MonthlyBalances mb WHERE mb.BusinessUnitID = ? AND mb.BalanceMonth > ? AND "
-            "mb.BalanceMonth <= ?")
+        QStringLiteral("SELECT mb.AccountNo, mb.BalanceMonth - ? AS MonthNo, %1 AS Amount FROM "
+                       "MonthlyBalances mb WHERE mb.BusinessUnitID = ? AND mb.BalanceMonth > ? AND "
+                       "mb.BalanceMonth <= ?")
             .arg(amount(QStringLiteral("mb"))),
         {beforeJanuary, ledger::kEveryBusinessUnit, beforeJanuary, beforeJanuary + 12});
     // A few accounts' months are found through the key, session by session.
@@ -326,6 +324,13 @@ db::Statement MonthlySumsOfYear(int year, const QString& value, const YearSumsSc
            ledger::BalanceDay(QDate(year + 1, 1, 1))});
     if (scope)
         s.addIn(QStringLiteral("p.AccountNo"), scope->accounts);
+    return s;
+}
+
+db::Statement MonthlySumsOfYear(int year, const QString& value, const YearSumsScope* scope) {
+    db::Statement s(QStringLiteral("SELECT t.AccountNo, t.MonthNo, COALESCE(SUM(t.Amount), 0) / "
+                                   "10000.0 AS Amount FROM ("));
+    s.add(MonthlyAmountsOfYear(year, value, scope));
     s.add(QStringLiteral(") t GROUP BY t.AccountNo, t.MonthNo"));
     return s;
 }

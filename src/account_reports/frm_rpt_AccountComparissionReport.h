@@ -43,6 +43,11 @@ struct YearSumsScope {
 // its accounts alone.
 db::Statement MonthlySumsOfYear(int year, const QString& value,
                                 const YearSumsScope* scope = nullptr);
+// The same amounts before they are summed, for a statement that sums them by something else
+// than the account: AccountNo, MonthNo and Amount in whole ten-thousandths (divide the sum by
+// 10000), a row of the totals or of what is queued for them, several for one account and month.
+db::Statement MonthlyAmountsOfYear(int year, const QString& value,
+                                   const YearSumsScope* scope = nullptr);
 
 // Style C read in two pieces: the first `firstAccounts` accounts by title (and any that share the
 // last one's title), their sums read by account, then every other account, so that the first page

@@ -32,10 +32,11 @@ db::Statement analysisStatement(const frame::ReportWindow& w) {
     const QString value = values.value(w.chosenItem(kAnalysisValue), values.first());
     const QString first = detail ? QStringLiteral("AccountNo") : QStringLiteral("SectorID");
     const QString second = detail ? QStringLiteral("PartyTitle") : QStringLiteral("SectorTitle");
-    // The year's sums by account and month, summed by title and month once (a few rows per
-    // account that moved), beside a row without amount for each title the filters admit in each
-    // month, so that a month without lines shows 0: rather than every party in every month
-    // joined to the sums before they are grouped.
+    // The year's amounts of the maintained totals joined to the parties of their accounts and
+    // summed by title and month in one pass, beside a row without amount for each title the
+    // filters admit in each month, so that a month without lines shows 0: rather than every
+    // party in every month joined to the sums before they are grouped, or each account's sums
+    // taken first and each looked up.
     const auto admitted = [&](db::Statement& t) {
         analysisPanel().addPartyConditions(t, w);
         t.add(QStringLiteral(" AND vw_PartiesInfo.PartyID <> ?"), {gCashPartyID});
@@ -43,14 +44,16 @@ db::Statement analysisStatement(const frame::ReportWindow& w) {
     db::Statement s(QStringLiteral("SELECT %1, %2, MonthNo, MonthName, COALESCE(SUM(Amount), 0) "
                                    "AS Amount FROM (SELECT vw_PartiesInfo.%1 AS %1, "
                                    "vw_PartiesInfo.%2 AS %2, m.MonthNo AS MonthNo, m.MonthName "
-                                   "AS MonthName, v.Amount AS Amount FROM (")
+                                   "AS MonthName, SUM(v.Amount) / 10000.0 AS Amount FROM (")
                         .arg(first, second));
-    s.add(account_reports::MonthlySumsOfYear(year, value));
+    s.add(account_reports::MonthlyAmountsOfYear(year, value));
     s.add(QStringLiteral(") v INNER JOIN vw_PartiesInfo ON vw_PartiesInfo.AccountNo = v.AccountNo "
                          "INNER JOIN ("));
     s.add(account_reports::MonthsOfYear(year));
     s.add(QStringLiteral(") m ON m.MonthNo = v.MonthNo WHERE (0 = 0)"));
     admitted(s);
+    s.add(QStringLiteral(" GROUP BY vw_PartiesInfo.%1, vw_PartiesInfo.%2, m.MonthNo, m.MonthName")
+              .arg(first, second));
     s.add(QStringLiteral(" UNION ALL SELECT k.%1, k.%2, m.MonthNo, m.MonthName, NULL FROM (SELECT "
                          "DISTINCT vw_PartiesInfo.%1 AS %1, vw_PartiesInfo.%2 AS %2 FROM "
                          "vw_PartiesInfo WHERE (0 = 0)")

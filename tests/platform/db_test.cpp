@@ -346,6 +346,19 @@ TEST_F(DbLayer, SQLiteTransactionThatReadsThenWritesWaitsForAnotherWriter) {
         2);
 }
 
+// PostgreSQL: a reader's statements (a report's, run again with another period) are planned
+// for their own values every time; the program's own connection keeps the server's choice, so
+// that a posting's statements run five times and more are planned once.
+TEST_F(DbLayer, AReadersStatementsArePlannedForTheirOwnValues) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite plans each statement as it is prepared";
+    db::Connection reader;
+    ASSERT_TRUE(reader.openReader(conn().settings())) << reader.lastError().toStdString();
+    const QString setting = QStringLiteral("SELECT current_setting('plan_cache_mode')");
+    EXPECT_EQ(reader.scalar(setting).toString(), QStringLiteral("force_custom_plan"));
+    EXPECT_EQ(conn().scalar(setting).toString(), QStringLiteral("auto"));
+}
+
 TEST_F(DbLayer, NumbersThatAreNotFiniteAreNeverStored) {
     for (const double bad :
          {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),

@@ -286,8 +286,12 @@ void Connection::startSession() {
         saveTokenWritten_ = false;
         // The session holds the lock of its token row's key for as long as it is connected, so
         // the clean-up of old rows knows a row whose session is still there (its lock held).
+        // A reader's statements (a report's, a search list's) are planned for their own values
+        // each time: the server would otherwise plan a statement run five times with other
+        // values once for any values, and the period a report is asked for decides its plan.
         if (reader_)
-            run(QStringLiteral("SELECT set_config('application_name', ?, false)"),
+            run(QStringLiteral("SELECT set_config('application_name', ?, false), "
+                               "set_config('plan_cache_mode', 'force_custom_plan', false)"),
                 {QSysInfo::machineHostName().left(60)});
         else
             run(QStringLiteral(
