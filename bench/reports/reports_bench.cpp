@@ -4,7 +4,7 @@
 // database of HospitalDatabase.h, on SQLite and (when a server is named) on PostgreSQL.
 //
 //   bench_reports [--scale=F] [--database=FILE] [--pg-database=NAME] [--only=TEXT] [--repeat=N]
-//                 [--engine=sqlite|postgresql] [--no-statistics | --statistics]
+//                 [--engine=sqlite|postgresql] [--no-statistics | --statistics] [--statements]
 //   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres"
 //   bench_reports
 //
@@ -29,8 +29,9 @@
 // SQLite database in that file, and a file that holds a hospital of this benchmark already is
 // measured again without building it; --pg-database does the same with a PostgreSQL database on
 // the server of HOSPITAL_BENCH_PG. --only measures the reports whose window name holds TEXT;
-// --engine measures one engine alone. Last, the database is restored from its own backup
-// (--only=restore measures that and the saves alone).
+// --engine measures one engine alone; --statements prints each report's statement, and each of
+// its pieces, with its values written in, to be explained by hand. Last, the database is restored
+// from its own backup (--only=restore measures that and the saves alone).
 
 #include "BenchSupport.h"
 #include "HospitalDatabase.h"
@@ -82,6 +83,7 @@ struct Options {
     int repeat = 3;
     bool withoutStatistics = true;
     bool withStatistics = true;
+    bool statements = false;
 };
 Options gOptions;
 
@@ -326,7 +328,7 @@ void measureReports(db::Connection& c, const bench::Hospital& h, const QString& 
                 }
                 printFigure(engine, phase, what, ms, rows);
                 gFigures.push_back({engine, phase, what, ms, rows});
-                if (qEnvironmentVariableIsSet("BENCH_SQL") && !w->BuildRows()) {
+                if (gOptions.statements && !w->BuildRows()) {
                     std::printf("SQL: %s\n", qPrintable(withLiterals(w->BuildStatement())));
                     for (const db::Statement& piece : w->BuildStatementPieces())
                         std::printf("PIECE: %s\n", qPrintable(withLiterals(piece)));
@@ -690,6 +692,8 @@ int main(int argc, char** argv) {
             gOptions.withStatistics = false;
         else if (a == QLatin1String("--statistics"))
             gOptions.withoutStatistics = false;
+        else if (a == QLatin1String("--statements"))
+            gOptions.statements = true;
         else
             return false;
         return true;

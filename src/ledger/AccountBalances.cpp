@@ -3,6 +3,7 @@
 #include "ledger/MonthlyBalances.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -538,11 +539,8 @@ db::RecordSet listedBalances(db::Connection& connection, const TrialBalanceOptio
         chart.add(QStringLiteral(" ORDER BY a.AccountNo"));
         break;
     case Order::ByTitle:
-        // PostgreSQL compares case-insensitive text by lowering both sides at every comparison;
-        // the title lowered once per row sorts the same.
-        chart.add(connection.engine() == db::Engine::PostgreSQL
-                      ? QStringLiteral(" ORDER BY LOWER(CAST(a.AccountTitle AS TEXT)), a.AccountNo")
-                      : QStringLiteral(" ORDER BY a.AccountTitle, a.AccountNo"));
+        chart.add(QStringLiteral(" ORDER BY %1, a.AccountNo")
+                      .arg(db::Dialect(connection).caseBlindKey(QStringLiteral("a.AccountTitle"))));
         break;
     case Order::ByTypeThenNumber:
         chart.add(QStringLiteral(" ORDER BY a.AccountType DESC, a.AccountNo"));

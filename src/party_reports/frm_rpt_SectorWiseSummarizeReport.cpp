@@ -4,6 +4,7 @@
 #include "parties/PartyFilterPanel.h"
 #include "party_reports/PartyBalances.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 
 namespace party_reports {
 
@@ -36,9 +37,12 @@ db::Statement sectorStatement(const frame::ReportWindow& w) {
     q.conditions = [&w](db::Statement& s) { sectorPanel().addPartyConditions(s, w); };
     q.cashPartyId = gCashPartyID;
     // By party title within each sector, so that both layouts group the parties of a sector.
-    q.orderBy = QStringLiteral(
-        "vw_PartiesInfo.RegionTitle, vw_PartiesInfo.AreaTitle, vw_PartiesInfo.SectorTitle, "
-        "vw_PartiesInfo.SectorID, vw_PartiesInfo.PartyTitle");
+    const db::Dialect d(db::current());
+    q.orderBy = QStringLiteral("%1, %2, %3, vw_PartiesInfo.SectorID, %4")
+                    .arg(d.caseBlindKey(QStringLiteral("vw_PartiesInfo.RegionTitle")),
+                         d.caseBlindKey(QStringLiteral("vw_PartiesInfo.AreaTitle")),
+                         d.caseBlindKey(QStringLiteral("vw_PartiesInfo.SectorTitle")),
+                         d.caseBlindKey(QStringLiteral("vw_PartiesInfo.PartyTitle")));
     return PartyBalancesSql(db::current(), q);
 }
 

@@ -159,6 +159,11 @@ QString Dialect::strictJoin(const QStringList& parts) {
     return QStringLiteral("(%1)").arg(asText.join(QStringLiteral(" || ")));
 }
 
+QString Dialect::caseBlindKey(const QString& column) const {
+    return engine_ == Engine::PostgreSQL ? QStringLiteral("LOWER(CAST(%1 AS TEXT))").arg(column)
+                                         : column;
+}
+
 QString Dialect::upsert(const QString& insertSql, const QString& conflictColumns,
                         const QString& updateAssignments) const {
     return QStringLiteral("%1 ON CONFLICT (%2) DO UPDATE SET %3")

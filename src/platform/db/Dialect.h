@@ -71,6 +71,11 @@ public:
     // own: any part Null makes the whole Null, as a listing's "number - name" column is empty
     // for a patient the register does not hold.
     static QString strictJoin(const QStringList& parts);
+    // The sort key of a case-insensitive text column: the order its own comparison gives, equal
+    // texts but for case together. On PostgreSQL the text lowered once per row, since its
+    // case-insensitive type lowers both sides again at every comparison of a sort; on SQLite the
+    // column itself, whose collation ignores case.
+    QString caseBlindKey(const QString& column) const;
     // Insert or, when `conflictColumns` already hold the key, update `updateAssignments`
     // ("col = excluded.col, ..."): both engines spell it ON CONFLICT.
     QString upsert(const QString& insertSql, const QString& conflictColumns,
