@@ -124,9 +124,12 @@ db::Statement StockReportStatement(StockStyle style, const StockReportChoices& c
 
 QVector<db::Statement> StockReportPieces(StockStyle style, const StockReportChoices& choices,
                                          db::Connection& connection, qsizetype firstProducts) {
-    // The gross profit sums the period's movements alone, and without a session the day totals
-    // of a few products are not found through their key: those are read whole.
-    if (style == StockStyle::GrossProfit || choices.filter.session <= 0)
+    // The gross profit sums the period's movements alone; the re-order list holds the few
+    // products due, which the first products seldom are, so that its first page would wait for
+    // both pieces; without a session the day totals of a few products are not found through
+    // their key: those are read whole.
+    if (style == StockStyle::GrossProfit || style == StockStyle::ReOrderLevel ||
+        choices.filter.session <= 0)
         return {};
     db::Statement ordered(QStringLiteral("SELECT p.ProductID FROM gen_ProductsInfo p WHERE 0 = 0"));
     stock::AddProductConditions(ordered, choices.filter, QStringLiteral("p"));

@@ -23,7 +23,7 @@ db::Statement StockReportStatement(StockStyle style, const StockReportChoices& c
 
 // The statement of a style as pieces read one after the other (stock::ProductPieces): the first
 // `firstProducts` products by code, then the rest; none when the style is read whole (the gross
-// profit, a report without a session, or no more products than that).
+// profit, the re-order list, a report without a session, or no more products than that).
 QVector<db::Statement> StockReportPieces(StockStyle style, const StockReportChoices& choices,
                                          db::Connection& connection, qsizetype firstProducts = 64);
 

@@ -56,9 +56,7 @@ db::Statement StockSumsStatement(const StockFilter& f) {
     // read its days. The days before the period count as opening, the period's as in and out;
     // the days after it are never read (nor the undated movements' 9999-12-31). A statement
     // that reads outside a save, as every report and stock window does, sees every movement
-    // folded into the totals already. The days before the period and the period's are summed
-    // apart, each sum over the days it counts: one pass choosing a side for each of six sums at
-    // every day costs twice as much as the two.
+    // folded into the totals already.
     const QDate end = f.to.addDays(1);
     const bool period = f.from.isValid() && end.isValid() && end > f.from;
     // At cost, what went out is valued at the product's purchase price, one price every day.
@@ -66,34 +64,67 @@ db::Statement StockSumsStatement(const StockFilter& f) {
         return f.atCost ? QStringLiteral("%1 - %2 * COALESCE(c.UnitPrice, 0)").arg(value, out)
                         : value;
     };
+    const QString outValue = f.atCost ? QStringLiteral("m.StockOut * COALESCE(c.UnitPrice, 0)")
+                                      : QStringLiteral("m.OutAmount");
+    const QString openingValue =
+        f.atCost ? QStringLiteral("t.InAmount") : QStringLiteral("t.InAmount - t.OutAmount");
     const auto days = [&](const QString& sums, const QString& columns, const QString& range,
-                          const QVariantList& bounds) {
+                          const QVariantList& values) {
         s.add(QStringLiteral(" UNION ALL SELECT m.ProductID, %1 FROM (SELECT t.ProductID, %2 FROM "
                              "StockDayTotals t WHERE %3")
                   .arg(columns, sums, range),
-              bounds);
+              values);
         narrowed(s, QStringLiteral("t"), true);
         s.add(QStringLiteral(" GROUP BY t.ProductID) m"));
         if (f.atCost)
             s.add(
                 QStringLiteral(" LEFT OUTER JOIN gen_ProductsInfo c ON c.ProductID = m.ProductID"));
     };
-    days(QStringLiteral("SUM(t.StockIn - t.StockOut) / 10000.0 AS Quantity, ") +
-             (f.atCost ? QStringLiteral("SUM(t.InAmount) / 10000.0 AS Amount, SUM(t.StockOut) / "
-                                        "10000.0 AS StockOut")
-                       : QStringLiteral("SUM(t.InAmount - t.OutAmount) / 10000.0 AS Amount")),
-         QStringLiteral("m.Quantity, %1, 0, 0, 0, 0")
-             .arg(lessOutAtCost(QStringLiteral("m.Amount"), QStringLiteral("m.StockOut"))),
-         QStringLiteral("t.StockDate < ?"), {f.from});
-    if (period)
-        days(QStringLiteral("SUM(t.StockIn) / 10000.0 AS StockIn, SUM(t.StockOut) / 10000.0 AS "
-                            "StockOut, SUM(t.InAmount) / 10000.0 AS InAmount") +
-                 (f.atCost ? QString()
-                           : QStringLiteral(", SUM(t.OutAmount) / 10000.0 AS OutAmount")),
-             QStringLiteral("0, 0, m.StockIn, m.StockOut, m.InAmount, %1")
-                 .arg(f.atCost ? QStringLiteral("m.StockOut * COALESCE(c.UnitPrice, 0)")
-                               : QStringLiteral("m.OutAmount")),
-             QStringLiteral("t.StockDate >= ? AND t.StockDate < ?"), {f.from, end});
+    if (db::current().engine() == db::Engine::SQLite) {
+        // SQLite sums the days before the period and the period's apart, each sum over the days
+        // it counts: one pass choosing a side for each of six sums at every day costs it twice
+        // as much as the two.
+        days(QStringLiteral("SUM(t.StockIn - t.StockOut) / 10000.0 AS Quantity, SUM(%1) / "
+                            "10000.0 AS Amount%2")
+                 .arg(openingValue, f.atCost ? QStringLiteral(", SUM(t.StockOut) / 10000.0 AS "
+                                                              "BeforeOut")
+                                             : QString()),
+             QStringLiteral("m.Quantity, %1, 0, 0, 0, 0")
+                 .arg(lessOutAtCost(QStringLiteral("m.Amount"), QStringLiteral("m.BeforeOut"))),
+             QStringLiteral("t.StockDate < ?"), {f.from});
+        if (period)
+            days(QStringLiteral("SUM(t.StockIn) / 10000.0 AS StockIn, SUM(t.StockOut) / 10000.0 "
+                                "AS StockOut, SUM(t.InAmount) / 10000.0 AS InAmount%1")
+                     .arg(f.atCost ? QString()
+                                   : QStringLiteral(", SUM(t.OutAmount) / 10000.0 AS OutAmount")),
+                 QStringLiteral("0, 0, m.StockIn, m.StockOut, m.InAmount, ") + outValue,
+                 QStringLiteral("t.StockDate >= ? AND t.StockDate < ?"), {f.from, end});
+    } else {
+        // PostgreSQL reads the period's days and the days before it in one pass: two passes
+        // would read the session's days twice, which costs it more than choosing a side.
+        QStringList sums;
+        QVariantList values;
+        const auto sum = [&](const char* side, const QString& what, const char* name) {
+            sums << QStringLiteral("SUM(CASE WHEN t.StockDate %1 ? THEN %2 ELSE 0 END) / 10000.0 "
+                                   "AS %3")
+                        .arg(QLatin1String(side), what, QLatin1String(name));
+            values << f.from;
+        };
+        sum("<", QStringLiteral("t.StockIn - t.StockOut"), "Quantity");
+        sum("<", openingValue, "Amount");
+        if (f.atCost)
+            sum("<", QStringLiteral("t.StockOut"), "BeforeOut");
+        sum(">=", QStringLiteral("t.StockIn"), "StockIn");
+        sum(">=", QStringLiteral("t.StockOut"), "StockOut");
+        sum(">=", QStringLiteral("t.InAmount"), "InAmount");
+        if (!f.atCost)
+            sum(">=", QStringLiteral("t.OutAmount"), "OutAmount");
+        days(sums.join(QStringLiteral(", ")),
+             QStringLiteral("m.Quantity, %1, m.StockIn, m.StockOut, m.InAmount, %2")
+                 .arg(lessOutAtCost(QStringLiteral("m.Amount"), QStringLiteral("m.BeforeOut")),
+                      outValue),
+             QStringLiteral("t.StockDate < ?"), values << (period ? end : f.from));
+    }
     return s.add(QStringLiteral(") u GROUP BY u.ProductID"));
 }
 

@@ -349,16 +349,13 @@ QStringList piecesRows(db::Connection& c, const QVector<db::Statement>& pieces) 
 // A report of many products reads its first products by code, then the rest: the two pieces
 // give the whole report's rows in its order, in each style they serve and stock type.
 TEST_F(StockReportsTest, TheFirstProductsByCodeThenTheRestAreTheWholeReport) {
-    // First by code, last by key; with Alpha at its re-order level.
+    // First by code, last by key.
     const qint64 first = product(100, QStringLiteral("Zeta"), 2, 3);
     move(QStringLiteral("PURCHASE"), current, QDate(2025, 3, 2), first, 4, 2);
     move(QStringLiteral("SALES"), current, QDate(2025, 2, 20), first, 1, 3);
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ReOrder = 20 WHERE ProductID IN "
-                                  "(?, ?)"),
-                   {first, alpha});
     const db::Engine engine = conn().engine();
-    for (const StockStyle style : {StockStyle::ReportA, StockStyle::ReportB, StockStyle::ReportC,
-                                   StockStyle::ReportD, StockStyle::ReOrderLevel}) {
+    for (const StockStyle style :
+         {StockStyle::ReportA, StockStyle::ReportB, StockStyle::ReportC, StockStyle::ReportD}) {
         for (const int type : {0, 4}) {
             SCOPED_TRACE(testing::Message()
                          << "style " << static_cast<int>(style) << ", type " << type);
@@ -384,14 +381,14 @@ TEST_F(StockReportsTest, TheFirstProductsByCodeThenTheRestAreTheWholeReport) {
                   .section(QLatin1Char('|'), 0, 1),
               QStringLiteral("100|Zeta"));
     // Read whole: no more products than the first piece holds, the gross profit (the period's
-    // movements alone), and a report over every session.
+    // movements alone), the re-order list (the few products due), and a report over every
+    // session.
     const inventory_reports::StockReportChoices current2025{
         .filter = {.from = kStockFrom, .to = kStockTo, .session = current}};
     EXPECT_TRUE(inventory_reports::StockReportPieces(StockStyle::ReportA, current2025, conn(), 8)
                     .isEmpty());
-    EXPECT_TRUE(
-        inventory_reports::StockReportPieces(StockStyle::GrossProfit, current2025, conn(), 3)
-            .isEmpty());
+    for (const StockStyle whole : {StockStyle::GrossProfit, StockStyle::ReOrderLevel})
+        EXPECT_TRUE(inventory_reports::StockReportPieces(whole, current2025, conn(), 3).isEmpty());
     EXPECT_TRUE(
         inventory_reports::StockReportPieces(
             StockStyle::ReportA, {.filter = {.from = kStockFrom, .to = kStockTo}}, conn(), 3)
