@@ -1,6 +1,8 @@
 #include "party_reports/frm_Rpt_PartiesReport.h"
 
 #include "parties/PartyFilterPanel.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 
 namespace party_reports {
 
@@ -39,8 +41,10 @@ db::Statement partiesStatement(const frame::ReportWindow& w) {
         s.add(conditions).add(QStringLiteral(" WHERE 0 = 0"));
     else
         s.add(QStringLiteral(" WHERE 0 = 0")).add(conditions);
-    s.add(
-        QStringLiteral(" ORDER BY gen_PartyTypesInfo.PartyTypeTitle, gen_PartiesInfo.PartyTitle"));
+    const db::Dialect d(db::current());
+    s.add(QStringLiteral(" ORDER BY %1, %2")
+              .arg(d.caseBlindKey(QStringLiteral("gen_PartyTypesInfo.PartyTypeTitle")),
+                   d.caseBlindKey(QStringLiteral("gen_PartiesInfo.PartyTitle"))));
     return s;
 }
 

@@ -3,6 +3,8 @@
 #include "account_reports/frm_rpt_AccountComparissionReport.h"
 #include "frame/Settings.h"
 #include "parties/PartyFilterPanel.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 
 namespace party_reports {
 
@@ -41,19 +43,28 @@ db::Statement analysisStatement(const frame::ReportWindow& w) {
         analysisPanel().addPartyConditions(t, w);
         t.add(QStringLiteral(" AND vw_PartiesInfo.PartyID <> ?"), {gCashPartyID});
     };
+    // A title is grouped and sorted by its case-blind key, titles equal but for case one title
+    // as the column compares them. PostgreSQL groups on the title lowered once per row and
+    // shows one of the title's spellings; SQLite groups on the column, whose collation ignores
+    // case (a function's result would lose it).
+    const db::Dialect d(db::current());
+    const QString title = QStringLiteral("vw_PartiesInfo.") + second;
     db::Statement s(QStringLiteral("SELECT %1, %2, MonthNo, MonthName, COALESCE(SUM(Amount), 0) "
-                                   "AS Amount FROM (SELECT vw_PartiesInfo.%1 AS %1, "
-                                   "vw_PartiesInfo.%2 AS %2, m.MonthNo AS MonthNo, m.MonthName "
-                                   "AS MonthName, SUM(v.Amount) / 10000.0 AS Amount FROM (")
-                        .arg(first, second));
+                                   "AS Amount FROM (SELECT vw_PartiesInfo.%1 AS %1, %3 AS %2, "
+                                   "m.MonthNo AS MonthNo, m.MonthName AS MonthName, "
+                                   "SUM(v.Amount) / 10000.0 AS Amount FROM (")
+                        .arg(first, second,
+                             d.engine() == db::Engine::PostgreSQL
+                                 ? QStringLiteral("MIN(%1)").arg(title)
+                                 : title));
     s.add(account_reports::MonthlyAmountsOfYear(year, value));
     s.add(QStringLiteral(") v INNER JOIN vw_PartiesInfo ON vw_PartiesInfo.AccountNo = v.AccountNo "
                          "INNER JOIN ("));
     s.add(account_reports::MonthsOfYear(year));
     s.add(QStringLiteral(") m ON m.MonthNo = v.MonthNo WHERE (0 = 0)"));
     admitted(s);
-    s.add(QStringLiteral(" GROUP BY vw_PartiesInfo.%1, vw_PartiesInfo.%2, m.MonthNo, m.MonthName")
-              .arg(first, second));
+    s.add(QStringLiteral(" GROUP BY vw_PartiesInfo.%1, %2, m.MonthNo, m.MonthName")
+              .arg(first, d.caseBlindKey(title)));
     s.add(QStringLiteral(" UNION ALL SELECT k.%1, k.%2, m.MonthNo, m.MonthName, NULL FROM (SELECT "
                          "DISTINCT vw_PartiesInfo.%1 AS %1, vw_PartiesInfo.%2 AS %2 FROM "
                          "vw_PartiesInfo WHERE (0 = 0)")
@@ -62,9 +73,9 @@ db::Statement analysisStatement(const frame::ReportWindow& w) {
     s.add(QStringLiteral(") k CROSS JOIN ("));
     s.add(account_reports::MonthsOfYear(year));
     // The months of one title in order, and titles alike kept apart by their key.
-    s.add(QStringLiteral(") m) TempTable GROUP BY %1, %2, MonthNo, MonthName ORDER BY %2, %1, "
+    s.add(QStringLiteral(") m) TempTable GROUP BY %1, %2, MonthNo, MonthName ORDER BY %3, %1, "
                          "MonthNo")
-              .arg(first, second));
+              .arg(first, second, d.caseBlindKey(second)));
     return s;
 }
 

@@ -300,6 +300,20 @@ TEST_F(SectorComparisonTest, TwoSectorsOfOneTitlePrintApart) {
     EXPECT_EQ(text.count(QStringLiteral("Jun-2024")), 2) << text.toStdString();
 }
 
+// Titles sort without regard to case, as the column compares them: "bazaar" before "Market",
+// which a plain comparison of the texts would put first.
+TEST_F(SectorComparisonTest, TitlesSortWithoutRegardToCase) {
+    conn().execute(
+        QStringLiteral("UPDATE gen_SectorInfo SET SectorTitle = 'bazaar' WHERE SectorID = ?"),
+        {bazaar});
+    open(party_reports::SectorMonthlyComparisonReport());
+    period(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    const QStringList rows = table({"SectorTitle", "MonthNo"});
+    ASSERT_EQ(rows.size(), 24);
+    EXPECT_EQ(rows.first(), QStringLiteral("bazaar|1"));
+    EXPECT_EQ(rows.last(), QStringLiteral("Market|12"));
+}
+
 TEST_F(SectorComparisonTest, TheAccountWiseComparisonPrintsItsAccountsOnTheSameLayout) {
     open(account_reports::AccountComparisonReport());
     named<QComboBox>(w, "Cbo_Style")->setCurrentIndex(2);
