@@ -1,6 +1,7 @@
 #include "account_reports/frm_rpt_AccountComparissionReport.h"
 
 #include "account_reports/AccountReportForm.h"
+#include "frame/ReportPieces.h"
 #include "ledger/AccountBalances.h"
 #include "ledger/MonthlyBalances.h"
 
@@ -339,31 +340,19 @@ QVector<db::Statement> CalendarYearPieces(const frame::ReportWindow& w, qsizetyp
     if (w.style() != ComparisonC)
         return {};
     db::Connection& c = db::current();
-    // The first accounts by title, through the title's index, and one more: none more, and the
-    // first piece would hold every account. Then every account of the last one's title, which
-    // sorts as one title wherever the first read stopped.
+    // The first accounts by title, through the title's index, with every account of the last
+    // one's title.
     CalendarYearPiece first;
     db::Statement byTitle =
         filteredDetailAccounts(w, QStringLiteral("a.AccountNo, a.AccountTitle"));
-    byTitle.add(QStringLiteral(" ORDER BY a.AccountTitle LIMIT ?"), {firstAccounts + 1});
-    QVariant lastTitle;
-    bool more = false;
-    for (db::RecordSet rs = c.query(byTitle.sql, byTitle.params); !rs.eof(); rs.moveNext()) {
-        if (first.listed.accounts.size() == firstAccounts) {
-            more = true;
-            break;
-        }
-        first.listed.accounts << rs.value(0);
-        lastTitle = rs.value(1);
-    }
-    // Untitled accounts sort first on some engines: those are read whole.
-    if (!more || lastTitle.isNull())
+    byTitle.add(QStringLiteral(" ORDER BY a.AccountTitle"));
+    first.listed.accounts =
+        frame::FirstKeysByTitle(c, byTitle, firstAccounts, [&w](const QVariant& title) {
+            db::Statement ties = filteredDetailAccounts(w, QStringLiteral("a.AccountNo"));
+            return ties.add(QStringLiteral(" AND a.AccountTitle = ?"), {title});
+        });
+    if (first.listed.accounts.isEmpty())
         return {};
-    db::Statement ties = filteredDetailAccounts(w, QStringLiteral("a.AccountNo"));
-    ties.add(QStringLiteral(" AND a.AccountTitle = ?"), {lastTitle});
-    for (db::RecordSet rs = c.query(ties.sql, ties.params); !rs.eof(); rs.moveNext())
-        if (!first.listed.accounts.contains(rs.value(0)))
-            first.listed.accounts << rs.value(0);
     // The sessions the months are kept in, each found through the key from the one before.
     const QString nextSession = QStringLiteral(
         "SELECT SessionID FROM MonthlyBalances WHERE SessionID > ? ORDER BY SessionID LIMIT 1");

@@ -1,5 +1,6 @@
 #include "party_reports/frm_rpt_PartyWiseBillsReport.h"
 
+#include "frame/ReportPieces.h"
 #include "parties/PartyFilterPanel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -86,36 +87,21 @@ QVector<db::Statement> PartyBillsDetailPieces(const frame::ReportWindow& w,
     found.moveFirst();
     if (!found.eof())
         return {};
-    // The first parties by title that the panel admits, and one more: none more, and the first
-    // piece would hold every party. Then every party of the last one's title, whose bills
-    // interleave by date with the others of that title wherever the first read stopped.
+    // The first parties by title that the panel admits, with every party of the last one's
+    // title.
     db::Statement byTitle(QStringLiteral(
         "SELECT vw_PartiesInfo.PartyID, vw_PartiesInfo.PartyTitle FROM gen_PartiesInfo "
         "vw_PartiesInfo WHERE 0 = 0"));
     billsDetailPanel().addPartyConditions(byTitle, w);
-    byTitle.add(QStringLiteral(" ORDER BY vw_PartiesInfo.PartyTitle LIMIT ?"), {firstParties + 1});
+    byTitle.add(QStringLiteral(" ORDER BY vw_PartiesInfo.PartyTitle"));
     BillsPiece first;
-    QVariant lastTitle;
-    bool more = false;
-    for (db::RecordSet rs = c.query(byTitle.sql, byTitle.params); !rs.eof(); rs.moveNext()) {
-        // An untitled party sorts first on one engine: read whole.
-        if (rs.value(1).isNull())
-            return {};
-        if (first.parties.size() == firstParties) {
-            more = true;
-            break;
-        }
-        first.parties << rs.value(0);
-        lastTitle = rs.value(1);
-    }
-    if (!more)
+    first.parties = frame::FirstKeysByTitle(c, byTitle, firstParties, [](const QVariant& title) {
+        return db::Statement(QStringLiteral("SELECT vw_PartiesInfo.PartyID FROM gen_PartiesInfo "
+                                            "vw_PartiesInfo WHERE vw_PartiesInfo.PartyTitle = ?"),
+                             {title});
+    });
+    if (first.parties.isEmpty())
         return {};
-    db::Statement ties(QStringLiteral("SELECT vw_PartiesInfo.PartyID FROM gen_PartiesInfo "
-                                      "vw_PartiesInfo WHERE vw_PartiesInfo.PartyTitle = ?"),
-                       {lastTitle});
-    for (db::RecordSet rs = c.query(ties.sql, ties.params); !rs.eof(); rs.moveNext())
-        if (!first.parties.contains(rs.value(0)))
-            first.parties << rs.value(0);
     BillsPiece rest = first;
     rest.rest = true;
     return {billsDetailStatement(w, &first), billsDetailStatement(w, &rest)};

@@ -1,0 +1,33 @@
+#include "frame/ReportPieces.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+
+namespace frame {
+
+QVariantList FirstKeysByTitle(db::Connection& connection, db::Statement byTitle, qsizetype count,
+                              const std::function<db::Statement(const QVariant& title)>& ties) {
+    // One key more than the piece holds: none more, and the first piece would be the report.
+    byTitle.add(QStringLiteral(" LIMIT ?"), {count + 1});
+    QVariantList keys;
+    QVariant lastTitle;
+    bool more = false;
+    for (db::RecordSet rs = connection.query(byTitle.sql, byTitle.params); !rs.eof();
+         rs.moveNext()) {
+        if (keys.size() == count) {
+            more = true;
+            break;
+        }
+        keys << rs.value(0);
+        lastTitle = rs.value(1);
+    }
+    if (!more || lastTitle.isNull())
+        return {};
+    const db::Statement same = ties(lastTitle);
+    for (db::RecordSet rs = connection.query(same.sql, same.params); !rs.eof(); rs.moveNext())
+        if (!keys.contains(rs.value(0)))
+            keys << rs.value(0);
+    return keys;
+}
+
+} // namespace frame

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/db/Statement.h"
+
+#include <QVariantList>
+
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
+namespace frame {
+
+// The keys of the first piece of a report whose rows come by a title that more than one key may
+// share (ReportSpec::pieces): the first `count` keys of `byTitle` (a SELECT of the key and the
+// title in the report's order, without a LIMIT), then every key of the last one's title that
+// `ties` gives for that title, since equal titles interleave their rows wherever the first read
+// stopped. None, and the report is read whole, when `byTitle` gives no more than `count` keys or
+// the last title is NULL (untitled keys sort first on one engine and last on the other).
+QVariantList FirstKeysByTitle(db::Connection& connection, db::Statement byTitle, qsizetype count,
+                              const std::function<db::Statement(const QVariant& title)>& ties);
+
+} // namespace frame
