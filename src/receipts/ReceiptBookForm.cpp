@@ -90,9 +90,9 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     o.prerequisites = DataForm::PatientDocumentPrerequisites();
     o.audit = ReceiptAudit();
     o.reloadCombosAfterSave = true;
-    if (v.billLinksOnDelete == BillLinks::Refuse)
-        o.usedIn = {{QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"),
-                     kLinkedToBill}};
+    // Every kind a discharge bill counts, income, expense or journal, stays while it counts it.
+    o.usedIn = {
+        {QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"), kLinkedToBill}};
     DocumentForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("ReceiptVNo");
     d.numberSeries = SeriesLockName(seriesOf(v.documents));
@@ -485,7 +485,7 @@ void ReceiptBookForm::deleteRecord(db::Connection& c, qint64 key) {
     // The log entry of an income receipt was written before its postings went; the others' after.
     if (variant_.documents != Documents::Income)
         sp_InsertIntoReceiptInfoLog(c, key, LogAction::Deleted);
-    DeleteReceiptRows(c, key, variant_.billLinksOnDelete);
+    DeleteReceiptRows(c, key);
 }
 
 std::unique_ptr<DocumentPosting> ReceiptBookForm::createPosting() {
@@ -510,8 +510,10 @@ void ReceiptBookForm::afterWrite(db::Connection& c, qint64 key, bool adding) {
 }
 
 void ReceiptBookForm::beforeDelete(db::Connection& c, qint64 key) {
-    // A receipt a discharge bill counts is refused before anything else is touched.
-    if (variant_.billLinksOnDelete == BillLinks::Refuse && ReceiptLinkedToBill(c, key))
+    // A receipt a discharge bill counts is refused before anything else is touched. The record
+    // is locked already: a bill saved meanwhile has committed its links, and one being saved
+    // holds the receipt until it has.
+    if (ReceiptLinkedToBill(c, key))
         throw db::SaveRefused(kLinkedToBill);
     if (variant_.documents == Documents::Income)
         sp_InsertIntoReceiptInfoLog(c, key, LogAction::Deleted);

@@ -126,8 +126,6 @@ protected:
         // names ("Error Found Posting <kind> Account Voucher Transaction....").
         std::unique_ptr<DocumentPosting> (*posting)() = &IncomeReceiptPosting;
         const char* postingAddKind = "Receipt Book";
-        // A delete refuses a document a discharge bill counts, or removes its bill links with it.
-        BillLinks billLinksOnDelete = BillLinks::Refuse;
     };
     ReceiptBookForm(const Variant& variant, QWidget* parent);
     const Variant& variant() const { return variant_; }

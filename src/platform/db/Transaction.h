@@ -130,6 +130,18 @@ Statement rowLocksValue(Connection& connection, const QString& table, const QLis
 // database's write lock since its start. Outside a transaction nothing is locked.
 RecordSet lockStoredRow(Connection& connection, const QString& table, const QString& keyColumn,
                         qint64 key, const QString& columns = QStringLiteral("*"));
+// The stored rows of `table` whose `keyColumn` is one of `keys` (that column alone, the keys
+// ascending), read and held until the transaction ends against another workstation's edit or
+// delete of them: what a save counts on without changing it (the documents a bill links). Others
+// may hold the same rows so at the same time; an edit or a delete (lockStoredRow) waits until
+// this transaction ends, and this read waits for one under way, then gives what it left (no row
+// once it was deleted). In the order of locks it stands with lockStoredRow.
+//
+// PostgreSQL: the rows' shared locks (FOR SHARE), waiting at most the command time-out. SQLite:
+// a plain read, the transaction holds the database's write lock since its start. Outside a
+// transaction nothing is held.
+RecordSet holdStoredRows(Connection& connection, const QString& table, const QString& keyColumn,
+                         const QList<qint64>& keys);
 // Whether the open transaction holds the row `key` of `table` already (PostgreSQL: locked by
 // lockStoredRow): a statement that runs now reads what another workstation left of the record
 // and of the rows that go with it, no lock of it left to wait for. False on SQLite.
