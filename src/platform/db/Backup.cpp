@@ -543,8 +543,13 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
     QString reason = schemaDifference(withoutNamed(objects, named),
                                       withoutNamed(deliveredSqliteSchema(), named));
     QList<std::pair<QString, QString>> earlier;
-    if (reason.isEmpty() && !named.isEmpty())
-        earlier = earlierSqliteTables(source.handle(), objects, named, &reason);
+    if (reason.isEmpty() && !named.isEmpty()) {
+        // The steps record the version they bring the rows to in the table that holds it, which
+        // a file of version 1 or later has as delivered (only the first step makes it).
+        QSet<QString> forwardTables = named;
+        forwardTables.insert(QStringLiteral("sys_schemaversion"));
+        earlier = earlierSqliteTables(source.handle(), objects, forwardTables, &reason);
+    }
     if (!reason.isEmpty())
         return refuse(reason);
 
