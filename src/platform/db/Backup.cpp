@@ -1,9 +1,11 @@
 #include "platform/db/Backup.h"
 
+#include "platform/db/BackupIdentity.h"
 #include "platform/db/DeliveredSchema.h"
 #include "platform/db/DumpArchive.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
+#include "platform/db/SqliteFile.h"
 #include "platform/db/Statistics.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/WorkstationRights.h"
@@ -162,78 +164,10 @@ QString sqliteDamage(sqlite3* source) {
     return {};
 }
 
-// The tables of an SQLite file opened read only, in lower case; empty when it cannot be read.
-QSet<QString> sqliteTables(sqlite3* source) {
-    QSet<QString> tables;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(source, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
-                           nullptr) != SQLITE_OK)
-        return tables;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        tables.insert(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
-    sqlite3_finalize(st);
-    return tables;
-}
-
-// An SQLite file opened read only, closed with its scope: the backup itself is never changed, not
-// even by a journal left beside it.
-class ReadOnlySqlite {
-public:
-    explicit ReadOnlySqlite(const QString& path) {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle_, SQLITE_OPEN_READONLY,
-                            nullptr) != SQLITE_OK)
-            error_ = QString::fromUtf8(sqlite3_errmsg(handle_));
-    }
-    ~ReadOnlySqlite() { sqlite3_close(handle_); }
-    ReadOnlySqlite(const ReadOnlySqlite&) = delete;
-    ReadOnlySqlite& operator=(const ReadOnlySqlite&) = delete;
-    sqlite3* handle() const { return error_.isEmpty() ? handle_ : nullptr; }
-    const QString& error() const { return error_; }
-
-private:
-    sqlite3* handle_ = nullptr;
-    QString error_;
-};
-
 // A text quoted for SQLite as a name ("a""b").
 QString sqliteName(const QString& name) {
     return delimitedIdentifier(name);
 }
-
-[[noreturn]] void throwSqlite(sqlite3* handle, const QString& sql) {
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), sql);
-}
-
-// One statement of a raw handle, finalized with its scope.
-class SqliteStatement {
-public:
-    SqliteStatement(sqlite3* handle, const QString& sql) : handle_(handle), sql_(sql) {
-        if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &st_, nullptr) != SQLITE_OK)
-            throwSqlite(handle, sql);
-    }
-    ~SqliteStatement() { sqlite3_finalize(st_); }
-    SqliteStatement(const SqliteStatement&) = delete;
-    SqliteStatement& operator=(const SqliteStatement&) = delete;
-    sqlite3_stmt* get() const { return st_; }
-    // The next row; false when there is none. Throws on failure.
-    bool step() {
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            throwSqlite(handle_, sql_);
-        return false;
-    }
-    QString text(int column) const {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, column)));
-    }
-
-private:
-    sqlite3* handle_;
-    QString sql_;
-    sqlite3_stmt* st_ = nullptr;
-};
 
 // The tables of a database of this program as it names them (the engine's own left out).
 QStringList sqliteProgramTables(sqlite3* handle) {
@@ -554,6 +488,7 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
         return refuse(reason);
 
     const int pageSize = connection.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    const KeptBackupSettings keptSettings = keepBackupSettings(connection);
     // The rows of the tables the steps change, in a working file of their own: those tables built
     // as they stood then, their rows copied, the steps since run over them.
     std::optional<ScratchDatabase> forwardFile;
@@ -602,6 +537,7 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
             copySqliteSequences(source.handle(), built);
             if (brought)
                 copySqliteSequences(brought, built);
+            putBackBackupSettings(fresh, keptSettings);
         });
         tx.commit();
     } catch (const RowsRefused& r) {
@@ -938,6 +874,7 @@ void rebuildFromArchive(Connection& helper, const ArchivePlan& plan, const QStri
     const QString owner = who.text(QStringLiteral("Owner"));
     const bool superuser = who.value(QStringLiteral("Super")).toBool();
     const KeptRows kept = keepLiveRows(helper);
+    const KeptBackupSettings keptSettings = keepBackupSettings(helper);
     dropProgramObjects(helper);
     if (superuser && !owner.isEmpty())
         helper.execute(QStringLiteral("SELECT set_config('role', ?, true)"), {owner});
@@ -946,11 +883,14 @@ void rebuildFromArchive(Connection& helper, const ArchivePlan& plan, const QStri
         SchemaLoader::buildAround(helper, dir, [&] {
             if (const QString refused = loadArchiveRows(helper, plan, archive); !refused.isEmpty())
                 throw RowsRefused(refused);
+            putBackBackupSettings(helper, keptSettings);
         });
     } else {
         const QString forward = bringArchiveForward(helper, plan, archive, dir);
-        SchemaLoader::buildAround(helper, dir,
-                                  [&] { takeBroughtForward(helper, forward, plan.version); });
+        SchemaLoader::buildAround(helper, dir, [&] {
+            takeBroughtForward(helper, forward, plan.version);
+            putBackBackupSettings(helper, keptSettings);
+        });
         helper.execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(forward));
     }
     continueIdentities(helper, plan);
@@ -1085,46 +1025,9 @@ QString backupTargetProblem(Connection& connection, const QString& filePath) {
     // rename() would put the backup in the place of a link, a folder or a device: never.
     if (!S_ISREG(st.st_mode))
         return QStringLiteral("%1 is not a plain file: no backup is written there.").arg(filePath);
-    const QString notOurs =
-        QStringLiteral("The file %1 is not a backup of this database: it was left as it is.")
+    if (!isBackupOfThisDatabase(connection, filePath))
+        return QStringLiteral("The file %1 is not a backup of this database: it was left as it is.")
             .arg(filePath);
-    // A backup of this database is one of this program's (its settings, its users and its backup
-    // devices are there) that names the database as this one: on PostgreSQL the archive's
-    // database, on SQLite the backup device of its settings (named after the database by the
-    // wizard). A backup of another database of this program holds the same tables; one taken by
-    // an earlier version of the program holds fewer.
-    QSet<QString> held;
-    if (connection.engine() == Engine::SQLite) {
-        ReadOnlySqlite file(filePath);
-        if (!file.handle())
-            return notOurs;
-        held = sqliteTables(file.handle());
-        const QString alias =
-            connection.scalar(QStringLiteral("SELECT BackUpAlias FROM gen_AppConfig")).toString();
-        QString fileAlias;
-        try {
-            SqliteStatement read(file.handle(),
-                                 QStringLiteral("SELECT BackUpAlias FROM gen_AppConfig"));
-            if (read.step())
-                fileAlias = read.text(0);
-        } catch (const DbError&) {
-            return notOurs;
-        }
-        if (fileAlias.compare(alias, Qt::CaseInsensitive) != 0)
-            return notOurs;
-    } else {
-        const DumpArchive archive = readDumpArchive(filePath);
-        if (!archive.error.isEmpty() || archive.database != connection.settings().database)
-            return notOurs;
-        for (const DumpEntry& e : archive.entries)
-            if (e.desc == QLatin1String("TABLE") && e.nameSpace == QLatin1String("public"))
-                held.insert(e.tag.toLower());
-    }
-    static const QSet<QString> programTables{QStringLiteral("gen_appconfig"),
-                                             QStringLiteral("employees"),
-                                             QStringLiteral("sys_backupdevices")};
-    if (!held.contains(programTables))
-        return notOurs;
     return {};
 }
 

@@ -220,7 +220,7 @@ QString SchemaLoader::forEngine(const QString& script, Engine engine) {
 QString SchemaLoader::mapTypeWords(const QString& sql, Engine engine) {
     static const QRegularExpression words(
         QStringLiteral("\\b(IDENTITY_KEY|CITEXT|AMOUNT|FLAG|DATETIME|NOW_TS|PICTURE|HOST_NAME_"
-                       "DEFAULT|WITHOUT_ROWID)\\b"));
+                       "DEFAULT|WITHOUT_ROWID|RANDOM_KEY)\\b"));
     const bool lite = engine == Engine::SQLite;
     QString out;
     qsizetype last = 0;
@@ -240,6 +240,9 @@ QString SchemaLoader::mapTypeWords(const QString& sql, Engine engine) {
             out += QStringLiteral("SMALLINT");
         else if (w == QLatin1String("DATETIME"))
             out += lite ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP(3)");
+        else if (w == QLatin1String("RANDOM_KEY"))
+            out += lite ? QStringLiteral("(lower(hex(randomblob(16))))")
+                        : QStringLiteral("(replace(CAST(gen_random_uuid() AS TEXT), '-', ''))");
         else if (w == QLatin1String("NOW_TS"))
             out += lite ? QStringLiteral("(strftime('%Y-%m-%dT%H:%M:%S','now','localtime'))")
                         : QStringLiteral("LOCALTIMESTAMP(0)");
