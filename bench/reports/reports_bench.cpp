@@ -432,8 +432,9 @@ void measureSaves(db::Connection& c, const bench::Hospital& h, const QString& en
                         median(tenths), 10});
 }
 
-// The restore of the whole database from its own backup, as the Restore window runs it (the
-// backup is taken first and not timed; the restore's checks of the totals included).
+// The program's backup of the whole database, then the restore of the database from it as the
+// Restore window runs it (the restore's checks of the totals included), each timed, and how many
+// times the backup's time the restore took.
 void measureRestore(db::Connection& c, const QString& engine) {
     const QString what = QStringLiteral("the restore of the whole database from its backup");
     if (!gOptions.only.isEmpty() && !what.contains(gOptions.only, Qt::CaseInsensitive))
@@ -441,16 +442,36 @@ void measureRestore(db::Connection& c, const QString& engine) {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
     QString error;
-    if (!db::backupDatabase(c, file, &error))
-        benchFailed(error);
     const qint64 rows =
         c.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")).toLongLong();
+    const double backupMs = timed([&] {
+        if (!db::backupDatabase(c, file, &error))
+            benchFailed(error);
+    });
+    const QString backup = QStringLiteral("the backup of the whole database");
+    printFigure(engine, QStringLiteral("restore"), backup, backupMs, rows);
+    gFigures.push_back({engine, QStringLiteral("restore"), backup, backupMs, rows});
     const double ms = timed([&] {
         if (!db::restoreDatabase(c, file, &error))
             benchFailed(error);
     });
     printFigure(engine, QStringLiteral("restore"), what, ms, rows);
     gFigures.push_back({engine, QStringLiteral("restore"), what, ms, rows});
+    std::printf("%s: the restore took %.1f times the backup's time\n", qPrintable(engine),
+                ms / std::max(backupMs, 1.0));
+    // The same file as a backup of another database (the live database given another identity
+    // first): its rows are copied into the delivered schema and every index is built afresh.
+    if (c.engine() != db::Engine::SQLite)
+        return;
+    const QString other = QStringLiteral("the restore of the whole database from a backup of "
+                                         "another database");
+    const double otherMs = timed([&] {
+        c.execute(QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = 'another'"));
+        if (!db::restoreDatabase(c, file, &error))
+            benchFailed(error);
+    });
+    printFigure(engine, QStringLiteral("restore"), other, otherMs, rows);
+    gFigures.push_back({engine, QStringLiteral("restore"), other, otherMs, rows});
 }
 
 // Without statistics: none at all, as a file that was never analysed. With them: as the program

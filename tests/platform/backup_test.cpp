@@ -78,6 +78,11 @@ protected:
 TEST_F(BackupTest, RestoreGivesBackTheRowsOfTheBackup) {
     add(QStringLiteral("O'Neil"), 10.25);
     add(QStringLiteral("second"), 99.9999);
+    // The newest row deleted before the backup: its key is not given again after the restore.
+    add(QStringLiteral("deleted"), 1);
+    const qint64 deleted =
+        conn().scalar(QStringLiteral("SELECT MAX(RoomID) FROM gen_RoomInfo")).toLongLong();
+    conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomID = ?"), {deleted});
     const QStringList before = rows();
     const QString file = folder_.filePath(QStringLiteral("Hospitalbk.BAK"));
     QString error;
@@ -101,6 +106,8 @@ TEST_F(BackupTest, RestoreGivesBackTheRowsOfTheBackup) {
     // The restored tables work as before: identities continue, the seed is there.
     add(QStringLiteral("third"), 3);
     EXPECT_EQ(rows().size(), 3);
+    EXPECT_GT(conn().scalar(QStringLiteral("SELECT MAX(RoomID) FROM gen_RoomInfo")).toLongLong(),
+              deleted);
     // No temporary file is left beside the backup.
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files).size(), 1);
 }

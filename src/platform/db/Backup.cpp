@@ -23,6 +23,8 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QTemporaryFile>
+#include <QThread>
+#include <QUrl>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -142,7 +144,9 @@ QString refusal(const QString& filePath, const QString& reason) {
 
 // Why an SQLite file opened read only is not a sound database: empty when every page reads.
 QString sqliteDamage(sqlite3* source) {
-    // The integrity check reads every page: a damaged or truncated file fails here.
+    // The quick check reads every page of every table and index: a damaged or truncated file
+    // fails here. Whether each index agrees with its table is not asked: the restore builds the
+    // indexes afresh from the rows it copies.
     const auto unreadable = [source] {
         const QString why = QString::fromUtf8(sqlite3_errmsg(source));
         return sqlite3_errcode(source) == SQLITE_NOTADB
@@ -150,7 +154,7 @@ QString sqliteDamage(sqlite3* source) {
                    : QStringLiteral("it is damaged (%1)").arg(why);
     };
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(source, "PRAGMA integrity_check(20)", -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(source, "PRAGMA quick_check(20)", -1, &st, nullptr) != SQLITE_OK)
         return unreadable();
     QStringList problems;
     int rc;
@@ -167,6 +171,12 @@ QString sqliteDamage(sqlite3* source) {
 // A text quoted for SQLite as a name ("a""b").
 QString sqliteName(const QString& name) {
     return delimitedIdentifier(name);
+}
+
+// What a one-value statement of a raw handle gives, as text.
+QString sqliteText(sqlite3* handle, const QString& sql) {
+    SqliteStatement read(handle, sql);
+    return read.step() ? read.text(0) : QString();
 }
 
 // The tables of a database of this program as it names them (the engine's own left out).
@@ -191,32 +201,59 @@ QStringList sqliteColumnTypes(sqlite3* handle, const QString& table) {
     return columns;
 }
 
-// The rows of `table` of `target` copied from the same table of `source` by the columns of
-// `target`, with statements of this program and the values bound as the file stores them.
-// Nothing the source defines (a trigger, a view, a default) takes part.
-void copySqliteTable(sqlite3* source, sqlite3* target, const QString& table) {
+// A database file attached read only to a working connection under `name`, for its rows to be
+// copied by statements of this program; detached again with its scope. Nothing it defines (a
+// trigger, a view, a default) takes part in a copy.
+class AttachedReadOnly {
+public:
+    AttachedReadOnly(Connection& work, const QString& path, const QString& name)
+        : work_(work), name_(name) {
+        // A file name URI, so that the file is opened read only, whatever it is beside.
+        const QString uri = QStringLiteral("file:") +
+                            QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) +
+                            QStringLiteral("?mode=ro");
+        work.execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {uri});
+        attached_ = true;
+        auto* handle = static_cast<sqlite3*>(work.nativeHandle());
+        if (sqlite3_db_readonly(handle, name.toUtf8().constData()) != 1)
+            throw DbError(QStringLiteral("The file %1 cannot be opened read only.").arg(path),
+                          QString());
+    }
+    ~AttachedReadOnly() {
+        try {
+            detach();
+        } catch (const DbError&) {
+            // The working connection is closed with it.
+        }
+    }
+    AttachedReadOnly(const AttachedReadOnly&) = delete;
+    AttachedReadOnly& operator=(const AttachedReadOnly&) = delete;
+    const QString& name() const { return name_; }
+    void detach() {
+        if (!attached_)
+            return;
+        attached_ = false;
+        work_.clearPreparedStatements();
+        work_.execute(QStringLiteral("DETACH DATABASE %1").arg(name_));
+    }
+
+private:
+    Connection& work_;
+    QString name_;
+    bool attached_ = false;
+};
+
+// The rows of `table` of the working connection's own database copied from the same table of an
+// attached file, by the working table's columns, in one statement of this program.
+void copyAttachedTable(Connection& work, const AttachedReadOnly& from, const QString& table) {
     QStringList columns;
-    {
-        SqliteStatement info(target, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
-        sqlite3_bind_text(info.get(), 1, table.toUtf8().constData(), -1, SQLITE_TRANSIENT);
-        while (info.step())
-            columns << sqliteName(info.text(0));
-    }
+    RecordSet info =
+        work.query(QStringLiteral("SELECT name FROM pragma_table_info(?, 'main')"), {table});
+    for (info.moveFirst(); !info.eof(); info.moveNext())
+        columns << sqliteName(info.text(QStringLiteral("name")));
     const QString list = columns.join(QStringLiteral(", "));
-    SqliteStatement read(source,
-                         QStringLiteral("SELECT %1 FROM main.%2").arg(list, sqliteName(table)));
-    SqliteStatement write(
-        target,
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(sqliteName(table), list,
-                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
-    while (read.step()) {
-        for (int i = 0; i < columns.size(); ++i)
-            sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i));
-        write.step();
-        sqlite3_reset(write.get());
-        sqlite3_clear_bindings(write.get());
-    }
+    work.execute(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3.%1")
+                     .arg(sqliteName(table), list, from.name()));
 }
 
 bool hasSqliteSequence(sqlite3* handle) {
@@ -437,6 +474,49 @@ bool openWorkingFile(Connection& work, const ScratchDatabase& file, int pageSize
     work.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     work.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     work.execute(QStringLiteral("PRAGMA page_size = %1").arg(pageSize));
+    // The indexes are built afresh: their rows sorted by helper threads as well.
+    work.execute(
+        QStringLiteral("PRAGMA threads = %1").arg(std::clamp(QThread::idealThreadCount(), 1, 4)));
+    return true;
+}
+
+// The working database built from the delivered files around the rows of the backup at
+// `filePath` (`source` opened read only), those of the tables the steps changed taken from the
+// working file `forward` where they were brought forward, with the live database's backup
+// settings put back. False with the reason (`refused` when the rows are not a backup's).
+bool rebuildSqliteAround(Connection& fresh, const QString& filePath, sqlite3* source,
+                         Connection& forward, const std::optional<ScratchDatabase>& forwardFile,
+                         const QSet<QString>& named, int version,
+                         const KeptBackupSettings& keptSettings, QString* error, bool* refused) {
+    const QString dir = SchemaLoader::defaultDatabaseDir();
+    try {
+        AttachedReadOnly fromBackup(fresh, filePath, QStringLiteral("backup"));
+        std::optional<AttachedReadOnly> fromForward;
+        if (forwardFile)
+            fromForward.emplace(fresh, forwardFile->path(), QStringLiteral("forward"));
+        Transaction tx(fresh);
+        SchemaLoader::buildAround(fresh, dir, [&] {
+            sqlite3* built = static_cast<sqlite3*>(fresh.nativeHandle());
+            sqlite3* brought =
+                forward.isOpen() ? static_cast<sqlite3*>(forward.nativeHandle()) : nullptr;
+            if (brought)
+                checkBroughtForward(brought, built, named, version);
+            for (const QString& table : sqliteProgramTables(built))
+                copyAttachedTable(fresh,
+                                  fromForward && named.contains(table.toLower()) ? *fromForward
+                                                                                 : fromBackup,
+                                  table);
+            copySqliteSequences(source, built);
+            if (brought)
+                copySqliteSequences(brought, built);
+            putBackBackupSettings(fresh, keptSettings);
+        });
+        tx.commit();
+    } catch (const RowsRefused& r) {
+        *error = refusal(filePath, r.why());
+        *refused = true;
+        return false;
+    }
     return true;
 }
 
@@ -499,14 +579,18 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
             return false;
         sqlite3* handle = static_cast<sqlite3*>(forward.nativeHandle());
         try {
+            AttachedReadOnly from(forward, filePath, QStringLiteral("backup"));
             Transaction tx(forward);
             for (const auto& [table, statement] : earlier) {
                 forward.execute(statement);
-                copySqliteTable(source.handle(), handle, table);
+                copyAttachedTable(forward, from, table);
             }
             copySqliteSequences(source.handle(), handle);
-            SchemaLoader::applySteps(forward, dir, version);
             tx.commit();
+            from.detach();
+            Transaction steps(forward);
+            SchemaLoader::applySteps(forward, dir, version);
+            steps.commit();
         } catch (const DbError& e) {
             return refuse(QStringLiteral("its rows cannot be brought forward from its schema "
                                          "version %1 (%2)")
@@ -515,37 +599,42 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
         }
     }
 
-    // The rows only: a database is built fresh from the delivered files beside the live one, the
-    // file's rows (those brought forward from the working file) are copied into it, and it then
-    // replaces the live database as a whole.
+    // A working database beside the live one, which then replaces it as a whole.
     const ScratchDatabase scratch(connection.settings().database);
     Connection fresh;
     if (!openWorkingFile(fresh, scratch, pageSize, error))
         return false;
-    try {
+    sqlite3* working = static_cast<sqlite3*>(fresh.nativeHandle());
+    // A backup of this very database (its identity) of the delivered version is taken page for
+    // page, as the backup took it from the live database: its schema is the delivered one object
+    // by object (above) and every page of it reads (the quick check), and its indexes are the
+    // ones this database kept, as trustworthy as the live database they were taken from. Only
+    // the live database's backup settings are put back into it.
+    const QString identity = databaseIdentity(connection);
+    const bool thisDatabase = named.isEmpty() && !identity.isEmpty() &&
+                              backupFileIdentity(connection, filePath) == identity &&
+                              sqliteText(source.handle(), QStringLiteral("PRAGMA page_size")) ==
+                                  QString::number(pageSize) &&
+                              sqliteText(source.handle(), QStringLiteral("PRAGMA encoding")) ==
+                                  sqliteText(target, QStringLiteral("PRAGMA encoding"));
+    if (thisDatabase) {
+        if (!copySqlite(source.handle(), working, QDeadlineTimer(QDeadlineTimer::Forever), error))
+            return false;
         Transaction tx(fresh);
-        SchemaLoader::buildAround(fresh, dir, [&] {
-            sqlite3* built = static_cast<sqlite3*>(fresh.nativeHandle());
-            sqlite3* brought =
-                forward.isOpen() ? static_cast<sqlite3*>(forward.nativeHandle()) : nullptr;
-            if (brought)
-                checkBroughtForward(brought, built, named, version);
-            for (const QString& table : sqliteProgramTables(built))
-                copySqliteTable(brought && named.contains(table.toLower()) ? brought
-                                                                           : source.handle(),
-                                built, table);
-            copySqliteSequences(source.handle(), built);
-            if (brought)
-                copySqliteSequences(brought, built);
-            putBackBackupSettings(fresh, keptSettings);
-        });
+        putBackBackupSettings(fresh, keptSettings);
         tx.commit();
-    } catch (const RowsRefused& r) {
-        return refuse(r.why());
+    } else {
+        // Any other backup gives its rows only: the delivered schema is built from the delivered
+        // files in the working database, the file's rows (those brought forward from the working
+        // file) are copied into it by the program's own statements, and the indexes are built
+        // afresh from them.
+        if (!rebuildSqliteAround(fresh, filePath, source.handle(), forward, forwardFile, named,
+                                 version, keptSettings, error, refused))
+            return false;
     }
     analyseIfNeverAnalysed(fresh);
-    return copySqlite(static_cast<sqlite3*>(fresh.nativeHandle()), target,
-                      QDeadlineTimer(restoreWaitSeconds(connection) * 1000), error);
+    return copySqlite(working, target, QDeadlineTimer(restoreWaitSeconds(connection) * 1000),
+                      error);
 }
 
 // ---- PostgreSQL restore ----------------------------------------------------------------------

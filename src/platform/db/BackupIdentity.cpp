@@ -120,6 +120,12 @@ QString databaseIdentity(Connection& connection) {
         .toString();
 }
 
+QString backupFileIdentity(Connection& connection, const QString& filePath) {
+    return (connection.engine() == Engine::SQLite ? sqliteFileSettings(filePath)
+                                                  : archiveSettings(filePath))
+        .identity;
+}
+
 bool isBackupOfThisDatabase(Connection& connection, const QString& filePath) {
     const bool lite = connection.engine() == Engine::SQLite;
     const FileSettings file = lite ? sqliteFileSettings(filePath) : archiveSettings(filePath);

@@ -29,6 +29,10 @@ QString databaseIdentity(Connection& connection);
 // archive of the database of this name. Throws DbError when the database cannot be read.
 bool isBackupOfThisDatabase(Connection& connection, const QString& filePath);
 
+// The identity the backup file at `filePath` holds (a backup of the connection's engine); empty
+// when it holds none or is no backup of this program's.
+QString backupFileIdentity(Connection& connection, const QString& filePath);
+
 // The live database's own backup settings, read before a restore replaces its rows.
 struct KeptBackupSettings {
     bool hasSettings = false; // the live settings row was there
