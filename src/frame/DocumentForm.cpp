@@ -704,15 +704,17 @@ void DocumentForm::insertLines(db::Connection& c, qint64 key) {
     for (int r = 0; r < lines_->count(); ++r) {
         const frame::Line line = lines_->line(r);
         // A line the update leaves as it was read keeps its row, its key with it (deleteLines
-        // left it).
-        if (!id.isEmpty() && kept.contains(line.key(id)))
-            continue;
-        const QVariantList values = QVariantList{key} + storedLineValues(line);
+        // left it); the rows beside it are written again as for every line.
         qint64 lineKey = 0;
-        if (id.isEmpty())
-            c.execute(sql, values);
-        else
-            lineKey = c.insertReturningId(sql, values, id);
+        if (!id.isEmpty() && kept.contains(line.key(id))) {
+            lineKey = line.key(id);
+        } else {
+            const QVariantList values = QVariantList{key} + storedLineValues(line);
+            if (id.isEmpty())
+                c.execute(sql, values);
+            else
+                lineKey = c.insertReturningId(sql, values, id);
+        }
         writeLineRows(c, key, line, lineKey);
     }
 }

@@ -198,8 +198,8 @@ protected:
     // number as a number, 0 when empty), then the rows the window writes beside it
     // (writeLineRows). The delete removes every line of the document; inside an update, with a
     // line key column, exactly the lines read, and of those not the lines the update leaves as
-    // they were read, which keep their rows and keys (and are not inserted again, their rows
-    // beside them not written again either).
+    // they were read, which keep their rows and keys (the insert passes them by, and writes the
+    // rows beside them again as it does for every line).
     virtual void loadLines(db::Connection& c, qint64 key);
     virtual void insertLines(db::Connection& c, qint64 key);
     virtual void deleteLines(db::Connection& c, qint64 key);
