@@ -246,4 +246,41 @@ TEST_F(SaveLocks, TheRatesGridBesideAPurchaseOfTheSameProductsInTheOtherOrder) {
     EXPECT_EQ(inventory_master::CheckProductRateTotals(conn()), QStringList{});
 }
 
+// A session holding a product's day total locked (as a commit folding its stock holds it) makes
+// a sale's commit wait at that day total, before it takes the product's rate figures: the other
+// session then takes the rate figures as well and commits, and the sale's commit goes on. A fold
+// that took the rate figures first would deadlock here.
+TEST_F(SaveLocks, AFoldWaitsForADayTotalHeldElsewhereAndNeverDeadlocks) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "SQLite folds its totals under its one write lock";
+    inventory_posting::InventoryDocument first = of(QStringLiteral("SALES"), {productA});
+    ASSERT_NE(save(first, &salesPosting), 0); // the product's day total and rate figures stored
+    const db::ConnectionSettings settings = conn().settings();
+    const int pid = conn().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    std::atomic<bool> held{false};
+    testsupport::OtherWorkstation other(settings, [&](db::Connection& c) {
+        db::Connection look;
+        if (!look.open(settings))
+            throw db::DbError(look.lastError(), QString());
+        db::Transaction t(c);
+        c.query(QStringLiteral("SELECT StockIn FROM StockDayTotals WHERE SessionID = ? AND "
+                               "ProductID = ? FOR UPDATE"),
+                {session, productA});
+        held = true;
+        if (!testsupport::awaitUpTo20s([&] { return testsupport::waitsForALock(look, pid); }))
+            throw std::runtime_error("the sale's commit never waited for the day total");
+        c.query(QStringLiteral("SELECT LineRows FROM ProductRateTotals WHERE SessionID = ? AND "
+                               "ProductID = ? FOR UPDATE"),
+                {session, productA});
+        t.commit();
+    });
+    testsupport::awaitUpTo20s([&] { return held || other.done(); });
+    inventory_posting::InventoryDocument d = of(QStringLiteral("SALES"), {productA});
+    EXPECT_NE(save(d, &salesPosting), 0);
+    EXPECT_EQ(other.join(), QString());
+    EXPECT_EQ(documents("SALES"), 2);
+    EXPECT_EQ(inventory_master::CheckStockDayTotals(conn()), QStringList{});
+    EXPECT_EQ(inventory_master::CheckProductRateTotals(conn()), QStringList{});
+}
+
 } // namespace
