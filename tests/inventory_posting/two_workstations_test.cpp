@@ -218,6 +218,25 @@ TEST_F(TwoWorkstations, AStoreCallAfterTheWindowsChangeMeetsWhatItLeft) {
     }
 }
 
+// A line another workstation added to the document meanwhile refuses the window's update: its
+// store writes every line as the window holds them, which would drop the other's line.
+TEST_F(TwoWorkstations, ALineAddedElsewhereMeanwhileRefusesTheUpdate) {
+    const qint64 id = storedAndShown(kKinds[0]);
+    messages().answerYes();
+    w->Edit();
+    ASSERT_EQ(w->FormMode(), DataForm::ModeEdit);
+    type(testsupport::field<QLineEdit>(w, "txt_Remarks"), QStringLiteral("Mine"));
+    conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, "
+                                  "UnitRate, Remarks) VALUES (?, ?, 1, 5, '')"),
+                   {id, productB});
+    click(w->cmd_New);
+    EXPECT_EQ(messages().lastText(), kChangedElsewhere);
+    EXPECT_EQ(w->FormMode(), DataForm::ModeEdit);
+    EXPECT_EQ(storedRemarks(id), QStringLiteral("Ward 3"));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 3);
+}
+
 // Another workstation holds the document's lock, or the lock of a product of its lines, and does
 // not let go: the window's Update is refused within the lock wait in the save's words, with
 // nothing written and the entry kept in its edit; once the lock is gone the same Update saves.
