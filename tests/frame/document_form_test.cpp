@@ -683,6 +683,7 @@ TEST_F(DocumentFormTest, AnyStoredColumnChangedMeanwhileRefusesTheUpdate) {
         f->Close();
         EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
     }
+    delete f;
 }
 
 TEST_F(DocumentFormTest, SaveShowsAndPrintsItsOwnDocument) {
