@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -111,28 +113,40 @@ QString insertSql(const QString& table, const StoreColumns& cols, QVariantList& 
         .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
-// Each line followed by its stock row (none on pending sales), in the window's order.
-void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) {
+// The columns a line is stored with, as the insert writes them.
+StoreColumns lineColumns(qint64 salesId, const InventoryLine& l, const StoreRules& r) {
+    StoreColumns cols{{QStringLiteral("SalesID"), salesId},
+                      {QStringLiteral("ProductID"), l.productId},
+                      {QStringLiteral("Quantity"), l.quantity},
+                      {QStringLiteral("UnitRate"), l.unitRate}};
+    // A line without a remark stores an empty one, never NULL.
+    if (!r.storeDocument)
+        cols.append({QStringLiteral("Remarks"),
+                     l.remarks.isNull() ? QString(QLatin1String("")) : l.remarks.trimmed()});
+    if (r.setsPrices)
+        cols.append({{QStringLiteral("Weight"), 1},
+                     {QStringLiteral("ExpiryDate"),
+                      l.expiryDate.isValid() ? QVariant(l.expiryDate) : QVariant()}});
+    return cols;
+}
+
+// Each line followed by its stock row (none on pending sales), in the window's order; the first
+// `kept` lines are stored already (an update's lines as they were), and only their stock rows and
+// prices are written.
+void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d,
+                 qsizetype kept = 0) {
     const QString type = typeOf(d);
     const StoreRules& r = rulesOf(d);
     const bool purchase = r.setsPrices;
     const int workingDay = ledger::GetDailyBalancesID(c, d.date);
-    for (const InventoryLine& l : d.lines) {
-        StoreColumns cols{{QStringLiteral("SalesID"), salesId},
-                          {QStringLiteral("ProductID"), l.productId},
-                          {QStringLiteral("Quantity"), l.quantity},
-                          {QStringLiteral("UnitRate"), l.unitRate}};
-        // A line without a remark stores an empty one, never NULL.
-        if (!r.storeDocument)
-            cols.append({QStringLiteral("Remarks"),
-                         l.remarks.isNull() ? QString(QLatin1String("")) : l.remarks.trimmed()});
-        if (purchase)
-            cols.append({{QStringLiteral("Weight"), 1},
-                         {QStringLiteral("ExpiryDate"),
-                          l.expiryDate.isValid() ? QVariant(l.expiryDate) : QVariant()}});
-        QVariantList values;
-        const QString sql = insertSql(QStringLiteral("data_SalesDetail"), cols, values);
-        c.execute(sql, values);
+    for (qsizetype i = 0; i < d.lines.size(); ++i) {
+        const InventoryLine& l = d.lines.at(i);
+        if (i >= kept) {
+            QVariantList values;
+            const QString sql =
+                insertSql(QStringLiteral("data_SalesDetail"), lineColumns(salesId, l, r), values);
+            c.execute(sql, values);
+        }
         if (purchase)
             c.execute(
                 QStringLiteral(
@@ -144,6 +158,45 @@ void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) 
                 r.stock == StoreRules::Stock::In, l.quantity, l.unitRate,
                 l.amount.value_or(db::roundAmount(l.quantity * l.unitRate)), salesId, type);
     }
+}
+
+// Whether two stored values are one: NULL only as NULL, figures to the 4 decimals they are
+// stored with, dates as days, the rest as text.
+bool sameStoredValue(const QVariant& stored, const QVariant& written) {
+    const bool storedNull = !stored.isValid() || stored.isNull();
+    const bool writtenNull = !written.isValid() || written.isNull();
+    if (storedNull || writtenNull)
+        return storedNull == writtenNull;
+    const int type = written.metaType().id();
+    if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int)
+        return std::fabs(stored.toDouble() - written.toDouble()) < 0.00005;
+    if (type == QMetaType::QDate)
+        return stored.toDate() == written.toDate();
+    return stored.toString() == written.toString();
+}
+
+// An update's lines: the stored lines that stand as the document's first lines already, in its
+// order, are kept with their keys (an update that changes nothing keeps every line, so that
+// another workstation's open edit still finds the lines it showed); the rest are deleted, to be
+// written again after them in the window's order. The number of lines kept.
+qsizetype replaceChangedLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) {
+    db::RecordSet stored = c.query(
+        QStringLiteral("SELECT * FROM data_SalesDetail WHERE SalesID = ? ORDER BY SalesDetailID"),
+        {salesId});
+    qsizetype kept = 0;
+    for (stored.moveFirst(); !stored.eof() && kept < d.lines.size(); stored.moveNext(), ++kept) {
+        const StoreColumns cols = lineColumns(salesId, d.lines.at(kept), rulesOf(d));
+        if (!std::all_of(cols.cbegin(), cols.cend(), [&](const auto& col) {
+                return sameStoredValue(stored.value(col.first), col.second);
+            }))
+            break;
+    }
+    // The keys ascend with the order: every line from the first that differs on goes.
+    if (!stored.eof())
+        c.execute(
+            QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ? AND SalesDetailID >= ?"),
+            {salesId, stored.integer(QStringLiteral("SalesDetailID"))});
+    return kept;
 }
 
 const QString kProducts = QStringLiteral("gen_ProductsInfo");
@@ -298,8 +351,7 @@ bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocume
         throw db::RecordGone();
     if (posts)
         inventory_master::DeleteStockEntries(c, salesId, stored.sessionId, stored.type);
-    deleteLines(c, salesId);
-    insertLines(c, salesId, document);
+    insertLines(c, salesId, document, replaceChangedLines(c, salesId, document));
     checkLines(c, document);
     return !posts || postingOf(posting, type).UpdateVoucher(c, salesId);
 }

@@ -89,6 +89,8 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryDesign& design
     d.postingAddKind = d.postingUpdateKind = d.postingDeleteKind = kind.postingKind;
     d.lineTable = QStringLiteral("data_SalesDetail");
     d.lineIdColumn = QStringLiteral("SalesDetailID");
+    // The store writes the lines as the window holds them, every stored one replaced.
+    d.linesRewrittenWhole = true;
     d.lineOrder = QStringLiteral("d.SalesDetailID");
     d.lineGrid.captionPercent = 150;
     d.lineGrid.captionWraps = true;

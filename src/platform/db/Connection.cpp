@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,12 +19,14 @@
 #include <QTimeZone>
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -188,7 +191,30 @@ ConnectionSettings ConnectionSettings::fromPostgresText(const QString& text) {
 
 DbError::DbError(const QString& message, const QString& sql, const QString& nativeCode)
     : std::runtime_error(message.toStdString()), message_(message), sql_(sql),
-      nativeCode_(nativeCode) {}
+      nativeCode_(nativeCode), serverText_(message) {}
+
+DbError DbError::fromEngine(const QString& text, const QString& sql, const QString& nativeCode,
+                            bool saving) {
+    // PostgreSQL: lock_not_available (lock_timeout), deadlock_detected, query_canceled
+    // (statement_timeout). SQLite: SQLITE_BUSY and SQLITE_LOCKED, extended codes included.
+    bool isNumber = false;
+    const int sqliteCode = nativeCode.toInt(&isNumber) & 0xff;
+    Stop stop = Stop::None;
+    if (nativeCode == QLatin1String("55P03") || nativeCode == QLatin1String("40P01") ||
+        (isNumber && (sqliteCode == SQLITE_BUSY || sqliteCode == SQLITE_LOCKED)))
+        stop = Stop::LockWait;
+    else if (nativeCode == QLatin1String("57014"))
+        stop = Stop::TimedOut;
+    if (stop == Stop::None)
+        return DbError(text, sql, nativeCode);
+    DbError e(stop == Stop::TimedOut ? kAnsweredTooLate
+              : saving               ? kSaveWaitedTooLong
+                                     : kWaitedTooLong,
+              sql, nativeCode);
+    e.serverText_ = text;
+    e.stop_ = stop;
+    return e;
+}
 
 bool DbError::isUniqueViolation() const {
     // PostgreSQL: SQLSTATE unique_violation. SQLite reports every constraint as one result
@@ -279,6 +305,7 @@ void Connection::startSession() {
         // A row that INSERT OR REPLACE removes runs its delete triggers as well, so the
         // ledger's maintained totals let go of it.
         run(QStringLiteral("PRAGMA recursive_triggers = ON"), {});
+        applyBusyWait(false);
     } else {
         // HostName columns default to application_name: the workstation that wrote the row.
         // Date-times are read and written in the workstation's own time zone.
@@ -289,14 +316,18 @@ void Connection::startSession() {
         // A reader's statements (a report's, a search list's) are planned for their own values
         // each time: the server would otherwise plan a statement run five times with other
         // values once for any values, and the period a report is asked for decides its plan.
+        // Every lock this session waits for, it waits for at most the lock wait: set here with
+        // the rest, so that no transaction spends a statement on it.
         if (reader_)
             run(QStringLiteral("SELECT set_config('application_name', ?, false), "
-                               "set_config('plan_cache_mode', 'force_custom_plan', false)"),
-                {QSysInfo::machineHostName().left(60)});
+                               "set_config('plan_cache_mode', 'force_custom_plan', false), "
+                               "set_config('lock_timeout', ?, false)"),
+                {QSysInfo::machineHostName().left(60), QString::number(lockWaitSeconds_ * 1000)});
         else
-            run(QStringLiteral(
-                    "SELECT set_config('application_name', ?, false), pg_advisory_lock(?)"),
-                {QSysInfo::machineHostName().left(60), saveSession_});
+            run(QStringLiteral("SELECT set_config('application_name', ?, false), "
+                               "set_config('lock_timeout', ?, false), pg_advisory_lock(?)"),
+                {QSysInfo::machineHostName().left(60), QString::number(lockWaitSeconds_ * 1000),
+                 saveSession_});
         run(QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
             {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
         for (const auto& [name, value] : keptSettings_)
@@ -347,14 +378,32 @@ bool Connection::isOpen() const {
 
 void Connection::setCommandTimeout(int seconds) {
     timeoutSeconds_ = seconds < 0 ? 0 : seconds;
-    const int ms = timeoutSeconds_ * 1000;
-    if (engine() == Engine::SQLite) {
-        // A pragma takes no bound parameter; the number is ours, not typed text.
-        run(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms), {});
-    } else {
+    if (engine() == Engine::SQLite)
+        applyBusyWait(false);
+    else
         run(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
-            {QString::number(ms)});
-    }
+            {QString::number(timeoutSeconds_ * 1000)});
+}
+
+void Connection::setLockWait(int seconds) {
+    lockWaitSeconds_ = seconds < 1 ? 1 : seconds;
+    if (!isOpen())
+        return;
+    if (engine() == Engine::SQLite)
+        applyBusyWait(false);
+    else
+        run(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"),
+            {QString::number(lockWaitSeconds_ * 1000)});
+}
+
+void Connection::applyBusyWait(bool longWait) {
+    auto* handle = static_cast<sqlite3*>(nativeHandle());
+    if (!handle || engine() != Engine::SQLite)
+        return;
+    // The command time-out bounds every wait; 0 sets no bound of its own.
+    const qint64 command = timeoutSeconds_ > 0 ? qint64(timeoutSeconds_) * 1000 : INT_MAX;
+    const qint64 ms = longWait ? command : qMin(command, qint64(lockWaitSeconds_) * 1000);
+    sqlite3_busy_timeout(handle, static_cast<int>(ms));
 }
 
 Connection& current() {
@@ -363,11 +412,11 @@ Connection& current() {
     return *gConnection;
 }
 
-namespace {
-
-[[noreturn]] void fail(const QSqlError& error, const QString& sql) {
-    throw DbError(error.text(), sql, error.nativeErrorCode());
+void Connection::fail(const QSqlError& error, const QString& sql) const {
+    throw DbError::fromEngine(error.text(), sql, error.nativeErrorCode(), saving_);
 }
+
+namespace {
 
 bool isFractional(const QVariant& value) {
     const int type = value.metaType().id();
@@ -523,7 +572,7 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
     if (needsOwnTransaction(sql)) {
-        beginTransaction(false);
+        beginTransaction(Transaction::Plain);
         try {
             int changed;
             {
@@ -581,7 +630,7 @@ qint64 Connection::insertReturningId(const QString& insertSql, const QVariantLis
     };
     if (!needsOwnTransaction(insertSql))
         return insert();
-    beginTransaction(false);
+    beginTransaction(Transaction::Plain);
     try {
         const qint64 key = insert();
         commitTransaction();
@@ -592,24 +641,48 @@ qint64 Connection::insertReturningId(const QString& insertSql, const QVariantLis
     }
 }
 
-void Connection::beginTransaction(bool watched) {
+void Connection::beginTransaction(Transaction::Kind kind) {
     if (transactionDepth_ > 0)
         throw DbError(QStringLiteral("A transaction is already open on this connection."),
                       QString());
     if (connectionLost())
         reopen();
-    if (engine() == Engine::SQLite) {
-        // Every transaction of the program may write. Taking the write lock at BEGIN makes a
-        // busy database wait for the command time-out here; a transaction that began as a
-        // reader would instead fail at its first write, at once, with "database is locked"
-        // (SQLite cannot wait for a lock upgrade without risking a deadlock).
-        run(QStringLiteral("BEGIN IMMEDIATE"), {});
-    } else if (!db_.transaction()) {
-        fail(db_.lastError(), QStringLiteral("BEGIN"));
+    const bool longWait = kind == Transaction::Long;
+    saving_ = kind == Transaction::Save;
+    try {
+        if (engine() == Engine::SQLite) {
+            // Every transaction of the program may write. Taking the write lock at BEGIN makes a
+            // busy database wait here (the lock wait; a Long transaction the command time-out);
+            // a transaction that began as a reader would instead fail at its first write, at
+            // once, with "database is locked" (SQLite cannot wait for a lock upgrade without
+            // risking a deadlock).
+            if (longWait)
+                applyBusyWait(true);
+            const auto back = qScopeGuard([&] {
+                if (longWait)
+                    applyBusyWait(false);
+            });
+            run(QStringLiteral("BEGIN IMMEDIATE"), {});
+        } else if (!db_.transaction()) {
+            fail(db_.lastError(), QStringLiteral("BEGIN"));
+        }
+    } catch (...) {
+        saving_ = false;
+        throw;
     }
     setDepth(transactionDepth_, 1);
-    watched_ = watched && engine() == Engine::PostgreSQL;
+    watched_ = kind == Transaction::Save && engine() == Engine::PostgreSQL;
     heldRows_.clear();
+    if (longWait && engine() == Engine::PostgreSQL) {
+        // For this transaction alone: the session's lock wait is back at its end.
+        try {
+            run(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"),
+                {QString::number(timeoutSeconds_ * 1000)});
+        } catch (...) {
+            rollbackTransaction();
+            throw;
+        }
+    }
 }
 
 bool Connection::commitTransaction() {
@@ -620,11 +693,13 @@ bool Connection::commitTransaction() {
             step.second(*this);
     } catch (...) {
         watched_ = false;
+        saving_ = false;
         db_.rollback();
         setDepth(transactionDepth_, 0);
         throw;
     }
     const bool watched = watched_;
+    const bool saving = saving_;
     watched_ = false;
     // The save's token, written in the transaction itself so that its COMMIT carries it; none when
     // the transaction wrote nothing.
@@ -647,6 +722,7 @@ bool Connection::commitTransaction() {
             throw CommitLost(CommitOutcome::NotCommitted, LostCommit{});
         }
     }
+    saving_ = false;
     if (db_.commit()) {
         setDepth(transactionDepth_, 0);
         return false;
@@ -661,7 +737,8 @@ bool Connection::commitTransaction() {
         throw CommitLost(outcome, commit.value_or(LostCommit{}));
     }
     db_.rollback();
-    fail(error, QStringLiteral("COMMIT"));
+    throw DbError::fromEngine(error.text(), QStringLiteral("COMMIT"), error.nativeErrorCode(),
+                              saving);
 }
 
 void Connection::rollbackTransaction() {
@@ -670,6 +747,7 @@ void Connection::rollbackTransaction() {
     db_.rollback();
     setDepth(transactionDepth_, 0);
     watched_ = false;
+    saving_ = false;
 }
 
 bool Connection::connectionLost() {
@@ -695,6 +773,7 @@ bool Connection::reopen() {
     clearPreparedStatements();
     setDepth(transactionDepth_, 0);
     watched_ = false;
+    saving_ = false;
     db_.close();
     bool opened = db_.open();
     if (!opened) {
@@ -754,7 +833,7 @@ std::optional<qint64> Connection::committedToken(qint64 sessionKey) {
     // The row is written, not read: a write waits for a transaction that holds the row, or has
     // inserted it and not yet ended, where a read would pass it by. It waits a moment only, and
     // is rolled back, so the look-up leaves nothing behind.
-    beginTransaction(false);
+    beginTransaction(Transaction::Plain);
     try {
         qint64 token = 0;
         run(QStringLiteral("SELECT set_config('lock_timeout', '250', true)"), {});

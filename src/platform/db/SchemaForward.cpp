@@ -103,7 +103,8 @@ SchemaForward bringSchemaForward(Connection& connection, const QString& database
             return r;
         }
         try {
-            Transaction tx(connection);
+            // A second workstation opening the same database waits here for the first's steps.
+            Transaction tx(connection, Transaction::Long);
             if (connection.engine() == Engine::PostgreSQL) {
                 // What the server says by the way (a trigger or view not there yet to drop) is
                 // no news to anyone.

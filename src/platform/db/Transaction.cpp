@@ -22,7 +22,7 @@ qint32 nameCode(const QString& name) {
 } // namespace
 
 Transaction::Transaction(Connection& connection, Kind kind) : connection_(connection) {
-    connection_.beginTransaction(kind == Save);
+    connection_.beginTransaction(kind);
     active_ = true;
 }
 
