@@ -527,7 +527,8 @@ TEST_F(ServerConfigTest, ADatabaseOfAnEarlierVersionIsBroughtForwardByTheWizard)
     c.JustEntry = true;
     const PreparationResult r = PrepareServer(c);
     ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
-    const QString backup = backupDeviceFile(work(QStringLiteral("backups/new")), c.DBName);
+    const QString backup =
+        db::versionBackupPath(backupDeviceFile(work(QStringLiteral("backups/new")), c.DBName), 0);
     ASSERT_EQ(r.notices.size(), 1);
     EXPECT_EQ(r.notices[0].text,
               QStringLiteral("The database %1 was brought forward from schema version 0 to "

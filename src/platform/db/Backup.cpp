@@ -1128,26 +1128,60 @@ QString backupDevicePath(Connection& connection, const QString& deviceName) {
         .trimmed();
 }
 
-QString backupToDevice(Connection& connection, const QString& deviceName, QString* file) {
-    const QString path = backupDevicePath(connection, deviceName);
-    if (file)
-        *file = path;
-    if (path.isEmpty())
+namespace {
+
+// The device's file, or why a backup may not be written to it (empty `path` when there is none).
+QString deviceFileProblem(Connection& connection, const QString& deviceName, QString* path) {
+    *path = backupDevicePath(connection, deviceName);
+    if (path->isEmpty())
         return QStringLiteral("The backup device \"%1\" is not defined.").arg(deviceName);
     // The path is a row of the database, which every workstation's backup writes to: it must
     // name the device's own file, and the file there must be a backup of this database
     // (backupDatabase refuses anything else there).
     const QString expected = deviceName.trimmed() + QStringLiteral(".BAK");
-    if (QFileInfo(path).fileName().compare(expected, Qt::CaseInsensitive) != 0)
+    if (QFileInfo(*path).fileName().compare(expected, Qt::CaseInsensitive) != 0)
         return QStringLiteral("The backup device \"%1\" names the file %2, not a file %3: no "
                               "backup is written there.")
-            .arg(deviceName, path, expected);
+            .arg(deviceName, *path, expected);
+    return {};
+}
+
+// A backup to `path` with the command time-out lifted; why it failed, empty when it was taken.
+QString backupWithoutTimeout(Connection& connection, const QString& path) {
     const int previousTimeout = connection.commandTimeout();
     connection.setCommandTimeout(0);
     QString error;
     const bool ok = backupDatabase(connection, path, &error);
     connection.setCommandTimeout(previousTimeout);
     return ok ? QString() : (error.isEmpty() ? QStringLiteral("Unknown error.") : error);
+}
+
+} // namespace
+
+QString backupToDevice(Connection& connection, const QString& deviceName, QString* file) {
+    QString path;
+    const QString problem = deviceFileProblem(connection, deviceName, &path);
+    if (file)
+        *file = path;
+    return problem.isEmpty() ? backupWithoutTimeout(connection, path) : problem;
+}
+
+QString versionBackupPath(const QString& devicePath, int version) {
+    const QFileInfo device(devicePath);
+    return device.dir().filePath(
+        QStringLiteral("%1-version%2.BAK").arg(device.completeBaseName()).arg(version));
+}
+
+QString backupBeforeSteps(Connection& connection, const QString& deviceName, int version,
+                          QString* file) {
+    QString devicePath;
+    if (const QString problem = deviceFileProblem(connection, deviceName, &devicePath);
+        !problem.isEmpty())
+        return problem;
+    const QString path = versionBackupPath(devicePath, version);
+    if (file)
+        *file = path;
+    return backupWithoutTimeout(connection, path);
 }
 
 bool backupDatabase(Connection& connection, const QString& filePath, QString* error) {
@@ -1171,7 +1205,18 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
         return false;
 
     if (connection.engine() == Engine::SQLite) {
+        // A connection in a transaction holds the database's write lock (the schema's steps about
+        // to run): the backup reads the database as last committed through a reader of its own.
+        Connection reader;
         sqlite3* source = sqliteHandle(connection);
+        if (connection.inTransaction()) {
+            source = reader.openReader(connection.settings()) ? sqliteHandle(reader) : nullptr;
+            if (!source) {
+                *error = reader.lastError();
+                removeTemporary(temporary);
+                return false;
+            }
+        }
         sqlite3* target = nullptr;
         bool ok = source != nullptr;
         if (!ok)

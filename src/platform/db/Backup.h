@@ -31,6 +31,16 @@ QString backupDevicePath(Connection& connection, const QString& deviceName);
 // `file`, when given, receives the device's file.
 QString backupToDevice(Connection& connection, const QString& deviceName, QString* file = nullptr);
 
+// The backup taken before the schema's steps bring the database forward from schema `version`:
+// written to a file of its own beside the backup device's file, named after the device and the
+// version it holds (Hospitalbk-version4.BAK beside Hospitalbk.BAK: versionBackupPath), which no
+// exit backup replaces. The device's file is checked as backupToDevice checks it, and a file there
+// already is replaced only when it is a backup of this database. Returns why no backup was taken,
+// empty when it was; `file`, when given, receives the file written.
+QString backupBeforeSteps(Connection& connection, const QString& deviceName, int version,
+                          QString* file = nullptr);
+QString versionBackupPath(const QString& devicePath, int version);
+
 // Why a backup may not be written to `filePath`, naming the path: it is no absolute path, it goes
 // through "..", its folder is not there or is reached through a link, something other than a
 // plain file stands there (a link, a folder), or a file that is not a backup of the connection's
