@@ -1,6 +1,7 @@
 // The program opens a database made by an earlier version of its schema: brought forward after a
 // backup, its rows kept; one newer than the program is refused and left as it is.
 #include "LoginTestSupport.h"
+#include "ProgressSeen.h"
 
 #include "platform/db/Backup.h"
 #include "platform/db/RecordSet.h"
@@ -12,6 +13,7 @@
 #include "platform/login/LoginManager.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <latch>
@@ -99,7 +101,23 @@ TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithIts
     const QString device = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
     const QString backup = folder.filePath(QStringLiteral("Hospitalbk-version0.BAK"));
     useBackupDevice(*old, device);
-    ASSERT_TRUE(manager().ConnectToServer()) << manager().ConnectionProblem().toStdString();
+    {
+        // A window names each step while they run: the backup, then every schema step.
+        ProgressSeen progress;
+        ASSERT_TRUE(manager().ConnectToServer()) << manager().ConnectionProblem().toStdString();
+        QStringList expected{QStringLiteral("Backing up the database %1 before bringing it "
+                                            "forward from schema version 0")
+                                 .arg(settings.database)};
+        const QStringList steps = db::SchemaLoader::steps(testsupport::databaseDir());
+        for (qsizetype i = 0; i < steps.size(); ++i)
+            expected << QStringLiteral("Schema step %1 of %2: %3")
+                            .arg(i + 1)
+                            .arg(steps.size())
+                            .arg(QFileInfo(steps.at(i)).completeBaseName());
+        EXPECT_EQ(progress.steps(), expected);
+        EXPECT_EQ(progress.title(), QStringLiteral("Database Version"));
+        EXPECT_FALSE(ProgressSeen::shown());
+    }
     EXPECT_EQ(manager().ConnectionNotice(),
               QStringLiteral("The database %1 was brought forward from schema version 0 to "
                              "version %2. The backup taken before is %3.")

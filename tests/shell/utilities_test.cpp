@@ -1,6 +1,7 @@
 // The backup, restore and table-relationship script windows, driven offscreen on the engine of
 // the test run.
 #include "Eventually.h"
+#include "ProgressSeen.h"
 #include "TestDatabase.h"
 
 #include "frame/Settings.h"
@@ -223,7 +224,24 @@ TEST_F(Utilities, RestoreGivesBackTheRowsKeepsTheBackupDeviceAndTheTimeOut) {
 
     auto w = restoreWindow(QFileInfo(path).fileName());
     messages().answerYes();
-    w->cmd_Restore->click();
+    {
+        // While it runs, a window names the step it is at.
+        ProgressSeen progress;
+        w->cmd_Restore->click();
+        EXPECT_EQ(progress.title(), QStringLiteral("Restore Database"));
+        ASSERT_FALSE(progress.steps().isEmpty());
+        EXPECT_EQ(progress.steps().first(),
+                  QStringLiteral("Checking the backup file %1").arg(path));
+        EXPECT_TRUE(progress.steps().contains(QStringLiteral("Measuring the restored tables")))
+            << progress.steps().join(QLatin1Char('|')).toStdString();
+        // SQLite puts the working database in the live one's place last; PostgreSQL rebuilds it
+        // in place and measures it after.
+        EXPECT_EQ(progress.steps().last(), conn().engine() == db::Engine::SQLite
+                                               ? QStringLiteral("Putting the restored database "
+                                                                "in place")
+                                               : QStringLiteral("Measuring the restored tables"));
+        EXPECT_FALSE(ProgressSeen::shown());
+    }
 
     ASSERT_EQ(messages().messages().size(), 2)
         << messages().texts().join(QLatin1Char('|')).toStdString();

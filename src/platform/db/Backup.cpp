@@ -3,6 +3,7 @@
 #include "platform/db/BackupIdentity.h"
 #include "platform/db/DeliveredSchema.h"
 #include "platform/db/DumpArchive.h"
+#include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/SqliteFile.h"
@@ -47,6 +48,8 @@ namespace {
 
 // How long a restore waits for other workstations when the connection sets no time-out.
 constexpr int kDefaultRestoreWaitSeconds = 30;
+// The pages a restore copies between two signs of life: 16 MiB of pages of 4 KiB.
+constexpr int kPagesPerStep = 4096;
 
 sqlite3* sqliteHandle(Connection& c) {
     return c.engine() == Engine::SQLite ? static_cast<sqlite3*>(c.nativeHandle()) : nullptr;
@@ -69,18 +72,26 @@ int restoreWaitSeconds(const Connection& c) {
 // Copies database `from` into database `to` with the online backup; false with the reason. While
 // the destination is locked elsewhere it keeps trying until `deadline` and then gives up with
 // restoreBusyText(); the destination is then unchanged (the copy is one transaction there).
-bool copySqlite(sqlite3* from, sqlite3* to, const QDeadlineTimer& deadline, QString* error) {
+// `pagesPerStep` above 0 copies that many pages at a time, telling the work's progress report
+// that it is alive between: only for a source nobody else writes meanwhile (a write by another
+// connection starts the copy again).
+bool copySqlite(sqlite3* from, sqlite3* to, const QDeadlineTimer& deadline, QString* error,
+                int pagesPerStep = -1) {
     sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
     if (!b) {
         *error = QString::fromUtf8(sqlite3_errmsg(to));
         return false;
     }
-    int rc = sqlite3_backup_step(b, -1);
+    const int pages = pagesPerStep > 0 ? pagesPerStep : -1;
+    int rc = sqlite3_backup_step(b, pages);
     while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         if (rc != SQLITE_OK && deadline.hasExpired())
             break;
-        sqlite3_sleep(50);
-        rc = sqlite3_backup_step(b, -1);
+        if (rc == SQLITE_OK && pages > 0)
+            reportAlive();
+        else
+            sqlite3_sleep(50);
+        rc = sqlite3_backup_step(b, pages);
     }
     sqlite3_backup_finish(b);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
@@ -501,11 +512,18 @@ bool rebuildSqliteAround(Connection& fresh, const QString& filePath, sqlite3* so
                 forward.isOpen() ? static_cast<sqlite3*>(forward.nativeHandle()) : nullptr;
             if (brought)
                 checkBroughtForward(brought, built, named, version);
-            for (const QString& table : sqliteProgramTables(built))
+            const QStringList tables = sqliteProgramTables(built);
+            for (qsizetype i = 0; i < tables.size(); ++i) {
+                const QString& table = tables.at(i);
+                reportStep(QStringLiteral("Copying the rows of the table %1 (%2 of %3)")
+                               .arg(table)
+                               .arg(i + 1)
+                               .arg(tables.size()));
                 copyAttachedTable(fresh,
                                   fromForward && named.contains(table.toLower()) ? *fromForward
                                                                                  : fromBackup,
                                   table);
+            }
             copySqliteSequences(source, built);
             if (brought)
                 copySqliteSequences(brought, built);
@@ -536,6 +554,8 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
     ReadOnlySqlite source(filePath);
     if (!source.handle())
         return refuse(source.error());
+    reportStep(QStringLiteral("Checking the backup file %1").arg(filePath));
+    const AliveWhileBusy checking(source.handle());
     if (const QString damage = sqliteDamage(source.handle()); !damage.isEmpty())
         return refuse(damage);
 
@@ -578,6 +598,10 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
         if (!openWorkingFile(forward, *forwardFile, pageSize, error))
             return false;
         sqlite3* handle = static_cast<sqlite3*>(forward.nativeHandle());
+        reportStep(QStringLiteral("Bringing the rows of the backup forward from its schema "
+                                  "version %1")
+                       .arg(version));
+        const AliveWhileBusy bringing(handle);
         try {
             AttachedReadOnly from(forward, filePath, QStringLiteral("backup"));
             Transaction tx(forward);
@@ -617,8 +641,11 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
                                   QString::number(pageSize) &&
                               sqliteText(source.handle(), QStringLiteral("PRAGMA encoding")) ==
                                   sqliteText(target, QStringLiteral("PRAGMA encoding"));
+    const AliveWhileBusy building(working);
     if (thisDatabase) {
-        if (!copySqlite(source.handle(), working, QDeadlineTimer(QDeadlineTimer::Forever), error))
+        reportStep(QStringLiteral("Copying the backup"));
+        if (!copySqlite(source.handle(), working, QDeadlineTimer(QDeadlineTimer::Forever), error,
+                        kPagesPerStep))
             return false;
         Transaction tx(fresh);
         putBackBackupSettings(fresh, keptSettings);
@@ -632,9 +659,11 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
                                  version, keptSettings, error, refused))
             return false;
     }
+    reportStep(QStringLiteral("Measuring the restored tables"));
     analyseIfNeverAnalysed(fresh);
-    return copySqlite(working, target, QDeadlineTimer(restoreWaitSeconds(connection) * 1000),
-                      error);
+    reportStep(QStringLiteral("Putting the restored database in place"));
+    return copySqlite(working, target, QDeadlineTimer(restoreWaitSeconds(connection) * 1000), error,
+                      kPagesPerStep);
 }
 
 // ---- PostgreSQL restore ----------------------------------------------------------------------
@@ -726,6 +755,7 @@ QString loadArchiveRows(Connection& helper, const ArchivePlan& plan, const QStri
             if (copy) {
                 if (bytes != "\\.") {
                     copy->line(bytes);
+                    reportAlive();
                     return true;
                 }
                 const QString problem = copy->end();
@@ -750,6 +780,7 @@ QString loadArchiveRows(Connection& helper, const ArchivePlan& plan, const QStri
                               .arg(line.left(80));
                 return false;
             }
+            reportStep(QStringLiteral("Copying the rows of the table %1").arg(table));
             copy = std::make_unique<CopyIn>(helper, table, plan.columns.value(table));
             return true;
         });
@@ -1004,6 +1035,7 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
     // What the server says by the way (an extension there already, what a drop takes with it)
     // is no news to anyone.
     helper.execute(QStringLiteral("SET client_min_messages = warning"));
+    reportStep(QStringLiteral("Checking the backup file %1").arg(filePath));
     const ArchivePlan plan = planArchiveRestore(helper, owner, filePath);
     if (!plan.refusal.isEmpty()) {
         *error = refusal(filePath, plan.refusal);
@@ -1031,6 +1063,7 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
     // statement without their sizes: a report then took the month's documents for one row and
     // read the whole chart of accounts once for each of them. They are measured now, after the
     // commit, so that a failure here leaves the restore whole.
+    reportStep(QStringLiteral("Measuring the restored tables"));
     try {
         helper.execute(QStringLiteral("ANALYZE"));
     } catch (const DbError&) {
@@ -1052,7 +1085,9 @@ QList<NamedCheck>& restoreChecks() {
 // The registered checks over the restored database; false with the reason when one fails.
 bool checkRestored(Connection& connection, const QString& filePath, QString* error,
                    QStringList* repairs) {
+    const AliveWhileBusy checking(sqliteHandle(connection));
     for (const NamedCheck& c : restoreChecks()) {
+        reportStep(QStringLiteral("Checking the restored %1").arg(c.name));
         try {
             Transaction tx(connection);
             const QStringList mended = c.check(connection);
@@ -1228,7 +1263,8 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
             ok = false;
         }
         if (ok)
-            ok = copySqlite(source, target, QDeadlineTimer(QDeadlineTimer::Forever), error);
+            ok = copySqlite(source, target, QDeadlineTimer(QDeadlineTimer::Forever), error,
+                            connection.inTransaction() ? kPagesPerStep : -1);
         // The copy takes the live database's write-ahead log mode with its first page; the
         // backup is to be one self-contained file that opens read only anywhere, so it goes
         // back to a rollback journal before it is closed.
@@ -1276,7 +1312,9 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
         removeTemporary(temporary);
         return false;
     }
-    const ToolResult dumped = runTool(QStringLiteral("pg_dump"), args);
+    const ToolResult dumped =
+        runTool(QStringLiteral("pg_dump"), args, QProcessEnvironment::systemEnvironment(),
+                [] { reportAlive(); });
     if (!dumped.ok) {
         *error = dumped.error;
         removeTemporary(temporary);

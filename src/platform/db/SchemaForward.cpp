@@ -1,6 +1,7 @@
 #include "platform/db/SchemaForward.h"
 
 #include "platform/db/Backup.h"
+#include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
@@ -107,6 +108,10 @@ SchemaForward bringSchemaForward(Connection& connection, const QString& database
                 // The backup holds the database as it is now, the version it was read at: taken
                 // under the lock (as the login itself), so that no other workstation's steps come
                 // between, to a file of its own that the exit backup never replaces.
+                reportStep(QStringLiteral("Backing up the database %1 before bringing it forward "
+                                          "from schema version %2")
+                               .arg(database)
+                               .arg(held));
                 const QString why = backupBeforeSteps(connection, settingsBackupDevice(connection),
                                                       held, &r.backupFile);
                 if (!why.isEmpty()) {
@@ -125,6 +130,9 @@ SchemaForward bringSchemaForward(Connection& connection, const QString& database
                 if (connection.engine() == Engine::PostgreSQL && owner.login != owner.owner)
                     connection.scalar(QStringLiteral("SELECT set_config('role', ?, true)"),
                                       {owner.owner});
+                const AliveWhileBusy stepping(connection.engine() == Engine::SQLite
+                                                  ? static_cast<sqlite3*>(connection.nativeHandle())
+                                                  : nullptr);
                 SchemaLoader::applySteps(connection, databaseDir, held);
                 // The owner's default privileges gave the workstations' role every new table's
                 // rows: it gets its own rights again, those of a new database.

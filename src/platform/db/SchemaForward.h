@@ -22,9 +22,9 @@ struct SchemaForward {
 // transaction, which records the delivered version; a failed backup or step leaves it as it was.
 // The backup and the steps are taken under one lock: a second workstation opening the database at
 // the same time waits, then finds the delivered version and does nothing (its `from` is then the
-// delivered version). A database newer than the program is refused, naming both versions, and left as it is. On
-// PostgreSQL only the database's owner, or a login that may act as the owner, runs the steps
-// (the objects they make are the owner's, with the rights the owner gives the workstations'
+// delivered version). A database newer than the program is refused, naming both versions, and left
+// as it is. On PostgreSQL only the database's owner, or a login that may act as the owner, runs the
+// steps (the objects they make are the owner's, with the rights the owner gives the workstations'
 // role); the workstations' role is refused and told to run the server wizard. Never throws.
 SchemaForward bringSchemaForward(Connection& connection, const QString& databaseDir);
 

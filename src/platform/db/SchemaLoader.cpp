@@ -1,5 +1,6 @@
 #include "platform/db/SchemaLoader.h"
 
+#include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 
@@ -91,9 +92,15 @@ std::vector<SchemaStatement> orderViews(const std::vector<SchemaStatement>& view
     return ordered;
 }
 
-void runAll(Connection& c, const std::vector<SchemaStatement>& statements, Engine engine,
-            bool map) {
-    for (const SchemaStatement& s : statements) {
+// `step`, when given, is told to the work's progress report before each statement, with its
+// number and their count in place of %1 and %2.
+void runAll(Connection& c, const std::vector<SchemaStatement>& statements, Engine engine, bool map,
+            const QString& step = QString()) {
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const SchemaStatement& s = statements[i];
+        if (!step.isEmpty())
+            reportStep(step.arg(i + 1).arg(statements.size()));
+        reportAlive();
         const QString sql = map ? SchemaLoader::mapTypeWords(s.sql, engine) : s.sql;
         try {
             c.execute(sql);
@@ -346,6 +353,7 @@ void SchemaLoader::buildAround(Connection& connection, const QString& databaseDi
     const Engine engine = connection.engine();
     const SchemaParts parts = readSchema(databaseDir, engine);
     ensureExtensions(connection);
+    reportStep(QStringLiteral("Building the tables"));
     runAll(connection, parts.tables, engine, true);
     runAll(connection, parts.views, engine, true);
     loadRows();
@@ -354,8 +362,10 @@ void SchemaLoader::buildAround(Connection& connection, const QString& databaseDi
     if (const int version = deliveredVersion(databaseDir); version > 0)
         connection.execute(QStringLiteral("INSERT INTO sys_SchemaVersion (Version) VALUES (?)"),
                            {version});
-    runAll(connection, parts.indexes, engine, true);
-    runAll(connection, parts.triggers, engine, true);
+    runAll(connection, parts.indexes, engine, true,
+           QStringLiteral("Building the indexes (%1 of %2)"));
+    runAll(connection, parts.triggers, engine, true,
+           QStringLiteral("Building the triggers (%1 of %2)"));
 }
 
 QStringList SchemaLoader::steps(const QString& databaseDir) {
@@ -383,6 +393,10 @@ void SchemaLoader::applySteps(Connection& connection, const QString& databaseDir
     const QStringList paths = steps(databaseDir);
     const Engine engine = connection.engine();
     for (qsizetype i = from; i < paths.size(); ++i) {
+        reportStep(QStringLiteral("Schema step %1 of %2: %3")
+                       .arg(i + 1)
+                       .arg(paths.size())
+                       .arg(QFileInfo(paths[i]).completeBaseName()));
         std::vector<SchemaStatement> statements;
         for (const QString& s : splitStatements(forEngine(readText(paths[i]), engine)))
             statements.push_back({paths[i], s});
