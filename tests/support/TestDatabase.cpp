@@ -492,21 +492,30 @@ std::unique_ptr<db::Connection> openDatabaseBeforeVersions() {
 
 std::unique_ptr<db::Connection> openDatabaseOfVersion(int version) {
     const QString delivered = databaseDir();
-    const QStringList steps = db::SchemaLoader::steps(delivered);
-    if (version < 0 || version > steps.size())
-        throw db::DbError(QStringLiteral("No schema version %1 is kept.").arg(version), QString());
-    if (version == steps.size()) {
-        std::unique_ptr<db::Connection> c = openNew(false);
+    std::unique_ptr<db::Connection> c;
+    if (version == db::SchemaLoader::deliveredVersion(delivered)) {
+        c = openNew(false);
         db::SchemaLoader::load(*c, delivered);
         return c;
     }
-    // The files of that version put together in a folder of their own, with as many steps as
-    // the version counts (the loader records their number as the version it builds).
-    QTemporaryDir files;
-    if (!files.isValid())
+    const QTemporaryDir files;
+    const QString dir = databaseFilesOfVersion(version, files);
+    c = openNew(false);
+    db::SchemaLoader::load(*c, dir);
+    return c;
+}
+
+QString databaseFilesOfVersion(int version, const QTemporaryDir& into) {
+    const QStringList steps = db::SchemaLoader::steps(databaseDir());
+    if (version < 0 || version >= steps.size())
+        throw db::DbError(QStringLiteral("No earlier schema version %1 is kept.").arg(version),
+                          QString());
+    if (!into.isValid())
         throw db::DbError(
             QStringLiteral("Cannot make a folder for the files of schema version %1.").arg(version),
             QString());
+    // The files of that version put together, with as many steps as the version counts (the
+    // loader records their number as the version it builds).
     const QString kept = QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/database");
     QStringList layers{kept + QStringLiteral("/before-versions")};
     for (int v = 1; v <= version; ++v)
@@ -522,13 +531,11 @@ std::unique_ptr<db::Connection> openDatabaseOfVersion(int version) {
             for (const QFileInfo& f : QDir(layer + QLatin1Char('/') + QLatin1String(part))
                                           .entryInfoList({QStringLiteral("*.sql")}, QDir::Files))
                 place(f.filePath(),
-                      files.filePath(QLatin1String(part) + QLatin1Char('/') + f.fileName()));
+                      into.filePath(QLatin1String(part) + QLatin1Char('/') + f.fileName()));
     for (int i = 0; i < version; ++i)
         place(steps.at(i),
-              files.filePath(QStringLiteral("steps/") + QFileInfo(steps.at(i)).fileName()));
-    std::unique_ptr<db::Connection> c = openNew(false);
-    db::SchemaLoader::load(*c, files.path());
-    return c;
+              into.filePath(QStringLiteral("steps/") + QFileInfo(steps.at(i)).fileName()));
+    return into.path();
 }
 
 void dropDatabase(std::unique_ptr<db::Connection> connection) {

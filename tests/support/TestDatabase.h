@@ -39,6 +39,10 @@ std::unique_ptr<db::Connection> openDatabaseBeforeVersions();
 // the files each later version changed (tests/database/versions/N) in their place, the delivered
 // files themselves for the delivered version. On the same engine; removed with dropDatabase.
 std::unique_ptr<db::Connection> openDatabaseOfVersion(int version);
+// The folder of the delivered files of schema version `version` (below the delivered one) put
+// together in `into`, as openDatabaseOfVersion builds from: the server wizard's database folder
+// of a program of that version. Throws DbError.
+QString databaseFilesOfVersion(int version, const QTemporaryDir& into);
 // Removes a database that openEmptyDatabase made, or gives a leased one back to the pool.
 void dropDatabase(std::unique_ptr<db::Connection> connection);
 
