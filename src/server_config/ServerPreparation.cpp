@@ -6,6 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/WorkstationRights.h"
 #include "platform/login/Password.h"
+#include "platform/login/UserAccounts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -350,7 +351,7 @@ private:
     }
 
     void setAdministratorPassword(db::Connection& connection) {
-        const QString hash = login::HashPassword(c_.AdminPassword);
+        const QString hash = login::storedPasswordFor(connection, c_.AdminPassword);
         if (hash.isEmpty())
             throw db::DbError(QStringLiteral("The administrator's password could not be hashed."),
                               QString());

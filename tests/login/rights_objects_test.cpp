@@ -177,6 +177,8 @@ TEST_F(RightsObjectsBuilder, TheWindowsButtonsFillBothTablesAndReportSuccess) {
 }
 
 TEST_F(RightsObjectsBuilder, AnEmptyMenuEmptiesTheTableAndStillReportsSuccess) {
+    if (testsupport::usingPostgres())
+        GTEST_SKIP() << "the server refuses a list that would take every right away";
     logInWith(QString(12, QLatin1Char('Q')));
     frmCreateRightsObjects window(QVector<menu::MenuItem>{});
     logintest::click(window, "cmdStart");
@@ -192,7 +194,9 @@ TEST_F(RightsObjectsBuilder, AFailingRebuildLeavesTheOldObjectsAndLettersInPlace
     conn().execute("DROP TABLE sec_RightsGroups");
     conn().execute("CREATE VIEW sec_RightsGroups AS SELECT 1 AS GroupID, 'x' AS GroupName, 'x' AS "
                    "RightsString");
-    frmCreateRightsObjects window(QVector<menu::MenuItem>{item("mnuOnly", "Only")});
+    QVector<menu::MenuItem> grown = logintest::smallMenu();
+    grown << item("mnuOnly", "Only");
+    frmCreateRightsObjects window(grown);
     logintest::click(window, "cmdStart");
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);

@@ -102,7 +102,7 @@ TEST_F(ServerConfigTest, FreshServerIsPreparedAndTheLoginOpensItThroughTheEntry)
             .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
             .toString();
     EXPECT_NE(hash, c.AdminPassword);
-    EXPECT_TRUE(login::VerifyPassword(c.AdminPassword, hash));
+    EXPECT_TRUE(login::PasswordMatchesStored(c.AdminPassword, hash));
 }
 
 // PostgreSQL: the database belongs to an owner role of its own; the workstations' role (the one
@@ -293,7 +293,7 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
             [&] { login::storeRights(*ws, 1, 2, QString(clerkLetters.size(), QLatin1Char('Q'))); }),
         QStringLiteral("Users Management: You Can Not Give Rights You Do Not Hold Yourself."));
     EXPECT_EQ(refusalOf([&] { login::storeDiscontinued(*ws, 1, 1, true); }),
-              QStringLiteral("Employees Information: You Have No Rights To Change An Employee."));
+              QStringLiteral("Edit Validation: Can Not Edit the Administrator Account."));
     EXPECT_EQ(refusalOf([&] { login::removeEmployee(*ws, 1, 1); }),
               QStringLiteral("Delete Validation: Can Not Delete the Administrator Account."));
     EXPECT_EQ(refusalOf([&] {
