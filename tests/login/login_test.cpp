@@ -270,6 +270,26 @@ TEST_F(Login, ChangePasswordChecksTheOldOneAndStoresOnlyTheNewHash) {
     EXPECT_EQ(script.shown("frm_ChangePassword"), 1) << "nobody logged in: no window";
 }
 
+// What the windows ask first, the stores refuse again: the own password changes only with the
+// old one, and the administrator's first password is set once; a refusal leaves what is stored.
+TEST_F(Login, AWrongOldPasswordAndASecondFirstPasswordChangeNothing) {
+    addUser(2, "Alice", "alice", "old-one");
+    const QString stored = storedPassword(2);
+    EXPECT_FALSE(login::changeOwnPassword(conn(), 2, "wrong", "new-one"));
+    EXPECT_FALSE(login::changeOwnPassword(conn(), 2, "", "new-one"));
+    EXPECT_EQ(storedPassword(2), stored);
+    EXPECT_TRUE(login::ownPasswordIs(conn(), 2, "old-one"));
+    EXPECT_FALSE(login::ownPasswordIs(conn(), 2, "old-onE"));
+
+    ASSERT_TRUE(login::storeFirstPassword(conn(), "first-one"));
+    const QString first = storedPassword(1);
+    EXPECT_TRUE(login::PasswordMatchesStored("first-one", first));
+    EXPECT_FALSE(login::storeFirstPassword(conn(), "second-one"));
+    EXPECT_EQ(storedPassword(1), first);
+    EXPECT_EQ(login::checkLogin(conn(), "admin", "second-one").check, LoginCheck::Refused);
+    EXPECT_EQ(login::checkLogin(conn(), "admin", "first-one").check, LoginCheck::Accepted);
+}
+
 // A password longer than the login box could be set but never typed at the login: every box
 // takes the same length, and the store refuses a longer one.
 TEST_F(Login, EveryPasswordBoxAndTheStoreTakeOneLength) {

@@ -146,7 +146,7 @@ QString fullRightsRefusal() {
 QString usersProblem(db::Connection& connection) {
     QStringList twice;
     db::RecordSet names = connection.query(
-        QStringLiteral("SELECT MIN(trim(LoginName)) AS LoginName FROM Employees WHERE "
+        QStringLiteral("SELECT lower(trim(LoginName)) AS LoginName FROM Employees WHERE "
                        "trim(LoginName) <> '' GROUP BY lower(trim(LoginName)) HAVING COUNT(*) > 1 "
                        "ORDER BY 1"));
     for (names.moveFirst(); !names.eof(); names.moveNext())
