@@ -2,6 +2,7 @@
 
 #include "platform/db/DeliveredSchema.h"
 #include "platform/db/DumpArchive.h"
+#include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Statistics.h"
@@ -545,20 +546,22 @@ KeptRows keepLiveRows(Connection& live) {
     return kept;
 }
 
+// The sessions' tokens and the verifiers go back as bound values, never in a statement's text.
 void putBackLiveRows(Connection& restored, const KeptRows& kept) {
+    const auto run = [&restored](const QString& sql, const QVariantList& values) {
+        readRaw(restored, Statement(sql, values), [](const RawRow&) {});
+    };
     for (const QVariantList& s : kept.sessions)
-        restored.execute(QStringLiteral("INSERT INTO sec_Sessions (Token, EmployeeCode, "
-                                        "ProcessID, LoggedOnAt) VALUES (?, ?, ?, ?)"),
-                         s);
+        run(QStringLiteral("INSERT INTO sec_Sessions (Token, EmployeeCode, ProcessID, LoggedOnAt) "
+                           "VALUES (?, ?, ?, ?)"),
+            s);
     for (const QVariantList& p : kept.passwords) {
-        restored.execute(
-            QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = ? AND "
+        run(QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = ? AND "
                            "Password = '' AND EXISTS (SELECT 1 FROM Employees e WHERE "
                            "e.EmployeeCode = sec_Passwords.EmployeeCode AND (e.EmployeeCode = 1 "
                            "OR e.LoginName = ?))"),
             {p.at(1), p.at(0), p.at(2)});
-        restored.execute(
-            QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) SELECT "
+        run(QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) SELECT "
                            "EmployeeCode, ? FROM Employees WHERE EmployeeCode = ? AND "
                            "(EmployeeCode = 1 OR LoginName = ?) AND NOT EXISTS (SELECT 1 FROM "
                            "sec_Passwords WHERE EmployeeCode = ?)"),

@@ -148,26 +148,17 @@ QString SchemaLoader::databaseDirProblem(const QString& databaseDir) {
         if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
             return QStringLiteral("%1 is not a plain %2")
                 .arg(path, folder ? QStringLiteral("folder") : QStringLiteral("file"));
-        // Its owner (this user or the system's) alone may write it; in a folder anyone may write
-        // to, the sticky bit keeps what others own from being replaced.
+        // Its owner (this user or the system's) alone may write it. A folder put in its place
+        // by another user is his, and so refused too.
         if (st.st_uid != ::geteuid() && st.st_uid != 0)
             return QStringLiteral("%1 belongs to another user").arg(path);
-        if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && !(folder && (st.st_mode & S_ISVTX) != 0))
+        if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
             return QStringLiteral("%1 can be written by other users").arg(path);
         return {};
     };
     const auto refused = [](const QString& why) {
         return QStringLiteral("The delivered database files are not used: %1.").arg(why);
     };
-    // The folders above it, up to the root: one that others may write to lets them put another
-    // folder in its place.
-    for (QDir up(dir); up.cdUp();) {
-        const QString path = up.absolutePath();
-        if (const QString why = writableByOthers(path, true); !why.isEmpty())
-            return refused(why);
-        if (up.isRoot())
-            break;
-    }
     for (const QString& folder : {dir, dir + QStringLiteral("/schema"),
                                   dir + QStringLiteral("/seed"), dir + QStringLiteral("/steps")}) {
         if (folder != dir && !QFileInfo::exists(folder))

@@ -24,9 +24,9 @@ public:
     // names its share folder), never looked for elsewhere.
     static QString defaultDatabaseDir();
     // Why the files of `databaseDir` may not be used, naming the folder or file: it is not there,
-    // or a folder of it (or above it), or one of its files, is not plain or may be written by a
-    // user other than this one or the system's, who could then change what the database is built
-    // from or what runs when it is brought forward. Empty when they may.
+    // or it, a folder of it or one of its files is not plain, belongs to a user other than this
+    // one or the system's, or may be written by another user, who could then change what the
+    // database is built from or what runs when it is brought forward. Empty when they may.
     static QString databaseDirProblem(const QString& databaseDir);
 
     // Creates every table, index and view, then the delivered rows, inside one transaction.

@@ -26,10 +26,11 @@ struct LoginResult {
 };
 
 // Where the accounts are kept: a user's login name, whether he is discontinued and his code in
-// Employees, his password's hash in sec_Passwords, his rights in LoginInfo, the rights groups in
-// sec_RightsGroups. On SQLite the functions below read and write them with their own statements
-// (the windows check the rights first). On PostgreSQL the workstations' role may neither read a
-// hash nor write any of them: the functions call the delivered schema's functions that the
+// Employees, what is stored of his password in sec_Passwords (storedPasswordFor), his rights in
+// LoginInfo, the rights groups in sec_RightsGroups. On SQLite the functions below read and write
+// them with their own statements (the windows check the rights first). On PostgreSQL the
+// workstations' role may neither read a password's verifier nor write any of them: the
+// functions call the delivered schema's functions that the
 // owner role owns, which check again, for the employee logged on in the server session, what
 // the windows check; their refusal throws db::SaveRefused with the window's own message and
 // title. The writers run inside the caller's transaction.
@@ -55,9 +56,9 @@ QString storedPasswordFor(const db::Connection& connection, const QString& passw
 // Log-off: the server session's log-on ends (PostgreSQL; nothing on SQLite).
 void logOff(db::Connection& connection);
 
-// Stores the hash of `password` as the password of `userCode`, changed by `actingUser`. False
-// when the password is longer than the login takes (kPasswordLength), the hash could not be made
-// or the user is not there.
+// Stores `password` (storedPasswordFor) as the password of `userCode`, changed by `actingUser`.
+// False when the password is longer than the login takes (kPasswordLength), the hash could not be
+// made or the user is not there.
 bool storePassword(db::Connection& connection, qint64 actingUser, qint64 userCode,
                    const QString& password);
 
