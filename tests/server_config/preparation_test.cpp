@@ -224,22 +224,8 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
     server.database = c.DBName;
     db::Connection su;
     ASSERT_TRUE(su.open(server)) << su.lastError().toStdString();
-    QString clerkLetters;
-    {
-        db::Transaction tx(su);
-        login::rebuildRightsObjects(su, menu::mainMenuItems());
-        const QVector<login::RightsObject> objects = login::readRightsObjects(su);
-        clerkLetters = QString(objects.size(), QLatin1Char('N'));
-        for (const login::RightsObject& o : objects)
-            if (o.MenuName == QLatin1String("mnuSecurityLoginInfo"))
-                clerkLetters[o.ObjectId - 1] = QLatin1Char('F'); // ALLOWED, ADD NEW, EDIT
-        login::writeRightsLetters(su, 1, QString(objects.size(), QLatin1Char('Q')));
-        su.execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
-                                  "VALUES (2, 'Clerk', 'clerk')"));
-        login::writeRightsLetters(su, 2, clerkLetters);
-        ASSERT_TRUE(login::storePassword(su, 1, 2, QStringLiteral("clerk-pw")));
-        tx.commit();
-    }
+    const QString clerkLetters = addUsersClerk(su);
+    ASSERT_FALSE(clerkLetters.isEmpty());
     const QString adminHash =
         su.scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
             .toString();

@@ -98,19 +98,9 @@ protected:
             db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
         server.database = c.DBName;
         ASSERT_TRUE(su_.open(server)) << su_.lastError().toStdString();
-        db::Transaction tx(su_);
-        login::rebuildRightsObjects(su_, menu::mainMenuItems());
-        const QVector<login::RightsObject> objects = login::readRightsObjects(su_);
-        QString clerk(objects.size(), QLatin1Char('N'));
-        for (const login::RightsObject& o : objects)
-            if (o.MenuName == QLatin1String("mnuSecurityLoginInfo"))
-                clerk[o.ObjectId - 1] = QLatin1Char('F'); // ALLOWED, ADD NEW, EDIT
-        login::writeRightsLetters(su_, 1, QString(objects.size(), QLatin1Char('Q')));
-        su_.execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
-                                   "VALUES (2, 'Clerk', 'clerk'), (9, 'Nurse', NULL)"));
-        login::writeRightsLetters(su_, 2, clerk);
-        ASSERT_TRUE(login::storePassword(su_, 1, 2, QStringLiteral("clerk-pw")));
-        tx.commit();
+        ASSERT_FALSE(addUsersClerk(su_).isEmpty());
+        su_.execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) "
+                                   "VALUES (9, 'Nurse')"));
     }
     QString stored(qint64 code) {
         return su_

@@ -569,13 +569,25 @@ void putBackLiveRows(Connection& restored, const KeptRows& kept) {
     }
 }
 
-struct NamedRefusal {
+// The checks the layers above register, by name in the order of their first registration.
+template <typename Check> struct Named {
     QString name;
-    RestoreRefusal check;
+    Check check;
 };
 
-QList<NamedRefusal>& restoreRefusals() {
-    static QList<NamedRefusal> refusals;
+template <typename Check>
+void registerNamed(QList<Named<Check>>& checks, const QString& name, Check check) {
+    for (Named<Check>& c : checks) {
+        if (c.name == name) {
+            c.check = std::move(check);
+            return;
+        }
+    }
+    checks.append({name, std::move(check)});
+}
+
+QList<Named<RestoreRefusal>>& restoreRefusals() {
+    static QList<Named<RestoreRefusal>> refusals;
     return refusals;
 }
 
@@ -583,7 +595,7 @@ QList<NamedRefusal>& restoreRefusals() {
 // registered refusals. Throws RowsRefused with the first refusal.
 void checkRowsToRestore(Connection& restored, const KeptRows& kept) {
     putBackLiveRows(restored, kept);
-    for (const NamedRefusal& r : restoreRefusals())
+    for (const Named<RestoreRefusal>& r : restoreRefusals())
         if (const QString why = r.check(restored); !why.isEmpty())
             throw RowsRefused(why);
 }
@@ -1075,20 +1087,15 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
     return true;
 }
 
-struct NamedCheck {
-    QString name;
-    RestoreCheck check;
-};
-
-QList<NamedCheck>& restoreChecks() {
-    static QList<NamedCheck> checks;
+QList<Named<RestoreCheck>>& restoreChecks() {
+    static QList<Named<RestoreCheck>> checks;
     return checks;
 }
 
 // The registered checks over the restored database; false with the reason when one fails.
 bool checkRestored(Connection& connection, const QString& filePath, QString* error,
                    QStringList* repairs) {
-    for (const NamedCheck& c : restoreChecks()) {
+    for (const Named<RestoreCheck>& c : restoreChecks()) {
         try {
             Transaction tx(connection);
             const QStringList mended = c.check(connection);
@@ -1109,23 +1116,11 @@ bool checkRestored(Connection& connection, const QString& filePath, QString* err
 } // namespace
 
 void registerRestoreRefusal(const QString& name, RestoreRefusal check) {
-    for (NamedRefusal& r : restoreRefusals()) {
-        if (r.name == name) {
-            r.check = std::move(check);
-            return;
-        }
-    }
-    restoreRefusals().append({name, std::move(check)});
+    registerNamed(restoreRefusals(), name, std::move(check));
 }
 
 void registerRestoreCheck(const QString& name, RestoreCheck check) {
-    for (NamedCheck& c : restoreChecks()) {
-        if (c.name == name) {
-            c.check = std::move(check);
-            return;
-        }
-    }
-    restoreChecks().append({name, std::move(check)});
+    registerNamed(restoreChecks(), name, std::move(check));
 }
 
 QString restoreBusyText() {
