@@ -294,4 +294,53 @@ TEST_F(StartUp, ADatabaseNewerThanTheProgramIsRefusedAndLeftAsItIs) {
     manager().DatabaseConnection()->close();
 }
 
+// A stored version the program cannot use is refused in words before anything is run, and the
+// database is not opened: one that is no whole number of 0 or more (on SQLite a text too, which
+// the engine keeps as typed), one newer than the program, and one the steps have passed already
+// (a step of the database's own schema cannot run over it again).
+TEST_F(StartUp, AStoredVersionThatIsNoneOfThisProgramsIsRefusedInWords) {
+    QTemporaryDir folder;
+    useBackupDevice(conn(), folder.filePath(QStringLiteral("Hospitalbk.BAK")));
+    const db::ConnectionSettings settings = useEntryFor(conn());
+    const QString unchecked =
+        QStringLiteral("The schema version of the database %1 could not be checked: The "
+                       "database's schema version \"%2\" is not a whole number of 0 or more.");
+    struct Case {
+        QVariant stored;
+        QString says;
+    };
+    std::vector<Case> cases{
+        {-1, unchecked.arg(settings.database, QStringLiteral("-1"))},
+        {delivered() + 1,
+         QStringLiteral("holds schema version %1, newer than this program").arg(delivered() + 1)},
+        {delivered() - 1, QStringLiteral("could not be brought forward from schema version %1 to "
+                                         "version %2 and was left as it was")
+                              .arg(delivered() - 1)
+                              .arg(delivered())},
+    };
+    if (conn().engine() == db::Engine::SQLite)
+        for (const char* text : {"x", "4; x"})
+            cases.push_back(
+                {QString::fromLatin1(text), unchecked.arg(settings.database, QLatin1String(text))});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says.toStdString());
+        conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {c.stored});
+        EXPECT_FALSE(manager().ConnectToServer());
+        EXPECT_TRUE(manager().ConnectionProblem().contains(c.says))
+            << manager().ConnectionProblem().toStdString();
+        EXPECT_FALSE(manager().DatabaseConnection()->isOpen());
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT CAST(Version AS TEXT) FROM "
+                                               "sys_SchemaVersion")),
+                  QVariant(c.stored.toString()));
+    }
+    // A table of versions without a row holds none.
+    conn().execute(QStringLiteral("DELETE FROM sys_SchemaVersion"));
+    EXPECT_THROW(db::storedSchemaVersion(conn()), db::DbError);
+    // The steps start nowhere outside their list.
+    for (const int from : {-1, delivered() + 1})
+        EXPECT_THROW(db::SchemaLoader::applySteps(conn(), testsupport::databaseDir(), from),
+                     db::DbError)
+            << from;
+}
+
 } // namespace

@@ -7,6 +7,11 @@
 #include "platform/db/SchemaLoader.h"
 
 #include "platform/db/Transaction.h"
+#include "platform/login/AccountRights.h"
+#include "platform/login/Rights.h"
+#include "platform/login/RightsObjects.h"
+#include "platform/login/UserAccounts.h"
+#include "platform/menu/MenuItems.h"
 
 #include <QDir>
 #include <QFile>
@@ -542,6 +547,108 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
         << error.toStdString();
     EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
 }
+// A backup whose stored version the program cannot use is refused in words and never taken as a
+// number, the live database left as it was: one that is no whole number of 0 or more (on SQLite
+// a text too), one newer than the program, and one the steps have passed already (the step of its
+// own schema cannot run over it again).
+TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
+    const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
+    const QString noNumber =
+        lite() ? QStringLiteral("it holds the schema version \"%1\", which is no whole number of "
+                                "0 or more")
+               : QStringLiteral("its schema version cannot be read");
+    struct Case {
+        QVariant stored;
+        QString says;
+    };
+    std::vector<Case> cases{
+        {-1, noNumber.arg(QStringLiteral("-1"))},
+        {delivered + 1,
+         QStringLiteral("it holds schema version %1, newer than this program").arg(delivered + 1)},
+        {delivered - 1, QStringLiteral("cannot be restored: ")},
+    };
+    if (lite())
+        for (const char* text : {"x", "4; x"})
+            cases.push_back({QString::fromLatin1(text), noNumber.arg(QLatin1String(text))});
+    add(QStringLiteral("in the backup"), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {c.stored});
+        const QString file = goodBackup();
+        conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
+        add(QStringLiteral("live"), 2);
+        QString error;
+        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error));
+        EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
+        EXPECT_EQ(rows().size(), 2);
+        conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomTitle = 'live'"));
+        EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
+    }
+}
+
+// A restore leaves no user without the password he had, when the backup gives him none or an
+// empty one (the administrator's empty password would let anyone set it); and it refuses a
+// backup that leaves no active user with every right on the security windows, naming why, the
+// live database as it was. A login name held twice is refused as well, by the same rules.
+TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWork) {
+    ASSERT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM sec_Passwords WHERE EmployeeCode = "
+                                         "1 AND Password <> ''"))
+                  .toInt(),
+              0);
+    const QString withoutPassword = goodBackup();
+    const QString hash = login::storedPasswordFor(conn(), QStringLiteral("admin's"));
+    conn().execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = 1"));
+    conn().execute(
+        QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (1, ?)"), {hash});
+    QString error;
+    ASSERT_TRUE(db::restoreDatabase(conn(), withoutPassword, &error)) << error.toStdString();
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
+            .toString(),
+        hash);
+    conn().execute(QStringLiteral("UPDATE sec_Passwords SET Password = '' WHERE EmployeeCode = 1"));
+    ASSERT_TRUE(db::restoreDatabase(conn(), goodBackup(), &error)) << error.toStdString();
+    conn().execute(QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = 1"),
+                   {hash});
+
+    // The rights objects of a small menu, the administrator's letters taking every right away.
+    {
+        db::Transaction t(conn());
+        QVector<menu::MenuItem> security(3);
+        for (int i = 0; i < 3; ++i) {
+            security[i].key =
+                QStringList{QStringLiteral("mnuSecurity"), QStringLiteral("mnuSecurityLoginInfo"),
+                            QStringLiteral("mnuSecurityGroupsManagement")}[i];
+            security[i].level = i == 0 ? 1 : 2;
+            security[i].order = i;
+        }
+        login::rebuildRightsObjects(conn(), security);
+        login::writeRightsLetters(conn(), 1, QStringLiteral("NNN"));
+        t.commit();
+    }
+    const QString nobodyHolds = goodBackup();
+    login::writeRightsLetters(conn(), 1, QStringLiteral("QQQ"));
+    add(QStringLiteral("live"), 1);
+    bool refused = false;
+    EXPECT_FALSE(db::restoreDatabase(conn(), nobodyHolds, &error, nullptr, &refused));
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(error.contains(QStringLiteral("it leaves no active user with every right on Users "
+                                              "Management and Group Management")))
+        << error.toStdString();
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("live=1")});
+    EXPECT_EQ(login::readRightsLetters(conn(), 1), QStringLiteral("QQQ"));
+
+    // The database keeps a login name once; what the rules say of rows that hold one twice.
+    EXPECT_EQ(login::usersProblem(conn()), QString());
+    conn().execute(QStringLiteral("DROP INDEX ux_Employees_LoginName"));
+    conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
+                                  "VALUES (2, 'Second', ' ADMIN')"));
+    EXPECT_EQ(login::usersProblem(conn()),
+              QStringLiteral("it holds the login name admin twice, which would log nobody on"));
+}
+
 } // namespace
 
 namespace {

@@ -103,7 +103,7 @@ TEST_F(ServerConfigTest, FreshServerIsPreparedAndTheLoginOpensItThroughTheEntry)
             .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
             .toString();
     EXPECT_NE(hash, c.AdminPassword);
-    EXPECT_TRUE(login::VerifyPassword(c.AdminPassword, hash));
+    EXPECT_TRUE(login::PasswordMatchesStored(c.AdminPassword, hash));
 }
 
 // PostgreSQL: the database belongs to an owner role of its own; the workstations' role (the one
@@ -225,22 +225,8 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
     server.database = c.DBName;
     db::Connection su;
     ASSERT_TRUE(su.open(server)) << su.lastError().toStdString();
-    QString clerkLetters;
-    {
-        db::Transaction tx(su);
-        login::rebuildRightsObjects(su, menu::mainMenuItems());
-        const QVector<login::RightsObject> objects = login::readRightsObjects(su);
-        clerkLetters = QString(objects.size(), QLatin1Char('N'));
-        for (const login::RightsObject& o : objects)
-            if (o.MenuName == QLatin1String("mnuSecurityLoginInfo"))
-                clerkLetters[o.ObjectId - 1] = QLatin1Char('F'); // ALLOWED, ADD NEW, EDIT
-        login::writeRightsLetters(su, 1, QString(objects.size(), QLatin1Char('Q')));
-        su.execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
-                                  "VALUES (2, 'Clerk', 'clerk')"));
-        login::writeRightsLetters(su, 2, clerkLetters);
-        ASSERT_TRUE(login::storePassword(su, 1, 2, QStringLiteral("clerk-pw")));
-        tx.commit();
-    }
+    const QString clerkLetters = addUsersClerk(su);
+    ASSERT_FALSE(clerkLetters.isEmpty());
     const QString adminHash =
         su.scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
             .toString();
@@ -294,7 +280,7 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
             [&] { login::storeRights(*ws, 1, 2, QString(clerkLetters.size(), QLatin1Char('Q'))); }),
         QStringLiteral("Users Management: You Can Not Give Rights You Do Not Hold Yourself."));
     EXPECT_EQ(refusalOf([&] { login::storeDiscontinued(*ws, 1, 1, true); }),
-              QStringLiteral("Employees Information: You Have No Rights To Change An Employee."));
+              QStringLiteral("Edit Validation: Can Not Edit the Administrator Account."));
     EXPECT_EQ(refusalOf([&] { login::removeEmployee(*ws, 1, 1); }),
               QStringLiteral("Delete Validation: Can Not Delete the Administrator Account."));
     EXPECT_EQ(refusalOf([&] {

@@ -4,6 +4,7 @@
 #include "platform/db/DeliveredSchema.h"
 #include "platform/db/DumpArchive.h"
 #include "platform/db/Progress.h"
+#include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/SqliteFile.h"
@@ -300,7 +301,10 @@ void copySqliteSequences(sqlite3* source, sqlite3* target) {
 
 // The schema version an SQLite file holds: 0 when it has no sys_SchemaVersion; the delivered
 // version when that table is not the delivered one (the compare then names it), never reading it.
-int sqliteFileVersion(sqlite3* source, const QList<SchemaObject>& objects, int delivered) {
+// Why the file is refused, in `why`, when the table holds a value that is no whole number of 0 or
+// more, or no row.
+int sqliteFileVersion(sqlite3* source, const QList<SchemaObject>& objects, int delivered,
+                      QString* why) {
     const QString table = QStringLiteral("sys_schemaversion");
     const auto isTable = [&](const SchemaObject& o) {
         return o.kind == QLatin1String("table") && o.name == table;
@@ -312,8 +316,25 @@ int sqliteFileVersion(sqlite3* source, const QList<SchemaObject>& objects, int d
     const auto same = std::find_if(reference.cbegin(), reference.cend(), isTable);
     if (same == reference.cend() || same->text != held->text)
         return delivered;
-    SqliteStatement read(source, QStringLiteral("SELECT MAX(Version) FROM sys_SchemaVersion"));
-    return read.step() ? sqlite3_column_int(read.get(), 0) : 0;
+    // Read as text: SQLite keeps a text that is no number in the column as it was given.
+    SqliteStatement read(source,
+                         QStringLiteral("SELECT CAST(Version AS TEXT) FROM sys_SchemaVersion"));
+    int version = -1;
+    while (read.step()) {
+        const QVariant text =
+            sqlite3_column_type(read.get(), 0) == SQLITE_NULL ? QVariant() : QVariant(read.text(0));
+        const std::optional<int> one = schemaVersionOf(text);
+        if (!one) {
+            *why = QStringLiteral("it holds the schema version \"%1\", which is no whole number "
+                                  "of 0 or more")
+                       .arg(text.toString().left(40));
+            return 0;
+        }
+        version = std::max(version, *one);
+    }
+    if (version < 0)
+        *why = QStringLiteral("it holds no schema version");
+    return std::max(version, 0);
 }
 
 // Of an SQLite file of an earlier schema version, each of its tables the steps since name
@@ -468,6 +489,99 @@ private:
     QString error_;
 };
 
+// The live rows a restore keeps: on PostgreSQL the sessions logged on now, and on both engines
+// the passwords, put back for the employees the restored rows give none or an empty one (a
+// backup of the workstations' role may not read them; a file whose administrator had none would
+// let anyone set his first password): a restore never leaves a user without the password he had.
+// A password stays with the employee of the same code and login name only (the administrator's
+// always), never passing to another who was given the code in the backup.
+struct KeptRows {
+    QList<QVariantList> sessions;
+    QList<QVariantList> passwords; // code, hash, login name
+};
+
+KeptRows keepLiveRows(Connection& live) {
+    KeptRows kept;
+    const auto has = [&](const char* table) {
+        if (live.engine() == Engine::SQLite)
+            return live.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
+                                              "'table' AND lower(name) = ?"),
+                               {QLatin1String(table)}, 0)
+                       .toInt() > 0;
+        return !live.scalar(QStringLiteral("SELECT to_regclass(?)"), {QLatin1String(table)})
+                    .isNull();
+    };
+    if (live.engine() == Engine::PostgreSQL && has("sec_sessions")) {
+        RecordSet rs = live.query(
+            QStringLiteral("SELECT Token, EmployeeCode, ProcessID, LoggedOnAt FROM sec_Sessions"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            kept.sessions.append({rs.value(0), rs.value(1), rs.value(2), rs.value(3)});
+    }
+    if (has("sec_passwords") && has("employees")) {
+        RecordSet rs = live.query(
+            QStringLiteral("SELECT p.EmployeeCode, p.Password, e.LoginName FROM sec_Passwords p "
+                           "LEFT JOIN Employees e ON e.EmployeeCode = p.EmployeeCode WHERE "
+                           "p.Password <> ''"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            kept.passwords.append({rs.value(0), rs.value(1), rs.value(2)});
+    }
+    return kept;
+}
+
+// The sessions' tokens and the verifiers go back as bound values, never in a statement's text.
+void putBackLiveRows(Connection& restored, const KeptRows& kept) {
+    const auto run = [&restored](const QString& sql, const QVariantList& values) {
+        readRaw(restored, Statement(sql, values), [](const RawRow&) {});
+    };
+    for (const QVariantList& s : kept.sessions)
+        run(QStringLiteral("INSERT INTO sec_Sessions (Token, EmployeeCode, ProcessID, LoggedOnAt) "
+                           "VALUES (?, ?, ?, ?)"),
+            s);
+    for (const QVariantList& p : kept.passwords) {
+        run(QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = ? AND "
+                           "Password = '' AND EXISTS (SELECT 1 FROM Employees e WHERE "
+                           "e.EmployeeCode = sec_Passwords.EmployeeCode AND (e.EmployeeCode = 1 "
+                           "OR e.LoginName = ?))"),
+            {p.at(1), p.at(0), p.at(2)});
+        run(QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) SELECT "
+                           "EmployeeCode, ? FROM Employees WHERE EmployeeCode = ? AND "
+                           "(EmployeeCode = 1 OR LoginName = ?) AND NOT EXISTS (SELECT 1 FROM "
+                           "sec_Passwords WHERE EmployeeCode = ?)"),
+            {p.at(1), p.at(0), p.at(2), p.at(0)});
+    }
+}
+
+// The checks the layers above register, by name in the order of their first registration.
+template <typename Check> struct Named {
+    QString name;
+    Check check;
+};
+
+template <typename Check>
+void registerNamed(QList<Named<Check>>& checks, const QString& name, Check check) {
+    for (Named<Check>& c : checks) {
+        if (c.name == name) {
+            c.check = std::move(check);
+            return;
+        }
+    }
+    checks.append({name, std::move(check)});
+}
+
+QList<Named<RestoreRefusal>>& restoreRefusals() {
+    static QList<Named<RestoreRefusal>> refusals;
+    return refusals;
+}
+
+// The rows about to replace the live database's, the live passwords put back, checked by the
+// registered refusals. Throws RowsRefused with the first refusal.
+void checkRowsToRestore(Connection& restored, const KeptRows& kept) {
+    putBackLiveRows(restored, kept);
+    for (const Named<RestoreRefusal>& r : restoreRefusals())
+        if (const QString why = r.check(restored); !why.isEmpty())
+            throw RowsRefused(why);
+}
+
 // A working database file beside the live one, opened for the restore: no journal kept on disk,
 // no wait for the disk; its pages as large as the live database's, which takes them over.
 bool openWorkingFile(Connection& work, const ScratchDatabase& file, int pageSize, QString* error) {
@@ -498,7 +612,8 @@ bool openWorkingFile(Connection& work, const ScratchDatabase& file, int pageSize
 bool rebuildSqliteAround(Connection& fresh, const QString& filePath, sqlite3* source,
                          Connection& forward, const std::optional<ScratchDatabase>& forwardFile,
                          const QSet<QString>& named, int version,
-                         const KeptBackupSettings& keptSettings, QString* error, bool* refused) {
+                         const KeptBackupSettings& keptSettings, const KeptRows& kept,
+                         QString* error, bool* refused) {
     const QString dir = SchemaLoader::defaultDatabaseDir();
     try {
         AttachedReadOnly fromBackup(fresh, filePath, QStringLiteral("backup"));
@@ -528,6 +643,7 @@ bool rebuildSqliteAround(Connection& fresh, const QString& filePath, sqlite3* so
             if (brought)
                 copySqliteSequences(brought, built);
             putBackBackupSettings(fresh, keptSettings);
+            checkRowsToRestore(fresh, kept);
         });
         tx.commit();
     } catch (const RowsRefused& r) {
@@ -565,7 +681,10 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
     const QString dir = SchemaLoader::defaultDatabaseDir();
     const int delivered = SchemaLoader::deliveredVersion(dir);
     const QList<SchemaObject> objects = sqliteSchemaObjects(source.handle());
-    const int version = sqliteFileVersion(source.handle(), objects, delivered);
+    QString unreadable;
+    const int version = sqliteFileVersion(source.handle(), objects, delivered, &unreadable);
+    if (!unreadable.isEmpty())
+        return refuse(unreadable);
     if (version > delivered)
         return refuse(QStringLiteral("it holds schema version %1, newer than this program, which "
                                      "knows schema version %2 at most")
@@ -589,6 +708,7 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
 
     const int pageSize = connection.scalar(QStringLiteral("PRAGMA page_size")).toInt();
     const KeptBackupSettings keptSettings = keepBackupSettings(connection);
+    const KeptRows kept = keepLiveRows(connection);
     // The rows of the tables the steps change, in a working file of their own: those tables built
     // as they stood then, their rows copied, the steps since run over them.
     std::optional<ScratchDatabase> forwardFile;
@@ -649,6 +769,11 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
             return false;
         Transaction tx(fresh);
         putBackBackupSettings(fresh, keptSettings);
+        try {
+            checkRowsToRestore(fresh, kept);
+        } catch (const RowsRefused& r) {
+            return refuse(r.why());
+        }
         tx.commit();
     } else {
         // Any other backup gives its rows only: the delivered schema is built from the delivered
@@ -656,7 +781,7 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
         // file) are copied into it by the program's own statements, and the indexes are built
         // afresh from them.
         if (!rebuildSqliteAround(fresh, filePath, source.handle(), forward, forwardFile, named,
-                                 version, keptSettings, error, refused))
+                                 version, keptSettings, kept, error, refused))
             return false;
     }
     reportStep(QStringLiteral("Measuring the restored tables"));
@@ -835,50 +960,6 @@ void dropProgramObjects(Connection& helper) {
         QStringLiteral("DROP TYPE IF EXISTS %1 CASCADE"));
 }
 
-// The live rows a restore keeps: the sessions logged on now, and the password hashes, put back
-// for the employees the restored rows give none (a backup of the workstations' role may not read
-// them). A password stays with the employee of the same code and login name only (the
-// administrator's always), never passing to another who was given the code in the backup.
-struct KeptRows {
-    QList<QVariantList> sessions;
-    QList<QVariantList> passwords; // code, hash, login name
-};
-
-KeptRows keepLiveRows(Connection& helper) {
-    KeptRows kept;
-    const auto has = [&](const char* table) {
-        return !helper.scalar(QStringLiteral("SELECT to_regclass(?)"), {QLatin1String(table)})
-                    .isNull();
-    };
-    if (has("sec_sessions")) {
-        RecordSet rs = helper.query(
-            QStringLiteral("SELECT Token, EmployeeCode, ProcessID, LoggedOnAt FROM sec_Sessions"));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            kept.sessions.append({rs.value(0), rs.value(1), rs.value(2), rs.value(3)});
-    }
-    if (has("sec_passwords") && has("employees")) {
-        RecordSet rs = helper.query(
-            QStringLiteral("SELECT p.EmployeeCode, p.Password, e.LoginName FROM sec_Passwords p "
-                           "LEFT JOIN Employees e ON e.EmployeeCode = p.EmployeeCode"));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            kept.passwords.append({rs.value(0), rs.value(1), rs.value(2)});
-    }
-    return kept;
-}
-
-void putBackLiveRows(Connection& helper, const KeptRows& kept) {
-    for (const QVariantList& s : kept.sessions)
-        helper.execute(QStringLiteral("INSERT INTO sec_Sessions (Token, EmployeeCode, ProcessID, "
-                                      "LoggedOnAt) VALUES (?, ?, ?, ?)"),
-                       s);
-    for (const QVariantList& p : kept.passwords)
-        helper.execute(QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) "
-                                      "SELECT EmployeeCode, ? FROM Employees WHERE EmployeeCode = "
-                                      "? AND (EmployeeCode = 1 OR LoginName = ?) AND NOT EXISTS "
-                                      "(SELECT 1 FROM sec_Passwords WHERE EmployeeCode = ?)"),
-                       {p.at(1), p.at(0), p.at(2), p.at(0)});
-}
-
 // Every identity of the rebuilt tables goes on from where the archive's stood, and past its
 // highest key.
 void continueIdentities(Connection& helper, const ArchivePlan& plan) {
@@ -999,24 +1080,30 @@ void rebuildFromArchive(Connection& helper, const ArchivePlan& plan, const QStri
     if (superuser && !owner.isEmpty())
         helper.execute(QStringLiteral("SELECT set_config('role', ?, true)"), {owner});
     const QString dir = SchemaLoader::defaultDatabaseDir();
+    // The sessions and log-on challenges of a backup's time are none now (an archive the owner
+    // took holds them); the live ones and the live passwords are put back.
+    const auto checkRows = [&] {
+        helper.execute(QStringLiteral("DELETE FROM sec_Sessions"));
+        helper.execute(QStringLiteral("DELETE FROM sec_Challenges"));
+        checkRowsToRestore(helper, kept);
+    };
     if (plan.earlierTables.isEmpty()) {
         SchemaLoader::buildAround(helper, dir, [&] {
             if (const QString refused = loadArchiveRows(helper, plan, archive); !refused.isEmpty())
                 throw RowsRefused(refused);
             putBackBackupSettings(helper, keptSettings);
+            checkRows();
         });
     } else {
         const QString forward = bringArchiveForward(helper, plan, archive, dir);
         SchemaLoader::buildAround(helper, dir, [&] {
             takeBroughtForward(helper, forward, plan.version);
             putBackBackupSettings(helper, keptSettings);
+            checkRows();
         });
         helper.execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(forward));
     }
     continueIdentities(helper, plan);
-    // The sessions of a backup's time are no sessions now (an archive the owner took holds them).
-    helper.execute(QStringLiteral("DELETE FROM sec_Sessions"));
-    putBackLiveRows(helper, kept);
     for (const QString& role : workstationRoles(helper))
         grantWorkstationRights(helper, role);
 }
@@ -1072,13 +1159,8 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
     return true;
 }
 
-struct NamedCheck {
-    QString name;
-    RestoreCheck check;
-};
-
-QList<NamedCheck>& restoreChecks() {
-    static QList<NamedCheck> checks;
+QList<Named<RestoreCheck>>& restoreChecks() {
+    static QList<Named<RestoreCheck>> checks;
     return checks;
 }
 
@@ -1086,7 +1168,7 @@ QList<NamedCheck>& restoreChecks() {
 bool checkRestored(Connection& connection, const QString& filePath, QString* error,
                    QStringList* repairs) {
     const AliveWhileBusy checking(sqliteHandle(connection));
-    for (const NamedCheck& c : restoreChecks()) {
+    for (const Named<RestoreCheck>& c : restoreChecks()) {
         reportStep(QStringLiteral("Checking the restored %1").arg(c.name));
         try {
             Transaction tx(connection);
@@ -1107,14 +1189,12 @@ bool checkRestored(Connection& connection, const QString& filePath, QString* err
 
 } // namespace
 
+void registerRestoreRefusal(const QString& name, RestoreRefusal check) {
+    registerNamed(restoreRefusals(), name, std::move(check));
+}
+
 void registerRestoreCheck(const QString& name, RestoreCheck check) {
-    for (NamedCheck& c : restoreChecks()) {
-        if (c.name == name) {
-            c.check = std::move(check);
-            return;
-        }
-    }
-    restoreChecks().append({name, std::move(check)});
+    registerNamed(restoreChecks(), name, std::move(check));
 }
 
 QString restoreBusyText() {

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Statistics.h"
 
+#include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/RowStream.h"
@@ -237,7 +238,8 @@ bool Connection::openReader(const ConnectionSettings& settings) {
 
 bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     close();
-    keptSettings_.clear();
+    resume_.reset();
+    release_.reset();
     reader_ = reader;
     settings_ = settings;
     name_ = QStringLiteral("medivane_%1").arg(++gConnectionCounter);
@@ -330,20 +332,24 @@ void Connection::startSession() {
                  saveSession_});
         run(QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
             {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
-        for (const auto& [name, value] : keptSettings_)
-            run(QStringLiteral("SELECT set_config(?, ?, false)"), {name, value});
     }
 }
 
-void Connection::keepSessionSetting(const QString& name, const QString& value) {
-    run(QStringLiteral("SELECT set_config(?, ?, false)"), {name, value});
-    for (auto& kept : keptSettings_) {
-        if (kept.first == name) {
-            kept.second = value;
-            return;
-        }
+void Connection::keepSession(const Statement& resume, const Statement& release) {
+    resume_ = std::make_unique<Statement>(resume);
+    release_ = std::make_unique<Statement>(release);
+}
+
+void Connection::releaseSession() {
+    const std::unique_ptr<Statement> release = std::move(release_);
+    resume_.reset();
+    if (!release || !isOpen() || connectionLost())
+        return;
+    try {
+        readRaw(*this, *release, [](const RawRow&) {});
+    } catch (const DbError&) {
+        // The server lets the session go with its connection in any case.
     }
-    keptSettings_.append({name, value});
 }
 
 void Connection::close() {
@@ -353,6 +359,8 @@ void Connection::close() {
     if (!reader_)
         optimiseBeforeClose(*this);
     reader_ = false;
+    if (transactionDepth_ == 0)
+        releaseSession();
     // The session's token row is needed no more: its last save's outcome is known.
     if (saveTokenWritten_ && transactionDepth_ == 0 && !connectionLost()) {
         try {
@@ -783,6 +791,13 @@ bool Connection::reopen() {
             startSession();
             if (timeoutSeconds_ > 0)
                 setCommandTimeout(timeoutSeconds_);
+            if (resume_) {
+                try {
+                    readRaw(*this, *resume_, [](const RawRow&) {});
+                } catch (const DbError&) {
+                    // Not taken up: the new session acts for nobody.
+                }
+            }
             lastError_.clear();
         } catch (const DbError& e) {
             lastError_ = e.message();

@@ -153,10 +153,15 @@ public:
     void noteHeldRow(const QString& row) { heldRows_ << row; }
     bool holdsRow(const QString& row) const { return inTransaction() && heldRows_.contains(row); }
 
-    // PostgreSQL: a setting of the server session (set_config) that this connection keeps: set
-    // now, and again on the connection opened again after it was lost (the employee the login
-    // logged the session on as). Opening the connection anew forgets it. Throws DbError.
-    void keepSessionSetting(const QString& name, const QString& value);
+    // PostgreSQL: what the server session holds for as long as this connection lasts (the
+    // employee the login logged it on as): `resume` runs on the session opened again after this
+    // one was lost, to take it up there, and `release` when the connection closes, to let it go.
+    // Both run with their values bound out of sight of the server's other sessions (readRaw), as
+    // they may carry the session's secret; a failure of either leaves the session without it.
+    // Opening the connection anew forgets them, as does releaseSession().
+    void keepSession(const Statement& resume, const Statement& release);
+    // Runs the kept `release` now (when the connection is open and not lost) and forgets both.
+    void releaseSession();
 
     // PostgreSQL: the server is gone from under the connection (closed, reset, restarted). A
     // connection found lost outside a transaction is opened again before its next statement.
@@ -258,7 +263,9 @@ private:
     bool saveTokenWritten_ = false;
     bool reopening_ = false;
     bool reader_ = false; // openReader
-    QList<std::pair<QString, QString>> keptSettings_;
+    // keepSession: taken up again after a reopen, let go at the close.
+    std::unique_ptr<Statement> resume_;
+    std::unique_ptr<Statement> release_;
     qint64 statements_ = 0;
     std::unordered_map<QString, Prepared> prepared_;
     quint64 useCounter_ = 0;

@@ -5,6 +5,7 @@
 #include "platform/login/ConnectionEntry.h"
 #include "platform/login/Rights.h"
 #include "platform/login/RightsObjects.h"
+#include "platform/login/UserAccounts.h"
 #include "platform/login/frm_ChangePassword.h"
 #include "platform/login/frm_GroupsManagement.h"
 #include "platform/login/frm_UserLogin.h"
@@ -143,6 +144,8 @@ bool openProgramDatabase(db::Connection& connection, const db::ConnectionSetting
 void LoginManager::LoginForm() {
     db::Connection* connection = DatabaseConnection();
     if (ReLoginMode) {
+        // Log-off: the server session no longer acts for the user who logged off.
+        logOff(*connection);
         frm_UserLogin window(*connection, ApplicationTitle, ServerCaption(), MenuItems(), MainForm);
         const int result = ui::execModal(window);
         if (result == QDialog::Accepted && window.loggedInCode() > 0) {

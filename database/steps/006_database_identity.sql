@@ -1,9 +1,12 @@
--- From version 4 to version 5: each database holds an identity of its own, a random key in its
+-- From version 5 to version 6: each database holds an identity of its own, a random key in its
 -- settings (gen_AppConfig.DatabaseIdentity) that every backup of it carries: a backup is this
 -- database's when it holds the same key. A database brought forward is given its key here, as a
 -- new one is when it is made.
 
 -- [sqlite]
+-- A table that has the column already stops the step here, as on PostgreSQL: a database of this
+-- version keeps its identity.
+ALTER TABLE gen_AppConfig ADD COLUMN DatabaseIdentity CITEXT;
 PRAGMA legacy_alter_table = ON;
 ALTER TABLE gen_AppConfig RENAME TO gen_AppConfig_before;
 CREATE TABLE gen_AppConfig (
@@ -77,5 +80,5 @@ DROP TABLE gen_AppConfig_before;
 PRAGMA legacy_alter_table = OFF;
 -- [end]
 -- [postgresql]
-ALTER TABLE gen_AppConfig ADD COLUMN IF NOT EXISTS DatabaseIdentity CITEXT DEFAULT RANDOM_KEY;
+ALTER TABLE gen_AppConfig ADD COLUMN DatabaseIdentity CITEXT DEFAULT RANDOM_KEY;
 -- [end]
