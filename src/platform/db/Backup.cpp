@@ -158,7 +158,8 @@ QString refusal(const QString& filePath, const QString& reason) {
 QString sqliteDamage(sqlite3* source) {
     // The quick check reads every page of every table and index: a damaged or truncated file
     // fails here. Whether each index agrees with its table is not asked: the restore builds the
-    // indexes afresh from the rows it copies.
+    // indexes afresh from the rows it copies, but for a backup of this very database, whose
+    // indexes are the ones the database kept itself.
     const auto unreadable = [source] {
         const QString why = QString::fromUtf8(sqlite3_errmsg(source));
         return sqlite3_errcode(source) == SQLITE_NOTADB
@@ -752,8 +753,9 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
     // A backup of this very database (its identity) of the delivered version is taken page for
     // page, as the backup took it from the live database: its schema is the delivered one object
     // by object (above) and every page of it reads (the quick check), and its indexes are the
-    // ones this database kept, as trustworthy as the live database they were taken from. Only
-    // the live database's backup settings are put back into it.
+    // ones this database kept, as trustworthy as the live database they were taken from. The live
+    // database's backup settings, sessions and passwords are put back into it, and the rows are
+    // checked by the registered refusals, as after a rebuild.
     const QString identity = databaseIdentity(connection);
     const bool thisDatabase = named.isEmpty() && !identity.isEmpty() &&
                               backupFileIdentity(connection, filePath) == identity &&
