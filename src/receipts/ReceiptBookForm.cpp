@@ -321,7 +321,10 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     rows += patientRows();
     rows << frame::Row{cell("dbc_Accountof")};
     rows += parts.afterDoctor;
-    rows += QList<frame::Row>{{cell("dbc_Receipt")},
+    frame::Cell receiptType = cell("dbc_Receipt");
+    if (parts.receiptTypeEnter)
+        receiptType.enterTo(parts.receiptTypeEnter);
+    rows += QList<frame::Row>{{receiptType},
                               {amountCell()},
                               frame::Row{remarksCell(parts.remarksEnter)} + parts.besideRemarks};
     if (parts.visit.isEmpty())

@@ -143,6 +143,9 @@ protected:
         QList<frame::Row> visit{};
         QList<frame::Row> last{};
         QList<frame::Cell> besideRemarks{}; // on the remarks' row, after them
+        // Where Enter in the receipt type goes once a type is chosen (the amount, over a button
+        // the tab order puts between them); none: the next stop.
+        QWidget* receiptTypeEnter = nullptr;
         QWidget* remarksEnter = nullptr;
         QList<frame::Layout::TabAfter> tabAfter{};
         frame::FocusTarget afterNew{};

@@ -49,10 +49,11 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent)
     // New carries over the shift and the panel company; the doctor and the type are chosen anew.
     setKeptOnClear({dbc_Shift, dbc_PanelCompany});
 
-    // The panel company under the doctor, where Enter takes it, Insert after the receipt type;
-    // the visit details (OPD or In Door, Paid, the X-ray operator and film size) follow the
-    // remarks, and the item list comes after every other control, the buttons included. The
-    // item list stands beside the remarks it fills, so the window fits a laptop's screen.
+    // The panel company under the doctor, where Enter takes it, Insert after the receipt type in
+    // the tab order while Enter goes on from the type to the amount the clerk types next; the
+    // visit details (OPD or In Door, Paid, the X-ray operator and film size) follow the remarks,
+    // and the item list comes after every other control, the buttons included. The item list
+    // stands beside the remarks it fills, so the window fits a laptop's screen.
     using frame::Cell;
     describeBook({.afterDoctor = {{cell("dbc_PanelCompany")}},
                   .visit = {{Cell::group({{{Cbo_OPD},
@@ -61,6 +62,7 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent)
                                            cell("dbc_XSize")}})
                                  .caption(QString())}},
                   .besideRemarks = {Cell(Lst_Group).caption(QString()), {Cmd_Insert}},
+                  .receiptTypeEnter = txt_Amount,
                   .remarksEnter = Cbo_OPD,
                   .tabAfter = {{dbc_Receipt, {Cmd_Insert}}, {cmd_Close, {Lst_Group}}},
                   .afterNew = Chk_NewEntry,

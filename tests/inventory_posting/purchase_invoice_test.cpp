@@ -7,6 +7,7 @@
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/FormHelpers.h"
 #include "purchases/frm_PurchaseStyle1.h"
 #include "search/frm_SearchWindowSystem.h"
 
@@ -457,11 +458,12 @@ TEST_F(PurchaseInvoice, TheCashPartyPaysTheNetAndEachStylePrintsItsPartyTitle) {
 }
 
 TEST_F(PurchaseInvoice, PaidFollowsTheNetAndAStyleOtherThanTheFirstPrintsTheSecond) {
-    // Settled only when the cash paid is the net amount; an empty box counts as 0.
+    // Settled only when the cash paid is the net amount; an empty box counts as 0, and a cash
+    // typed beyond the net is cut back to it and stored so.
     struct Case {
         const char* cash;
         int paid;
-    } const cases[] = {{"", 0}, {"20", 1}, {"19.99", 0}, {"25", 0}};
+    } const cases[] = {{"", 0}, {"20", 1}, {"19.99", 0}, {"25", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cash);
         startNew();
@@ -472,6 +474,12 @@ TEST_F(PurchaseInvoice, PaidFollowsTheNetAndAStyleOtherThanTheFirstPrintsTheSeco
         EXPECT_EQ(count(QStringLiteral(
                             "SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND Paid = ?"),
                         {shown(), c.paid}),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? "
+                                       "AND CashReceived = ?"),
+                        {shown(), ui::leadingNumber(QLatin1String(c.cash)) > 20
+                                      ? 20.0
+                                      : ui::leadingNumber(QLatin1String(c.cash))}),
                   1);
     }
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});

@@ -1,6 +1,7 @@
 // The shared controls and keyboard rules of the data windows, driven offscreen.
 #include "TestDatabase.h"
 
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -75,6 +76,27 @@ TEST(KeyboardRules, EnterMovesToTheNextTabStopWithoutWrapping) {
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), after);
     EXPECT_FALSE(ui::IsTabStopControl(nullptr));
+    // Enter reaches a button and presses it; a disabled one it cannot reach.
+    auto* save = new QPushButton(QStringLiteral("&Save"), &w.window);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), &w.window);
+    w.window.layout()->addWidget(save);
+    w.window.layout()->addWidget(cancel);
+    save->show();
+    cancel->show();
+    int saves = 0, cancels = 0;
+    QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
+    QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancels; });
+    after->setFocus();
+    QTest::keyClick(after, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), save);
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(cancels, 0);
+    EXPECT_EQ(QApplication::focusWidget(), save);
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Enter);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(saves, 1);
 }
 
 // A QLineEdit ignores Enter, so the key travels up to its parents; a parent that is a tab
@@ -263,6 +285,20 @@ TEST(NumericBoxes, ComputedAmountsAreWrittenAsPlainNumbers) {
     QLocale::setDefault(QLocale(QLocale::German));
     EXPECT_EQ(ui::plainNumber(1.5), QStringLiteral("1.5"));
     QLocale::setDefault(before);
+}
+
+// A listener of the typing that cuts the amount back (cash received up to the net) leaves the
+// box holding what it shows, though the change of the text typed is told after the cut.
+TEST(NumericBoxes, AnAmountCutBackAsItIsTypedHoldsWhatItShows) {
+    ui::AmountBox box;
+    QObject::connect(&box, &QLineEdit::textEdited, &box, [&box] {
+        if (box.value() > 39.5)
+            box.setValue(39.5);
+    });
+    box.show();
+    QTest::keyClicks(&box, QStringLiteral("40"));
+    EXPECT_EQ(box.text(), QStringLiteral("39.5"));
+    EXPECT_EQ(box.value(), 39.5);
 }
 
 TEST(NumericBoxes, ABoxReadsAsTheNumberItsTextBeginsWith) {

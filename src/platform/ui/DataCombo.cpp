@@ -186,10 +186,18 @@ QVariant DataCombo::selectedField(const QString& field) const {
     return copy.value(field);
 }
 
+bool DataCombo::enterAsksForList() const {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&DataCombo::searchRequested)))
+        return false;
+    const bool blank = currentText().trimmed().isEmpty();
+    if (optional_ && blank && !hasChoice())
+        return false;
+    return searchWhenBlank_ ? blank : !hasChoice();
+}
+
 void DataCombo::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (event->key() == Qt::Key_F1 ||
-        (enter && (searchWhenBlank_ ? currentText().trimmed().isEmpty() : !hasChoice()))) {
+    if (event->key() == Qt::Key_F1 || (enter && enterAsksForList())) {
         // A list that opened and closed without a choice leaves the focus here; a combo without
         // a search list lets Enter move on.
         const bool listed = isSignalConnected(QMetaMethod::fromSignal(&DataCombo::searchRequested));

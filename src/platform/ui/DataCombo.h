@@ -49,6 +49,12 @@ public:
     // Patient combos ask for their search list on Enter while their text is blank, others while
     // nothing is chosen.
     void setSearchWhenTextBlank(bool on) { searchWhenBlank_ = on; }
+    // An optional look-up (a panel company, stored as 0 without one): Enter while nothing is
+    // chosen and its text is blank moves on rather than asking for the search list; F1 asks.
+    void setOptional(bool on) { optional_ = on; }
+    // Whether Enter now asks for the search list (one is connected), and asking for it.
+    bool enterAsksForList() const;
+    void askForList() { Q_EMIT searchRequested(); }
     // A name box: a typed text that names no item is kept when the combo loses the focus (a
     // new patient's name), instead of being emptied.
     void setFreeText(bool on) { freeText_ = on; }
@@ -86,6 +92,7 @@ private:
     QString listField_;
     QString boundColumn_;
     bool searchWhenBlank_ = false;
+    bool optional_ = false;
     bool freeText_ = false;
     bool listClosedEmpty_ = false;
     int leastWidth_ = 0;
