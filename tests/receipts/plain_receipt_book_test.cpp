@@ -168,8 +168,8 @@ TEST_F(PlainReceiptBookTest, TheTabOrderTakesThePanelAfterTheDoctorAndTheItemLis
               expected.join(QLatin1Char(' ')).toStdString());
 
     // Enter follows it while a receipt is entered: the panel between the doctor and the type,
-    // from the type to Insert, and from the film size past the print controls and the moves,
-    // switched off meanwhile, to Save.
+    // from the type past Insert to the amount typed next, and from the film size past the print
+    // controls and the moves, switched off meanwhile, to Save.
     click(f->cmd_New);
     f->activateWindow();
     f->dbc_Accountof->setBoundText(QString::number(doctor));
@@ -180,7 +180,7 @@ TEST_F(PlainReceiptBookTest, TheTabOrderTakesThePanelAfterTheDoctorAndTheItemLis
     };
     for (const Move& m :
          {Move{f->dbc_Accountof, f->dbc_PanelCompany}, Move{f->dbc_PanelCompany, f->dbc_Receipt},
-          Move{f->dbc_Receipt, f->Cmd_Insert},
+          Move{f->dbc_Receipt, f->txt_Amount},
           Move{testsupport::field<ui::DataCombo>(f, "dbc_XSize"), f->cmd_New}}) {
         m.from->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -17,8 +17,9 @@ namespace ui {
 // one column bound (the key). `BoundText` is the bound value of the chosen row as text, empty
 // when nothing is chosen; setting it chooses the row whose bound column holds it. F1, or Enter
 // while nothing is chosen (for patient combos: while the text is blank), asks for a search list
-// through `searchRequested`. A combo left with nothing chosen has its text emptied when it loses
-// the focus, unless it is a name box (setFreeText).
+// through `searchRequested`. A text typed and left chooses the item it names, else the first item
+// it starts (as its suggestions offer it); a combo left with nothing chosen has its text emptied
+// when it loses the focus, unless it is a name box (setFreeText).
 class DataCombo : public QComboBox {
     Q_OBJECT
 public:

@@ -433,7 +433,11 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusIn: {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+        // A text box, or the text of a combo that takes typing: what is typed next replaces it.
+        QLineEdit* edit = qobject_cast<QLineEdit*>(watched);
+        if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->isEditable())
+            edit = combo->lineEdit();
+        if (edit) {
             // Selecting inside the focus event is undone by the mouse press that follows it.
             QTimer::singleShot(0, edit, [edit] {
                 if (edit->hasFocus())
