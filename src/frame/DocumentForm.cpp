@@ -762,6 +762,9 @@ void DocumentForm::layerFields(int state) {
         cmd_GO->setEnabled(!entry || goesWhileEntering());
         dtp_Date->setEnabled(entry && !document().dateFixed);
         entry_.enable(entry);
+        for (const frame::LineEntry& e : std::as_const(entries_))
+            if (e.alwaysOpen)
+                e.field->setEnabled(true);
         if (cmd_AddEntry) {
             cmd_AddEntry->setEnabled(entry);
             cmd_ClearEntry->setEnabled(entry);

@@ -76,6 +76,10 @@ public:
 
 private:
     void productChosen();
+    // Whether the product has the price of the first rate.
+    bool priced(qint64 productId) const;
+    // A code typed that chose nothing: a product the list leaves out shows its rates and stock.
+    void unlistedCodeTyped();
     // The amount from the quantity and the rate; `settle`: also over an amount being typed.
     void computeLineAmount(bool settle = false);
     // A typed amount sets the rate.

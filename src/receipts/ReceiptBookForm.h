@@ -96,6 +96,8 @@ protected:
         // left so); nullptr: New keeps the remarks of the document shown.
         const char* remarksPrefix = "Receipt Book V.No. ";
         RemarksRule remarks = RemarksRule::Cleaned;
+        // An income receipt without a shift chosen stores 0 (else none).
+        bool shiftZeroWithoutChoice = false;
         // The amount with its concession and the doctor's share (an income receipt); otherwise the
         // one amount, which is the total too.
         bool shareAmounts = true;

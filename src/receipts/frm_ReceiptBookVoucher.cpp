@@ -33,6 +33,9 @@ ReceiptBookForm::Variant frm_ReceiptBookVoucher::plainBook() {
     v.amountsReservable = false;
     v.dateByUserCode = true;
     v.paidTicked = true;
+    // The remarks as typed, pasted lines and blanks included; a receipt without a shift stores 0.
+    v.remarks = RemarksRule::AsTyped;
+    v.shiftZeroWithoutChoice = true;
     return v;
 }
 

@@ -687,3 +687,34 @@ TEST_F(PlainReceiptBookTest, EnterWalksAReceiptWithItsAmountToSaved) {
 }
 
 } // namespace
+
+namespace {
+
+// The plain receipt stores its remarks as typed, pasted lines and outer blanks included, and 0
+// for a shift not chosen. A receipt dated after the session's end is refused (its date would
+// fall outside the books of the session it is posted in), though the date is not typed here.
+TEST_F(PlainReceiptBookTest, RemarksAreStoredAsTypedAndNoShiftAsZero) {
+    frm_ReceiptBookVoucher* f = open();
+    enterReceipt(f, QStringLiteral("150"));
+    f->dbc_Shift->clearChoice();
+    f->txt_Remarks->setPlainText(QStringLiteral(" first line\nsecond line "));
+    const qint64 id = save(f);
+    const db::RecordSet r = receipt(id);
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral(" first line\nsecond line "));
+    EXPECT_FALSE(r.isNull(QStringLiteral("ShiftID")));
+    EXPECT_EQ(r.integer(QStringLiteral("ShiftID")), 0);
+
+    const QDate end = gSessionTo;
+    gSessionTo = today.addDays(-1);
+    enterReceipt(f, QStringLiteral("150"));
+    click(f->cmd_New);
+    gSessionTo = end;
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Entry Date Can't Greater then Current Session End Date..."));
+    messages().answerYes();
+    click(f->cmd_Close);
+}
+
+} // namespace
