@@ -174,14 +174,23 @@ void ProductLineEntry::rateFromAmount() {
     rateBoxes_.first()->setValue(db::roundHalfEven(amount_->value() / quantity, 2));
 }
 
+db::RecordSet ProductLineEntry::pricesOf(const QString& column, const QVariant& value) const {
+    QStringList prices;
+    for (const RateBox& rate : kind_.rateBoxes)
+        prices << rate.price;
+    db::RecordSet product = db::current().query(
+        QStringLiteral("SELECT ProductID, %1 FROM gen_ProductsInfo WHERE %2 = ?")
+            .arg(prices.join(QStringLiteral(", ")), column),
+        {value});
+    product.moveFirst();
+    return product;
+}
+
 bool ProductLineEntry::priced(qint64 productId) const {
     bool has = false;
     fields_.guarded(QStringLiteral("reading the product"), [&] {
-        has = !db::current()
-                   .scalar(QStringLiteral("SELECT %1 FROM gen_ProductsInfo WHERE ProductID = ?")
-                               .arg(kind_.rateBoxes.value(0).price),
-                           {productId})
-                   .isNull();
+        const db::RecordSet product = pricesOf(QStringLiteral("ProductID"), productId);
+        has = !product.eof() && !product.value(1).isNull();
     });
     return has;
 }
@@ -195,14 +204,8 @@ void ProductLineEntry::unlistedCodeTyped() {
     if (!ok || code <= 0)
         return;
     fields_.guarded(QStringLiteral("reading the product"), [&] {
-        QStringList prices;
-        for (const RateBox& rate : kind_.rateBoxes)
-            prices << rate.price;
-        db::RecordSet product = db::current().query(
-            QStringLiteral("SELECT ProductID, %1 FROM gen_ProductsInfo WHERE ProductCode = ?")
-                .arg(prices.join(QStringLiteral(", "))),
-            {code});
-        if (!product.moveTo(0) || product.value(1).isNull())
+        const db::RecordSet product = pricesOf(QStringLiteral("ProductCode"), code);
+        if (product.eof() || product.value(1).isNull())
             return;
         // Shown, not chosen: the line is refused for its title.
         for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
@@ -238,14 +241,8 @@ void ProductLineEntry::productChosen() {
         return;
     }
     fields_.guarded(QStringLiteral("reading the product"), [&] {
-        QStringList prices;
-        for (const RateBox& rate : kind_.rateBoxes)
-            prices << rate.price;
-        db::RecordSet product = db::current().query(
-            QStringLiteral("SELECT %1 FROM gen_ProductsInfo WHERE ProductID = ?")
-                .arg(prices.join(QStringLiteral(", "))),
-            {combo->boundId()});
-        if (!product.moveTo(0) || product.value(0).isNull()) {
+        const db::RecordSet product = pricesOf(QStringLiteral("ProductID"), combo->boundId());
+        if (product.eof() || product.value(1).isNull()) {
             // A product without the price of its first rate: a typed code chooses nothing; picked
             // in the list, it is chosen, without its stock, and its rates typed.
             if (product_->box()->hasFocus())
@@ -256,7 +253,7 @@ void ProductLineEntry::productChosen() {
             return;
         }
         for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
-            rateBoxes_.at(i)->setValue(product.value(int(i)).toDouble());
+            rateBoxes_.at(i)->setValue(product.value(int(i) + 1).toDouble());
     });
 }
 

@@ -63,6 +63,17 @@ protected:
             5000));
         settle();
     }
+    // Patient 7 with a receipt of the day: the patient's sheet has a line to print.
+    void addPatientWithAReceipt() {
+        conn().execute(QStringLiteral(
+            "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+            "PhoneNo, Address) VALUES (7, 'Sara', '20', 1, '35202', '0300', 'Street')"));
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+                "Amount, TotalAmount, NetAmount, Type) VALUES (?, 1, ?, 7, 50, 50, 50, 'REC')"),
+            {gDailyDate, gCurrentSessionID});
+    }
     void addPatientAndDoctor() {
         conn().execute(QStringLiteral(
             "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
@@ -297,14 +308,7 @@ TEST_F(MainWindowFocus, TheFocusComesBackToTheFieldAMessageBoxNamed) {
 TEST_F(MainWindowFocus, TheFocusComesBackToPrintAfterTheReportViewerAndItsSaveDialogClose) {
     auto* patientsWindow = show<patients::frm_PatientsInfo>("frm_PatientsInfo");
     ASSERT_TRUE(patientsWindow);
-    conn().execute(
-        QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
-                       "PhoneNo, Address) VALUES (7, 'Sara', '20', 1, '35202', '0300', 'Street')"));
-    conn().execute(
-        QStringLiteral(
-            "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
-            "Amount, TotalAmount, NetAmount, Type) VALUES (?, 1, ?, 7, 50, 50, 50, 'REC')"),
-        {gDailyDate, gCurrentSessionID});
+    addPatientWithAReceipt();
     patientsWindow->ShowKey(7);
     auto* receipt =
         show<receipts::frm_ReceiptBookVoucherA>("frm_ReceiptBookVoucherA"); // the other child
@@ -340,14 +344,7 @@ TEST_F(MainWindowFocus, TheFocusComesBackToPrintAfterTheReportViewerAndItsSaveDi
 TEST_F(MainWindowFocus, TheReportViewersCtrlPAndCtrlSPrintAndSaveItsReportNotTheMenusItems) {
     auto* patientsWindow = show<patients::frm_PatientsInfo>("frm_PatientsInfo");
     ASSERT_TRUE(patientsWindow);
-    conn().execute(
-        QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
-                       "PhoneNo, Address) VALUES (7, 'Sara', '20', 1, '35202', '0300', 'Street')"));
-    conn().execute(
-        QStringLiteral(
-            "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
-            "Amount, TotalAmount, NetAmount, Type) VALUES (?, 1, ?, 7, 50, 50, 50, 'REC')"),
-        {gDailyDate, gCurrentSessionID});
+    addPatientWithAReceipt();
     patientsWindow->ShowKey(7);
     ASSERT_TRUE(patientsWindow->cmd_Print->isEnabled());
     patientsWindow->cmd_Print->click();
