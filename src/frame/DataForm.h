@@ -224,6 +224,8 @@ public:
             bool afterUpdate = true; // Auto Print also prints after an update
             // Auto Print can be changed only while a record is shown (else whenever browsing).
             bool autoPrintNeedsRecord = false;
+            // The style list stays open in every mode (a purchase's): no field state touches it.
+            bool styleAlwaysOpen = false;
         } print;
 
         // A master window's list grid and its parent filter.

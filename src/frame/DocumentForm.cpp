@@ -98,6 +98,43 @@ private:
     std::function<void()> add_;
 };
 
+// Enter in a field of the line-entry row left empty, while nothing of a line is typed, leaves
+// the lines for what follows them (the totals, Save): Enter never begins a line, nor chooses a
+// product or an account by itself (a blank look-up would open its list on its first row).
+class LeaveLinesOnEnter : public QObject {
+public:
+    LeaveLinesOnEnter(QWidget* field, std::function<bool()> lineEmpty, std::function<void()> leave)
+        : QObject(field), field_(field), lineEmpty_(std::move(lineEmpty)),
+          leave_(std::move(leave)) {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != field_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            key->modifiers() != Qt::NoModifier || !blank() || !lineEmpty_())
+            return false;
+        leave_();
+        return true;
+    }
+
+private:
+    bool blank() const {
+        if (const auto* combo = qobject_cast<const ui::DataCombo*>(field_))
+            return !combo->hasChoice() && combo->currentText().trimmed().isEmpty();
+        if (const auto* box = qobject_cast<const QLineEdit*>(field_))
+            return box->text().trimmed().isEmpty();
+        return false;
+    }
+
+    QWidget* field_;
+    std::function<bool()> lineEmpty_;
+    std::function<void()> leave_;
+};
+
 // The window's message of a refused posting, and on a line of its own the posting's reason.
 QString postingRefusal(const QString& message, const DocumentPosting& posting) {
     return PostingRefusalText(message, posting);
@@ -325,6 +362,10 @@ QWidget* DocumentForm::lineEntryRow(QList<QWidget*>& stops) {
             order[i], [after] { return std::none_of(after.begin(), after.end(), canTakeFocus); },
             [this] { AddEntry(); });
     }
+    for (QWidget* field : order)
+        new LeaveLinesOnEnter(
+            field, [this] { return FormMode() != ModeBrowse && entryEmpty(); },
+            [this] { ui::MoveToControlAfter(this, Grid); });
     stops = order;
     stops << cmd_AddEntry << cmd_ClearEntry;
     return frame;
@@ -764,6 +805,9 @@ void DocumentForm::layerFields(int state) {
         cmd_GO->setEnabled(!entry || goesWhileEntering());
         dtp_Date->setEnabled(entry && !document().dateFixed);
         entry_.enable(entry);
+        for (const frame::LineEntry& e : std::as_const(entries_))
+            if (e.alwaysOpen)
+                e.field->setEnabled(true);
         if (cmd_AddEntry) {
             cmd_AddEntry->setEnabled(entry);
             cmd_ClearEntry->setEnabled(entry);

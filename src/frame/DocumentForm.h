@@ -31,6 +31,8 @@ struct LineEntry {
     bool kept = false;
     // A value in it means the entry row is in use, so no line may be taken back into it.
     bool marksBusy = true;
+    // No mode opens or shuts it: it stays open while browsing too (a purchase's expiry picker).
+    bool alwaysOpen = false;
 };
 
 // The rows of a print of the document's own lines: one row for each line with its header's

@@ -74,7 +74,11 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryDesign& design
                                                        : int(styles.size()) - 1;
     o.print.autoPrintDefault = kind.autoPrint && kind.autoPrint();
     o.print.afterUpdate = false;
+    // Nothing to search for while the window's kind has no document.
+    o.searchWhenEmpty = false;
     Options::Document& d = o.document;
+    // The number is never typed while entering: a missing one sends the clerk to the lines.
+    d.numberRefusedAtLines = true;
     d.numberColumn = QStringLiteral("SalesVNo");
     d.numberSeries = kind.type;
     d.remarksPrefix = kind.remarksPrefix;

@@ -141,7 +141,8 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     using frame::Input;
     using frame::Lookup;
     // Each field stands where the book's description puts it. Without a shift chosen an expense
-    // or journal document stores 0, as its unit and company.
+    // or journal document stores 0, as its unit and company, and so does a book whose shift is
+    // stored as 0 without one.
     const frame::Place placed{.elsewhere = true};
     declare({{.input = Input::Lookup,
               .name = "dbc_Shift",
@@ -149,7 +150,8 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
               .column = "ShiftID",
               .caption = "Shift :",
               .cell = placed,
-              .save = income ? FieldKind::Lookup : FieldKind::LookupOrZero,
+              .save = income && !variant.shiftZeroWithoutChoice ? FieldKind::Lookup
+                                                                : FieldKind::LookupOrZero,
               .lookup = {.entry = Lookup::Shifts}}});
 
     patient_ = new patients::PatientBlock(this, *this, variant.patient);
@@ -321,7 +323,10 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     rows += patientRows();
     rows << frame::Row{cell("dbc_Accountof")};
     rows += parts.afterDoctor;
-    rows += QList<frame::Row>{{cell("dbc_Receipt")},
+    frame::Cell receiptType = cell("dbc_Receipt");
+    if (parts.receiptTypeEnter)
+        receiptType.enterTo(parts.receiptTypeEnter);
+    rows += QList<frame::Row>{{receiptType},
                               {amountCell()},
                               frame::Row{remarksCell(parts.remarksEnter)} + parts.besideRemarks};
     if (parts.visit.isEmpty())

@@ -178,7 +178,7 @@ TEST_F(SaveLocks, ADeleteBesideANewSaveOfTheSameProducts) {
 // after the other without a pause would keep the grid's save waiting.
 TEST_F(SaveLocks, TheRatesGridBesideAPurchaseOfTheSameProductsInTheOtherOrder) {
     if (!testsupport::usingPostgres())
-        GTEST_SKIP() << "SQLite takes one writer at a time";
+        GTEST_SKIP() << "SQLite takes one writer at a time: the two saves never meet";
     const qint64 group = conn().insertReturningId(
         QStringLiteral("INSERT INTO gen_GroupInfo (GroupTitle) VALUES ('Dressings')"), {},
         QStringLiteral("GroupID"));

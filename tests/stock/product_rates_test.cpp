@@ -134,7 +134,7 @@ TEST_F(ProductRatesTest, UpdateAddsTheAdjustmentToTheCurrentOpeningOnly) {
 // fields kept for another try.
 TEST_F(ProductRatesTest, AnUpdateWhoseCommitLostTheServerIsToldWhetherItLanded) {
     if (!testsupport::usingPostgres())
-        return; // SQLite is embedded: no connection to lose
+        GTEST_SKIP() << "SQLite is embedded: no connection to lose";
     using Cut = testsupport::LostConnectionProxy::Cut;
     const struct {
         Cut cut;
