@@ -3,7 +3,7 @@
 #include "frame/ProgramEnd.h"
 #include "inventory_master/StockTotals.h"
 #include "ledger/Registration.h"
-#include "platform/login/AccountRights.h"
+#include "platform/login/DatabasePolicy.h"
 #include "platform/login/LoginManager.h"
 #include "platform/ui/FocusStyle.h"
 #include "platform/ui/ProgramStyle.h"
@@ -20,10 +20,11 @@ int main(int argc, char** argv) {
     // it, so the connection closes while Qt's SQL layer is still there.
     login::LoginManager loginManager;
     registerProgramWindows();
-    // A backup is restored only when its users can work (a login name held once, a user holding
-    // every right on the security windows), and used only once its ledger totals agree with its
-    // lines and its stock totals with its stock rows.
-    login::registerRestoreRefusals();
+    // What the login says of the database (the workstations' role's limits, whose a backup is,
+    // what a restore keeps and that it is restored only when its users can work), and a backup
+    // used only once its ledger totals agree with its lines and its stock totals with its stock
+    // rows.
+    login::registerDatabasePolicy();
     ledger::registerRestoreCheck();
     inventory_master::registerRestoreCheck();
 

@@ -55,6 +55,7 @@
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Statistics.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/DatabasePolicy.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -818,6 +819,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The backup and the restore timed here judge and keep what the program's do.
+    login::registerDatabasePolicy();
     const bool known = bench::initialize(argc, argv, [](const QString& a) {
         const QString value = a.section(QLatin1Char('='), 1);
         if (a.startsWith(QLatin1String("--scale=")))

@@ -8,6 +8,7 @@
 #include "Eventually.h"
 #include "ServerConfigFixture.h"
 
+#include "platform/db/BackupIdentity.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaForward.h"
 #include "platform/db/SchemaLoader.h"
@@ -227,8 +228,10 @@ TEST_F(WorkstationRole, NothingTheLogOnSendsOrTheServerKeepsLetsAnotherSessionAc
     EXPECT_TRUE(tokens(2).isEmpty());
 }
 
-// PostgreSQL: what steers every workstation is the owner's: the role reads the schema's version
-// and the backup devices but writes neither, nor the log-on's tables through their helpers.
+// PostgreSQL: what steers every workstation is the owner's: the role reads the schema's version,
+// the backup devices and the database's identity (which decides what files are its backups) but
+// writes none of them, nor the log-on's tables through their helpers; the rest of the settings
+// it writes.
 TEST_F(WorkstationRole, ReadsButNeverWritesTheSchemaVersionTheBackupDevicesOrTheLogOnsTables) {
     if (!testsupport::usingPostgres())
         GTEST_SKIP() << "the workstations' role is PostgreSQL's";
@@ -243,12 +246,18 @@ TEST_F(WorkstationRole, ReadsButNeverWritesTheSchemaVersionTheBackupDevicesOrThe
           "INSERT INTO sys_SchemaVersion (Version) VALUES (99)",
           "UPDATE sys_BackupDevices SET PhysicalPath = '/tmp/Hospitalbk.BAK'",
           "INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) VALUES ('x', '/tmp/x.BAK')",
+          "UPDATE gen_AppConfig SET DatabaseIdentity = 'another'",
+          "INSERT INTO gen_AppConfig (DatabaseIdentity) VALUES ('another')",
           "SELECT sec_Register(1)", "SELECT sec_Challenge(1, '')",
           "SELECT sec_ChallengeAnswered(1, '')"}) {
         SCOPED_TRACE(refused);
         EXPECT_THROW(ws->execute(QLatin1String(refused)), db::DbError);
     }
     EXPECT_EQ(db::storedSchemaVersion(*ws), version);
+    const QString identity = db::databaseIdentity(*ws);
+    EXPECT_FALSE(identity.isEmpty());
+    EXPECT_EQ(ws->execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = BackUpAlias")), 1);
+    EXPECT_EQ(db::databaseIdentity(*ws), identity);
 }
 
 // A stored version the program cannot use stops the wizard's run over the database, in words,

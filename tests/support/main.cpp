@@ -1,6 +1,6 @@
 #include "CaseRunner.h"
 
-#include "platform/login/AccountRights.h"
+#include "platform/login/DatabasePolicy.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QByteArray>
@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
         ADD_FAILURE() << "A message box was shown while a write transaction was open: "
                       << m.text.toStdString();
     });
-    // A restore refuses a backup whose users could not work, as the program's does.
-    login::registerRestoreRefusals();
+    // What the login says of the database, as in the programs: the workstations' role's limits,
+    // whose a backup is, what a restore keeps and which backups' users it refuses.
+    login::registerDatabasePolicy();
     if (const int code = testsupport::runCTestRole(argc, argv); code >= 0)
         return code;
     return testsupport::runTests(argc, argv);

@@ -71,9 +71,9 @@ QString backupTargetProblem(Connection& connection, const QString& filePath);
 // While another workstation holds a transaction, the restore waits at most the command
 // time-out (30 seconds when there is none) and then gives up with restoreBusyText() (or the
 // engine's reason), leaving the live database as it was.
-// A user who had a password keeps it when the backup's rows give him none or an empty one (the
-// same code and login name; the administrator always), and the registered refusals (below) may
-// refuse the rows before they replace the live database's.
+// What the layers above keep of the live database whatever the backup holds (the registered
+// keepings, below) is put back into the rows, and the registered refusals (below) may refuse the
+// rows before they replace the live database's.
 // Once restored, and before it returns, the database passes the restore checks (below), each in
 // a transaction of its own; `repairs`, when given, receives what they mended. A check that fails
 // fails the restore, with an error that says the backup is in place but the check failed.
@@ -98,14 +98,26 @@ void registerRestoreCheck(const QString& name, RestoreCheck check);
 
 // A refusal of the rows a restore is about to put in place, registered by the layers above (the
 // login's rules for users and rights): it runs inside the restore's transaction on the database
-// built again around the backup's rows (its tables and views with the rows, the live passwords put
-// back, not yet its indexes and triggers), before that replaces the live database, and returns
-// why the backup is refused, empty when it is not. A refusal refuses the file with its text, and
-// the live database stays as it was.
+// built again around the backup's rows (its tables and views with the rows, what the restore
+// keeps of the live database put back, not yet its indexes and triggers), before that replaces
+// the live database, and returns why the backup is refused, empty when it is not. A refusal
+// refuses the file with its text, and the live database stays as it was.
 using RestoreRefusal = std::function<QString(Connection&)>;
 // Registers (or, under the same name, replaces) a refusal; they run in the order of their first
 // registration, the first that refuses deciding.
 void registerRestoreRefusal(const QString& name, RestoreRefusal check);
+
+// What a restore keeps of the live database whatever the backup holds, registered by the layer
+// that owns those rows (the login keeps the users' passwords and the sessions logged on): it
+// reads them from the live database before the restore replaces it (on PostgreSQL as the role
+// the restore runs as) and returns what puts them into the rows about to replace the live
+// database's, inside the restore's transaction: after the live database's backup settings are put
+// back and before the registered refusals judge the rows. Either throws DbError on a failure.
+using RestorePutBack = std::function<void(Connection& restored)>;
+using RestoreKeeping = std::function<RestorePutBack(Connection& live)>;
+// Registers (or, under the same name, replaces) a keeping; they run in the order of their first
+// registration.
+void registerRestoreKeeping(const QString& name, RestoreKeeping keeping);
 
 // "Other workstations are using the database..."
 QString restoreBusyText();

@@ -2,26 +2,55 @@
 
 #include "platform/db/DumpArchive.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/SchemaLoader.h"
 #include "platform/db/SqliteFile.h"
 
 #include <QSet>
 #include <QUuid>
 
 #include <algorithm>
+#include <optional>
 
 namespace db {
 
 namespace {
 
+std::optional<OwnershipMarks>& registeredMarks() {
+    static std::optional<OwnershipMarks> marks;
+    return marks;
+}
+
+const OwnershipMarks& marks() {
+    if (!registeredMarks())
+        throw DbError(QStringLiteral("Where the database keeps whose it is is not known to this "
+                                     "program: no backup is judged to be this database's."),
+                      QString());
+    return *registeredMarks();
+}
+
+// "SELECT {device} FROM {settings}" and the like: the registered names put in for {settings}
+// (the settings table), {identity} (the identity column) and {device} (the device column).
+QString onSettings(const QString& sql) {
+    const OwnershipMarks& m = marks();
+    return QString(sql)
+        .replace(QLatin1String("{settings}"), m.settingsTable)
+        .replace(QLatin1String("{identity}"), m.identityColumn)
+        .replace(QLatin1String("{device}"), m.deviceColumn);
+}
+
 bool hasSettingsColumn(Connection& c, const QString& column) {
     const QString sql =
         c.engine() == Engine::SQLite
-            ? QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('gen_AppConfig') WHERE "
-                             "lower(name) = ?")
+            ? QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) WHERE lower(name) = ?")
             : QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE "
-                             "table_schema = current_schema() AND table_name = 'gen_appconfig' "
+                             "table_schema = current_schema() AND table_name = ? "
                              "AND column_name = ?");
-    return c.scalar(sql, {column}, 0).toInt() > 0;
+    return c.scalar(sql,
+                    {c.engine() == Engine::SQLite ? marks().settingsTable
+                                                  : marks().settingsTable.toLower(),
+                     column.toLower()},
+                    0)
+               .toInt() > 0;
 }
 
 // What a backup file says of whose it is.
@@ -33,8 +62,9 @@ struct FileSettings {
 };
 
 bool holdsProgramTables(const QSet<QString>& tables) {
-    static const QSet<QString> program{QStringLiteral("gen_appconfig"), QStringLiteral("employees"),
-                                       QStringLiteral("sys_backupdevices")};
+    QSet<QString> program{marks().settingsTable.toLower(), QStringLiteral("sys_backupdevices")};
+    for (const QString& t : marks().tables)
+        program.insert(t.toLower());
     return tables.contains(program);
 }
 
@@ -52,18 +82,22 @@ FileSettings sqliteFileSettings(const QString& path) {
             tables.insert(list.text(0));
         if (!holdsProgramTables(tables))
             return f;
-        SqliteStatement device(handle, QStringLiteral("SELECT BackUpAlias FROM gen_AppConfig"));
+        SqliteStatement device(handle,
+                               onSettings(QStringLiteral("SELECT {device} FROM {settings}")));
         if (device.step())
             f.device = device.text(0);
-        SqliteStatement column(handle, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info("
-                                                      "'gen_AppConfig') WHERE lower(name) = "
-                                                      "'databaseidentity'"));
+        SqliteStatement column(handle, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) "
+                                                      "WHERE lower(name) = ?"));
+        const QByteArray table = marks().settingsTable.toUtf8();
+        const QByteArray identity = marks().identityColumn.toLower().toUtf8();
+        sqlite3_bind_text(column.get(), 1, table.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(column.get(), 2, identity.constData(), -1, SQLITE_TRANSIENT);
         if (column.step() && sqlite3_column_int(column.get(), 0) > 0) {
-            SqliteStatement identity(handle,
-                                     QStringLiteral("SELECT MIN(DatabaseIdentity) FROM "
-                                                    "gen_AppConfig WHERE DatabaseIdentity <> ''"));
-            if (identity.step() && sqlite3_column_type(identity.get(), 0) != SQLITE_NULL)
-                f.identity = identity.text(0);
+            SqliteStatement held(
+                handle, onSettings(QStringLiteral(
+                            "SELECT MIN({identity}) FROM {settings} WHERE {identity} <> ''")));
+            if (held.step() && sqlite3_column_type(held.get(), 0) != SQLITE_NULL)
+                f.identity = held.text(0);
         }
     } catch (const DbError&) {
         return {};
@@ -77,6 +111,7 @@ FileSettings archiveSettings(const QString& path) {
     const DumpArchive archive = readDumpArchive(path);
     if (!archive.error.isEmpty())
         return f;
+    const QString settingsTable = marks().settingsTable.toLower();
     QSet<QString> tables;
     const DumpEntry* settingsRows = nullptr;
     for (const DumpEntry& e : archive.entries) {
@@ -84,7 +119,7 @@ FileSettings archiveSettings(const QString& path) {
             continue;
         if (e.desc == QLatin1String("TABLE"))
             tables.insert(e.tag.toLower());
-        else if (e.desc == QLatin1String("TABLE DATA") && e.tag == QLatin1String("gen_appconfig"))
+        else if (e.desc == QLatin1String("TABLE DATA") && e.tag == settingsTable)
             settingsRows = &e;
     }
     if (!holdsProgramTables(tables))
@@ -95,7 +130,7 @@ FileSettings archiveSettings(const QString& path) {
         return f;
     const qsizetype column = copiedColumns(settingsRows->tag, settingsRows->copyStmt)
                                  .value_or(QStringList())
-                                 .indexOf(QStringLiteral("databaseidentity"));
+                                 .indexOf(marks().identityColumn.toLower());
     if (column < 0)
         return f;
     QStringList held;
@@ -111,13 +146,29 @@ FileSettings archiveSettings(const QString& path) {
 
 } // namespace
 
+void registerOwnershipMarks(const OwnershipMarks& marks) {
+    QStringList names = marks.tables;
+    names << marks.settingsTable << marks.identityColumn << marks.deviceColumn;
+    for (const QString& name : names)
+        if (!isPlainIdentifier(name))
+            throw DbError(QStringLiteral("\"%1\" is no plain name of a table or column.").arg(name),
+                          QString());
+    registeredMarks() = marks;
+}
+
 QString databaseIdentity(Connection& connection) {
-    if (!hasSettingsColumn(connection, QStringLiteral("databaseidentity")))
+    if (!hasSettingsColumn(connection, marks().identityColumn))
         return {};
     return connection
-        .scalar(QStringLiteral("SELECT MIN(DatabaseIdentity) FROM gen_AppConfig WHERE "
-                               "DatabaseIdentity <> ''"))
+        .scalar(onSettings(
+            QStringLiteral("SELECT MIN({identity}) FROM {settings} WHERE {identity} <> ''")))
         .toString();
+}
+
+QString settingsBackupDevice(Connection& connection) {
+    const QString device =
+        connection.scalar(onSettings(QStringLiteral("SELECT {device} FROM {settings}"))).toString();
+    return device.trimmed().isEmpty() ? QStringLiteral(".") : device;
 }
 
 QString backupFileIdentity(Connection& connection, const QString& filePath) {
@@ -137,16 +188,16 @@ bool isBackupOfThisDatabase(Connection& connection, const QString& filePath) {
     if (!lite)
         return file.database == connection.settings().database;
     const QString device =
-        connection.scalar(QStringLiteral("SELECT BackUpAlias FROM gen_AppConfig")).toString();
+        connection.scalar(onSettings(QStringLiteral("SELECT {device} FROM {settings}"))).toString();
     return file.device.compare(device, Qt::CaseInsensitive) == 0;
 }
 
 KeptBackupSettings keepBackupSettings(Connection& live) {
     KeptBackupSettings kept;
-    RecordSet settings = live.query(QStringLiteral("SELECT BackUpAlias FROM gen_AppConfig"));
+    RecordSet settings = live.query(onSettings(QStringLiteral("SELECT {device} FROM {settings}")));
     kept.hasSettings = !settings.isEmpty();
     if (kept.hasSettings)
-        kept.device = settings.value(QStringLiteral("BackUpAlias"));
+        kept.device = settings.value(marks().deviceColumn);
     kept.identity = databaseIdentity(live);
     RecordSet devices = live.query(
         QStringLiteral("SELECT DeviceName, DeviceType, PhysicalPath FROM sys_BackupDevices"));
@@ -166,7 +217,7 @@ void putBackBackupSettings(Connection& restored, const KeptBackupSettings& kept)
     const QString identity =
         kept.identity.isEmpty() ? QUuid::createUuid().toString(QUuid::Id128) : kept.identity;
     restored.execute(
-        QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = ?, DatabaseIdentity = ?"),
+        onSettings(QStringLiteral("UPDATE {settings} SET {device} = ?, {identity} = ?")),
         {kept.hasSettings ? kept.device : QVariant(), identity});
 }
 

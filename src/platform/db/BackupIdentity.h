@@ -4,22 +4,40 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
 // Whose a backup is, and what of the live database a restore keeps whatever the file holds. Each
-// database is given an identity when it is made (gen_AppConfig.DatabaseIdentity, a random key,
-// copied into every backup of it with the rest of its settings): a backup file is this
-// database's when it holds the same identity, not when its settings name a backup device of the
-// same name (every default database names its device after the database). A restore keeps the
-// live database's identity, the backup device its settings name (gen_AppConfig.BackUpAlias) and
-// every device's file (sys_BackupDevices), so that rows restored from another database or
-// another folder never send this database's backups elsewhere.
+// database is given an identity when it is made (a random key in its settings, copied into every
+// backup of it with the rest of its settings): a backup file is this database's when it holds the
+// same identity, not when its settings name a backup device of the same name (every default
+// database names its device after the database). A restore keeps the live database's identity,
+// the backup device its settings name and every device's file (sys_BackupDevices), so that rows
+// restored from another database or another folder never send this database's backups elsewhere.
 namespace db {
+
+// Where the program's database keeps what says whose it is, registered by the layer that owns
+// those rows: the tables every database and backup of the program holds (besides the settings
+// table and sys_BackupDevices), and its settings table (one row) with the column of the
+// database's identity and the column naming the backup device of its backups. Plain names.
+struct OwnershipMarks {
+    QStringList tables;
+    QString settingsTable;
+    QString identityColumn;
+    QString deviceColumn;
+};
+// Registers (replaces) them. Until they are registered no file is a backup of this program's,
+// and the functions below that read a database throw DbError.
+void registerOwnershipMarks(const OwnershipMarks& marks);
 
 // The identity of the connection's database; empty for one made before databases were given one
 // (an earlier schema version) or without its settings row. Throws DbError.
 QString databaseIdentity(Connection& connection);
+
+// The backup device the settings of the connection's database name for its backups, "." (none)
+// where they name none. Throws DbError.
+QString settingsBackupDevice(Connection& connection);
 
 // Whether the file at `filePath` is a backup of the connection's database: one of this
 // program's backups (its settings, users and backup devices are there) that holds the same
@@ -36,7 +54,7 @@ QString backupFileIdentity(Connection& connection, const QString& filePath);
 // The live database's own backup settings, read before a restore replaces its rows.
 struct KeptBackupSettings {
     bool hasSettings = false; // the live settings row was there
-    QVariant device;          // gen_AppConfig.BackUpAlias
+    QVariant device;          // the backup device its settings name
     QString identity;
     QList<QVariantList> devices; // the rows of sys_BackupDevices
 };

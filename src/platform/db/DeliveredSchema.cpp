@@ -626,17 +626,18 @@ ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const
 
     // A backup taken by the workstations' role leaves out the tables only the owner reads (it
     // may not read them): the delivered objects of such a table are then not looked for.
+    const QStringList ownerOnly = ownerOnlyTables();
     QList<SchemaObject> expected;
     QHash<QString, const SchemaObject*> deliveredTables;
     for (const SchemaObject& o : reference.objects) {
         if (o.kind == QLatin1String("table"))
             deliveredTables.insert(o.name, &o);
         const QString table = reference.tableOf.value(key(o.kind, o.name));
-        if (ownerOnlyTables().contains(table) && !heldTables.contains(table))
+        if (ownerOnly.contains(table) && !heldTables.contains(table))
             continue;
         expected.append(o);
     }
-    for (const QString& table : ownerOnlyTables())
+    for (const QString& table : ownerOnly)
         if (heldTables.contains(table))
             plan.ownerOnlyHeld.insert(table);
     if (!named.isEmpty())

@@ -1,6 +1,7 @@
 #include "platform/db/SchemaForward.h"
 
 #include "platform/db/Backup.h"
+#include "platform/db/BackupIdentity.h"
 #include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
@@ -18,13 +19,6 @@ namespace {
 // The lock two PostgreSQL workstations opening an older database at once take before the steps:
 // the second finds the version recorded by the first and runs none.
 constexpr qint64 kSchemaStepsLock = 7311190;
-
-// The backup device of the exit backup: the settings row's, "." (none) where it names none.
-QString settingsBackupDevice(Connection& connection) {
-    const QString device =
-        connection.scalar(QStringLiteral("SELECT BackUpAlias FROM gen_AppConfig")).toString();
-    return device.trimmed().isEmpty() ? QStringLiteral(".") : device;
-}
 
 // PostgreSQL: the owner of the database when this login may act as it (it is the owner, a member
 // of it or a superuser), else why not.

@@ -17,7 +17,7 @@ struct SchemaForward {
 // Brings the schema of the connection's database to the delivered version, as the program and the
 // server wizard do when they open a database. A database of the delivered version is left as it
 // is. One of an earlier version is backed up first, beside the exit backup's file (the backup
-// device the settings name, gen_AppConfig.BackUpAlias) in a file of its own named for the version
+// device the settings name, settingsBackupDevice) in a file of its own named for the version
 // it holds (backupBeforeSteps), then the steps after its version run in order inside one
 // transaction, which records the delivered version; a failed backup or step leaves it as it was.
 // The backup and the steps are taken under one lock: a second workstation opening the database at

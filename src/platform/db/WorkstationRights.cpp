@@ -2,18 +2,35 @@
 
 #include "platform/db/RecordSet.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace db {
 
 namespace {
 
-// What makes an employee a user: never written by the workstations' role itself. A new
-// employee's code it writes (the window's insert); his login name and discontinuing him go
-// through the account functions.
-const QStringList& guardedEmployeeColumns(bool inserting) {
-    static const QStringList onInsert{QStringLiteral("loginname")};
-    static const QStringList onUpdate{QStringLiteral("employeecode"), QStringLiteral("loginname"),
-                                      QStringLiteral("discontinue")};
-    return inserting ? onInsert : onUpdate;
+QList<std::pair<QString, WorkstationLimits>>& registeredLimits() {
+    static QList<std::pair<QString, WorkstationLimits>> limits;
+    return limits;
+}
+
+// The backup layer's own tables, which steer every workstation: where its backups go and the
+// schema's version, which decides the steps run over the database.
+WorkstationLimits ownLimits() {
+    WorkstationLimits own;
+    own.readOnly = {QStringLiteral("sys_schemaversion"), QStringLiteral("sys_backupdevices")};
+    return own;
+}
+
+// Every registered limit with the layer's own, as one.
+WorkstationLimits allLimits() {
+    WorkstationLimits all = ownLimits();
+    for (const auto& [name, limits] : registeredLimits()) {
+        all.ownerOnly << limits.ownerOnly;
+        all.readOnly << limits.readOnly;
+        all.columns << limits.columns;
+    }
+    return all;
 }
 
 QString joinedIdentifiers(const QStringList& names) {
@@ -23,20 +40,37 @@ QString joinedIdentifiers(const QStringList& names) {
     return out.join(QStringLiteral(", "));
 }
 
-} // namespace
-
-const QStringList& ownerOnlyTables() {
-    static const QStringList tables{QStringLiteral("sec_passwords"), QStringLiteral("sec_sessions"),
-                                    QStringLiteral("sec_challenges")};
-    return tables;
+// The columns of `table` (schema-qualified, delimited) that the role writes: every one of its
+// columns but those `limited` names.
+QStringList columnsBut(Connection& owner, const QString& table, const QStringList& limited) {
+    RecordSet columns = owner.query(
+        QStringLiteral(
+            "SELECT attname FROM pg_attribute WHERE attrelid = CAST(? AS regclass) AND attnum > 0 "
+            "AND NOT attisdropped ORDER BY attnum"),
+        {table});
+    QStringList out;
+    for (columns.moveFirst(); !columns.eof(); columns.moveNext()) {
+        const QString column = columns.text(QStringLiteral("attname"));
+        if (!limited.contains(column))
+            out << column;
+    }
+    return out;
 }
 
-const QStringList& readOnlyTables() {
-    static const QStringList tables{
-        QStringLiteral("logininfo"),         QStringLiteral("sec_rightsgroups"),
-        QStringLiteral("sec_rightsobjects"), QStringLiteral("rightsobjects"),
-        QStringLiteral("sys_schemaversion"), QStringLiteral("sys_backupdevices")};
-    return tables;
+} // namespace
+
+void registerWorkstationLimits(const QString& name, const WorkstationLimits& limits) {
+    for (auto& [held, registered] : registeredLimits()) {
+        if (held == name) {
+            registered = limits;
+            return;
+        }
+    }
+    registeredLimits().append({name, limits});
+}
+
+QStringList ownerOnlyTables() {
+    return allLimits().ownerOnly;
 }
 
 QString delimitedIdentifier(const QString& name) {
@@ -58,8 +92,15 @@ QStringList workstationRoles(Connection& connection) {
 }
 
 void grantWorkstationRights(Connection& owner, const QString& role) {
+    if (registeredLimits().isEmpty())
+        throw DbError(QStringLiteral("The limits of the workstations' role are not known to this "
+                                     "program: the role %1 is given no rights.")
+                          .arg(role),
+                      QString());
+    const WorkstationLimits limits = allLimits();
     const QString grantee = delimitedIdentifier(role);
     const QString schema = owner.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    const QString inSchema = delimitedIdentifier(schema) + QLatin1Char('.');
     owner.execute(
         QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(delimitedIdentifier(schema), grantee));
     // The program's relations, the extension's own left out.
@@ -69,24 +110,33 @@ void grantWorkstationRights(Connection& owner, const QString& role) {
         "AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S') AND NOT EXISTS (SELECT 1 FROM pg_depend "
         "d WHERE d.classid = CAST('pg_class' AS regclass) AND d.objid = c.oid "
         "AND d.deptype = 'e') ORDER BY c.relname"));
-    QStringList all, writable, readable, sequences;
+    QStringList all, writable, readable, deletable, sequences;
+    QList<std::pair<QString, const WorkstationLimits::Columns*>> limitedColumns;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString name = rs.text(QStringLiteral("Name"));
         const QString kind = rs.text(QStringLiteral("Kind"));
-        const QString quoted =
-            delimitedIdentifier(schema) + QLatin1Char('.') + delimitedIdentifier(name);
+        const QString quoted = inSchema + delimitedIdentifier(name);
         if (kind == QLatin1String("S")) {
             sequences << quoted;
             continue;
         }
         all << quoted;
-        if (ownerOnlyTables().contains(name))
+        if (limits.ownerOnly.contains(name))
             continue;
         const bool table = kind == QLatin1String("r") || kind == QLatin1String("p");
-        if (!table || readOnlyTables().contains(name) || name == QLatin1String("employees"))
+        const auto limited =
+            std::find_if(limits.columns.cbegin(), limits.columns.cend(),
+                         [&](const WorkstationLimits::Columns& c) { return c.table == name; });
+        if (!table || limits.readOnly.contains(name)) {
             readable << quoted;
-        else
+        } else if (limited != limits.columns.cend()) {
+            readable << quoted;
+            if (limited->deletes)
+                deletable << quoted;
+            limitedColumns.append({quoted, &*limited});
+        } else {
             writable << quoted;
+        }
     }
     const auto run = [&](const QString& pattern, const QStringList& objects) {
         if (!objects.isEmpty())
@@ -95,31 +145,23 @@ void grantWorkstationRights(Connection& owner, const QString& role) {
     run(QStringLiteral("REVOKE ALL ON TABLE %1 FROM %2"), all);
     run(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE %1 TO %2"), writable);
     run(QStringLiteral("GRANT SELECT ON TABLE %1 TO %2"), readable);
+    run(QStringLiteral("GRANT DELETE ON TABLE %1 TO %2"), deletable);
     // Reading a sequence is reading where a table's keys stand (a backup writes it); taking a key
     // is an insert, which the table's own rights decide.
     run(QStringLiteral("REVOKE ALL ON SEQUENCE %1 FROM %2"), sequences);
     run(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON SEQUENCE %1 TO %2"), sequences);
 
-    // An employee's own particulars, not what makes him a user.
-    const QString employees = delimitedIdentifier(schema) + QStringLiteral(".\"employees\"");
-    if (!all.contains(employees))
-        return;
-    RecordSet columns = owner.query(
-        QStringLiteral(
-            "SELECT attname FROM pg_attribute WHERE attrelid = CAST(? AS regclass) AND attnum > 0 "
-            "AND NOT attisdropped ORDER BY attnum"),
-        {employees});
-    QStringList insertable, updatable;
-    for (columns.moveFirst(); !columns.eof(); columns.moveNext()) {
-        const QString column = columns.text(QStringLiteral("attname"));
-        if (!guardedEmployeeColumns(true).contains(column))
-            insertable << column;
-        if (!guardedEmployeeColumns(false).contains(column))
-            updatable << column;
+    // The columns of a limited table that the role writes: all but those its limit names.
+    for (const auto& [table, limit] : limitedColumns) {
+        const QStringList insertable = columnsBut(owner, table, limit->notInserted);
+        const QStringList updatable = columnsBut(owner, table, limit->notUpdated);
+        if (!insertable.isEmpty())
+            owner.execute(QStringLiteral("GRANT INSERT (%1) ON TABLE %2 TO %3")
+                              .arg(joinedIdentifiers(insertable), table, grantee));
+        if (!updatable.isEmpty())
+            owner.execute(QStringLiteral("GRANT UPDATE (%1) ON TABLE %2 TO %3")
+                              .arg(joinedIdentifiers(updatable), table, grantee));
     }
-    owner.execute(
-        QStringLiteral("GRANT INSERT (%1), UPDATE (%2) ON TABLE %3 TO %4")
-            .arg(joinedIdentifiers(insertable), joinedIdentifiers(updatable), employees, grantee));
 }
 
 } // namespace db

@@ -2,32 +2,45 @@
 
 #include "platform/db/Connection.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 // PostgreSQL: what the workstations' role (the role every workstation logs in with, whose
-// password is on every workstation) may do in the program's schema. It reads and writes the
-// hospital's rows; it can neither read a password verifier nor write a password, a user's or a
-// group's rights, the rights objects or what makes an employee a user (his code, login name and
-// whether he is discontinued), nor delete an employee: those change only through the functions of
-// the delivered schema that the owner role owns, which check the rights of the employee logged on
-// in the server session as the windows do. Nor does it write the schema's version or the backup
-// devices.
+// password is on every workstation) may do in the program's schema. It reads and writes the rows
+// of every table but where a limit registered by the layer that owns the rows says otherwise (the
+// login's: its password verifiers, sessions, rights and users); the schema's version and the
+// backup devices, which steer every workstation, it reads and does not write.
 namespace db {
 
-// The tables only the owner reads: the password verifiers, the employees logged on in the
-// server's sessions and the log-on challenges, in lower case. The backups the workstations' role
-// takes leave them out.
-const QStringList& ownerOnlyTables();
+// What the role may not do with the rows of some tables. Names in lower case.
+struct WorkstationLimits {
+    // A table whose rows the role neither reads nor writes (the backups it takes leave it out).
+    QStringList ownerOnly;
+    // A table it reads and does not write.
+    QStringList readOnly;
+    // A table it reads and writes but for some columns, from which it deletes only when
+    // `deletes` says so.
+    struct Columns {
+        QString table;
+        QStringList notInserted;
+        QStringList notUpdated;
+        bool deletes = true;
+    };
+    QList<Columns> columns;
+};
 
-// The tables the workstations' role reads and does not write, in lower case: the users' rights,
-// the rights groups and the rights objects, the schema's version and the backup devices (where
-// every workstation's backups go), which steer every workstation.
-const QStringList& readOnlyTables();
+// Registers (or, under the same name, replaces) limits: grantWorkstationRights applies every
+// one registered.
+void registerWorkstationLimits(const QString& name, const WorkstationLimits& limits);
+
+// The tables only the owner reads, of every registered limit, in lower case.
+QStringList ownerOnlyTables();
 
 // Gives `role` its rights on every table, view and sequence of the connection's schema (and
 // takes away any other it had there): run as the owner of the schema by the server wizard once
-// it has built the schema, and by every restore once it has built it again. Throws DbError.
+// it has built the schema, and by every restore once it has built it again. Throws DbError, also
+// when no limits were registered (the role would be given every row).
 void grantWorkstationRights(Connection& owner, const QString& role);
 
 // The roles that may connect to the connection's database besides its owner (the wizard lets

@@ -1,6 +1,5 @@
 #include "platform/login/AccountRights.h"
 
-#include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
@@ -170,10 +169,6 @@ QString usersProblem(db::Connection& connection) {
         return QStringLiteral("it leaves no active user with every right on Users Management and "
                               "Group Management");
     return {};
-}
-
-void registerRestoreRefusals() {
-    db::registerRestoreRefusal(QStringLiteral("users"), usersProblem);
 }
 
 bool isUser(db::Connection& connection, qint64 userCode) {

@@ -70,12 +70,9 @@ bool isUser(db::Connection& connection, qint64 userCode);
 // login name held twice (it logs nobody on, and a second "admin" would lock the administrator
 // out), or no active user left with every right on the two security windows (nobody could give a
 // right again). A database without rights objects yet counts its administrator, active and with a
-// login name, who is given every right at his first login.
+// login name, who is given every right at his first login. A restore refuses a backup whose users
+// could not work (registerDatabasePolicy), and the live database stays as it was.
 QString usersProblem(db::Connection& connection);
-
-// Makes usersProblem a refusal of every restore (db::registerRestoreRefusal): a backup whose users
-// could not work is refused, and the live database stays as it was.
-void registerRestoreRefusals();
 
 // Discontinuing, taking back or deleting an employee who is a user changes his account: the
 // check of checkAccountChange, his rights staying (none for an employee who is no user).

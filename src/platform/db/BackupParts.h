@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/db/Backup.h"
+#include "platform/db/BackupIdentity.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ToolRun.h"
+
+#include <QDeadlineTimer>
+#include <QList>
+#include <QString>
+
+#include <stdexcept>
+
+struct sqlite3;
+
+// What the backup (Backup.cpp), the restore (Restore.cpp) and the restore of each engine
+// (SqliteRestore.cpp, ArchiveRestore.cpp) share; for those files alone.
+namespace db {
+
+// The pages a restore copies between two signs of life: 16 MiB of pages of 4 KiB.
+constexpr int kPagesPerStep = 4096;
+
+// The SQLite handle of the connection; none on PostgreSQL.
+inline sqlite3* sqliteHandle(Connection& c) {
+    return c.engine() == Engine::SQLite ? static_cast<sqlite3*>(c.nativeHandle()) : nullptr;
+}
+
+// Copies database `from` into database `to` with the online backup; false with the reason. While
+// the destination is locked elsewhere it keeps trying until `deadline` and then gives up with
+// restoreBusyText(); the destination is then unchanged (the copy is one transaction there).
+// `pagesPerStep` above 0 copies that many pages at a time, telling the work's progress report
+// that it is alive between: only for a source nobody else writes meanwhile (a write by another
+// connection starts the copy again).
+bool copySqlite(sqlite3* from, sqlite3* to, const QDeadlineTimer& deadline, QString* error,
+                int pagesPerStep = -1);
+
+// Removes a temporary database file with whatever the engine wrote beside it.
+void removeTemporary(const QString& temporary);
+
+// A backup whose rows turned out not to be what this program's backups hold: why.
+class RowsRefused : public std::runtime_error {
+public:
+    explicit RowsRefused(const QString& why) : std::runtime_error("rows refused"), why_(why) {}
+    const QString& why() const { return why_; }
+
+private:
+    QString why_;
+};
+
+// "The backup file ... cannot be restored: <reason>."
+QString restoreRefusalText(const QString& filePath, const QString& reason);
+
+// How long a restore waits for other workstations: the command time-out, or 30 seconds when the
+// connection sets none.
+int restoreWaitSeconds(const Connection& c);
+
+// What a restore keeps of the live database whatever the backup holds: its backup settings
+// (BackupIdentity.h) and what the layers above registered (registerRestoreKeeping), read from
+// the live database when made.
+class KeptLiveRows {
+public:
+    explicit KeptLiveRows(Connection& live);
+    // Puts them into the rows about to replace the live database's, inside the restore's
+    // transaction, and has the registered refusals judge the rows then. Throws RowsRefused with
+    // the first refusal, DbError on a failure.
+    void putBackAndJudge(Connection& restored) const;
+
+private:
+    KeptBackupSettings settings_;
+    QList<RestorePutBack> putBacks_;
+};
+
+// The restore of each engine, as restoreDatabase describes it, without the restore checks:
+// false with the reason, `refused` set when the file itself is refused.
+bool restoreSqlite(Connection& connection, const QString& filePath, QString* error, bool* refused);
+bool restorePostgres(Connection& connection, const QString& filePath, QString* error, bool* refused,
+                     const RoleLogin& owner);
+
+} // namespace db

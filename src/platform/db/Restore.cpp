@@ -1,0 +1,173 @@
+#include "platform/db/Backup.h"
+
+#include "platform/db/BackupIdentity.h"
+#include "platform/db/BackupParts.h"
+#include "platform/db/Progress.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+
+#include <QFileInfo>
+
+#include <exception>
+#include <utility>
+
+// The restore as both engines run it: what the layers above register, what of the live database
+// is kept, the checks after it; each engine's own restore is SqliteRestore.cpp's and
+// ArchiveRestore.cpp's.
+namespace db {
+
+namespace {
+
+// How long a restore waits for other workstations when the connection sets no time-out.
+constexpr int kDefaultRestoreWaitSeconds = 30;
+
+// What the layers above register (the checks, refusals and keepings), by name in the order of
+// their first registration.
+template <typename Check> struct Named {
+    QString name;
+    Check check;
+};
+
+template <typename Check>
+void registerNamed(QList<Named<Check>>& checks, const QString& name, Check check) {
+    for (Named<Check>& c : checks) {
+        if (c.name == name) {
+            c.check = std::move(check);
+            return;
+        }
+    }
+    checks.append({name, std::move(check)});
+}
+
+QList<Named<RestoreRefusal>>& restoreRefusals() {
+    static QList<Named<RestoreRefusal>> refusals;
+    return refusals;
+}
+
+QList<Named<RestoreKeeping>>& restoreKeepings() {
+    static QList<Named<RestoreKeeping>> keepings;
+    return keepings;
+}
+
+QList<Named<RestoreCheck>>& restoreChecks() {
+    static QList<Named<RestoreCheck>> checks;
+    return checks;
+}
+
+// The registered checks over the restored database; false with the reason when one fails.
+bool checkRestored(Connection& connection, const QString& filePath, QString* error,
+                   QStringList* repairs) {
+    const AliveWhileBusy checking(sqliteHandle(connection));
+    for (const Named<RestoreCheck>& c : restoreChecks()) {
+        reportStep(QStringLiteral("Checking the restored %1").arg(c.name));
+        try {
+            Transaction tx(connection);
+            const QStringList mended = c.check(connection);
+            tx.commit();
+            if (repairs)
+                *repairs << mended;
+        } catch (const std::exception& e) {
+            *error = QStringLiteral(
+                         "The backup file %1 was restored, but checking the restored database "
+                         "failed: %2")
+                         .arg(filePath, QString::fromLocal8Bit(e.what()));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString restoreRefusalText(const QString& filePath, const QString& reason) {
+    return QStringLiteral("The backup file %1 cannot be restored: %2.").arg(filePath, reason);
+}
+
+int restoreWaitSeconds(const Connection& c) {
+    return c.commandTimeout() > 0 ? c.commandTimeout() : kDefaultRestoreWaitSeconds;
+}
+
+KeptLiveRows::KeptLiveRows(Connection& live) : settings_(keepBackupSettings(live)) {
+    for (const Named<RestoreKeeping>& k : restoreKeepings())
+        putBacks_.append(k.check(live));
+}
+
+void KeptLiveRows::putBackAndJudge(Connection& restored) const {
+    putBackBackupSettings(restored, settings_);
+    for (const RestorePutBack& putBack : putBacks_)
+        putBack(restored);
+    for (const Named<RestoreRefusal>& r : restoreRefusals())
+        if (const QString why = r.check(restored); !why.isEmpty())
+            throw RowsRefused(why);
+}
+
+void registerRestoreRefusal(const QString& name, RestoreRefusal check) {
+    registerNamed(restoreRefusals(), name, std::move(check));
+}
+
+void registerRestoreKeeping(const QString& name, RestoreKeeping keeping) {
+    registerNamed(restoreKeepings(), name, std::move(keeping));
+}
+
+void registerRestoreCheck(const QString& name, RestoreCheck check) {
+    registerNamed(restoreChecks(), name, std::move(check));
+}
+
+QString restoreBusyText() {
+    return QStringLiteral("Other workstations are using the database...");
+}
+
+QString restoreOwnerToAsk(Connection& connection) {
+    if (connection.engine() != Engine::PostgreSQL)
+        return {};
+    RecordSet rs = connection.query(QStringLiteral(
+        "SELECT pg_get_userbyid(d.datdba) AS Owner, current_user AS Login, r.rolsuper AS Super "
+        "FROM pg_database d CROSS JOIN pg_roles r "
+        "WHERE d.datname = current_database() AND r.rolname = current_user"));
+    if (rs.isEmpty() || rs.value(QStringLiteral("Super")).toBool())
+        return {};
+    const QString owner = rs.text(QStringLiteral("Owner"));
+    return owner == rs.text(QStringLiteral("Login")) ? QString() : owner;
+}
+
+bool restoreDatabase(Connection& connection, const QString& filePath, QString* error,
+                     QStringList* repairs, bool* refusedFile, const RoleLogin& owner) {
+    bool notRefused = false;
+    if (!refusedFile)
+        refusedFile = &notRefused;
+    *refusedFile = false;
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    error->clear();
+    if (repairs)
+        repairs->clear();
+    if (!connection.isOpen()) {
+        *error = QStringLiteral("The database connection is not open.");
+        return false;
+    }
+    if (!QFileInfo(filePath).isFile()) {
+        *error = QStringLiteral("The backup file %1 does not exist.").arg(filePath);
+        return false;
+    }
+    if (connection.inTransaction()) {
+        *error = QStringLiteral("A restore cannot run inside a transaction.");
+        return false;
+    }
+    try {
+        const bool restored =
+            connection.engine() == Engine::SQLite
+                ? restoreSqlite(connection, filePath, error, refusedFile)
+                : restorePostgres(connection, filePath, error, refusedFile, owner);
+        if (!restored)
+            return false;
+        // The statements prepared so far were made for the tables the restore replaced.
+        connection.clearPreparedStatements();
+        return checkRestored(connection, filePath, error, repairs);
+    } catch (const DbError& e) {
+        *error = e.message();
+        return false;
+    }
+}
+
+} // namespace db
