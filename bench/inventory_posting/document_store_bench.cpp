@@ -20,6 +20,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/DatabasePolicy.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -243,6 +244,8 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The database is the program's, as the login describes it to the database layer.
+    login::registerDatabasePolicy();
     return bench::runOnMovements("bench_document_store", QStringLiteral("store.db"), argc, argv,
                                  runEngine);
 }

@@ -32,6 +32,7 @@
 #include "platform/db/Rounding.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/DatabasePolicy.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -1573,6 +1574,8 @@ void runEngine(Reporter& reporter, db::Connection& conn, const Size& size) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The database is the program's, as the login describes it to the database layer.
+    login::registerDatabasePolicy();
     Size size;
     bool keep = false;
     std::vector<char*> args;

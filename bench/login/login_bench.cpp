@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/DatabasePolicy.h"
 #include "platform/login/Rights.h"
 #include "platform/login/UserAccounts.h"
 #include "platform/menu/MenuItems.h"
@@ -109,6 +110,8 @@ void runEngine(bench::Medians& figures, db::Connection& conn, const std::string&
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The database is the program's, as the login describes it to the database layer.
+    login::registerDatabasePolicy();
     if (!bench::initialize(argc, argv, [](const QString&) { return false; }))
         return 1;
     std::printf("Load average at the start: %s\n", qPrintable(bench::machineLoad()));

@@ -18,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/DatabasePolicy.h"
 #include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/Modal.h"
 #include "search/mod_Search.h"
@@ -303,6 +304,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The database is the program's, as the login describes it to the database layer.
+    login::registerDatabasePolicy();
     int patients = 200000;
     const bool known = bench::initialize(argc, argv, [&patients](const QString& a) {
         if (!a.startsWith(QLatin1String("--patients=")))

@@ -1,12 +1,16 @@
 // The set-up of every test run: builds the template database that each test copies.
 #include "TestDatabase.h"
 
+#include "platform/login/DatabasePolicy.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The template is the program's database, as the login describes it to the database layer.
+    login::registerDatabasePolicy();
     try {
         testsupport::prepareTemplate();
     } catch (const db::DbError& e) {

@@ -2,9 +2,9 @@
 
 // What of the program's database is the login's to say, told to the database layer's mechanisms
 // (the workstations' rights, the backup and the restore) once at the start of every program that
-// opens the database, before it opens it: Hospital and the server wizard, and the programs of the
-// tests and benchmarks that run them. The login opens the program's database (its connection
-// entry, its schema brought forward before anyone logs on) and keeps its users:
+// opens the database, before it opens it: Hospital and the server wizard, and every program of the
+// tests and benchmarks. The login opens the program's database (its connection entry, its schema
+// brought forward before anyone logs on) and keeps its users:
 // - what the workstations' role may not do on PostgreSQL: read the password verifiers, the
 //   sessions logged on or the log-on challenges; write a rights row, a group's rights or the
 //   rights objects; make an employee a user or undo it (his code, his login name, whether he is
