@@ -367,8 +367,9 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
         *refused = true;
         return false;
     } catch (const DbError& e) {
-        *error = e.nativeCode() == QLatin1String("55P03") ? restoreBusyText()
-                                                          : restoreRefusalText(filePath, e.message());
+        *error = e.nativeCode() == QLatin1String("55P03")
+                     ? restoreBusyText()
+                     : restoreRefusalText(filePath, e.message());
         return false;
     }
     // The tables are new, and until autovacuum comes round to them the server plans every
