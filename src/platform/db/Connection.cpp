@@ -56,6 +56,7 @@ Connection* gConnection = nullptr;
 namespace {
 
 std::atomic<int> gConnectionCounter{0};
+std::atomic<qint64> gRoundTripsOfAll{0};
 
 // The program's SQLite database is private to its user: a database file the connection is to
 // create is made with mode 0600 before the engine opens it (its -wal and -shm files take the
@@ -232,6 +233,7 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
         close();
         return false;
     }
+    countOpening();
     try {
         startSession();
     } catch (const DbError& e) {
@@ -398,7 +400,26 @@ Connection::Run::~Run() {
 }
 
 void Connection::clearPreparedStatements() {
+    // Each one dropped on an open PostgreSQL connection is freed by a DEALLOCATE of its own.
+    if (engine() == Engine::PostgreSQL && isOpen())
+        countRoundTrips(static_cast<qint64>(prepared_.size()));
     prepared_.clear();
+}
+
+void Connection::countRoundTrips(qint64 trips) {
+    roundTrips_ += trips;
+    gRoundTripsOfAll += trips;
+}
+
+qint64 Connection::roundTripsOfAll() {
+    return gRoundTripsOfAll;
+}
+
+void Connection::countOpening() {
+    // The server's start-up exchange, then what Qt's driver sends before the connection is handed
+    // over: its version, its escaping, the client encoding, the date style and the bytea output.
+    if (engine() == Engine::PostgreSQL)
+        countRoundTrips(6);
 }
 
 void* Connection::nativeHandle() {
@@ -451,10 +472,14 @@ QSqlQuery* Connection::preparedFor(const QString& sql, bool** busy) {
                     oldest = i;
             if (oldest == prepared_.end())
                 return nullptr;
+            if (engine() == Engine::PostgreSQL)
+                countRoundTrips(); // its DEALLOCATE
             prepared_.erase(oldest);
         }
         auto q = std::make_unique<QSqlQuery>(db_);
         q->setForwardOnly(true);
+        if (engine() == Engine::PostgreSQL)
+            countRoundTrips(); // its PREPARE
         if (!q->prepare(sql))
             fail(q->lastError(), sql);
         it = prepared_.emplace(sql, Prepared{std::move(q)}).first;
@@ -498,6 +523,7 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
         // A statement without values runs as it is: PostgreSQL cannot prepare DDL.
         auto q = std::make_unique<QSqlQuery>(db_);
         q->setForwardOnly(true);
+        countRoundTrips();
         if (!q->exec(sql))
             fail(q->lastError(), sql);
         return Run(std::move(q));
@@ -509,6 +535,9 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
     if (!cached) {
         own = std::make_unique<QSqlQuery>(db_);
         own->setForwardOnly(true);
+        // Prepared for this run alone: its PREPARE now, its DEALLOCATE when the run ends.
+        if (engine() == Engine::PostgreSQL)
+            countRoundTrips(2);
         if (!own->prepare(sql))
             fail(own->lastError(), sql);
     }
@@ -516,6 +545,7 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
     QSqlQuery& q = r.query();
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
+    countRoundTrips();
     if (!q.exec())
         fail(q.lastError(), sql);
     return r;
@@ -604,8 +634,10 @@ void Connection::beginTransaction(bool watched) {
         // reader would instead fail at its first write, at once, with "database is locked"
         // (SQLite cannot wait for a lock upgrade without risking a deadlock).
         run(QStringLiteral("BEGIN IMMEDIATE"), {});
-    } else if (!db_.transaction()) {
-        fail(db_.lastError(), QStringLiteral("BEGIN"));
+    } else {
+        countRoundTrips();
+        if (!db_.transaction())
+            fail(db_.lastError(), QStringLiteral("BEGIN"));
     }
     setDepth(transactionDepth_, 1);
     watched_ = watched && engine() == Engine::PostgreSQL;
@@ -620,6 +652,7 @@ bool Connection::commitTransaction() {
             step.second(*this);
     } catch (...) {
         watched_ = false;
+        countRoundTrips();
         db_.rollback();
         setDepth(transactionDepth_, 0);
         throw;
@@ -647,6 +680,7 @@ bool Connection::commitTransaction() {
             throw CommitLost(CommitOutcome::NotCommitted, LostCommit{});
         }
     }
+    countRoundTrips();
     if (db_.commit()) {
         setDepth(transactionDepth_, 0);
         return false;
@@ -660,6 +694,7 @@ bool Connection::commitTransaction() {
             return true;
         throw CommitLost(outcome, commit.value_or(LostCommit{}));
     }
+    countRoundTrips();
     db_.rollback();
     fail(error, QStringLiteral("COMMIT"));
 }
@@ -667,6 +702,7 @@ bool Connection::commitTransaction() {
 void Connection::rollbackTransaction() {
     if (transactionDepth_ == 0)
         return;
+    countRoundTrips();
     db_.rollback();
     setDepth(transactionDepth_, 0);
     watched_ = false;
@@ -700,6 +736,7 @@ bool Connection::reopen() {
     if (!opened) {
         lastError_ = db_.lastError().text();
     } else {
+        countOpening();
         try {
             startSession();
             if (timeoutSeconds_ > 0)

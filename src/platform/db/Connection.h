@@ -138,6 +138,20 @@ public:
     // Statements run on this connection so far (what a test counts to see a window's cost).
     qint64 statementCount() const { return statements_; }
 
+    // The round trips to the server so far: every message the program sends and then waits for
+    // the answer of. On PostgreSQL a statement run (Qt's driver sends one with values as EXECUTE),
+    // its PREPARE the first time it runs on the connection and its DEALLOCATE when it is dropped
+    // while the connection is open, BEGIN, COMMIT and ROLLBACK, and the opening (the server's
+    // start-up exchange and the settings Qt's driver sends after it, six in all); on SQLite, where
+    // no server is in between, each statement run and each transaction step. What a statement
+    // sent by other means than run() costs (a raw read, a copy) is counted by its sender through
+    // countRoundTrips, so this one count holds every way the connection is used.
+    qint64 roundTrips() const { return roundTrips_; }
+    void countRoundTrips(qint64 trips = 1);
+    // The round trips of every connection of the program so far, those reading a report's rows
+    // or a search list's on threads of their own included.
+    static qint64 roundTripsOfAll();
+
     // Forgets the statements prepared so far (after the database was replaced under them).
     void clearPreparedStatements();
 
@@ -180,6 +194,7 @@ private:
     static constexpr size_t kMostPrepared = 100;
 
     bool openAs(const ConnectionSettings& settings, bool reader);
+    void countOpening();
     Run run(const QString& sql, const QVariantList& params);
     // A write outside a transaction on SQLite, while commit steps are registered: run as a
     // transaction of its own, so that the steps run at its end.
@@ -215,6 +230,7 @@ private:
     bool reader_ = false; // openReader
     QList<std::pair<QString, QString>> keptSettings_;
     qint64 statements_ = 0;
+    qint64 roundTrips_ = 0;
     std::unordered_map<QString, Prepared> prepared_;
     quint64 useCounter_ = 0;
 };
