@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimeZone>
 
@@ -226,6 +227,7 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
         db_.setPort(settings.port);
         db_.setDatabaseName(settings.database);
         db_.setUserName(settings.user);
+        db_.setConnectOptions(startupOptions());
     }
     db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!db_.open()) {
@@ -246,26 +248,40 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
         return true;
     }
     analyseIfNeverAnalysed(*this);
-    if (settings.engine == Engine::PostgreSQL) {
-        // The rows of sessions that ended without removing their own, never one of a session
-        // still connected (whose key's lock its session holds, startSession), however long ago
-        // it saved. A database without the table (the server's own, one being prepared) has
-        // nothing to remove.
-        try {
-            run(QStringLiteral("DO $$ BEGIN IF to_regclass('sys_savetokens') IS NOT NULL THEN "
-                               "DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - "
-                               "INTERVAL '%1 days' AND NOT EXISTS (SELECT 1 FROM pg_locks l WHERE "
-                               "l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND "
-                               "((l.classid::bigint << 32) | l.objid::bigint) = t.SessionKey); "
-                               "END IF; END $$")
-                    .arg(kSaveTokenDays),
-                {});
-        } catch (const DbError&) {
-            // Not allowed to this login: the rows stay until another removes them.
-        }
-    }
     lastError_.clear();
     return true;
+}
+
+QString Connection::startupOptions() const {
+    // Settings of the server session sent with the start-up packet, so that none costs a
+    // statement: HostName columns default to application_name, the workstation that wrote the
+    // row; date-times are read and written in the workstation's own time zone; a reader's
+    // statements (a report's, a search list's) are planned for their own values each time (the
+    // server would otherwise plan a statement run five times with other values once for any
+    // values, and the period a report is asked for decides its plan); the command time-out.
+    // Qt's driver joins the options with blanks where they hold a ';', so none does.
+    const auto quoted = [](QString value) {
+        value.remove(QLatin1Char(';'));
+        value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+        return QLatin1Char('\'') + value + QLatin1Char('\'');
+    };
+    // A value inside `options` is one word there: a blank in it is escaped.
+    const auto word = [](QString value) {
+        value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        value.replace(QLatin1Char(' '), QLatin1String("\\ "));
+        return value;
+    };
+    QString hostName = QSysInfo::machineHostName().left(60);
+    hostName.removeIf([](QChar ch) { return ch.category() == QChar::Other_Control; });
+    QStringList server{QStringLiteral("-c TimeZone=") +
+                       word(QString::fromUtf8(QTimeZone::systemTimeZoneId()))};
+    if (reader_)
+        server << QStringLiteral("-c plan_cache_mode=force_custom_plan");
+    if (timeoutSeconds_ > 0)
+        server << QStringLiteral("-c statement_timeout=%1").arg(timeoutSeconds_ * 1000);
+    return QStringLiteral("application_name=") + quoted(hostName) + QStringLiteral(";options=") +
+           quoted(server.join(QLatin1Char(' ')));
 }
 
 void Connection::startSession() {
@@ -281,26 +297,30 @@ void Connection::startSession() {
         // A row that INSERT OR REPLACE removes runs its delete triggers as well, so the
         // ledger's maintained totals let go of it.
         run(QStringLiteral("PRAGMA recursive_triggers = ON"), {});
+        if (timeoutSeconds_ > 0)
+            sendCommandTimeout();
     } else {
-        // HostName columns default to application_name: the workstation that wrote the row.
-        // Date-times are read and written in the workstation's own time zone.
+        // The rest of the session's settings came with its start-up (startupOptions).
         saveSession_ = randomKey();
         saveTokenWritten_ = false;
         // The session holds the lock of its token row's key for as long as it is connected, so
         // the clean-up of old rows knows a row whose session is still there (its lock held).
-        // A reader's statements (a report's, a search list's) are planned for their own values
-        // each time: the server would otherwise plan a statement run five times with other
-        // values once for any values, and the period a report is asked for decides its plan.
-        if (reader_)
-            run(QStringLiteral("SELECT set_config('application_name', ?, false), "
-                               "set_config('plan_cache_mode', 'force_custom_plan', false)"),
-                {QSysInfo::machineHostName().left(60)});
-        else
-            run(QStringLiteral(
-                    "SELECT set_config('application_name', ?, false), pg_advisory_lock(?)"),
-                {QSysInfo::machineHostName().left(60), saveSession_});
-        run(QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
-            {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
+        // Then, in the same statement, the rows of sessions that ended without removing their
+        // own, never one of a session still connected, however long ago it saved; a login not
+        // allowed to remove them leaves them to another, and a database without the table (the
+        // server's own, one being prepared) has nothing to remove. The key is a number of the
+        // program's own.
+        if (!reader_)
+            run(QStringLiteral("DO $$ BEGIN PERFORM pg_advisory_lock(%1); "
+                               "IF to_regclass('sys_savetokens') IS NOT NULL THEN BEGIN "
+                               "DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - "
+                               "INTERVAL '%2 days' AND NOT EXISTS (SELECT 1 FROM pg_locks l WHERE "
+                               "l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND "
+                               "((l.classid::bigint << 32) | l.objid::bigint) = t.SessionKey); "
+                               "EXCEPTION WHEN OTHERS THEN NULL; END; END IF; END $$")
+                    .arg(saveSession_)
+                    .arg(kSaveTokenDays),
+                {});
         for (const auto& [name, value] : keptSettings_)
             run(QStringLiteral("SELECT set_config(?, ?, false)"), {name, value});
     }
@@ -327,16 +347,29 @@ void Connection::close() {
     // The session's token row is needed no more: its last save's outcome is known.
     if (saveTokenWritten_ && transactionDepth_ == 0 && !connectionLost()) {
         try {
-            run(QStringLiteral("DELETE FROM sys_SaveTokens WHERE SessionKey = ?"), {saveSession_});
+            // The key is a number of the program's own: sent as it is, nothing to prepare.
+            run(QStringLiteral("DELETE FROM sys_SaveTokens WHERE SessionKey = %1")
+                    .arg(saveSession_),
+                {});
         } catch (const DbError&) {
         }
     }
     saveTokenWritten_ = false;
-    clearPreparedStatements();
-    if (db_.isOpen())
-        db_.close();
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name_);
+    if (engine() == Engine::PostgreSQL) {
+        // The server frees the session's prepared statements with the session: the driver goes
+        // first, so the statements dropped after it send no DEALLOCATE each.
+        if (db_.isOpen())
+            db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        prepared_.clear();
+    } else {
+        clearPreparedStatements();
+        if (db_.isOpen())
+            db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
     name_.clear();
     setDepth(transactionDepth_, 0);
     if (!wasReader)
@@ -349,14 +382,17 @@ bool Connection::isOpen() const {
 
 void Connection::setCommandTimeout(int seconds) {
     timeoutSeconds_ = seconds < 0 ? 0 : seconds;
+    if (isOpen())
+        sendCommandTimeout();
+}
+
+void Connection::sendCommandTimeout() {
+    // Neither takes a bound parameter; the number is ours, not typed text.
     const int ms = timeoutSeconds_ * 1000;
-    if (engine() == Engine::SQLite) {
-        // A pragma takes no bound parameter; the number is ours, not typed text.
+    if (engine() == Engine::SQLite)
         run(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms), {});
-    } else {
-        run(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
-            {QString::number(ms)});
-    }
+    else
+        run(QStringLiteral("SET statement_timeout = %1").arg(ms), {});
 }
 
 Connection& current() {
@@ -732,6 +768,8 @@ bool Connection::reopen() {
     setDepth(transactionDepth_, 0);
     watched_ = false;
     db_.close();
+    if (engine() == Engine::PostgreSQL)
+        db_.setConnectOptions(startupOptions());
     bool opened = db_.open();
     if (!opened) {
         lastError_ = db_.lastError().text();
@@ -739,8 +777,6 @@ bool Connection::reopen() {
         countOpening();
         try {
             startSession();
-            if (timeoutSeconds_ > 0)
-                setCommandTimeout(timeoutSeconds_);
             lastError_.clear();
         } catch (const DbError& e) {
             lastError_ = e.message();

@@ -89,7 +89,8 @@ public:
     QString lastError() const { return lastError_; }
 
     // Seconds a statement may run (SQLite: how long to wait for a lock held elsewhere;
-    // PostgreSQL: statement_timeout). 0 means no limit.
+    // PostgreSQL: statement_timeout). 0 means no limit. Set before the connection opens, it is
+    // taken with the opening (on PostgreSQL with the server session's start, no statement).
     void setCommandTimeout(int seconds);
     int commandTimeout() const { return timeoutSeconds_; }
 
@@ -195,6 +196,10 @@ private:
 
     bool openAs(const ConnectionSettings& settings, bool reader);
     void countOpening();
+    // PostgreSQL: the session's settings as the start-up packet carries them (Qt's connect
+    // options).
+    QString startupOptions() const;
+    void sendCommandTimeout();
     Run run(const QString& sql, const QVariantList& params);
     // A write outside a transaction on SQLite, while commit steps are registered: run as a
     // transaction of its own, so that the steps run at its end.
