@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -31,6 +32,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace bench {
@@ -229,14 +231,19 @@ private:
                 for (Side& side : pair->side)
                     if (!side.blocked && !side.queue.empty() && side.queue.front().due < next)
                         next = side.queue.front().due;
-            int timeout = -1;
+            // To the nanosecond: a wait rounded to whole milliseconds would add up to a
+            // millisecond to every exchange.
+            timespec timeout{};
+            timespec* wait = nullptr;
             if (next != Clock::time_point::max()) {
-                const auto wait =
-                    std::chrono::duration_cast<std::chrono::microseconds>(next - Clock::now());
-                // Rounded up, so that a chunk is never passed on before it is due.
-                timeout = wait.count() <= 0 ? 0 : static_cast<int>((wait.count() + 999) / 1000);
+                const long long ns = std::max<long long>(
+                    0, std::chrono::duration_cast<std::chrono::nanoseconds>(next - Clock::now())
+                           .count());
+                timeout.tv_sec = static_cast<time_t>(ns / 1000000000);
+                timeout.tv_nsec = static_cast<long>(ns % 1000000000);
+                wait = &timeout;
             }
-            if (::poll(fds.data(), fds.size(), timeout) < 0)
+            if (::ppoll(fds.data(), fds.size(), wait, nullptr) < 0)
                 continue;
             if (fds[1].revents & POLLIN) {
                 char drain[64];

@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <optional>
@@ -605,6 +606,19 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
     }
     Run r = run(sql, params);
     return r->numRowsAffected();
+}
+
+void Connection::insertRows(const QString& head, const QString& row, int valuesPerRow,
+                            const QVariantList& values) {
+    const qsizetype rows = valuesPerRow > 0 ? values.size() / valuesPerRow : 0;
+    for (qsizetype first = 0; first < rows; first += kRowsPerInsert) {
+        const qsizetype count = std::min<qsizetype>(kRowsPerInsert, rows - first);
+        QString sql = head;
+        for (qsizetype i = 0; i < count; ++i)
+            sql += i == 0 ? row : QStringLiteral(", ") + row;
+        execute(sql,
+                count == rows ? values : values.mid(first * valuesPerRow, count * valuesPerRow));
+    }
 }
 
 RecordSet Connection::query(const QString& sql, const QVariantList& params) {

@@ -109,6 +109,13 @@ public:
     // Runs an INSERT and returns the identity key the database gave the new row.
     qint64 insertReturningId(const QString& insertSql, const QVariantList& params,
                              const QString& keyColumn);
+    // Inserts rows in their order, as few statements as it takes (on PostgreSQL one round trip
+    // each): `head` ("INSERT INTO t (a, b, c) VALUES "), `row` the text of one row with its
+    // placeholders ("(?, ?, ?)"), `values` every row's values one row after the other,
+    // `valuesPerRow` of them each. At most kRowsPerInsert rows a statement. Nothing for no rows.
+    void insertRows(const QString& head, const QString& row, int valuesPerRow,
+                    const QVariantList& values);
+    static constexpr int kRowsPerInsert = 500;
 
     bool inTransaction() const { return transactionDepth_ > 0; }
     // The rows the open transaction has locked by their key (db::lockStoredRow), each named by
