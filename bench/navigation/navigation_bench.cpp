@@ -8,7 +8,7 @@
 // counter and position are checked against a count of the documents; each figure is the median of
 // its runs, printed with the round trips of the move and the machine's load.
 //
-//   bench_navigation [--sizes=5000,50000] [--repeat=N]
+//   bench_navigation [--sizes=5000,50000] [--repeat=N] [--keep]
 //   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres"
 //   bench_navigation
 
@@ -36,6 +36,7 @@ namespace {
 
 QList<int> gSizes{5000, 50000};
 int gRepeat = 21;
+bool gKeep = false; // the PostgreSQL database left behind
 
 constexpr qint64 kCashParty = 1;
 constexpr qint64 kCustomer = 2;
@@ -250,6 +251,8 @@ int main(int argc, char** argv) {
                 gSizes << std::max(10, part.toInt());
         } else if (a.startsWith(QLatin1String("--repeat="))) {
             gRepeat = std::max(1, a.mid(9).toInt());
+        } else if (a == QLatin1String("--keep")) {
+            gKeep = true;
         } else {
             navigationFailed(QStringLiteral("unknown option ") + a);
         }
@@ -257,7 +260,7 @@ int main(int argc, char** argv) {
     QuietMessages messages;
     ui::setMessageService(&messages);
     bench::onScratchSqlite("bench_navigation", QStringLiteral("navigation.db"), runEngine);
-    bench::onScratchPostgres("bench_navigation", false, runEngine);
+    bench::onScratchPostgres("bench_navigation", gKeep, runEngine);
     std::printf("\nLoad average at the end: %s\n", qPrintable(bench::machineLoad()));
     ui::setMessageService(nullptr);
     return 0;
