@@ -289,6 +289,8 @@ const QList<frame::ReportSpec::Style::Subreport>& subreportsOf(const frame::Repo
 // What Show hands the viewer, built and read (the statement in the pieces the window reads it
 // in, where it reads it so); the rows of the main report.
 qint64 runReport(db::Connection& c, const frame::ReportWindow& w) {
+    // As Show builds it: what its parts each ask for read once.
+    const db::Connection::ReadsOnce once(c);
     for (const frame::ReportSpec::Parameter& p : parametersOf(w))
         if (p.kind == frame::ReportSpec::Parameter::Computed)
             p.compute(w);

@@ -102,6 +102,11 @@ QString firstWord(const QString& sql) {
     return sql.mid(i, end - i).toUpper();
 }
 
+bool isRead(const QString& sql) {
+    const QString word = firstWord(sql);
+    return word == QLatin1String("SELECT") || word == QLatin1String("WITH");
+}
+
 bool isWrite(const QString& word) {
     return word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") ||
            word == QLatin1String("DELETE") || word == QLatin1String("REPLACE");
@@ -549,6 +554,9 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
         reopen();
     if (!isOpen())
         throw DbError(QStringLiteral("The database connection is not open."), sql);
+    // What a read scope kept may be changed by any statement but a read.
+    if (!remembered_.isEmpty() && !isRead(sql))
+        remembered_.clear();
     ++statements_;
     // SQLite prepares every statement that reads or writes rows, with or without values, once;
     // the rest (schema changes, pragmas, transaction control) runs as it is.
@@ -621,9 +629,35 @@ void Connection::insertRows(const QString& head, const QString& row, int valuesP
     }
 }
 
+Connection::ReadsOnce::ReadsOnce(Connection& connection) : connection_(connection) {
+    ++connection_.readsOnce_;
+}
+
+Connection::ReadsOnce::~ReadsOnce() {
+    if (--connection_.readsOnce_ == 0)
+        connection_.remembered_.clear();
+}
+
+const RecordSet* Connection::remembered(const QString& sql, const QVariantList& params) const {
+    if (readsOnce_ == 0)
+        return nullptr;
+    for (const Remembered& r : remembered_)
+        if (r.sql == sql && r.params == params)
+            return r.rows.get();
+    return nullptr;
+}
+
+void Connection::remember(const QString& sql, const QVariantList& params, const RecordSet& rows) {
+    if (readsOnce_ > 0 && isRead(sql))
+        remembered_.append({sql, params, std::make_shared<RecordSet>(rows.clone())});
+}
+
 RecordSet Connection::query(const QString& sql, const QVariantList& params) {
+    if (const RecordSet* kept = remembered(sql, params))
+        return kept->clone();
     RecordSet rs;
     rs.load(*this, sql, params);
+    remember(sql, params, rs);
     return rs;
 }
 
@@ -645,6 +679,12 @@ int Connection::forEach(const Statement& statement, const std::function<void(con
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params,
                             const QVariant& fallback) {
+    if (readsOnce_ > 0 && isRead(sql)) {
+        const RecordSet rs = query(sql, params);
+        if (!rs.isEmpty() && rs.fieldCount() > 0 && !rs.value(0).isNull())
+            return rs.value(0);
+        return fallback;
+    }
     Run r = run(sql, params);
     if (r->next() && !r->value(0).isNull())
         return r->value(0);
@@ -678,6 +718,7 @@ void Connection::beginTransaction(bool watched) {
                       QString());
     if (connectionLost())
         reopen();
+    remembered_.clear();
     if (engine() == Engine::SQLite) {
         // Every transaction of the program may write. Taking the write lock at BEGIN makes a
         // busy database wait for the command time-out here; a transaction that began as a

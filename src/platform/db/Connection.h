@@ -163,6 +163,22 @@ public:
     // Forgets the statements prepared so far (after the database was replaced under them).
     void clearPreparedStatements();
 
+    // While one is open, a read (query or scalar, a SELECT or WITH) that the scope read before with
+    // the same statement and values gives the rows it read then and sends nothing: what the parts
+    // of one report build each ask for (the session's months, the cash accounts, a unit's account)
+    // is read once a build. Any other statement forgets what was read, and so does the end of the
+    // outermost scope. For a build that only reads; a forward read (forEach) is never kept.
+    class ReadsOnce {
+    public:
+        explicit ReadsOnce(Connection& connection);
+        ~ReadsOnce();
+        ReadsOnce(const ReadsOnce&) = delete;
+        ReadsOnce& operator=(const ReadsOnce&) = delete;
+
+    private:
+        Connection& connection_;
+    };
+
     // The engine's own handle under Qt's driver (sqlite3* or PGconn*), for what Qt does not offer:
     // the online backup and the raw reads of RawRows.h. Null when the connection is not open.
     void* nativeHandle();
@@ -243,6 +259,17 @@ private:
     QList<std::pair<QString, QString>> keptSettings_;
     qint64 statements_ = 0;
     qint64 roundTrips_ = 0;
+    // The reads of the open ReadsOnce scopes.
+    struct Remembered {
+        QString sql;
+        QVariantList params;
+        std::shared_ptr<RecordSet> rows;
+    };
+    int readsOnce_ = 0;
+    QList<Remembered> remembered_;
+    // The rows remembered for the read, if any; and the read to remember.
+    const RecordSet* remembered(const QString& sql, const QVariantList& params) const;
+    void remember(const QString& sql, const QVariantList& params, const RecordSet& rows);
     std::unordered_map<QString, Prepared> prepared_;
     quint64 useCounter_ = 0;
 };
