@@ -448,3 +448,49 @@ TEST_F(PostingTest, ADocumentNamingNoKindIsRefused) {
                  std::invalid_argument);
     EXPECT_EQ(rowCounts(), (QList<int>{0, 0, 0, 0, 0}));
 }
+
+// A 10-line sales invoice with its stock rows and both vouchers, on a connection of its own as a
+// workstation opens one: its round trips to the server are pinned (the opening, the first save
+// with its statements prepared, a save at steady state, the closing), so that a change that asks
+// the server more often fails here.
+TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "round trips to a server: PostgreSQL only";
+    QList<qint64> products;
+    for (int code = 10; code < 20; ++code)
+        products << product(code, QStringLiteral("Product %1").arg(code));
+    const auto invoice = [&] {
+        inventory_posting::InventoryDocument d = document(QStringLiteral("SALES"), 250, 0, 0, 125);
+        d.lines.clear();
+        for (const qint64 p : products)
+            d.lines << inventory_posting::InventoryLine{
+                .productId = p, .quantity = 2, .unitRate = 12.5, .stockHeld = true};
+        return d;
+    };
+    // Enough stock for the held lines.
+    for (const qint64 p : products)
+        conn().execute(QStringLiteral("INSERT INTO StockBalances (SessionID, ProductID, "
+                                      "OpeningBal, StockIn, StockOut) VALUES (?, ?, 100, 0, 0)"),
+                       {session, p});
+    db::Connection workstation;
+    ASSERT_TRUE(workstation.open(conn().settings())) << qPrintable(workstation.lastError());
+    EXPECT_EQ(workstation.roundTrips(), 7);
+    const auto saveOn = [&] {
+        Cls_Sales posting;
+        inventory_posting::InventoryDocument d = invoice();
+        const qint64 before = workstation.roundTrips();
+        db::Transaction t(workstation, db::Transaction::Save);
+        EXPECT_NE(inventory_posting::SaveNewDocument(workstation, d, &posting), 0)
+            << qPrintable(posting.refusal());
+        t.commit();
+        return workstation.roundTrips() - before;
+    };
+    EXPECT_EQ(saveOn(), 26);
+    EXPECT_EQ(saveOn(), 14);
+    const qint64 open = workstation.roundTrips();
+    workstation.close();
+    EXPECT_EQ(workstation.roundTrips() - open, 1); // its save token's row taken away
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail")).toInt(), 20);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo")).toInt(), 20);
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
