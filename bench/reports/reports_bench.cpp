@@ -46,6 +46,7 @@
 #include "BenchSupport.h"
 #include "DelayProxy.h"
 #include "HospitalDatabase.h"
+#include "PatientList.h"
 
 #include "account_reports/Registration.h"
 #include "frame/ReportRegistry.h"
@@ -67,8 +68,6 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Modal.h"
-#include "search/mod_Search.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -474,24 +473,13 @@ void measureSaves(db::Connection& c, const bench::Hospital& h, const QString& en
               median(tenths), 10, tenthTrips);
 }
 
-// The list the patient launcher shows, taken from the launcher itself.
-searchlist::SearchListConfig patientListConfig() {
-    searchlist::SearchListConfig config;
-    ui::ScopedModalHandler capture([&config](QDialog& d) {
-        config = dynamic_cast<searchlist::SearchListDialog&>(d).config();
-        return static_cast<int>(QDialog::Rejected);
-    });
-    search::ShowSearchList({.entry = frame::Lookup::Patients});
-    return config;
-}
-
 // The patient search list over every patient, from the launcher's call until its first rows are
 // painted (the rest is read meanwhile on a connection of its own, waited for untimed).
 void measureSearchList(db::Connection& c, const QString& engine, const QString& phase) {
     const QString what = QStringLiteral("the patient search list, its first rows shown");
     if (!gOptions.only.isEmpty() && !what.contains(gOptions.only, Qt::CaseInsensitive))
         return;
-    searchlist::SearchListConfig config = patientListConfig();
+    searchlist::SearchListConfig config = bench::patientListConfig();
     if (config.sql.isEmpty())
         benchFailed(QStringLiteral("the patient list was not shown"));
     config.connection = &c;
