@@ -153,6 +153,49 @@ TEST_F(PostingTest, EachKindStoresItsColumnsItsLinesAndItsStockRows) {
     }
 }
 
+// A purchase naming a product on two lines gives it the prices of its last line; each line keeps
+// its own order, its own stock row and the working day's key.
+TEST_F(PostingTest, APurchaseGivesEachProductThePricesOfItsLastLine) {
+    Cls_Purchase posting;
+    inventory_posting::InventoryDocument d = document(QStringLiteral("PURCHASE"), 0, 0, 0, 0);
+    d.lines = {{.productId = productA, .quantity = 1, .unitRate = 10, .salePrice = 12},
+               {.productId = productB, .quantity = 2, .unitRate = 20, .salePrice = 25},
+               {.productId = productA, .quantity = 3, .unitRate = 11, .salePrice = 13}};
+    d.totalAmount = d.grossAmount = 10 + 40 + 33;
+    const qint64 id = save(d, &posting);
+    ASSERT_NE(id, 0);
+    const auto prices = [&](qint64 product) {
+        const db::RecordSet p = conn().query(
+            QStringLiteral("SELECT UnitPrice, SalePrice FROM gen_ProductsInfo WHERE ProductID = ?"),
+            {product});
+        return QStringLiteral("%1/%2")
+            .arg(p.number(QStringLiteral("UnitPrice")))
+            .arg(p.number(QStringLiteral("SalePrice")));
+    };
+    EXPECT_EQ(prices(productA), QStringLiteral("11/13"));
+    EXPECT_EQ(prices(productB), QStringLiteral("20/25"));
+    const qint64 day =
+        conn()
+            .scalar(QStringLiteral("SELECT DailyBalancesId FROM DailyBalances WHERE DailyDate = ?"),
+                    {workingDay()})
+            .toLongLong();
+    ASSERT_NE(day, 0);
+    QStringList rows;
+    for (db::RecordSet r = conn().query(
+             QStringLiteral("SELECT l.ProductID, l.Quantity, s.StockIn, s.DailyBalancesID FROM "
+                            "data_SalesDetail l INNER JOIN data_StockInfo s ON s.VoucherID = "
+                            "l.SalesID AND s.Type = 'PURCHASE' AND s.ProductID = l.ProductID AND "
+                            "s.StockIn = l.Quantity WHERE l.SalesID = ? ORDER BY l.SalesDetailID"),
+             {id});
+         !r.eof(); r.moveNext())
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(r.integer(QStringLiteral("ProductID")) == productA ? "A" : "B")
+                    .arg(r.number(QStringLiteral("Quantity")))
+                    .arg(r.number(QStringLiteral("StockIn")))
+                    .arg(r.integer(QStringLiteral("DailyBalancesID")) == day ? "day" : "?");
+    EXPECT_EQ(rows, QStringList({"A 1 1 day", "B 2 2 day", "A 3 3 day"}));
+}
+
 TEST_F(PostingTest, AnEditReplacesTheLinesAndADeleteLeavesNothing) {
     gAutoPostCGSVoucher = true; // the cost lines follow the document's lines
     Cls_Sales sales;
