@@ -72,6 +72,8 @@ QHash<qint64, QString> accountNatures(db::Connection& connection,
 // Every line of the vouchers checked before any is written: refused as a whole when one fails.
 void checkBeforeWriting(db::Connection& connection, const QList<NamedVoucher>& vouchers,
                         const db::Statement& seriesLocks) {
+    // First, so that a number a refusal names is read under the series' lock.
+    const QHash<qint64, QString> natures = accountNatures(connection, vouchers, seriesLocks);
     QStringList unbalanced;
     for (const NamedVoucher& v : vouchers) {
         Wide debits = 0;
@@ -85,7 +87,6 @@ void checkBeforeWriting(db::Connection& connection, const QList<NamedVoucher>& v
                               .arg(v.voucherNo(), tenThousandthsText(debits),
                                    tenThousandthsText(credits));
     }
-    const QHash<qint64, QString> natures = accountNatures(connection, vouchers, seriesLocks);
     QStringList lineFaults;
     for (const NamedVoucher& v : vouchers)
         for (qsizetype i = 0; i < v.lines->size(); ++i) {
