@@ -648,7 +648,9 @@ const RecordSet* Connection::remembered(const QString& sql, const QVariantList& 
 }
 
 void Connection::remember(const QString& sql, const QVariantList& params, const RecordSet& rows) {
-    if (readsOnce_ > 0 && isRead(sql))
+    // What a build reads more than once is a few rows (months, accounts, a setting); the rows of
+    // a listing are read once and let go of at once.
+    if (readsOnce_ > 0 && rows.recordCount() <= kMostRememberedRows && isRead(sql))
         remembered_.append({sql, params, std::make_shared<RecordSet>(rows.clone())});
 }
 

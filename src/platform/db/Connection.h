@@ -167,7 +167,8 @@ public:
     // the same statement and values gives the rows it read then and sends nothing: what the parts
     // of one report build each ask for (the session's months, the cash accounts, a unit's account)
     // is read once a build. Any other statement forgets what was read, and so does the end of the
-    // outermost scope. For a build that only reads; a forward read (forEach) is never kept.
+    // outermost scope. For a build that only reads; a forward read (forEach) and a read of more
+    // than kMostRememberedRows rows are never kept.
     class ReadsOnce {
     public:
         explicit ReadsOnce(Connection& connection);
@@ -178,6 +179,7 @@ public:
     private:
         Connection& connection_;
     };
+    static constexpr int kMostRememberedRows = 64;
 
     // The engine's own handle under Qt's driver (sqlite3* or PGconn*), for what Qt does not offer:
     // the online backup and the raw reads of RawRows.h. Null when the connection is not open.
