@@ -3,7 +3,6 @@
 #include "frame/DocumentPosting.h"
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/InventoryKind.h"
-#include "ledger/Lookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
