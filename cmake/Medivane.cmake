@@ -40,6 +40,14 @@ option(MEDIVANE_UNITY_TESTS "Compile the sources of each test program in batches
 # goes on, since a newer compiler on the user's machine may warn where this one does not.
 option(MEDIVANE_WARNINGS_AS_ERRORS "A compiler warning fails the build" ON)
 
+# The delivered database files (schema/, seed/ and steps/) that the programs build a database
+# from and bring one forward with: one folder, decided here when the programs are built and never
+# looked for anywhere else; the source tree's database/ unless an installation names its share
+# folder (-DMEDIVANE_DATABASE_DIR=/usr/share/medivane/database). The programs refuse it when
+# another user may write it or a file in it.
+set(MEDIVANE_DATABASE_DIR "${PROJECT_SOURCE_DIR}/database" CACHE PATH
+    "The folder of the delivered database files the programs read")
+
 function(medivane_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
   if(MEDIVANE_WARNINGS_AS_ERRORS)
@@ -47,6 +55,7 @@ function(medivane_target_defaults target)
   endif()
   target_link_libraries(${target} PUBLIC ${MEDIVANE_QT_LIBS})
   target_compile_definitions(${target} PRIVATE MEDIVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                               MEDIVANE_DATABASE_DIR="${MEDIVANE_DATABASE_DIR}"
                                                MEDIVANE_VERSION="${PROJECT_VERSION}")
   if(MEDIVANE_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON

@@ -3,6 +3,7 @@
 #include "frame/ProgramEnd.h"
 #include "inventory_master/StockTotals.h"
 #include "ledger/Registration.h"
+#include "platform/login/AccountRights.h"
 #include "platform/login/LoginManager.h"
 #include "platform/ui/FocusStyle.h"
 #include "platform/ui/ProgramStyle.h"
@@ -19,8 +20,10 @@ int main(int argc, char** argv) {
     // it, so the connection closes while Qt's SQL layer is still there.
     login::LoginManager loginManager;
     registerProgramWindows();
-    // A restored backup is used only once its ledger totals agree with its lines and its stock
-    // totals with its stock rows.
+    // A backup is restored only when its users can work (a login name held once, a user holding
+    // every right on the security windows), and used only once its ledger totals agree with its
+    // lines and its stock totals with its stock rows.
+    login::registerRestoreRefusals();
     ledger::registerRestoreCheck();
     inventory_master::registerRestoreCheck();
 

@@ -64,10 +64,12 @@ CREATE TABLE sec_RightsGroups (
     RightsString CITEXT
 );
 
--- The users' passwords, one row per user code (Employees.EmployeeCode): the salted one-way
--- hash the program makes (Argon2id in libsodium's text form, its cost and salt before the last
--- '$'), never the password; compared by the program only, so it is plain TEXT. Read and written
--- only by the login side. On PostgreSQL only the owner of the schema reads or writes it, through
+-- The users' passwords, one row per user code (Employees.EmployeeCode), never the password
+-- itself; compared by the program only, so it is plain TEXT. Read and written only by the login
+-- side. SQLite: the salted one-way hash the program makes (Argon2id in libsodium's text form, its
+-- cost and salt before the last '$'). PostgreSQL: a verifier of the password (the Argon2id hash's
+-- cost and salt, then the stored key, see the log-on's functions below), from which a log-on's
+-- proof is checked but cannot be made; only the owner of the schema reads or writes it, through
 -- the functions below: the workstations' role may not read it, and its backups leave it out.
 CREATE TABLE sec_Passwords (
     EmployeeCode INTEGER NOT NULL PRIMARY KEY,
@@ -76,15 +78,28 @@ CREATE TABLE sec_Passwords (
 
 -- [postgresql]
 -- The employee logged on in each server session: the log-on functions below add a row with a
--- random token and keep the token in the session's own setting medivane.session; the account
--- functions act for the employee whose row names that token (a workstation whose connection was
--- lost sets it again on its new session). Only the owner of the schema reads or writes it. Rows
--- older than 30 days go at every log-on, with the earlier ones of the same server process.
+-- random token and the server process, and keep the token in the session's own setting
+-- medivane.session; the account functions act for the employee whose row names that token and
+-- this very server process, so a token set in another session acts for nobody. A workstation
+-- whose connection was lost takes its row up on its new session with the token, which it alone
+-- holds (sec_Resume). Only the owner of the schema reads or writes it. The row goes at log-off
+-- and when the program ends (sec_LogOff); rows older than 30 days go at every log-on, with the
+-- earlier ones of the same server process.
 CREATE TABLE sec_Sessions (
     Token TEXT NOT NULL PRIMARY KEY,
     EmployeeCode INTEGER NOT NULL,
     ProcessID INTEGER NOT NULL,
     LoggedOnAt TIMESTAMP(0) NOT NULL
+);
+
+-- The challenge of a log-on (or of Change Password's old password) under way in each server
+-- process: the random nonce its proof is to answer, for the employee named, given at IssuedAt
+-- and good for a minute and one answer. Only the owner of the schema reads or writes it.
+CREATE TABLE sec_Challenges (
+    ProcessID INTEGER NOT NULL PRIMARY KEY,
+    EmployeeCode INTEGER NOT NULL,
+    Nonce BYTEA NOT NULL,
+    IssuedAt TIMESTAMP(0) NOT NULL
 );
 
 -- The rights kept by the database itself. The workstations' role reads the rights but writes
@@ -211,8 +226,9 @@ BEGIN
     RAISE EXCEPTION USING ERRCODE = 'MV001', MESSAGE = message, DETAIL = title;
 END
 $$;
--- The employee a statement of this server session acts for: the one its log-on registered, 0
--- when it logged nobody on. A session of the owner or of a superuser names him itself.
+-- The employee a statement of this server session acts for: the one its log-on registered in
+-- this very server process, 0 when it logged nobody on. A session of the owner or of a superuser
+-- names him itself.
 CREATE FUNCTION sec_Actor(acting INTEGER) RETURNS INTEGER LANGUAGE plpgsql STABLE AS $$
 BEGIN
     IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = session_user AND rolsuper)
@@ -220,7 +236,7 @@ BEGIN
         RETURN COALESCE(acting, 0);
     END IF;
     RETURN COALESCE((SELECT EmployeeCode FROM sec_Sessions
-                     WHERE Token = current_setting('medivane.session', true)), 0);
+                     WHERE Token = current_setting('medivane.session', true) AND ProcessID = pg_backend_pid()), 0);
 END
 $$;
 -- Who may change a user's account (login name, password, rights, whether he is discontinued
@@ -320,10 +336,72 @@ BEGIN
     RETURN found_code;
 END
 $$;
--- What a login needs to hash the password typed for `login_name`: the cost and salt of the
--- stored hash (the hash without its last part); '' for the administrator without a password
--- (he sets it first); NULL when the name logs nobody in.
-CREATE FUNCTION sec_LoginSettings(login_name TEXT) RETURNS TEXT LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+-- The cost and salt of a stored verifier (up to its last '$'), which a workstation hashes the
+-- typed password with; NULL for a stored value that is no verifier: an Argon2id hash's cost and
+-- salt, then the stored key in base64 (44 characters ending in '=').
+CREATE FUNCTION sec_VerifierSettings(stored TEXT) RETURNS TEXT LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+    IF COALESCE(stored, '') ~ '^\$argon2id\$v=19\$m=[0-9]{1,9},t=[0-9]{1,4},p=1\$[A-Za-z0-9+/]{22}\$[A-Za-z0-9+/]{43}=$' THEN
+        RETURN regexp_replace(stored, '[^$]*$', '');
+    END IF;
+    RETURN NULL;
+END
+$$;
+-- A challenge for this server process to prove the password `stored` of `code`: the cost and
+-- salt of the verifier, a blank and a fresh random nonce in base64; the process's earlier
+-- challenge and the expired ones go. NULL when `stored` is no verifier.
+CREATE FUNCTION sec_Challenge(code INTEGER, stored TEXT) RETURNS TEXT LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    settings TEXT := sec_VerifierSettings(stored);
+    fresh_nonce BYTEA := gen_random_bytes(32);
+BEGIN
+    DELETE FROM sec_Challenges WHERE ProcessID = pg_backend_pid() OR IssuedAt < LOCALTIMESTAMP - INTERVAL '1 minute';
+    IF settings IS NULL THEN
+        RETURN NULL;
+    END IF;
+    INSERT INTO sec_Challenges (ProcessID, EmployeeCode, Nonce, IssuedAt)
+    VALUES (pg_backend_pid(), code, fresh_nonce, LOCALTIMESTAMP(0));
+    RETURN settings || ' ' || encode(fresh_nonce, 'base64');
+END
+$$;
+-- True when `proof` answers the challenge this server process was given for `code` with the
+-- password of his verifier: the SHA-256 of the proof XOR HMAC-SHA-256(stored key, nonce) is the
+-- stored key. The challenge is used up, answered or not.
+CREATE FUNCTION sec_ChallengeAnswered(code INTEGER, proof TEXT) RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    challenged INTEGER;
+    challenge_nonce BYTEA;
+    issued TIMESTAMP(0);
+    stored TEXT;
+    stored_key BYTEA;
+    given BYTEA;
+    signature BYTEA;
+    client_key BYTEA;
+    i INTEGER;
+BEGIN
+    DELETE FROM sec_Challenges WHERE ProcessID = pg_backend_pid()
+    RETURNING EmployeeCode, Nonce, IssuedAt INTO challenged, challenge_nonce, issued;
+    IF NOT FOUND OR challenged IS DISTINCT FROM code OR issued < LOCALTIMESTAMP - INTERVAL '1 minute'
+       OR COALESCE(proof, '') !~ '^[A-Za-z0-9+/]{43}=$' THEN
+        RETURN false;
+    END IF;
+    SELECT Password INTO stored FROM sec_Passwords WHERE EmployeeCode = code;
+    IF sec_VerifierSettings(stored) IS NULL THEN
+        RETURN false;
+    END IF;
+    stored_key := decode(substring(stored FROM '[^$]*$'), 'base64');
+    given := decode(proof, 'base64');
+    signature := hmac(challenge_nonce, stored_key, 'sha256');
+    client_key := given;
+    FOR i IN 0 .. 31 LOOP
+        client_key := set_byte(client_key, i, get_byte(given, i) # get_byte(signature, i));
+    END LOOP;
+    RETURN digest(client_key, 'sha256') = stored_key;
+END
+$$;
+-- A log-on's challenge for `login_name` (sec_Challenge); '' for the administrator without a
+-- password (he sets it first); NULL when the name logs nobody in.
+CREATE FUNCTION sec_LogOnChallenge(login_name TEXT) RETURNS TEXT LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
     code INTEGER := sec_LoginCode(login_name);
     stored TEXT;
@@ -335,27 +413,53 @@ BEGIN
     IF COALESCE(stored, '') = '' THEN
         RETURN CASE WHEN code = 1 THEN '' END;
     END IF;
-    RETURN regexp_replace(stored, '[^$]*$', '');
+    RETURN sec_Challenge(code, stored);
 END
 $$;
--- Logs the session on when `hash` is the stored hash of the login name's user: his code, else 0.
+-- Logs the session on when `hash`, the proof, answers this process's challenge for the login
+-- name's user: his code, else 0. (The parameters keep the names of the function they replace.)
 CREATE FUNCTION sec_LogOn(login_name TEXT, hash TEXT) RETURNS INTEGER LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
     code INTEGER := sec_LoginCode(login_name);
+    answered BOOLEAN := sec_ChallengeAnswered(code, hash);
 BEGIN
-    IF code = 0 OR COALESCE(hash, '') = ''
-       OR NOT EXISTS (SELECT 1 FROM sec_Passwords WHERE EmployeeCode = code AND Password = hash) THEN
+    IF NOT answered OR code = 0 THEN
         RETURN 0;
     END IF;
     PERFORM sec_Register(code);
     RETURN code;
 END
 $$;
--- The administrator's first password, set only while he has none (so two workstations cannot
--- both set it); the session is then logged on as him.
+-- A server session opened again after the workstation's connection was lost takes up the log-on
+-- of the session it lost: the row of `token_held` (which that workstation alone holds) moves to this
+-- server process. False when no row holds it.
+CREATE FUNCTION sec_Resume(token_held TEXT) RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+BEGIN
+    IF COALESCE(token_held, '') = '' THEN
+        RETURN false;
+    END IF;
+    DELETE FROM sec_Sessions WHERE ProcessID = pg_backend_pid() AND Token <> token_held;
+    UPDATE sec_Sessions SET ProcessID = pg_backend_pid() WHERE Token = token_held;
+    IF NOT FOUND THEN
+        RETURN false;
+    END IF;
+    PERFORM set_config('medivane.session', token_held, false);
+    RETURN true;
+END
+$$;
+-- Log-off, and the program's end: the log-on of this server process ends.
+CREATE FUNCTION sec_LogOff() RETURNS void LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+BEGIN
+    DELETE FROM sec_Sessions WHERE ProcessID = pg_backend_pid();
+    DELETE FROM sec_Challenges WHERE ProcessID = pg_backend_pid();
+    PERFORM set_config('medivane.session', '', false);
+END
+$$;
+-- The administrator's first password, `hash` its verifier, set only while he has none (so two
+-- workstations cannot both set it); the session is then logged on as him.
 CREATE FUNCTION sec_SetFirstPassword(hash TEXT) RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
-    IF COALESCE(hash, '') = ''
+    IF sec_VerifierSettings(hash) IS NULL
        OR NOT EXISTS (SELECT 1 FROM Employees WHERE EmployeeCode = 1 AND COALESCE(Discontinue, 0) = 0)
        OR EXISTS (SELECT 1 FROM sec_Passwords WHERE EmployeeCode = 1 AND Password <> '') THEN
         RETURN false;
@@ -366,34 +470,45 @@ BEGIN
     RETURN true;
 END
 $$;
--- The cost and salt of the acting user's own stored hash, for him to hash his old password.
-CREATE FUNCTION sec_OwnPasswordSettings(acting INTEGER) RETURNS TEXT LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+-- Change Password: a challenge for the acting user's own password (sec_Challenge); NULL when he
+-- has none.
+CREATE FUNCTION sec_OwnPasswordChallenge(acting INTEGER) RETURNS TEXT LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    actor INTEGER := sec_Actor(acting);
+    stored TEXT;
 BEGIN
-    RETURN (SELECT regexp_replace(Password, '[^$]*$', '') FROM sec_Passwords
-            WHERE EmployeeCode = sec_Actor(acting) AND Password <> '');
+    SELECT Password INTO stored FROM sec_Passwords WHERE EmployeeCode = actor AND actor <> 0 AND Password <> '';
+    IF NOT FOUND THEN
+        RETURN NULL;
+    END IF;
+    RETURN sec_Challenge(actor, stored);
 END
 $$;
--- True when `hash` is the acting user's own stored hash.
-CREATE FUNCTION sec_OwnPasswordIs(acting INTEGER, hash TEXT) RETURNS BOOLEAN LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+-- True when `hash`, the proof, answers this process's challenge for the acting user's own
+-- password.
+CREATE FUNCTION sec_OwnPasswordIs(acting INTEGER, hash TEXT) RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
-    RETURN COALESCE(hash, '') <> '' AND EXISTS (SELECT 1 FROM sec_Passwords
-                                                 WHERE EmployeeCode = sec_Actor(acting) AND Password = hash);
+    RETURN sec_ChallengeAnswered(sec_Actor(acting), hash);
 END
 $$;
--- Change Password: the acting user's own password, his old one given.
+-- Change Password: the acting user's own password, `new_hash` its verifier, `old_hash` the proof
+-- that answers this process's challenge for his old one.
 CREATE FUNCTION sec_ChangeOwnPassword(acting INTEGER, old_hash TEXT, new_hash TEXT) RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    actor INTEGER := sec_Actor(acting);
+    answered BOOLEAN := sec_ChallengeAnswered(actor, old_hash);
 BEGIN
-    IF COALESCE(new_hash, '') = '' OR NOT sec_OwnPasswordIs(acting, old_hash) THEN
+    IF NOT answered OR sec_VerifierSettings(new_hash) IS NULL THEN
         RETURN false;
     END IF;
-    UPDATE sec_Passwords SET Password = new_hash WHERE EmployeeCode = sec_Actor(acting);
+    UPDATE sec_Passwords SET Password = new_hash WHERE EmployeeCode = actor;
     RETURN FOUND;
 END
 $$;
--- Users Management and Employees Information: a user's password.
+-- Users Management and Employees Information: a user's password, `hash` its verifier.
 CREATE FUNCTION sec_StorePassword(acting INTEGER, target INTEGER, hash TEXT) RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
-    IF COALESCE(hash, '') = '' OR NOT EXISTS (SELECT 1 FROM Employees WHERE EmployeeCode = target) THEN
+    IF sec_VerifierSettings(hash) IS NULL OR NOT EXISTS (SELECT 1 FROM Employees WHERE EmployeeCode = target) THEN
         RETURN false;
     END IF;
     PERFORM sec_CheckAccountChange(sec_Actor(acting), target, NULL);
@@ -432,7 +547,7 @@ BEGIN
 END
 $$;
 -- Employees Information: an employee discontinued (1) or taken back (0); of a user an account
--- change.
+-- change. The administrator is never discontinued.
 CREATE FUNCTION sec_SetDiscontinued(acting INTEGER, employee_id INTEGER, stopped INTEGER) RETURNS void LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
     actor INTEGER := sec_Actor(acting);
@@ -443,6 +558,9 @@ BEGIN
     SELECT EmployeeCode, COALESCE(Discontinue, 0) INTO code, was FROM Employees WHERE EmployeeID = employee_id;
     IF NOT FOUND OR was = COALESCE(stopped, 0) THEN
         RETURN;
+    END IF;
+    IF code = 1 THEN
+        PERFORM sec_Refuse('Can Not Edit the Administrator Account.', 'Edit Validation');
     END IF;
     IF (sec_FormOperations(actor, 'mnuEmployeesInfo') & 4) = 0 THEN
         PERFORM sec_Refuse('You Have No Rights To Change An Employee.', 'Employees Information');
@@ -569,15 +687,59 @@ BEGIN
     FROM jsonb_to_recordset(items) AS x(id INTEGER, menu TEXT, caption TEXT);
 END
 $$;
--- "Rebuild Rights Objects...": with EDIT on "Users Management". `scrambled` false fills the
--- plain twin RightsObjects instead.
+-- Why a list of numbered menu items may not become the rights objects, NULL when it may: the
+-- program numbers every item of its menu 1, 2, 3 ... in turn, its menu holds the two security
+-- windows (without them nobody could hold their rights), and every key the rights objects hold
+-- stays in it (its letters move with it; one left out would take every user's letter with it).
+CREATE FUNCTION sec_MenuListProblem(items JSONB) RETURNS TEXT LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    counted INTEGER;
+    left_out TEXT;
+BEGIN
+    IF jsonb_typeof(items) IS DISTINCT FROM 'array' OR jsonb_array_length(items) = 0 THEN
+        RETURN 'The Menu List Holds No Items.';
+    END IF;
+    IF EXISTS (SELECT 1 FROM jsonb_array_elements(items) e WHERE jsonb_typeof(e) <> 'object'
+               OR jsonb_typeof(e -> 'id') IS DISTINCT FROM 'number' OR jsonb_typeof(e -> 'menu') IS DISTINCT FROM 'string') THEN
+        RETURN 'The Menu List Holds An Item Without Its Number Or Its Key.';
+    END IF;
+    SELECT COUNT(DISTINCT x.id) INTO counted FROM jsonb_to_recordset(items) AS x(id NUMERIC)
+    WHERE x.id = trunc(x.id) AND x.id BETWEEN 1 AND jsonb_array_length(items);
+    IF counted <> jsonb_array_length(items) THEN
+        RETURN 'The Menu List Is Not Numbered 1, 2, 3 ... In Turn.';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM jsonb_to_recordset(items) AS x(menu TEXT) WHERE upper(x.menu) = 'MNUSECURITYLOGININFO')
+       OR NOT EXISTS (SELECT 1 FROM jsonb_to_recordset(items) AS x(menu TEXT) WHERE upper(x.menu) = 'MNUSECURITYGROUPSMANAGEMENT') THEN
+        RETURN 'The Menu List Lacks Users Management Or Group Management.';
+    END IF;
+    SELECT string_agg(k.menu, ', ' ORDER BY k.menu) INTO left_out
+    FROM (SELECT DISTINCT sec_Unscrambled(o.MenuName) AS menu FROM sec_RightsObjects o) k
+    WHERE k.menu <> '' AND NOT EXISTS (SELECT 1 FROM jsonb_to_recordset(items) AS x(menu TEXT) WHERE upper(x.menu) = upper(k.menu));
+    IF left_out IS NOT NULL THEN
+        RETURN 'The Menu List Leaves Out ' || left_out || ', Whose Rights Would Be Lost.';
+    END IF;
+    RETURN NULL;
+END
+$$;
+-- "Rebuild Rights Objects...": with EDIT on "Users Management", from a list the program's rules
+-- allow (sec_MenuListProblem), keeping a user with every right on the two security windows.
+-- `scrambled` false fills the plain twin RightsObjects instead, which nothing reads.
 CREATE FUNCTION sec_RebuildRightsObjects(acting INTEGER, items JSONB, scrambled BOOLEAN) RETURNS void LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    problem TEXT;
+    before INTEGER;
 BEGIN
     IF (sec_FormOperations(sec_Actor(acting), 'mnuSecurityLoginInfo') & 4) = 0 THEN
         PERFORM sec_Refuse('You Have No Rights To Rebuild The Rights Objects.', 'Users Management');
     END IF;
     IF scrambled THEN
+        problem := sec_MenuListProblem(items);
+        IF problem IS NOT NULL THEN
+            PERFORM sec_Refuse(problem, 'Users Management');
+        END IF;
+        before := sec_FullRightsHolders();
         PERFORM sec_WriteRightsObjects(items);
+        PERFORM sec_KeepFullRights(before);
     ELSE
         DELETE FROM RightsObjects;
         INSERT INTO RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)
@@ -585,16 +747,22 @@ BEGIN
     END IF;
 END
 $$;
--- The first login on a database: the rights objects of the menu when there are none yet, and
--- every right for the administrator who has no rights row.
+-- The first login on a database: the rights objects of the menu when there are none yet (from a
+-- list the program's rules allow, sec_MenuListProblem), and every right for the administrator
+-- who has no rights row.
 CREATE FUNCTION sec_PrepareFirstUse(acting INTEGER, items JSONB) RETURNS void LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
     actor INTEGER := sec_Actor(acting);
+    problem TEXT;
 BEGIN
     IF actor = 0 THEN
         RETURN;
     END IF;
     IF NOT EXISTS (SELECT 1 FROM sec_RightsObjects) AND jsonb_array_length(COALESCE(items, '[]')) > 0 THEN
+        problem := sec_MenuListProblem(items);
+        IF problem IS NOT NULL THEN
+            PERFORM sec_Refuse(problem, 'Users Management');
+        END IF;
         PERFORM sec_WriteRightsObjects(items);
     END IF;
     IF actor = 1 AND NOT EXISTS (SELECT 1 FROM LoginInfo WHERE EmployeeCode = 1) THEN

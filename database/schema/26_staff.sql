@@ -57,6 +57,9 @@ CREATE TABLE Employees (
 CREATE UNIQUE INDEX ux_Employees_Code ON Employees (EmployeeCode);
 CREATE INDEX ix_Employees_Name ON Employees (EmployeeName);
 CREATE INDEX ix_Employees_Login ON Employees (LoginName);
+-- A login name is held once at most, compared as the login compares it: without regard to case
+-- and to the blanks around it.
+CREATE UNIQUE INDEX ux_Employees_LoginName ON Employees (lower(trim(LoginName))) WHERE trim(LoginName) <> '';
 CREATE INDEX ix_Employees_Group ON Employees (StaffGroupID);
 CREATE INDEX ix_Employees_Account ON Employees (AccountNo);
 

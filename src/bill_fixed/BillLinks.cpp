@@ -2,6 +2,9 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+
+#include <QSet>
 
 namespace bill_fixed {
 
@@ -11,6 +14,11 @@ QString LinkType(LinkGrid grid) {
 
 void InsertBillLinks(db::Connection& c, qint64 admitId, const QList<qint64>& receiptIds,
                      LinkGrid grid) {
+    const QSet<qint64> documents(receiptIds.cbegin(), receiptIds.cend());
+    if (db::holdStoredRows(c, QStringLiteral("data_ReceiptsInfo"), QStringLiteral("ReceiptID"),
+                           receiptIds)
+            .recordCount() != documents.size())
+        throw db::SaveRefused(kLinkedDocumentGone, db::SaveRefused::Notice);
     const QString type = LinkType(grid);
     for (const qint64 receiptId : receiptIds)
         c.execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
@@ -21,11 +29,6 @@ void InsertBillLinks(db::Connection& c, qint64 admitId, const QList<qint64>& rec
 void DeleteBillLinks(db::Connection& c, qint64 admitId) {
     c.execute(QStringLiteral("DELETE FROM data_PatientReceiptsDetail WHERE AdmitID = ?"),
               {admitId});
-}
-
-void DeleteDocumentLinks(db::Connection& c, qint64 receiptId) {
-    c.execute(QStringLiteral("DELETE FROM data_PatientReceiptsDetail WHERE ReceiptID = ?"),
-              {receiptId});
 }
 
 db::RecordSet ReadBillLinks(db::Connection& c, qint64 admitId, LinkGrid grid) {

@@ -13,22 +13,28 @@ class RecordSet;
 } // namespace db
 
 // The links of a discharge bill to the receipts and expense receipts of the stay it accounts for
-// (data_PatientReceiptsDetail), for both bill windows and the receipt windows. A link has no key
-// of its own and is written without looking for one already there: a document in two bills has
-// a link for each. Every call works inside the caller's transaction and binds every value.
+// (data_PatientReceiptsDetail), for both bill windows. A link has no key of its own and is
+// written without looking for one already there: a document in two bills has a link for each.
+// A linked document stays while a bill links it (the receipt windows refuse to delete it).
+// Every call works inside the caller's transaction and binds every value.
 namespace bill_fixed {
 
 // The grid of the bill a document stands in: its receipts ('REC') or its expenses ('EXP').
 enum class LinkGrid { Receipts, Expenses };
 QString LinkType(LinkGrid grid);
 
-// One link per grid row, in the rows' order: the bill's key, the document's ReceiptID.
+// One link per grid row, in the rows' order: the bill's key, the document's ReceiptID. A bill
+// never counts a document that is gone: the documents are first held until the caller's
+// transaction ends (a receipt window's delete waits for it, then finds them linked and refuses),
+// and one deleted since the grid was filled refuses the save with db::SaveRefused and
+// kLinkedDocumentGone.
 void InsertBillLinks(db::Connection& c, qint64 admitId, const QList<qint64>& receiptIds,
                      LinkGrid grid);
+inline const QString kLinkedDocumentGone =
+    QStringLiteral("A Receipt or Expense Listed in This Bill Was Deleted Since the Stay Was "
+                   "Loaded, So the Bill Was Not Saved. Please Load the Stay Again...");
 // Every link of a bill (its update writes them again; its delete drops them).
 void DeleteBillLinks(db::Connection& c, qint64 admitId);
-// Every link of a document, to whichever bills (the document is being deleted).
-void DeleteDocumentLinks(db::Connection& c, qint64 receiptId);
 
 // The bill's links of one grid for display: ReceiptID (the link's), ReceiptDate, ReceiptVNo,
 // TotalAmount, ReceiptTypeTitle and Remarks, by date and then ReceiptID. A link whose document

@@ -132,7 +132,14 @@ void CodeBlock::showFigure() {
         caption_->clear();
         return;
     }
-    guarded([this] { caption_->setText(options_.figure(db::current(), combo_->boundId())); });
+    caption_->setText(figureOf(combo_->boundId()));
+}
+
+QString CodeBlock::figureOf(qint64 key) const {
+    QString figure;
+    if (options_.figure)
+        guarded([&] { figure = options_.figure(db::current(), key); });
+    return figure;
 }
 
 void CodeBlock::show(qint64 key) {

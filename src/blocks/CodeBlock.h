@@ -104,6 +104,8 @@ public:
     // Shows the row of this key: its code in the box, the row chosen (a row out of the list
     // shows its title without a choice); nothing for a key no row has. 0: nothing shown.
     void show(qint64 key);
+    // The caption's figure for a row's key (a product's stock in hand), chosen or not.
+    QString figureOf(qint64 key) const;
 
     // The cells: the box under its caption (Enter moves on as above), the combo, the caption.
     frame::Cell codeCell(const QString& caption) const;

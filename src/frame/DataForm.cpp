@@ -587,7 +587,8 @@ void DataForm::SetFieldState(int state) {
         fields_.enable(state == FieldsEntry);
         frame::FieldTable(declared_.computed()).enable(false);
         if (Cbo_PrintStyle)
-            Cbo_PrintStyle->setEnabled(state == FieldsBrowse || printControlsOpenWhileEntering());
+            Cbo_PrintStyle->setEnabled(state == FieldsBrowse || options_.print.styleAlwaysOpen ||
+                                       printControlsOpenWhileEntering());
         for (frame::FieldGroup* g : std::as_const(groups_))
             g->enable(state == FieldsEntry, mode_ == ModeNew);
         enableFields(state == FieldsEntry);

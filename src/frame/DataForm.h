@@ -224,6 +224,8 @@ public:
             bool afterUpdate = true; // Auto Print also prints after an update
             // Auto Print can be changed only while a record is shown (else whenever browsing).
             bool autoPrintNeedsRecord = false;
+            // The style list stays open in every mode (a purchase's): no field state touches it.
+            bool styleAlwaysOpen = false;
         } print;
 
         // A master window's list grid and its parent filter.
@@ -343,6 +345,10 @@ public:
             // the lines are inserted again, so a line another workstation stored meanwhile stays
             // and one it deleted refuses the update. Empty: an update deletes every line.
             QString lineIdColumn;
+            // The window's update rewrites every stored line of the document, whoever stored it
+            // (an inventory document's store): a line another workstation added meanwhile
+            // refuses the update as a changed one does.
+            bool linesRewrittenWhole = false;
             // The line-entry row's Add button: its caption and object name (a row whose button
             // stores the line at once: "&Save", "Cmd_SaveDetail").
             QString addCaption = QStringLiteral("&Add ");

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -95,6 +96,43 @@ private:
     QWidget* field_;
     std::function<bool()> last_;
     std::function<void()> add_;
+};
+
+// Enter in a field of the line-entry row left empty, while nothing of a line is typed, leaves
+// the lines for what follows them (the totals, Save): Enter never begins a line, nor chooses a
+// product or an account by itself (a blank look-up would open its list on its first row).
+class LeaveLinesOnEnter : public QObject {
+public:
+    LeaveLinesOnEnter(QWidget* field, std::function<bool()> lineEmpty, std::function<void()> leave)
+        : QObject(field), field_(field), lineEmpty_(std::move(lineEmpty)),
+          leave_(std::move(leave)) {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != field_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            key->modifiers() != Qt::NoModifier || !blank() || !lineEmpty_())
+            return false;
+        leave_();
+        return true;
+    }
+
+private:
+    bool blank() const {
+        if (const auto* combo = qobject_cast<const ui::DataCombo*>(field_))
+            return !combo->hasChoice() && combo->currentText().trimmed().isEmpty();
+        if (const auto* box = qobject_cast<const QLineEdit*>(field_))
+            return box->text().trimmed().isEmpty();
+        return false;
+    }
+
+    QWidget* field_;
+    std::function<bool()> lineEmpty_;
+    std::function<void()> leave_;
 };
 
 // The window's message of a refused posting, and on a line of its own the posting's reason.
@@ -324,6 +362,10 @@ QWidget* DocumentForm::lineEntryRow(QList<QWidget*>& stops) {
             order[i], [after] { return std::none_of(after.begin(), after.end(), canTakeFocus); },
             [this] { AddEntry(); });
     }
+    for (QWidget* field : order)
+        new LeaveLinesOnEnter(
+            field, [this] { return FormMode() != ModeBrowse && entryEmpty(); },
+            [this] { ui::MoveToControlAfter(this, Grid); });
     stops = order;
     stops << cmd_AddEntry << cmd_ClearEntry;
     return frame;
@@ -622,7 +664,7 @@ bool DocumentForm::layerUnchanged(db::Connection& c, qint64 key) {
     const QStringList stored = frame::storedRows(c.query(s.sql, s.params), imagedLineColumns());
     // Lines kept by their keys: an update rewrites exactly the lines it read, so a line another
     // workstation added meanwhile stays; one it changed or deleted refuses the update.
-    if (!document().lineIdColumn.isEmpty())
+    if (!document().lineIdColumn.isEmpty() && !document().linesRewrittenWhole)
         return frame::sameKeptRows(shownLines_->second, stored);
     return stored == shownLines_->second;
 }
@@ -647,6 +689,48 @@ void DocumentForm::addLine(frame::Line line) {
     linesChanged(true);
 }
 
+QVariantList DocumentForm::storedLineValues(const frame::Line& line) const {
+    QVariantList values;
+    for (const QString& name : storedLineColumns()) {
+        // A number as a number, whatever the cell holds (an amount typed over as text).
+        const frame::LineColumn& col = lineColumns_[lines_->column(name)];
+        if (col.kind == frame::LineKind::Amount || col.kind == frame::LineKind::Quantity)
+            values << line.number(name);
+        else if (name == lineRemarksColumn_)
+            values << storedLineRemarks(line.text(name));
+        else if (col.trimmed)
+            values << line.text(name).trimmed().left(col.maxLength);
+        else
+            values << line.value(name);
+    }
+    return values;
+}
+
+QSet<qint64> DocumentForm::keptLineKeys() const {
+    QSet<qint64> kept;
+    const QString& id = document().lineIdColumn;
+    if (!lines_ || id.isEmpty() || FormMode() != ModeEdit || lines_->column(id) < 0)
+        return kept;
+    QHash<qint64, QStringList> read;
+    for (const frame::Line& line : std::as_const(readLines_))
+        if (line.key(id) > 0 && readLineKeys_.contains(line.key(id)))
+            read.insert(line.key(id), storedTexts(storedLineValues(line)));
+    for (int r = 0; r < lines_->count(); ++r) {
+        const frame::Line line = lines_->line(r);
+        const auto was = read.constFind(line.key(id));
+        if (was != read.cend() && *was == storedTexts(storedLineValues(line)))
+            kept.insert(line.key(id));
+    }
+    return kept;
+}
+
+QStringList DocumentForm::storedTexts(const QVariantList& values) {
+    QStringList texts;
+    for (const QVariant& v : values)
+        texts << frame::storedText(v);
+    return texts;
+}
+
 void DocumentForm::insertLines(db::Connection& c, qint64 key) {
     if (!lines_ || document().lineTable.isEmpty())
         return;
@@ -657,26 +741,21 @@ void DocumentForm::insertLines(db::Connection& c, qint64 key) {
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(document().lineTable, columns.join(QStringLiteral(", ")),
                  QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    const QSet<qint64> kept = keptLineKeys();
     for (int r = 0; r < lines_->count(); ++r) {
         const frame::Line line = lines_->line(r);
-        QVariantList values{key};
-        for (const QString& name : stored) {
-            // A number as a number, whatever the cell holds (an amount typed over as text).
-            const frame::LineColumn& col = lineColumns_[lines_->column(name)];
-            if (col.kind == frame::LineKind::Amount || col.kind == frame::LineKind::Quantity)
-                values << line.number(name);
-            else if (name == lineRemarksColumn_)
-                values << storedLineRemarks(line.text(name));
-            else if (col.trimmed)
-                values << line.text(name).trimmed().left(col.maxLength);
-            else
-                values << line.value(name);
-        }
+        // A line the update leaves as it was read keeps its row, its key with it (deleteLines
+        // left it); the rows beside it are written again as for every line.
         qint64 lineKey = 0;
-        if (id.isEmpty())
-            c.execute(sql, values);
-        else
-            lineKey = c.insertReturningId(sql, values, id);
+        if (!id.isEmpty() && kept.contains(line.key(id))) {
+            lineKey = line.key(id);
+        } else {
+            const QVariantList values = QVariantList{key} + storedLineValues(line);
+            if (id.isEmpty())
+                c.execute(sql, values);
+            else
+                lineKey = c.insertReturningId(sql, values, id);
+        }
         writeLineRows(c, key, line, lineKey);
     }
 }
@@ -691,9 +770,14 @@ void DocumentForm::deleteLines(db::Connection& c, qint64 key) {
                   {key});
         return;
     }
-    // An update: exactly the lines read. One already gone was deleted, or the document's lines
-    // rewritten, at another workstation since: nothing is written.
+    // An update: exactly the lines read, but those it leaves as they were (which keep their rows
+    // and keys, so that another workstation's open edit of them still finds what it showed). One
+    // already gone was deleted, or the document's lines rewritten, at another workstation since:
+    // nothing is written.
+    const QSet<qint64> kept = keptLineKeys();
     for (qint64 line : std::as_const(readLineKeys_)) {
+        if (kept.contains(line))
+            continue;
         const int n = c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                                     .arg(document().lineTable, id, lineKeyColumn()),
                                 {line, key});
@@ -721,6 +805,9 @@ void DocumentForm::layerFields(int state) {
         cmd_GO->setEnabled(!entry || goesWhileEntering());
         dtp_Date->setEnabled(entry && !document().dateFixed);
         entry_.enable(entry);
+        for (const frame::LineEntry& e : std::as_const(entries_))
+            if (e.alwaysOpen)
+                e.field->setEnabled(true);
         if (cmd_AddEntry) {
             cmd_AddEntry->setEnabled(entry);
             cmd_ClearEntry->setEnabled(entry);

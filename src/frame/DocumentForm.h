@@ -5,6 +5,7 @@
 #include "frame/DocumentPosting.h"
 #include "frame/LineModel.h"
 
+#include <QSet>
 #include <QVariant>
 
 #include <memory>
@@ -30,6 +31,8 @@ struct LineEntry {
     bool kept = false;
     // A value in it means the entry row is in use, so no line may be taken back into it.
     bool marksBusy = true;
+    // No mode opens or shuts it: it stays open while browsing too (a purchase's expiry picker).
+    bool alwaysOpen = false;
 };
 
 // The rows of a print of the document's own lines: one row for each line with its header's
@@ -196,7 +199,9 @@ protected:
     // (`lineCondition`), in the line order. The insert writes each line's stored columns (a
     // number as a number, 0 when empty), then the rows the window writes beside it
     // (writeLineRows). The delete removes every line of the document; inside an update, with a
-    // line key column, exactly the lines read.
+    // line key column, exactly the lines read, and of those not the lines the update leaves as
+    // they were read, which keep their rows and keys (the insert passes them by, and writes the
+    // rows beside them again as it does for every line).
     virtual void loadLines(db::Connection& c, qint64 key);
     virtual void insertLines(db::Connection& c, qint64 key);
     virtual void deleteLines(db::Connection& c, qint64 key);
@@ -283,6 +288,12 @@ private:
     // Adds to `columns` the title or code each catalogue entry shows in a line column; the joins.
     QString shownColumnJoins(QStringList& columns) const;
     QStringList storedLineColumns() const;
+    // A line's stored columns as the insert writes them.
+    QVariantList storedLineValues(const frame::Line& line) const;
+    static QStringList storedTexts(const QVariantList& values);
+    // The keys of the lines read that an update leaves as they were read (key column, stored
+    // columns alike); none outside an edit or without a line key column among the lines.
+    QSet<qint64> keptLineKeys() const;
     // The line table's own columns of the lines (their key, the stored columns), and the read of
     // them alone: what an edit compares with what it showed.
     QStringList imagedLineColumns() const;

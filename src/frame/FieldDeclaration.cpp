@@ -157,6 +157,10 @@ QList<Field> DeclaredFields::declare(QWidget* window, const QList<FieldSpec>& sp
                 lookup.follows(parent, s.follows.column, s.follows.clearedRefills);
             }
             connectLookupList(combo, s.lookup);
+            // A look-up stored as 0 without a choice may be left without one: Enter moves on
+            // from it while it is blank.
+            combo->setOptional(s.optional ||
+                               (s.save == FieldKind::LookupOrZero && s.required.isEmpty()));
         }
         declared_ << d;
         if (s.column.isEmpty())

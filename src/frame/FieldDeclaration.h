@@ -134,6 +134,9 @@ struct FieldSpec {
     // Lookup: a stored key the list no longer offers (a discontinued account) shows as none and
     // is written back as stored while the combo still shows none.
     bool keepsUnlisted = false;
+    // Lookup: it may be left without a choice, so Enter moves on from it while it is blank (F1
+    // still opens its list); a look-up stored as 0 without a choice always may.
+    bool optional = false;
     Follows follows{};     // Lookup: F1 (or Enter without a choice) opens its source's search list
     QStringList items{};   // List: its entries
     bool editable = false; // List: text may be typed (a name box)

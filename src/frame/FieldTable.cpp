@@ -148,6 +148,8 @@ QVariant FieldTable::value(const Field& f) {
         return widgetText(f.widget).trimmed();
     case FieldKind::JoinedText:
         return joinedText(widgetText(f.widget));
+    case FieldKind::UnbrokenText:
+        return widgetText(f.widget).remove(QStringLiteral("\r\n"));
     case FieldKind::OptionalNumber: {
         const QString t = widgetText(f.widget);
         const QVariant n = ui::leadingNumberHasFraction(t) ? QVariant(ui::leadingNumber(t))
@@ -202,6 +204,7 @@ void FieldTable::setValue(const Field& f, const QVariant& v) {
     case FieldKind::CleanText:
     case FieldKind::TrimmedText:
     case FieldKind::JoinedText:
+    case FieldKind::UnbrokenText:
         setWidgetText(f.widget, v.isNull() ? QString() : v.toString());
         return;
     case FieldKind::Number:

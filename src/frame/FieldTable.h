@@ -18,11 +18,12 @@ namespace frame {
 
 // How a field's widget holds its column's value.
 enum class FieldKind {
-    Text,        // a text box (or a plain list's text), stored as typed
-    CleanText,   // the same, trimmed and with every line break removed
-    TrimmedText, // the same, trimmed, its line breaks kept; a unique one is compared without them
-    JoinedText,  // the same, trimmed, every line break becoming one blank (addresses, remarks)
-    Number,      // a numeric box, stored as a number (0 when empty)
+    Text,         // a text box (or a plain list's text), stored as typed
+    CleanText,    // the same, trimmed and with every line break removed
+    TrimmedText,  // the same, trimmed, its line breaks kept; a unique one is compared without them
+    JoinedText,   // the same, trimmed, every line break becoming one blank (addresses, remarks)
+    UnbrokenText, // as typed, not trimmed, each CR LF pair removed (a bank voucher's remarks)
+    Number,       // a numeric box, stored as a number (0 when empty)
     OptionalNumber, // a numeric box, stored as a number; NULL when empty or 0 (an optional account)
     Amount,         // a numeric box of money, shown with 2 decimals (4 when stored so)
     Date,           // a date box; a nullable one stores NULL when empty

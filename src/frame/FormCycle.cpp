@@ -49,8 +49,13 @@ void reportError(const QString& action, const std::exception& e) {
         return;
     }
     const auto* dbError = dynamic_cast<const db::DbError*>(&e);
-    const QString reason = dbError ? dbError->message() : QString::fromLocal8Bit(e.what());
-    ui::msgCritical(QStringLiteral("An error occurred while %1:\n%2").arg(action, reason));
+    if (dbError && dbError->isStop()) {
+        // Stopped by a lock wait or a time-out, nothing written: the words alone, as a notice.
+        ui::msgInformation(dbError->message());
+    } else {
+        const QString reason = dbError ? dbError->message() : QString::fromLocal8Bit(e.what());
+        ui::msgCritical(QStringLiteral("An error occurred while %1:\n%2").arg(action, reason));
+    }
     if (QWidget* w = ui::mainWindow())
         w->setEnabled(true);
 }

@@ -63,6 +63,9 @@ ReportFilterForm::ReportFilterForm(QWidget* parent) : QWidget(parent) {
 
     CRViewer = ui::make<report::ReportViewer>(this, "CRViewer");
     layout->addWidget(CRViewer, 1);
+    // A report shown takes Ctrl+P and Ctrl+S from the main menu; the filters claim the letters
+    // an Alt key would give the viewer's buttons.
+    CRViewer->ownPrintKeys(this, false);
 
     connect(cmd_Show, &QPushButton::clicked, this, &ReportFilterForm::ShowReport);
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });

@@ -1,5 +1,6 @@
 #include "frame/WindowKeys.h"
 
+#include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 
 #include <QEvent>
@@ -31,6 +32,14 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (isEnter(key) && key->modifiers() == Qt::NoModifier) {
+                // A look-up without a choice opens its search list first, as Enter does in every
+                // look-up; only a choice goes on.
+                if (auto* combo = qobject_cast<ui::DataCombo*>(watched);
+                    combo && combo->enterAsksForList()) {
+                    combo->askForList();
+                    if (!combo->hasChoice())
+                        return true;
+                }
                 QWidget* target = target_();
                 if (target && target->isEnabled() && target->isVisible())
                     target->setFocus(Qt::TabFocusReason);
@@ -99,6 +108,13 @@ protected:
         if (!isEnter(key))
             return false;
         if (widget == window_ && keys_.enterMovesOn) {
+            // An Enter no control took: a button with the focus is pressed, from elsewhere the
+            // focus moves on.
+            if (auto* focused = qobject_cast<QPushButton*>(window_->focusWidget())) {
+                if (focused->isEnabled())
+                    focused->click();
+                return true;
+            }
             ui::MoveToNextControl(window_, window_->focusWidget());
             return true;
         }

@@ -45,7 +45,7 @@ struct Keys {
     QList<Key> keys{};
     // The text boxes of `enter` select their whole text when they get the focus.
     bool selectOnFocus = false;
-    // An Enter that no control takes (a button's) moves on to the next tab stop.
+    // An Enter that no control takes moves on to the next tab stop; on a button it presses it.
     bool enterMovesOn = false;
 };
 

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -139,30 +140,38 @@ QString insertSql(const QString& table, const StoreColumns& cols, QVariantList& 
         .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
+// The columns a line is stored with, as the insert writes them.
+StoreColumns lineColumns(qint64 salesId, const InventoryLine& l, const StoreRules& r) {
+    StoreColumns cols{{QStringLiteral("SalesID"), salesId},
+                      {QStringLiteral("ProductID"), l.productId},
+                      {QStringLiteral("Quantity"), l.quantity},
+                      {QStringLiteral("UnitRate"), l.unitRate}};
+    // A line without a remark stores an empty one, never NULL.
+    if (!r.storeDocument)
+        cols.append({QStringLiteral("Remarks"),
+                     l.remarks.isNull() ? QString(QLatin1String("")) : l.remarks.trimmed()});
+    if (r.setsPrices)
+        cols.append({{QStringLiteral("Weight"), 1},
+                     {QStringLiteral("ExpiryDate"),
+                      l.expiryDate.isValid() ? QVariant(l.expiryDate) : QVariant()}});
+    return cols;
+}
+
 // The lines in the window's order, then their stock rows (none on pending sales), each in one
 // statement; a purchase then sets its products' prices, the last line of a product giving them.
-void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) {
+// The first `kept` lines are stored already (an update's lines as they were): only the lines
+// after them are inserted, while the stock rows and the prices are those of every line.
+void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d,
+                 qsizetype kept = 0) {
     if (d.lines.isEmpty())
         return;
     const StoreRules& r = rulesOf(d);
-    const bool purchase = r.setsPrices;
     QString head;
     QString row;
     int perRow = 0;
     QVariantList values;
-    for (const InventoryLine& l : d.lines) {
-        StoreColumns cols{{QStringLiteral("SalesID"), salesId},
-                          {QStringLiteral("ProductID"), l.productId},
-                          {QStringLiteral("Quantity"), l.quantity},
-                          {QStringLiteral("UnitRate"), l.unitRate}};
-        // A line without a remark stores an empty one, never NULL.
-        if (!r.storeDocument)
-            cols.append({QStringLiteral("Remarks"),
-                         l.remarks.isNull() ? QString(QLatin1String("")) : l.remarks.trimmed()});
-        if (purchase)
-            cols.append({{QStringLiteral("Weight"), 1},
-                         {QStringLiteral("ExpiryDate"),
-                          l.expiryDate.isValid() ? QVariant(l.expiryDate) : QVariant()}});
+    for (qsizetype i = kept; i < d.lines.size(); ++i) {
+        const StoreColumns cols = lineColumns(salesId, d.lines.at(i), r);
         if (head.isEmpty()) {
             QVariantList ignored;
             const QString one = insertSql(QStringLiteral("data_SalesDetail"), cols, ignored);
@@ -174,8 +183,9 @@ void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) 
         for (const auto& [name, value] : cols)
             values << value;
     }
-    c.insertRows(head, row, perRow, values);
-    if (purchase)
+    if (!head.isEmpty())
+        c.insertRows(head, row, perRow, values);
+    if (r.setsPrices)
         setPurchasePrices(c, d);
     if (r.stock == StoreRules::Stock::None)
         return;
@@ -186,6 +196,45 @@ void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) 
                       l.amount.value_or(db::roundAmount(l.quantity * l.unitRate))});
     inventory_master::AddDocumentStockEntries(c, d.date, static_cast<int>(d.sessionId), stock,
                                               salesId, typeOf(d));
+}
+
+// Whether two stored values are one: NULL only as NULL, figures to the 4 decimals they are
+// stored with, dates as days, the rest as text.
+bool sameStoredValue(const QVariant& stored, const QVariant& written) {
+    const bool storedNull = !stored.isValid() || stored.isNull();
+    const bool writtenNull = !written.isValid() || written.isNull();
+    if (storedNull || writtenNull)
+        return storedNull == writtenNull;
+    const int type = written.metaType().id();
+    if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int)
+        return std::fabs(stored.toDouble() - written.toDouble()) < 0.00005;
+    if (type == QMetaType::QDate)
+        return stored.toDate() == written.toDate();
+    return stored.toString() == written.toString();
+}
+
+// An update's lines: the stored lines that stand as the document's first lines already, in its
+// order, are kept with their keys (an update that changes nothing keeps every line, so that
+// another workstation's open edit still finds the lines it showed); the rest are deleted, to be
+// written again after them in the window's order. The number of lines kept.
+qsizetype replaceChangedLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) {
+    db::RecordSet stored = c.query(
+        QStringLiteral("SELECT * FROM data_SalesDetail WHERE SalesID = ? ORDER BY SalesDetailID"),
+        {salesId});
+    qsizetype kept = 0;
+    for (stored.moveFirst(); !stored.eof() && kept < d.lines.size(); stored.moveNext(), ++kept) {
+        const StoreColumns cols = lineColumns(salesId, d.lines.at(kept), rulesOf(d));
+        if (!std::all_of(cols.cbegin(), cols.cend(), [&](const auto& col) {
+                return sameStoredValue(stored.value(col.first), col.second);
+            }))
+            break;
+    }
+    // The keys ascend with the order: every line from the first that differs on goes.
+    if (!stored.eof())
+        c.execute(
+            QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ? AND SalesDetailID >= ?"),
+            {salesId, stored.integer(QStringLiteral("SalesDetailID"))});
+    return kept;
 }
 
 const QString kProducts = QStringLiteral("gen_ProductsInfo");
@@ -351,8 +400,7 @@ bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocume
         throw db::RecordGone();
     if (posts)
         inventory_master::DeleteStockEntries(c, salesId, stored.sessionId, stored.type);
-    deleteLines(c, salesId);
-    insertLines(c, salesId, document);
+    insertLines(c, salesId, document, replaceChangedLines(c, salesId, document));
     checkLines(c, document);
     return !posts || postingOf(posting, type).UpdateVoucher(c, salesId);
 }

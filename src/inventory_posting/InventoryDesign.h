@@ -134,6 +134,12 @@ public:
     virtual bool storedAmountsInCents() const { return false; }
     // Whether Enter in the entry box named adds the line.
     virtual bool addsLineOnEnter(const QString& box) const { return false; }
+    // A code typed of a product the list leaves out (discontinued) shows its rates and stock,
+    // though the line is then refused for its title (the purchase's).
+    virtual bool unlistedCodeShowsPrices() const { return false; }
+    // A product without the price of the first rate picked in the list leaves the code box as it
+    // was (the purchase's); otherwise its code is written there.
+    virtual bool unpricedChoiceKeepsCode() const { return false; }
     // Whether Close while entering first clears a half-entered line, then from a field moves to
     // the cash handed over; only Close itself then asks to cancel.
     virtual bool clearsLineOnClose() const { return false; }

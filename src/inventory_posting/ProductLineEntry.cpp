@@ -62,8 +62,7 @@ void ProductLineEntry::declare(bool showsStock) {
                       .cell = elsewhere,
                       .role = frame::Role::ShowOnly,
                       .decimals = -1}});
-    product_ = new blocks::CodeBlock(
-        fields_.owner(),
+    blocks::CodeBlock::Options products =
         blocks::Products({.box = "txt_ProductCode",
                           .combo = "dbc_Product",
                           .caption = showsStock ? "lbl_StockQty" : nullptr,
@@ -71,7 +70,15 @@ void ProductLineEntry::declare(bool showsStock) {
                           .codeLength = 6,
                           .next = remarks() ? static_cast<QWidget*>(remarks()) : quantity_,
                           .missing = kind_.messages.productMissing,
-                          .icon = ui::MessageIcon::Critical}));
+                          .icon = ui::MessageIcon::Critical});
+    if (design_.unpricedChoiceKeepsCode()) {
+        // A product picked without its price leaves the code box as it was.
+        products.table.rules.codeOfChoice =
+            [this, code = products.table.rules.codeOfChoice](const ui::DataCombo* combo) {
+                return priced(combo->boundId()) ? code(combo) : product_->box()->text();
+            };
+    }
+    product_ = new blocks::CodeBlock(fields_.owner(), std::move(products));
     ui::DataCombo* combo = product_->combo();
     // A product's title runs longer than a person's name: the combo shows one of 36 characters.
     combo->setLeastWidth(combo->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('n'))) +
@@ -87,6 +94,9 @@ void ProductLineEntry::declare(bool showsStock) {
     // A line's amount of ten digits, as the totals under it.
     ui::ShowsWhole(amount_, QStringLiteral("99999999.99"));
     connect(combo, &ui::DataCombo::choiceChanged, this, [this] { productChosen(); });
+    // After the code has chosen (or not) in the combo.
+    if (design_.unlistedCodeShowsPrices())
+        connect(product_->box(), &QLineEdit::textChanged, this, [this] { unlistedCodeTyped(); });
     connect(quantity_, &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
     connect(rateBoxes_.value(0), &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
 
@@ -95,8 +105,12 @@ void ProductLineEntry::declare(bool showsStock) {
     if (kind_.remarksTyped())
         entries << frame::LineEntry{.column = "Remarks", .field = remarks(), .marksBusy = false};
     if (expiry()) {
-        entries << frame::LineEntry{
-            .column = "ExpiryDate", .field = expiry(), .kept = true, .marksBusy = false};
+        // No mode opens or shuts the expiry picker.
+        entries << frame::LineEntry{.column = "ExpiryDate",
+                                    .field = expiry(),
+                                    .kept = true,
+                                    .marksBusy = false,
+                                    .alwaysOpen = true};
         startExpiry();
     }
     entries << frame::LineEntry{.column = "Quantity", .field = quantity_};
@@ -160,6 +174,47 @@ void ProductLineEntry::rateFromAmount() {
     rateBoxes_.first()->setValue(db::roundHalfEven(amount_->value() / quantity, 2));
 }
 
+db::RecordSet ProductLineEntry::pricesOf(const QString& column, const QVariant& value) const {
+    QStringList prices;
+    for (const RateBox& rate : kind_.rateBoxes)
+        prices << rate.price;
+    db::RecordSet product = db::current().query(
+        QStringLiteral("SELECT ProductID, %1 FROM gen_ProductsInfo WHERE %2 = ?")
+            .arg(prices.join(QStringLiteral(", ")), column),
+        {value});
+    product.moveFirst();
+    return product;
+}
+
+bool ProductLineEntry::priced(qint64 productId) const {
+    bool has = false;
+    fields_.guarded(QStringLiteral("reading the product"), [&] {
+        const db::RecordSet product = pricesOf(QStringLiteral("ProductID"), productId);
+        has = !product.eof() && !product.value(1).isNull();
+    });
+    return has;
+}
+
+void ProductLineEntry::unlistedCodeTyped() {
+    QLineEdit* box = product_->box();
+    if (!fields_.entering() || !box->hasFocus() || product_->combo()->hasChoice())
+        return;
+    bool ok = false;
+    const int code = box->text().trimmed().toInt(&ok);
+    if (!ok || code <= 0)
+        return;
+    fields_.guarded(QStringLiteral("reading the product"), [&] {
+        const db::RecordSet product = pricesOf(QStringLiteral("ProductCode"), code);
+        if (product.eof() || product.value(1).isNull())
+            return;
+        // Shown, not chosen: the line is refused for its title.
+        for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
+            rateBoxes_.at(i)->setValue(product.value(int(i) + 1).toDouble());
+        if (QLabel* caption = product_->caption())
+            caption->setText(product_->figureOf(product.integer(QStringLiteral("ProductID"))));
+    });
+}
+
 void ProductLineEntry::productChosen() {
     if (!fields_.entering())
         return;
@@ -186,14 +241,8 @@ void ProductLineEntry::productChosen() {
         return;
     }
     fields_.guarded(QStringLiteral("reading the product"), [&] {
-        QStringList prices;
-        for (const RateBox& rate : kind_.rateBoxes)
-            prices << rate.price;
-        db::RecordSet product = db::current().query(
-            QStringLiteral("SELECT %1 FROM gen_ProductsInfo WHERE ProductID = ?")
-                .arg(prices.join(QStringLiteral(", "))),
-            {combo->boundId()});
-        if (!product.moveTo(0) || product.value(0).isNull()) {
+        const db::RecordSet product = pricesOf(QStringLiteral("ProductID"), combo->boundId());
+        if (product.eof() || product.value(1).isNull()) {
             // A product without the price of its first rate: a typed code chooses nothing; picked
             // in the list, it is chosen, without its stock, and its rates typed.
             if (product_->box()->hasFocus())
@@ -204,7 +253,7 @@ void ProductLineEntry::productChosen() {
             return;
         }
         for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
-            rateBoxes_.at(i)->setValue(product.value(int(i)).toDouble());
+            rateBoxes_.at(i)->setValue(product.value(int(i) + 1).toDouble());
     });
 }
 

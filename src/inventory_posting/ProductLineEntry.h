@@ -4,6 +4,7 @@
 #include "frame/LineModel.h"
 #include "frame/SaveChecks.h"
 #include "inventory_posting/PartFields.h"
+#include "platform/db/RecordSet.h"
 #include "platform/ui/DateBox.h"
 
 #include <QLineEdit>
@@ -76,6 +77,13 @@ public:
 
 private:
     void productChosen();
+    // The product whose `column` holds `value`, its ProductID and the prices of the kind's rate
+    // boxes in their order, at its row (at the end without one).
+    db::RecordSet pricesOf(const QString& column, const QVariant& value) const;
+    // Whether the product has the price of the first rate.
+    bool priced(qint64 productId) const;
+    // A code typed that chose nothing: a product the list leaves out shows its rates and stock.
+    void unlistedCodeTyped();
     // The amount from the quantity and the rate; `settle`: also over an amount being typed.
     void computeLineAmount(bool settle = false);
     // A typed amount sets the rate.

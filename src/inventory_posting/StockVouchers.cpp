@@ -72,8 +72,6 @@ public:
         // another day is locked by the mark even while back-dated changes are allowed.
         o.document.readOnlyColumn = QStringLiteral("ReadOnly");
         o.document.lineGrid.takenBackOnClick = true;
-        // The number is never typed while entering: a missing one sends the clerk to the lines.
-        o.document.numberRefusedAtLines = true;
     }
     bool readOnlyLocksBackDatesOnly() const override { return true; }
     frame::Cell header(const HeaderCells& c) const override {

@@ -84,7 +84,7 @@ void WorkingDateWindow::setBusy(bool busy) {
 
 FrmDailyClosing::FrmDailyClosing(QWidget* parent)
     : WorkingDateWindow(QString(21, QLatin1Char(' ')) + QStringLiteral("-  Daily Date Closing  -"),
-                        QStringLiteral("Date &From :"), QStringLiteral("&Date To :"), parent) {
+                        QStringLiteral("Date &From :"), QStringLiteral("Date &To :"), parent) {
     setObjectName(QStringLiteral("FrmDailyClosing"));
     connect(CmdOk, &QPushButton::clicked, this, &FrmDailyClosing::CmdOk_Click);
     resize(380, 140);
@@ -165,7 +165,7 @@ void FrmDailyClosing::CmdOk_Click() {
 FrmDailyClosingRevert::FrmDailyClosingRevert(QWidget* parent)
     : WorkingDateWindow(QString(19, QLatin1Char(' ')) +
                             QStringLiteral("-  Revert Daily Closing  -"),
-                        QStringLiteral("Date &From:"), QStringLiteral("&Date To:"), parent) {
+                        QStringLiteral("Date &From:"), QStringLiteral("Date &To:"), parent) {
     setObjectName(QStringLiteral("FrmDailyClosingRevert"));
     connect(CmdOk, &QPushButton::clicked, this, &FrmDailyClosingRevert::CmdOk_Click);
     resize(380, 140);

@@ -23,6 +23,9 @@ namespace {
 
 // Every Detail account's ending balance in a session: its opening plus the debits less the
 // credits of every voucher line of the session, for the accounts whose ending is not zero.
+// Each part is a whole number of ten-thousandths, so taking the sum to the 4 decimals stored
+// changes no amount: it only takes away what adding the parts as binary fractions leaves over
+// (0.1 + 0.2 - 0.3 ends at 0, not at 5.6e-17, and is neither carried nor a closing row).
 db::RecordSet endingBalances(db::Connection& c, qint64 sessionId) {
     BalancePeriod session;
     session.sessionId = static_cast<int>(sessionId);
@@ -50,7 +53,9 @@ bool isBalanceSheetType(const QString& type) {
 }
 
 // The profit and loss types: their net is the session's result, which the closing adds to the
-// equity account. Adjustments are listed with the revenues and expenses.
+// equity account. Adjustments are listed with the revenues and expenses, as the balance sheet
+// and the profit and loss statement list them: the result those show is what the closing adds
+// to equity, and the new session's openings balance.
 bool isResultType(const QString& type) {
     return type == QLatin1String("REVENUES") || type == QLatin1String("EXPENSES") ||
            type == QLatin1String("ADJUST");

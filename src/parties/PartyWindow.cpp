@@ -162,11 +162,14 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
          .kept = true,
          .lookup = {.entry = Lookup::PartyTypes,
                     .where = {{QStringLiteral("PartyTypeID"), kind.partyTypeId}}}},
+        // Enter goes from Show In to the name a clerk types next; Discontinue, between them in
+        // the tab order, is ticked by Tab or a click.
         {.input = Input::List,
          .name = "Cbo_ShowIn",
          .column = "ShowIn",
          .caption = "Show In :",
          .cell = {.row = 3},
+         .enterTo = "txt_Title",
          .items = {"BOTH", "PURCHASE", "SALES"}},
         {.input = Input::Check,
          .name = "chk_discontinue",
@@ -205,14 +208,15 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
                                    .cell = {.group = 1},
                                    .decimals = -1}
                // A visit account no longer listed shows as none; unless the user chooses another it
-               // stays.
+               // stays. It is optional: Enter passes it while it is blank.
                << frame::FieldSpec{.input = Input::Lookup,
                                    .name = "dbc_VisitAccount",
                                    .column = "DrVisitAccount",
                                    .caption = "Dr. Visit A/c :",
                                    .cell = {.group = 1},
                                    .lookup = {.entry = Lookup::DetailAccounts},
-                                   .keepsUnlisted = true};
+                                   .keepsUnlisted = true,
+                                   .optional = true};
     fields << frame::FieldSpec{.input = Input::Remarks,
                                .name = "txt_Notes",
                                .length = 100,

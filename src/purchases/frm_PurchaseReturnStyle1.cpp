@@ -60,6 +60,11 @@ class PurchaseReturn : public InventoryDesign {
 public:
     PurchaseReturn() : InventoryDesign(PurchaseReturnKind()) {}
 
+    void adjust(DataForm::Options& o) const override {
+        // The style list is open in every mode.
+        o.print.styleAlwaysOpen = true;
+    }
+
     frame::Cell header(const HeaderCells& c) const override {
         using frame::Cell;
         using frame::Slot;

@@ -106,6 +106,8 @@ public:
         o.document.entryButtonsStacked = true;
         // A line taken back leaves the focus in the grid.
         o.document.lineGrid.takenBackFocusStays = true;
+        // The style list is open in every mode.
+        o.print.styleAlwaysOpen = true;
     }
     // A sale rate of at least 1.15 times the purchase rate, compared exactly: the rates are
     // typed with at most eight characters, so at 10^-8 both are whole numbers.
@@ -136,6 +138,8 @@ public:
         return box == QLatin1String("txt_PRate");
     }
     PartyTitle partyTitle() const override { return PartyTitle::RemarksUnderOnFirstStyle; }
+    bool unlistedCodeShowsPrices() const override { return true; }
+    bool unpricedChoiceKeepsCode() const override { return true; }
 };
 
 } // namespace

@@ -37,7 +37,6 @@ receipts::ReceiptBookForm::Variant frm_ReceiptBookVoucher2::plainExpenseBook() {
     v.amountsReservable = false;
     v.posting = &PostedReceiptsInStep;
     v.postingAddKind = "Expense Receipt Book";
-    v.billLinksOnDelete = receipts::BillLinks::Delete;
     return v;
 }
 

@@ -11,7 +11,6 @@
 
 namespace receipt_expenses {
 
-using receipts::BillLinks;
 using receipts::Documents;
 
 receipts::ReceiptBookForm::Variant frm_ReceiptBookVoucher2A::expenseBook() {
@@ -40,7 +39,6 @@ receipts::ReceiptBookForm::Variant frm_ReceiptBookVoucher2A::expenseBook() {
     v.dateByUserCode = true;
     v.posting = &ExpenseReceiptPosting;
     v.postingAddKind = "Expense Receipt Book";
-    v.billLinksOnDelete = BillLinks::Delete;
     return v;
 }
 

@@ -90,9 +90,9 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     o.prerequisites = DataForm::PatientDocumentPrerequisites();
     o.audit = ReceiptAudit();
     o.reloadCombosAfterSave = true;
-    if (v.billLinksOnDelete == BillLinks::Refuse)
-        o.usedIn = {{QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"),
-                     kLinkedToBill}};
+    // Every kind a discharge bill counts, income, expense or journal, stays while it counts it.
+    o.usedIn = {
+        {QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"), kLinkedToBill}};
     DocumentForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("ReceiptVNo");
     d.numberSeries = SeriesLockName(seriesOf(v.documents));
@@ -141,7 +141,8 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     using frame::Input;
     using frame::Lookup;
     // Each field stands where the book's description puts it. Without a shift chosen an expense
-    // or journal document stores 0, as its unit and company.
+    // or journal document stores 0, as its unit and company, and so does a book whose shift is
+    // stored as 0 without one.
     const frame::Place placed{.elsewhere = true};
     declare({{.input = Input::Lookup,
               .name = "dbc_Shift",
@@ -149,7 +150,8 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
               .column = "ShiftID",
               .caption = "Shift :",
               .cell = placed,
-              .save = income ? FieldKind::Lookup : FieldKind::LookupOrZero,
+              .save = income && !variant.shiftZeroWithoutChoice ? FieldKind::Lookup
+                                                                : FieldKind::LookupOrZero,
               .lookup = {.entry = Lookup::Shifts}}});
 
     patient_ = new patients::PatientBlock(this, *this, variant.patient);
@@ -321,7 +323,10 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     rows += patientRows();
     rows << frame::Row{cell("dbc_Accountof")};
     rows += parts.afterDoctor;
-    rows += QList<frame::Row>{{cell("dbc_Receipt")},
+    frame::Cell receiptType = cell("dbc_Receipt");
+    if (parts.receiptTypeEnter)
+        receiptType.enterTo(parts.receiptTypeEnter);
+    rows += QList<frame::Row>{{receiptType},
                               {amountCell()},
                               frame::Row{remarksCell(parts.remarksEnter)} + parts.besideRemarks};
     if (parts.visit.isEmpty())
@@ -485,7 +490,7 @@ void ReceiptBookForm::deleteRecord(db::Connection& c, qint64 key) {
     // The log entry of an income receipt was written before its postings went; the others' after.
     if (variant_.documents != Documents::Income)
         sp_InsertIntoReceiptInfoLog(c, key, LogAction::Deleted);
-    DeleteReceiptRows(c, key, variant_.billLinksOnDelete);
+    DeleteReceiptRows(c, key);
 }
 
 std::unique_ptr<DocumentPosting> ReceiptBookForm::createPosting() {
@@ -510,8 +515,10 @@ void ReceiptBookForm::afterWrite(db::Connection& c, qint64 key, bool adding) {
 }
 
 void ReceiptBookForm::beforeDelete(db::Connection& c, qint64 key) {
-    // A receipt a discharge bill counts is refused before anything else is touched.
-    if (variant_.billLinksOnDelete == BillLinks::Refuse && ReceiptLinkedToBill(c, key))
+    // A receipt a discharge bill counts is refused before anything else is touched. The record
+    // is locked already: a bill saved meanwhile has committed its links, and one being saved
+    // holds the receipt until it has.
+    if (ReceiptLinkedToBill(c, key))
         throw db::SaveRefused(kLinkedToBill);
     if (variant_.documents == Documents::Income)
         sp_InsertIntoReceiptInfoLog(c, key, LogAction::Deleted);

@@ -96,6 +96,8 @@ protected:
         // left so); nullptr: New keeps the remarks of the document shown.
         const char* remarksPrefix = "Receipt Book V.No. ";
         RemarksRule remarks = RemarksRule::Cleaned;
+        // An income receipt without a shift chosen stores 0 (else none).
+        bool shiftZeroWithoutChoice = false;
         // The amount with its concession and the doctor's share (an income receipt); otherwise the
         // one amount, which is the total too.
         bool shareAmounts = true;
@@ -126,8 +128,6 @@ protected:
         // names ("Error Found Posting <kind> Account Voucher Transaction....").
         std::unique_ptr<DocumentPosting> (*posting)() = &IncomeReceiptPosting;
         const char* postingAddKind = "Receipt Book";
-        // A delete refuses a document a discharge bill counts, or removes its bill links with it.
-        BillLinks billLinksOnDelete = BillLinks::Refuse;
     };
     ReceiptBookForm(const Variant& variant, QWidget* parent);
     const Variant& variant() const { return variant_; }
@@ -143,6 +143,9 @@ protected:
         QList<frame::Row> visit{};
         QList<frame::Row> last{};
         QList<frame::Cell> besideRemarks{}; // on the remarks' row, after them
+        // Where Enter in the receipt type goes once a type is chosen (the amount, over a button
+        // the tab order puts between them); none: the next stop.
+        QWidget* receiptTypeEnter = nullptr;
         QWidget* remarksEnter = nullptr;
         QList<frame::Layout::TabAfter> tabAfter{};
         frame::FocusTarget afterNew{};

@@ -1,7 +1,5 @@
 #include "receipts/ReceiptRecords.h"
 
-#include "bill_fixed/BillLinks.h"
-
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
@@ -123,12 +121,10 @@ bool ReceiptLinkedToBill(db::Connection& c, qint64 receiptId) {
                .toLongLong() > 0;
 }
 
-void DeleteReceiptRows(db::Connection& c, qint64 receiptId, BillLinks links) {
-    if (links == BillLinks::Refuse && ReceiptLinkedToBill(c, receiptId))
+void DeleteReceiptRows(db::Connection& c, qint64 receiptId) {
+    if (ReceiptLinkedToBill(c, receiptId))
         throw db::SaveRefused(kLinkedToBill);
     c.execute(QStringLiteral("DELETE FROM data_ReceiptDetail WHERE ReceiptID = ?"), {receiptId});
-    if (links == BillLinks::Delete)
-        bill_fixed::DeleteDocumentLinks(c, receiptId);
     c.execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {receiptId});
 }
 

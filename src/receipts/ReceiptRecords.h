@@ -63,13 +63,10 @@ bool ReceiptLinkedToBill(db::Connection& c, qint64 receiptId);
 inline const QString kLinkedToBill =
     QStringLiteral("This Receipt is Linked With a Hospital Bill, So it Can't Be Deleted...");
 
-// What a delete does with the receipt's links to discharge bills (data_PatientReceiptsDetail):
-// refuses while a bill counts the receipt (the bill's links are removed only by the bill), or
-// removes them with the receipt (the bill then shows its stored totals).
-enum class BillLinks { Refuse, Delete };
 // The rows that go with a receipt after its log entry and its postings: its item lines
-// (data_ReceiptDetail), its bill links as `links` says, then the row itself. A refusal throws
-// db::SaveRefused.
-void DeleteReceiptRows(db::Connection& c, qint64 receiptId, BillLinks links = BillLinks::Refuse);
+// (data_ReceiptDetail), then the row itself. Refused with db::SaveRefused and kLinkedToBill while
+// a discharge bill counts the document, whatever its kind: the bill's stored totals and its
+// voucher count it, so only deleting the bill (which removes its links) releases it.
+void DeleteReceiptRows(db::Connection& c, qint64 receiptId);
 
 } // namespace receipts

@@ -33,6 +33,9 @@ ReceiptBookForm::Variant frm_ReceiptBookVoucher::plainBook() {
     v.amountsReservable = false;
     v.dateByUserCode = true;
     v.paidTicked = true;
+    // The remarks as typed, pasted lines and blanks included; a receipt without a shift stores 0.
+    v.remarks = RemarksRule::AsTyped;
+    v.shiftZeroWithoutChoice = true;
     return v;
 }
 
@@ -49,10 +52,11 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent)
     // New carries over the shift and the panel company; the doctor and the type are chosen anew.
     setKeptOnClear({dbc_Shift, dbc_PanelCompany});
 
-    // The panel company under the doctor, where Enter takes it, Insert after the receipt type;
-    // the visit details (OPD or In Door, Paid, the X-ray operator and film size) follow the
-    // remarks, and the item list comes after every other control, the buttons included. The
-    // item list stands beside the remarks it fills, so the window fits a laptop's screen.
+    // The panel company under the doctor, where Enter takes it, Insert after the receipt type in
+    // the tab order while Enter goes on from the type to the amount the clerk types next; the
+    // visit details (OPD or In Door, Paid, the X-ray operator and film size) follow the remarks,
+    // and the item list comes after every other control, the buttons included. The item list
+    // stands beside the remarks it fills, so the window fits a laptop's screen.
     using frame::Cell;
     describeBook({.afterDoctor = {{cell("dbc_PanelCompany")}},
                   .visit = {{Cell::group({{{Cbo_OPD},
@@ -61,6 +65,7 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent)
                                            cell("dbc_XSize")}})
                                  .caption(QString())}},
                   .besideRemarks = {Cell(Lst_Group).caption(QString()), {Cmd_Insert}},
+                  .receiptTypeEnter = txt_Amount,
                   .remarksEnter = Cbo_OPD,
                   .tabAfter = {{dbc_Receipt, {Cmd_Insert}}, {cmd_Close, {Lst_Group}}},
                   .afterNew = Chk_NewEntry,

@@ -1,11 +1,14 @@
 #include "server_config/ServerPreparation.h"
 
+#include "platform/db/RawRows.h"
 #include "platform/db/SchemaForward.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/ToolRun.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/WorkstationRights.h"
 #include "platform/login/Password.h"
+#include "platform/login/UserAccounts.h"
+#include "platform/ui/WorkProgress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -350,17 +353,22 @@ private:
     }
 
     void setAdministratorPassword(db::Connection& connection) {
-        const QString hash = login::HashPassword(c_.AdminPassword);
+        const QString hash = login::storedPasswordFor(connection, c_.AdminPassword);
         if (hash.isEmpty())
             throw db::DbError(QStringLiteral("The administrator's password could not be hashed."),
                               QString());
         db::Transaction tx(connection);
-        // The run works as the owner: it writes the password's row itself.
-        const int changed = connection.execute(
-            QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) SELECT "
-                           "EmployeeCode, ? FROM Employees WHERE EmployeeCode = 1 ON CONFLICT "
-                           "(EmployeeCode) DO UPDATE SET Password = excluded.Password"),
-            {hash});
+        // The run works as the owner: it writes the password's row itself, the value bound out of
+        // sight of the server's other sessions.
+        const int changed = db::readRaw(
+            connection,
+            db::Statement(
+                QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) SELECT "
+                               "EmployeeCode, ? FROM Employees WHERE EmployeeCode = 1 ON CONFLICT "
+                               "(EmployeeCode) DO UPDATE SET Password = excluded.Password "
+                               "RETURNING EmployeeCode"),
+                {hash}),
+            [](const db::RawRow&) {});
         if (changed != 1)
             throw db::DbError(
                 QStringLiteral("The administrator (employee code 1) is not in the database."),
@@ -401,7 +409,11 @@ private:
             return fail(step, database_.lastError());
         // A database made by an earlier version of the program is brought forward before anything
         // is written into it; one newer than the program stops the run.
-        const db::SchemaForward forward = db::bringSchemaForward(database_, c_.DeliveredDir);
+        db::SchemaForward forward;
+        {
+            ui::WorkProgress progress(nullptr, QStringLiteral("Database Version"));
+            forward = db::bringSchemaForward(database_, c_.DeliveredDir);
+        }
         if (!forward.refusal.isEmpty()) {
             database_.close();
             return fail(kStepSchema, forward.refusal);

@@ -48,7 +48,8 @@ struct ServerChoice {
     // The first password of the administrator (EmployeeCode 1) of a database created by this
     // run; empty: it is set at the first login.
     QString AdminPassword;
-    // The delivered schema and seed files; empty: the ones beside the program.
+    // The delivered schema, seed and step files; empty: the folder the build fixed
+    // (SchemaLoader::defaultDatabaseDir).
     QString DeliveredDir;
 };
 

@@ -30,7 +30,7 @@ public:
     void showPage(int page);
     // The values Finish hands to the preparation.
     ServerChoice choice() const;
-    // Where the delivered database files are read from (default: beside the program).
+    // Where the delivered database files are read from (default: the folder the build fixed).
     void setDeliveredDir(const QString& dir) { deliveredDir_ = dir; }
 
     QListWidget* SSTab = nullptr;

@@ -697,10 +697,12 @@ bool frm_Main::eventFilter(QObject* watched, QEvent* e) {
         return false;
     }
     // A key of the main menu is the menu's in every box too: a text box takes none of them for
-    // its own editing (Ctrl+E is Chart of Accounts, not the end of the line).
+    // its own editing (Ctrl+E is Chart of Accounts, not the end of the line), unless a window
+    // claims it for itself while the focus is in it (the report viewer's Ctrl+P and Ctrl+S).
     if (e->type() == QEvent::ShortcutOverride) {
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (menuShortcuts_.contains(QKeySequence(k->keyCombination()))) {
+        const QKeySequence key(k->keyCombination());
+        if (menuShortcuts_.contains(key) && !ui::claimsMenuKey(watched, key)) {
             e->ignore();
             return true;
         }

@@ -1,7 +1,12 @@
 #include "stock/OpeningStock.h"
 
+#include "inventory_master/mod_Inv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Rounding.h"
+
+#include <QHash>
+
+#include <cmath>
 
 namespace stock {
 
@@ -35,6 +40,39 @@ double StoredOpeningBal(db::Connection& c, qint64 sessionId, qint64 productId) {
                                "WHERE SessionID = ? AND ProductID = ?"),
                 {sessionId, productId}, 0.0)
         .toDouble();
+}
+
+ProductChanged::ProductChanged(qint64 productId, const QString& title, bool gone)
+    : db::SaveRefused(
+          (gone ? QStringLiteral("The Product [ %1 ] No Longer Exists: It Was Deleted From "
+                                 "Another Workstation, So Your Change Was Not Saved.")
+                : QStringLiteral("The Product [ %1 ] Was Changed On Another Workstation Since It "
+                                 "Was Shown, So Your Change Was Not Saved. It Is Shown Now As It "
+                                 "Is Stored: Please Enter Your Change Once More."))
+              .arg(title.trimmed()),
+          Notice),
+      productId_(productId) {}
+
+bool SameFigure(double a, double b) {
+    return std::fabs(a - b) < 0.00005;
+}
+
+void RefuseShortOpenings(db::Connection& c, qint64 sessionId,
+                         const QList<std::pair<qint64, QString>>& lowered) {
+    if (lowered.isEmpty())
+        return;
+    QList<qint64> products;
+    for (const auto& product : lowered)
+        products << product.first;
+    const QHash<qint64, double> stock =
+        inventory_master::GetSessionStockQtys(c, static_cast<int>(sessionId), products);
+    for (const auto& [product, title] : lowered)
+        if (stock.value(product) < -0.00005)
+            throw db::SaveRefused(
+                QStringLiteral("There is InSufficent Stock Qty For This Product [ %1 ]\nIts "
+                               "Opening Stock Can't Be Lowered Below What Its Documents Have "
+                               "Taken Out.")
+                    .arg(title.trimmed()));
 }
 
 } // namespace stock

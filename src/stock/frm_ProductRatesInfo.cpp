@@ -255,8 +255,8 @@ void frm_ProductRatesInfo::LoadRateGrid() {
     // The proposal is rounded by the database, halves away from zero on both engines (a
     // NUMERIC rounds so on each; a floating value may not).
     QString sql = QStringLiteral("SELECT vw_ProductsInfo.ProductID, vw_ProductsInfo.ProductCode, "
-                                 "vw_ProductsInfo.ProductTitle, "
-                                 "vw_ProductsInfo.UnitPrice, vw_ProductsInfo.SalePrice, ");
+                                 "vw_ProductsInfo.ProductTitle, vw_ProductsInfo.UnitPrice, "
+                                 "vw_ProductsInfo.SalePrice, vw_ProductsInfo.SalePrice2, ");
     if (discount > 0) {
         sql += QStringLiteral("ROUND(CAST(vw_ProductsInfo.SalePrice - vw_ProductsInfo.SalePrice * "
                               "? / 100 AS NUMERIC), 0)");
@@ -265,9 +265,9 @@ void frm_ProductRatesInfo::LoadRateGrid() {
         sql += QStringLiteral("vw_ProductsInfo.SalePrice2");
     }
     sql += QStringLiteral(
-        " AS SalePrice2, COALESCE(StockBalances.OpeningBal, 0) AS OpeningBal FROM vw_ProductsInfo "
-        "LEFT OUTER JOIN StockBalances ON vw_ProductsInfo.ProductID = StockBalances.ProductID "
-        "AND StockBalances.SessionID = ? WHERE 1 = 1");
+        " AS ProposedSalePrice2, COALESCE(StockBalances.OpeningBal, 0) AS OpeningBal "
+        "FROM vw_ProductsInfo LEFT OUTER JOIN StockBalances ON vw_ProductsInfo.ProductID = "
+        "StockBalances.ProductID AND StockBalances.SessionID = ? WHERE 1 = 1");
     params << gCurrentSessionID;
     sql += filterConditions(params);
     if (Chk_ShowZeroBalance->isChecked())
@@ -279,24 +279,73 @@ void frm_ProductRatesInfo::LoadRateGrid() {
     clearGrid();
     int number = 0;
     stock::AppendProductRows(Grid, rows, [&](int r, qint64 product) {
-        const QStringList cells = {QString::number(product),
-                                   QString::number(++number),
-                                   rows.text(QStringLiteral("ProductCode")),
-                                   rows.text(QStringLiteral("ProductTitle")),
-                                   rateCell(rows.value(QStringLiteral("UnitPrice"))),
-                                   rateCell(rows.value(QStringLiteral("SalePrice2"))),
-                                   rateCell(rows.value(QStringLiteral("SalePrice"))),
-                                   rateCell(rows.value(QStringLiteral("OpeningBal")))};
+        const QStringList stored = storedCells(rows, ++number);
+        // A proposed rate A differs from the stored one, so Update writes it.
+        QStringList cells = stored;
+        cells[ColSRateA] = rateCell(rows.value(QStringLiteral("ProposedSalePrice2")));
         for (int c = 0; c < cells.size(); ++c)
             Grid->setTextMatrix(r, c, cells.at(c));
-        // A proposed rate A differs from the stored one, so Update writes it.
-        QStringList asStored = cells;
-        if (discount > 0)
-            asStored[ColSRateA] = QString();
-        loaded_.insert(product, asStored);
+        loaded_.insert(product, stored);
     });
     stock::ShowFoundRows(Grid, StatusBar1);
     focusCode();
+}
+
+QStringList frm_ProductRatesInfo::storedCells(const db::RecordSet& row, int number) {
+    return {row.text(QStringLiteral("ProductID")),
+            QString::number(number),
+            row.text(QStringLiteral("ProductCode")),
+            row.text(QStringLiteral("ProductTitle")),
+            rateCell(row.value(QStringLiteral("UnitPrice"))),
+            rateCell(row.value(QStringLiteral("SalePrice2"))),
+            rateCell(row.value(QStringLiteral("SalePrice"))),
+            rateCell(row.value(QStringLiteral("OpeningBal")))};
+}
+
+QHash<qint64, QStringList> frm_ProductRatesInfo::readStored(const QList<qint64>& products) const {
+    QHash<qint64, QStringList> stored;
+    if (products.isEmpty())
+        return stored;
+    QVariantList ids;
+    for (const qint64 id : products)
+        ids << id;
+    db::Statement s(
+        QStringLiteral("SELECT p.ProductID, p.ProductCode, p.ProductTitle, p.UnitPrice, "
+                       "p.SalePrice2, p.SalePrice, COALESCE(b.OpeningBal, 0) AS OpeningBal "
+                       "FROM gen_ProductsInfo p LEFT OUTER JOIN StockBalances b ON b.ProductID = "
+                       "p.ProductID AND b.SessionID = ? WHERE 1 = 1"),
+        {gCurrentSessionID});
+    s.addIn(QStringLiteral("p.ProductID"), ids);
+    db::RecordSet rows = conn().query(s);
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        stored.insert(rows.integer(QStringLiteral("ProductID")), storedCells(rows, 0));
+    return stored;
+}
+
+void frm_ProductRatesInfo::showStoredRow(qint64 product) {
+    const int r = [&] {
+        for (int row = 1; row < Grid->rows(); ++row)
+            if (Grid->textMatrix(row, ColID).toLongLong() == product)
+                return row;
+        return 0;
+    }();
+    if (r == 0)
+        return;
+    const QStringList stored = readStored({product}).value(product);
+    if (stored.isEmpty()) {
+        // Deleted meanwhile: no longer listed.
+        Grid->removeRow(r - 1);
+        loaded_.remove(product);
+        for (int row = 1; row < Grid->rows(); ++row)
+            Grid->setTextMatrix(row, ColSNo, QString::number(row));
+        return;
+    }
+    const QSignalBlocker block(Grid);
+    for (int c = ColCode; c < stored.size(); ++c)
+        Grid->setTextMatrix(r, c, stored.at(c));
+    QStringList kept = stored;
+    kept[ColSNo] = Grid->textMatrix(r, ColSNo);
+    loaded_.insert(product, kept);
 }
 
 // ---- update ----------------------------------------------------------------------------------
@@ -364,44 +413,92 @@ void frm_ProductRatesInfo::SaveRateGrid() {
         {
             formcycle::MainWindowBusy busy;
             db::Transaction tx(conn(), db::Transaction::Save);
-            // The rows changed, and the products' locks taken first, ids ascending, as a
-            // document's save takes them before it writes a product's prices: the two wait for
-            // each other, never deadlock, whatever order the grid lists them in.
-            QList<std::pair<qint64, QStringList>> changed;
+            // The rows typed over, each with the columns that were: the others are never
+            // written, so a change made elsewhere to them stays.
+            struct Typed {
+                qint64 product;
+                QStringList cells;
+                QList<int> columns;
+            };
+            QList<Typed> typed;
             QList<qint64> products;
             for (int r = 1; r < Grid->rows(); ++r) {
                 const qint64 product = Grid->textMatrix(r, ColID).toLongLong();
-                QStringList cells;
-                for (int c = 0; c < Grid->cols(); ++c)
-                    cells << Grid->textMatrix(r, c);
-                if (cells == loaded_.value(product))
+                const QStringList was = loaded_.value(product);
+                Typed t{product, {}, {}};
+                for (int c = 0; c < Grid->cols(); ++c) {
+                    t.cells << Grid->textMatrix(r, c);
+                    if (c >= ColCode && c < was.size() && t.cells.at(c) != was.at(c))
+                        t.columns << c;
+                }
+                if (t.columns.isEmpty())
                     continue;
-                changed.append({product, cells});
+                typed.append(t);
                 products << product;
             }
+            // The products' locks first, ids ascending, as a document's save takes them before
+            // it reads their stock or writes their prices: the two wait for each other, never
+            // deadlock, whatever order the grid lists them in. Then each row as it is stored
+            // now, which must be the row shown.
             db::lockRows(conn(), QStringLiteral("gen_ProductsInfo"), products);
-            for (const auto& row : std::as_const(changed)) {
-                const qint64 product = row.first;
-                const QStringList& cells = row.second;
-                const QStringList was = loaded_.value(product);
-                const auto number = [&cells](int c) { return ui::leadingNumber(cells.at(c)); };
-                // A product deleted at another workstation meanwhile: nothing is written.
-                if (conn().execute(
-                        QStringLiteral(
-                            "UPDATE gen_ProductsInfo SET ProductCode = ?, ProductTitle = ?, "
-                            "UnitPrice = ?, SalePrice2 = ?, SalePrice = ? WHERE ProductID = ?"),
-                        {*wholeCode(cells.at(ColCode)), storedTitle(cells.at(ColTitle)),
-                         number(ColPRate), number(ColSRateA), number(ColSRateC), product}) == 0)
-                    throw db::RecordGone();
-                // The stock only when it or its rate was typed over: an untouched row keeps a
-                // carried-over opening; a product without its row in the session gets one.
-                if (was.isEmpty() || cells.at(ColStock) != was.at(ColStock) ||
-                    cells.at(ColPRate) != was.at(ColPRate))
-                    stock::WriteOpeningStock(conn(), gCurrentSessionID, product,
-                                             {number(ColStock), number(ColPRate)});
+            const QHash<qint64, QStringList> stored = readStored(products);
+            for (const Typed& t : std::as_const(typed)) {
+                const QString title = loaded_.value(t.product).value(ColTitle);
+                const auto now = stored.constFind(t.product);
+                if (now == stored.cend())
+                    throw stock::ProductChanged(t.product, title, true);
+                if (now->mid(ColCode) != loaded_.value(t.product).mid(ColCode))
+                    throw stock::ProductChanged(t.product, title);
             }
+            QList<std::pair<qint64, QString>> lowered;
+            for (const Typed& t : std::as_const(typed)) {
+                const auto number = [&t](int c) { return ui::leadingNumber(t.cells.at(c)); };
+                static const QHash<int, QString> kColumnOf{
+                    {ColCode, QStringLiteral("ProductCode")},
+                    {ColTitle, QStringLiteral("ProductTitle")},
+                    {ColPRate, QStringLiteral("UnitPrice")},
+                    {ColSRateA, QStringLiteral("SalePrice2")},
+                    {ColSRateC, QStringLiteral("SalePrice")}};
+                QStringList sets;
+                QVariantList values;
+                for (const int c : t.columns) {
+                    if (c == ColStock)
+                        continue;
+                    sets << kColumnOf.value(c) + QStringLiteral(" = ?");
+                    if (c == ColCode)
+                        values << *wholeCode(t.cells.at(c));
+                    else if (c == ColTitle)
+                        values << storedTitle(t.cells.at(c));
+                    else
+                        values << number(c);
+                }
+                if (!sets.isEmpty()) {
+                    values << t.product;
+                    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET %1 WHERE "
+                                                  "ProductID = ?")
+                                       .arg(sets.join(QStringLiteral(", "))),
+                                   values);
+                }
+                // The opening only when its own cell was typed over, valued at the purchase rate
+                // shown: an untouched opening stays as it is stored (a carried-over one, one
+                // raised at another workstation); a product without its row in the session
+                // gets one.
+                if (t.columns.contains(ColStock)) {
+                    const double was = ui::leadingNumber(loaded_.value(t.product).at(ColStock));
+                    stock::WriteOpeningStock(conn(), gCurrentSessionID, t.product,
+                                             {number(ColStock), number(ColPRate)});
+                    if (number(ColStock) < was)
+                        lowered.append({t.product, loaded_.value(t.product).at(ColTitle)});
+                }
+            }
+            stock::RefuseShortOpenings(conn(), gCurrentSessionID, lowered);
             tx.commit();
         }
+    } catch (const stock::ProductChanged& changed) {
+        formcycle::reportError(QStringLiteral("updating the products"), changed);
+        stock::Guarded(QStringLiteral("reading the products"),
+                       [&] { showStoredRow(changed.productId()); });
+        return;
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("updating the products"), e);
         return;

@@ -11,6 +11,10 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
+namespace db {
+class RecordSet;
+}
+
 namespace ui {
 class CellEditor;
 class DataCombo;
@@ -61,7 +65,16 @@ private:
     QString filterConditions(QVariantList& params) const;
     // The first refusal of the typed grid, with its row; empty when every row may be written.
     QString checkGrid(int& badRow) const;
+    // A product's row as the grid shows it stored (rate A the stored one), numbered `number`.
+    static QStringList storedCells(const db::RecordSet& row, int number);
+    // The stored rows of `products` as storedCells gives them (unnumbered), by ProductID; a
+    // product deleted is left out.
+    QHash<qint64, QStringList> readStored(const QList<qint64>& products) const;
+    // The product's row shown again as it is stored now; dropped from the grid when deleted.
+    void showStoredRow(qint64 product);
 
-    // Each listed product's cells as they were read, by ProductID.
+    // Each listed product's cells as they are stored (rate A the stored one, whatever the
+    // discount proposed), by ProductID: what Update compares the typed cells and the stored row
+    // with.
     QHash<qint64, QStringList> loaded_;
 };

@@ -164,13 +164,19 @@ void frm_ProductRatesInfo2::LoadProductRates() {
     }
     rows.moveFirst();
     ratesLoaded_ = true;
-    const QString code = rows.text(QStringLiteral("ProductCode"));
-    if (!txt_ProductCode->hasFocus() && txt_ProductCode->text() != code)
-        txt_ProductCode->setText(code);
-    txt_UnitPrice->setText(shownValue(rows.value(QStringLiteral("UnitPrice"))));
-    txt_SPrice->setText(shownValue(rows.value(QStringLiteral("SalePrice"))));
+    shown_ = shownRates(rows);
+    if (!txt_ProductCode->hasFocus() && txt_ProductCode->text() != shown_.code)
+        txt_ProductCode->setText(shown_.code);
+    txt_UnitPrice->setText(shown_.unitPrice);
+    txt_SPrice->setText(shown_.salePrice);
     StatusBar1->showMessage(QStringLiteral("Total Records Found....") +
                             QString::number(rows.recordCount()));
+}
+
+frm_ProductRatesInfo2::Shown frm_ProductRatesInfo2::shownRates(const db::RecordSet& row) {
+    return {row.text(QStringLiteral("ProductCode")),
+            shownValue(row.value(QStringLiteral("UnitPrice"))),
+            shownValue(row.value(QStringLiteral("SalePrice")))};
 }
 
 void frm_ProductRatesInfo2::showNewStock() {
@@ -188,27 +194,67 @@ void frm_ProductRatesInfo2::UpdateProductRates() {
             QString(), this, ui::MessageIcon::Information))
         return;
     const qint64 product = dbc_Product->boundId();
+    const QString title = dbc_Product->currentText();
     const double adjustment = txt_Stock->value();
     const double purchaseRate = txt_UnitPrice->value();
+    // Only what was typed over is written: a box left as shown keeps what is stored.
+    const QString code = txt_ProductCode->text().trimmed();
+    const bool codeTyped = code != shown_.code;
+    const bool unitPriceTyped = txt_UnitPrice->text() != shown_.unitPrice;
+    const bool salePriceTyped = txt_SPrice->text() != shown_.salePrice;
     try {
         db::Transaction tx(conn(), db::Transaction::Save);
-        // The product's lock first, as a document's save takes it before it writes the prices.
+        // The product's lock first, as a document's save takes it before it writes the prices or
+        // reads the stock; then the product as it is stored now, which must be the one shown.
         db::lockRows(conn(), QStringLiteral("gen_ProductsInfo"), {product});
+        db::RecordSet stored = conn().query(
+            QStringLiteral("SELECT ProductCode, UnitPrice, SalePrice FROM gen_ProductsInfo "
+                           "WHERE ProductID = ?"),
+            {product});
+        if (stored.isEmpty())
+            throw stock::ProductChanged(product, title, true);
+        stored.moveFirst();
+        const Shown now = shownRates(stored);
+        if (now.code != shown_.code || now.unitPrice != shown_.unitPrice ||
+            now.salePrice != shown_.salePrice)
+            throw stock::ProductChanged(product, title);
+        QStringList sets;
+        QVariantList values;
         // The code column holds whole numbers: a box that holds none keeps the stored code.
         bool whole = false;
-        const int code = txt_ProductCode->text().trimmed().toInt(&whole);
-        if (conn().execute(
-                QStringLiteral(
-                    "UPDATE gen_ProductsInfo SET ProductCode = COALESCE(?, ProductCode), "
-                    "UnitPrice = ?, SalePrice = ? WHERE ProductID = ?"),
-                {whole ? QVariant(code) : QVariant(QMetaType(QMetaType::Int)), purchaseRate,
-                 txt_SPrice->value(), product}) == 0)
-            throw db::RecordGone();
-        // The adjustment joins the opening; a product without its row in the session gets one.
-        const double opening =
-            stock::StoredOpeningBal(conn(), gCurrentSessionID, product) + adjustment;
-        stock::WriteOpeningStock(conn(), gCurrentSessionID, product, {opening, purchaseRate});
+        const int typedCode = code.toInt(&whole);
+        if (codeTyped && whole) {
+            sets << QStringLiteral("ProductCode = ?");
+            values << typedCode;
+        }
+        if (unitPriceTyped) {
+            sets << QStringLiteral("UnitPrice = ?");
+            values << purchaseRate;
+        }
+        if (salePriceTyped) {
+            sets << QStringLiteral("SalePrice = ?");
+            values << txt_SPrice->value();
+        }
+        if (!sets.isEmpty())
+            conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET %1 WHERE ProductID = ?")
+                               .arg(sets.join(QStringLiteral(", "))),
+                           values << product);
+        // The adjustment joins the opening as it is stored now, valued at the purchase rate; a
+        // product without its row in the session gets one. Without one the opening stays as it
+        // is, its rate too.
+        if (adjustment != 0) {
+            const double opening =
+                stock::StoredOpeningBal(conn(), gCurrentSessionID, product) + adjustment;
+            stock::WriteOpeningStock(conn(), gCurrentSessionID, product, {opening, purchaseRate});
+            if (adjustment < 0)
+                stock::RefuseShortOpenings(conn(), gCurrentSessionID, {{product, title}});
+        }
         tx.commit();
+    } catch (const stock::ProductChanged& changed) {
+        formcycle::reportError(QStringLiteral("updating the product's rates"), changed);
+        // The product as it is stored now, the adjustment kept.
+        stock::Guarded(QStringLiteral("reading the product"), [this] { productChosen(); });
+        return;
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("updating the product's rates"), e);
         return;

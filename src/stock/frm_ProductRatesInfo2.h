@@ -9,6 +9,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace db {
+class RecordSet;
+}
+
 namespace ui {
 class DataCombo;
 } // namespace ui
@@ -45,7 +49,17 @@ private:
     void showNewStock();
     void focusCode();
 
+    // The chosen product's code and rates as the boxes showed them when it was read: what Update
+    // compares the stored product with, and tells a box typed over by.
+    struct Shown {
+        QString code;
+        QString unitPrice;
+        QString salePrice;
+    };
+    static Shown shownRates(const db::RecordSet& row);
+
     double stock_ = 0;
     // Whether the rates shown are the chosen product's own (its row was found).
     bool ratesLoaded_ = false;
+    Shown shown_;
 };

@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
@@ -64,11 +65,39 @@ QString cellText(const QVariant& v, bool absolute) {
     return ui::plainNumber(absolute ? std::fabs(v.toDouble()) : v.toDouble());
 }
 
-bool sameFigure(double a, double b) {
-    return std::fabs(a - b) < 0.00005;
+} // namespace
+
+frm_StockOpening::LoadedLine frm_StockOpening::loadedLine(const db::RecordSet& row) {
+    return {row.number(QStringLiteral("OpeningBal")), row.number(QStringLiteral("StockRate")),
+            row.number(QStringLiteral("StockAmount"))};
 }
 
-} // namespace
+void frm_StockOpening::showStoredLine(qint64 product) {
+    for (int r = 1; r < Grid->rows(); ++r) {
+        if (Grid->textMatrix(r, ColProduct).toLongLong() != product)
+            continue;
+        db::RecordSet row = conn().query(
+            QStringLiteral("SELECT OpeningBal, StockRate, StockAmount FROM StockBalances WHERE "
+                           "SessionID = ? AND ProductID = ?"),
+            {chosenSession(), product});
+        if (row.isEmpty()) {
+            // Deleted with its product meanwhile: no longer listed.
+            Grid->removeRow(r - 1);
+            loaded_.remove(product);
+        } else {
+            row.moveFirst();
+            const QSignalBlocker block(Grid);
+            Grid->setTextMatrix(r, ColQuantity,
+                                cellText(row.value(QStringLiteral("OpeningBal")), false));
+            Grid->setTextMatrix(r, ColRate, cellText(row.value(QStringLiteral("StockRate")), true));
+            Grid->setTextMatrix(r, ColAmount,
+                                cellText(row.value(QStringLiteral("StockAmount")), true));
+            loaded_.insert(product, loadedLine(row));
+        }
+        UpdateStockTotals();
+        return;
+    }
+}
 
 frm_StockOpening::frm_StockOpening(QWidget* parent)
     : ledger::OpeningGridWindow(parent, {.name = QStringLiteral("frm_StockOpening"),
@@ -189,8 +218,7 @@ void frm_StockOpening::LoadStockGrid() {
         Grid->setTextMatrix(r, ColRate, cellText(rows.value(QStringLiteral("StockRate")), true));
         Grid->setTextMatrix(r, ColAmount,
                             cellText(rows.value(QStringLiteral("StockAmount")), true));
-        loaded_.insert(product, {rows.number(QStringLiteral("OpeningBal")),
-                                 std::fabs(rows.number(QStringLiteral("StockRate")))});
+        loaded_.insert(product, loadedLine(rows));
     });
     if (Grid->rows() > 21)
         Grid->setTopRow(Grid->rows() - 20);
@@ -229,7 +257,8 @@ void frm_StockOpening::searchProduct() {
 // ---- update ----------------------------------------------------------------------------------
 
 // Writes the lines whose quantity or rate differs from what was read: a line never edited keeps
-// its stored row (a carried-over negative opening, an adjustment made elsewhere).
+// its stored row (a carried-over negative opening, an adjustment made elsewhere). A line written
+// must be stored as it was read: one changed at another workstation meanwhile refuses the update.
 void frm_StockOpening::SaveStockGrid() {
     if (mode_ != ModeEdit || !mayEdit())
         return;
@@ -240,28 +269,63 @@ void frm_StockOpening::SaveStockGrid() {
         {
             formcycle::MainWindowBusy busy;
             db::Transaction tx(conn(), db::Transaction::Save);
-            QList<std::pair<qint64, stock::OpeningStock>> changed;
+            struct Changed {
+                qint64 product;
+                QString title;
+                stock::OpeningStock typed;
+            };
+            QList<Changed> changed;
+            QVariantList ids;
+            QList<qint64> products;
             for (int r = 1; r < Grid->rows(); ++r) {
                 const qint64 product = Grid->textMatrix(r, ColProduct).toLongLong();
                 const LoadedLine was = loaded_.value(product);
                 const stock::OpeningStock typed{cellNumber(r, ColQuantity), cellNumber(r, ColRate)};
-                if (sameFigure(typed.openingBal, was.openingBal) &&
-                    sameFigure(typed.stockRate, was.stockRate))
+                if (stock::SameFigure(typed.openingBal, was.openingBal) &&
+                    stock::SameFigure(typed.stockRate, std::fabs(was.stockRate)))
                     continue;
-                changed.append({product, typed});
+                changed.append({product, Grid->textMatrix(r, ColTitle), typed});
+                products << product;
+                ids << product;
             }
             // The products' locks first, ids ascending, as a document's save takes them before it
             // reads their stock: the save that checks a product's stock sees its opening before
-            // or after this change, never half of it.
-            QList<qint64> products;
-            for (const auto& line : std::as_const(changed))
-                products << line.first;
+            // or after this change, never half of it. Then the lines as they are stored now.
             db::lockRows(conn(), QStringLiteral("gen_ProductsInfo"), products);
-            for (const auto& line : std::as_const(changed))
-                stock::UpdateOpeningStock(conn(), session, line.first, line.second);
+            QHash<qint64, LoadedLine> stored;
+            if (!ids.isEmpty()) {
+                db::Statement s(
+                    QStringLiteral("SELECT ProductID, OpeningBal, StockRate, "
+                                   "StockAmount FROM StockBalances WHERE SessionID = ?"),
+                    {session});
+                s.addIn(QStringLiteral("ProductID"), ids);
+                db::RecordSet rows = conn().query(s);
+                for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+                    stored.insert(rows.integer(QStringLiteral("ProductID")), loadedLine(rows));
+            }
+            QList<std::pair<qint64, QString>> lowered;
+            for (const Changed& line : std::as_const(changed)) {
+                const auto now = stored.constFind(line.product);
+                if (now == stored.cend())
+                    throw stock::ProductChanged(line.product, line.title, true);
+                const LoadedLine was = loaded_.value(line.product);
+                if (!stock::SameFigure(now->openingBal, was.openingBal) ||
+                    !stock::SameFigure(now->stockRate, was.stockRate) ||
+                    !stock::SameFigure(now->stockAmount, was.stockAmount))
+                    throw stock::ProductChanged(line.product, line.title);
+                stock::UpdateOpeningStock(conn(), session, line.product, line.typed);
+                if (line.typed.openingBal < was.openingBal)
+                    lowered.append({line.product, line.title});
+            }
+            stock::RefuseShortOpenings(conn(), session, lowered);
             tx.commit();
         }
         toBrowse();
+    } catch (const stock::ProductChanged& changed) {
+        formcycle::reportError(QStringLiteral("updating the opening stock"), changed);
+        // The line as it is stored now; the others as typed, the entry still under way.
+        stock::Guarded(QStringLiteral("reading the opening stock"),
+                       [&] { showStoredLine(changed.productId()); });
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("updating the opening stock"), e);
     }

@@ -6,6 +6,10 @@
 
 class QLineEdit;
 
+namespace db {
+class RecordSet;
+}
+
 namespace ui {
 class CellEditor;
 } // namespace ui
@@ -37,11 +41,15 @@ protected:
     QString navigationStatement() const override;
 
 private:
-    // A line's opening as it was read.
+    // A line's opening as it was read (as stored, signed).
     struct LoadedLine {
         double openingBal = 0;
         double stockRate = 0;
+        double stockAmount = 0;
     };
+    static LoadedLine loadedLine(const db::RecordSet& row);
+    // The product's line shown again as it is stored now; dropped from the grid when deleted.
+    void showStoredLine(qint64 product);
 
     void RefreshSessionView();
     void LoadStockGrid();

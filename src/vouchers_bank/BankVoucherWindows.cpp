@@ -49,6 +49,7 @@ VoucherKind bankKind(VoucherKind k) {
                                                                      .entryHeight = 4215,
                                                                      .captionPercent = 130,
                                                                      .eachLine = true});
+    k.remarksStored = frame::FieldKind::UnbrokenText;
     k.dateText = QStringLiteral("As On Date : ");
     k.zoom = 100;
     k.colour = QColor(255, 255, 192);
@@ -162,11 +163,6 @@ qint64 BankVoucherWindow::counterAccount(db::Connection& c) {
 
 qint64 BankVoucherWindow::patientOf(const frame::Line& line) const {
     return line.key(QStringLiteral("PatientID"));
-}
-
-void BankVoucherWindow::beforeWrite(db::Connection& c, bool adding) {
-    OneSidedVoucherWindow::beforeWrite(c, adding);
-    dropRemarksLineBreaks();
 }
 
 frame::LinePrint BankVoucherWindow::printedRows() const {

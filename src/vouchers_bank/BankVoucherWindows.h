@@ -23,7 +23,6 @@ protected:
     void completeLine(frame::Line& line) override;
     qint64 counterAccount(db::Connection& c) override;
     qint64 patientOf(const frame::Line& line) const override;
-    void beforeWrite(db::Connection& c, bool adding) override;
 
 private:
     blocks::CodeBlock* patient_ = nullptr; // the MR # of a line

@@ -85,7 +85,7 @@ void AccountVoucherWindow::build() {
          .column = "Remarks",
          .caption = L.remarks,
          .cell = placed,
-         .save = frame::FieldKind::Text},
+         .save = kind_.remarksStored},
         {.input = Input::Amount,
          .name = "txt_Amount",
          .into = &txt_Amount,
@@ -309,6 +309,7 @@ void OneSidedVoucherWindow::insertLines(db::Connection& c, qint64 key) {
                                         patient);
     }
     if (!gAddEachDetailEntryInAccountVouchers) {
+        // The net line takes the voucher's remarks trimmed, line breaks and all.
         const QString master = txt_RemarksMaster->text().trimmed();
         posted << ledger::SidedLine(counterAccount_, counter,
                                     lines()->total(QStringLiteral("Amount")),

@@ -52,6 +52,9 @@ struct VoucherKind {
     QString lineOrder = QStringLiteral("d.VoucherDetailID");
     // The net counter line's remarks when the voucher's remarks are blank.
     QString netRemarks{};
+    // How the header's remarks are stored: as typed, or each CR LF pair removed (a bank
+    // voucher's; its net line keeps them).
+    frame::FieldKind remarksStored = frame::FieldKind::Text;
     QList<frame::LineColumn> columns{};
     DataForm::Options::Document::LineGrid grid{};
     // The header's captions (the session, unit, date and number as the standard header's), the

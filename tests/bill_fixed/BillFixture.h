@@ -97,6 +97,16 @@ protected:
         return v;
     }
 
+    // A document of the patient's stay stored by a receipt window ('REC', 'EXP', 'Dr', 'Cr').
+    qint64 addDocument(const QString& type, double amount = 100) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptDate, Type, "
+                           "TotalAmount, PatientID, SessionID) "
+                           "SELECT COALESCE(MAX(ReceiptVNo), 0) + 1, ?, ?, ?, ?, ? "
+                           "FROM data_ReceiptsInfo"),
+            {QDate(2026, 2, 28), type, amount, kBillPatient, kBillSession},
+            QStringLiteral("ReceiptID"));
+    }
     qint64 count(const QString& sql, const QVariantList& params = {}) {
         return conn().scalar(sql, params, 0).toLongLong();
     }

@@ -1,6 +1,8 @@
 // The receipt links of discharge bills: one per grid row, none for an empty grid, a document in
-// two bills linked twice, removed by bill and by document, and read back for display with the
-// documents' columns, also when a document is gone.
+// two bills linked twice, removed by bill, and read back for display with the documents'
+// columns, also when a document is gone; a linked document kept from deletion and a gone one
+// never linked, also by two workstations at once.
+#include "OtherWorkstation.h"
 #include "TestDatabase.h"
 
 #include "bill_fixed/BillLinks.h"
@@ -9,6 +11,8 @@
 #include "receipts/ReceiptRecords.h"
 
 #include <QDate>
+
+#include <functional>
 
 namespace {
 
@@ -21,6 +25,23 @@ protected:
                            "Remarks, PatientID, SessionID) VALUES (?, ?, ?, ?, 3, ?, 10, 1)"),
             {number, date, type, amount, QStringLiteral("Advance of %1").arg(number)},
             QStringLiteral("ReceiptID"));
+    }
+    // What a save refuses of `write`, run in a transaction of its own here; empty once committed.
+    QString refusalOf(const std::function<void(db::Connection&)>& write) {
+        db::Transaction t(conn());
+        try {
+            write(conn());
+            t.commit();
+        } catch (const db::SaveRefused& e) {
+            return e.message();
+        }
+        return QString();
+    }
+    qint64 count(qint64 document) {
+        return conn()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE ReceiptID = ?"),
+                    {document})
+            .toLongLong();
     }
     qint64 links(const QString& where = QStringLiteral("1 = 1"), const QVariantList& params = {}) {
         return conn()
@@ -68,34 +89,75 @@ TEST_F(BillLinks, EachGridRowIsOneLinkAndADocumentMayStandInTwoBills) {
     EXPECT_EQ(rec.integer(QStringLiteral("ReceiptID")), b);
     EXPECT_TRUE(rec.isNull(QStringLiteral("ReceiptVNo")));
 
-    // Deleting a document drops its links from every bill; the bills keep their other links.
-    bill_fixed::DeleteDocumentLinks(conn(), a);
-    EXPECT_EQ(links(QStringLiteral("ReceiptID = ?"), {a}), 0);
-    EXPECT_EQ(links(QStringLiteral("AdmitID = 101")), 2);
-    EXPECT_EQ(bill_fixed::ReadBillLinks(conn(), 102, LinkGrid::Receipts).recordCount(), 0);
-
     // Deleting by bill takes that bill's links only.
-    bill_fixed::InsertBillLinks(conn(), 102, {refund}, LinkGrid::Expenses);
     bill_fixed::DeleteBillLinks(conn(), 101);
     EXPECT_EQ(links(QStringLiteral("AdmitID = 101")), 0);
     EXPECT_EQ(links(QStringLiteral("AdmitID = 102")), 1);
 }
 
-// The receipt windows' delete removes the document's links through the same procedure.
-TEST_F(BillLinks, AReceiptDeletedWithItsLinksLeavesNoneInAnyBill) {
+// A document stays while a bill links it: its delete is refused until every bill that links it
+// is deleted. A bill never links a document that is gone: the whole save is refused, nothing
+// linked.
+TEST_F(BillLinks, ALinkedDocumentStaysAndAGoneOneIsNeverLinked) {
+    using bill_fixed::LinkGrid;
     const qint64 a = addDocument(QStringLiteral("EXP"), 4, QDate(2026, 3, 2), 75);
-    bill_fixed::InsertBillLinks(conn(), 101, {a}, bill_fixed::LinkGrid::Expenses);
-    bill_fixed::InsertBillLinks(conn(), 102, {a}, bill_fixed::LinkGrid::Expenses);
-    EXPECT_THROW(receipts::DeleteReceiptRows(conn(), a), db::SaveRefused);
-    EXPECT_EQ(links(), 2);
-    receipts::DeleteReceiptRows(conn(), a, receipts::BillLinks::Delete);
-    EXPECT_EQ(links(), 0);
-    EXPECT_EQ(
-        conn()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE ReceiptID = ?"),
-                    {a})
-            .toInt(),
-        0);
+    const qint64 b = addDocument(QStringLiteral("REC"), 5, QDate(2026, 3, 2), 90);
+    bill_fixed::InsertBillLinks(conn(), 101, {a}, LinkGrid::Expenses);
+    bill_fixed::InsertBillLinks(conn(), 102, {a}, LinkGrid::Expenses);
+    const auto deleting = [&](qint64 document) {
+        return [=](db::Connection& c) { receipts::DeleteReceiptRows(c, document); };
+    };
+    EXPECT_EQ(refusalOf(deleting(a)), receipts::kLinkedToBill);
+    bill_fixed::DeleteBillLinks(conn(), 101);
+    EXPECT_EQ(refusalOf(deleting(a)), receipts::kLinkedToBill);
+    EXPECT_EQ(links(), 1);
+    bill_fixed::DeleteBillLinks(conn(), 102);
+    EXPECT_EQ(refusalOf(deleting(a)), QString());
+    EXPECT_EQ(count(a), 0);
+
+    for (const QList<qint64>& documents : {QList<qint64>{a}, QList<qint64>{b, a}}) {
+        EXPECT_EQ(refusalOf([&](db::Connection& c) {
+                      bill_fixed::InsertBillLinks(c, 103, documents, LinkGrid::Receipts);
+                  }),
+                  bill_fixed::kLinkedDocumentGone);
+        EXPECT_EQ(links(), 0);
+    }
+}
+
+// Two workstations at once, whichever comes first: a bill being saved holds the documents it
+// links, so a delete under way waits for it and then refuses; a delete under way makes the bill
+// wait for it and then find the document gone.
+TEST_F(BillLinks, ABillAndADeleteAtOnceNeverLeaveALinkToAGoneDocument) {
+    using bill_fixed::LinkGrid;
+    const qint64 a = addDocument(QStringLiteral("REC"), 6, QDate(2026, 3, 2), 40);
+    const qint64 b = addDocument(QStringLiteral("Cr"), 7, QDate(2026, 3, 2), 15);
+    // The delete of a receipt window: the document's row locked first, then its rows deleted.
+    const auto deleting = [](qint64 document) {
+        return [=](db::Connection& c) {
+            db::lockStoredRow(c, QStringLiteral("data_ReceiptsInfo"), QStringLiteral("ReceiptID"),
+                              document);
+            receipts::DeleteReceiptRows(c, document);
+        };
+    };
+    const auto linking = [](qint64 bill, qint64 document) {
+        return [=](db::Connection& c) {
+            bill_fixed::InsertBillLinks(c, bill, {document}, LinkGrid::Receipts);
+        };
+    };
+
+    QString refused;
+    EXPECT_EQ(testsupport::actAfterAnotherWrites(conn(), linking(201, a),
+                                                 [&] { refused = refusalOf(deleting(a)); }),
+              QString());
+    EXPECT_EQ(refused, receipts::kLinkedToBill);
+    EXPECT_EQ(count(a), 1);
+
+    EXPECT_EQ(testsupport::actAfterAnotherWrites(conn(), deleting(b),
+                                                 [&] { refused = refusalOf(linking(202, b)); }),
+              QString());
+    EXPECT_EQ(refused, bill_fixed::kLinkedDocumentGone);
+    EXPECT_EQ(count(b), 0);
+    EXPECT_EQ(links(QStringLiteral("AdmitID = 202")), 0);
 }
 
 } // namespace

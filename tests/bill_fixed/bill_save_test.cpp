@@ -77,13 +77,8 @@ TEST_F(BillSave, EveryFeeIsStoredInItsColumnLinedUnderItsChargeTypeAndPosted) {
     v.totalReceipts = 500;
     v.balance = 3882.5;
     v.remarks = QStringLiteral("Paid by O'Neil\r\nin cash");
-    const qint64 receipt = conn().insertReturningId(
-        QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptDate, Type, TotalAmount, "
-                       "PatientID, SessionID) "
-                       "VALUES (1, ?, 'REC', 500, ?, ?)"),
-        {QDate(2026, 2, 28), kBillPatient, kBillSession}, QStringLiteral("ReceiptID"));
-    v.receipts = {receipt};
-    v.expenses = {receipt + 1000};
+    v.receipts = {addDocument(QStringLiteral("REC"), 500)};
+    v.expenses = {addDocument(QStringLiteral("EXP"))};
     const bill_fixed::BillSaveResult r = save(v);
     EXPECT_EQ(r.billNo, 1); // the first bill of the session
 
@@ -191,6 +186,7 @@ TEST_F(BillSave, ABillWithoutPostedFeesGetsAVoucherHeaderWithoutLines) {
 }
 
 TEST_F(BillSave, ARefusedSaveWritesNothingAndLeavesTheStayOpen) {
+    const qint64 receipt = addDocument(QStringLiteral("REC"));
     const struct {
         const char* name;
         std::function<void(bill_fixed::BillValues&)> arrange;
@@ -233,6 +229,14 @@ TEST_F(BillSave, ARefusedSaveWritesNothingAndLeavesTheStayOpen) {
         {"a fee beyond the largest amount",
          [](bill_fixed::BillValues& v) { v.setFee(Fee::Package, 1e15); },
          db::AmountTooLarge(QStringLiteral("amount 1000000000000000.00"))},
+        // A receipt window deleted it after Load listed it.
+        {"an expense deleted since the stay was loaded",
+         [this](bill_fixed::BillValues& v) {
+             v.expenses = {addDocument(QStringLiteral("EXP"))};
+             conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"),
+                            {v.expenses.first()});
+         },
+         bill_fixed::kLinkedDocumentGone},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,7 +246,7 @@ TEST_F(BillSave, ARefusedSaveWritesNothingAndLeavesTheStayOpen) {
                 "UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID BETWEEN 2 AND 21"),
             {kBillIncome});
         bill_fixed::BillValues v = bill();
-        v.receipts = {77};
+        v.receipts = {receipt};
         c.arrange(v);
         const bill_fixed::BillSaveResult r = bill_fixed::SaveNewBill(conn(), v);
         EXPECT_FALSE(r.saved);
@@ -270,7 +274,9 @@ TEST_F(BillSave, AnUpdateRewritesTheBillInPlaceAndKeepsItsNumberAndVoucher) {
     bill_fixed::BillValues v = bill();
     v.setFee(Fee::Surgeon, 1000);
     v.setFee(Fee::RoomCharges, 900);
-    v.receipts = {501, 502};
+    const qint64 first = addDocument(QStringLiteral("REC"));
+    const qint64 second = addDocument(QStringLiteral("Dr"));
+    v.receipts = {first, second};
     const bill_fixed::BillSaveResult r = save(v);
     const qint64 voucher = voucherOf(r.admitId);
 
@@ -281,7 +287,7 @@ TEST_F(BillSave, AnUpdateRewritesTheBillInPlaceAndKeepsItsNumberAndVoucher) {
     v.setFee(Fee::Surgeon, 0);
     v.setFee(Fee::RoomCharges, 1250.5);
     v.dischargeDate = QDateTime(QDate(2026, 3, 3), QTime(9, 15));
-    v.receipts = {502};
+    v.receipts = {second};
     v.remarks = QStringLiteral("changed");
     const bill_fixed::BillSaveResult u = bill_fixed::UpdateBill(conn(), r.admitId, v);
     ASSERT_TRUE(u.saved) << u.refusal.toStdString();

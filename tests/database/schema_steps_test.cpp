@@ -2,12 +2,17 @@
 // records the version, so that a step failing midway leaves the database as it was.
 #include "TestDatabase.h"
 
+#include "platform/db/Backup.h"
+
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaForward.h"
 #include "platform/db/SchemaLoader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -92,10 +97,11 @@ TEST_F(SchemaStepsTest, AStepFailingMidwayLeavesTheDatabaseAsItWas) {
     copyDeliveredWithSteps(dir.path(), names,
                            "CREATE TABLE zz_Marker (Id INTEGER);\n"
                            "INSERT INTO zz_NoSuchTable (Id) VALUES (1);\n");
-    const QString backup = settingsDir_.filePath(QStringLiteral("Hospitalbk.BAK"));
+    const QString device = settingsDir_.filePath(QStringLiteral("Hospitalbk.BAK"));
+    const QString backup = db::versionBackupPath(device, version);
     conn().execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) "
                                   "VALUES ('Hospitalbk', ?)"),
-                   {backup});
+                   {device});
     conn().execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
 
     const db::SchemaForward r = db::bringSchemaForward(conn(), dir.path());
@@ -109,6 +115,67 @@ TEST_F(SchemaStepsTest, AStepFailingMidwayLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(db::storedSchemaVersion(conn()), version);
     EXPECT_THROW(conn().query(QStringLiteral("SELECT Id FROM zz_Marker")), db::DbError);
     EXPECT_TRUE(QFile::exists(backup));
+}
+
+// The delivered files come from the one folder the build decided, never from a folder found
+// beside or above the program: a database/ planted where the program looked once is not read.
+// A folder or file of them that another user may write is refused, naming it, before anything is
+// built or run from it.
+TEST_F(SchemaStepsTest, TheDeliveredFilesComeFromTheirOneFolderWhichOnlyTheirOwnerWrites) {
+    EXPECT_EQ(db::SchemaLoader::defaultDatabaseDir(), QStringLiteral(MEDIVANE_DATABASE_DIR));
+    const int version = db::SchemaLoader::deliveredVersion(db::SchemaLoader::defaultDatabaseDir());
+    const QString planted = QCoreApplication::applicationDirPath() + QStringLiteral("/database");
+    ASSERT_FALSE(QFileInfo::exists(planted));
+    const auto unplant = qScopeGuard([&] { QDir(planted).removeRecursively(); });
+    copyDeliveredWithSteps(planted,
+                           QDir(testsupport::databaseDir() + QStringLiteral("/steps"))
+                               .entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name));
+    writeFile(planted +
+                  QStringLiteral("/steps/%1_planted.sql").arg(version + 1, 3, 10, QLatin1Char('0')),
+              "CREATE TABLE zz_Planted (Id INTEGER);\n");
+    EXPECT_EQ(db::SchemaLoader::deliveredVersion(db::SchemaLoader::defaultDatabaseDir()), version);
+    EXPECT_EQ(db::bringSchemaForward(conn(), db::SchemaLoader::defaultDatabaseDir()).refusal,
+              QString());
+    EXPECT_THROW(conn().query(QStringLiteral("SELECT Id FROM zz_Planted")), db::DbError);
+
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("database"));
+    copyDeliveredWithSteps(copy, {});
+    EXPECT_EQ(db::SchemaLoader::databaseDirProblem(copy), QString());
+    const QString schema = copy + QStringLiteral("/schema/01_frame.sql");
+    struct Case {
+        QString path;
+        QFile::Permissions permissions;
+        QString says;
+    };
+    const QFile::Permissions file = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    const QFile::Permissions folder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const Case cases[] = {
+        {schema, file | QFile::WriteGroup,
+         schema + QStringLiteral(" can be written by other users")},
+        {copy + QStringLiteral("/steps"), folder | QFile::WriteOther | QFile::ExeOther,
+         copy + QStringLiteral("/steps can be written by other users")},
+        {copy, folder | QFile::WriteGroup | QFile::ExeGroup,
+         copy + QStringLiteral(" can be written by other users")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says.toStdString());
+        const QFile::Permissions before = QFile::permissions(c.path);
+        ASSERT_TRUE(QFile::setPermissions(c.path, c.permissions));
+        EXPECT_EQ(db::SchemaLoader::databaseDirProblem(copy),
+                  QStringLiteral("The delivered database files are not used: %1.").arg(c.says));
+        EXPECT_THAT(db::bringSchemaForward(conn(), copy).refusal.toStdString(),
+                    HasSubstr(c.says.toStdString()));
+        EXPECT_THROW(db::SchemaLoader::deliveredVersion(copy), db::DbError);
+        QFile::setPermissions(c.path, before);
+    }
+    // A link in place of a file may lead anywhere.
+    ASSERT_TRUE(QFile::remove(schema));
+    ASSERT_TRUE(
+        QFile::link(testsupport::databaseDir() + QStringLiteral("/schema/01_frame.sql"), schema));
+    EXPECT_EQ(db::SchemaLoader::databaseDirProblem(copy),
+              QStringLiteral("The delivered database files are not used: %1 is not a plain file.")
+                  .arg(schema));
 }
 
 } // namespace

@@ -620,6 +620,72 @@ TEST_F(DocumentFormTest, GoEditLockUpdateCancelAndDelete) {
 // After Save the window shows and prints the document it saved, by its key, although another
 // workstation took the proposed number before and saved a newer document during the save; the
 // number shown is the one stored.
+// Whatever another workstation changes of the document between Edit and Update refuses the
+// update, nothing of it written: a column the window does not show, an amount by a
+// ten-thousandth, the row's last column, a line's rate by a ten-thousandth. A document it locked
+// meanwhile (dated another day while back dates may not be changed) is refused in the lock's own
+// words, before its changed date counts as any other change.
+TEST_F(DocumentFormTest, AnyStoredColumnChangedMeanwhileRefusesTheUpdate) {
+    const qint64 id = InsertSales(conn(), 1, session_, gDailyDate, QStringLiteral("stored"));
+    conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, "
+                                  "UnitRate) VALUES (?, 5, 2, 10)"),
+                   {id});
+    ASSERT_TRUE(posting_.AddVoucher(conn(), id));
+    db::RecordSet columns =
+        conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE 1 = 0"));
+    const QString last = columns.fieldName(columns.fieldCount() - 1); // an integer column
+    const struct {
+        const char* name;
+        QString sql;
+        QVariantList values;
+        QString told;
+    } cases[] = {
+        {"a column not shown",
+         QStringLiteral("UPDATE data_SalesInfo SET CustomerName = 'Walk-in' WHERE SalesID = ?"),
+         {id},
+         testsupport::kChangedElsewhere},
+        {"an amount by a ten-thousandth",
+         QStringLiteral("UPDATE data_SalesInfo SET TotalAmount = 0.0001 WHERE SalesID = ?"),
+         {id},
+         testsupport::kChangedElsewhere},
+        {"the row's last column",
+         QStringLiteral("UPDATE data_SalesInfo SET %1 = 7 WHERE SalesID = ?").arg(last),
+         {id},
+         testsupport::kChangedElsewhere},
+        {"a line's rate by a ten-thousandth",
+         QStringLiteral("UPDATE data_SalesDetail SET UnitRate = 10.0001 WHERE SalesID = ?"),
+         {id},
+         testsupport::kChangedElsewhere},
+        {"dated another day",
+         QStringLiteral("UPDATE data_SalesInfo SET SalesDate = ? WHERE SalesID = ?"),
+         {gDailyDate.addDays(-1), id},
+         QStringLiteral("This Record is Locked, So it Can't Be Changed...")},
+    };
+    SalesForm* f = open();
+    ASSERT_EQ(f->navigation().currentKey, id);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().answerYes();
+        f->Edit();
+        ASSERT_EQ(f->FormMode(), DocumentForm::ModeEdit);
+        f->txt_Remarks->setText(QStringLiteral("mine"));
+        conn().execute(c.sql, c.values);
+        messages().clear();
+        QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+        EXPECT_EQ(messages().lastText(), c.told);
+        EXPECT_EQ(f->FormMode(), DocumentForm::ModeEdit);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE Remarks = 'mine'")), 0);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}),
+            1);
+        messages().answerYes();
+        f->Close();
+        EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
+    }
+    delete f;
+}
+
 TEST_F(DocumentFormTest, SaveShowsAndPrintsItsOwnDocument) {
     SalesForm* f = open();
     f->chk_AutoPrint->setChecked(true);

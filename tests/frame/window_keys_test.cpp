@@ -214,7 +214,7 @@ TEST(WindowKeys, TheDefaultButtonTakesEnterFromEveryControlButAnotherButton) {
 }
 
 // A control's other keys: one key while its condition holds, then every key through `takes`,
-// which answers whether it took it; an Enter no control takes moves on.
+// which answers whether it took it; an Enter no control takes presses a button with the focus.
 TEST(WindowKeys, AControlsKeysAreAskedInTheirOrder) {
     Column w;
     QLineEdit* a = w.addBox("a");
@@ -250,10 +250,16 @@ TEST(WindowKeys, AControlsKeysAreAskedInTheirOrder) {
     EXPECT_EQ(taken, QList<int>({Qt::Key_X, Qt::Key_Y}));
     EXPECT_EQ(a->text(), QStringLiteral("xy"));
 
-    // A button ignores Enter: the window moves on from it.
+    // Enter on a button presses it; from a box it moves on.
+    int presses = 0;
+    QObject::connect(press, &QPushButton::clicked, [&] { ++presses; });
     press->setFocus();
     QTest::keyClick(press, Qt::Key_Return);
-    EXPECT_EQ(focused(), b);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(focused(), press);
+    b->setFocus();
+    QTest::keyClick(b, Qt::Key_Return);
+    EXPECT_EQ(presses, 1);
 }
 
 } // namespace

@@ -626,3 +626,37 @@ TEST_F(ClassWindows, TheWriteButtonsFollowTheMenuItemsRights) {
 }
 
 } // namespace
+
+namespace {
+
+// The clerk's Enter from the first box of a new group to its end: the title, the remarks, then
+// Save, which Enter presses; the group is stored as typed. Enter on Cancel cancels an entry.
+TEST_F(ClassWindows, EnterWalksANewRecordToSaveAndPressesItAndCancelToo) {
+    MasterDataForm* f = open("frm_GroupInfo");
+    ASSERT_NE(f, nullptr);
+    click(f->cmd_New);
+    QStringList path;
+    path << testsupport::typeAndEnter(QStringLiteral("Syrups"));
+    path << testsupport::typeAndEnter(QStringLiteral("Bottled"));
+    ASSERT_EQ(QApplication::focusWidget(), f->cmd_New);
+    path << testsupport::typeAndEnter();
+    EXPECT_EQ(path, QStringList({"txt_Title", "txt_Remarks", "cmd_New"}));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
+    EXPECT_EQ(value(QStringLiteral("SELECT GroupTitle || '/' || Remarks FROM gen_GroupInfo WHERE "
+                                   "GroupID = (SELECT MAX(GroupID) FROM gen_GroupInfo)")),
+              QVariant(QStringLiteral("Syrups/Bottled")));
+    EXPECT_TRUE(messages().texts().isEmpty())
+        << messages().texts().join(QLatin1Char('|')).toStdString();
+
+    click(f->cmd_New);
+    testsupport::typeInto(box(f, "txt_Title"), QStringLiteral("Drops"));
+    f->cmd_Close->setFocus();
+    messages().answerYes();
+    QTest::keyClick(f->cmd_Close, Qt::Key_Return);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gen_GroupInfo WHERE GroupTitle = 'Drops'"))
+                  .toInt(),
+              0);
+}
+
+} // namespace

@@ -232,10 +232,15 @@ TEST_F(PostingTest, AnEditReplacesTheLinesAndADeleteLeavesNothing) {
         0);
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ?"), {id}), 1);
+    // The line kept keeps its row and key; the one dropped is gone.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND "
-                                   "SalesDetailID IN (?, ?)"),
-                    {id, oldLines[0], oldLines[1]}),
-              0); // the kept line is written anew
+                                   "SalesDetailID = ?"),
+                    {id, oldLines[0]}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND "
+                                   "SalesDetailID = ?"),
+                    {id, oldLines[1]}),
+              0);
     // Product A's 4 units at their sale rate of 25 (no cost of their own): the cost follows the
     // line left.
     EXPECT_EQ(lines(links(id).account), (QStringList{"410101 Cr 100.00", "110101 Cr 100.00",

@@ -612,3 +612,41 @@ TEST_F(InventoryWindows, ALongTitleIsReadFromItsStart) {
 }
 
 } // namespace
+
+namespace {
+
+// Every inventory document window: Search is disabled while its kind has no document and open
+// once one is saved; a save whose number went missing says so and puts the focus on the product
+// code, where the clerk goes on (the number box is shut while entering). The print style list is
+// shut while entering, but in the purchases, where no mode touches it.
+TEST_F(InventoryWindows, SearchWaitsForADocumentAndAMissingNumberSendsTheClerkToTheLines) {
+    QList<Kind> kinds = invoiceKinds();
+    kinds += stockKinds();
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        InventoryDocumentForm* f = k.open();
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->cmd_Search->isEnabled());
+        startNew(f, k.partyCode);
+        const bool purchases = QLatin1String(k.name).startsWith(QLatin1String("purchase"));
+        EXPECT_EQ(f->Cbo_PrintStyle->isEnabled(), purchases);
+        enterLine(f, 1, "2");
+        ASSERT_EQ(f->Grid->rows(), 2) << messages().lastText().toStdString();
+        messages().clear();
+        f->txt_VNo->clear();
+        click(f->cmd_New);
+        EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid or Missing V.No."));
+        EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_ProductCode"));
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+        messages().answerYes();
+        click(f->cmd_Close);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
+        startNew(f, k.partyCode);
+        enterLine(f, 1, "2");
+        click(f->cmd_New);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        EXPECT_TRUE(f->cmd_Search->isEnabled());
+    }
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/FormHelpers.h"
 #include "purchases/frm_PurchaseStyle1.h"
 #include "search/frm_SearchWindowSystem.h"
 
@@ -457,11 +458,12 @@ TEST_F(PurchaseInvoice, TheCashPartyPaysTheNetAndEachStylePrintsItsPartyTitle) {
 }
 
 TEST_F(PurchaseInvoice, PaidFollowsTheNetAndAStyleOtherThanTheFirstPrintsTheSecond) {
-    // Settled only when the cash paid is the net amount; an empty box counts as 0.
+    // Settled only when the cash paid is the net amount; an empty box counts as 0, and a cash
+    // typed beyond the net is cut back to it and stored so.
     struct Case {
         const char* cash;
         int paid;
-    } const cases[] = {{"", 0}, {"20", 1}, {"19.99", 0}, {"25", 0}};
+    } const cases[] = {{"", 0}, {"20", 1}, {"19.99", 0}, {"25", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cash);
         startNew();
@@ -472,6 +474,12 @@ TEST_F(PurchaseInvoice, PaidFollowsTheNetAndAStyleOtherThanTheFirstPrintsTheSeco
         EXPECT_EQ(count(QStringLiteral(
                             "SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND Paid = ?"),
                         {shown(), c.paid}),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? "
+                                       "AND CashReceived = ?"),
+                        {shown(), ui::leadingNumber(QLatin1String(c.cash)) > 20
+                                      ? 20.0
+                                      : ui::leadingNumber(QLatin1String(c.cash))}),
                   1);
     }
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
@@ -648,6 +656,63 @@ TEST_F(PurchaseInvoice,
     click(f->cmd_Delete);
     EXPECT_EQ(shown(), third);
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+} // namespace
+
+namespace {
+
+// The purchase's product rules: a discontinued product typed by its code shows its stored rates
+// and stock, and the line is refused for its title; an unpriced product picked in the list leaves
+// the code box as typed, the rates "0" and no stock. The print style list is open in every mode
+// and the expiry picker too (no mode touches either), Auto Print while browsing only.
+TEST_F(PurchaseInvoice, ADiscontinuedCodeShowsItsRatesAnUnpricedChoiceKeepsTheCodeTyped) {
+    const qint64 retired = conn().insertReturningId(
+        QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, "
+                       "SalePrice, Discontinue) VALUES (103, 'Retired Swab', 30, 36, 1)"),
+        {}, QStringLiteral("ProductID"));
+    stock(retired, 4);
+    conn().execute(
+        QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, "
+                       "Discontinue) VALUES (104, 'Sample Pack', 5, 0)"));
+    delete f.data();
+    open();
+    auto* style = f->Cbo_PrintStyle;
+    auto* expiry = testsupport::field<ui::DateBox>(f, "dtp_Expiry");
+    EXPECT_TRUE(style->isEnabled());
+    EXPECT_TRUE(expiry->isEnabled());
+    EXPECT_TRUE(f->chk_AutoPrint->isEnabled());
+    startNew();
+    EXPECT_TRUE(style->isEnabled());
+    EXPECT_TRUE(expiry->isEnabled());
+    EXPECT_FALSE(f->chk_AutoPrint->isEnabled());
+
+    auto* code = testsupport::field<QLineEdit>(f, "txt_ProductCode");
+    auto* product = testsupport::field<ui::DataCombo>(f, "dbc_Product");
+    auto* stockLabel = testsupport::field<QLabel>(f, "lbl_StockQty");
+    type(code, QStringLiteral("103"));
+    EXPECT_FALSE(product->hasChoice());
+    EXPECT_EQ(box("txt_PRate"), QStringLiteral("30"));
+    EXPECT_EQ(box("txt_SRate"), QStringLiteral("36"));
+    EXPECT_EQ(stockLabel->text(), QStringLiteral("4"));
+    type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("1"));
+    click(f->cmd_AddEntry);
+    EXPECT_EQ(messages().lastText(), QStringLiteral(" Product Title is Missing"));
+    EXPECT_EQ(lineCount(), 0);
+
+    click(f->cmd_ClearEntry);
+    type(code, QStringLiteral("9"));
+    product->setFocus();
+    product->setCurrentIndex(product->findText(QStringLiteral("Sample Pack")));
+    EXPECT_TRUE(product->hasChoice());
+    EXPECT_EQ(code->text(), QStringLiteral("9"));
+    EXPECT_EQ(box("txt_PRate"), QStringLiteral("0"));
+    EXPECT_EQ(stockLabel->text(), QString());
+    // A priced one writes its code.
+    product->setCurrentIndex(product->findText(QStringLiteral("Saline")));
+    EXPECT_EQ(code->text(), QStringLiteral("102"));
+    messages().answerYes();
+    f->Close();
 }
 
 } // namespace

@@ -776,3 +776,57 @@ TEST_F(SalesInvoiceCycle, NewWithoutACurrentSessionAsksForOne) {
 }
 
 } // namespace
+
+namespace {
+
+// The clerk's Enter from New to the end of an invoice: the party by its code, the remarks, a line
+// by its product code with a quantity, then Enter on the empty line's code (or its blank title)
+// leaves the lines for the totals and Save, which Enter presses. No product is chosen by Enter;
+// the cash typed beyond the net is stored as the net the box shows.
+TEST_F(SalesInvoice, EnterWalksAnInvoiceThroughALineAndTheTotalsToSaved) {
+    open();
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+    auto* title = testsupport::field<ui::DataCombo>(f, "dbc_Product");
+    QStringList path;
+    path << testsupport::typeAndEnter(partyCode);
+    path << testsupport::typeAndEnter();
+    path << testsupport::typeAndEnter(QStringLiteral("101"));
+    path << testsupport::typeAndEnter();
+    path << testsupport::typeAndEnter(QStringLiteral("3"));
+    path << testsupport::typeAndEnter(); // the rate the product proposes: the line is added
+    EXPECT_EQ(lineCount(), 1);
+    // The empty line's title left blank: Enter leaves the lines, as from its code.
+    title->setFocus();
+    path << testsupport::typeAndEnter();
+    EXPECT_FALSE(title->hasChoice());
+    path << testsupport::typeAndEnter(QStringLiteral("2")); // expense
+    path << testsupport::typeAndEnter();
+    path << testsupport::typeAndEnter(QStringLiteral("40"));
+    EXPECT_EQ(box("txt_CashPaid"), QStringLiteral("39.5")); // no more than the net
+    ASSERT_EQ(QApplication::focusWidget(), f->cmd_New);
+    path << testsupport::typeAndEnter();
+    EXPECT_EQ(path, QStringList({"txt_PartyCode", "txt_Remarks", "txt_ProductCode",
+                                 "txt_DetailRemarks", "txt_Quantity", "txt_rate", "dbc_Product",
+                                 "txt_Expense", "txt_SpecicalDisc", "txt_CashPaid", "cmd_New"}));
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join('|').toStdString();
+    const db::RecordSet h = conn().query(
+        QStringLiteral("SELECT PartyID, TotalAmount, GrossAmount, CashReceived FROM data_SalesInfo "
+                       "WHERE SalesID = ?"),
+        {shown()});
+    ASSERT_FALSE(h.isEmpty());
+    EXPECT_EQ(h.integer(QStringLiteral("PartyID")), buyer);
+    EXPECT_EQ(h.number(QStringLiteral("TotalAmount")), 37.5);
+    EXPECT_EQ(h.number(QStringLiteral("GrossAmount")), 39.5);
+    EXPECT_EQ(h.number(QStringLiteral("CashReceived")), 39.5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND "
+                                   "ProductID = ? AND Quantity = 3"),
+                    {shown(), gauze}),
+              1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {shown()}),
+        1);
+}
+
+} // namespace

@@ -17,15 +17,24 @@
 
 namespace {
 
-// What went wrong on one side of a run: the saves that met a deadlock, and every other failure.
+// What went wrong on one side of a run: the saves that met a deadlock (or waited out their
+// lock wait, as one would), and every other failure.
 struct Failures {
     int deadlocks = 0;
     QStringList others;
-    void note(const QString& what) {
-        if (what.contains(QLatin1String("deadlock"), Qt::CaseInsensitive))
+    void note(const std::exception& e) {
+        const auto* error = dynamic_cast<const db::DbError*>(&e);
+        if (error && error->stop() == db::DbError::Stop::LockWait)
             ++deadlocks;
         else
-            others << what;
+            others << QString::fromUtf8(e.what());
+    }
+    // A refusal the window told.
+    void note(const QString& told) {
+        if (told == db::kSaveWaitedTooLong)
+            ++deadlocks;
+        else
+            others << told;
     }
 };
 
@@ -70,7 +79,7 @@ protected:
                 work(c, round);
                 t.commit();
             } catch (const std::exception& e) {
-                failed.note(QString::fromUtf8(e.what()));
+                failed.note(e);
             }
         };
         testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
@@ -163,11 +172,13 @@ TEST_F(SaveLocks, ADeleteBesideANewSaveOfTheSameProducts) {
 
 // The bulk rates grid lists C, B, A (by title) and writes each one's rate and opening stock,
 // while purchases of A, B, C write their rates and stock: the grid takes the products' locks
-// ascending before it writes, as the purchases do. PostgreSQL: on SQLite one writer at a time,
-// and purchases one after the other without a pause would keep the grid's save waiting.
+// ascending before it writes, as the purchases do. A purchase that set a product's rates after
+// the grid showed them refuses the grid's update, naming the product; the grid then shows its
+// rows again for the next round. PostgreSQL: on SQLite one writer at a time, and purchases one
+// after the other without a pause would keep the grid's save waiting.
 TEST_F(SaveLocks, TheRatesGridBesideAPurchaseOfTheSameProductsInTheOtherOrder) {
     if (!testsupport::usingPostgres())
-        return;
+        GTEST_SKIP() << "SQLite takes one writer at a time: the two saves never meet";
     const qint64 group = conn().insertReturningId(
         QStringLiteral("INSERT INTO gen_GroupInfo (GroupTitle) VALUES ('Dressings')"), {},
         QStringLiteral("GroupID"));
@@ -194,12 +205,15 @@ TEST_F(SaveLocks, TheRatesGridBesideAPurchaseOfTheSameProductsInTheOtherOrder) {
                 t.commit();
                 ++purchases;
             } catch (const std::exception& e) {
-                theirs.note(QString::fromUtf8(e.what()));
+                theirs.note(e);
             }
         }
     });
     Failures grid;
+    int gridSaves = 0;
+    int gridRefusals = 0;
     for (int round = 0; round < rounds(); ++round) {
+        rates->cmd_ShowReport->click();
         for (int row = 1; row <= 3; ++row) {
             rates->Grid->setTextMatrix(row, frm_ProductRatesInfo::ColPRate,
                                        QString::number(2 + round + row));
@@ -209,10 +223,16 @@ TEST_F(SaveLocks, TheRatesGridBesideAPurchaseOfTheSameProductsInTheOtherOrder) {
         messages().clear();
         messages().answerYes();
         rates->Cmd_Update->click();
-        if (messages().lastText() !=
-            QStringLiteral("Products Infomration has been successfully updated...."))
+        const QString told = messages().lastText();
+        if (told == QStringLiteral("Products Infomration has been successfully updated...."))
+            ++gridSaves;
+        else if (told.startsWith(QLatin1String("The Product [ ")) &&
+                 told.contains(QLatin1String("Was Changed On Another Workstation")))
+            ++gridRefusals;
+        else
             grid.note(messages().texts().join(QLatin1Char('/')));
     }
+    EXPECT_EQ(gridSaves + gridRefusals, rounds());
     gridDone = true;
     EXPECT_EQ(other.join(), QString());
     EXPECT_EQ(grid.deadlocks, 0);
@@ -222,6 +242,43 @@ TEST_F(SaveLocks, TheRatesGridBesideAPurchaseOfTheSameProductsInTheOtherOrder) {
     EXPECT_GT(purchases, 0);
     EXPECT_EQ(documents("PURCHASE"), purchases);
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+    EXPECT_EQ(inventory_master::CheckStockDayTotals(conn()), QStringList{});
+    EXPECT_EQ(inventory_master::CheckProductRateTotals(conn()), QStringList{});
+}
+
+// A session holding a product's day total locked (as a commit folding its stock holds it) makes
+// a sale's commit wait at that day total, before it takes the product's rate figures: the other
+// session then takes the rate figures as well and commits, and the sale's commit goes on. A fold
+// that took the rate figures first would deadlock here.
+TEST_F(SaveLocks, AFoldWaitsForADayTotalHeldElsewhereAndNeverDeadlocks) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "SQLite folds its totals under its one write lock";
+    inventory_posting::InventoryDocument first = of(QStringLiteral("SALES"), {productA});
+    ASSERT_NE(save(first, &salesPosting), 0); // the product's day total and rate figures stored
+    const db::ConnectionSettings settings = conn().settings();
+    const int pid = conn().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    std::atomic<bool> held{false};
+    testsupport::OtherWorkstation other(settings, [&](db::Connection& c) {
+        db::Connection look;
+        if (!look.open(settings))
+            throw db::DbError(look.lastError(), QString());
+        db::Transaction t(c);
+        c.query(QStringLiteral("SELECT StockIn FROM StockDayTotals WHERE SessionID = ? AND "
+                               "ProductID = ? FOR UPDATE"),
+                {session, productA});
+        held = true;
+        if (!testsupport::awaitUpTo20s([&] { return testsupport::waitsForALock(look, pid); }))
+            throw std::runtime_error("the sale's commit never waited for the day total");
+        c.query(QStringLiteral("SELECT LineRows FROM ProductRateTotals WHERE SessionID = ? AND "
+                               "ProductID = ? FOR UPDATE"),
+                {session, productA});
+        t.commit();
+    });
+    testsupport::awaitUpTo20s([&] { return held || other.done(); });
+    inventory_posting::InventoryDocument d = of(QStringLiteral("SALES"), {productA});
+    EXPECT_NE(save(d, &salesPosting), 0);
+    EXPECT_EQ(other.join(), QString());
+    EXPECT_EQ(documents("SALES"), 2);
     EXPECT_EQ(inventory_master::CheckStockDayTotals(conn()), QStringList{});
     EXPECT_EQ(inventory_master::CheckProductRateTotals(conn()), QStringList{});
 }

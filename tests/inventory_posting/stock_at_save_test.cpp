@@ -189,4 +189,52 @@ TEST_F(StockAtSave, AnEditGivesItsOwnUnitsBackBeforeTheStockIsRead) {
     }
 }
 
+// An edit that drops a product's line, or lowers it, holds that product's lock until it ends: a
+// sale of the product's last units at another workstation waits for it (PostgreSQL; on SQLite it
+// starts after it) and is judged on the stock the edit left, not on the stock before it.
+TEST_F(StockAtSave, ASaleBesideAnEditThatGivesUnitsBackIsJudgedOnWhatTheEditLeft) {
+    const qint64 saline = pricedProduct(201, QStringLiteral("Saline"), 40);
+    stock(saline, 10);
+    const struct {
+        const char* what;
+        double editedGauze; // 0: the line dropped
+        QString refusal;    // of the sale of 3 at the other workstation
+    } cases[] = {
+        {"the gauze line dropped: 3 in stock after it", 0, QString()},
+        {"the gauze line lowered to 1: 2 in stock after it", 1, kGauzeShort},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn().execute(QStringLiteral("DELETE FROM data_StockInfo WHERE Type <> 'OPENING'"));
+        inventory_posting::InventoryDocument d = sale(QStringLiteral("SALES"), gauze, 2, true);
+        d.lines << inventory_posting::InventoryLine{
+            .productId = saline, .quantity = 1, .unitRate = 40, .title = QStringLiteral("Saline")};
+        const qint64 edited = saveOn(conn(), d).id;
+        ASSERT_NE(edited, 0);
+        ASSERT_DOUBLE_EQ(gauzeStock(), 1);
+        d.salesVNo = conn()
+                         .scalar(QStringLiteral("SELECT SalesVNo FROM data_SalesInfo WHERE "
+                                                "SalesID = ?"),
+                                 {edited})
+                         .toLongLong();
+        if (c.editedGauze > 0)
+            d.lines.first().quantity = c.editedGauze;
+        else
+            d.lines.removeFirst();
+        // The other's sale, its refusal (the error it met) or nothing.
+        const QString theirs = testsupport::actBeforeAnotherWrites(
+            conn(),
+            [&](db::Connection& other) {
+                Cls_Sales posting;
+                inventory_posting::InventoryDocument last =
+                    sale(QStringLiteral("SALES"), gauze, 3, true);
+                inventory_posting::SaveNewDocument(other, last, &posting);
+            },
+            [&] { EXPECT_EQ(saveOn(conn(), d, edited).id, edited); });
+        EXPECT_EQ(theirs, c.refusal);
+        EXPECT_DOUBLE_EQ(gauzeStock(), c.refusal.isEmpty() ? 0 : 3 - c.editedGauze);
+        EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+    }
+}
+
 } // namespace

@@ -12,8 +12,11 @@
 #include "inventory_posting/frm_SalesStyle1.h"
 #include "purchases/frm_PurchaseStyle1.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -211,6 +214,117 @@ TEST_F(TwoWorkstations, AStoreCallAfterTheWindowsChangeMeetsWhatItLeft) {
         EXPECT_EQ(error, QString());
         EXPECT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
         expectDocumentGone(id, QLatin1String(k.type));
+        expectBooksAgree();
+    }
+}
+
+// A line another workstation added to the document meanwhile refuses the window's update: its
+// store writes every line as the window holds them, which would drop the other's line.
+TEST_F(TwoWorkstations, ALineAddedElsewhereMeanwhileRefusesTheUpdate) {
+    const qint64 id = storedAndShown(kKinds[0]);
+    messages().answerYes();
+    w->Edit();
+    ASSERT_EQ(w->FormMode(), DataForm::ModeEdit);
+    type(testsupport::field<QLineEdit>(w, "txt_Remarks"), QStringLiteral("Mine"));
+    conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, "
+                                  "UnitRate, Remarks) VALUES (?, ?, 1, 5, '')"),
+                   {id, productB});
+    click(w->cmd_New);
+    EXPECT_EQ(messages().lastText(), kChangedElsewhere);
+    EXPECT_EQ(w->FormMode(), DataForm::ModeEdit);
+    EXPECT_EQ(storedRemarks(id), QStringLiteral("Ward 3"));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 3);
+}
+
+// Another workstation holds the document's lock, or the lock of a product of its lines, and does
+// not let go: the window's Update is refused within the lock wait in the save's words, with
+// nothing written and the entry kept in its edit; once the lock is gone the same Update saves.
+TEST_F(TwoWorkstations, AnUpdateMeetingALockHeldElsewhereIsRefusedInWordsAndSavesOnceItIsGone) {
+    const struct {
+        const char* name;
+        std::function<void(db::Connection&, qint64)> hold;
+    } locks[] = {
+        {"the document's lock",
+         [](db::Connection& c, qint64 id) {
+             db::lockStoredRow(c, QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"), id);
+             c.execute(QStringLiteral("UPDATE data_SalesInfo SET Remarks = Remarks WHERE "
+                                      "SalesID = ?"),
+                       {id});
+         }},
+        {"a product's lock",
+         [this](db::Connection& c, qint64) {
+             db::lockRows(c, QStringLiteral("gen_ProductsInfo"), {productB});
+             c.execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = UnitPrice WHERE "
+                                      "ProductID = ?"),
+                       {productB});
+         }},
+    };
+    conn().setLockWait(1);
+    for (const auto& lock : locks) {
+        SCOPED_TRACE(lock.name);
+        const qint64 id = storedAndShown(kKinds[0]);
+        std::atomic<bool> held{false};
+        std::atomic<bool> release{false};
+        testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
+            db::Transaction t(c, db::Transaction::Save);
+            lock.hold(c, id);
+            held = true;
+            while (!release)
+                QThread::msleep(5);
+        });
+        while (!held && !other.done())
+            QThread::msleep(5);
+        QElapsedTimer waited;
+        waited.start();
+        mine(Act::Update);
+        EXPECT_LT(waited.elapsed(), 4500);
+        EXPECT_EQ(messages().lastText(), db::kSaveWaitedTooLong);
+        EXPECT_EQ(w->FormMode(), DataForm::ModeEdit);
+        EXPECT_EQ(testsupport::field<QLineEdit>(w, "txt_Remarks")->text(), QStringLiteral("Mine"));
+        EXPECT_EQ(storedRemarks(id), QStringLiteral("Ward 3"));
+        release = true;
+        EXPECT_EQ(other.join(), QString());
+        click(w->cmd_New);
+        EXPECT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        EXPECT_EQ(storedRemarks(id), QStringLiteral("Mine"));
+        expectBooksAgree();
+    }
+}
+
+// An Update that changed nothing keeps the document's lines with their keys, so another
+// workstation's edit of the document, open since before it, still saves.
+TEST_F(TwoWorkstations, AnUntouchedUpdateLeavesAnotherWorkstationsOpenEditToSave) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.type);
+        const qint64 id = storedAndShown(k);
+        const auto lineKeys = [&] {
+            QList<qint64> keys;
+            for (db::RecordSet rs = conn().query(
+                     QStringLiteral("SELECT SalesDetailID FROM data_SalesDetail WHERE SalesID = ? "
+                                    "ORDER BY SalesDetailID"),
+                     {id});
+                 !rs.eof(); rs.moveNext())
+                keys << rs.integer(QStringLiteral("SalesDetailID"));
+            return keys;
+        };
+        const QList<qint64> keys = lineKeys();
+        std::unique_ptr<inventory_posting::InventoryDocumentForm> theirs(k.open());
+        theirs->ShowKey(id);
+        messages().answerYes();
+        theirs->Edit();
+        ASSERT_EQ(theirs->FormMode(), DataForm::ModeEdit);
+        type(testsupport::field<QLineEdit>(theirs.get(), "txt_Remarks"), QStringLiteral("Theirs"));
+
+        messages().answerYes();
+        w->Edit();
+        click(w->cmd_New);
+        EXPECT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        EXPECT_EQ(lineKeys(), keys);
+
+        click(theirs->cmd_New);
+        EXPECT_EQ(theirs->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        EXPECT_EQ(storedRemarks(id), QStringLiteral("Theirs"));
         expectBooksAgree();
     }
 }

@@ -255,15 +255,21 @@ TEST_F(SessionClosingTest, AResultNeedsADetailEquityAccount) {
 
 // The session's result counts from the stored fourth decimal: 0.0001 is a result, which needs
 // the equity account; revenues and expenses that cancel at 4 decimals (though not in binary)
-// are none, and the session starts without one.
+// are none, and the session starts without one. An account whose opening, debits and credits
+// cancel at 4 decimals (0.1 + 0.2 - 0.3, not 0 in binary) ends at 0: it has no closing row.
 TEST_F(SessionClosingTest, AResultCountsFromTheFourthDecimal) {
     account(410002, QStringLiteral("REVENUES"), 410000);
+    account(410003, QStringLiteral("REVENUES"), 410000);
     account(510001, QStringLiteral("EXPENSES"), 500000);
-    for (qint64 a : {110001, 410001, 410002, 510001})
+    for (qint64 a : {410001, 410002, 510001})
         setOpening(session2, a, 0);
+    setOpening(session2, 410003, 0.1);
+    setOpening(session2, 110001, -0.1);
     post(session2, QDate(2024, 8, 1), 110001, 410001, 0.1);
     post(session2, QDate(2024, 8, 1), 110001, 410002, 0.2);
     post(session2, QDate(2024, 8, 2), 510001, 110001, 0.3001);
+    post(session2, QDate(2024, 8, 2), 410003, 110001, 0.2);
+    post(session2, QDate(2024, 8, 2), 110001, 410003, 0.3);
     conn().execute(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = NULL"));
     ASSERT_TRUE(LoadApplicationSettings());
     QWidget main;

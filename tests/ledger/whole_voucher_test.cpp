@@ -104,6 +104,41 @@ TEST_F(WholePosting, AFaultInEitherVoucherRefusesItBeforeAnythingIsWritten) {
     }
 }
 
+// The session totals are checked for the cash voucher's lines too: a cash line that takes its
+// account's debits in the session beyond what a total holds refuses the whole posting, whose
+// account voucher alone is stored.
+TEST_F(WholePosting, ACashVoucherBeyondItsAccountsTotalRefusesTheWholePosting) {
+    addAccount(110002, 110000);
+    addAccount(110003, 110000);
+    const double largest = 922337203685477; // the limit is 922,337,203,685,477.5807
+    const qint64 earlier = addVoucher(QStringLiteral("JV-1"), session2);
+    ledger::AddVoucherDetails(conn(), earlier,
+                              {{110002, -largest, {}, 0}, {110003, largest, {}, 0}});
+    const qint64 doc = addSalesDocument(session2);
+    QString refused;
+    {
+        db::Transaction t(conn());
+        try {
+            ledger::PostDocumentVouchers(
+                conn(),
+                posting(doc, sale, QList<VoucherLine>{{410001, 1, {}, 0}, {110002, -1, {}, 0}}));
+        } catch (const db::SaveRefused& e) {
+            refused = e.message();
+        }
+    }
+    EXPECT_EQ(refused, QStringLiteral("The total of the debits on account 110002 in the voucher's "
+                                      "session is too large to be stored."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+    EXPECT_EQ(linksOf(doc), QStringLiteral("/"));
+
+    db::Transaction t(conn());
+    const ledger::PostedVoucherIds alone = ledger::PostDocumentVouchers(conn(), posting(doc, sale));
+    t.commit();
+    EXPECT_EQ(linksOf(doc), QStringLiteral("%1/").arg(alone.voucherId));
+    EXPECT_TRUE(ledger::CheckLedger(conn()).isEmpty())
+        << ledger::CheckLedger(conn()).join(QLatin1Char('\n')).toStdString();
+}
+
 // The cash voucher through the postings of one document: made and linked; kept with its id and
 // number while wanted; removed with its link when not; made again, its header alone when it is
 // to have none; a linked one that is gone made anew.

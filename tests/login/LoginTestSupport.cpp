@@ -5,6 +5,7 @@
 #include "platform/login/Password.h"
 #include "platform/login/Rights.h"
 #include "platform/login/RightsObjects.h"
+#include "platform/login/UserAccounts.h"
 #include "platform/ui/Modal.h"
 
 #include <QFileInfo>
@@ -131,7 +132,7 @@ void LoginTest::setPassword(qint64 code, const QString& password) {
     conn().execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = ?"), {code});
     conn().execute(
         QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (?, ?)"),
-        {code, login::HashPassword(password)});
+        {code, login::storedPasswordFor(conn(), password)});
 }
 
 void LoginTest::buildSmallMenuObjects() {

@@ -11,8 +11,10 @@
 #include "platform/login/frm_UserLogin.h"
 #include "platform/login/frm_UsersManagement.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageAuthenticationCode>
 #include <QTemporaryDir>
 
 namespace {
@@ -32,7 +34,15 @@ TEST_F(Login, TheCheckAcceptsOnlyTheRightPasswordOfAUniqueName) {
     addUser(2, "Alice", "alice", "s3cret");
     addUser(3, "Bob", "bob", "");
     addUser(4, "Carl", "twin", "pw");
-    addUser(5, "Cora", "TWIN", "pw");
+    // A login name is held once, as the login compares it.
+    for (const char* twin : {"TWIN", " twin "}) {
+        try {
+            addUser(5, "Cora", twin, "pw");
+            ADD_FAILURE() << "a second \"" << twin << "\" was stored";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.isUniqueViolation()) << e.message().toStdString();
+        }
+    }
     addUser(6, "Dora", "dora", "pw");
     conn().execute("UPDATE Employees SET Discontinue = 1 WHERE EmployeeCode = 6");
     struct Case {
@@ -49,7 +59,7 @@ TEST_F(Login, TheCheckAcceptsOnlyTheRightPasswordOfAUniqueName) {
         {"nobody", "s3cret", LoginCheck::Refused, 0},
         {"bob", "", LoginCheck::Refused, 0}, // an empty stored password never matches
         {"bob", "anything", LoginCheck::Refused, 0},
-        {"twin", "pw", LoginCheck::Refused, 0}, // a name held twice logs nobody in
+        {"twin", "pw", LoginCheck::Accepted, 4},
         {"dora", "pw", LoginCheck::Refused, 0}, // a discontinued employee is no user
         {"", "", LoginCheck::Refused, 0},
         {"Admin", "whatever", LoginCheck::FirstPassword, 1},
@@ -147,7 +157,7 @@ TEST_F(Login, TheDeliveredAdministratorSetsAPasswordAtTheFirstLoginAndHoldsEvery
 
     const QString stored = storedPassword(1);
     EXPECT_FALSE(stored.contains("first-Pass"));
-    EXPECT_TRUE(login::VerifyPassword("first-Pass", stored));
+    EXPECT_TRUE(login::PasswordMatchesStored("first-Pass", stored));
     EXPECT_EQ(login::checkLogin(conn(), "admin", "first-Pass").check, LoginCheck::Accepted);
     EXPECT_EQ(login::checkLogin(conn(), "admin", "").check, LoginCheck::Refused);
 
@@ -251,13 +261,33 @@ TEST_F(Login, ChangePasswordChecksTheOldOneAndStoresOnlyTheNewHash) {
               (QStringList{"Invalid Old Password... Please Try Again...",
                            "The New Password And Its Confirmation Do Not Match",
                            "Please Enter The New Password", "Password Changed Successfully"}));
-    EXPECT_TRUE(login::VerifyPassword("new-one", storedPassword(2)));
-    EXPECT_FALSE(login::VerifyPassword("old-one", storedPassword(2)));
+    EXPECT_TRUE(login::PasswordMatchesStored("new-one", storedPassword(2)));
+    EXPECT_FALSE(login::PasswordMatchesStored("old-one", storedPassword(2)));
     EXPECT_EQ(storedPassword(1), "") << "nobody else's password changes";
 
     manager().SetSession(&conn(), 0, "Test server");
     manager().ChangePasswordForm();
     EXPECT_EQ(script.shown("frm_ChangePassword"), 1) << "nobody logged in: no window";
+}
+
+// What the windows ask first, the stores refuse again: the own password changes only with the
+// old one, and the administrator's first password is set once; a refusal leaves what is stored.
+TEST_F(Login, AWrongOldPasswordAndASecondFirstPasswordChangeNothing) {
+    addUser(2, "Alice", "alice", "old-one");
+    const QString stored = storedPassword(2);
+    EXPECT_FALSE(login::changeOwnPassword(conn(), 2, "wrong", "new-one"));
+    EXPECT_FALSE(login::changeOwnPassword(conn(), 2, "", "new-one"));
+    EXPECT_EQ(storedPassword(2), stored);
+    EXPECT_TRUE(login::ownPasswordIs(conn(), 2, "old-one"));
+    EXPECT_FALSE(login::ownPasswordIs(conn(), 2, "old-onE"));
+
+    ASSERT_TRUE(login::storeFirstPassword(conn(), "first-one"));
+    const QString first = storedPassword(1);
+    EXPECT_TRUE(login::PasswordMatchesStored("first-one", first));
+    EXPECT_FALSE(login::storeFirstPassword(conn(), "second-one"));
+    EXPECT_EQ(storedPassword(1), first);
+    EXPECT_EQ(login::checkLogin(conn(), "admin", "second-one").check, LoginCheck::Refused);
+    EXPECT_EQ(login::checkLogin(conn(), "admin", "first-one").check, LoginCheck::Accepted);
 }
 
 // A password longer than the login box could be set but never typed at the login: every box
@@ -287,26 +317,49 @@ TEST_F(Login, EveryPasswordBoxAndTheStoreTakeOneLength) {
     EXPECT_EQ(login::checkLogin(conn(), "alice", twenty).check, LoginCheck::Accepted);
 }
 
-// Where the workstation may not read a stored hash, the login hashes the typed password with the
-// stored hash's cost and salt and hands the hash over: it is the stored one exactly when the
-// password is.
-TEST(PasswordHash, TheStoredSettingsGiveTheStoredHashForThePasswordAlone) {
-    const QString stored = login::HashPassword("s3cret");
-    const QString settings = stored.left(stored.lastIndexOf(QLatin1Char('$')) + 1);
+// Where the workstations share one server role, the server keeps a verifier and a log-on answers
+// its nonce with a proof: the proof answers that nonce with that password alone, the verifier
+// checks it (as the server does, here with Qt's own digests) and matches the password alone, and
+// what is no Argon2id setting of the program's makes no proof.
+TEST(PasswordProof, AnswersItsNonceWithItsPasswordAloneAndTheVerifierChecksIt) {
+    const QString verifier = login::PasswordVerifier("s3cret");
+    const qsizetype cut = verifier.lastIndexOf(QLatin1Char('$')) + 1;
+    const QString settings = verifier.left(cut);
     ASSERT_TRUE(settings.startsWith("$argon2id$v=19$m=")) << settings.toStdString();
-    EXPECT_EQ(login::HashPasswordLike("s3cret", settings), stored);
-    EXPECT_NE(login::HashPasswordLike("s3creT", settings), stored);
-    EXPECT_NE(
-        login::HashPasswordLike("s3cret", login::HashPassword("s3cret").left(settings.size())),
-        stored)
-        << "another salt";
+    ASSERT_EQ(verifier.size() - cut, 44);
+    EXPECT_TRUE(login::PasswordMatchesStored("s3cret", verifier));
+    EXPECT_FALSE(login::PasswordMatchesStored("s3creT", verifier));
+    EXPECT_FALSE(login::PasswordMatchesStored("s3cret", login::PasswordVerifier("other")));
+    EXPECT_TRUE(login::PasswordMatchesStored("s3cret", login::HashPassword("s3cret")));
+
+    const QByteArray storedKey = QByteArray::fromBase64(verifier.mid(cut).toLatin1());
+    const auto answers = [&](const QString& proof, const QByteArray& nonce) {
+        const QByteArray given = QByteArray::fromBase64(proof.toLatin1());
+        const QByteArray signature =
+            QMessageAuthenticationCode::hash(nonce, storedKey, QCryptographicHash::Sha256);
+        if (given.size() != signature.size())
+            return false;
+        QByteArray clientKey(given.size(), '\0');
+        for (qsizetype i = 0; i < given.size(); ++i)
+            clientKey[i] = static_cast<char>(given[i] ^ signature[i]);
+        return QCryptographicHash::hash(clientKey, QCryptographicHash::Sha256) == storedKey;
+    };
+    const QByteArray nonce = QByteArrayLiteral("a nonce of the server's, 32 byte");
+    const QString proof = login::PasswordProof("s3cret", settings, nonce);
+    EXPECT_TRUE(answers(proof, nonce));
+    EXPECT_FALSE(answers(proof, QByteArrayLiteral("another nonce of the server's...")));
+    EXPECT_FALSE(answers(login::PasswordProof("s3creT", settings, nonce), nonce));
+    EXPECT_NE(login::PasswordProof("s3cret", settings, QByteArrayLiteral("another")), proof);
+    EXPECT_FALSE(proof.contains(verifier.mid(cut)));
+
     const QString salt = settings.section(QLatin1Char('$'), 4, 4);
-    for (const QString& bad : {QString(), stored, settings.chopped(1),
+    for (const QString& bad : {QString(), verifier, settings.chopped(1),
                                QStringLiteral("$argon2i$v=19$m=8,t=1,p=1$%1$").arg(salt),
                                QStringLiteral("$argon2id$v=19$m=8,t=1,p=2$%1$").arg(salt),
                                QStringLiteral("$argon2id$v=19$m=1,t=1,p=1$%1$").arg(salt),
                                QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$%1$").arg(salt.left(8))})
-        EXPECT_EQ(login::HashPasswordLike("s3cret", bad), QString()) << bad.toStdString();
+        EXPECT_EQ(login::PasswordProof("s3cret", bad, nonce), QString()) << bad.toStdString();
+    EXPECT_EQ(login::PasswordProof("s3cret", settings, QByteArray()), QString());
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/AccountRights.h"
 #include "platform/login/Rights.h"
 #include "platform/login/RightsGrid.h"
 #include "platform/login/RightsObjects.h"
+#include "platform/login/UserAccounts.h"
 
 #include <QPushButton>
 
@@ -177,6 +179,8 @@ TEST_F(RightsObjectsBuilder, TheWindowsButtonsFillBothTablesAndReportSuccess) {
 }
 
 TEST_F(RightsObjectsBuilder, AnEmptyMenuEmptiesTheTableAndStillReportsSuccess) {
+    if (testsupport::usingPostgres())
+        GTEST_SKIP() << "the server refuses a list that would take every right away";
     logInWith(QString(12, QLatin1Char('Q')));
     frmCreateRightsObjects window(QVector<menu::MenuItem>{});
     logintest::click(window, "cmdStart");
@@ -192,7 +196,9 @@ TEST_F(RightsObjectsBuilder, AFailingRebuildLeavesTheOldObjectsAndLettersInPlace
     conn().execute("DROP TABLE sec_RightsGroups");
     conn().execute("CREATE VIEW sec_RightsGroups AS SELECT 1 AS GroupID, 'x' AS GroupName, 'x' AS "
                    "RightsString");
-    frmCreateRightsObjects window(QVector<menu::MenuItem>{item("mnuOnly", "Only")});
+    QVector<menu::MenuItem> grown = logintest::smallMenu();
+    grown << item("mnuOnly", "Only");
+    frmCreateRightsObjects window(grown);
     logintest::click(window, "cmdStart");
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
@@ -215,6 +221,110 @@ TEST_F(RightsObjectsBuilder, WithoutEditOnUsersManagementTheRebuildIsRefused) {
     EXPECT_EQ(rows("sec_RightsObjects").size(), before.size());
     EXPECT_TRUE(rows("RightsObjects").isEmpty());
     EXPECT_EQ(login::readRightsLetters(conn(), kEditor), "NNNNNNNNNNBN");
+}
+
+// PostgreSQL: the workstation hands the server the list of menu items, which the server takes on
+// no trust. A list not numbered as the program numbers its menu, one without the security
+// windows and one that leaves out a key the rights objects hold are refused, naming why, and every
+// letter stays where it was; the same keys in another order move each letter with its key. The
+// first use takes no such list either.
+TEST_F(RightsObjectsBuilder, TheServerRebuildsOnlyFromAListTheProgramsRulesAllow) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "the server's own check of the list it is handed";
+    logInWith(QString(12, QLatin1Char('Q')));
+    giveLetters(2, "NNNNNNBNCNNN"); // Cash Payment Voucher B, Chart of Accounts C
+    const auto rightsOf2 = [&] {
+        QStringList out;
+        for (const menu::MenuItem& m : logintest::smallMenu())
+            out << m.key + QLatin1Char('=') + GetFormRights(m.key, 2);
+        return out;
+    };
+    const QStringList before = rightsOf2();
+    QVector<menu::MenuItem> withoutChart = logintest::smallMenu();
+    withoutChart.removeIf([](const menu::MenuItem& m) { return m.key == "mnuAccCOA"; });
+    struct Case {
+        QVector<menu::MenuItem> menu;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, "The Menu List Holds No Items."},
+        {{item("mnuOnly", "Only")}, "The Menu List Lacks Users Management Or Group Management."},
+        {withoutChart, "The Menu List Leaves Out mnuAccCOA, Whose Rights Would Be Lost."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        frmCreateRightsObjects window(c.menu);
+        logintest::click(window, "cmdStart");
+        EXPECT_EQ(messages().lastText(), QString::fromUtf8(c.says));
+        EXPECT_EQ(messages().messages().last().title, "Users Management");
+        EXPECT_EQ(rows("sec_RightsObjects").size(), 12);
+        EXPECT_EQ(login::readRightsLetters(conn(), 2), "NNNNNNBNCNNN");
+    }
+    // Numbered otherwise than 1, 2, 3 ...: the server reads the numbers as given.
+    try {
+        db::Transaction t(conn());
+        login::callOwnerFunction(conn(),
+                                 "SELECT sec_RebuildRightsObjects(?, CAST(? AS JSONB), true)",
+                                 {kEditor, QString(login::rightsObjectsText(logintest::smallMenu()))
+                                               .replace("\"id\":12,", "\"id\":13,")});
+        ADD_FAILURE() << "a list numbered with a gap was taken";
+    } catch (const db::SaveRefused& e) {
+        EXPECT_EQ(e.message(), "The Menu List Is Not Numbered 1, 2, 3 ... In Turn.");
+    }
+
+    QVector<menu::MenuItem> reordered = logintest::smallMenu();
+    for (menu::MenuItem& m : reordered)
+        if (m.level == 1)
+            m.order = 4 - m.order; // Security, Accounts, General
+    frmCreateRightsObjects window(reordered);
+    logintest::click(window, "cmdStart");
+    EXPECT_EQ(messages().lastText(), "All Rights Objects Created Successfully");
+    EXPECT_EQ(UnscrambleText(rows("sec_RightsObjects").first().menuName), "mnuSecurity");
+    EXPECT_EQ(rightsOf2(), before);
+
+    conn().execute("DELETE FROM sec_RightsObjects");
+    const QVector<menu::MenuItem> one{item("mnuOnly", "Only")};
+    try {
+        db::Transaction t(conn());
+        login::prepareFirstUse(conn(), 1, &one);
+        ADD_FAILURE() << "a first use from one item was taken";
+    } catch (const db::SaveRefused& e) {
+        EXPECT_EQ(e.message(), "The Menu List Lacks Users Management Or Group Management.");
+    }
+    EXPECT_TRUE(rows("sec_RightsObjects").isEmpty());
+}
+
+// PostgreSQL: the account functions keep what the windows keep. The administrator is never
+// discontinued, an employee is discontinued only with EDIT on Employees Information, and the
+// last user with every right on the security windows keeps them.
+TEST_F(RightsObjectsBuilder, TheServerKeepsTheAdministratorAndTheLastHolderOfEveryRight) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "the server's own checks (on SQLite the windows check)";
+    logInWith(QString(12, QLatin1Char('Q')));
+    giveLetters(1, QString(12, QLatin1Char('Q')));
+    const qint64 nurse = conn().insertReturningId(
+        "INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (3, 'Nurse')", {}, "EmployeeID");
+    const qint64 administrator =
+        conn().scalar("SELECT EmployeeID FROM Employees WHERE EmployeeCode = 1").toLongLong();
+    const auto refusal = [&](const std::function<void()>& call) -> QString {
+        try {
+            db::Transaction t(conn());
+            call();
+            t.commit();
+        } catch (const db::SaveRefused& e) {
+            return e.title() + ": " + e.message();
+        }
+        return {};
+    };
+    EXPECT_EQ(refusal([&] { login::storeDiscontinued(conn(), 1, administrator, true); }),
+              "Edit Validation: Can Not Edit the Administrator Account.");
+    // The small menu has no Employees Information: nobody holds EDIT on it.
+    EXPECT_EQ(refusal([&] { login::storeDiscontinued(conn(), kEditor, nurse, true); }),
+              "Employees Information: You Have No Rights To Change An Employee.");
+    EXPECT_EQ(refusal([&] { login::storeRights(conn(), 1, 1, QString(12, QLatin1Char('N'))); }),
+              "Users Management: " + login::fullRightsRefusal());
+    EXPECT_EQ(conn().scalar("SELECT SUM(Discontinue) FROM Employees").toInt(), 0);
+    EXPECT_EQ(GetFormRights("mnuSecurityLoginInfo", 1), "ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
 }
 
 // The stock vouchers are items of the inventory menu: the rights grid lists them there and

@@ -1,9 +1,11 @@
 // The program opens a database made by an earlier version of its schema: brought forward after a
 // backup, its rows kept; one newer than the program is refused and left as it is.
 #include "LoginTestSupport.h"
+#include "ProgressSeen.h"
 
 #include "platform/db/Backup.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/SchemaForward.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/ToolRun.h"
 #include "platform/db/Transaction.h"
@@ -11,7 +13,12 @@
 #include "platform/login/LoginManager.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -88,10 +95,29 @@ TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithIts
     EXPECT_FALSE(manager().DatabaseConnection()->isOpen());
     EXPECT_EQ(db::storedSchemaVersion(*old), 0);
 
+    // The backup before the steps goes to a file of its own beside the device's, named for the
+    // version it holds.
     QTemporaryDir folder;
-    const QString backup = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
-    useBackupDevice(*old, backup);
-    ASSERT_TRUE(manager().ConnectToServer()) << manager().ConnectionProblem().toStdString();
+    const QString device = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
+    const QString backup = folder.filePath(QStringLiteral("Hospitalbk-version0.BAK"));
+    useBackupDevice(*old, device);
+    {
+        // A window names each step while they run: the backup, then every schema step.
+        ProgressSeen progress;
+        ASSERT_TRUE(manager().ConnectToServer()) << manager().ConnectionProblem().toStdString();
+        QStringList expected{QStringLiteral("Backing up the database %1 before bringing it "
+                                            "forward from schema version 0")
+                                 .arg(settings.database)};
+        const QStringList steps = db::SchemaLoader::steps(testsupport::databaseDir());
+        for (qsizetype i = 0; i < steps.size(); ++i)
+            expected << QStringLiteral("Schema step %1 of %2: %3")
+                            .arg(i + 1)
+                            .arg(steps.size())
+                            .arg(QFileInfo(steps.at(i)).completeBaseName());
+        EXPECT_EQ(progress.steps(), expected);
+        EXPECT_EQ(progress.title(), QStringLiteral("Database Version"));
+        EXPECT_FALSE(ProgressSeen::shown());
+    }
     EXPECT_EQ(manager().ConnectionNotice(),
               QStringLiteral("The database %1 was brought forward from schema version 0 to "
                              "version %2. The backup taken before is %3.")
@@ -172,13 +198,72 @@ TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithIts
         EXPECT_THAT(list.output.toStdString(), HasSubstr("TABLE public data_salesdetail"));
         EXPECT_THAT(list.output.toStdString(), ::testing::Not(HasSubstr("sys_schemaversion")));
     }
-    // The next backup replaces it, and restores: the schema is now the delivered one.
+    // The exit backup writes the device's own file and leaves the one taken before the steps as
+    // it was; either restores (the earlier one brought forward again).
+    EXPECT_FALSE(QFile::exists(device));
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes(backup);
     EXPECT_EQ(db::backupToDevice(c, QStringLiteral("Hospitalbk")), QString());
+    EXPECT_TRUE(QFile::exists(device));
+    EXPECT_EQ(bytes(backup), before);
     QString error;
-    EXPECT_TRUE(db::restoreDatabase(c, backup, &error)) << error.toStdString();
+    EXPECT_TRUE(db::restoreDatabase(c, device, &error)) << error.toStdString();
     EXPECT_EQ(rates(7), QStringLiteral("3 3 425000"));
+    EXPECT_TRUE(db::restoreDatabase(c, backup, &error)) << error.toStdString();
+    EXPECT_EQ(db::storedSchemaVersion(c), delivered());
+    EXPECT_EQ(rates(7), QStringLiteral("2 2 225000"));
 
     manager().DatabaseConnection()->close();
+    testsupport::dropDatabase(std::move(old));
+}
+
+// Two workstations open a database one step behind at once: one backs it up and runs the step
+// while the other waits for it, then finds the delivered version and runs nothing; the version
+// recorded is the delivered one.
+TEST_F(StartUp, TwoWorkstationsOpeningAnOlderDatabaseAtOnceRunItsStepsOnce) {
+    auto old = testsupport::openDatabaseOfVersion(delivered() - 1);
+    QTemporaryDir folder;
+    const QString device = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
+    useBackupDevice(*old, device);
+    const db::ConnectionSettings settings = old->settings();
+    std::latch start(2);
+    db::SchemaForward forward[2];
+    QString problem[2];
+    {
+        std::vector<std::thread> workstations;
+        for (int i = 0; i < 2; ++i)
+            workstations.emplace_back([&, i] {
+                db::Connection c;
+                if (!c.open(settings)) {
+                    problem[i] = c.lastError();
+                    start.count_down();
+                    return;
+                }
+                c.setCommandTimeout(60);
+                start.arrive_and_wait();
+                forward[i] = db::bringSchemaForward(c, testsupport::databaseDir());
+            });
+        for (std::thread& t : workstations)
+            t.join();
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(problem[i], QString());
+        EXPECT_EQ(forward[i].refusal, QString());
+        EXPECT_EQ(forward[i].to, delivered());
+    }
+    // Exactly one ran the step, after its backup of the version it found.
+    const int ran = forward[0].backupFile.isEmpty() ? 1 : 0;
+    EXPECT_TRUE(forward[1 - ran].backupFile.isEmpty());
+    EXPECT_EQ(forward[ran].from, delivered() - 1);
+    EXPECT_EQ(forward[ran].backupFile, db::versionBackupPath(device, delivered() - 1));
+    EXPECT_EQ(forward[1 - ran].from, delivered());
+    EXPECT_EQ(db::broughtForwardText(forward[1 - ran], settings.database), QString());
+    EXPECT_EQ(db::storedSchemaVersion(*old), delivered());
+    EXPECT_EQ(count(*old, "sys_SchemaVersion"), 1);
     testsupport::dropDatabase(std::move(old));
 }
 
@@ -207,6 +292,55 @@ TEST_F(StartUp, ADatabaseNewerThanTheProgramIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(manager().ConnectionNotice(), QString());
     EXPECT_FALSE(QFile::exists(backup));
     manager().DatabaseConnection()->close();
+}
+
+// A stored version the program cannot use is refused in words before anything is run, and the
+// database is not opened: one that is no whole number of 0 or more (on SQLite a text too, which
+// the engine keeps as typed), one newer than the program, and one the steps have passed already
+// (a step of the database's own schema cannot run over it again).
+TEST_F(StartUp, AStoredVersionThatIsNoneOfThisProgramsIsRefusedInWords) {
+    QTemporaryDir folder;
+    useBackupDevice(conn(), folder.filePath(QStringLiteral("Hospitalbk.BAK")));
+    const db::ConnectionSettings settings = useEntryFor(conn());
+    const QString unchecked =
+        QStringLiteral("The schema version of the database %1 could not be checked: The "
+                       "database's schema version \"%2\" is not a whole number of 0 or more.");
+    struct Case {
+        QVariant stored;
+        QString says;
+    };
+    std::vector<Case> cases{
+        {-1, unchecked.arg(settings.database, QStringLiteral("-1"))},
+        {delivered() + 1,
+         QStringLiteral("holds schema version %1, newer than this program").arg(delivered() + 1)},
+        {delivered() - 1, QStringLiteral("could not be brought forward from schema version %1 to "
+                                         "version %2 and was left as it was")
+                              .arg(delivered() - 1)
+                              .arg(delivered())},
+    };
+    if (conn().engine() == db::Engine::SQLite)
+        for (const char* text : {"x", "4; x"})
+            cases.push_back(
+                {QString::fromLatin1(text), unchecked.arg(settings.database, QLatin1String(text))});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says.toStdString());
+        conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {c.stored});
+        EXPECT_FALSE(manager().ConnectToServer());
+        EXPECT_TRUE(manager().ConnectionProblem().contains(c.says))
+            << manager().ConnectionProblem().toStdString();
+        EXPECT_FALSE(manager().DatabaseConnection()->isOpen());
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT CAST(Version AS TEXT) FROM "
+                                               "sys_SchemaVersion")),
+                  QVariant(c.stored.toString()));
+    }
+    // A table of versions without a row holds none.
+    conn().execute(QStringLiteral("DELETE FROM sys_SchemaVersion"));
+    EXPECT_THROW(db::storedSchemaVersion(conn()), db::DbError);
+    // The steps start nowhere outside their list.
+    for (const int from : {-1, delivered() + 1})
+        EXPECT_THROW(db::SchemaLoader::applySteps(conn(), testsupport::databaseDir(), from),
+                     db::DbError)
+            << from;
 }
 
 } // namespace

@@ -499,3 +499,49 @@ TEST_F(PartyWindows, TheSearchWindowsChoiceIsShownWithItsAreaAndSectorChosen) {
 }
 
 } // namespace
+
+namespace {
+
+// The clerk's Enter through a new payable party: the sector typed by its start ("Sup" chooses
+// the suppliers and proposes their next account number), Show In, then the name before any check
+// box, the address and the rest, the blank optional visit account passed, the remarks and Save,
+// which Enter presses. The party stored is the one typed.
+TEST_F(PartyWindows, EnterWalksANewPayablePartyFromItsTypedSectorToSaved) {
+    auto* w = open(parties::kPayableKind);
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), PartyWindow::ModeNew);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->dbc_Sector);
+    QStringList path;
+    path << testsupport::typeAndEnter(QStringLiteral("Sup"));
+    EXPECT_EQ(w->dbc_Sector->currentText(), QStringLiteral("Suppliers"));
+    EXPECT_EQ(w->txt_AccountNo->text(), QStringLiteral("210001"));
+    EXPECT_EQ(w->txt_Code->text(), QStringLiteral("210001"));
+    const std::map<QString, QString> typed{{"txt_Title", "Medico Supplies"},
+                                           {"txt_Address", "Mall Road"},
+                                           {"txt_DrPercent", "12.5"},
+                                           {"txt_Notes", "Weekly orders"}};
+    for (int i = 0; i < 20 && w->FormMode() == PartyWindow::ModeNew; ++i) {
+        const QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        const auto t = typed.find(at->objectName());
+        path << testsupport::typeAndEnter(t == typed.end() ? QString() : t->second);
+    }
+    EXPECT_EQ(path.mid(0, 3), QStringList({"dbc_Sector", "Cbo_ShowIn", "txt_Title"}));
+    EXPECT_EQ(path.mid(path.size() - 3), QStringList({"dbc_VisitAccount", "txt_Notes", "cmd_New"}));
+    EXPECT_FALSE(path.contains(QStringLiteral("chk_discontinue")));
+    ASSERT_EQ(w->FormMode(), PartyWindow::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join('|').toStdString();
+    const db::RecordSet p =
+        row(QStringLiteral("SELECT * FROM gen_PartiesInfo WHERE PartyTitle = 'Medico Supplies'"));
+    ASSERT_EQ(p.recordCount(), 1);
+    EXPECT_EQ(p.integer(QStringLiteral("SectorID")), 2);
+    EXPECT_EQ(p.integer(QStringLiteral("PartyCode")), 210001);
+    EXPECT_EQ(p.text(QStringLiteral("Address")), QStringLiteral("Mall Road"));
+    EXPECT_EQ(p.number(QStringLiteral("DrPercent")), 12.5);
+    EXPECT_TRUE(p.isNull(QStringLiteral("DrVisitAccount")));
+    EXPECT_EQ(p.text(QStringLiteral("Remarks")), QStringLiteral("Weekly orders"));
+    EXPECT_EQ(p.integer(QStringLiteral("Discontinue")), 0);
+}
+
+} // namespace

@@ -411,3 +411,29 @@ TEST_F(PartyLedgerTest, PartyWiseStylesShareTheirOpening) {
 }
 
 } // namespace
+
+namespace {
+
+// The unpaid documents' ledger goes by the parties' titles: read in pieces (the first title's
+// account alone, then two, ...) it gives the whole statement's rows in the whole statement's
+// order, also where a title sorts before that of an account of a lower number.
+TEST_F(PartyLedgerTest, TheUnpaidLedgerInPiecesKeepsTheTitlesOrderOverTheAccountNumbers) {
+    constexpr qint64 kAaron = 220005;
+    const qint64 aaron = party(kAaron, QStringLiteral("Aaron Pharma"));
+    const qint64 aaronSale = voucher("SV-8", QDate(2026, 3, 5), 1, kAaron, 60);
+    document("SALES", 8, QDate(2026, 3, 5), aaron, aaronSale, 0);
+    open(party_reports::PartiesDetailLedgerReport());
+    tick("Opt_All");
+    named<QAbstractButton>(w, "Chk_ShowUnPaid")->setChecked(true);
+    period(QDate(2026, 3, 1), QDate(2026, 3, 10));
+    EXPECT_GT(w->BuildStatementPieces().size(), 1);
+    // table() holds the pieces' rows to the whole statement's.
+    QStringList accounts;
+    for (const QString& row : table({"AccountNo", "AccountTitle"}))
+        if (accounts.isEmpty() || accounts.last() != row)
+            accounts << row;
+    EXPECT_EQ(accounts, QStringList({"220005|Aaron Pharma", "220001|Ali Traders", "220003|Even Co",
+                                     "220004|Fresh Mart"}));
+}
+
+} // namespace

@@ -7,6 +7,11 @@
 #include "platform/db/SchemaLoader.h"
 
 #include "platform/db/Transaction.h"
+#include "platform/login/AccountRights.h"
+#include "platform/login/Rights.h"
+#include "platform/login/RightsObjects.h"
+#include "platform/login/UserAccounts.h"
+#include "platform/menu/MenuItems.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +83,11 @@ protected:
 TEST_F(BackupTest, RestoreGivesBackTheRowsOfTheBackup) {
     add(QStringLiteral("O'Neil"), 10.25);
     add(QStringLiteral("second"), 99.9999);
+    // The newest row deleted before the backup: its key is not given again after the restore.
+    add(QStringLiteral("deleted"), 1);
+    const qint64 deleted =
+        conn().scalar(QStringLiteral("SELECT MAX(RoomID) FROM gen_RoomInfo")).toLongLong();
+    conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomID = ?"), {deleted});
     const QStringList before = rows();
     const QString file = folder_.filePath(QStringLiteral("Hospitalbk.BAK"));
     QString error;
@@ -101,6 +111,8 @@ TEST_F(BackupTest, RestoreGivesBackTheRowsOfTheBackup) {
     // The restored tables work as before: identities continue, the seed is there.
     add(QStringLiteral("third"), 3);
     EXPECT_EQ(rows().size(), 3);
+    EXPECT_GT(conn().scalar(QStringLiteral("SELECT MAX(RoomID) FROM gen_RoomInfo")).toLongLong(),
+              deleted);
     // No temporary file is left beside the backup.
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files).size(), 1);
 }
@@ -535,9 +547,174 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
         << error.toStdString();
     EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
 }
+// A backup whose stored version the program cannot use is refused in words and never taken as a
+// number, the live database left as it was: one that is no whole number of 0 or more (on SQLite
+// a text too), one newer than the program, and one the steps have passed already (the step of its
+// own schema cannot run over it again).
+TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
+    const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
+    const QString noNumber =
+        lite() ? QStringLiteral("it holds the schema version \"%1\", which is no whole number of "
+                                "0 or more")
+               : QStringLiteral("its schema version cannot be read");
+    struct Case {
+        QVariant stored;
+        QString says;
+    };
+    std::vector<Case> cases{
+        {-1, noNumber.arg(QStringLiteral("-1"))},
+        {delivered + 1,
+         QStringLiteral("it holds schema version %1, newer than this program").arg(delivered + 1)},
+        {delivered - 1, QStringLiteral("cannot be restored: ")},
+    };
+    if (lite())
+        for (const char* text : {"x", "4; x"})
+            cases.push_back({QString::fromLatin1(text), noNumber.arg(QLatin1String(text))});
+    add(QStringLiteral("in the backup"), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {c.stored});
+        const QString file = goodBackup();
+        conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
+        add(QStringLiteral("live"), 2);
+        QString error;
+        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error));
+        EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
+        EXPECT_EQ(rows().size(), 2);
+        conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomTitle = 'live'"));
+        EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
+    }
+}
+
+// A restore leaves no user without the password he had, when the backup gives him none or an
+// empty one (the administrator's empty password would let anyone set it); and it refuses a
+// backup that leaves no active user with every right on the security windows, naming why, the
+// live database as it was. A login name held twice is refused as well, by the same rules.
+TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWork) {
+    ASSERT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM sec_Passwords WHERE EmployeeCode = "
+                                         "1 AND Password <> ''"))
+                  .toInt(),
+              0);
+    const QString withoutPassword = goodBackup();
+    const QString hash = login::storedPasswordFor(conn(), QStringLiteral("admin's"));
+    conn().execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = 1"));
+    conn().execute(
+        QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (1, ?)"), {hash});
+    QString error;
+    ASSERT_TRUE(db::restoreDatabase(conn(), withoutPassword, &error)) << error.toStdString();
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
+            .toString(),
+        hash);
+    conn().execute(QStringLiteral("UPDATE sec_Passwords SET Password = '' WHERE EmployeeCode = 1"));
+    ASSERT_TRUE(db::restoreDatabase(conn(), goodBackup(), &error)) << error.toStdString();
+    conn().execute(QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = 1"),
+                   {hash});
+
+    // The rights objects of a small menu, the administrator's letters taking every right away.
+    {
+        db::Transaction t(conn());
+        QVector<menu::MenuItem> security(3);
+        for (int i = 0; i < 3; ++i) {
+            security[i].key =
+                QStringList{QStringLiteral("mnuSecurity"), QStringLiteral("mnuSecurityLoginInfo"),
+                            QStringLiteral("mnuSecurityGroupsManagement")}[i];
+            security[i].level = i == 0 ? 1 : 2;
+            security[i].order = i;
+        }
+        login::rebuildRightsObjects(conn(), security);
+        login::writeRightsLetters(conn(), 1, QStringLiteral("NNN"));
+        t.commit();
+    }
+    const QString nobodyHolds = goodBackup();
+    login::writeRightsLetters(conn(), 1, QStringLiteral("QQQ"));
+    add(QStringLiteral("live"), 1);
+    bool refused = false;
+    EXPECT_FALSE(db::restoreDatabase(conn(), nobodyHolds, &error, nullptr, &refused));
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(error.contains(QStringLiteral("it leaves no active user with every right on Users "
+                                              "Management and Group Management")))
+        << error.toStdString();
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("live=1")});
+    EXPECT_EQ(login::readRightsLetters(conn(), 1), QStringLiteral("QQQ"));
+
+    // The database keeps a login name once; what the rules say of rows that hold one twice.
+    EXPECT_EQ(login::usersProblem(conn()), QString());
+    conn().execute(QStringLiteral("DROP INDEX ux_Employees_LoginName"));
+    conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
+                                  "VALUES (2, 'Second', ' ADMIN')"));
+    EXPECT_EQ(login::usersProblem(conn()),
+              QStringLiteral("it holds the login name admin twice, which would log nobody on"));
+}
+
 } // namespace
 
 namespace {
+
+// A genuine backup of every schema version, from the one made before versions were recorded up
+// to the delivered one, restores: each built from the delivered files of its version, its rows
+// written by that version's own schema, backed up by the program, and restored over the
+// delivered database. The rows come back as they were, brought forward to the delivered version,
+// with the totals the program keeps beside them right (nothing for the restore's checks to
+// mend), and the keys go on above every key the backup's tables had given, a deleted newest row's
+// included.
+TEST_F(BackupTest, ABackupOfEverySchemaVersionRestoresWithItsRows) {
+    const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
+    add(QStringLiteral("live"), 1);
+    for (int version = 0; version <= delivered; ++version) {
+        SCOPED_TRACE(version);
+        const QString file = folder_.filePath(QStringLiteral("version%1.BAK").arg(version));
+        qint64 deletedKey = 0;
+        {
+            auto old = testsupport::openDatabaseOfVersion(version);
+            ASSERT_EQ(db::storedSchemaVersion(*old), version);
+            for (const char* room : {"ward", "theatre", "removed"})
+                old->execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) "
+                                            "VALUES (?, ?)"),
+                             {QLatin1String(room), 12.5});
+            deletedKey =
+                old->scalar(QStringLiteral("SELECT MAX(RoomID) FROM gen_RoomInfo")).toLongLong();
+            old->execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomID = ?"), {deletedKey});
+            db::Transaction tx(*old);
+            old->execute(QStringLiteral(
+                "INSERT INTO Voucher (VoucherID, VoucherDate, VoucherNo, "
+                "SessionID, BusinessUnitID) VALUES (1, '2026-01-05', 'JV-1', 1, 1)"));
+            old->execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, "
+                                        "Amount, DrOrCr) VALUES (1, 110001, 12.5, 'Dr'), (1, "
+                                        "210001, 12.5, 'Cr')"));
+            old->execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesID, SalesVNo, "
+                                        "SalesDate, SessionID, Type) VALUES (1, 1, '2026-01-05', "
+                                        "1, 'PURCHASE')"));
+            old->execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, "
+                                        "Quantity, UnitRate) VALUES (1, 7, 2, 10.5), (1, 7, 1, "
+                                        "12)"));
+            tx.commit();
+            QString error;
+            ASSERT_TRUE(db::backupDatabase(*old, file, &error)) << error.toStdString();
+            testsupport::dropDatabase(std::move(old));
+        }
+        QString error;
+        QStringList repairs;
+        ASSERT_TRUE(db::restoreDatabase(conn(), file, &error, &repairs)) << error.toStdString();
+        EXPECT_EQ(repairs, QStringList());
+        EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
+        EXPECT_EQ(rows(),
+                  (QStringList{QStringLiteral("ward=12.5"), QStringLiteral("theatre=12.5")}));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = 1")),
+                  2);
+        EXPECT_EQ(conn()
+                      .scalar(QStringLiteral("SELECT SUM(RateSum) FROM vw_ProductRateTotals "
+                                             "WHERE SessionID = 1 AND ProductID = 7"))
+                      .toLongLong(),
+                  225000);
+        add(QStringLiteral("after"), 3);
+        EXPECT_GT(
+            conn().scalar(QStringLiteral("SELECT MAX(RoomID) FROM gen_RoomInfo")).toLongLong(),
+            deletedKey);
+    }
+}
 
 // pg_dump writes a string of its table of contents as a sign byte, its length in four bytes
 // (least significant first) and its bytes: `archive` with the string `from` put as `to`.

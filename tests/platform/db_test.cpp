@@ -289,9 +289,17 @@ TEST_F(DbLayer, RecordSetNavigatesFindsClonesAndRequeries) {
 
 TEST_F(DbLayer, CommandTimeoutStopsALongWait) {
     if (conn().engine() == db::Engine::PostgreSQL) {
-        // Stopped: the sleep would have succeeded after its five seconds.
+        // Stopped, in words: the sleep would have succeeded after its five seconds.
         conn().setCommandTimeout(1);
-        EXPECT_THROW(conn().execute(QStringLiteral("SELECT pg_sleep(5)")), DbError);
+        try {
+            conn().execute(QStringLiteral("SELECT pg_sleep(5)"));
+            ADD_FAILURE() << "not stopped";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.stop(), DbError::Stop::TimedOut);
+            EXPECT_EQ(e.message(), db::kAnsweredTooLate);
+            EXPECT_TRUE(e.serverText().contains(QLatin1String("statement timeout")))
+                << e.serverText().toStdString();
+        }
         conn().setCommandTimeout(0);
         EXPECT_NO_THROW(conn().execute(QStringLiteral("SELECT pg_sleep(0.1)")));
         return;
@@ -308,6 +316,84 @@ TEST_F(DbLayer, CommandTimeoutStopsALongWait) {
     EXPECT_THROW(insert(QStringLiteral("waits")), DbError);
     EXPECT_GE(t.elapsed(), 900);
     EXPECT_TRUE(other.inTransaction());
+}
+
+// Another workstation holds a record's lock (PostgreSQL: the row; SQLite: the write lock its
+// transaction took). A transaction here waits the lock wait (five seconds as a connection starts,
+// within the command time-out), then is stopped in words: a save's own, another transaction's,
+// what the server said kept aside; nothing is left open. A Long transaction waits as long as the
+// command time-out, and once the lock is gone the same save goes through.
+TEST_F(DbLayer, ALockWaitEndsInWordsAfterTheBound) {
+    conn().setCommandTimeout(300);
+    if (conn().engine() == db::Engine::PostgreSQL) {
+        EXPECT_EQ(conn().scalar(QStringLiteral("SHOW lock_timeout")).toString(),
+                  QStringLiteral("5s"));
+    } else {
+        EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
+    }
+    const qint64 id = insert(QStringLiteral("held"));
+    const auto take = [&](db::Connection& c) {
+        db::lockStoredRow(c, QStringLiteral("t_Probe"), QStringLiteral("ProbeID"), id);
+        c.execute(QStringLiteral("UPDATE t_Probe SET Code = 1 WHERE ProbeID = ?"), {id});
+    };
+    conn().setLockWait(1);
+    {
+        db::Connection other;
+        ASSERT_TRUE(other.open(conn().settings()));
+        db::Transaction holding(other, db::Transaction::Save);
+        take(other);
+        const struct {
+            db::Transaction::Kind kind;
+            const QString& told;
+        } cases[] = {{db::Transaction::Save, db::kSaveWaitedTooLong},
+                     {db::Transaction::Plain, db::kWaitedTooLong}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.kind);
+            QElapsedTimer t;
+            t.start();
+            try {
+                db::Transaction tx(conn(), c.kind);
+                take(conn());
+                ADD_FAILURE() << "not stopped";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.stop(), DbError::Stop::LockWait);
+                EXPECT_EQ(e.message(), c.told);
+                EXPECT_FALSE(e.serverText().isEmpty());
+                EXPECT_NE(e.serverText(), e.message());
+            }
+            EXPECT_GE(t.elapsed(), 900);
+            EXPECT_LT(t.elapsed(), 4500);
+            EXPECT_FALSE(conn().inTransaction());
+        }
+    }
+    // A Long transaction waits past the bound for a lock held a moment longer.
+    std::atomic<bool> held{false};
+    testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
+        db::Transaction holding(c);
+        take(c);
+        held = true;
+        QThread::msleep(1800);
+    });
+    while (!held && !other.done())
+        QThread::msleep(5);
+    {
+        db::Transaction tx(conn(), db::Transaction::Long);
+        EXPECT_NO_THROW(take(conn()));
+        if (conn().engine() == db::Engine::PostgreSQL) {
+            EXPECT_EQ(conn().scalar(QStringLiteral("SHOW lock_timeout")).toString(),
+                      QStringLiteral("5min"));
+        }
+        tx.commit();
+    }
+    EXPECT_EQ(other.join(), QString());
+    // The bound again for what comes after it; with the lock gone a save goes through.
+    if (conn().engine() == db::Engine::PostgreSQL) {
+        EXPECT_EQ(conn().scalar(QStringLiteral("SHOW lock_timeout")).toString(),
+                  QStringLiteral("1s"));
+    }
+    db::Transaction tx(conn(), db::Transaction::Save);
+    EXPECT_NO_THROW(take(conn()));
+    tx.commit();
 }
 
 // SQLite: a transaction that reads before it writes while another workstation writes. Begun as

@@ -1,6 +1,7 @@
 // The shared controls and keyboard rules of the data windows, driven offscreen.
 #include "TestDatabase.h"
 
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -75,6 +76,27 @@ TEST(KeyboardRules, EnterMovesToTheNextTabStopWithoutWrapping) {
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), after);
     EXPECT_FALSE(ui::IsTabStopControl(nullptr));
+    // Enter reaches a button and presses it; a disabled one it cannot reach.
+    auto* save = new QPushButton(QStringLiteral("&Save"), &w.window);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), &w.window);
+    w.window.layout()->addWidget(save);
+    w.window.layout()->addWidget(cancel);
+    save->show();
+    cancel->show();
+    int saves = 0, cancels = 0;
+    QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
+    QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancels; });
+    after->setFocus();
+    QTest::keyClick(after, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), save);
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(cancels, 0);
+    EXPECT_EQ(QApplication::focusWidget(), save);
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Enter);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(saves, 1);
 }
 
 // A QLineEdit ignores Enter, so the key travels up to its parents; a parent that is a tab
@@ -263,6 +285,20 @@ TEST(NumericBoxes, ComputedAmountsAreWrittenAsPlainNumbers) {
     QLocale::setDefault(QLocale(QLocale::German));
     EXPECT_EQ(ui::plainNumber(1.5), QStringLiteral("1.5"));
     QLocale::setDefault(before);
+}
+
+// A listener of the typing that cuts the amount back (cash received up to the net) leaves the
+// box holding what it shows, though the change of the text typed is told after the cut.
+TEST(NumericBoxes, AnAmountCutBackAsItIsTypedHoldsWhatItShows) {
+    ui::AmountBox box;
+    QObject::connect(&box, &QLineEdit::textEdited, &box, [&box] {
+        if (box.value() > 39.5)
+            box.setValue(39.5);
+    });
+    box.show();
+    QTest::keyClicks(&box, QStringLiteral("40"));
+    EXPECT_EQ(box.text(), QStringLiteral("39.5"));
+    EXPECT_EQ(box.value(), 39.5);
 }
 
 TEST(NumericBoxes, ABoxReadsAsTheNumberItsTextBeginsWith) {
@@ -515,9 +551,11 @@ TEST(DateBoxTyping, ThePartAtTheCaretOrAWholeDateIsTakenAndADateThatCannotBeIsRe
         auto* edit = c.box->findChild<QLineEdit*>();
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, edit->height() / 2));
         ASSERT_TRUE(c.box->hasFocus());
+        QApplication::processEvents(); // the click's own selection of the day
         if (c.caret == kEverything) {
             QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
         } else {
+            // A second click, in a box that has the focus, leaves the caret where it lands.
             edit->deselect();
             edit->setCursorPosition(c.caret);
         }
@@ -534,6 +572,171 @@ TEST(DateBoxTyping, ThePartAtTheCaretOrAWholeDateIsTakenAndADateThatCannotBeIsRe
         // A whole date refused as the box is left keeps the focus in the box.
         if (!c.message.isEmpty() && c.caret == kEverything) {
             EXPECT_EQ(QApplication::focusWidget(), c.box);
+        }
+    }
+}
+
+// Types `text` into `box` key by key as a clerk does; a refusal's box takes the keys after it, so
+// typing stops at the first message.
+void typeUntilRefused(QWidget* box, const ui::ScriptedMessages& messages, const QString& text) {
+    for (const QChar c : text) {
+        if (!messages.messages().isEmpty())
+            return;
+        QTest::keyClicks(box, QString(c));
+    }
+    if (messages.messages().isEmpty())
+        QTest::keyClick(box, Qt::Key_Return);
+}
+
+// A whole date typed as clerks type it, into a date box in each state the box is reached in:
+// by Enter or Tab (its day selected), by a click anywhere in it, over Ctrl+A, or empty. The date
+// held is the date typed, whatever the separators, leading zeros, month by number or name and
+// length of the year; a date that cannot be is refused naming it, the box keeping its date.
+TEST(DateBoxTyping, AWholeDateTypedInEveryStateIsTheDateHeld) {
+    ui::ScriptedMessages messages;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* beforeDate = new QLineEdit(&window);
+    auto* date = new ui::DateBox(&window);
+    auto* beforeEmpty = new QLineEdit(&window);
+    auto* empty = new ui::NullableDateBox(&window);
+    auto* last = new QLineEdit(&window);
+    for (QWidget* w : std::initializer_list<QWidget*>{beforeDate, date, beforeEmpty, empty, last})
+        layout->addWidget(w);
+    ui::KeyboardRules::install(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    enum class Reached { Enter, Tab, Click, SelectAll, Empty };
+    const QDate start(2025, 1, 15);
+    struct Form {
+        const char* typed;
+        QDate expected;                     // invalid: refused
+        const char* shownInParts = nullptr; // the refusal's text where the parts were typed
+    };
+    const Form forms[] = {
+        {"18-11-2026", QDate(2026, 11, 18)},
+        {"18/11/2026", QDate(2026, 11, 18)},
+        {"18.11.2026", QDate(2026, 11, 18)},
+        {"18 11 2026", QDate(2026, 11, 18)},
+        {"18-Nov-2026", QDate(2026, 11, 18)},
+        {"18 november 2026", QDate(2026, 11, 18)},
+        {"18/11/26", QDate(2026, 11, 18)},
+        {"18112026", QDate(2026, 11, 18)},
+        {"181126", QDate(2026, 11, 18)},
+        {"20/11/2026", QDate(2026, 11, 20)},
+        {"01-07-2026", QDate(2026, 7, 1)},
+        {"01-Jul-2026", QDate(2026, 7, 1)},
+        {"1-7-2026", QDate(2026, 7, 1)},
+        {"1 July 26", QDate(2026, 7, 1)},
+        {"5-3-2027", QDate(2027, 3, 5)},
+        {"5/Mar/27", QDate(2027, 3, 5)},
+        {"5 - 3 - 2027", QDate(2027, 3, 5)},
+        {"29-02-2024", QDate(2024, 2, 29)}, // a day February 2025 lacks, in the year typed after
+        {"31-4-2026", QDate(), "31-Apr-2026"},
+        {"12-13-2026", QDate(), "12-13-2025"},
+    };
+    const auto refusal = [](const QString& shown) {
+        return QStringLiteral("\"%1\" Is Not A Valid Date, So The Date Stays As It Was.\nType "
+                              "The Day, The Month And The Year, Such As 05-Jan-2025 Or "
+                              "05/01/2025.")
+            .arg(shown);
+    };
+    for (const Reached reached :
+         {Reached::Enter, Reached::Tab, Reached::Click, Reached::SelectAll, Reached::Empty}) {
+        for (const Form& f : forms) {
+            SCOPED_TRACE(::testing::Message()
+                         << "reached " << int(reached) << ", typed \"" << f.typed << "\"");
+            messages.clear();
+            ui::DateBox* box = reached == Reached::Empty ? empty : date;
+            QLineEdit* before = reached == Reached::Empty ? beforeEmpty : beforeDate;
+            before->setFocus();
+            if (reached == Reached::Empty)
+                empty->setEmpty();
+            else
+                date->setDate(start);
+            auto* edit = box->findChild<QLineEdit*>();
+            if (reached == Reached::Enter)
+                QTest::keyClick(before, Qt::Key_Return);
+            else if (reached == Reached::Click)
+                QTest::mouseClick(edit, Qt::LeftButton, {},
+                                  QPoint(edit->width() / 2, edit->height() / 2));
+            else
+                QTest::keyClick(before, Qt::Key_Tab);
+            QApplication::processEvents();
+            ASSERT_TRUE(box->hasFocus());
+            if (reached == Reached::SelectAll)
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            typeUntilRefused(box, messages, QLatin1String(f.typed));
+            const bool whole = reached == Reached::SelectAll || reached == Reached::Empty;
+            if (f.expected.isValid()) {
+                EXPECT_EQ(box->date(), f.expected);
+                EXPECT_EQ(messages.lastText(), QString());
+                EXPECT_NE(QApplication::focusWidget(), box); // Enter went on
+            } else {
+                EXPECT_EQ(reached == Reached::Empty ? empty->isEmpty() : box->date() == start, true)
+                    << box->date().toString().toStdString();
+                EXPECT_EQ(messages.lastText(),
+                          refusal(whole ? QLatin1String(f.typed) : QLatin1String(f.shownInParts)));
+                EXPECT_EQ(QApplication::focusWidget(), box);
+            }
+        }
+    }
+}
+
+// The date and time box over its parts: AM and PM after the time, 12 AM and 12 PM, a month's name
+// that several months start with, and a date typed alone keeping the box's time.
+TEST(DateBoxTyping, TheDateAndTimeBoxTakesItsTimeAndKeepsItWhenADateIsTypedAlone) {
+    ui::ScriptedMessages messages;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* moment = new ui::DateTimeBox(&window);
+    auto* last = new QLineEdit(&window);
+    for (QWidget* w : std::initializer_list<QWidget*>{before, moment, last})
+        layout->addWidget(w);
+    ui::KeyboardRules::install(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const QDateTime start(QDate(2025, 1, 15), QTime(9, 30, 45));
+    struct Case {
+        const char* typed;
+        bool selectAll; // over Ctrl+A; otherwise over the day Enter selects
+        QDateTime expected;
+        const char* refused = nullptr;
+    };
+    const Case cases[] = {
+        {"05-03-2025 10:15 PM", false, QDateTime(QDate(2025, 3, 5), QTime(22, 15, 45))},
+        {"05-03-2025 10:15pm", true, QDateTime(QDate(2025, 3, 5), QTime(22, 15))},
+        {"1-2-2024 12:05 AM", false, QDateTime(QDate(2024, 2, 1), QTime(0, 5, 45))},
+        {"1-2-2024 12:05 PM", false, QDateTime(QDate(2024, 2, 1), QTime(12, 5, 45))},
+        {"1-2-2024 12:05 am", true, QDateTime(QDate(2024, 2, 1), QTime(0, 5))},
+        {"1-2-2024 12:05 pm", true, QDateTime(QDate(2024, 2, 1), QTime(12, 5))},
+        {"5-jun-2025", false, QDateTime(QDate(2025, 6, 5), start.time())},
+        {"5-jul-2025", false, QDateTime(QDate(2025, 7, 5), start.time())},
+        {"5 ma 2025", false, start, "05-ma-2025 09:30:45 AM"},
+        {"5 may 2025", true, QDateTime(QDate(2025, 5, 5), start.time())},
+        {"05/03/2025", true, QDateTime(QDate(2025, 3, 5), start.time())},
+        {"05032025", false, QDateTime(QDate(2025, 3, 5), start.time())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        before->setFocus();
+        moment->setDateTime(start);
+        QTest::keyClick(before, Qt::Key_Return);
+        ASSERT_TRUE(moment->hasFocus());
+        if (c.selectAll)
+            QTest::keyClick(moment, Qt::Key_A, Qt::ControlModifier);
+        typeUntilRefused(moment, messages, QLatin1String(c.typed));
+        EXPECT_EQ(moment->dateTime(), c.expected) << moment->dateTime().toString().toStdString();
+        if (c.refused) {
+            EXPECT_EQ(messages.lastText(), ui::DateTyping::refusalText(QLatin1String(c.refused)));
+        } else {
+            EXPECT_EQ(messages.lastText(), QString());
         }
     }
 }

@@ -386,9 +386,6 @@ TEST_F(ExpenseReceiptTest, DeleteLogsFirstTakesItsRowsAndShowsANeighbour) {
     conn().execute(
         QStringLiteral("INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, 1, 5)"),
         {b});
-    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
-                                  "Type) VALUES (7, ?, 'Dr')"),
-                   {b});
     auto* f = open();
     const auto remove = [&](qint64 number) {
         f->txt_VNo->setText(QString::number(number));
@@ -403,10 +400,6 @@ TEST_F(ExpenseReceiptTest, DeleteLogsFirstTakesItsRowsAndShowsANeighbour) {
     EXPECT_EQ(logActions(b), (QList<int>{2}));
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptDetail WHERE ReceiptID = ?"), {b}),
-        0);
-    EXPECT_EQ(
-        count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE ReceiptID = ?"),
-              {b}),
         0);
     // The logged copy is the receipt as it stood.
     EXPECT_EQ(
@@ -621,7 +614,7 @@ TEST_F(ExpenseReceiptTest, GoAndSearchFindOnlyThisSessionsExpenseReceipts) {
 // ---- the plain expense window -------------------------------------------------------------------
 
 TEST_F(ExpenseReceiptTest, ThePlainWindowWritesItsFewColumnsAndKeepsAPostedReceiptInStep) {
-    // A receipt the posting window saved, with its voucher, a bill link and an item line.
+    // A receipt the posting window saved, with its voucher and an item line.
     auto* posting = open();
     enter(posting, QStringLiteral("300"));
     typeInto(posting->txt_PatientID, QString::number(kPatient));
@@ -633,9 +626,6 @@ TEST_F(ExpenseReceiptTest, ThePlainWindowWritesItsFewColumnsAndKeepsAPostedRecei
     conn().execute(
         QStringLiteral("INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, 1, 5)"),
         {posted});
-    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
-                                  "Type) VALUES (7, ?, 'Dr')"),
-                   {posted});
 
     auto* f = openWindow<frm_ReceiptBookVoucher2>();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Receipt Book Expense Voucher"));
@@ -686,7 +676,7 @@ TEST_F(ExpenseReceiptTest, ThePlainWindowWritesItsFewColumnsAndKeepsAPostedRecei
     EXPECT_EQ(vouchers(), 1);
     EXPECT_TRUE(receipt(own).isNull(QStringLiteral("CashVoucherID")));
 
-    // The delete of the posted receipt takes its voucher, its links and its item lines.
+    // The delete of the posted receipt takes its voucher and its item lines.
     f->txt_VNo->setText(QStringLiteral("1"));
     click(f->cmd_GO);
     ASSERT_EQ(f->navigation().currentKey, posted);
@@ -695,7 +685,6 @@ TEST_F(ExpenseReceiptTest, ThePlainWindowWritesItsFewColumnsAndKeepsAPostedRecei
     expectLedgerSound();
     EXPECT_EQ(vouchers(), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptDetail")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail")), 0);
     EXPECT_EQ(logActions(posted), (QList<int>{0, 1, 2}));
     EXPECT_EQ(f->navigation().currentKey, own);
 }
@@ -776,10 +765,7 @@ TEST_F(ExpenseReceiptTest, JournalVouchersNumberApartAndPostNothing) {
     w->close();
     f->activateWindow();
     QApplication::processEvents();
-    // The delete logs first and takes the voucher's links with it.
-    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
-                                  "Type) VALUES (7, ?, 'Dr')"),
-                   {id});
+    // The delete logs first.
     f->txt_VNo->setText(QStringLiteral("5"));
     click(f->cmd_GO);
     messages().answerYes();
@@ -787,8 +773,22 @@ TEST_F(ExpenseReceiptTest, JournalVouchersNumberApartAndPostNothing) {
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {id}),
         0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail")), 0);
     EXPECT_EQ(logActions(id), (QList<int>{0, 1, 2}));
+}
+
+// The remarks New proposed name the number the save stores: another workstation took the number
+// shown meanwhile.
+TEST_F(ExpenseReceiptTest, AJournalsProposedRemarksNameTheNumberStored) {
+    auto* f = openWindow<frm_ReceiptBookVoucher3>();
+    click(f->cmd_New);
+    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Patient J.V.No. 1"));
+    addStored(QStringLiteral("Cr"), 1);
+    f->dbc_Accountof->setBoundText(QString::number(doctor));
+    typeInto(f->txt_Amount, QStringLiteral("40"));
+    const db::RecordSet r = receipt(save(f));
+    EXPECT_EQ(r.integer(QStringLiteral("ReceiptVNo")), 2);
+    EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral("Patient J.V.No. 2"));
+    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Patient J.V.No. 2"));
 }
 
 // ---- the slips

@@ -9,10 +9,13 @@
 #include "frame/DocumentPosting.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
+#include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MemoBox.h"
+#include "platform/ui/Modal.h"
 #include "receipts/frm_ReceiptBookVoucher.h"
+#include <QDialog>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -165,8 +168,8 @@ TEST_F(PlainReceiptBookTest, TheTabOrderTakesThePanelAfterTheDoctorAndTheItemLis
               expected.join(QLatin1Char(' ')).toStdString());
 
     // Enter follows it while a receipt is entered: the panel between the doctor and the type,
-    // from the type to Insert, and from the film size past the print controls and the moves,
-    // switched off meanwhile, to Save.
+    // from the type past Insert to the amount typed next, and from the film size past the print
+    // controls and the moves, switched off meanwhile, to Save.
     click(f->cmd_New);
     f->activateWindow();
     f->dbc_Accountof->setBoundText(QString::number(doctor));
@@ -177,7 +180,7 @@ TEST_F(PlainReceiptBookTest, TheTabOrderTakesThePanelAfterTheDoctorAndTheItemLis
     };
     for (const Move& m :
          {Move{f->dbc_Accountof, f->dbc_PanelCompany}, Move{f->dbc_PanelCompany, f->dbc_Receipt},
-          Move{f->dbc_Receipt, f->Cmd_Insert},
+          Move{f->dbc_Receipt, f->txt_Amount},
           Move{testsupport::field<ui::DataCombo>(f, "dbc_XSize"), f->cmd_New}}) {
         m.from->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -623,6 +626,95 @@ TEST_F(PlainReceiptBookTest, ASaveWhoseCommitLostTheServerIsLookedUpNeverSavedTw
                                       .table = QStringLiteral("data_ReceiptsInfo"),
                                       .keyColumn = QStringLiteral("ReceiptID"),
                                       .vouchersEach = 2});
+}
+
+} // namespace
+
+namespace {
+
+// The clerk's Enter from New to Save: the registered patient by number, the doctor and the
+// receipt type by the names typed (each list opened by Enter and answered with its first row),
+// the empty optional panel company passed by Enter without a list, the amount typed right after
+// the type (no button between them takes it), the remarks and the visit details, then Save,
+// which Enter presses. The receipt stored is the one typed.
+TEST_F(PlainReceiptBookTest, EnterWalksAReceiptWithItsAmountToSaved) {
+    frm_ReceiptBookVoucher* f = open();
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+    f->dbc_PanelCompany->clearChoice();
+    QStringList lists;
+    ui::ScopedModalHandler answer([&lists](QDialog& d) {
+        auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
+        lists << list.windowTitle();
+        if (list.visibleRows() == 0)
+            return int(QDialog::Rejected);
+        QTest::keyClick(list.searchBox(), Qt::Key_Return);
+        return list.result();
+    });
+    const std::map<QString, QString> typed{
+        {"txt_PatientID", "2"}, {"dbc_Accountof", "Dr. Amina"}, {"dbc_Receipt", "Consult"},
+        {"txt_Amount", "500"},  {"txt_Concession", "20"},       {"txt_Remarks", " first line "}};
+    QStringList path;
+    for (int i = 0; i < 25 && f->FormMode() == DataForm::ModeNew; ++i) {
+        const QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        const auto t = typed.find(at->objectName());
+        path << testsupport::typeAndEnter(t == typed.end() ? QString() : t->second);
+    }
+    EXPECT_EQ(path,
+              QStringList({"Chk_NewEntry",   "txt_PatientID",    "dbc_Patient",  "Cbo_Gender",
+                           "txt_Age",        "txt_NICNo",        "txt_Phone",    "txt_Address",
+                           "dbc_Accountof",  "dbc_PanelCompany", "dbc_Receipt",  "txt_Amount",
+                           "txt_Concession", "txt_DrPercent",    "txt_DrAmount", "txt_Remarks",
+                           "Cbo_OPD",        "Chk_Paid",         "dbc_XOpr",     "dbc_XSize",
+                           "cmd_New"}));
+    EXPECT_EQ(lists,
+              QStringList({"Parties Search List ...", "Receipt Type Titles Search List ..."}));
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join('|').toStdString();
+    const db::RecordSet r = receipt(f->navigation().currentKey);
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_EQ(r.integer(QStringLiteral("PatientID")), kPatient);
+    EXPECT_EQ(r.integer(QStringLiteral("PartyID")), doctor);
+    EXPECT_EQ(r.integer(QStringLiteral("ReceiptTypeID")), shareType);
+    EXPECT_EQ(r.number(QStringLiteral("Amount")), 500);
+    EXPECT_EQ(r.number(QStringLiteral("Concession")), 20);
+    EXPECT_EQ(r.number(QStringLiteral("TotalAmount")), 480);
+    EXPECT_EQ(r.number(QStringLiteral("NetAmount")), 480 - r.number(QStringLiteral("DrAmount")));
+    EXPECT_EQ(r.integer(QStringLiteral("PanelCompanyID")), 0);
+    EXPECT_FALSE(r.isNull(QStringLiteral("AccountVoucherID")));
+    expectLedgerSound();
+}
+
+} // namespace
+
+namespace {
+
+// The plain receipt stores its remarks as typed, pasted lines and outer blanks included, and 0
+// for a shift not chosen. A receipt dated after the session's end is refused (its date would
+// fall outside the books of the session it is posted in), though the date is not typed here.
+TEST_F(PlainReceiptBookTest, RemarksAreStoredAsTypedAndNoShiftAsZero) {
+    frm_ReceiptBookVoucher* f = open();
+    enterReceipt(f, QStringLiteral("150"));
+    f->dbc_Shift->clearChoice();
+    f->txt_Remarks->setPlainText(QStringLiteral(" first line\nsecond line "));
+    const qint64 id = save(f);
+    const db::RecordSet r = receipt(id);
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral(" first line\nsecond line "));
+    EXPECT_FALSE(r.isNull(QStringLiteral("ShiftID")));
+    EXPECT_EQ(r.integer(QStringLiteral("ShiftID")), 0);
+
+    const QDate end = gSessionTo;
+    gSessionTo = today.addDays(-1);
+    enterReceipt(f, QStringLiteral("150"));
+    click(f->cmd_New);
+    gSessionTo = end;
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Entry Date Can't Greater then Current Session End Date..."));
+    messages().answerYes();
+    click(f->cmd_Close);
 }
 
 } // namespace

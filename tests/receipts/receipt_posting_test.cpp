@@ -392,6 +392,9 @@ TEST_F(ReceiptPosting, RepostingSettlesTheCashReceiptVoucher) {
     const Case cases[] = {
         {"a total kept above 0", 100, {}, 120, true, Kept},
         {"a total edited to 0", 100, {}, 0, true, None},
+        // Below 0 as well: a receipt that takes no cash in moves none, as a new one of that
+        // total posts none.
+        {"a total edited below 0", 100, {}, -30, true, None},
         {"a total edited from 0", 0, {}, 80, true, Made},
         {"a cash receipt voucher deleted elsewhere", 100,
          [&](qint64, const Links& l) { dropVoucher(l.cash); }, 100, true, Made},

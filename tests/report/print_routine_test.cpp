@@ -419,8 +419,7 @@ TEST_F(PrintRoutineTest, AReportWindowSeesItsOwnTransactionAndReportsAFailingSta
 }
 
 // A report window's rows are read on a connection kept from the report before: it reads what was
-// committed since, and once the program's own connection closes it is let go of, so a database
-// put in the place of the one it was opened on is read afresh.
+// committed since.
 TEST_F(PrintRoutineTest, AReportShownAgainReadsWhatIsThereNow) {
     const std::unique_ptr<ReportViewer> shown = shownViewer();
     ReportViewer& viewer = *shown;
@@ -435,10 +434,19 @@ TEST_F(PrintRoutineTest, AReportShownAgainReadsWhatIsThereNow) {
                    {QDate(2024, 1, 10)});
     ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
     EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Late fee")));
+}
 
+// Once the program's own connection closes, the reading connection is let go of too, so a
+// database put in the place of the file it was opened on is read afresh.
+TEST_F(PrintRoutineTest, ADatabasePutInTheFilesPlaceIsReadAfresh) {
     if (testsupport::usingPostgres())
-        return;
-    // Another database put in the file's place.
+        GTEST_SKIP() << "a server's database is not a file that can be put in another's place";
+    const std::unique_ptr<ReportViewer> shown = shownViewer();
+    ReportViewer& viewer = *shown;
+    PrintJob job = windowJob(viewer);
+    ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
+    EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Rent paid")));
+
     const db::ConnectionSettings settings = conn().settings();
     conn().close();
     for (const char* end : {"", "-wal", "-shm"})
@@ -453,7 +461,7 @@ TEST_F(PrintRoutineTest, AReportShownAgainReadsWhatIsThereNow) {
     conn().execute(QStringLiteral("CREATE TABLE tst_Heads (Head TEXT, Amount NUMERIC(19,4))"));
     ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
     EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Moved in")));
-    EXPECT_FALSE(viewer.rendered().text().contains(QStringLiteral("Late fee")));
+    EXPECT_FALSE(viewer.rendered().text().contains(QStringLiteral("Rent paid")));
     EXPECT_TRUE(messages().messages().isEmpty());
 }
 

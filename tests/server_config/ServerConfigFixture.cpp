@@ -1,5 +1,11 @@
 #include "ServerConfigFixture.h"
 
+#include "platform/db/Transaction.h"
+#include "platform/login/Rights.h"
+#include "platform/login/RightsObjects.h"
+#include "platform/login/UserAccounts.h"
+#include "platform/menu/MenuItems.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -107,6 +113,24 @@ bool ServerConfigTest::databaseExists(const QString& name, const server_config::
                .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {name},
                        0)
                .toInt() > 0;
+}
+
+QString ServerConfigTest::addUsersClerk(db::Connection& su) {
+    db::Transaction tx(su);
+    login::rebuildRightsObjects(su, menu::mainMenuItems());
+    const QVector<login::RightsObject> objects = login::readRightsObjects(su);
+    QString clerk(objects.size(), QLatin1Char('N'));
+    for (const login::RightsObject& o : objects)
+        if (o.MenuName == QLatin1String("mnuSecurityLoginInfo"))
+            clerk[o.ObjectId - 1] = QLatin1Char('F'); // ALLOWED, ADD NEW, EDIT
+    login::writeRightsLetters(su, 1, QString(objects.size(), QLatin1Char('Q')));
+    su.execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
+                              "VALUES (2, 'Clerk', 'clerk')"));
+    login::writeRightsLetters(su, 2, clerk);
+    if (!login::storePassword(su, 1, 2, QStringLiteral("clerk-pw")))
+        return {};
+    tx.commit();
+    return clerk;
 }
 
 std::unique_ptr<db::Connection> ServerConfigTest::openThroughEntry() {

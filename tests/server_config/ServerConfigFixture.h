@@ -38,6 +38,11 @@ protected:
     void usePostgresServer(server_config::ServerChoice& choice);
 
     bool databaseExists(const QString& name, const server_config::ServerChoice& choice);
+    // On `su`, the server administrator's connection to a prepared PostgreSQL database: the
+    // rights objects of the program's menu, the administrator holding every right, and a clerk
+    // (code 2, login "clerk", password "clerk-pw") who may add and edit accounts in Users
+    // Management and do nothing else. The clerk's letters; empty when he could not be stored.
+    static QString addUsersClerk(db::Connection& su);
     // What the login does: the last entry for Hospital, opened with its settings.
     std::unique_ptr<db::Connection> openThroughEntry();
     QString work(const QString& relative) const;

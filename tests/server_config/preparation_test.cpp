@@ -3,6 +3,7 @@
 #include "ServerConfigFixture.h"
 
 #include "platform/db/Backup.h"
+#include "platform/db/DumpArchive.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
@@ -102,7 +103,7 @@ TEST_F(ServerConfigTest, FreshServerIsPreparedAndTheLoginOpensItThroughTheEntry)
             .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
             .toString();
     EXPECT_NE(hash, c.AdminPassword);
-    EXPECT_TRUE(login::VerifyPassword(c.AdminPassword, hash));
+    EXPECT_TRUE(login::PasswordMatchesStored(c.AdminPassword, hash));
 }
 
 // PostgreSQL: the database belongs to an owner role of its own; the workstations' role (the one
@@ -224,22 +225,8 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
     server.database = c.DBName;
     db::Connection su;
     ASSERT_TRUE(su.open(server)) << su.lastError().toStdString();
-    QString clerkLetters;
-    {
-        db::Transaction tx(su);
-        login::rebuildRightsObjects(su, menu::mainMenuItems());
-        const QVector<login::RightsObject> objects = login::readRightsObjects(su);
-        clerkLetters = QString(objects.size(), QLatin1Char('N'));
-        for (const login::RightsObject& o : objects)
-            if (o.MenuName == QLatin1String("mnuSecurityLoginInfo"))
-                clerkLetters[o.ObjectId - 1] = QLatin1Char('F'); // ALLOWED, ADD NEW, EDIT
-        login::writeRightsLetters(su, 1, QString(objects.size(), QLatin1Char('Q')));
-        su.execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
-                                  "VALUES (2, 'Clerk', 'clerk')"));
-        login::writeRightsLetters(su, 2, clerkLetters);
-        ASSERT_TRUE(login::storePassword(su, 1, 2, QStringLiteral("clerk-pw")));
-        tx.commit();
-    }
+    const QString clerkLetters = addUsersClerk(su);
+    ASSERT_FALSE(clerkLetters.isEmpty());
     const QString adminHash =
         su.scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
             .toString();
@@ -293,7 +280,7 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
             [&] { login::storeRights(*ws, 1, 2, QString(clerkLetters.size(), QLatin1Char('Q'))); }),
         QStringLiteral("Users Management: You Can Not Give Rights You Do Not Hold Yourself."));
     EXPECT_EQ(refusalOf([&] { login::storeDiscontinued(*ws, 1, 1, true); }),
-              QStringLiteral("Employees Information: You Have No Rights To Change An Employee."));
+              QStringLiteral("Edit Validation: Can Not Edit the Administrator Account."));
     EXPECT_EQ(refusalOf([&] { login::removeEmployee(*ws, 1, 1); }),
               QStringLiteral("Delete Validation: Can Not Delete the Administrator Account."));
     EXPECT_EQ(refusalOf([&] {
@@ -527,7 +514,8 @@ TEST_F(ServerConfigTest, ADatabaseOfAnEarlierVersionIsBroughtForwardByTheWizard)
     c.JustEntry = true;
     const PreparationResult r = PrepareServer(c);
     ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
-    const QString backup = backupDeviceFile(work(QStringLiteral("backups/new")), c.DBName);
+    const QString backup =
+        db::versionBackupPath(backupDeviceFile(work(QStringLiteral("backups/new")), c.DBName), 0);
     ASSERT_EQ(r.notices.size(), 1);
     EXPECT_EQ(r.notices[0].text,
               QStringLiteral("The database %1 was brought forward from schema version 0 to "
@@ -565,6 +553,58 @@ TEST_F(ServerConfigTest, ADatabaseOfAnEarlierVersionIsBroughtForwardByTheWizard)
                                           "SessionID = 1 AND ProductID = 5"))
                   .toLongLong(),
               100000);
+}
+
+// PostgreSQL: an archive a workstation took (the workstations' role, which reads no password
+// hashes) of a database of the schema version before the delivered one restores over the
+// database the wizard brought forward since: its rows come back brought forward, and the
+// workstations' role writes rows again afterwards.
+TEST_F(ServerConfigTest, AnEarlierVersionsArchiveTakenByTheWorkstationsRoleRestores) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "roles are PostgreSQL's";
+    const int version = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
+    const QTemporaryDir files;
+    ServerChoice c = freshChoice();
+    c.DeliveredDir = testsupport::databaseFilesOfVersion(version - 1, files);
+    c.OwnerPassword = QStringLiteral("owner's pass");
+    ASSERT_TRUE(PrepareServer(c).ok);
+    auto workstation = openThroughEntry();
+    ASSERT_TRUE(workstation);
+    ASSERT_EQ(db::storedSchemaVersion(*workstation), version - 1);
+    workstation->execute(
+        QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Earlier')"));
+    const QString archive = work(QStringLiteral("earlier.BAK"));
+    QString error;
+    ASSERT_TRUE(db::backupDatabase(*workstation, archive, &error)) << error.toStdString();
+    for (const db::DumpEntry& e : db::readDumpArchive(archive).entries)
+        EXPECT_FALSE(e.desc == QLatin1String("TABLE DATA") &&
+                     e.tag == QLatin1String("sec_passwords"));
+
+    c.DeliveredDir = testsupport::databaseDir();
+    c.DontRunDatabase = true;
+    c.DontRunBackup = true;
+    c.JustEntry = true;
+    const PreparationResult r = PrepareServer(c);
+    ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
+    ASSERT_EQ(db::storedSchemaVersion(*workstation), version);
+    workstation->execute(
+        QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('After')"));
+
+    ASSERT_TRUE(db::restoreDatabase(*workstation, archive, &error, nullptr, nullptr,
+                                    {ownerRoleName(c.Role), c.OwnerPassword}))
+        << error.toStdString();
+    EXPECT_EQ(db::storedSchemaVersion(*workstation), version);
+    const auto regions = [&](const char* title) {
+        return workstation
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = ?"),
+                     {QLatin1String(title)})
+            .toInt();
+    };
+    EXPECT_EQ(regions("Earlier"), 1);
+    EXPECT_EQ(regions("After"), 0);
+    workstation->execute(
+        QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Again')"));
+    EXPECT_EQ(regions("Again"), 1);
 }
 
 // PostgreSQL: the account totals and their queue carry their own autovacuum settings on a new

@@ -403,8 +403,10 @@ TEST_F(StayServices, TheUpdateRewritesExactlyTheLinesItLoadedAndRefusesWhenTheyW
     ASSERT_EQ(after.size(), 5);
     EXPECT_TRUE(after.contains(unknown));
     EXPECT_TRUE(after.contains(meanwhile));
-    for (qint64 k : before)
-        EXPECT_FALSE(after.contains(k)) << k;
+    // The lines left as they were keep their rows and keys; the one typed over is written anew.
+    EXPECT_TRUE(after.contains(before[0]));
+    EXPECT_FALSE(after.contains(before[1]));
+    EXPECT_TRUE(after.contains(before[2]));
     EXPECT_DOUBLE_EQ(storedLines(stay), 100 + 300 + 250 + 50 + 75);
     EXPECT_DOUBLE_EQ(stored(stay, "TotalCharges"), 650);
 

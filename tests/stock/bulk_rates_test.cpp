@@ -202,12 +202,12 @@ TEST_F(BulkRatesTest, UpdateWritesTheChangedRowsOnly) {
     // written as shown.
     w->txt_DiscPercent->setText(QStringLiteral("10"));
     w->cmd_ShowReport->click();
-    w->Grid->setTextMatrix(b, Rates::ColStock, QStringLiteral("-2"));
+    w->Grid->setTextMatrix(b, Rates::ColStock, QStringLiteral("2"));
     update(w);
     const Row added = stored(current, beta);
     EXPECT_EQ(added.rows, 1);
-    EXPECT_DOUBLE_EQ(added.openingBal, -2);
-    EXPECT_DOUBLE_EQ(added.stockOut, -2);
+    EXPECT_DOUBLE_EQ(added.openingBal, 2);
+    EXPECT_DOUBLE_EQ(added.stockIn, 2);
     EXPECT_DOUBLE_EQ(field(beta, "SalePrice2").toDouble(), 28);  // 31 less 3.1, rounded
     EXPECT_DOUBLE_EQ(field(alpha, "SalePrice2").toDouble(), 99); // 110 less 11 is 99
     EXPECT_TRUE(w->txt_DiscPercent->text().isEmpty());

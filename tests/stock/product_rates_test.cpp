@@ -110,7 +110,8 @@ TEST_F(ProductRatesTest, UpdateAddsTheAdjustmentToTheCurrentOpeningOnly) {
     EXPECT_TRUE(w->txt_ProductCode->text().isEmpty());
     EXPECT_FALSE(w->dbc_Product->hasChoice());
 
-    // An empty adjustment keeps the opening; empty rate boxes write 0.
+    // An empty adjustment leaves the opening row as it is, its rate too; empty rate boxes
+    // write 0.
     typeCode(w, QStringLiteral("101"));
     typeInto(w->txt_UnitPrice, QString());
     typeInto(w->txt_SPrice, QString());
@@ -118,8 +119,8 @@ TEST_F(ProductRatesTest, UpdateAddsTheAdjustmentToTheCurrentOpeningOnly) {
     const Row later = stored(current, alpha);
     EXPECT_DOUBLE_EQ(later.openingBal, 7);
     EXPECT_DOUBLE_EQ(later.stockIn, 7);
-    EXPECT_DOUBLE_EQ(later.stockRate, 0);
-    EXPECT_DOUBLE_EQ(later.stockAmount, 0);
+    EXPECT_DOUBLE_EQ(later.stockRate, 6);
+    EXPECT_DOUBLE_EQ(later.stockAmount, 42);
     EXPECT_DOUBLE_EQ(
         conn()
             .scalar(QStringLiteral("SELECT UnitPrice FROM gen_ProductsInfo WHERE ProductID = ?"),
@@ -133,7 +134,7 @@ TEST_F(ProductRatesTest, UpdateAddsTheAdjustmentToTheCurrentOpeningOnly) {
 // fields kept for another try.
 TEST_F(ProductRatesTest, AnUpdateWhoseCommitLostTheServerIsToldWhetherItLanded) {
     if (!testsupport::usingPostgres())
-        return; // SQLite is embedded: no connection to lose
+        GTEST_SKIP() << "SQLite is embedded: no connection to lose";
     using Cut = testsupport::LostConnectionProxy::Cut;
     const struct {
         Cut cut;
@@ -179,14 +180,14 @@ TEST_F(ProductRatesTest, ADiscontinuedProductWithoutAnOpeningRowGetsOne) {
     frm_ProductRatesInfo2* w = open();
     ASSERT_EQ(stored(current, beta).rows, 0);
     typeCode(w, QStringLiteral("102"));
-    typeInto(w->txt_Stock, QStringLiteral("-2"));
+    typeInto(w->txt_Stock, QStringLiteral("2"));
     update(w);
     const Row row = stored(current, beta);
     EXPECT_EQ(row.rows, 1);
-    EXPECT_DOUBLE_EQ(row.openingBal, -2);
-    EXPECT_DOUBLE_EQ(row.stockIn, 0);
-    EXPECT_DOUBLE_EQ(row.stockOut, -2);
-    EXPECT_DOUBLE_EQ(row.stockAmount, -40);
+    EXPECT_DOUBLE_EQ(row.openingBal, 2);
+    EXPECT_DOUBLE_EQ(row.stockIn, 2);
+    EXPECT_DOUBLE_EQ(row.stockOut, 0);
+    EXPECT_DOUBLE_EQ(row.stockAmount, 40);
 }
 
 TEST_F(ProductRatesTest, NoProductChosenWritesNothing) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -111,6 +112,19 @@ inline QStringList tabOrder(QWidget* start, const QStringList& names) {
         if (names.contains(w->objectName()) && !chain.contains(w->objectName()))
             chain << w->objectName();
     return chain;
+}
+
+// The clerk's keyboard path: what he types goes to the control with the focus, then Enter. The
+// control each Enter was pressed on is answered, by its object name.
+inline QString typeAndEnter(const QString& text = {}) {
+    QWidget* at = QApplication::focusWidget();
+    if (!at)
+        return QStringLiteral("(no focus)");
+    const QString name = at->objectName();
+    if (!text.isEmpty())
+        QTest::keyClicks(at, text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    return name;
 }
 
 // The user goes to another window and comes back to `window`, which is active again: true

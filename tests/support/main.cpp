@@ -1,5 +1,6 @@
 #include "CaseRunner.h"
 
+#include "platform/login/AccountRights.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QByteArray>
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         ADD_FAILURE() << "A message box was shown while a write transaction was open: "
                       << m.text.toStdString();
     });
+    // A restore refuses a backup whose users could not work, as the program's does.
+    login::registerRestoreRefusals();
     if (const int code = testsupport::runCTestRole(argc, argv); code >= 0)
         return code;
     return testsupport::runTests(argc, argv);

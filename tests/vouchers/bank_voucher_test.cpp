@@ -273,3 +273,39 @@ TEST_F(BankVoucherTest, ThePrint) {
 }
 
 } // namespace
+
+namespace {
+
+// Under one net line the voucher's remarks are stored twice: in the header as typed with each
+// CR LF pair removed, on the net line trimmed with its line breaks. A save refused inside its
+// transaction leaves the box as typed.
+TEST_F(BankVoucherTest, TheNetLineKeepsTheRemarksLineBreaksAndTheBoxStaysAsTyped) {
+    gAddEachDetailEntryInAccountVouchers = false;
+    AccountVoucherWindow* w = open(false);
+    click(w->cmd_New);
+    const QString typed = QStringLiteral("  Rent\r\nMarch  ");
+    w->txt_RemarksMaster->setText(typed);
+    ASSERT_EQ(w->txt_RemarksMaster->text(), typed);
+    addBankLine(w, kRent, "", "100", "Fee");
+    // Refused by the ledger's last check: a line on an account that is no longer a detail one.
+    conn().execute(QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE "
+                                  "AccountNo = ?"),
+                   {kRent});
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(w->txt_RemarksMaster->text(), typed);
+    conn().execute(QStringLiteral("UPDATE Accounts SET AccountNature = 'Detail' WHERE "
+                                  "AccountNo = ?"),
+                   {kRent});
+    messages().clear();
+    const qint64 id = save(w);
+    EXPECT_EQ(header(id, "Remarks"), QStringLiteral("  RentMarch  "));
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT Remarks FROM VoucherDetails WHERE VoucherID = ? "
+                                         "AND AccountNo = ?"),
+                          {id, kBankB})
+                  .toString(),
+              QStringLiteral("Rent\r\nMarch"));
+}
+
+} // namespace

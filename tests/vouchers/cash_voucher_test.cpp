@@ -632,7 +632,7 @@ TEST_F(CashVoucherLostCommitTest, ASaveWhoseCommitLostTheServerIsLookedUpNeverSa
 // "not saved", and the next Save goes through.
 TEST_F(CashVoucherLostCommitTest, ASessionEndedBeforeTheCommitIsNotSavedAndTheNextSaveIs) {
     if (!testsupport::usingPostgres())
-        return;
+        GTEST_SKIP() << "SQLite is embedded: no server session to end";
     testsupport::expectASessionEndedBeforeItsCommitToldNotSaved(conn(), messages(), payment());
 }
 

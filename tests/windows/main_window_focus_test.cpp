@@ -63,6 +63,17 @@ protected:
             5000));
         settle();
     }
+    // Patient 7 with a receipt of the day: the patient's sheet has a line to print.
+    void addPatientWithAReceipt() {
+        conn().execute(QStringLiteral(
+            "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+            "PhoneNo, Address) VALUES (7, 'Sara', '20', 1, '35202', '0300', 'Street')"));
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+                "Amount, TotalAmount, NetAmount, Type) VALUES (?, 1, ?, 7, 50, 50, 50, 'REC')"),
+            {gDailyDate, gCurrentSessionID});
+    }
     void addPatientAndDoctor() {
         conn().execute(QStringLiteral(
             "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
@@ -297,14 +308,7 @@ TEST_F(MainWindowFocus, TheFocusComesBackToTheFieldAMessageBoxNamed) {
 TEST_F(MainWindowFocus, TheFocusComesBackToPrintAfterTheReportViewerAndItsSaveDialogClose) {
     auto* patientsWindow = show<patients::frm_PatientsInfo>("frm_PatientsInfo");
     ASSERT_TRUE(patientsWindow);
-    conn().execute(
-        QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
-                       "PhoneNo, Address) VALUES (7, 'Sara', '20', 1, '35202', '0300', 'Street')"));
-    conn().execute(
-        QStringLiteral(
-            "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
-            "Amount, TotalAmount, NetAmount, Type) VALUES (?, 1, ?, 7, 50, 50, 50, 'REC')"),
-        {gDailyDate, gCurrentSessionID});
+    addPatientWithAReceipt();
     patientsWindow->ShowKey(7);
     auto* receipt =
         show<receipts::frm_ReceiptBookVoucherA>("frm_ReceiptBookVoucherA"); // the other child
@@ -332,6 +336,63 @@ TEST_F(MainWindowFocus, TheFocusComesBackToPrintAfterTheReportViewerAndItsSaveDi
     EXPECT_EQ(ui::childForm(activeChild()), patientsWindow);
     EXPECT_EQ(focus(), patientsWindow->cmd_Print)
         << (focus() ? focus()->objectName().toStdString() : "nowhere");
+}
+
+// The report viewer owns Ctrl+P and Ctrl+S: they print and save the report shown (the print and
+// save dialogs are asked for), and the main menu's items of those keys (Patients Information,
+// Patient Hospital Services) open nothing over it. Its buttons carry Alt keys too.
+TEST_F(MainWindowFocus, TheReportViewersCtrlPAndCtrlSPrintAndSaveItsReportNotTheMenusItems) {
+    auto* patientsWindow = show<patients::frm_PatientsInfo>("frm_PatientsInfo");
+    ASSERT_TRUE(patientsWindow);
+    addPatientWithAReceipt();
+    patientsWindow->ShowKey(7);
+    ASSERT_TRUE(patientsWindow->cmd_Print->isEnabled());
+    patientsWindow->cmd_Print->click();
+    settle();
+    auto* viewer = qobject_cast<frm_ReportViewer*>(ui::childForm(activeChild()));
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->CRViewer->cmd_Print->text(), QStringLiteral("&Print"));
+    EXPECT_EQ(viewer->CRViewer->cmd_SaveAsPdf->text(), QStringLiteral("&Save as PDF"));
+    QStringList asked;
+    ui::ScopedModalHandler answer([&asked](QDialog& d) {
+        asked << QLatin1String(d.metaObject()->className()) + QLatin1Char(':') + d.objectName();
+        return int(QDialog::Rejected);
+    });
+    const QMdiSubWindow* frame = activeChild();
+    const int children = int(main_->findChild<QMdiArea*>()->subWindowList().size());
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* dialog;
+    } keys[] = {{Qt::Key_P, Qt::ControlModifier, "QPrintDialog:"},
+                {Qt::Key_S, Qt::ControlModifier, "QFileDialog:SaveAsPdfDialog"},
+                {Qt::Key_P, Qt::AltModifier, "QPrintDialog:"},
+                {Qt::Key_S, Qt::AltModifier, "QFileDialog:SaveAsPdfDialog"}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.dialog);
+        asked.clear();
+        viewer->CRViewer->cbo_Zoom->setFocus();
+        type(k.key, k.modifiers);
+        EXPECT_EQ(asked, QStringList{QLatin1String(k.dialog)});
+        EXPECT_EQ(activeChild(), frame);
+        EXPECT_EQ(int(main_->findChild<QMdiArea*>()->subWindowList().size()), children);
+        EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join('|').toStdString();
+    }
+    // Without the viewer in front the key is the menu's again: Patients Information comes back.
+    main_->ShowChildWindow(QStringLiteral("frm_PatientsInfo"));
+    settle();
+    QWidget* patientsFrame = activeChild();
+    viewer->CRViewer->cmd_Print->setFocus();
+    settle();
+    ASSERT_EQ(ui::childForm(activeChild()), viewer);
+    type(Qt::Key_Escape);
+    ASSERT_NE(ui::childForm(activeChild()), viewer);
+    main_->ShowChildWindow(QStringLiteral("frm_ReceiptBookVoucherA"));
+    settle();
+    asked.clear();
+    type(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(activeChild(), patientsFrame);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
 }
 
 // A window manager that makes the main window active again only a while after a modal window

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Statistics.h"
 
+#include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/RowStream.h"
@@ -10,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,6 +21,7 @@
 #include <QTimeZone>
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -196,7 +200,30 @@ ConnectionSettings ConnectionSettings::fromPostgresText(const QString& text) {
 
 DbError::DbError(const QString& message, const QString& sql, const QString& nativeCode)
     : std::runtime_error(message.toStdString()), message_(message), sql_(sql),
-      nativeCode_(nativeCode) {}
+      nativeCode_(nativeCode), serverText_(message) {}
+
+DbError DbError::fromEngine(const QString& text, const QString& sql, const QString& nativeCode,
+                            bool saving) {
+    // PostgreSQL: lock_not_available (lock_timeout), deadlock_detected, query_canceled
+    // (statement_timeout). SQLite: SQLITE_BUSY and SQLITE_LOCKED, extended codes included.
+    bool isNumber = false;
+    const int sqliteCode = nativeCode.toInt(&isNumber) & 0xff;
+    Stop stop = Stop::None;
+    if (nativeCode == QLatin1String("55P03") || nativeCode == QLatin1String("40P01") ||
+        (isNumber && (sqliteCode == SQLITE_BUSY || sqliteCode == SQLITE_LOCKED)))
+        stop = Stop::LockWait;
+    else if (nativeCode == QLatin1String("57014"))
+        stop = Stop::TimedOut;
+    if (stop == Stop::None)
+        return DbError(text, sql, nativeCode);
+    DbError e(stop == Stop::TimedOut ? kAnsweredTooLate
+              : saving               ? kSaveWaitedTooLong
+                                     : kWaitedTooLong,
+              sql, nativeCode);
+    e.serverText_ = text;
+    e.stop_ = stop;
+    return e;
+}
 
 bool DbError::isUniqueViolation() const {
     // PostgreSQL: SQLSTATE unique_violation. SQLite reports every constraint as one result
@@ -219,7 +246,8 @@ bool Connection::openReader(const ConnectionSettings& settings) {
 
 bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     close();
-    keptSettings_.clear();
+    resume_.reset();
+    release_.reset();
     reader_ = reader;
     settings_ = settings;
     name_ = QStringLiteral("medivane_%1").arg(++gConnectionCounter);
@@ -264,8 +292,11 @@ QString Connection::startupOptions() const {
     // row; date-times are read and written in the workstation's own time zone; a reader's
     // statements (a report's, a search list's) are planned for their own values each time (the
     // server would otherwise plan a statement run five times with other values once for any
-    // values, and the period a report is asked for decides its plan); the command time-out.
-    // Qt's driver joins the options with blanks where they hold a ';', so none does.
+    // values, and the period a report is asked for decides its plan); the command time-out; the
+    // lock wait, so that every lock the session waits for it waits for at most that and no
+    // transaction spends a statement on it (setLockWait changes it on the open session, and the
+    // session opened again after a lost one starts with it). Qt's driver joins the options with
+    // blanks where they hold a ';', so none does.
     const auto quoted = [](QString value) {
         value.remove(QLatin1Char(';'));
         value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
@@ -286,6 +317,7 @@ QString Connection::startupOptions() const {
         server << QStringLiteral("-c plan_cache_mode=force_custom_plan");
     if (timeoutSeconds_ > 0)
         server << QStringLiteral("-c statement_timeout=%1").arg(timeoutSeconds_ * 1000);
+    server << QStringLiteral("-c lock_timeout=%1").arg(lockWaitSeconds_ * 1000);
     return QStringLiteral("application_name=") + quoted(hostName) + QStringLiteral(";options=") +
            quoted(server.join(QLatin1Char(' ')));
 }
@@ -303,8 +335,7 @@ void Connection::startSession() {
         // A row that INSERT OR REPLACE removes runs its delete triggers as well, so the
         // ledger's maintained totals let go of it.
         run(QStringLiteral("PRAGMA recursive_triggers = ON"), {});
-        if (timeoutSeconds_ > 0)
-            sendCommandTimeout();
+        applyBusyWait(false);
     } else {
         // The rest of the session's settings came with its start-up (startupOptions).
         saveSession_ = randomKey();
@@ -327,20 +358,24 @@ void Connection::startSession() {
                     .arg(saveSession_)
                     .arg(kSaveTokenDays),
                 {});
-        for (const auto& [name, value] : keptSettings_)
-            run(QStringLiteral("SELECT set_config(?, ?, false)"), {name, value});
     }
 }
 
-void Connection::keepSessionSetting(const QString& name, const QString& value) {
-    run(QStringLiteral("SELECT set_config(?, ?, false)"), {name, value});
-    for (auto& kept : keptSettings_) {
-        if (kept.first == name) {
-            kept.second = value;
-            return;
-        }
+void Connection::keepSession(const Statement& resume, const Statement& release) {
+    resume_ = std::make_unique<Statement>(resume);
+    release_ = std::make_unique<Statement>(release);
+}
+
+void Connection::releaseSession() {
+    const std::unique_ptr<Statement> release = std::move(release_);
+    resume_.reset();
+    if (!release || !isOpen() || connectionLost())
+        return;
+    try {
+        readRaw(*this, *release, [](const RawRow&) {});
+    } catch (const DbError&) {
+        // The server lets the session go with its connection in any case.
     }
-    keptSettings_.append({name, value});
 }
 
 void Connection::close() {
@@ -350,6 +385,8 @@ void Connection::close() {
     if (!reader_)
         optimiseBeforeClose(*this);
     reader_ = false;
+    if (transactionDepth_ == 0)
+        releaseSession();
     // The session's token row is needed no more: its last save's outcome is known.
     if (saveTokenWritten_ && transactionDepth_ == 0 && !connectionLost()) {
         try {
@@ -388,17 +425,33 @@ bool Connection::isOpen() const {
 
 void Connection::setCommandTimeout(int seconds) {
     timeoutSeconds_ = seconds < 0 ? 0 : seconds;
-    if (isOpen())
-        sendCommandTimeout();
+    if (engine() == Engine::SQLite)
+        applyBusyWait(false);
+    else if (isOpen())
+        sendWait(QStringLiteral("statement_timeout"), timeoutSeconds_ * 1000);
 }
 
-void Connection::sendCommandTimeout() {
-    // Neither takes a bound parameter; the number is ours, not typed text.
-    const int ms = timeoutSeconds_ * 1000;
+void Connection::setLockWait(int seconds) {
+    lockWaitSeconds_ = seconds < 1 ? 1 : seconds;
     if (engine() == Engine::SQLite)
-        run(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms), {});
-    else
-        run(QStringLiteral("SET statement_timeout = %1").arg(ms), {});
+        applyBusyWait(false);
+    else if (isOpen())
+        sendWait(QStringLiteral("lock_timeout"), lockWaitSeconds_ * 1000);
+}
+
+void Connection::sendWait(const QString& setting, int ms) {
+    // Neither takes a bound parameter; the name and the number are ours, not typed text.
+    run(QStringLiteral("SET %1 = %2").arg(setting).arg(ms), {});
+}
+
+void Connection::applyBusyWait(bool longWait) {
+    auto* handle = static_cast<sqlite3*>(nativeHandle());
+    if (!handle || engine() != Engine::SQLite)
+        return;
+    // The command time-out bounds every wait; 0 sets no bound of its own.
+    const qint64 command = timeoutSeconds_ > 0 ? qint64(timeoutSeconds_) * 1000 : INT_MAX;
+    const qint64 ms = longWait ? command : qMin(command, qint64(lockWaitSeconds_) * 1000);
+    sqlite3_busy_timeout(handle, static_cast<int>(ms));
 }
 
 Connection& current() {
@@ -407,11 +460,11 @@ Connection& current() {
     return *gConnection;
 }
 
-namespace {
-
-[[noreturn]] void fail(const QSqlError& error, const QString& sql) {
-    throw DbError(error.text(), sql, error.nativeErrorCode());
+void Connection::fail(const QSqlError& error, const QString& sql) const {
+    throw DbError::fromEngine(error.text(), sql, error.nativeErrorCode(), saving_);
 }
+
+namespace {
 
 bool isFractional(const QVariant& value) {
     const int type = value.metaType().id();
@@ -598,7 +651,7 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
     if (needsOwnTransaction(sql)) {
-        beginTransaction(false);
+        beginTransaction(Transaction::Plain);
         try {
             int changed;
             {
@@ -703,7 +756,7 @@ qint64 Connection::insertReturningId(const QString& insertSql, const QVariantLis
     };
     if (!needsOwnTransaction(insertSql))
         return insert();
-    beginTransaction(false);
+    beginTransaction(Transaction::Plain);
     try {
         const qint64 key = insert();
         commitTransaction();
@@ -714,27 +767,50 @@ qint64 Connection::insertReturningId(const QString& insertSql, const QVariantLis
     }
 }
 
-void Connection::beginTransaction(bool watched) {
+void Connection::beginTransaction(Transaction::Kind kind) {
     if (transactionDepth_ > 0)
         throw DbError(QStringLiteral("A transaction is already open on this connection."),
                       QString());
     if (connectionLost())
         reopen();
     remembered_.clear();
-    if (engine() == Engine::SQLite) {
-        // Every transaction of the program may write. Taking the write lock at BEGIN makes a
-        // busy database wait for the command time-out here; a transaction that began as a
-        // reader would instead fail at its first write, at once, with "database is locked"
-        // (SQLite cannot wait for a lock upgrade without risking a deadlock).
-        run(QStringLiteral("BEGIN IMMEDIATE"), {});
-    } else {
-        countRoundTrips();
-        if (!db_.transaction())
-            fail(db_.lastError(), QStringLiteral("BEGIN"));
+    const bool longWait = kind == Transaction::Long;
+    saving_ = kind == Transaction::Save;
+    try {
+        if (engine() == Engine::SQLite) {
+            // Every transaction of the program may write. Taking the write lock at BEGIN makes a
+            // busy database wait here (the lock wait; a Long transaction the command time-out);
+            // a transaction that began as a reader would instead fail at its first write, at
+            // once, with "database is locked" (SQLite cannot wait for a lock upgrade without
+            // risking a deadlock).
+            if (longWait)
+                applyBusyWait(true);
+            const auto back = qScopeGuard([&] {
+                if (longWait)
+                    applyBusyWait(false);
+            });
+            run(QStringLiteral("BEGIN IMMEDIATE"), {});
+        } else {
+            countRoundTrips();
+            if (!db_.transaction())
+                fail(db_.lastError(), QStringLiteral("BEGIN"));
+        }
+    } catch (...) {
+        saving_ = false;
+        throw;
     }
     setDepth(transactionDepth_, 1);
-    watched_ = watched && engine() == Engine::PostgreSQL;
+    watched_ = kind == Transaction::Save && engine() == Engine::PostgreSQL;
     heldRows_.clear();
+    if (longWait && engine() == Engine::PostgreSQL) {
+        // For this transaction alone: the session's lock wait is back at its end.
+        try {
+            run(QStringLiteral("SET LOCAL lock_timeout = %1").arg(timeoutSeconds_ * 1000), {});
+        } catch (...) {
+            rollbackTransaction();
+            throw;
+        }
+    }
 }
 
 bool Connection::commitTransaction() {
@@ -745,12 +821,14 @@ bool Connection::commitTransaction() {
             step.second(*this);
     } catch (...) {
         watched_ = false;
+        saving_ = false;
         countRoundTrips();
         db_.rollback();
         setDepth(transactionDepth_, 0);
         throw;
     }
     const bool watched = watched_;
+    const bool saving = saving_;
     watched_ = false;
     // The save's token, written in the transaction itself so that its COMMIT carries it; none when
     // the transaction wrote nothing.
@@ -773,6 +851,7 @@ bool Connection::commitTransaction() {
             throw CommitLost(CommitOutcome::NotCommitted, LostCommit{});
         }
     }
+    saving_ = false;
     countRoundTrips();
     if (db_.commit()) {
         setDepth(transactionDepth_, 0);
@@ -789,7 +868,8 @@ bool Connection::commitTransaction() {
     }
     countRoundTrips();
     db_.rollback();
-    fail(error, QStringLiteral("COMMIT"));
+    throw DbError::fromEngine(error.text(), QStringLiteral("COMMIT"), error.nativeErrorCode(),
+                              saving);
 }
 
 void Connection::rollbackTransaction() {
@@ -799,6 +879,7 @@ void Connection::rollbackTransaction() {
     db_.rollback();
     setDepth(transactionDepth_, 0);
     watched_ = false;
+    saving_ = false;
 }
 
 bool Connection::connectionLost() {
@@ -824,6 +905,7 @@ bool Connection::reopen() {
     clearPreparedStatements();
     setDepth(transactionDepth_, 0);
     watched_ = false;
+    saving_ = false;
     db_.close();
     if (engine() == Engine::PostgreSQL)
         db_.setConnectOptions(startupOptions());
@@ -834,6 +916,13 @@ bool Connection::reopen() {
         countOpening();
         try {
             startSession();
+            if (resume_) {
+                try {
+                    readRaw(*this, *resume_, [](const RawRow&) {});
+                } catch (const DbError&) {
+                    // Not taken up: the new session acts for nobody.
+                }
+            }
             lastError_.clear();
         } catch (const DbError& e) {
             lastError_ = e.message();
@@ -884,7 +973,7 @@ std::optional<qint64> Connection::committedToken(qint64 sessionKey) {
     // The row is written, not read: a write waits for a transaction that holds the row, or has
     // inserted it and not yet ended, where a read would pass it by. It waits a moment only, and
     // is rolled back, so the look-up leaves nothing behind.
-    beginTransaction(false);
+    beginTransaction(Transaction::Plain);
     try {
         qint64 token = 0;
         run(QStringLiteral("SELECT set_config('lock_timeout', '250', true)"), {});

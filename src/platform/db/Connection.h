@@ -18,6 +18,8 @@
 
 #include <QSqlQuery> // the kept statements own theirs, so the type must be complete here
 
+class QSqlError;
+
 namespace db {
 
 class RecordSet;
@@ -48,10 +50,24 @@ struct ConnectionSettings {
 // engine's own error code (PostgreSQL's SQLSTATE, SQLite's result code) when it gave one.
 class DbError : public std::runtime_error {
 public:
+    // How a statement was stopped rather than refused: the wait for a lock another connection
+    // holds ran out (or the server broke a deadlock), or the statement ran past the command
+    // time-out.
+    enum class Stop { None, LockWait, TimedOut };
+
     DbError(const QString& message, const QString& sql, const QString& nativeCode = QString());
+    // What the engine said of a failed statement. A stop is told in the program's own words
+    // (`saving`: inside a Save transaction), what the engine said kept as serverText().
+    static DbError fromEngine(const QString& text, const QString& sql, const QString& nativeCode,
+                              bool saving);
     const QString& message() const { return message_; }
     const QString& sql() const { return sql_; }
     const QString& nativeCode() const { return nativeCode_; }
+    const QString& serverText() const { return serverText_; }
+    Stop stop() const { return stop_; }
+    // A stop is no fault of the program nor of the entry: its words are shown as they stand,
+    // and the user tries again in a moment.
+    bool isStop() const { return stop_ != Stop::None; }
     // The statement would have stored a second row under a unique index: a number another
     // workstation took first, for instance.
     bool isUniqueViolation() const;
@@ -60,7 +76,18 @@ private:
     QString message_;
     QString sql_;
     QString nativeCode_;
+    QString serverText_;
+    Stop stop_ = Stop::None;
 };
+
+// The words of a stopped statement: a save that waited its time for another workstation's
+// lock, any other statement that did, and one that ran past the command time-out.
+inline const QString kSaveWaitedTooLong = QStringLiteral(
+    "This Record Is Being Saved At Another Workstation. Please Try Again In A Moment.");
+inline const QString kWaitedTooLong =
+    QStringLiteral("Another Workstation Is Saving What This Needs. Please Try Again In A Moment.");
+inline const QString kAnsweredTooLate = QStringLiteral(
+    "The Database Took Too Long To Answer, So It Was Stopped. Please Try Again In A Moment.");
 
 // The one connection of the program. Every statement takes bound parameters ('?' placeholders):
 // typed text never becomes SQL text. Numbers bind as numbers, dates as QDate, empty choices as a
@@ -94,6 +121,18 @@ public:
     void setCommandTimeout(int seconds);
     int commandTimeout() const { return timeoutSeconds_; }
 
+    // Seconds a statement waits for a lock that another connection holds (another
+    // workstation's save, its record, its products, SQLite's write lock) before it is stopped
+    // with DbError::Stop::LockWait: a clerk is told in a few seconds, never left at a window
+    // that does not answer. Within the command time-out; a Transaction::Long waits as long as
+    // that. PostgreSQL: the session's lock_timeout, sent with its start-up as the command
+    // time-out is (no statement of its own), and set on the open session when changed after the
+    // opening; SQLite: the busy wait for the write lock, which every transaction takes at its
+    // start.
+    static constexpr int kLockWaitSeconds = 5;
+    void setLockWait(int seconds);
+    int lockWait() const { return lockWaitSeconds_; }
+
     // Runs a statement that returns no rows; the number of rows it changed.
     int execute(const QString& sql, const QVariantList& params = {});
     // Runs a query and reads all its rows into memory.
@@ -123,10 +162,15 @@ public:
     void noteHeldRow(const QString& row) { heldRows_ << row; }
     bool holdsRow(const QString& row) const { return inTransaction() && heldRows_.contains(row); }
 
-    // PostgreSQL: a setting of the server session (set_config) that this connection keeps: set
-    // now, and again on the connection opened again after it was lost (the employee the login
-    // logged the session on as). Opening the connection anew forgets it. Throws DbError.
-    void keepSessionSetting(const QString& name, const QString& value);
+    // PostgreSQL: what the server session holds for as long as this connection lasts (the
+    // employee the login logged it on as): `resume` runs on the session opened again after this
+    // one was lost, to take it up there, and `release` when the connection closes, to let it go.
+    // Both run with their values bound out of sight of the server's other sessions (readRaw), as
+    // they may carry the session's secret; a failure of either leaves the session without it.
+    // Opening the connection anew forgets them, as does releaseSession().
+    void keepSession(const Statement& resume, const Statement& release);
+    // Runs the kept `release` now (when the connection is open and not lost) and forgets both.
+    void releaseSession();
 
     // PostgreSQL: the server is gone from under the connection (closed, reset, restarted). A
     // connection found lost outside a transaction is opened again before its next statement.
@@ -224,13 +268,19 @@ private:
     // PostgreSQL: the session's settings as the start-up packet carries them (Qt's connect
     // options).
     QString startupOptions() const;
-    void sendCommandTimeout();
+    // PostgreSQL: a wait of the open session (statement_timeout, lock_timeout) set anew.
+    void sendWait(const QString& setting, int ms);
     Run run(const QString& sql, const QVariantList& params);
     // A write outside a transaction on SQLite, while commit steps are registered: run as a
     // transaction of its own, so that the steps run at its end.
     bool needsOwnTransaction(const QString& sql) const;
     QSqlQuery* preparedFor(const QString& sql, bool** busy);
-    void beginTransaction(bool watched);
+    // A failed statement as DbError, a stop in its words.
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
+    // SQLite: how long a statement waits for the write lock, in milliseconds (`longWait`: for
+    // the begin of a Transaction::Long).
+    void applyBusyWait(bool longWait);
+    void beginTransaction(Transaction::Kind kind);
     // True when the connection was lost at the COMMIT of a watched transaction and the
     // transaction was found committed; CommitLost when it was not, or that could not be learnt.
     bool commitTransaction();
@@ -248,8 +298,10 @@ private:
     ConnectionSettings settings_;
     QString lastError_;
     int timeoutSeconds_ = 0;
+    int lockWaitSeconds_ = kLockWaitSeconds;
     int transactionDepth_ = 0;
     bool watched_ = false; // the open transaction is a save whose lost COMMIT is looked up
+    bool saving_ = false;  // a Save transaction is open, or beginning
     QStringList heldRows_;
     // PostgreSQL: the key of this server session's row of sys_SaveTokens, new with every session
     // (a look-up of a session lost earlier never reads a later session's token), and whether a
@@ -258,7 +310,9 @@ private:
     bool saveTokenWritten_ = false;
     bool reopening_ = false;
     bool reader_ = false; // openReader
-    QList<std::pair<QString, QString>> keptSettings_;
+    // keepSession: taken up again after a reopen, let go at the close.
+    std::unique_ptr<Statement> resume_;
+    std::unique_ptr<Statement> release_;
     qint64 statements_ = 0;
     qint64 roundTrips_ = 0;
     // The reads of the open ReadsOnce scopes.

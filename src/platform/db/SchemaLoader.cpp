@@ -1,5 +1,6 @@
 #include "platform/db/SchemaLoader.h"
 
+#include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 
@@ -11,7 +12,11 @@
 #include <QSysInfo>
 
 #include <map>
+#include <optional>
 #include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -36,6 +41,12 @@ QStringList sqlFiles(const QString& dir) {
     for (const QString& n : names)
         paths << d.filePath(n);
     return paths;
+}
+
+// Throws DbError when the delivered files of `dir` may not be used (databaseDirProblem).
+void refuseUnsafeDir(const QString& dir) {
+    if (const QString problem = SchemaLoader::databaseDirProblem(dir); !problem.isEmpty())
+        throw DbError(problem, QString());
 }
 
 QString quoted(const QString& text) {
@@ -91,9 +102,15 @@ std::vector<SchemaStatement> orderViews(const std::vector<SchemaStatement>& view
     return ordered;
 }
 
-void runAll(Connection& c, const std::vector<SchemaStatement>& statements, Engine engine,
-            bool map) {
-    for (const SchemaStatement& s : statements) {
+// `step`, when given, is told to the work's progress report before each statement, with its
+// number and their count in place of %1 and %2.
+void runAll(Connection& c, const std::vector<SchemaStatement>& statements, Engine engine, bool map,
+            const QString& step = QString()) {
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const SchemaStatement& s = statements[i];
+        if (!step.isEmpty())
+            reportStep(step.arg(i + 1).arg(statements.size()));
+        reportAlive();
         const QString sql = map ? SchemaLoader::mapTypeWords(s.sql, engine) : s.sql;
         try {
             c.execute(sql);
@@ -123,23 +140,42 @@ void advanceIdentities(Connection& c) {
 } // namespace
 
 QString SchemaLoader::defaultDatabaseDir() {
-    const auto isDatabaseDir = [](const QString& dir) {
-        return QDir(dir + QStringLiteral("/schema")).exists();
+    return QStringLiteral(MEDIVANE_DATABASE_DIR);
+}
+
+QString SchemaLoader::databaseDirProblem(const QString& databaseDir) {
+    const QString wanted = QDir::cleanPath(QDir(databaseDir).absolutePath());
+    const QString dir = QFileInfo(wanted).canonicalFilePath();
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        return QStringLiteral("The delivered database files were not found (%1).").arg(wanted);
+    const auto writableByOthers = [](const QString& path, bool folder) -> QString {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return QStringLiteral("%1 cannot be examined").arg(path);
+        if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
+            return QStringLiteral("%1 is not a plain %2")
+                .arg(path, folder ? QStringLiteral("folder") : QStringLiteral("file"));
+        // Its owner (this user or the system's) alone may write it. A folder put in its place
+        // by another user is his, and so refused too.
+        if (st.st_uid != ::geteuid() && st.st_uid != 0)
+            return QStringLiteral("%1 belongs to another user").arg(path);
+        if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            return QStringLiteral("%1 can be written by other users").arg(path);
+        return {};
     };
-    QDir dir(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                          : QDir::currentPath());
-    for (int up = 0; up < 4; ++up) {
-        const QString candidate = dir.filePath(QStringLiteral("database"));
-        if (isDatabaseDir(candidate))
-            return QDir(candidate).absolutePath();
-        if (!dir.cdUp())
-            break;
+    const auto refused = [](const QString& why) {
+        return QStringLiteral("The delivered database files are not used: %1.").arg(why);
+    };
+    for (const QString& folder : {dir, dir + QStringLiteral("/schema"),
+                                  dir + QStringLiteral("/seed"), dir + QStringLiteral("/steps")}) {
+        if (folder != dir && !QFileInfo::exists(folder))
+            continue;
+        if (const QString why = writableByOthers(folder, true); !why.isEmpty())
+            return refused(why);
+        for (const QString& file : sqlFiles(folder))
+            if (const QString why = writableByOthers(file, false); !why.isEmpty())
+                return refused(why);
     }
-#ifdef MEDIVANE_SOURCE_DIR
-    const QString source = QStringLiteral(MEDIVANE_SOURCE_DIR "/database");
-    if (isDatabaseDir(source))
-        return source;
-#endif
     return {};
 }
 
@@ -220,7 +256,7 @@ QString SchemaLoader::forEngine(const QString& script, Engine engine) {
 QString SchemaLoader::mapTypeWords(const QString& sql, Engine engine) {
     static const QRegularExpression words(
         QStringLiteral("\\b(IDENTITY_KEY|CITEXT|AMOUNT|FLAG|DATETIME|NOW_TS|PICTURE|HOST_NAME_"
-                       "DEFAULT|WITHOUT_ROWID)\\b"));
+                       "DEFAULT|WITHOUT_ROWID|RANDOM_KEY)\\b"));
     const bool lite = engine == Engine::SQLite;
     QString out;
     qsizetype last = 0;
@@ -240,6 +276,9 @@ QString SchemaLoader::mapTypeWords(const QString& sql, Engine engine) {
             out += QStringLiteral("SMALLINT");
         else if (w == QLatin1String("DATETIME"))
             out += lite ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP(3)");
+        else if (w == QLatin1String("RANDOM_KEY"))
+            out += lite ? QStringLiteral("(lower(hex(randomblob(16))))")
+                        : QStringLiteral("(replace(CAST(gen_random_uuid() AS TEXT), '-', ''))");
         else if (w == QLatin1String("NOW_TS"))
             out += lite ? QStringLiteral("(strftime('%Y-%m-%dT%H:%M:%S','now','localtime'))")
                         : QStringLiteral("LOCALTIMESTAMP(0)");
@@ -286,6 +325,7 @@ SchemaParts readSchema(const QString& databaseDir, Engine engine) {
             QStringLiteral("The delivered database files were not found (%1).")
                 .arg(databaseDir.isEmpty() ? QStringLiteral("no database folder") : databaseDir),
             QString());
+    refuseUnsafeDir(databaseDir);
     static const QRegularExpression index(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression trigger(
@@ -313,9 +353,13 @@ SchemaParts readSchema(const QString& databaseDir, Engine engine) {
     return parts;
 }
 
+// The extensions of the delivered schema: its case-blind text, and the digests of the log-on's
+// proof.
 void ensureExtensions(Connection& connection) {
-    if (connection.engine() == Engine::PostgreSQL)
-        connection.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+    if (connection.engine() != Engine::PostgreSQL)
+        return;
+    connection.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+    connection.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pgcrypto"));
 }
 
 } // namespace
@@ -343,6 +387,7 @@ void SchemaLoader::buildAround(Connection& connection, const QString& databaseDi
     const Engine engine = connection.engine();
     const SchemaParts parts = readSchema(databaseDir, engine);
     ensureExtensions(connection);
+    reportStep(QStringLiteral("Building the tables"));
     runAll(connection, parts.tables, engine, true);
     runAll(connection, parts.views, engine, true);
     loadRows();
@@ -351,12 +396,15 @@ void SchemaLoader::buildAround(Connection& connection, const QString& databaseDi
     if (const int version = deliveredVersion(databaseDir); version > 0)
         connection.execute(QStringLiteral("INSERT INTO sys_SchemaVersion (Version) VALUES (?)"),
                            {version});
-    runAll(connection, parts.indexes, engine, true);
-    runAll(connection, parts.triggers, engine, true);
+    runAll(connection, parts.indexes, engine, true,
+           QStringLiteral("Building the indexes (%1 of %2)"));
+    runAll(connection, parts.triggers, engine, true,
+           QStringLiteral("Building the triggers (%1 of %2)"));
 }
 
 QStringList SchemaLoader::steps(const QString& databaseDir) {
     static const QRegularExpression name(QStringLiteral("^(\\d+)_\\w+\\.sql$"));
+    refuseUnsafeDir(databaseDir);
     const QStringList paths = sqlFiles(databaseDir + QStringLiteral("/steps"));
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QString file = QFileInfo(paths[i]).fileName();
@@ -378,8 +426,18 @@ int SchemaLoader::deliveredVersion(const QString& databaseDir) {
 
 void SchemaLoader::applySteps(Connection& connection, const QString& databaseDir, int from) {
     const QStringList paths = steps(databaseDir);
+    if (from < 0 || from > paths.size())
+        throw DbError(QStringLiteral("The schema steps cannot start from version %1: the steps "
+                                     "bring versions 0 to %2 forward.")
+                          .arg(from)
+                          .arg(paths.size()),
+                      QString());
     const Engine engine = connection.engine();
     for (qsizetype i = from; i < paths.size(); ++i) {
+        reportStep(QStringLiteral("Schema step %1 of %2: %3")
+                       .arg(i + 1)
+                       .arg(paths.size())
+                       .arg(QFileInfo(paths[i]).completeBaseName()));
         std::vector<SchemaStatement> statements;
         for (const QString& s : splitStatements(forEngine(readText(paths[i]), engine)))
             statements.push_back({paths[i], s});
@@ -470,8 +528,35 @@ int storedSchemaVersion(Connection& connection) {
             .toInt() > 0;
     if (!recorded)
         return 0;
-    return connection.scalar(QStringLiteral("SELECT MAX(Version) FROM sys_SchemaVersion"), {}, 0)
-        .toInt();
+    // Read as text, so that a value that is no whole number (SQLite stores text in the column as
+    // it is given) is never taken for one.
+    RecordSet rs = connection.query(
+        QStringLiteral("SELECT CAST(Version AS TEXT) AS Version FROM sys_SchemaVersion"));
+    int version = -1;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const std::optional<int> held = schemaVersionOf(rs.value(QStringLiteral("Version")));
+        if (!held)
+            throw DbError(QStringLiteral("The database's schema version \"%1\" is not a whole "
+                                         "number of 0 or more.")
+                              .arg(rs.text(QStringLiteral("Version")).left(40)),
+                          QStringLiteral("sys_SchemaVersion"));
+        version = std::max(version, *held);
+    }
+    if (version < 0)
+        throw DbError(
+            QStringLiteral("The database's table of its schema version holds no version."),
+            QStringLiteral("sys_SchemaVersion"));
+    return version;
+}
+
+std::optional<int> schemaVersionOf(const QVariant& stored) {
+    static const QRegularExpression whole(QStringLiteral("^(0|[1-9][0-9]{0,8})$"));
+    if (stored.isNull())
+        return std::nullopt;
+    const QString text = stored.toString();
+    if (!whole.match(text).hasMatch())
+        return std::nullopt;
+    return text.toInt();
 }
 
 bool isPlainIdentifier(const QString& name) {

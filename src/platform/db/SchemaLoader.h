@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace db {
 
@@ -18,9 +19,15 @@ namespace db {
 // default and every test use it, so all three get the same database.
 class SchemaLoader {
 public:
-    // The folder that holds schema/ and seed/: beside the program (or a parent folder of it),
-    // else the source tree the program was built from. Empty when none is found.
+    // The folder that holds schema/, seed/ and steps/: the one place decided when the program is
+    // built (CMake's MEDIVANE_DATABASE_DIR, the source tree's database/ unless an installation
+    // names its share folder), never looked for elsewhere.
     static QString defaultDatabaseDir();
+    // Why the files of `databaseDir` may not be used, naming the folder or file: it is not there,
+    // or it, a folder of it or one of its files is not plain, belongs to a user other than this
+    // one or the system's, or may be written by another user, who could then change what the
+    // database is built from or what runs when it is brought forward. Empty when they may.
+    static QString databaseDirProblem(const QString& databaseDir);
 
     // Creates every table, index and view, then the delivered rows, inside one transaction.
     // Throws DbError naming the file and the statement that failed; nothing is left behind.
@@ -56,7 +63,8 @@ public:
     static int deliveredVersion(const QString& databaseDir);
     // Runs the steps after version `from` up to the delivered version, in order and each
     // statement as written, inside the caller's transaction, then records the delivered version.
-    // Throws DbError naming the step file and the statement that failed.
+    // Throws DbError naming the step file and the statement that failed, and for a `from` below 0
+    // or above the delivered version.
     static void applySteps(Connection& connection, const QString& databaseDir, int from);
     // The tables a step creates: a backup of an earlier version of a database lacks those.
     static QSet<QString> tablesOfSteps(const QString& databaseDir);
@@ -101,7 +109,12 @@ void dropPostgresDatabase(Connection& server, const QString& name);
 bool postgresDatabaseExists(Connection& server, const QString& name);
 
 // The schema version the database holds: 0 for a database made before versions were recorded
-// (it has no sys_SchemaVersion). Throws DbError.
+// (it has no sys_SchemaVersion). Throws DbError, naming the value, when what the table holds is
+// no whole number of 0 or more, or when it holds no row.
 int storedSchemaVersion(Connection& connection);
+
+// A stored schema version as its text gives it: a whole number of 0 or more written as such
+// ("4", never "04", "4.0", "-1" or "4; x"); nullopt for anything else.
+std::optional<int> schemaVersionOf(const QVariant& stored);
 
 } // namespace db

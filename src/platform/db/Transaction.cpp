@@ -22,7 +22,7 @@ qint32 nameCode(const QString& name) {
 } // namespace
 
 Transaction::Transaction(Connection& connection, Kind kind) : connection_(connection) {
-    connection_.beginTransaction(kind == Save);
+    connection_.beginTransaction(kind);
     active_ = true;
 }
 
@@ -178,6 +178,25 @@ RecordSet lockStoredRow(Connection& c, const QString& table, const QString& keyC
     if (locks && !row.isEmpty())
         c.noteHeldRow(heldRowName(table, key));
     return row;
+}
+
+RecordSet holdStoredRows(Connection& c, const QString& table, const QString& keyColumn,
+                         const QList<qint64>& keys) {
+    QList<qint64> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (sorted.isEmpty())
+        return RecordSet();
+    QVariantList values;
+    for (const qint64 key : sorted)
+        values << key;
+    // Names of the program's own tables and columns, never typed text; the keys bound.
+    Statement s(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1").arg(keyColumn, table));
+    s.addIn(keyColumn, values);
+    s.add(QStringLiteral(" ORDER BY %1").arg(keyColumn));
+    if (c.inTransaction() && c.engine() == Engine::PostgreSQL)
+        s.add(QStringLiteral(" FOR SHARE"));
+    return c.query(s.sql, s.params);
 }
 
 bool holdsStoredRow(Connection& c, const QString& table, qint64 key) {

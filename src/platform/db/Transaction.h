@@ -44,8 +44,8 @@ enum class CommitOutcome { Committed, NotCommitted, Unknown };
 // work inside their caller's.
 //
 // On SQLite every transaction takes the database's write lock at its start (BEGIN IMMEDIATE):
-// a transaction may always write, and a busy database makes it wait for the command time-out at
-// its start instead of failing at its first write. commit() runs the commit steps first.
+// a transaction may always write, and a busy database makes it wait at its start instead of
+// failing at its first write. commit() runs the commit steps first.
 //
 // A Save transaction (a document or record saved, updated or deleted, with its postings) writes,
 // on PostgreSQL and only when it wrote anything else, a random token into its connection's row of
@@ -56,9 +56,15 @@ enum class CommitOutcome { Committed, NotCommitted, Unknown };
 // Not committed, or no answer: commit() throws CommitLost. A Save that wrote nothing leaves the
 // database as a commit would have: a lost COMMIT of it is found committed. SQLite is embedded, no
 // connection to lose there.
+//
+// A transaction waits for another connection's lock (SQLite's write lock at its start; a row, a
+// number series or a product on PostgreSQL) at most Connection::lockWait() seconds, and is then
+// stopped in words (DbError::Stop::LockWait), nothing of it written. A Long transaction waits as
+// long as the command time-out: the schema's steps, which a second workstation opening the same
+// older database waits behind while the first runs them, however long they take.
 class Transaction {
 public:
-    enum Kind { Plain, Save };
+    enum Kind { Plain, Save, Long };
     explicit Transaction(Connection& connection, Kind kind = Plain);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -85,7 +91,7 @@ private:
 // number. Every taker of one series must name it alike: kinds of documents that share a
 // series (typed and posted vouchers of one prefix) share its lock.
 //
-// PostgreSQL: a transaction-scoped advisory lock, waiting at most the command time-out.
+// PostgreSQL: a transaction-scoped advisory lock, waiting at most the lock wait.
 // SQLite: nothing more to take, the transaction holds the database's write lock since its start.
 // Outside a transaction nothing is locked: a number read there is only a proposal.
 void lockNumberSeries(Connection& connection, const QString& table, const QString& series,
@@ -100,7 +106,7 @@ void lockNumberSeries(Connection& connection, const QString& table, const QStrin
 // statement that waited for a lock still sees the database as it was when the statement
 // began). Held until the transaction ends.
 //
-// PostgreSQL: transaction-scoped advisory locks, waiting at most the command time-out. SQLite:
+// PostgreSQL: transaction-scoped advisory locks, waiting at most the lock wait. SQLite:
 // nothing more to take, the transaction holds the database's write lock since its start.
 // Outside a transaction nothing is locked.
 void lockRows(Connection& connection, const QString& table, const QList<qint64>& keys);
@@ -131,11 +137,23 @@ Statement rowLocksValue(Connection& connection, const QString& table, const QLis
 // comes after the number series and before the rows' locks (lockRows). Empty when no such row is
 // stored.
 //
-// PostgreSQL: the row's lock (FOR UPDATE), waiting at most the command time-out; the row read is
+// PostgreSQL: the row's lock (FOR UPDATE), waiting at most the lock wait; the row read is
 // the one stored once the lock is held. SQLite: a plain read, the transaction holds the
 // database's write lock since its start. Outside a transaction nothing is locked.
 RecordSet lockStoredRow(Connection& connection, const QString& table, const QString& keyColumn,
                         qint64 key, const QString& columns = QStringLiteral("*"));
+// The stored rows of `table` whose `keyColumn` is one of `keys` (that column alone, the keys
+// ascending), read and held until the transaction ends against another workstation's edit or
+// delete of them: what a save counts on without changing it (the documents a bill links). Others
+// may hold the same rows so at the same time; an edit or a delete (lockStoredRow) waits until
+// this transaction ends, and this read waits for one under way, then gives what it left (no row
+// once it was deleted). In the order of locks it stands with lockStoredRow.
+//
+// PostgreSQL: the rows' shared locks (FOR SHARE), waiting at most the command time-out. SQLite:
+// a plain read, the transaction holds the database's write lock since its start. Outside a
+// transaction nothing is held.
+RecordSet holdStoredRows(Connection& connection, const QString& table, const QString& keyColumn,
+                         const QList<qint64>& keys);
 // Whether the open transaction holds the row `key` of `table` already (PostgreSQL: locked by
 // lockStoredRow): a statement that runs now reads what another workstation left of the record
 // and of the rows that go with it, no lock of it left to wait for. False on SQLite.

@@ -26,15 +26,16 @@ QString joinedIdentifiers(const QStringList& names) {
 } // namespace
 
 const QStringList& ownerOnlyTables() {
-    static const QStringList tables{QStringLiteral("sec_passwords"),
-                                    QStringLiteral("sec_sessions")};
+    static const QStringList tables{QStringLiteral("sec_passwords"), QStringLiteral("sec_sessions"),
+                                    QStringLiteral("sec_challenges")};
     return tables;
 }
 
 const QStringList& readOnlyTables() {
-    static const QStringList tables{QStringLiteral("logininfo"), QStringLiteral("sec_rightsgroups"),
-                                    QStringLiteral("sec_rightsobjects"),
-                                    QStringLiteral("rightsobjects")};
+    static const QStringList tables{
+        QStringLiteral("logininfo"),         QStringLiteral("sec_rightsgroups"),
+        QStringLiteral("sec_rightsobjects"), QStringLiteral("rightsobjects"),
+        QStringLiteral("sys_schemaversion"), QStringLiteral("sys_backupdevices")};
     return tables;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/login/AccountRights.h"
 
+#include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
@@ -140,6 +141,39 @@ void FullRightsKept::check() const {
 QString fullRightsRefusal() {
     return QStringLiteral(
         "At Least One Active User Must Keep Every Right On Users Management And Group Management.");
+}
+
+QString usersProblem(db::Connection& connection) {
+    QStringList twice;
+    db::RecordSet names = connection.query(
+        QStringLiteral("SELECT lower(trim(LoginName)) AS LoginName FROM Employees WHERE "
+                       "trim(LoginName) <> '' GROUP BY lower(trim(LoginName)) HAVING COUNT(*) > 1 "
+                       "ORDER BY 1"));
+    for (names.moveFirst(); !names.eof(); names.moveNext())
+        twice << names.text(QStringLiteral("LoginName"));
+    if (!twice.isEmpty())
+        return QStringLiteral("it holds the login name%1 %2 twice, which would log nobody on")
+            .arg(twice.size() == 1 ? QString() : QStringLiteral("s"),
+                 twice.join(QStringLiteral(", ")));
+    const bool firstUse =
+        connection.scalar(QStringLiteral("SELECT COUNT(*) FROM sec_RightsObjects"), {}, 0)
+            .toLongLong() == 0;
+    const bool kept =
+        firstUse ? connection
+                           .scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE "
+                                                  "EmployeeCode = ? AND COALESCE(Discontinue, 0) "
+                                                  "= 0 AND trim(LoginName) <> ''"),
+                                   {kAdministratorCode}, 0)
+                           .toLongLong() > 0
+                 : fullRightsHolders(connection) > 0;
+    if (!kept)
+        return QStringLiteral("it leaves no active user with every right on Users Management and "
+                              "Group Management");
+    return {};
+}
+
+void registerRestoreRefusals() {
+    db::registerRestoreRefusal(QStringLiteral("users"), usersProblem);
 }
 
 bool isUser(db::Connection& connection, qint64 userCode) {

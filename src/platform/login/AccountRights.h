@@ -66,6 +66,17 @@ QString fullRightsRefusal();
 // An employee who is a user: he has a login name or a rights row.
 bool isUser(db::Connection& connection, qint64 userCode);
 
+// Why the users of a database could not work as this program's users do, empty when they can: a
+// login name held twice (it logs nobody on, and a second "admin" would lock the administrator
+// out), or no active user left with every right on the two security windows (nobody could give a
+// right again). A database without rights objects yet counts its administrator, active and with a
+// login name, who is given every right at his first login.
+QString usersProblem(db::Connection& connection);
+
+// Makes usersProblem a refusal of every restore (db::registerRestoreRefusal): a backup whose users
+// could not work is refused, and the live database stays as it was.
+void registerRestoreRefusals();
+
 // Discontinuing, taking back or deleting an employee who is a user changes his account: the
 // check of checkAccountChange, his rights staying (none for an employee who is no user).
 void checkEmployeeChange(db::Connection& connection, qint64 actingUser, qint64 userCode);

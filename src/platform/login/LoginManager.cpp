@@ -5,12 +5,14 @@
 #include "platform/login/ConnectionEntry.h"
 #include "platform/login/Rights.h"
 #include "platform/login/RightsObjects.h"
+#include "platform/login/UserAccounts.h"
 #include "platform/login/frm_ChangePassword.h"
 #include "platform/login/frm_GroupsManagement.h"
 #include "platform/login/frm_UserLogin.h"
 #include "platform/login/frm_UsersManagement.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/WorkProgress.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -123,9 +125,13 @@ bool openProgramDatabase(db::Connection& connection, const db::ConnectionSetting
         return false;
     if (!connection.open(settings))
         return false;
-    // Before anyone logs in: what the program reads must be there.
-    const db::SchemaForward forward =
-        db::bringSchemaForward(connection, db::SchemaLoader::defaultDatabaseDir());
+    // Before anyone logs in: what the program reads must be there. Bringing an older database
+    // forward (its backup and the schema's steps) is shown step by step while it runs.
+    db::SchemaForward forward;
+    {
+        ui::WorkProgress progress(nullptr, QStringLiteral("Database Version"));
+        forward = db::bringSchemaForward(connection, db::SchemaLoader::defaultDatabaseDir());
+    }
     if (!forward.refusal.isEmpty()) {
         connection.close();
         *problem = forward.refusal;
@@ -138,6 +144,8 @@ bool openProgramDatabase(db::Connection& connection, const db::ConnectionSetting
 void LoginManager::LoginForm() {
     db::Connection* connection = DatabaseConnection();
     if (ReLoginMode) {
+        // Log-off: the server session no longer acts for the user who logged off.
+        logOff(*connection);
         frm_UserLogin window(*connection, ApplicationTitle, ServerCaption(), MenuItems(), MainForm);
         const int result = ui::execModal(window);
         if (result == QDialog::Accepted && window.loggedInCode() > 0) {

@@ -165,15 +165,16 @@ void rebuildRightsObjectsFor(db::Connection& connection, qint64 actingUser,
                  QStringLiteral("EDIT"),
                  QStringLiteral("You Have No Rights To Rebuild The Rights Objects."),
                  QStringLiteral("Users Management"));
-    if (connection.engine() == db::Engine::PostgreSQL)
+    if (connection.engine() == db::Engine::PostgreSQL) {
         callOwnerFunction(connection,
                           QStringLiteral("SELECT sec_RebuildRightsObjects(?, CAST(? AS JSONB), "
                                          "CAST(? AS INTEGER) = 1)"),
                           {actingUser, rightsObjectsText(items), scrambled ? 1 : 0});
-    else if (scrambled)
+    } else if (scrambled) {
         rebuildRightsObjects(connection, items);
-    else
+    } else {
         rebuildPlainRightsObjects(connection, items);
+    }
 }
 
 QString rightsObjectsText(const QVector<menu::MenuItem>& items) {

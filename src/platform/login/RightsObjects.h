@@ -38,9 +38,12 @@ void rebuildRightsObjects(db::Connection& connection, const QVector<menu::MenuIt
 void rebuildPlainRightsObjects(db::Connection& connection, const QVector<menu::MenuItem>& items);
 
 // "Rebuild Rights Objects...": one of the two above (`scrambled`: the first) for `actingUser`,
-// who needs EDIT on "Users Management"; refused (db::SaveRefused) without it or when no user
-// would keep every right on the two security windows. On PostgreSQL through the owner's
-// function, which checks the same. Runs inside the caller's transaction.
+// who needs EDIT on "Users Management"; refused (db::SaveRefused) without it. On PostgreSQL
+// through the owner's function, which checks the same and, as the workstation hands it the list,
+// takes the list on no trust: it refuses one that is not numbered as the program numbers its
+// menu, lacks either security window or leaves out a key the rights objects hold, and one that
+// would leave no user with every right on the two security windows. Runs inside the caller's
+// transaction.
 void rebuildRightsObjectsFor(db::Connection& connection, qint64 actingUser,
                              const QVector<menu::MenuItem>& items, bool scrambled);
 

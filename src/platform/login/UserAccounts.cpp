@@ -1,6 +1,7 @@
 #include "platform/login/UserAccounts.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/Password.h"
@@ -30,29 +31,58 @@ db::SaveRefused refusalOf(const db::DbError& e) {
     return db::SaveRefused(message.isEmpty() ? e.message() : message, title, true);
 }
 
-// The password's hash made as the stored hash of `settings` was (see HashPasswordLike); empty
-// when there is none.
-QString hashLikeStored(const QVariant& settings, const QString& password) {
-    if (settings.isNull() || settings.toString().isEmpty())
+// A call of an owner's function whose values or result carry a secret (a proof, a verifier, a
+// session's token): the values go to the server as bound parameters of the extended protocol,
+// never in the statement's text, which every session of the workstations' role can read
+// (pg_stat_activity). The cells of its first row, none when it gave none; a refusal of the
+// function throws db::SaveRefused.
+QVariantList callOutOfSight(db::Connection& connection, const QString& sql,
+                            const QVariantList& params) {
+    if (!connection.inTransaction() && connection.connectionLost())
+        connection.reopen();
+    QVariantList cells;
+    try {
+        db::readRaw(connection, db::Statement(sql, params), [&cells](const db::RawRow& row) {
+            if (!cells.isEmpty())
+                return;
+            for (int i = 0; i < row.fieldCount(); ++i)
+                cells << row.value(i);
+        });
+    } catch (const db::DbError& e) {
+        if (e.nativeCode() == QLatin1String("MV001"))
+            throw refusalOf(e);
+        throw;
+    }
+    return cells;
+}
+
+// The proof of `password` for a challenge as the owner's functions give it: the stored
+// verifier's cost and salt, a blank, the nonce in base64. Empty when it is no such challenge.
+QString proofFor(const QVariant& challenge, const QString& password) {
+    const QStringList parts = challenge.toString().split(QLatin1Char(' '));
+    if (parts.size() != 2)
         return {};
-    return HashPasswordLike(password, settings.toString());
+    return PasswordProof(password, parts.at(0), QByteArray::fromBase64(parts.at(1).toLatin1()));
 }
 
-// The server session logged on by the owner's function: the connection keeps its token, so that
-// a connection opened again after it was lost acts for the same employee.
-void keepLoggedOn(db::Connection& connection) {
-    const QString token =
-        connection.scalar(QStringLiteral("SELECT current_setting('medivane.session', true)"))
-            .toString();
-    if (!token.isEmpty())
-        connection.keepSessionSetting(QStringLiteral("medivane.session"), token);
-}
-
-QString hashOf(const QString& password) {
-    return password.size() > kPasswordLength ? QString() : HashPassword(password);
+// The server session logged on by an owner's function: the connection takes it up again with its
+// token on the session opened after it was lost, and ends it when it closes.
+void keepLoggedOn(db::Connection& connection, const QString& token) {
+    connection.keepSession(db::Statement(QStringLiteral("SELECT sec_Resume(?)"), {token}),
+                           db::Statement(QStringLiteral("SELECT sec_LogOff()")));
 }
 
 } // namespace
+
+QString storedPasswordFor(const db::Connection& connection, const QString& password) {
+    if (password.size() > kPasswordLength)
+        return {};
+    return onServer(connection) ? PasswordVerifier(password) : HashPassword(password);
+}
+
+void logOff(db::Connection& connection) {
+    connection.releaseSession();
+}
 
 QVariant callOwnerFunction(db::Connection& connection, const QString& sql,
                            const QVariantList& params) {
@@ -71,21 +101,26 @@ LoginResult checkLogin(db::Connection& connection, const QString& loginName,
     if (name.isEmpty())
         return {};
     if (onServer(connection)) {
-        const QVariant settings =
-            connection.scalar(QStringLiteral("SELECT sec_LoginSettings(?)"), {name});
-        if (settings.isNull())
+        // The server's challenge, answered with a proof that answers it alone.
+        const QVariant challenge =
+            callOutOfSight(connection, QStringLiteral("SELECT sec_LogOnChallenge(?)"), {name})
+                .value(0);
+        if (challenge.isNull())
             return {};
-        if (settings.toString().isEmpty())
+        if (challenge.toString().isEmpty())
             return {LoginCheck::FirstPassword, kAdministratorCode};
-        const QString hash = hashLikeStored(settings, password);
-        if (hash.isEmpty())
+        const QString proof = proofFor(challenge, password);
+        if (proof.isEmpty())
             return {};
-        const qint64 code =
-            connection.scalar(QStringLiteral("SELECT sec_LogOn(?, ?)"), {name, hash}, 0)
-                .toLongLong();
+        const QVariantList logged = callOutOfSight(
+            connection,
+            QStringLiteral("SELECT logged.code, current_setting('medivane.session', true) FROM "
+                           "sec_LogOn(?, ?) AS logged(code)"),
+            {name, proof});
+        const qint64 code = logged.value(0).toLongLong();
         if (code <= 0)
             return {};
-        keepLoggedOn(connection);
+        keepLoggedOn(connection, logged.value(1).toString());
         return {LoginCheck::Accepted, code};
     }
     db::RecordSet rs = connection.query(
@@ -102,19 +137,20 @@ LoginResult checkLogin(db::Connection& connection, const QString& loginName,
     if (stored.isEmpty())
         return code == kAdministratorCode ? LoginResult{LoginCheck::FirstPassword, code}
                                           : LoginResult{};
-    if (!VerifyPassword(password, stored))
+    if (!PasswordMatchesStored(password, stored))
         return {};
     return {LoginCheck::Accepted, code};
 }
 
 bool storePassword(db::Connection& connection, qint64 actingUser, qint64 userCode,
                    const QString& password) {
-    const QString hash = hashOf(password);
+    const QString hash = storedPasswordFor(connection, password);
     if (hash.isEmpty())
         return false;
     if (onServer(connection))
-        return callOwnerFunction(connection, QStringLiteral("SELECT sec_StorePassword(?, ?, ?)"),
-                                 {actingUser, userCode, hash})
+        return callOutOfSight(connection, QStringLiteral("SELECT sec_StorePassword(?, ?, ?)"),
+                              {actingUser, userCode, hash})
+            .value(0)
             .toBool();
     return connection.execute(
                QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) SELECT ?, ? "
@@ -125,14 +161,18 @@ bool storePassword(db::Connection& connection, qint64 actingUser, qint64 userCod
 }
 
 bool storeFirstPassword(db::Connection& connection, const QString& password) {
-    const QString hash = hashOf(password);
+    const QString hash = storedPasswordFor(connection, password);
     if (hash.isEmpty())
         return false;
     if (onServer(connection)) {
-        if (!callOwnerFunction(connection, QStringLiteral("SELECT sec_SetFirstPassword(?)"), {hash})
-                 .toBool())
+        const QVariantList set = callOutOfSight(
+            connection,
+            QStringLiteral("SELECT done.stored, current_setting('medivane.session', true) FROM "
+                           "sec_SetFirstPassword(?) AS done(stored)"),
+            {hash});
+        if (!set.value(0).toBool())
             return false;
-        keepLoggedOn(connection);
+        keepLoggedOn(connection, set.value(1).toString());
         return true;
     }
     return connection.execute(
@@ -144,17 +184,29 @@ bool storeFirstPassword(db::Connection& connection, const QString& password) {
                {kAdministratorCode, hash, kAdministratorCode}) > 0;
 }
 
+namespace {
+
+// The proof of the user's own password for the challenge the server gives now (a proof answers
+// one challenge only); empty when he has no password or it is no verifier.
+QString ownPasswordProof(db::Connection& connection, qint64 userCode, const QString& password) {
+    const QVariant challenge =
+        callOutOfSight(connection, QStringLiteral("SELECT sec_OwnPasswordChallenge(?)"), {userCode})
+            .value(0);
+    return challenge.isNull() ? QString() : proofFor(challenge, password);
+}
+
+} // namespace
+
 bool ownPasswordIs(db::Connection& connection, qint64 userCode, const QString& password) {
     if (onServer(connection)) {
-        const QString hash = hashLikeStored(
-            connection.scalar(QStringLiteral("SELECT sec_OwnPasswordSettings(?)"), {userCode}),
-            password);
-        return !hash.isEmpty() && connection
-                                      .scalar(QStringLiteral("SELECT sec_OwnPasswordIs(?, ?)"),
-                                              {userCode, hash}, false)
-                                      .toBool();
+        const QString proof = ownPasswordProof(connection, userCode, password);
+        return !proof.isEmpty() &&
+               callOutOfSight(connection, QStringLiteral("SELECT sec_OwnPasswordIs(?, ?)"),
+                              {userCode, proof})
+                   .value(0)
+                   .toBool();
     }
-    return VerifyPassword(
+    return PasswordMatchesStored(
         password,
         connection
             .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = ?"),
@@ -164,17 +216,15 @@ bool ownPasswordIs(db::Connection& connection, qint64 userCode, const QString& p
 
 bool changeOwnPassword(db::Connection& connection, qint64 userCode, const QString& oldPassword,
                        const QString& newPassword) {
-    const QString hash = hashOf(newPassword);
+    const QString hash = storedPasswordFor(connection, newPassword);
     if (hash.isEmpty())
         return false;
     if (onServer(connection)) {
-        const QString oldHash = hashLikeStored(
-            connection.scalar(QStringLiteral("SELECT sec_OwnPasswordSettings(?)"), {userCode}),
-            oldPassword);
-        return !oldHash.isEmpty() &&
-               callOwnerFunction(connection,
-                                 QStringLiteral("SELECT sec_ChangeOwnPassword(?, ?, ?)"),
-                                 {userCode, oldHash, hash})
+        const QString proof = ownPasswordProof(connection, userCode, oldPassword);
+        return !proof.isEmpty() &&
+               callOutOfSight(connection, QStringLiteral("SELECT sec_ChangeOwnPassword(?, ?, ?)"),
+                              {userCode, proof, hash})
+                   .value(0)
                    .toBool();
     }
     return ownPasswordIs(connection, userCode, oldPassword) &&

@@ -26,24 +26,39 @@ struct LoginResult {
 };
 
 // Where the accounts are kept: a user's login name, whether he is discontinued and his code in
-// Employees, his password's hash in sec_Passwords, his rights in LoginInfo, the rights groups in
-// sec_RightsGroups. On SQLite the functions below read and write them with their own statements
-// (the windows check the rights first). On PostgreSQL the workstations' role may neither read a
-// hash nor write any of them: the functions call the delivered schema's functions that the
+// Employees, what is stored of his password in sec_Passwords (storedPasswordFor), his rights in
+// LoginInfo, the rights groups in sec_RightsGroups. On SQLite the functions below read and write
+// them with their own statements (the windows check the rights first). On PostgreSQL the
+// workstations' role may neither read a password's verifier nor write any of them: the
+// functions call the delivered schema's functions that the
 // owner role owns, which check again, for the employee logged on in the server session, what
 // the windows check; their refusal throws db::SaveRefused with the window's own message and
 // title. The writers run inside the caller's transaction.
 
 // Checks a login: LoginName compared without regard to case (and without the blanks around it),
-// the password against its Argon2id hash. An empty stored password never matches; only the
+// the password against what is stored of it. An empty stored password never matches; only the
 // administrator without a password is sent to set one. A discontinued employee is refused as a
-// wrong password is. On PostgreSQL an accepted login logs the server session on as the user.
+// wrong password is. SQLite: the Argon2id hash, checked here. PostgreSQL: the server gives a
+// challenge, the workstation answers it with a proof of the password (Password.h) that answers
+// that one challenge alone, and the server checks it against the verifier it keeps; an accepted
+// login logs this server session on as the user (its other sessions, and a token of it set
+// elsewhere, act for nobody), taken up again on the session opened after the connection was lost
+// and ended by logOff or when the connection closes. What carries a proof, a verifier or the
+// session's token reaches the server as bound parameters, out of sight of its other sessions.
 LoginResult checkLogin(db::Connection& connection, const QString& loginName,
                        const QString& password);
 
-// Stores the hash of `password` as the password of `userCode`, changed by `actingUser`. False
-// when the password is longer than the login takes (kPasswordLength), the hash could not be made
-// or the user is not there.
+// What sec_Passwords keeps of `password` on the connection's engine: SQLite the Argon2id hash,
+// PostgreSQL the verifier (Password.h). Empty when the password is longer than the login takes
+// (kPasswordLength) or could not be hashed.
+QString storedPasswordFor(const db::Connection& connection, const QString& password);
+
+// Log-off: the server session's log-on ends (PostgreSQL; nothing on SQLite).
+void logOff(db::Connection& connection);
+
+// Stores `password` (storedPasswordFor) as the password of `userCode`, changed by `actingUser`.
+// False when the password is longer than the login takes (kPasswordLength), the hash could not be
+// made or the user is not there.
 bool storePassword(db::Connection& connection, qint64 actingUser, qint64 userCode,
                    const QString& password);
 

@@ -1,20 +1,24 @@
 #include "platform/report/ReportViewer.h"
 
 #include "platform/registry/Registry.h"
+#include "platform/ui/ChildWindows.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -95,6 +99,44 @@ private:
 };
 
 namespace {
+
+// The viewer's keys in the window it shows its report in: while the focus is there, Ctrl+P and
+// Ctrl+S are claimed before any shortcut of the main menu is looked up (the override the focus
+// widget is asked for) and before the focus widget takes them as typing (a list's search), then
+// pressed as the viewer's Print and Save as PDF.
+class PrintKeys : public QObject {
+public:
+    PrintKeys(QWidget* scope, ReportViewer* viewer)
+        : QObject(viewer), scope_(scope), viewer_(viewer) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->modifiers() != Qt::ControlModifier ||
+            (key->key() != Qt::Key_P && key->key() != Qt::Key_S))
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !scope_ || (w != scope_ && !scope_->isAncestorOf(w)) || viewer_->pageCount() == 0)
+            return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            // A user without the right to print has the buttons disabled, and the keys do nothing.
+            QToolButton* button =
+                key->key() == Qt::Key_P ? viewer_->cmd_Print : viewer_->cmd_SaveAsPdf;
+            if (button->isEnabled())
+                button->click();
+        }
+        return true;
+    }
+
+private:
+    QPointer<QWidget> scope_;
+    ReportViewer* viewer_;
+};
 
 QToolButton* makeButton(QWidget* parent, const char* name, const QString& text,
                         QStyle::StandardPixmap icon, const QString& tip) {
@@ -349,6 +391,18 @@ void ReportViewer::setPrintAllowed(bool allowed) {
     const bool shown = rendered_.pagesReady() > 0;
     cmd_Print->setEnabled(allowed && shown);
     cmd_SaveAsPdf->setEnabled(allowed && shown);
+}
+
+void ReportViewer::ownPrintKeys(QWidget* scope, bool altKeys) {
+    new PrintKeys(scope, this);
+    ui::claimMenuKeys(scope,
+                      {QKeySequence(Qt::CTRL | Qt::Key_P), QKeySequence(Qt::CTRL | Qt::Key_S)});
+    if (altKeys) {
+        cmd_Print->setText(QStringLiteral("&Print"));
+        cmd_SaveAsPdf->setText(QStringLiteral("&Save as PDF"));
+    }
+    cmd_Print->setToolTip(QStringLiteral("Print the report (Ctrl+P)"));
+    cmd_SaveAsPdf->setToolTip(QStringLiteral("Save the report as a PDF file (Ctrl+S)"));
 }
 
 bool ReportViewer::printReport() {

@@ -52,6 +52,11 @@ public:
     bool saveAsPdf();
     void setPrintAllowed(bool allowed);
     bool printAllowed() const { return printAllowed_; }
+    // Ctrl+P prints and Ctrl+S saves as PDF while the focus is anywhere in `scope` (the window
+    // the viewer shows its report in) and a report is shown: there the keys are the viewer's,
+    // never the main menu's. With `altKeys` its buttons carry Alt keys too ("&Print", "&Save as
+    // PDF"), for a window whose other controls claim neither letter.
+    void ownPrintKeys(QWidget* scope, bool altKeys);
 
     QToolButton* cmd_FirstPage;
     QToolButton* cmd_PreviousPage;

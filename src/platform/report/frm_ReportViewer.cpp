@@ -17,6 +17,7 @@ frm_ReportViewer::frm_ReportViewer(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(CRViewer);
     setFocusProxy(CRViewer);
+    CRViewer->ownPrintKeys(this, true);
 }
 
 void frm_ReportViewer::showEvent(QShowEvent* event) {

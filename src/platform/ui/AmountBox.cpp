@@ -32,9 +32,11 @@ AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) {
         value_ = leadingNumber(text);
         Q_EMIT valueEdited(value_);
     });
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+    // The text as it stands, not the signal's: a text a listener of the edit put in (a cash
+    // received cut back to the net) is followed by the change of the text typed before it.
+    connect(this, &QLineEdit::textChanged, this, [this] {
         if (!setting_)
-            value_ = leadingNumber(text);
+            value_ = leadingNumber(text());
     });
 }
 

@@ -326,6 +326,28 @@ QSize childWindowArea() {
     return {};
 }
 
+namespace {
+const char* const kClaimedKeysProperty = "medivaneClaimedMenuKeys";
+} // namespace
+
+void claimMenuKeys(QWidget* scope, const QList<QKeySequence>& keys) {
+    QStringList texts;
+    for (const QKeySequence& k : keys)
+        texts << k.toString(QKeySequence::PortableText);
+    scope->setProperty(kClaimedKeysProperty, texts);
+}
+
+bool claimsMenuKey(const QObject* focus, const QKeySequence& key) {
+    const QString text = key.toString(QKeySequence::PortableText);
+    for (const QObject* o = focus; o; o = o->parent()) {
+        if (o->property(kClaimedKeysProperty).toStringList().contains(text))
+            return true;
+        if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow())
+            break;
+    }
+    return false;
+}
+
 void setMainWindow(QWidget* w) {
     mainWindowRef() = w;
 }

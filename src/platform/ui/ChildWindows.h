@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QKeySequence>
 #include <QSize>
 
 class QAbstractButton;
@@ -51,6 +52,12 @@ void watchFrameActivation(QMdiSubWindow* frame, QObject* context,
 // The room child windows have: the main window's multiple-document area; without one, the
 // screen's available area.
 QSize childWindowArea();
+
+// Keys of the main menu that a window takes for itself while the focus is in it (the report
+// viewer's Ctrl+P and Ctrl+S); everywhere else the main menu's keys are its own.
+void claimMenuKeys(QWidget* scope, const QList<QKeySequence>& keys);
+// Whether the widget with the focus, or a window around it, claims `key`.
+bool claimsMenuKey(const QObject* focus, const QKeySequence& key);
 
 // The main window, for forms that centre themselves in it or disable it while they work;
 // nullptr when there is none.

@@ -186,10 +186,23 @@ QVariant DataCombo::selectedField(const QString& field) const {
     return copy.value(field);
 }
 
+bool DataCombo::enterAsksForList() const {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&DataCombo::searchRequested)))
+        return false;
+    const bool blank = currentText().trimmed().isEmpty();
+    if (optional_ && blank && !hasChoice())
+        return false;
+    return searchWhenBlank_ ? blank : !hasChoice();
+}
+
 void DataCombo::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (event->key() == Qt::Key_F1 ||
-        (enter && (searchWhenBlank_ ? currentText().trimmed().isEmpty() : !hasChoice()))) {
+    // Enter while the suggestions show and none is picked closes them first: the text typed
+    // stays for the combo to take, whichever of the two the key reached.
+    if (enter && completer() && completer()->popup() && completer()->popup()->isVisible() &&
+        !completer()->popup()->currentIndex().isValid())
+        completer()->popup()->hide();
+    if (event->key() == Qt::Key_F1 || (enter && enterAsksForList())) {
         // A list that opened and closed without a choice leaves the focus here; a combo without
         // a search list lets Enter move on.
         const bool listed = isSignalConnected(QMetaMethod::fromSignal(&DataCombo::searchRequested));
@@ -246,22 +259,28 @@ void DataCombo::focusOutEvent(QFocusEvent* event) {
         QComboBox::focusOutEvent(event);
         return;
     }
-    // A typed text that names an item chooses it; anything else leaves no choice and no text. A
+    // A typed text that names an item chooses it, else the first item it starts ("Sup" the
+    // suppliers, as the suggestions offered it); anything else leaves no choice and no text. A
     // name box keeps its text as typed, so only the very same text chooses an item there.
-    const int match =
-        findText(currentText(),
-                 freeText_ ? Qt::MatchFixedString | Qt::MatchCaseSensitive : Qt::MatchFixedString);
+    int match = findText(currentText(), freeText_ ? Qt::MatchFixedString | Qt::MatchCaseSensitive
+                                                  : Qt::MatchFixedString);
+    const QString typed = currentText().trimmed();
+    if (match < 0 && !freeText_ && !typed.isEmpty() &&
+        (currentIndex() < 0 || itemText(currentIndex()) != currentText()))
+        match = findText(typed, Qt::MatchStartsWith);
     if (match >= 0 && match != currentIndex())
         setCurrentIndex(match);
+    if (match >= 0 && itemText(match) != currentText())
+        setEditText(itemText(match));
     if (currentIndex() < 0 || itemText(currentIndex()) != currentText()) {
         if (match < 0) {
             // A name box keeps the typed name; it names no item, so nothing is chosen.
-            const QString typed = freeText_ ? currentText() : QString();
+            const QString kept = freeText_ ? currentText() : QString();
             // Without a choice already, no index is set: the combo would announce afresh a
             // choice it lost quietly in a refill, and a code box beside it would be wiped.
             if (currentIndex() >= 0)
                 setCurrentIndex(-1);
-            setEditText(typed);
+            setEditText(kept);
         }
     }
     QComboBox::focusOutEvent(event);

@@ -17,8 +17,9 @@ namespace ui {
 // one column bound (the key). `BoundText` is the bound value of the chosen row as text, empty
 // when nothing is chosen; setting it chooses the row whose bound column holds it. F1, or Enter
 // while nothing is chosen (for patient combos: while the text is blank), asks for a search list
-// through `searchRequested`. A combo left with nothing chosen has its text emptied when it loses
-// the focus, unless it is a name box (setFreeText).
+// through `searchRequested`. A text typed and left chooses the item it names, else the first item
+// it starts (as its suggestions offer it); a combo left with nothing chosen has its text emptied
+// when it loses the focus, unless it is a name box (setFreeText).
 class DataCombo : public QComboBox {
     Q_OBJECT
 public:
@@ -49,6 +50,12 @@ public:
     // Patient combos ask for their search list on Enter while their text is blank, others while
     // nothing is chosen.
     void setSearchWhenTextBlank(bool on) { searchWhenBlank_ = on; }
+    // An optional look-up (a panel company, stored as 0 without one): Enter while nothing is
+    // chosen and its text is blank moves on rather than asking for the search list; F1 asks.
+    void setOptional(bool on) { optional_ = on; }
+    // Whether Enter now asks for the search list (one is connected), and asking for it.
+    bool enterAsksForList() const;
+    void askForList() { Q_EMIT searchRequested(); }
     // A name box: a typed text that names no item is kept when the combo loses the focus (a
     // new patient's name), instead of being emptied.
     void setFreeText(bool on) { freeText_ = on; }
@@ -86,6 +93,7 @@ private:
     QString listField_;
     QString boundColumn_;
     bool searchWhenBlank_ = false;
+    bool optional_ = false;
     bool freeText_ = false;
     bool listClosedEmpty_ = false;
     int leastWidth_ = 0;

@@ -50,6 +50,32 @@ void DateTimeBox::keyPressEvent(QKeyEvent* event) {
         QDateTimeEdit::keyPressEvent(event);
 }
 
+namespace {
+
+// A click that brings the focus into a date box selects its day once the click is done (the
+// press puts the caret where it lands), so that a date typed next starts at its day, as after
+// Tab or Enter.
+void selectFirstPartAfterClick(QDateTimeEdit* box, DateTyping& typing, QFocusEvent* event) {
+    if (event->reason() != Qt::MouseFocusReason)
+        return;
+    QTimer::singleShot(0, box, [box, &typing] {
+        if (box->hasFocus() && !typing.composing())
+            typing.selectFirstPart();
+    });
+}
+
+} // namespace
+
+void DateBox::focusInEvent(QFocusEvent* event) {
+    QDateEdit::focusInEvent(event);
+    selectFirstPartAfterClick(this, typing_, event);
+}
+
+void DateTimeBox::focusInEvent(QFocusEvent* event) {
+    QDateTimeEdit::focusInEvent(event);
+    selectFirstPartAfterClick(this, typing_, event);
+}
+
 void DateBox::focusOutEvent(QFocusEvent* event) {
     typing_.settle();
     QDateEdit::focusOutEvent(event);

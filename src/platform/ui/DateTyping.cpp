@@ -65,8 +65,11 @@ std::optional<int> yearOf(const QString& digits) {
 DateTyping::DateTyping(QDateTimeEdit* box) : box_(box) {
     // A date set by the window while something is typed replaces what was typed.
     QObject::connect(box, &QDateTimeEdit::dateTimeChanged, box, [this] {
+        if (applying_)
+            return;
         mode_ = Mode::None;
         typed_.clear();
+        justTaken_ = false;
     });
 }
 
@@ -142,52 +145,73 @@ std::optional<QDateTime> DateTyping::parseWhole(const QString& typed, const QDat
 
 // ---- the box's format ---------------------------------------------------------------------------
 
-QList<DateTyping::Span> DateTyping::spans(const QDateTime& value) const {
-    if (items_.isEmpty()) {
-        // The display format as sections and the literals between them.
-        auto& items = const_cast<QList<Item>&>(items_);
-        auto& sections = const_cast<QList<int>&>(sections_);
-        const QString f = box_->displayFormat();
-        const bool twelve = f.contains(QLatin1String("AP"), Qt::CaseInsensitive);
-        for (int i = 0; i < f.size();) {
-            const QChar c = f.at(i);
-            int n = 1;
-            while (i + n < f.size() && f.at(i + n) == c)
-                ++n;
-            std::optional<Kind> kind;
-            if (c == QLatin1Char('d'))
-                kind = Kind::Day;
-            else if (c == QLatin1Char('M'))
-                kind = n >= 3 ? Kind::MonthName : Kind::Month;
-            else if (c == QLatin1Char('y'))
-                kind = Kind::Year;
-            else if (c == QLatin1Char('h') || c == QLatin1Char('H'))
-                kind = twelve ? Kind::Hour12 : Kind::Hour24;
-            else if (c == QLatin1Char('m'))
-                kind = Kind::Minute;
-            else if (c == QLatin1Char('s'))
-                kind = Kind::Second;
-            else if ((c == QLatin1Char('A') || c == QLatin1Char('a')) && i + 1 < f.size() &&
-                     f.at(i + 1).toUpper() == QLatin1Char('P')) {
-                kind = Kind::AmPm;
-                n = 2;
-            }
-            if (kind) {
-                sections << int(items.size());
-                items << Item{.kind = *kind, .text = {}};
-            } else if (!items.isEmpty() && items.last().literal) {
-                items.last().text += QString(n, c);
-            } else {
-                items << Item{.literal = true, .text = QString(n, c)};
-            }
-            i += n;
+void DateTyping::readFormat() const {
+    if (!items_.isEmpty())
+        return;
+    // The display format as sections and the literals between them.
+    auto& items = const_cast<QList<Item>&>(items_);
+    auto& sections = const_cast<QList<int>&>(sections_);
+    const QString f = box_->displayFormat();
+    const bool twelve = f.contains(QLatin1String("AP"), Qt::CaseInsensitive);
+    for (int i = 0; i < f.size();) {
+        const QChar c = f.at(i);
+        int n = 1;
+        while (i + n < f.size() && f.at(i + n) == c)
+            ++n;
+        std::optional<Kind> kind;
+        if (c == QLatin1Char('d'))
+            kind = Kind::Day;
+        else if (c == QLatin1Char('M'))
+            kind = n >= 3 ? Kind::MonthName : Kind::Month;
+        else if (c == QLatin1Char('y'))
+            kind = Kind::Year;
+        else if (c == QLatin1Char('h') || c == QLatin1Char('H'))
+            kind = twelve ? Kind::Hour12 : Kind::Hour24;
+        else if (c == QLatin1Char('m'))
+            kind = Kind::Minute;
+        else if (c == QLatin1Char('s'))
+            kind = Kind::Second;
+        else if ((c == QLatin1Char('A') || c == QLatin1Char('a')) && i + 1 < f.size() &&
+                 f.at(i + 1).toUpper() == QLatin1Char('P')) {
+            kind = Kind::AmPm;
+            n = 2;
         }
+        if (kind) {
+            sections << int(items.size());
+            items << Item{.kind = *kind, .text = {}};
+        } else if (!items.isEmpty() && items.last().literal) {
+            items.last().text += QString(n, c);
+        } else {
+            items << Item{.literal = true, .text = QString(n, c)};
+        }
+        i += n;
     }
+}
+
+DateTyping::Parts DateTyping::partsOf(const QDateTime& v) {
+    return {v.date().day(),  v.date().month(),  v.date().year(),
+            v.time().hour(), v.time().minute(), v.time().second()};
+}
+
+std::optional<QDateTime> DateTyping::dateOf(const Parts& p) {
+    const QDate date(p.year, p.month, p.day);
+    const QTime time(p.hour, p.minute, p.second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
+QList<DateTyping::Span> DateTyping::spans(const QDateTime& value) const {
+    return spansOf(partsOf(value));
+}
+
+QList<DateTyping::Span> DateTyping::spansOf(const Parts& parts) const {
+    readFormat();
     QList<Span> out;
     int at = 0;
     for (int i = 0; i < items_.size(); ++i) {
         const QString t =
-            items_.at(i).literal ? items_.at(i).text : sectionText(items_.at(i).kind, value);
+            items_.at(i).literal ? items_.at(i).text : partText(items_.at(i).kind, parts);
         if (!items_.at(i).literal)
             out << Span{i, at, at + int(t.size())};
         at += int(t.size());
@@ -195,39 +219,52 @@ QList<DateTyping::Span> DateTyping::spans(const QDateTime& value) const {
     return out;
 }
 
-QString DateTyping::sectionText(Kind kind, const QDateTime& v) const {
+QString DateTyping::partText(Kind kind, const Parts& p) {
     const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
     switch (kind) {
     case Kind::Day:
-        return two(v.date().day());
+        return two(p.day);
     case Kind::Month:
-        return two(v.date().month());
+        return two(p.month);
     case Kind::MonthName:
-        return english().monthName(v.date().month(), QLocale::ShortFormat);
+        return english().monthName(p.month, QLocale::ShortFormat);
     case Kind::Year:
-        return QStringLiteral("%1").arg(v.date().year(), 4, 10, QLatin1Char('0'));
+        return QStringLiteral("%1").arg(p.year, 4, 10, QLatin1Char('0'));
     case Kind::Hour12:
-        return two(v.time().hour() % 12 == 0 ? 12 : v.time().hour() % 12);
+        return two(p.hour % 12 == 0 ? 12 : p.hour % 12);
     case Kind::Hour24:
-        return two(v.time().hour());
+        return two(p.hour);
     case Kind::Minute:
-        return two(v.time().minute());
+        return two(p.minute);
     case Kind::Second:
-        return two(v.time().second());
+        return two(p.second);
     case Kind::AmPm:
-        return v.time().hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+        return p.hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
     }
     return {};
 }
 
-QString DateTyping::render(const QDateTime& value, int typedItem) const {
-    spans(value); // the items, once
+QString DateTyping::render(const Parts& parts, int typedItem) const {
+    readFormat();
     QString out;
     for (int i = 0; i < items_.size(); ++i) {
         const Item& it = items_.at(i);
-        out += it.literal ? it.text : i == typedItem ? typed_ : sectionText(it.kind, value);
+        out += it.literal ? it.text : i == typedItem ? typed_ : partText(it.kind, parts);
     }
     return out;
+}
+
+int DateTyping::amPmSection() const {
+    readFormat();
+    for (int i = 0; i < sections_.size(); ++i)
+        if (kindOf(i) == Kind::AmPm)
+            return i;
+    return -1;
+}
+
+bool DateTyping::isTimeKind(Kind kind) const {
+    return kind == Kind::Hour12 || kind == Kind::Hour24 || kind == Kind::Minute ||
+           kind == Kind::Second;
 }
 
 bool DateTyping::isEmptyBox() const {
@@ -275,7 +312,11 @@ int DateTyping::sectionOfSelection(bool& several) const {
 }
 
 void DateTyping::selectSection(int section) {
-    const QList<Span> s = spans(box_->dateTime());
+    selectSectionOf(partsOf(box_->dateTime()), section);
+}
+
+void DateTyping::selectSectionOf(const Parts& parts, int section) {
+    const QList<Span> s = spansOf(parts);
     if (section < 0 || section >= s.size())
         return;
     box_->setCurrentSectionIndex(section);
@@ -293,10 +334,15 @@ bool DateTyping::keyPress(QKeyEvent* event) {
     if (mods != Qt::NoModifier) {
         // Ctrl+A selects the whole date, to be typed over; other shortcuts take what is typed
         // first.
+        justTaken_ = false;
         if (composing() && !settle())
             return true;
         return false;
     }
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint();
+    if (!printable)
+        justTaken_ = false;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -363,12 +409,35 @@ bool DateTyping::keyPress(QKeyEvent* event) {
     default:
         break;
     }
-    const QString text = event->text();
-    if (text.isEmpty() || !text.at(0).isPrint())
+    if (!printable)
         return false;
     for (QChar c : text)
         type(c);
     return true;
+}
+
+// What follows a part just taken and moved on from belongs to it: the separator typed after it,
+// the rest of a month's name, the M of AM or PM.
+bool DateTyping::continuesTaken(QChar c) {
+    if (!justTaken_)
+        return false;
+    if (!c.isLetterOrNumber())
+        return true;
+    if (c.isLetter() && takenKind_ == Kind::MonthName && allLetters(takenText_)) {
+        const std::optional<int> m = monthNamed(takenText_);
+        if (m && english()
+                     .monthName(*m, QLocale::LongFormat)
+                     .startsWith(takenText_ + c, Qt::CaseInsensitive)) {
+            takenText_ += c;
+            return true;
+        }
+    }
+    if (takenKind_ == Kind::AmPm && takenText_.size() == 1 && c.toUpper() == QLatin1Char('M')) {
+        takenText_ += c;
+        return true;
+    }
+    justTaken_ = false;
+    return false;
 }
 
 void DateTyping::type(QChar c) {
@@ -379,6 +448,8 @@ void DateTyping::type(QChar c) {
         edit->insert(QString(c));
         return;
     }
+    if (continuesTaken(c))
+        return;
     if (mode_ == Mode::None) {
         bool several = false;
         const int section = isEmptyBox() ? -1 : sectionOfSelection(several);
@@ -389,20 +460,38 @@ void DateTyping::type(QChar c) {
             edit->setCursorPosition(1);
             return;
         }
+        if (!c.isLetterOrNumber()) {
+            // A separator with nothing typed: on to the next part.
+            selectSection(section + 1);
+            return;
+        }
+        int start = section;
+        // AM or PM typed at a part of the time goes to its own part.
+        if (c.isLetter() && isTimeKind(kindOf(section)) && amPmSection() >= 0)
+            start = amPmSection();
         // A key the part cannot take starts nothing.
-        if (c.isLetterOrNumber() && !accepts(items_.at(sections_.at(section)).kind, QString(c))) {
+        if (!accepts(kindOf(start), QString(c))) {
             QApplication::beep();
             return;
         }
-        startPart(section);
+        startPart(start);
+    } else if (c.isLetter() && isTimeKind(kindOf(section_)) && amPmSection() >= 0) {
+        // "10PM", "10:15 pm": the part typed is taken, AM or PM is typed at its own part.
+        if (!typed_.isEmpty() && !takePart(true))
+            return;
+        if (mode_ != Mode::Part)
+            return;
+        section_ = amPmSection();
+        typed_.clear();
     }
-    const Kind kind = items_.at(sections_.at(section_)).kind;
+    const Kind kind = kindOf(section_);
     if (!c.isLetterOrNumber()) {
         // A separator: the part is taken as typed (none typed: the next part).
         if (typed_.isEmpty()) {
-            const int next = section_ + 1;
-            cancel();
-            selectSection(next);
+            if (section_ + 1 < sections_.size()) {
+                ++section_;
+                showTyped();
+            }
             return;
         }
         takePart(true);
@@ -421,6 +510,7 @@ void DateTyping::type(QChar c) {
 
 void DateTyping::startPart(int section) {
     before_ = box_->dateTime();
+    parts_ = partsOf(before_);
     mode_ = Mode::Part;
     section_ = section;
     typed_.clear();
@@ -428,15 +518,20 @@ void DateTyping::startPart(int section) {
 
 void DateTyping::showTyped() {
     const int item = sections_.at(section_);
-    const QString shown = render(before_, item);
+    const QString shown = render(parts_, item);
+    QLineEdit* edit = box_->findChild<QLineEdit*>();
+    const QSignalBlocker quiet(edit);
+    edit->setText(shown);
+    if (typed_.isEmpty()) {
+        // Nothing typed of the part yet: it is selected, to be typed over.
+        selectSectionOf(parts_, section_);
+        return;
+    }
     int caret = 0;
     for (int i = 0; i <= item; ++i)
         caret += int(i == item              ? typed_.size()
                      : items_.at(i).literal ? items_.at(i).text.size()
-                                            : sectionText(items_.at(i).kind, before_).size());
-    QLineEdit* edit = box_->findChild<QLineEdit*>();
-    const QSignalBlocker quiet(edit);
-    edit->setText(shown);
+                                            : partText(items_.at(i).kind, parts_).size());
     edit->setCursorPosition(caret);
 }
 
@@ -498,69 +593,103 @@ std::optional<int> DateTyping::valueOf(Kind kind, const QString& typed) {
     }
 }
 
-std::optional<QDateTime> DateTyping::withPart(const QDateTime& value, Kind kind, int part) {
-    int y = value.date().year();
-    int m = value.date().month();
-    int d = value.date().day();
-    int h = value.time().hour();
-    int mi = value.time().minute();
-    int s = value.time().second();
+// The part typed into `parts`; false when it is no such part (a day 32, a month 13, an hour 13
+// of a twelve-hour clock). Whether the parts together are a date is judged when they are taken.
+bool DateTyping::withPart(Parts& p, Kind kind, int part) {
     switch (kind) {
     case Kind::Day:
-        d = part;
-        break;
+        if (part < 1 || part > 31)
+            return false;
+        p.day = part;
+        return true;
     case Kind::Month:
     case Kind::MonthName:
-        m = part;
-        break;
+        if (part < 1 || part > 12)
+            return false;
+        p.month = part;
+        return true;
     case Kind::Year:
-        y = part;
-        break;
+        if (part < 1)
+            return false;
+        p.year = part;
+        return true;
     case Kind::Hour12:
         if (part < 1 || part > 12)
-            return std::nullopt;
-        h = part % 12 + (h >= 12 ? 12 : 0);
-        break;
+            return false;
+        p.hour = part % 12 + (p.hour >= 12 ? 12 : 0);
+        return true;
     case Kind::Hour24:
-        h = part;
-        break;
+        if (part > 23)
+            return false;
+        p.hour = part;
+        return true;
     case Kind::Minute:
-        mi = part;
-        break;
+        if (part > 59)
+            return false;
+        p.minute = part;
+        return true;
     case Kind::Second:
-        s = part;
-        break;
+        if (part > 59)
+            return false;
+        p.second = part;
+        return true;
     case Kind::AmPm:
-        h = h % 12 + (part == 1 ? 12 : 0);
-        break;
+        p.hour = p.hour % 12 + (part == 1 ? 12 : 0);
+        return true;
     }
-    const QDate date(y, m, d);
-    const QTime time(h, mi, s);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    return QDateTime(date, time);
+    return false;
+}
+
+void DateTyping::apply(const QDateTime& value) {
+    const QScopedValueRollback<bool> applying(applying_, true);
+    box_->setDateTime(value);
 }
 
 bool DateTyping::takePart(bool advance) {
     const int item = sections_.at(section_);
     const Kind kind = items_.at(item).kind;
     const std::optional<int> part = valueOf(kind, typed_);
-    const std::optional<QDateTime> value = part ? withPart(before_, kind, *part) : std::nullopt;
-    if (!value || !inRange(*value)) {
+    Parts parts = parts_;
+    if (!part || !withPart(parts, kind, *part)) {
         // The part as read where it reads as one (a month's name in full), else as typed.
         if (part && kind == Kind::MonthName && !allDigits(typed_) && *part >= 1 && *part <= 12)
             typed_ = english().monthName(*part, QLocale::ShortFormat);
-        refuse(render(before_, item));
+        refuse(render(parts_, item));
+        return false;
+    }
+    parts_ = parts;
+    takenKind_ = kind;
+    takenText_ = typed_;
+    typed_.clear();
+    if (!advance || section_ + 1 >= sections_.size()) {
+        // The last part, or the box settles: the date typed is taken.
+        justTaken_ = advance;
+        return finish();
+    }
+    justTaken_ = true;
+    ++section_;
+    // The box follows the date typed as far as it is one (a day that the month typed next has
+    // waits for it).
+    if (const std::optional<QDateTime> value = dateOf(parts_); value && inRange(*value))
+        apply(*value);
+    showTyped();
+    return true;
+}
+
+bool DateTyping::finish() {
+    const std::optional<QDateTime> value = dateOf(parts_);
+    if (!value || !inRange(*value)) {
+        refuse(render(parts_));
         return false;
     }
     const int section = section_;
     mode_ = Mode::None;
     typed_.clear();
-    box_->setDateTime(*value);
+    apply(*value);
     QLineEdit* edit = box_->findChild<QLineEdit*>();
-    if (edit->text() != render(*value))
-        edit->setText(render(*value));
-    selectSection(advance && section + 1 < sections_.size() ? section + 1 : section);
+    if (edit->text() != render(parts_))
+        edit->setText(render(parts_));
+    selectSection(section);
     return true;
 }
 
@@ -579,40 +708,40 @@ bool DateTyping::takeWhole() {
         return false;
     }
     mode_ = Mode::None;
-    box_->setDateTime(*value);
-    if (edit->text() != render(*value))
-        edit->setText(render(*value));
+    apply(*value);
+    const QString shown = render(partsOf(*value));
+    if (edit->text() != shown)
+        edit->setText(shown);
     return true;
 }
 
 bool DateTyping::settle() {
+    justTaken_ = false;
     if (settling_ || mode_ == Mode::None)
         return true;
     const QScopedValueRollback<bool> settling(settling_, true);
     if (mode_ == Mode::Whole)
         return takeWhole();
-    if (typed_.isEmpty()) {
-        cancel();
-        return true;
-    }
+    if (typed_.isEmpty())
+        return finish();
     return takePart(false);
 }
 
 void DateTyping::cancel() {
     const bool whole = mode_ == Mode::Whole;
-    const int section = section_;
     mode_ = Mode::None;
     typed_.clear();
+    justTaken_ = false;
     QLineEdit* edit = box_->findChild<QLineEdit*>();
-    box_->setDateTime(before_);
+    apply(before_);
     // The box as it was: its blank, or its date.
-    const QString shown = isEmptyBox() ? box_->specialValueText() : render(before_);
+    const QString shown = isEmptyBox() ? box_->specialValueText() : render(partsOf(before_));
     if (edit->text() != shown)
         edit->setText(shown);
-    if (whole || section < 0)
+    if (whole || section_ < 0)
         edit->selectAll();
     else
-        selectSection(section);
+        selectSection(section_);
 }
 
 void DateTyping::refuse(const QString& shown) {

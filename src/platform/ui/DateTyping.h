@@ -15,14 +15,20 @@ namespace ui {
 // - digits (or a month's name) typed where the caret is, or over a selected part, replace that
 //   part of the date: the day, the month (its number or the start of its name), the year, and
 //   in a date-and-time box the hour, the minutes, the seconds and AM/PM. A part is taken when it
-//   is typed whole (two digits of a day, four of a year, a month's name no other month starts
-//   with), at a separator or when the caret leaves it; the next part is then selected.
+//   is typed whole (two digits of a day, four of a year, a digit no second digit can extend, a
+//   month's name no other month starts with) or at a separator, and the next part is then
+//   selected: a separator typed right after a part taken whole belongs to that part and moves on
+//   no further, so "18-11-2026" typed over the day is 18 November 2026. The parts typed one after
+//   the other are one date, taken when the last part is typed, on Enter or when the box is left:
+//   a day that its month lacks may be typed before the month and year that have it.
 // - a whole date typed over a selection of more than one part (Ctrl+A), or into an empty box,
 //   is taken when the box is left or Enter is pressed: the day, the month and the year in that
 //   order, separated by "-", "/", ".", or blanks ("5-3-2025", "05/Mar/25"), or six or eight
 //   digits ("050325", "05032025"); a date-and-time box takes a time after the date too.
 // - a date that cannot be (31 February, a month 13, a year of three digits) is refused with a
-//   message naming what was typed, and the box shows the date it had before, unchanged.
+//   message naming what was typed, and the box shows the date it had before the typing began.
+// - a click that brings the focus into the box selects its day, as Tab and Enter do, so what is
+//   typed next starts at the day; a click in a box that has the focus puts the caret in a part.
 // Arrows, the calendar and the keys of the box's own stay as they are.
 class DateTyping {
 public:
@@ -43,6 +49,9 @@ public:
     static std::optional<QDateTime> parseWhole(const QString& typed, const QDateTime& base,
                                                bool withTime);
 
+    // A click brought the focus into the box: its first part is selected.
+    void selectFirstPart() { selectSection(0); }
+
 private:
     enum class Kind { Day, Month, MonthName, Year, Hour12, Hour24, Minute, Second, AmPm };
     enum class Mode { None, Part, Whole };
@@ -56,34 +65,62 @@ private:
         int start = 0;
         int end = 0;
     };
+    // A date as it is typed, part by part: it may not be a date yet (31 February before the
+    // month is changed). The hour is of the day, 0 to 23.
+    struct Parts {
+        int day = 1;
+        int month = 1;
+        int year = 2000;
+        int hour = 0;
+        int minute = 0;
+        int second = 0;
+    };
 
     QList<Span> spans(const QDateTime& value) const;
-    QString sectionText(Kind kind, const QDateTime& value) const;
-    QString render(const QDateTime& value, int typedItem = -1) const;
+    QList<Span> spansOf(const Parts& parts) const;
+    void readFormat() const;
+    static Parts partsOf(const QDateTime& value);
+    static std::optional<QDateTime> dateOf(const Parts& parts);
+    static QString partText(Kind kind, const Parts& parts);
+    QString render(const Parts& parts, int typedItem = -1) const;
+    Kind kindOf(int section) const { return items_.at(sections_.at(section)).kind; }
+    int amPmSection() const;
+    bool isTimeKind(Kind kind) const;
     int sectionOfSelection(bool& several) const;
     void type(QChar c);
+    bool continuesTaken(QChar c);
     void startPart(int section);
     void showTyped();
     bool takePart(bool advance);
+    bool finish();
+    void apply(const QDateTime& value);
     bool takeWhole();
     void refuse(const QString& shown);
     void cancel();
     void selectSection(int section);
+    void selectSectionOf(const Parts& parts, int section);
     bool isEmptyBox() const;
     bool inRange(const QDateTime& value) const;
     static bool complete(Kind kind, const QString& typed);
     static bool accepts(Kind kind, const QString& typed);
     static std::optional<int> valueOf(Kind kind, const QString& typed);
-    static std::optional<QDateTime> withPart(const QDateTime& value, Kind kind, int part);
+    static bool withPart(Parts& parts, Kind kind, int part);
 
     QDateTimeEdit* box_;
     QList<Item> items_;
     QList<int> sections_; // the items that are sections, in order
     Mode mode_ = Mode::None;
     int section_ = -1; // the section being typed
-    QString typed_;
-    QDateTime before_;
+    QString typed_;    // what is typed of it
+    QDateTime before_; // the box's date when the typing began
+    Parts parts_;      // the date typed so far
+    // The part just taken and moved on from, and how it was typed: a separator typed next is
+    // its own, as the rest of a month's name or the M of AM and PM.
+    bool justTaken_ = false;
+    Kind takenKind_ = Kind::Day;
+    QString takenText_;
     bool settling_ = false;
+    bool applying_ = false; // the box takes the date typed so far
 };
 
 } // namespace ui

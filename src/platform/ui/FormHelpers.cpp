@@ -105,7 +105,13 @@ bool IsTabStopControl(QWidget* control) {
 }
 
 void MoveToNextControl(QWidget* window, QWidget* active) {
-    if (!window || !IsTabStopControl(active))
+    if (!IsTabStopControl(active))
+        return;
+    MoveToControlAfter(window, active);
+}
+
+void MoveToControlAfter(QWidget* window, QWidget* active) {
+    if (!window || !active)
         return;
     // The window's focus chain is its tab order: walk it from the active control to the
     // window's end, never wrapping round to its first control.
@@ -427,7 +433,11 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusIn: {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+        // A text box, or the text of a combo that takes typing: what is typed next replaces it.
+        QLineEdit* edit = qobject_cast<QLineEdit*>(watched);
+        if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->isEditable())
+            edit = combo->lineEdit();
+        if (edit) {
             // Selecting inside the focus event is undone by the mouse press that follows it.
             QTimer::singleShot(0, edit, [edit] {
                 if (edit->hasFocus())
@@ -460,10 +470,16 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
             // must move the focus the same way whatever the timing.
             QWidget* top = window_->window();
             QWidget* before = top->focusWidget();
-            // A button that Enter presses (its window's Ok) is pressed, and the focus stays
-            // where the press leaves it.
-            if (auto* button = qobject_cast<QPushButton*>(active);
-                button && button->autoDefault()) {
+            // Enter on a button presses it (Save saves, Cancel cancels), and the focus stays
+            // where the press leaves it: the walk from field to field ends on what it reaches.
+            if (auto* button = qobject_cast<QPushButton*>(active)) {
+                if (!button->autoDefault()) {
+                    if (button->isEnabled())
+                        button->click();
+                    event->accept();
+                    return true;
+                }
+                // A dialog's own button takes its Enter itself.
                 const QPointer<QWidget> pressed = widget;
                 widget->removeEventFilter(this);
                 forwardingEnter_ = true;

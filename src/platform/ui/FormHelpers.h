@@ -21,6 +21,9 @@ bool IsTabStopControl(QWidget* control);
 // window's focus order, without wrapping from the last control to the first. A text box entered
 // this way gets its whole text selected. Nothing happens when the active control is no tab stop.
 void MoveToNextControl(QWidget* window, QWidget* active);
+// The same move from `control`, whether or not it could take the focus itself (the focus leaves
+// a group of controls for what follows it).
+void MoveToControlAfter(QWidget* window, QWidget* control);
 
 // Lays out a grid's columns from triples (caption, width in twips, alignment code: 1 left,
 // 4 centred, 7 right); a width of 0 hides the column; elements past the last whole triple are
@@ -98,8 +101,8 @@ void KeepFocusAfterEnter(QWidget* control);
 
 // The keyboard rules of every data window, as one event filter installed on the window and its
 // children: Enter moves to the next tab stop (a control may still send the focus elsewhere
-// after it), a text box selects its whole text when it gets the focus, numeric boxes filter
-// their keys.
+// after it) and presses a button that has the focus, a text box selects its whole text when it
+// gets the focus, numeric boxes filter their keys.
 class KeyboardRules : public QObject {
     Q_OBJECT
 public:

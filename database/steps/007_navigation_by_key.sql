@@ -1,4 +1,4 @@
--- From version 4 to version 5: the record navigation of the inventory documents and of the
+-- From version 6 to version 7: the record navigation of the inventory documents and of the
 -- receipts counts a kind's documents of a session and finds their ends and neighbours through an
 -- index by session, kind and key.
 

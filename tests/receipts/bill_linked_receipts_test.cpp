@@ -1,0 +1,173 @@
+// What a discharge bill counts stays while the bill counts it: each receipt window, driven
+// offscreen, refuses to delete its kind of document once a saved and posted bill links it, and
+// the bill's stored figures and voucher are as they were; once the bill's links are gone the
+// same documents delete.
+#include "ReceiptBookFixture.h"
+
+#include "bill_fixed/BillLinks.h"
+#include "bill_fixed/BillSave.h"
+#include "receipt_expenses/frm_ReceiptBookVoucher2.h"
+#include "receipt_expenses/frm_ReceiptBookVoucher2A.h"
+#include "receipts/ReceiptRecords.h"
+
+#include <QLineEdit>
+
+#include <functional>
+
+namespace {
+
+constexpr qint64 kBillDebitAccount = 120501;
+
+class BillLinkedReceipts : public ReceiptBookFixture {
+protected:
+    void SetUp() override {
+        ReceiptBookFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        testsupport::grantRights(conn(),
+                                 {QStringLiteral("mnuRecBookVoucher"),
+                                  QStringLiteral("mnuRecBookVoucher2"),
+                                  QStringLiteral("mnuRecBookVoucher3")},
+                                 testsupport::kAllRights, kUser);
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
+                "AccountNature, ParentAccount, AccountLevel) "
+                "VALUES (?, 'Patients Bills Receivable', 'ASSESTS', 'Detail', 120000, 3)"),
+            {kBillDebitAccount});
+        gHospitalBillDebitAccount = kBillDebitAccount;
+        conn().execute(
+            QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID = 7"),
+            {kTypeAccount});
+        admitted = QDateTime(today.addDays(-2), QTime(10, 30));
+        conn().execute(
+            QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, "
+                           "ShiftID, PatientID, PartyID, RoomID, RoomType, Type) "
+                           "VALUES (1, ?, 1, 0, ?, ?, 3, 'A/C', 'ADMIT')"),
+            {admitted, kPatient, doctor});
+    }
+
+    // The fixed-field bill of the patient's stay, saved and posted, counting `receipts` and
+    // `expenses`.
+    qint64 saveBill(const QList<qint64>& receipts, const QList<qint64>& expenses) {
+        bill_fixed::BillValues v;
+        v.admitDate = admitted;
+        v.dischargeDate = QDateTime(today, QTime(14, 0));
+        v.sessionId = 1;
+        v.patientId = kPatient;
+        v.doctorId = doctor;
+        v.roomId = 3;
+        v.roomType = QStringLiteral("A/C");
+        v.patientText = QString::number(kPatient);
+        v.patientName = QStringLiteral("Bilal Ahmed");
+        v.doctorName = QStringLiteral("Dr. Amina Khan");
+        v.setFee(bill_fixed::Fee::RoomCharges, 900);
+        v.totalCharges = 900;
+        v.totalAmount = 900;
+        v.totalReceipts = 200;
+        v.balance = 700;
+        v.receipts = receipts;
+        v.expenses = expenses;
+        const bill_fixed::BillSaveResult saved = bill_fixed::SaveNewBill(conn(), v);
+        EXPECT_TRUE(saved.saved) << saved.refusal.toStdString();
+        return saved.admitId;
+    }
+    // The bill as stored: its figures, its links and its voucher's lines.
+    QStringList billAsStored(qint64 bill) {
+        QStringList out;
+        const db::RecordSet row = conn().query(
+            QStringLiteral("SELECT TotalReceipts, Balance, TotalAmount, AccountVoucherID FROM "
+                           "data_PatientAdmitInfo WHERE AdmitID = ?"),
+            {bill});
+        for (const char* column : {"TotalReceipts", "Balance", "TotalAmount", "AccountVoucherID"})
+            out << QStringLiteral("%1 %2").arg(QLatin1String(column),
+                                               row.text(QLatin1String(column)));
+        for (db::RecordSet rs = conn().query(
+                 QStringLiteral("SELECT AdmitID, ReceiptID, Type FROM data_PatientReceiptsDetail "
+                                "ORDER BY ReceiptID, AdmitID"));
+             !rs.eof(); rs.moveNext())
+            out << QStringLiteral("link %1 %2 %3")
+                       .arg(rs.text(QStringLiteral("AdmitID")),
+                            rs.text(QStringLiteral("ReceiptID")), rs.text(QStringLiteral("Type")));
+        for (db::RecordSet rs = conn().query(
+                 QStringLiteral("SELECT AccountNo, Amount, DrOrCr FROM VoucherDetails WHERE "
+                                "VoucherID = ? ORDER BY AccountNo, DrOrCr"),
+                 {row.value(QStringLiteral("AccountVoucherID"))});
+             !rs.eof(); rs.moveNext())
+            out << QStringLiteral("line %1 %2 %3")
+                       .arg(rs.text(QStringLiteral("AccountNo")),
+                            QString::number(rs.number(QStringLiteral("Amount"))),
+                            rs.text(QStringLiteral("DrOrCr")));
+        return out;
+    }
+    bool stored(qint64 id) { return !receipt(id).isEmpty(); }
+
+    QDateTime admitted;
+};
+
+TEST_F(BillLinkedReceipts, EachWindowKeepsWhatABillCountsUntilTheBillLetsItGo) {
+    const qint64 income = addStored(QStringLiteral("REC"), 1);
+    const qint64 expense = addStored(QStringLiteral("EXP"), 2);
+    const qint64 plainExpense = addStored(QStringLiteral("EXP"), 3);
+    const qint64 debit = addStored(QStringLiteral("Dr"), 1);
+    const qint64 credit = addStored(QStringLiteral("Cr"), 2);
+    const qint64 bill = saveBill({income, debit}, {expense, plainExpense, credit});
+    const QStringList billStored = billAsStored(bill);
+    ASSERT_EQ(billStored.filter(QStringLiteral("line ")).size(), 2) << "the bill is posted";
+
+    struct Case {
+        const char* kind;
+        std::function<receipts::ReceiptBookForm*()> open;
+        qint64 document;
+        qint64 number;
+    };
+    const Case cases[] = {
+        {"income receipt", [this] { return openWindow<receipts::frm_ReceiptBookVoucherA>(); },
+         income, 1},
+        {"expense receipt",
+         [this] { return openWindow<receipt_expenses::frm_ReceiptBookVoucher2A>(); }, expense, 2},
+        {"expense receipt, plain window",
+         [this] { return openWindow<receipt_expenses::frm_ReceiptBookVoucher2>(); }, plainExpense,
+         3},
+        {"journal voucher Dr",
+         [this] { return openWindow<receipt_expenses::frm_ReceiptBookVoucher3>(); }, debit, 1},
+        {"journal voucher Cr",
+         [this] { return openWindow<receipt_expenses::frm_ReceiptBookVoucher3>(); }, credit, 2},
+    };
+    // The document shown in its window and Delete pressed, the question answered Yes if asked.
+    const auto deleteIn = [this](const Case& c, bool confirmed) {
+        receipts::ReceiptBookForm* f = c.open();
+        f->txt_VNo->setText(QString::number(c.number));
+        click(f->cmd_GO);
+        EXPECT_EQ(f->navigation().currentKey, c.document);
+        messages().clear();
+        if (confirmed)
+            messages().answerYes();
+        click(f->cmd_Delete);
+        f->close();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        deleteIn(c, false);
+        // Refused before the question, in the income receipts' words.
+        EXPECT_EQ(messages().texts(), QStringList{receipts::kLinkedToBill});
+        EXPECT_EQ(messages().unansweredQuestions(), 0);
+        EXPECT_TRUE(stored(c.document));
+        EXPECT_EQ(logActions(c.document), QList<int>{});
+        EXPECT_EQ(billAsStored(bill), billStored);
+    }
+
+    // Deleting the bill takes its links: then each document goes.
+    bill_fixed::DeleteBillLinks(conn(), bill);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        deleteIn(c, true);
+        EXPECT_EQ(messages().texts(),
+                  QStringList{QStringLiteral("Are you sure you want to Delete this Record...")});
+        EXPECT_FALSE(stored(c.document));
+    }
+    EXPECT_EQ(messages().unansweredQuestions(), 0);
+    expectLedgerSound();
+}
+
+} // namespace
