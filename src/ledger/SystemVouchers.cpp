@@ -5,6 +5,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 
+#include <algorithm>
+
 namespace ledger {
 
 qint64 InsertSystemVoucher(db::Connection& connection, const QString& voucherNo,
@@ -68,10 +70,51 @@ int NextCashVoucherSerial(db::Connection& connection, const QString& prefix, int
                                           : GetNextCRVNo(connection, numberingSession);
 }
 
+namespace {
+
+// The series NextCashVoucherSerial numbers a cash voucher of `prefix` from.
+QString cashSeries(const QString& prefix) {
+    return prefix == QLatin1String("CP-") ? QStringLiteral("CP-") : QStringLiteral("CR-");
+}
+
+} // namespace
+
+db::Statement CashVoucherNumber(const QString& prefix, int numberingSession) {
+    db::Statement number(QStringLiteral("? || CAST("), {prefix});
+    number.add(NextVoucherSerialValue(cashSeries(prefix), numberingSession));
+    number.add(QStringLiteral(" AS TEXT)"));
+    return number;
+}
+
+QList<qint64> InsertSystemVouchers(db::Connection& connection,
+                                   const QList<NewSystemVoucher>& vouchers) {
+    db::Statement insert(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
+                                        "BusinessUnitID, Remarks, ReadOnly) VALUES "));
+    for (qsizetype i = 0; i < vouchers.size(); ++i) {
+        const NewSystemVoucher& v = vouchers.at(i);
+        insert.add(i == 0 ? QStringLiteral("(?, ") : QStringLiteral(", (?, "), {v.header.date});
+        insert.add(v.number);
+        insert.add(QStringLiteral(", ?, ?, ?, 1)"),
+                   {v.header.sessionId, v.header.businessUnitId,
+                    v.header.remarks.isNull() ? QStringLiteral("") : v.header.remarks});
+    }
+    insert.add(QStringLiteral(" RETURNING VoucherID"));
+    // The keys are given in the order of the rows: the ids ascending.
+    QList<qint64> ids;
+    for (db::RecordSet rs = connection.query(insert); !rs.eof(); rs.moveNext())
+        ids << rs.integer(QStringLiteral("VoucherID"));
+    std::sort(ids.begin(), ids.end());
+    if (ids.size() != vouchers.size())
+        throw db::DbError(QStringLiteral("The insert gave back no key."), insert.sql);
+    return ids;
+}
+
 qint64 MakeCashVoucher(db::Connection& connection, const QString& prefix, int numberingSession,
                        const SystemVoucher& header, const CashVoucherLines& lines) {
-    const int serial = NextCashVoucherSerial(connection, prefix, numberingSession);
-    const qint64 id = InsertSystemVoucher(connection, prefix + QString::number(serial), header);
+    LockVoucherSeries(connection, numberingSession, {cashSeries(prefix)});
+    const qint64 id =
+        InsertSystemVouchers(connection, {{CashVoucherNumber(prefix, numberingSession), header}})
+            .first();
     lines(id, true);
     return id;
 }

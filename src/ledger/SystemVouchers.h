@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/db/Statement.h"
+
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -31,6 +34,20 @@ struct SystemVoucher {
 qint64 InsertSystemVoucher(db::Connection& connection, const QString& voucherNo,
                            const SystemVoucher& header);
 
+// A voucher to insert with others in one statement: its number as a value of the statement
+// (`"?"` and the number, or CashVoucherNumber's) and its header.
+struct NewSystemVoucher {
+    db::Statement number;
+    SystemVoucher header;
+};
+// Inserts read-only vouchers in their order in one statement; their ids, in that order.
+QList<qint64> InsertSystemVouchers(db::Connection& connection,
+                                   const QList<NewSystemVoucher>& vouchers);
+// The number of a cash voucher made now, "<prefix><serial>" with the next serial of `prefix` in
+// `numberingSession` as NextCashVoucherSerial gives it, as a value the insert works out itself
+// (under the series' lock, taken by a statement before it).
+db::Statement CashVoucherNumber(const QString& prefix, int numberingSession);
+
 // Whether a voucher of that id exists (0 never does).
 bool SystemVoucherExists(db::Connection& connection, qint64 voucherId);
 
@@ -56,7 +73,8 @@ using CashVoucherLines = std::function<void(qint64 voucherId, bool made)>;
 int NextCashVoucherSerial(db::Connection& connection, const QString& prefix, int numberingSession);
 
 // A new cash voucher: "<prefix><serial>" with the next serial of `prefix` ("CR-" or "CP-") in
-// `numberingSession` (GetNextCRVNo, GetNextCPVNo), then its lines. Its id.
+// `numberingSession` as GetNextCRVNo or GetNextCPVNo gives it (the series' lock taken first,
+// unless the transaction holds it already), taken by the insert itself, then its lines. Its id.
 qint64 MakeCashVoucher(db::Connection& connection, const QString& prefix, int numberingSession,
                        const SystemVoucher& header, const CashVoucherLines& lines);
 

@@ -70,14 +70,17 @@ struct PostedVoucherIds {
 
 // Posts the document's vouchers, in this order, the same for every posting:
 //  1. the cash voucher's series locked when one is wanted (LockVoucherSeries: the order of locks
-//     of Posting.h), and the number of one made now taken;
+//     of Posting.h), in the statement that reads the lines' accounts;
 //  2. every line of both vouchers checked, nothing yet written: each amount stored as
 //     AddVoucherDetail stores it (StoredAmount's refusals), each voucher's debits equal to its
 //     credits to the stored 4 decimals, every line on an existing Detail account, never on
 //     account 0. A fault refuses the save with db::SaveRefused (VoucherFaultsText, one finding a
-//     line, naming the voucher by its number and the line by its place);
+//     line, naming the voucher by its number and the line by its place: for a cash voucher made
+//     now the number it would have taken);
 //  3. the account voucher inserted (ReadOnly) or reset (ResetSystemVoucher), and its lines;
-//  4. the cash voucher rewritten, deleted or made, and its lines;
+//  4. the cash voucher rewritten, deleted or made (its number taken by its insert), and its lines;
+//     a first posting that makes both vouchers inserts them in one statement and their lines in
+//     another;
 //  5. the document's two links;
 //  6. the session totals of the written lines, which depend on what else is stored and queued:
 //     beyond what a total holds they refuse the save (CheckPostedTotals).
