@@ -6,6 +6,7 @@
 #include "frame/WindowDress.h"
 #include "frame/WindowKeys.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LockedRow.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
@@ -858,14 +859,14 @@ void DataForm::layerDeleteAt(db::Connection& c, qint64 key) {
 }
 
 void DataForm::takeStoredRecord(db::Connection& c, qint64 key, bool deleting) {
-    stored_ = db::RecordSet();
+    stored_ = db::LockedRow();
     lockBeforeRecord(c, key);
-    stored_ = db::lockStoredRow(c, options_.tableName, options_.keyColumn, key);
+    stored_ = db::lockStoredRecord(c, options_.tableName, options_.keyColumn, key);
     if (stored_.isEmpty())
         throw db::RecordGone();
     // The layer first: a record it keeps from changes (a document locked meanwhile) is refused
     // in its own words before the change of its lock column counts as any other change.
-    if (!layerUnchanged(c, key) || !frame::sameStoredRow(nav_.recordSet, stored_))
+    if (!layerUnchanged(c, key) || !frame::sameStoredRow(nav_.recordSet, stored_.row()))
         throw db::RecordChanged(deleting);
 }
 
@@ -896,13 +897,13 @@ namespace {
 // The record an edit's or a delete's transaction holds, forgotten when the transaction ends.
 class StoredRecordScope {
 public:
-    explicit StoredRecordScope(db::RecordSet& held) : held_(held) {}
-    ~StoredRecordScope() { held_ = db::RecordSet(); }
+    explicit StoredRecordScope(db::LockedRow& held) : held_(held) {}
+    ~StoredRecordScope() { held_ = db::LockedRow(); }
     StoredRecordScope(const StoredRecordScope&) = delete;
     StoredRecordScope& operator=(const StoredRecordScope&) = delete;
 
 private:
-    db::RecordSet& held_;
+    db::LockedRow& held_;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "frame/LookupCatalogue.h"
 #include "frame/Navigation.h"
 #include "frame/SaveChecks.h"
+#include "platform/db/LockedRow.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
@@ -525,7 +526,10 @@ protected:
     }
     // The record as an edit's or a delete's transaction locked and read it, before it wrote
     // anything (empty outside one, and in a new record's save).
-    const db::RecordSet& storedRecord() const { return stored_; }
+    const db::RecordSet& storedRecord() const { return stored_.row(); }
+    // The same as the lock the transaction holds, for a layer below the window that writes the
+    // record (an inventory document's store): handed on, it is not locked again.
+    const db::LockedRow& heldRecord() const { return stored_; }
     // Inside the delete's transaction, before anything is removed (a log entry, a refusal thrown).
     virtual void beforeDelete(db::Connection& c, qint64 key) {
         Q_UNUSED(c);
@@ -686,11 +690,11 @@ private:
     void runPrint();
     // Inside a save's or a delete's transaction, before anything is written (after the number
     // and unique values' locks): the window's first locks (lockBeforeRecord), then the record
-    // locked and read again (db::lockStoredRow); db::RecordGone when it is no longer stored,
+    // locked and read again (db::lockStoredRecord); db::RecordGone when it is no longer stored,
     // db::RecordChanged when it is stored otherwise than it was shown (its row, and the layer's
-    // lines). The row read is the transaction's (storedRecord()).
+    // lines). The row read is the transaction's (storedRecord(), heldRecord()).
     void takeStoredRecord(db::Connection& c, qint64 key, bool deleting);
-    db::RecordSet stored_;
+    db::LockedRow stored_;
     // An edit was refused because the record changed or went meanwhile: Cancel reads it again.
     bool reloadAtCancel_ = false;
     // A save of this entry whose COMMIT lost the server, its outcome not learnt: the server is

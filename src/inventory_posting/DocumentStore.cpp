@@ -4,6 +4,7 @@
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/InventoryKind.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LockedRow.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/Statement.h"
@@ -286,41 +287,49 @@ struct StoredKind {
     QString type;
     int sessionId = 0;
 };
-// The stored document taken before anything of it is written: locked and read again
-// (db::lockStoredRow), db::RecordGone when it is no longer stored; then the locks of the products
-// of its stored lines, which the save takes away, and of `products`, which it writes, ids
-// ascending, read after the document's lock (the lines another workstation's edit left): in a
-// statement of their own, or with the document's read when the transaction held the document
-// already (a window's edit took it first).
+
+const QString kDocuments = QStringLiteral("data_SalesInfo");
+
+// The stored document taken before anything of it is written: `row` its Type and SessionID as
+// its lock read them (db::lockStoredRow), empty when it is no longer stored (db::RecordGone);
+// then the locks of the products of its stored lines, which the save takes away, and of
+// `products`, which it writes, ids ascending, in one statement after the document's lock (it
+// reads the lines another workstation's edit left).
 // A document stored as another kind than `kind` is refused as gone: a window of one kind never
 // rewrites or deletes another kind's document.
-StoredKind takeStoredDocument(db::Connection& c, qint64 salesId, const InventoryKind& kind,
-                              const QList<qint64>& products) {
-    const QString table = QStringLiteral("data_SalesInfo");
-    const db::Statement storedProducts(
-        QStringLiteral("SELECT ProductID FROM data_SalesDetail WHERE SalesID = ?"), {salesId});
-    db::RecordSet rs;
-    if (db::holdsStoredRow(c, table, salesId)) {
-        db::Statement read(QStringLiteral("SELECT Type, SessionID"));
-        const db::Statement locks = db::rowLocksValue(c, kProducts, products, storedProducts);
-        if (!locks.sql.isEmpty())
-            read.add(QStringLiteral(", ")).add(locks);
-        read.add(QStringLiteral(" FROM data_SalesInfo WHERE SalesID = ?"), {salesId});
-        rs = c.query(read);
-    } else {
-        rs = db::lockStoredRow(c, table, QStringLiteral("SalesID"), salesId,
-                               QStringLiteral("Type, SessionID"));
-        if (!rs.isEmpty())
-            db::lockRows(c, kProducts, products, storedProducts);
-    }
-    if (rs.isEmpty())
+StoredKind takeStoredDocument(db::Connection& c, qint64 salesId, const db::RecordSet& row,
+                              const InventoryKind& kind, const QList<qint64>& products) {
+    if (row.isEmpty())
         throw db::RecordGone();
-    StoredKind stored{
-        rs.text(QStringLiteral("Type")).trimmed().toUpper(),
-        rs.isNull(QStringLiteral("SessionID")) ? 0 : int(rs.integer(QStringLiteral("SessionID")))};
+    StoredKind stored{row.text(QStringLiteral("Type")).trimmed().toUpper(),
+                      row.isNull(QStringLiteral("SessionID"))
+                          ? 0
+                          : int(row.integer(QStringLiteral("SessionID")))};
     if (stored.type != typeOf(kind))
         throw db::RecordGone();
+    db::lockRows(
+        c, kProducts, products,
+        db::Statement(QStringLiteral("SELECT ProductID FROM data_SalesDetail WHERE SalesID = ?"),
+                      {salesId}));
     return stored;
+}
+
+// The same for a caller that holds no lock of the document: it is locked here first.
+StoredKind takeStoredDocument(db::Connection& c, qint64 salesId, const InventoryKind& kind,
+                              const QList<qint64>& products) {
+    return takeStoredDocument(c, salesId,
+                              db::lockStoredRow(c, kDocuments, QStringLiteral("SalesID"), salesId,
+                                                QStringLiteral("Type, SessionID")),
+                              kind, products);
+}
+
+// The same for a document whose lock the caller's transaction holds.
+StoredKind takeStoredDocument(db::Connection& c, const db::LockedRow& document,
+                              const InventoryKind& kind, const QList<qint64>& products) {
+    if (document.table().compare(kDocuments, Qt::CaseInsensitive) != 0 || !document.heldIn(c))
+        throw std::logic_error("an inventory document handed on locked is locked by the "
+                               "transaction that writes it");
+    return takeStoredDocument(c, document.key(), document.row(), kind, products);
 }
 
 DocumentPosting& postingOf(DocumentPosting* posting, const QString& type) {
@@ -379,13 +388,12 @@ qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentP
     return salesId;
 }
 
-bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocument& document,
-                        DocumentPosting* posting) {
+namespace {
+
+bool saveEdited(db::Connection& c, qint64 salesId, const StoredKind& stored,
+                const InventoryDocument& document, DocumentPosting* posting) {
     const QString type = typeOf(document);
     const bool posts = rulesOf(document).stock != StoreRules::Stock::None;
-    // The stock rows are those of the session the document was stored in.
-    const StoredKind stored =
-        takeStoredDocument(c, salesId, kindOf(document), productsOf(document));
     const StoreColumns cols = headerColumns(document, false);
     QStringList sets;
     QVariantList values;
@@ -398,6 +406,7 @@ bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocume
                       .arg(sets.join(QStringLiteral(", "))),
                   values) == 0)
         throw db::RecordGone();
+    // The stock rows are those of the session the document was stored in.
     if (posts)
         inventory_master::DeleteStockEntries(c, salesId, stored.sessionId, stored.type);
     insertLines(c, salesId, document, replaceChangedLines(c, salesId, document));
@@ -405,9 +414,8 @@ bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocume
     return !posts || postingOf(posting, type).UpdateVoucher(c, salesId);
 }
 
-bool DeleteDocument(db::Connection& c, qint64 salesId, const InventoryKind& kind,
-                    DocumentPosting* posting) {
-    const StoredKind stored = takeStoredDocument(c, salesId, kind, {});
+bool deleteStored(db::Connection& c, qint64 salesId, const StoredKind& stored,
+                  const InventoryKind& kind, DocumentPosting* posting) {
     if (kind.store.stock != StoreRules::Stock::None) {
         if (!postingOf(posting, stored.type).DeleteVoucher(c, salesId))
             return false;
@@ -417,6 +425,32 @@ bool DeleteDocument(db::Connection& c, qint64 salesId, const InventoryKind& kind
     if (c.execute(QStringLiteral("DELETE FROM data_SalesInfo WHERE SalesID = ?"), {salesId}) == 0)
         throw db::RecordGone();
     return true;
+}
+
+} // namespace
+
+bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocument& document,
+                        DocumentPosting* posting) {
+    return saveEdited(c, salesId,
+                      takeStoredDocument(c, salesId, kindOf(document), productsOf(document)),
+                      document, posting);
+}
+
+bool SaveEditedDocument(db::Connection& c, const db::LockedRow& stored,
+                        const InventoryDocument& document, DocumentPosting* posting) {
+    return saveEdited(c, stored.key(),
+                      takeStoredDocument(c, stored, kindOf(document), productsOf(document)),
+                      document, posting);
+}
+
+bool DeleteDocument(db::Connection& c, qint64 salesId, const InventoryKind& kind,
+                    DocumentPosting* posting) {
+    return deleteStored(c, salesId, takeStoredDocument(c, salesId, kind, {}), kind, posting);
+}
+
+bool DeleteDocument(db::Connection& c, const db::LockedRow& stored, const InventoryKind& kind,
+                    DocumentPosting* posting) {
+    return deleteStored(c, stored.key(), takeStoredDocument(c, stored, kind, {}), kind, posting);
 }
 
 } // namespace inventory_posting

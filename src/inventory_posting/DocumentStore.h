@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventory_posting/DocumentHeader.h"
+#include "platform/db/LockedRow.h"
 
 #include <QDate>
 #include <QList>
@@ -90,19 +91,28 @@ qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentP
 
 // Saves an edited document: the stored document locked and read again first (db::lockStoredRow;
 // db::RecordGone when it is no longer stored, or stored as another kind than the document's),
-// then the products of its stored lines and of the
-// new ones locked, ids ascending; the header rewritten (the returns keep their number, the net cash
-// sale and the pending sale their Paid), the document's stock rows cleared, its lines replaced with
-// their stock rows and checked as a new document's, and last the posting's update. False when the
-// posting refused.
+// then the products of its stored lines and of the new ones locked, ids ascending; the header
+// rewritten (the returns keep their number, the net cash sale and the pending sale their Paid),
+// the document's stock rows cleared, its lines replaced with their stock rows and checked as a
+// new document's, and last the posting's update. False when the posting refused.
 bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocument& document,
                         DocumentPosting* posting);
+// The same for a document the caller's transaction has locked already (a window's edit takes its
+// record first): `stored` its row of data_SalesInfo as the lock read it, with its Type and
+// SessionID; the document is not locked again. A row of another table, or one whose lock the
+// transaction open on `c` does not hold, is a fault of the caller (std::logic_error).
+bool SaveEditedDocument(db::Connection& c, const db::LockedRow& stored,
+                        const InventoryDocument& document, DocumentPosting* posting);
 
 // Deletes a document of `kind` (the window's): the stored document locked and read again, the
 // products of its lines locked, ids ascending, then the posting's delete, the stock rows, the
 // lines, the header. False when the posting refused; db::RecordGone for an id without a document
 // or with a document of another kind, before anything is written.
 bool DeleteDocument(db::Connection& c, qint64 salesId, const InventoryKind& kind,
+                    DocumentPosting* posting);
+// The same for a document the caller's transaction has locked already, as SaveEditedDocument
+// takes it.
+bool DeleteDocument(db::Connection& c, const db::LockedRow& stored, const InventoryKind& kind,
                     DocumentPosting* posting);
 
 } // namespace inventory_posting

@@ -440,13 +440,17 @@ qint64 InventoryDocumentForm::insertRecord(db::Connection& c) {
     return key;
 }
 
+// The document is the record the edit's or the delete's transaction locked (`key`'s): the store
+// writes it under that lock.
 void InventoryDocumentForm::updateRecord(db::Connection& c, qint64 key) {
-    if (!SaveEditedDocument(c, key, heldDocument(), documentPosting()))
+    Q_UNUSED(key);
+    if (!SaveEditedDocument(c, heldRecord(), heldDocument(), documentPosting()))
         throw db::SaveRefused(postingRefusal(kind_.messages.updateFailed.arg(kind_.postingKind)));
 }
 
 void InventoryDocumentForm::deleteRecord(db::Connection& c, qint64 key) {
-    if (!DeleteDocument(c, key, kind_, documentPosting()))
+    Q_UNUSED(key);
+    if (!DeleteDocument(c, heldRecord(), kind_, documentPosting()))
         throw db::SaveRefused(postingRefusal(kind_.messages.deleteFailed.arg(kind_.postingKind)));
 }
 

@@ -13,6 +13,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "platform/db/Dialect.h"
+#include "platform/db/LockedRow.h"
 #include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -394,6 +395,37 @@ TEST_F(DbLayer, ALockWaitEndsInWordsAfterTheBound) {
     db::Transaction tx(conn(), db::Transaction::Save);
     EXPECT_NO_THROW(take(conn()));
     tx.commit();
+}
+
+// A locked row handed on is the proof of its lock for the transaction that took it alone: not
+// once that transaction has ended, not in the next one, not for another connection; and it holds
+// the row as the lock read it, or none for a key no longer stored.
+TEST_F(DbLayer, ALockedRowIsHeldByTheTransactionThatTookItAlone) {
+    const qint64 id = insert(QStringLiteral("held"));
+    db::Connection other;
+    ASSERT_TRUE(other.open(conn().settings()));
+    db::LockedRow locked;
+    {
+        db::Transaction tx(conn(), db::Transaction::Save);
+        locked = db::lockStoredRecord(conn(), QStringLiteral("t_Probe"), QStringLiteral("ProbeID"),
+                                      id, QStringLiteral("ProbeID, Title"));
+        EXPECT_TRUE(locked.heldIn(conn()));
+        EXPECT_FALSE(locked.heldIn(other));
+        EXPECT_EQ(locked.key(), id);
+        EXPECT_EQ(locked.row().text(QStringLiteral("Title")), QStringLiteral("held"));
+        EXPECT_TRUE(db::lockStoredRecord(conn(), QStringLiteral("t_Probe"),
+                                         QStringLiteral("ProbeID"), id + 1000)
+                        .isEmpty());
+        tx.commit();
+    }
+    EXPECT_FALSE(locked.heldIn(conn()));
+    db::Transaction next(conn(), db::Transaction::Save);
+    EXPECT_FALSE(locked.heldIn(conn()));
+    EXPECT_FALSE(db::LockedRow().heldIn(conn()));
+    // Taken outside a transaction, nothing is held.
+    EXPECT_FALSE(
+        db::lockStoredRecord(other, QStringLiteral("t_Probe"), QStringLiteral("ProbeID"), id)
+            .heldIn(other));
 }
 
 // SQLite: a transaction that reads before it writes while another workstation writes. Begun as

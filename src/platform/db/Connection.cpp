@@ -800,8 +800,9 @@ void Connection::beginTransaction(Transaction::Kind kind) {
         throw;
     }
     setDepth(transactionDepth_, 1);
+    ++transactionsBegun_;
     watched_ = kind == Transaction::Save && engine() == Engine::PostgreSQL;
-    heldRows_.clear();
+    heldLocks_.clear();
     if (longWait && engine() == Engine::PostgreSQL) {
         // For this transaction alone: the session's lock wait is back at its end.
         try {

@@ -157,10 +157,15 @@ public:
     static constexpr int kRowsPerInsert = 500;
 
     bool inTransaction() const { return transactionDepth_ > 0; }
-    // The rows the open transaction has locked by their key (db::lockStoredRow), each named by
-    // its table and key; forgotten when the next transaction begins.
-    void noteHeldRow(const QString& row) { heldRows_ << row; }
-    bool holdsRow(const QString& row) const { return inTransaction() && heldRows_.contains(row); }
+    // The open transaction's number, one of its own for each transaction begun on the connection;
+    // 0 outside one.
+    quint64 transactionNumber() const { return inTransaction() ? transactionsBegun_ : 0; }
+    // The number series' locks the open transaction holds (db::lockNumberSeries), each by a name
+    // of the series; forgotten when the next transaction begins.
+    void noteHeldLock(const QString& lock) { heldLocks_ << lock; }
+    bool holdsLock(const QString& lock) const {
+        return inTransaction() && heldLocks_.contains(lock);
+    }
 
     // PostgreSQL: what the server session holds for as long as this connection lasts (the
     // employee the login logged it on as): `resume` runs on the session opened again after this
@@ -300,9 +305,10 @@ private:
     int timeoutSeconds_ = 0;
     int lockWaitSeconds_ = kLockWaitSeconds;
     int transactionDepth_ = 0;
+    quint64 transactionsBegun_ = 0;
     bool watched_ = false; // the open transaction is a save whose lost COMMIT is looked up
     bool saving_ = false;  // a Save transaction is open, or beginning
-    QStringList heldRows_;
+    QStringList heldLocks_;
     // PostgreSQL: the key of this server session's row of sys_SaveTokens, new with every session
     // (a look-up of a session lost earlier never reads a later session's token), and whether a
     // save has written the row.

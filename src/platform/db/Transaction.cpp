@@ -1,6 +1,7 @@
 #include "platform/db/Transaction.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LockedRow.h"
 #include "platform/db/RecordSet.h"
 
 #include <algorithm>
@@ -62,9 +63,9 @@ bool seriesLockToTake(Connection& c, const QString& table, const QString& series
     if (!c.inTransaction() || c.engine() != Engine::PostgreSQL)
         return false;
     const QString held = heldSeriesName(table, series, sessionId);
-    if (c.holdsRow(held))
+    if (c.holdsLock(held))
         return false;
-    c.noteHeldRow(held);
+    c.noteHeldLock(held);
     return true;
 }
 
@@ -154,30 +155,28 @@ void lockNumberSeries(Connection& c, const QString& table, const QString& series
              lock.params + locks.params);
 }
 
-Statement rowLocksValue(Connection& c, const QString& table, const QList<qint64>& keys,
-                        const Statement& storedKeys) {
-    return rowLocks(c, table, keys, storedKeys);
-}
-
-namespace {
-
-QString heldRowName(const QString& table, qint64 key) {
-    return table.trimmed().toLower() + QLatin1Char(' ') + QString::number(key);
-}
-
-} // namespace
-
 RecordSet lockStoredRow(Connection& c, const QString& table, const QString& keyColumn, qint64 key,
                         const QString& columns) {
     // Names of the program's own tables and columns, never typed text.
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns, table, keyColumn);
-    const bool locks = c.inTransaction() && c.engine() == Engine::PostgreSQL;
-    if (locks)
+    if (c.inTransaction() && c.engine() == Engine::PostgreSQL)
         sql += QStringLiteral(" FOR UPDATE");
-    RecordSet row = c.query(sql, {key});
-    if (locks && !row.isEmpty())
-        c.noteHeldRow(heldRowName(table, key));
-    return row;
+    return c.query(sql, {key});
+}
+
+LockedRow lockStoredRecord(Connection& c, const QString& table, const QString& keyColumn,
+                           qint64 key, const QString& columns) {
+    LockedRow locked;
+    locked.row_ = lockStoredRow(c, table, keyColumn, key, columns);
+    locked.connection_ = &c;
+    locked.transaction_ = c.transactionNumber();
+    locked.table_ = table;
+    locked.key_ = key;
+    return locked;
+}
+
+bool LockedRow::heldIn(const Connection& c) const {
+    return connection_ == &c && transaction_ != 0 && c.transactionNumber() == transaction_;
 }
 
 RecordSet holdStoredRows(Connection& c, const QString& table, const QString& keyColumn,
@@ -197,10 +196,6 @@ RecordSet holdStoredRows(Connection& c, const QString& table, const QString& key
     if (c.inTransaction() && c.engine() == Engine::PostgreSQL)
         s.add(QStringLiteral(" FOR SHARE"));
     return c.query(s.sql, s.params);
-}
-
-bool holdsStoredRow(Connection& c, const QString& table, qint64 key) {
-    return c.holdsRow(heldRowName(table, key));
 }
 
 SaveRefused::SaveRefused(const QString& message, Kind kind)

@@ -124,11 +124,6 @@ void lockNumberSeries(Connection& connection, const QString& table, const QStrin
 // transaction, or a lock the transaction holds already; the caller runs it in its next statement.
 Statement seriesLockValue(Connection& connection, const QString& table, const QString& series,
                           qint64 sessionId);
-// The rows' locks as a value of a select list (its SQL text and values), for a save whose first
-// read takes them with it rather than in a statement of their own (with those `storedKeys`
-// reads, as lockRows takes them). Empty where nothing is taken.
-Statement rowLocksValue(Connection& connection, const QString& table, const QList<qint64>& keys,
-                        const Statement& storedKeys = {});
 
 // The stored row of `table` whose `keyColumn` holds `key` (its `columns`), read and locked until
 // the transaction ends: what an edit or a delete takes before it writes anything, so that another
@@ -140,6 +135,8 @@ Statement rowLocksValue(Connection& connection, const QString& table, const QLis
 // PostgreSQL: the row's lock (FOR UPDATE), waiting at most the lock wait; the row read is
 // the one stored once the lock is held. SQLite: a plain read, the transaction holds the
 // database's write lock since its start. Outside a transaction nothing is locked.
+// A layer that hands the locked record on to another that writes it takes it as a LockedRow
+// (lockStoredRecord, LockedRow.h): the record is locked once a save.
 RecordSet lockStoredRow(Connection& connection, const QString& table, const QString& keyColumn,
                         qint64 key, const QString& columns = QStringLiteral("*"));
 // The stored rows of `table` whose `keyColumn` is one of `keys` (that column alone, the keys
@@ -154,10 +151,6 @@ RecordSet lockStoredRow(Connection& connection, const QString& table, const QStr
 // transaction nothing is held.
 RecordSet holdStoredRows(Connection& connection, const QString& table, const QString& keyColumn,
                          const QList<qint64>& keys);
-// Whether the open transaction holds the row `key` of `table` already (PostgreSQL: locked by
-// lockStoredRow): a statement that runs now reads what another workstation left of the record
-// and of the rows that go with it, no lock of it left to wait for. False on SQLite.
-bool holdsStoredRow(Connection& connection, const QString& table, qint64 key);
 
 // Whether a transaction is open on a connection of the calling thread. Every transaction of the
 // program may write and holds what it wrote (SQLite's write lock from its BEGIN): nothing may
