@@ -2,7 +2,7 @@
 
 #include "frame/Settings.h"
 #include "inventory_posting/DocumentVouchers.h"
-#include "inventory_posting/StockVouchers.h"
+#include "inventory_posting/StockKinds.h"
 #include "ledger/Posting.h"
 #include "platform/db/Connection.h"
 
