@@ -145,6 +145,10 @@ public:
     // Whether Close while entering first clears a half-entered line, then from a field moves to
     // the cash handed over; only Close itself then asks to cancel.
     virtual bool clearsLineOnClose() const { return false; }
+    // Whether the line entry's Add and Clear stand one over the other, and whether the focus
+    // stays in the grid once a line is taken back (the purchase's).
+    virtual bool entryButtonsStacked() const { return false; }
+    virtual bool takenBackFocusStays() const { return false; }
 
     // ---- the save ----
     // The ordered save checks from the party's check (none without a party) and the amounts'

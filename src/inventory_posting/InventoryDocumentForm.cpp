@@ -77,8 +77,6 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryDesign& design
     // Nothing to search for while the window's kind has no document.
     o.searchWhenEmpty = false;
     Options::Document& d = o.document;
-    // The number is never typed while entering: a missing one sends the clerk to the lines.
-    d.numberRefusedAtLines = true;
     d.numberColumn = QStringLiteral("SalesVNo");
     d.numberSeries = kind.type;
     d.remarksPrefix = kind.remarksPrefix;
@@ -93,8 +91,6 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryDesign& design
     d.postingAddKind = d.postingUpdateKind = d.postingDeleteKind = kind.postingKind;
     d.lineTable = QStringLiteral("data_SalesDetail");
     d.lineIdColumn = QStringLiteral("SalesDetailID");
-    // The store writes the lines as the window holds them, every stored one replaced.
-    d.linesRewrittenWhole = true;
     d.lineOrder = QStringLiteral("d.SalesDetailID");
     d.lineGrid.captionPercent = 150;
     d.lineGrid.captionWraps = true;

@@ -77,6 +77,12 @@ protected:
     bool readOnlyLocksBackDatesOnly() const override {
         return design_->readOnlyLocksBackDatesOnly();
     }
+    // The number is never typed while entering: a missing one sends the clerk to the lines.
+    bool numberRefusedAtLines() const override { return true; }
+    // The store writes the lines as the window holds them, every stored one replaced.
+    bool linesRewrittenWhole() const override { return true; }
+    bool entryButtonsStacked() const override { return design_->entryButtonsStacked(); }
+    bool takenBackFocusStays() const override { return design_->takenBackFocusStays(); }
     qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) override;
     QList<frame::Check> saveChecks() override;
     QList<frame::Check> lineChecks() override;
