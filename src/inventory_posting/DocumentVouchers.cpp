@@ -51,10 +51,10 @@ ledger::DocumentVoucherPosting accountVoucher(db::Connection& c, const DocumentV
 
 } // namespace
 
-bool PostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& kind) {
+void PostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& kind) {
     const std::optional<PostingDocument> d = ReadPostingDocument(c, salesId);
     if (!d)
-        return true;
+        return;
     if (kind.before)
         kind.before(*d, true);
     ledger::DocumentVoucherPosting posting =
@@ -62,17 +62,17 @@ bool PostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& 
     if (!kind.cashPrefix.isEmpty() && d->cashReceived > 0)
         posting.cash = cashVoucher(c, kind, *d, kind.lineRemarks(*d), true, 0);
     ledger::PostDocumentVouchers(c, posting);
-    return true;
 }
 
-bool RepostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& kind) {
+void RepostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& kind) {
     const std::optional<PostingDocument> d = ReadPostingDocument(c, salesId);
     if (!d)
-        return true;
+        return;
     if (!ledger::SystemVoucherExists(c, d->accountVoucherId)) {
         // Not posted, or its voucher is gone: posted as new, once.
         RemovePostedVouchers(c, salesId);
-        return PostDocument(c, salesId, kind);
+        PostDocument(c, salesId, kind);
+        return;
     }
     if (kind.before)
         kind.before(*d, false);
@@ -82,7 +82,6 @@ bool RepostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind
         posting.cash =
             cashVoucher(c, kind, *d, kind.lineRemarks(*d), d->cashReceived != 0, d->cashVoucherId);
     ledger::PostDocumentVouchers(c, posting);
-    return true;
 }
 
 } // namespace inventory_posting

@@ -9,13 +9,18 @@ namespace ledger {
 
 qint64 InsertSystemVoucher(db::Connection& connection, const QString& voucherNo,
                            const SystemVoucher& header) {
+    QVariantList values{header.date, voucherNo, header.sessionId, header.businessUnitId};
+    if (header.bankAccountId)
+        values << *header.bankAccountId;
+    values << (header.remarks.isNull() ? QStringLiteral("") : header.remarks);
     return connection.insertReturningId(
-        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, "
-                       "Remarks, ReadOnly) "
-                       "VALUES (?, ?, ?, ?, ?, 1)"),
-        {header.date, voucherNo, header.sessionId, header.businessUnitId,
-         header.remarks.isNull() ? QStringLiteral("") : header.remarks},
-        QStringLiteral("VoucherID"));
+        header.bankAccountId
+            ? QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
+                             "BusinessUnitID, BankAccountID, Remarks, ReadOnly) "
+                             "VALUES (?, ?, ?, ?, ?, ?, 1)")
+            : QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
+                             "BusinessUnitID, Remarks, ReadOnly) VALUES (?, ?, ?, ?, ?, 1)"),
+        values, QStringLiteral("VoucherID"));
 }
 
 bool SystemVoucherExists(db::Connection& connection, qint64 voucherId) {
@@ -24,20 +29,6 @@ bool SystemVoucherExists(db::Connection& connection, qint64 voucherId) {
                 .scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ?"),
                         {voucherId})
                 .isNull();
-}
-
-bool SystemVoucherInOtherSession(db::Connection& connection, qint64 voucherId,
-                                 const QVariant& sessionId) {
-    if (voucherId == 0)
-        return false;
-    const db::RecordSet rs = connection.query(
-        QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = ?"), {voucherId});
-    if (rs.isEmpty())
-        return false;
-    const QVariant own = rs.value(QStringLiteral("SessionID"));
-    if (own.isNull() || sessionId.isNull())
-        return own.isNull() != sessionId.isNull();
-    return own.toLongLong() != sessionId.toLongLong();
 }
 
 bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const SystemVoucher& header,
@@ -51,6 +42,10 @@ bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const Syst
         "ReadOnly = 1");
     QVariantList values{header.date, header.sessionId, header.businessUnitId,
                         header.remarks.isNull() ? QStringLiteral("") : header.remarks};
+    if (header.bankAccountId) {
+        sql += QStringLiteral(", BankAccountID = ?");
+        values << *header.bankAccountId;
+    }
     if (!voucherNo.isEmpty()) {
         sql += QStringLiteral(", VoucherNo = ?");
         values << voucherNo;
@@ -61,32 +56,6 @@ bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const Syst
         return false;
     DeleteVoucher(connection, voucherId, false);
     return true;
-}
-
-int NextCashVoucherSerial(db::Connection& connection, const QString& prefix, int numberingSession) {
-    return prefix == QLatin1String("CP-") ? GetNextCPVNo(connection, numberingSession)
-                                          : GetNextCRVNo(connection, numberingSession);
-}
-
-qint64 MakeCashVoucher(db::Connection& connection, const QString& prefix, int numberingSession,
-                       const SystemVoucher& header, const CashVoucherLines& lines) {
-    const int serial = NextCashVoucherSerial(connection, prefix, numberingSession);
-    const qint64 id = InsertSystemVoucher(connection, prefix + QString::number(serial), header);
-    lines(id, true);
-    return id;
-}
-
-qint64 SettleCashVoucher(db::Connection& connection, qint64 linkedId, bool wanted,
-                         const QString& prefix, int numberingSession, const SystemVoucher& header,
-                         const CashVoucherLines& lines) {
-    if (wanted && ResetSystemVoucher(connection, linkedId, header)) {
-        lines(linkedId, false);
-        return linkedId;
-    }
-    // Not wanted, or vanished: it goes, with any lines left under its id.
-    if (linkedId != 0)
-        DeleteVoucher(connection, linkedId, true);
-    return wanted ? MakeCashVoucher(connection, prefix, numberingSession, header, lines) : 0;
 }
 
 void LinkDocumentVouchers(db::Connection& connection, const QString& table,

@@ -157,12 +157,14 @@ protected:
                                    qint64 patient = 0) const;
     // The voucher remarks stored without carriage-return and line-feed pairs.
     void dropRemarksLineBreaks();
+    // The voucher's lines handed to the ledger whole under the header the pattern wrote: the
+    // voucher balances and every line names a detail account, or nothing is stored.
+    void postLines(db::Connection& c, qint64 key, const QList<ledger::VoucherLine>& lines) const;
     QString datedSubtitle() const;
 
     // ---- the pattern's hooks ----
     qint64 nextNumber(db::Connection& c, qint64 sessionId) override;
     void deleteLines(db::Connection& c, qint64 key) override;
-    void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     QList<frame::Check> lineChecks() override;
     void startNew() override;
     QList<frame::Check> saveChecks() override;

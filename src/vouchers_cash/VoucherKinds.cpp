@@ -261,7 +261,7 @@ void JournalVoucherWindow::insertLines(db::Connection& c, qint64 key) {
         const frame::Line line = lines()->line(i);
         posted << postedLine(line, NormalSide(line.text(QStringLiteral("DrOrCr"))));
     }
-    ledger::AddVoucherDetails(c, key, posted);
+    postLines(c, key, posted);
 }
 
 frm_JournalVoucher::frm_JournalVoucher(QWidget* parent)

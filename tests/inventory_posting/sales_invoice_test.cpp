@@ -620,6 +620,27 @@ TEST_F(SalesInvoice, ARefusedPostingStoresNothingAndKeepsTheEntry) {
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
 }
 
+// A voucher line the ledger's rule refuses is named by its place in the voucher and the
+// voucher's number, as every posting names it (the typed vouchers' test holds the same words),
+// and nothing of the invoice is stored.
+TEST_F(SalesInvoice, AVoucherTheLedgerRefusesIsNamedByItsNumberAndTheLinesPlace) {
+    gSalesAccount = 410000; // a heading
+    open();
+    startNew();
+    line(101, "2");
+    const QList<int> before = rowCounts();
+    messages().clear();
+    save();
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Sorry, the voucher cannot be saved:\nLine 1 of Voucher "
+                                         "SV-1: account 410000 is not a Detail account")});
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(rowCounts(), before);
+    gSalesAccount = kSales;
+    save();
+    EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+}
+
 TEST_F(SalesInvoice, AnUpdateByAnEditOnlyUserLeavesExactlyTheGridsLinesUnderTheSameVouchers) {
     stock(saline, 5);
     open();
