@@ -230,7 +230,8 @@ qint64 AccountVoucherWindow::nextNumber(db::Connection& c, qint64 sessionId) {
 }
 
 void AccountVoucherWindow::openSearch() {
-    search_.open<search::frm_SearchWindowAccounts>(kind_.searchKind);
+    search_.openWith<search::frm_SearchWindowAccounts>(
+        search::AccountVoucherList{kind_.searchCaption, kind_.prefix});
 }
 
 std::optional<qint64> AccountVoucherWindow::takeSearchAnswer() {
