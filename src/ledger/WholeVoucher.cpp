@@ -123,7 +123,8 @@ QList<DecidedVoucher> decide(db::Connection& connection, const QList<DocumentVou
     QMap<int, QStringList> series;
     for (const DocumentVoucher& v : given) {
         DecidedVoucher d{.given = &v};
-        linked << readLinked(connection, v.linkedId);
+        // One that goes is not read.
+        linked << (v.wanted ? readLinked(connection, v.linkedId) : std::nullopt);
         const std::optional<LinkedVoucher>& now = linked.last();
         if (!v.wanted)
             d.fate = v.linkedId != 0 ? Fate::Removed : Fate::None;
