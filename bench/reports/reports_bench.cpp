@@ -31,7 +31,10 @@
 // the server of HOSPITAL_BENCH_PG. --only measures the reports whose window name holds TEXT;
 // --engine measures one engine alone; --statements prints each report's statement, and each of
 // its pieces, with its values written in, to be explained by hand. Last, the database is restored
-// from its own backup (--only=restore measures that and the saves alone).
+// from its own backup, beside the backup's own time, and from it as a backup of another
+// database; on SQLite a copy of it as a database of schema version 0 is brought forward as the
+// program brings it at start-up, and restored from its backup of version 0 (--only=restore
+// measures the restores and the saves alone, --only=upgrade the upgrade).
 
 #include "BenchSupport.h"
 #include "HospitalDatabase.h"
@@ -48,6 +51,7 @@
 #include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/SchemaForward.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Statistics.h"
 #include "platform/db/Transaction.h"
@@ -58,8 +62,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -72,6 +78,12 @@ namespace {
 
 [[noreturn]] void benchFailed(const QString& what) {
     bench::fail("bench_reports", what);
+}
+
+// Opens the connection, or ends the run.
+void openOrFail(db::Connection& c, const db::ConnectionSettings& s) {
+    if (!c.open(s))
+        benchFailed(c.lastError());
 }
 
 struct Options {
@@ -432,8 +444,9 @@ void measureSaves(db::Connection& c, const bench::Hospital& h, const QString& en
                         median(tenths), 10});
 }
 
-// The restore of the whole database from its own backup, as the Restore window runs it (the
-// backup is taken first and not timed; the restore's checks of the totals included).
+// The program's backup of the whole database, then the restore of the database from it as the
+// Restore window runs it (the restore's checks of the totals included), each timed, and how many
+// times the backup's time the restore took.
 void measureRestore(db::Connection& c, const QString& engine) {
     const QString what = QStringLiteral("the restore of the whole database from its backup");
     if (!gOptions.only.isEmpty() && !what.contains(gOptions.only, Qt::CaseInsensitive))
@@ -441,16 +454,152 @@ void measureRestore(db::Connection& c, const QString& engine) {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
     QString error;
-    if (!db::backupDatabase(c, file, &error))
-        benchFailed(error);
     const qint64 rows =
         c.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")).toLongLong();
+    const double backupMs = timed([&] {
+        if (!db::backupDatabase(c, file, &error))
+            benchFailed(error);
+    });
+    const QString backup = QStringLiteral("the backup of the whole database");
+    printFigure(engine, QStringLiteral("restore"), backup, backupMs, rows);
+    gFigures.push_back({engine, QStringLiteral("restore"), backup, backupMs, rows});
     const double ms = timed([&] {
         if (!db::restoreDatabase(c, file, &error))
             benchFailed(error);
     });
     printFigure(engine, QStringLiteral("restore"), what, ms, rows);
     gFigures.push_back({engine, QStringLiteral("restore"), what, ms, rows});
+    std::printf("%s: the restore took %.1f times the backup's time\n", qPrintable(engine),
+                ms / std::max(backupMs, 1.0));
+    // The same file as a backup of another database (the live database given another identity
+    // first): its rows are copied into the delivered schema and every index is built afresh.
+    if (c.engine() != db::Engine::SQLite)
+        return;
+    const QString other = QStringLiteral("the restore of the whole database from a backup of "
+                                         "another database");
+    const double otherMs = timed([&] {
+        c.execute(QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = 'another'"));
+        if (!db::restoreDatabase(c, file, &error))
+            benchFailed(error);
+    });
+    printFigure(engine, QStringLiteral("restore"), other, otherMs, rows);
+    gFigures.push_back({engine, QStringLiteral("restore"), other, otherMs, rows});
+}
+
+// SQLite: the database as a database of schema version 0 (made before versions were recorded):
+// the delivered files of that time (tests/database/before-versions) built in `path`, every
+// table's rows copied from the database by the columns that version had (the passwords into the
+// employees' rows, as they were kept then), its triggers made again after the rows. Throws
+// DbError.
+void makeVersion0Copy(db::Connection& c, const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+    db::ConnectionSettings s;
+    s.engine = db::Engine::SQLite;
+    s.database = path;
+    db::Connection old;
+    openOrFail(old, s);
+    db::SchemaLoader::load(old,
+                           QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/database/before-versions"));
+    QStringList triggers;
+    db::RecordSet made = old.query(QStringLiteral(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND sql IS NOT NULL"));
+    for (made.moveFirst(); !made.eof(); made.moveNext()) {
+        triggers << made.text(QStringLiteral("sql"));
+        old.execute(QStringLiteral("DROP TRIGGER %1").arg(made.text(QStringLiteral("name"))));
+    }
+    old.execute(QStringLiteral("ATTACH DATABASE ? AS now"),
+                {QStringLiteral("file:%1?mode=ro").arg(c.settings().database)});
+    const auto columns = [&](const QString& table, const QString& schema) {
+        QStringList out;
+        db::RecordSet info =
+            old.query(QStringLiteral("SELECT lower(name) AS name FROM pragma_table_info(?, ?)"),
+                      {table, schema});
+        for (info.moveFirst(); !info.eof(); info.moveNext())
+            out << info.text(QStringLiteral("name"));
+        return out;
+    };
+    db::Transaction tx(old);
+    db::RecordSet tables = old.query(QStringLiteral(
+        "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"));
+    for (tables.moveFirst(); !tables.eof(); tables.moveNext()) {
+        const QString table = tables.text(QStringLiteral("name"));
+        const QStringList theirs = columns(table, QStringLiteral("now"));
+        QStringList both;
+        for (const QString& column : columns(table, QStringLiteral("main")))
+            if (theirs.contains(column))
+                both << column;
+        old.execute(QStringLiteral("DELETE FROM main.%1").arg(table));
+        if (!both.isEmpty())
+            old.execute(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM now.%1")
+                            .arg(table, both.join(QStringLiteral(", "))));
+    }
+    old.execute(QStringLiteral("UPDATE main.Employees SET Password = (SELECT p.Password FROM "
+                               "now.sec_Passwords p WHERE p.EmployeeCode = "
+                               "main.Employees.EmployeeCode)"));
+    old.execute(QStringLiteral("DELETE FROM main.sqlite_sequence"));
+    old.execute(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) SELECT name, seq FROM "
+                               "now.sqlite_sequence WHERE name IN (SELECT name FROM "
+                               "main.sqlite_master WHERE type = 'table')"));
+    for (const QString& trigger : triggers)
+        old.execute(trigger);
+    tx.commit();
+    old.clearPreparedStatements();
+    old.execute(QStringLiteral("DETACH DATABASE now"));
+}
+
+// The start-up upgrade of the whole database from schema version 0, as the program brings it
+// forward when it opens it (its backup first, to the file beside the device's), timed; then the
+// restore of the database from that backup of version 0 (its rows brought forward by the steps).
+void measureUpgradeFromVersion0(db::Connection& c, const QString& engine) {
+    const QString what = QStringLiteral("the start-up upgrade from schema version 0");
+    if (c.engine() != db::Engine::SQLite ||
+        (!gOptions.only.isEmpty() && !what.contains(gOptions.only, Qt::CaseInsensitive)))
+        return;
+    QTemporaryDir folder(
+        QFileInfo(c.settings().database).absoluteDir().filePath(QStringLiteral("upgrade-XXXXXX")));
+    const QString path = folder.filePath(QStringLiteral("Hospital.db"));
+    QElapsedTimer t;
+    t.start();
+    makeVersion0Copy(c, path);
+    std::printf("%s: the database copied as schema version 0 in %.1f s\n", qPrintable(engine),
+                t.elapsed() / 1000.0);
+    db::ConnectionSettings s = c.settings();
+    s.database = path;
+    const QString device = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
+    {
+        db::Connection old;
+        openOrFail(old, s);
+        old.execute(QStringLiteral("DELETE FROM sys_BackupDevices"));
+        old.execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) "
+                                   "VALUES ('Hospitalbk', ?)"),
+                    {device});
+        old.execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+    }
+    db::Connection opened;
+    db::SchemaForward forward;
+    const qint64 rows =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")).toLongLong();
+    t.restart();
+    openOrFail(opened, s);
+    const double openMs = t.elapsed();
+    forward = db::bringSchemaForward(opened, db::SchemaLoader::defaultDatabaseDir());
+    const double upgradeMs = t.elapsed() - openMs;
+    if (!forward.refusal.isEmpty())
+        benchFailed(forward.refusal);
+    std::printf("%s: opening the file of schema version 0 (its statistics taken) took %.1f s\n",
+                qPrintable(engine), openMs / 1000.0);
+    printFigure(engine, QStringLiteral("restore"), what, upgradeMs, rows);
+    gFigures.push_back({engine, QStringLiteral("restore"), what, upgradeMs, rows});
+    const QString restore =
+        QStringLiteral("the restore of the whole database from a backup of schema version 0");
+    QString error;
+    const double restoreMs = timed([&] {
+        if (!db::restoreDatabase(opened, forward.backupFile, &error))
+            benchFailed(error);
+    });
+    printFigure(engine, QStringLiteral("restore"), restore, restoreMs, rows);
+    gFigures.push_back({engine, QStringLiteral("restore"), restore, restoreMs, rows});
 }
 
 // Without statistics: none at all, as a file that was never analysed. With them: as the program
@@ -558,6 +707,7 @@ void runEngine(db::Connection& c, bool fresh) {
         measureLookups(c, h, engine, QStringLiteral("statistics"));
         measureSaves(c, h, engine, QStringLiteral("statistics"));
         measureRestore(c, engine);
+        measureUpgradeFromVersion0(c, engine);
     }
 }
 
@@ -607,12 +757,6 @@ void printTable() {
                             qPrintable(key.second), i ? "first page" : "statement ", without, with);
         }
     }
-}
-
-// Opens the connection, or ends the run.
-void openOrFail(db::Connection& c, const db::ConnectionSettings& s) {
-    if (!c.open(s))
-        benchFailed(c.lastError());
 }
 
 void onSqlite() {

@@ -8,7 +8,10 @@
 -- "Null"); list positions are the 0-based position of the chosen entry; flags 0/1;
 -- CashPartyID names a gen_PartiesInfo row and CashBusinessUnitID a gen_BusinessUnitsInfo
 -- row. BackUpAlias is the backup device that every backup writes to; the server
--- configuration tool sets it to the database name followed by "bk".
+-- configuration tool sets it to the database name followed by "bk". DatabaseIdentity is
+-- the database's own random key, given when the database is made and copied into each
+-- of its backups: a backup holding it is a backup of this database (a restore keeps it,
+-- with the backup device and its file).
 CREATE TABLE gen_AppConfig (
     DefaultOpeiningPrintStyle CITEXT,
     DefaultPurchasePrintStyle CITEXT,
@@ -71,7 +74,8 @@ CREATE TABLE gen_AppConfig (
     SalesRDiscountAccount INTEGER,
     LabReportTopMargin INTEGER,
     LabReportBotttomMargin INTEGER,
-    AdmissionFee INTEGER
+    AdmissionFee INTEGER,
+    DatabaseIdentity CITEXT DEFAULT RANDOM_KEY
 );
 
 -- The hospital's letter-head, at most one row: the company name heads every printout,

@@ -8,6 +8,7 @@
 #include "platform/db/WorkstationRights.h"
 #include "platform/login/Password.h"
 #include "platform/login/UserAccounts.h"
+#include "platform/ui/WorkProgress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -408,7 +409,11 @@ private:
             return fail(step, database_.lastError());
         // A database made by an earlier version of the program is brought forward before anything
         // is written into it; one newer than the program stops the run.
-        const db::SchemaForward forward = db::bringSchemaForward(database_, c_.DeliveredDir);
+        db::SchemaForward forward;
+        {
+            ui::WorkProgress progress(nullptr, QStringLiteral("Database Version"));
+            forward = db::bringSchemaForward(database_, c_.DeliveredDir);
+        }
         if (!forward.refusal.isEmpty()) {
             database_.close();
             return fail(kStepSchema, forward.refusal);

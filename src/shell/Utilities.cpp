@@ -9,6 +9,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WorkProgress.h"
 #include "shell/BackUp.h"
 #include "shell/frm_Main.h"
 
@@ -349,7 +350,12 @@ void frm_RestoreDB::restore() {
     QString error;
     QStringList repairs;
     bool refused = false;
-    const bool ok = db::restoreDatabase(*c, path, &error, &repairs, &refused, owner);
+    bool ok = false;
+    {
+        // The steps of the restore shown while it runs; gone before any message.
+        ui::WorkProgress progress(this, QStringLiteral("Restore Database"));
+        ok = db::restoreDatabase(*c, path, &error, &repairs, &refused, owner);
+    }
     c->setCommandTimeout(previousTimeout);
     if (!ok) {
         // What the file holds that a backup of this database does not, named.

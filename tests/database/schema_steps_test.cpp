@@ -2,6 +2,8 @@
 // records the version, so that a step failing midway leaves the database as it was.
 #include "TestDatabase.h"
 
+#include "platform/db/Backup.h"
+
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaForward.h"
 #include "platform/db/SchemaLoader.h"
@@ -95,10 +97,11 @@ TEST_F(SchemaStepsTest, AStepFailingMidwayLeavesTheDatabaseAsItWas) {
     copyDeliveredWithSteps(dir.path(), names,
                            "CREATE TABLE zz_Marker (Id INTEGER);\n"
                            "INSERT INTO zz_NoSuchTable (Id) VALUES (1);\n");
-    const QString backup = settingsDir_.filePath(QStringLiteral("Hospitalbk.BAK"));
+    const QString device = settingsDir_.filePath(QStringLiteral("Hospitalbk.BAK"));
+    const QString backup = db::versionBackupPath(device, version);
     conn().execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) "
                                   "VALUES ('Hospitalbk', ?)"),
-                   {backup});
+                   {device});
     conn().execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
 
     const db::SchemaForward r = db::bringSchemaForward(conn(), dir.path());

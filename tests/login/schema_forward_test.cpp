@@ -1,9 +1,11 @@
 // The program opens a database made by an earlier version of its schema: brought forward after a
 // backup, its rows kept; one newer than the program is refused and left as it is.
 #include "LoginTestSupport.h"
+#include "ProgressSeen.h"
 
 #include "platform/db/Backup.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/SchemaForward.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/ToolRun.h"
 #include "platform/db/Transaction.h"
@@ -11,7 +13,12 @@
 #include "platform/login/LoginManager.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -88,10 +95,29 @@ TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithIts
     EXPECT_FALSE(manager().DatabaseConnection()->isOpen());
     EXPECT_EQ(db::storedSchemaVersion(*old), 0);
 
+    // The backup before the steps goes to a file of its own beside the device's, named for the
+    // version it holds.
     QTemporaryDir folder;
-    const QString backup = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
-    useBackupDevice(*old, backup);
-    ASSERT_TRUE(manager().ConnectToServer()) << manager().ConnectionProblem().toStdString();
+    const QString device = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
+    const QString backup = folder.filePath(QStringLiteral("Hospitalbk-version0.BAK"));
+    useBackupDevice(*old, device);
+    {
+        // A window names each step while they run: the backup, then every schema step.
+        ProgressSeen progress;
+        ASSERT_TRUE(manager().ConnectToServer()) << manager().ConnectionProblem().toStdString();
+        QStringList expected{QStringLiteral("Backing up the database %1 before bringing it "
+                                            "forward from schema version 0")
+                                 .arg(settings.database)};
+        const QStringList steps = db::SchemaLoader::steps(testsupport::databaseDir());
+        for (qsizetype i = 0; i < steps.size(); ++i)
+            expected << QStringLiteral("Schema step %1 of %2: %3")
+                            .arg(i + 1)
+                            .arg(steps.size())
+                            .arg(QFileInfo(steps.at(i)).completeBaseName());
+        EXPECT_EQ(progress.steps(), expected);
+        EXPECT_EQ(progress.title(), QStringLiteral("Database Version"));
+        EXPECT_FALSE(ProgressSeen::shown());
+    }
     EXPECT_EQ(manager().ConnectionNotice(),
               QStringLiteral("The database %1 was brought forward from schema version 0 to "
                              "version %2. The backup taken before is %3.")
@@ -172,13 +198,72 @@ TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithIts
         EXPECT_THAT(list.output.toStdString(), HasSubstr("TABLE public data_salesdetail"));
         EXPECT_THAT(list.output.toStdString(), ::testing::Not(HasSubstr("sys_schemaversion")));
     }
-    // The next backup replaces it, and restores: the schema is now the delivered one.
+    // The exit backup writes the device's own file and leaves the one taken before the steps as
+    // it was; either restores (the earlier one brought forward again).
+    EXPECT_FALSE(QFile::exists(device));
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes(backup);
     EXPECT_EQ(db::backupToDevice(c, QStringLiteral("Hospitalbk")), QString());
+    EXPECT_TRUE(QFile::exists(device));
+    EXPECT_EQ(bytes(backup), before);
     QString error;
-    EXPECT_TRUE(db::restoreDatabase(c, backup, &error)) << error.toStdString();
+    EXPECT_TRUE(db::restoreDatabase(c, device, &error)) << error.toStdString();
     EXPECT_EQ(rates(7), QStringLiteral("3 3 425000"));
+    EXPECT_TRUE(db::restoreDatabase(c, backup, &error)) << error.toStdString();
+    EXPECT_EQ(db::storedSchemaVersion(c), delivered());
+    EXPECT_EQ(rates(7), QStringLiteral("2 2 225000"));
 
     manager().DatabaseConnection()->close();
+    testsupport::dropDatabase(std::move(old));
+}
+
+// Two workstations open a database one step behind at once: one backs it up and runs the step
+// while the other waits for it, then finds the delivered version and runs nothing; the version
+// recorded is the delivered one.
+TEST_F(StartUp, TwoWorkstationsOpeningAnOlderDatabaseAtOnceRunItsStepsOnce) {
+    auto old = testsupport::openDatabaseOfVersion(delivered() - 1);
+    QTemporaryDir folder;
+    const QString device = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
+    useBackupDevice(*old, device);
+    const db::ConnectionSettings settings = old->settings();
+    std::latch start(2);
+    db::SchemaForward forward[2];
+    QString problem[2];
+    {
+        std::vector<std::thread> workstations;
+        for (int i = 0; i < 2; ++i)
+            workstations.emplace_back([&, i] {
+                db::Connection c;
+                if (!c.open(settings)) {
+                    problem[i] = c.lastError();
+                    start.count_down();
+                    return;
+                }
+                c.setCommandTimeout(60);
+                start.arrive_and_wait();
+                forward[i] = db::bringSchemaForward(c, testsupport::databaseDir());
+            });
+        for (std::thread& t : workstations)
+            t.join();
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(problem[i], QString());
+        EXPECT_EQ(forward[i].refusal, QString());
+        EXPECT_EQ(forward[i].to, delivered());
+    }
+    // Exactly one ran the step, after its backup of the version it found.
+    const int ran = forward[0].backupFile.isEmpty() ? 1 : 0;
+    EXPECT_TRUE(forward[1 - ran].backupFile.isEmpty());
+    EXPECT_EQ(forward[ran].from, delivered() - 1);
+    EXPECT_EQ(forward[ran].backupFile, db::versionBackupPath(device, delivered() - 1));
+    EXPECT_EQ(forward[1 - ran].from, delivered());
+    EXPECT_EQ(db::broughtForwardText(forward[1 - ran], settings.database), QString());
+    EXPECT_EQ(db::storedSchemaVersion(*old), delivered());
+    EXPECT_EQ(count(*old, "sys_SchemaVersion"), 1);
     testsupport::dropDatabase(std::move(old));
 }
 

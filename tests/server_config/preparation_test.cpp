@@ -3,6 +3,7 @@
 #include "ServerConfigFixture.h"
 
 #include "platform/db/Backup.h"
+#include "platform/db/DumpArchive.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
@@ -513,7 +514,8 @@ TEST_F(ServerConfigTest, ADatabaseOfAnEarlierVersionIsBroughtForwardByTheWizard)
     c.JustEntry = true;
     const PreparationResult r = PrepareServer(c);
     ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
-    const QString backup = backupDeviceFile(work(QStringLiteral("backups/new")), c.DBName);
+    const QString backup =
+        db::versionBackupPath(backupDeviceFile(work(QStringLiteral("backups/new")), c.DBName), 0);
     ASSERT_EQ(r.notices.size(), 1);
     EXPECT_EQ(r.notices[0].text,
               QStringLiteral("The database %1 was brought forward from schema version 0 to "
@@ -551,6 +553,58 @@ TEST_F(ServerConfigTest, ADatabaseOfAnEarlierVersionIsBroughtForwardByTheWizard)
                                           "SessionID = 1 AND ProductID = 5"))
                   .toLongLong(),
               100000);
+}
+
+// PostgreSQL: an archive a workstation took (the workstations' role, which reads no password
+// hashes) of a database of the schema version before the delivered one restores over the
+// database the wizard brought forward since: its rows come back brought forward, and the
+// workstations' role writes rows again afterwards.
+TEST_F(ServerConfigTest, AnEarlierVersionsArchiveTakenByTheWorkstationsRoleRestores) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "roles are PostgreSQL's";
+    const int version = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
+    const QTemporaryDir files;
+    ServerChoice c = freshChoice();
+    c.DeliveredDir = testsupport::databaseFilesOfVersion(version - 1, files);
+    c.OwnerPassword = QStringLiteral("owner's pass");
+    ASSERT_TRUE(PrepareServer(c).ok);
+    auto workstation = openThroughEntry();
+    ASSERT_TRUE(workstation);
+    ASSERT_EQ(db::storedSchemaVersion(*workstation), version - 1);
+    workstation->execute(
+        QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Earlier')"));
+    const QString archive = work(QStringLiteral("earlier.BAK"));
+    QString error;
+    ASSERT_TRUE(db::backupDatabase(*workstation, archive, &error)) << error.toStdString();
+    for (const db::DumpEntry& e : db::readDumpArchive(archive).entries)
+        EXPECT_FALSE(e.desc == QLatin1String("TABLE DATA") &&
+                     e.tag == QLatin1String("sec_passwords"));
+
+    c.DeliveredDir = testsupport::databaseDir();
+    c.DontRunDatabase = true;
+    c.DontRunBackup = true;
+    c.JustEntry = true;
+    const PreparationResult r = PrepareServer(c);
+    ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
+    ASSERT_EQ(db::storedSchemaVersion(*workstation), version);
+    workstation->execute(
+        QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('After')"));
+
+    ASSERT_TRUE(db::restoreDatabase(*workstation, archive, &error, nullptr, nullptr,
+                                    {ownerRoleName(c.Role), c.OwnerPassword}))
+        << error.toStdString();
+    EXPECT_EQ(db::storedSchemaVersion(*workstation), version);
+    const auto regions = [&](const char* title) {
+        return workstation
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = ?"),
+                     {QLatin1String(title)})
+            .toInt();
+    };
+    EXPECT_EQ(regions("Earlier"), 1);
+    EXPECT_EQ(regions("After"), 0);
+    workstation->execute(
+        QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Again')"));
+    EXPECT_EQ(regions("Again"), 1);
 }
 
 // PostgreSQL: the account totals and their queue carry their own autovacuum settings on a new

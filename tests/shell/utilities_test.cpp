@@ -1,11 +1,14 @@
 // The backup, restore and table-relationship script windows, driven offscreen on the engine of
 // the test run.
 #include "Eventually.h"
+#include "ProgressSeen.h"
 #include "TestDatabase.h"
 
 #include "frame/Settings.h"
 #include "platform/db/Backup.h"
+#include "platform/db/BackupIdentity.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SchemaLoader.h"
 #include "shell/BackUp.h"
 #include "shell/Utilities.h"
 
@@ -205,7 +208,9 @@ TEST_F(Utilities, RestoreWindowOpensAtTheDevicesFolder) {
         << shown.y() << " of " << w.Dir->viewport()->height();
 }
 
-TEST_F(Utilities, RestoreGivesBackTheRowsAndTheSettingsAndKeepsTheTimeOut) {
+// The restore gives back the backup's rows, but the database keeps its own backup device: the
+// device its settings name and the device's file are the live database's whatever the file holds.
+TEST_F(Utilities, RestoreGivesBackTheRowsKeepsTheBackupDeviceAndTheTimeOut) {
     // A quote in the file name reaches the engine whole.
     const QString path = useDevice(QString(), QStringLiteral("Hospital'sbk"));
     const int before = regions();
@@ -219,7 +224,24 @@ TEST_F(Utilities, RestoreGivesBackTheRowsAndTheSettingsAndKeepsTheTimeOut) {
 
     auto w = restoreWindow(QFileInfo(path).fileName());
     messages().answerYes();
-    w->cmd_Restore->click();
+    {
+        // While it runs, a window names the step it is at.
+        ProgressSeen progress;
+        w->cmd_Restore->click();
+        EXPECT_EQ(progress.title(), QStringLiteral("Restore Database"));
+        ASSERT_FALSE(progress.steps().isEmpty());
+        EXPECT_EQ(progress.steps().first(),
+                  QStringLiteral("Checking the backup file %1").arg(path));
+        EXPECT_TRUE(progress.steps().contains(QStringLiteral("Measuring the restored tables")))
+            << progress.steps().join(QLatin1Char('|')).toStdString();
+        // SQLite puts the working database in the live one's place last; PostgreSQL rebuilds it
+        // in place and measures it after.
+        EXPECT_EQ(progress.steps().last(), conn().engine() == db::Engine::SQLite
+                                               ? QStringLiteral("Putting the restored database "
+                                                                "in place")
+                                               : QStringLiteral("Measuring the restored tables"));
+        EXPECT_FALSE(ProgressSeen::shown());
+    }
 
     ASSERT_EQ(messages().messages().size(), 2)
         << messages().texts().join(QLatin1Char('|')).toStdString();
@@ -234,8 +256,77 @@ TEST_F(Utilities, RestoreGivesBackTheRowsAndTheSettingsAndKeepsTheTimeOut) {
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Restore Database"));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(regions(), before);
-    EXPECT_EQ(gBackUpAlias, QStringLiteral("Hospital'sbk"));
+    EXPECT_EQ(gBackUpAlias, QStringLiteral("Changed"));
     EXPECT_EQ(conn().commandTimeout(), 17);
+}
+
+// A backup of another database, taken in another folder under the same default device name, is
+// restored: the database keeps its own device and file, so the exit backup that follows writes
+// this database's file and leaves the other's as it was. Whose a backup is goes by the identity
+// each database is given when it is made, not by the device's name: a device pointed at the other
+// database's file writes nothing there.
+TEST_F(Utilities, ARestoredBackupOfAnotherFolderLeavesTheBackupsWhereTheyBelong) {
+    const QString own = useDevice();
+    ASSERT_TRUE(BackUpDatabase(DefaultDatabaseName()));
+    const QString identity = db::databaseIdentity(conn());
+    ASSERT_FALSE(identity.isEmpty());
+    const QString otherFolder = dir_.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(otherFolder));
+    const QString otherFile = otherFolder + QStringLiteral("/Hospitalbk.BAK");
+    {
+        std::unique_ptr<db::Connection> other = testsupport::openEmptyDatabase();
+        db::SchemaLoader::load(*other, testsupport::databaseDir());
+        other->execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, "
+                                      "PhysicalPath) VALUES ('Hospitalbk', 'disk', ?)"),
+                       {otherFile});
+        other->execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+        other->execute(
+            QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Elsewhere')"));
+        EXPECT_NE(db::databaseIdentity(*other), identity);
+        ASSERT_EQ(db::backupToDevice(*other, QStringLiteral("Hospitalbk")), QString());
+        testsupport::dropDatabase(std::move(other));
+    }
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray otherBackup = bytes(otherFile);
+    ASSERT_FALSE(otherBackup.isEmpty());
+
+    auto w = std::make_unique<frm_RestoreDB>();
+    w->show();
+    w->openFolder(otherFolder);
+    const auto found = w->File->findItems(QStringLiteral("Hospitalbk.BAK"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    w->File->setCurrentItem(found.first());
+    messages().clear();
+    messages().answerYes();
+    w->cmd_Restore->click();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Restore Operation was Successful"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = "
+                                   "'Elsewhere'")),
+              1);
+    EXPECT_EQ(db::backupDevicePath(conn(), QStringLiteral("Hospitalbk")), own);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sys_BackupDevices")), 1);
+    EXPECT_EQ(db::databaseIdentity(conn()), identity);
+
+    // The exit backup writes this database's file: it holds the restored rows now.
+    const QByteArray ownBefore = bytes(own);
+    messages().clear();
+    ASSERT_TRUE(BackUpDatabase(DefaultDatabaseName()))
+        << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(bytes(own), ownBefore);
+    EXPECT_EQ(bytes(otherFile), otherBackup);
+
+    // The other database's file is not this database's, though both name the device alike.
+    exec(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"), {otherFile});
+    messages().clear();
+    EXPECT_FALSE(BackUpDatabase(DefaultDatabaseName()));
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Backup of Accounts Data Base Failed: The file %1 is not "
+                                         "a backup of this database: it was left as it is.")
+                              .arg(otherFile)});
+    EXPECT_EQ(bytes(otherFile), otherBackup);
 }
 
 TEST_F(Utilities, RestoreRefusalsChangeNothing) {

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <cstdio>
@@ -486,10 +487,55 @@ std::unique_ptr<db::Connection> openEmptyDatabase() {
 }
 
 std::unique_ptr<db::Connection> openDatabaseBeforeVersions() {
-    std::unique_ptr<db::Connection> c = openNew(false);
-    db::SchemaLoader::load(*c,
-                           QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/database/before-versions"));
+    return openDatabaseOfVersion(0);
+}
+
+std::unique_ptr<db::Connection> openDatabaseOfVersion(int version) {
+    const QString delivered = databaseDir();
+    std::unique_ptr<db::Connection> c;
+    if (version == db::SchemaLoader::deliveredVersion(delivered)) {
+        c = openNew(false);
+        db::SchemaLoader::load(*c, delivered);
+        return c;
+    }
+    const QTemporaryDir files;
+    const QString dir = databaseFilesOfVersion(version, files);
+    c = openNew(false);
+    db::SchemaLoader::load(*c, dir);
     return c;
+}
+
+QString databaseFilesOfVersion(int version, const QTemporaryDir& into) {
+    const QStringList steps = db::SchemaLoader::steps(databaseDir());
+    if (version < 0 || version >= steps.size())
+        throw db::DbError(QStringLiteral("No earlier schema version %1 is kept.").arg(version),
+                          QString());
+    if (!into.isValid())
+        throw db::DbError(
+            QStringLiteral("Cannot make a folder for the files of schema version %1.").arg(version),
+            QString());
+    // The files of that version put together, with as many steps as the version counts (the
+    // loader records their number as the version it builds).
+    const QString kept = QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/database");
+    QStringList layers{kept + QStringLiteral("/before-versions")};
+    for (int v = 1; v <= version; ++v)
+        layers << kept + QStringLiteral("/versions/%1").arg(v);
+    const auto place = [&](const QString& from, const QString& to) {
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::remove(to);
+        if (!QFile::copy(from, to))
+            throw db::DbError(QStringLiteral("Cannot copy %1 to %2.").arg(from, to), QString());
+    };
+    for (const QString& layer : layers)
+        for (const char* part : {"schema", "seed"})
+            for (const QFileInfo& f : QDir(layer + QLatin1Char('/') + QLatin1String(part))
+                                          .entryInfoList({QStringLiteral("*.sql")}, QDir::Files))
+                place(f.filePath(),
+                      into.filePath(QLatin1String(part) + QLatin1Char('/') + f.fileName()));
+    for (int i = 0; i < version; ++i)
+        place(steps.at(i),
+              into.filePath(QStringLiteral("steps/") + QFileInfo(steps.at(i)).fileName()));
+    return into.path();
 }
 
 void dropDatabase(std::unique_ptr<db::Connection> connection) {

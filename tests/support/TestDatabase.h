@@ -34,6 +34,15 @@ std::unique_ptr<db::Connection> openEmptyDatabase();
 // 0): built from the delivered files of that time, kept in tests/database/before-versions, on the
 // same engine. Removed with dropDatabase.
 std::unique_ptr<db::Connection> openDatabaseBeforeVersions();
+// A database as the program of schema version `version` made it (0 up to the delivered version),
+// built from the delivered files of that version: those of tests/database/before-versions with
+// the files each later version changed (tests/database/versions/N) in their place, the delivered
+// files themselves for the delivered version. On the same engine; removed with dropDatabase.
+std::unique_ptr<db::Connection> openDatabaseOfVersion(int version);
+// The folder of the delivered files of schema version `version` (below the delivered one) put
+// together in `into`, as openDatabaseOfVersion builds from: the server wizard's database folder
+// of a program of that version. Throws DbError.
+QString databaseFilesOfVersion(int version, const QTemporaryDir& into);
 // Removes a database that openEmptyDatabase made, or gives a leased one back to the pool.
 void dropDatabase(std::unique_ptr<db::Connection> connection);
 

@@ -1,10 +1,13 @@
 #include "platform/db/Backup.h"
 
+#include "platform/db/BackupIdentity.h"
 #include "platform/db/DeliveredSchema.h"
 #include "platform/db/DumpArchive.h"
+#include "platform/db/Progress.h"
 #include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
+#include "platform/db/SqliteFile.h"
 #include "platform/db/Statistics.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/WorkstationRights.h"
@@ -22,6 +25,8 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QTemporaryFile>
+#include <QThread>
+#include <QUrl>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -44,6 +49,8 @@ namespace {
 
 // How long a restore waits for other workstations when the connection sets no time-out.
 constexpr int kDefaultRestoreWaitSeconds = 30;
+// The pages a restore copies between two signs of life: 16 MiB of pages of 4 KiB.
+constexpr int kPagesPerStep = 4096;
 
 sqlite3* sqliteHandle(Connection& c) {
     return c.engine() == Engine::SQLite ? static_cast<sqlite3*>(c.nativeHandle()) : nullptr;
@@ -66,18 +73,26 @@ int restoreWaitSeconds(const Connection& c) {
 // Copies database `from` into database `to` with the online backup; false with the reason. While
 // the destination is locked elsewhere it keeps trying until `deadline` and then gives up with
 // restoreBusyText(); the destination is then unchanged (the copy is one transaction there).
-bool copySqlite(sqlite3* from, sqlite3* to, const QDeadlineTimer& deadline, QString* error) {
+// `pagesPerStep` above 0 copies that many pages at a time, telling the work's progress report
+// that it is alive between: only for a source nobody else writes meanwhile (a write by another
+// connection starts the copy again).
+bool copySqlite(sqlite3* from, sqlite3* to, const QDeadlineTimer& deadline, QString* error,
+                int pagesPerStep = -1) {
     sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
     if (!b) {
         *error = QString::fromUtf8(sqlite3_errmsg(to));
         return false;
     }
-    int rc = sqlite3_backup_step(b, -1);
+    const int pages = pagesPerStep > 0 ? pagesPerStep : -1;
+    int rc = sqlite3_backup_step(b, pages);
     while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         if (rc != SQLITE_OK && deadline.hasExpired())
             break;
-        sqlite3_sleep(50);
-        rc = sqlite3_backup_step(b, -1);
+        if (rc == SQLITE_OK && pages > 0)
+            reportAlive();
+        else
+            sqlite3_sleep(50);
+        rc = sqlite3_backup_step(b, pages);
     }
     sqlite3_backup_finish(b);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
@@ -141,7 +156,10 @@ QString refusal(const QString& filePath, const QString& reason) {
 
 // Why an SQLite file opened read only is not a sound database: empty when every page reads.
 QString sqliteDamage(sqlite3* source) {
-    // The integrity check reads every page: a damaged or truncated file fails here.
+    // The quick check reads every page of every table and index: a damaged or truncated file
+    // fails here. Whether each index agrees with its table is not asked: the restore builds the
+    // indexes afresh from the rows it copies, but for a backup of this very database, whose
+    // indexes are the ones the database kept itself.
     const auto unreadable = [source] {
         const QString why = QString::fromUtf8(sqlite3_errmsg(source));
         return sqlite3_errcode(source) == SQLITE_NOTADB
@@ -149,7 +167,7 @@ QString sqliteDamage(sqlite3* source) {
                    : QStringLiteral("it is damaged (%1)").arg(why);
     };
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(source, "PRAGMA integrity_check(20)", -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(source, "PRAGMA quick_check(20)", -1, &st, nullptr) != SQLITE_OK)
         return unreadable();
     QStringList problems;
     int rc;
@@ -163,78 +181,16 @@ QString sqliteDamage(sqlite3* source) {
     return {};
 }
 
-// The tables of an SQLite file opened read only, in lower case; empty when it cannot be read.
-QSet<QString> sqliteTables(sqlite3* source) {
-    QSet<QString> tables;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(source, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
-                           nullptr) != SQLITE_OK)
-        return tables;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        tables.insert(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
-    sqlite3_finalize(st);
-    return tables;
-}
-
-// An SQLite file opened read only, closed with its scope: the backup itself is never changed, not
-// even by a journal left beside it.
-class ReadOnlySqlite {
-public:
-    explicit ReadOnlySqlite(const QString& path) {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle_, SQLITE_OPEN_READONLY,
-                            nullptr) != SQLITE_OK)
-            error_ = QString::fromUtf8(sqlite3_errmsg(handle_));
-    }
-    ~ReadOnlySqlite() { sqlite3_close(handle_); }
-    ReadOnlySqlite(const ReadOnlySqlite&) = delete;
-    ReadOnlySqlite& operator=(const ReadOnlySqlite&) = delete;
-    sqlite3* handle() const { return error_.isEmpty() ? handle_ : nullptr; }
-    const QString& error() const { return error_; }
-
-private:
-    sqlite3* handle_ = nullptr;
-    QString error_;
-};
-
 // A text quoted for SQLite as a name ("a""b").
 QString sqliteName(const QString& name) {
     return delimitedIdentifier(name);
 }
 
-[[noreturn]] void throwSqlite(sqlite3* handle, const QString& sql) {
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), sql);
+// What a one-value statement of a raw handle gives, as text.
+QString sqliteText(sqlite3* handle, const QString& sql) {
+    SqliteStatement read(handle, sql);
+    return read.step() ? read.text(0) : QString();
 }
-
-// One statement of a raw handle, finalized with its scope.
-class SqliteStatement {
-public:
-    SqliteStatement(sqlite3* handle, const QString& sql) : handle_(handle), sql_(sql) {
-        if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &st_, nullptr) != SQLITE_OK)
-            throwSqlite(handle, sql);
-    }
-    ~SqliteStatement() { sqlite3_finalize(st_); }
-    SqliteStatement(const SqliteStatement&) = delete;
-    SqliteStatement& operator=(const SqliteStatement&) = delete;
-    sqlite3_stmt* get() const { return st_; }
-    // The next row; false when there is none. Throws on failure.
-    bool step() {
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            throwSqlite(handle_, sql_);
-        return false;
-    }
-    QString text(int column) const {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, column)));
-    }
-
-private:
-    sqlite3* handle_;
-    QString sql_;
-    sqlite3_stmt* st_ = nullptr;
-};
 
 // The tables of a database of this program as it names them (the engine's own left out).
 QStringList sqliteProgramTables(sqlite3* handle) {
@@ -258,32 +214,59 @@ QStringList sqliteColumnTypes(sqlite3* handle, const QString& table) {
     return columns;
 }
 
-// The rows of `table` of `target` copied from the same table of `source` by the columns of
-// `target`, with statements of this program and the values bound as the file stores them.
-// Nothing the source defines (a trigger, a view, a default) takes part.
-void copySqliteTable(sqlite3* source, sqlite3* target, const QString& table) {
+// A database file attached read only to a working connection under `name`, for its rows to be
+// copied by statements of this program; detached again with its scope. Nothing it defines (a
+// trigger, a view, a default) takes part in a copy.
+class AttachedReadOnly {
+public:
+    AttachedReadOnly(Connection& work, const QString& path, const QString& name)
+        : work_(work), name_(name) {
+        // A file name URI, so that the file is opened read only, whatever it is beside.
+        const QString uri = QStringLiteral("file:") +
+                            QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) +
+                            QStringLiteral("?mode=ro");
+        work.execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {uri});
+        attached_ = true;
+        auto* handle = static_cast<sqlite3*>(work.nativeHandle());
+        if (sqlite3_db_readonly(handle, name.toUtf8().constData()) != 1)
+            throw DbError(QStringLiteral("The file %1 cannot be opened read only.").arg(path),
+                          QString());
+    }
+    ~AttachedReadOnly() {
+        try {
+            detach();
+        } catch (const DbError&) {
+            // The working connection is closed with it.
+        }
+    }
+    AttachedReadOnly(const AttachedReadOnly&) = delete;
+    AttachedReadOnly& operator=(const AttachedReadOnly&) = delete;
+    const QString& name() const { return name_; }
+    void detach() {
+        if (!attached_)
+            return;
+        attached_ = false;
+        work_.clearPreparedStatements();
+        work_.execute(QStringLiteral("DETACH DATABASE %1").arg(name_));
+    }
+
+private:
+    Connection& work_;
+    QString name_;
+    bool attached_ = false;
+};
+
+// The rows of `table` of the working connection's own database copied from the same table of an
+// attached file, by the working table's columns, in one statement of this program.
+void copyAttachedTable(Connection& work, const AttachedReadOnly& from, const QString& table) {
     QStringList columns;
-    {
-        SqliteStatement info(target, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
-        sqlite3_bind_text(info.get(), 1, table.toUtf8().constData(), -1, SQLITE_TRANSIENT);
-        while (info.step())
-            columns << sqliteName(info.text(0));
-    }
+    RecordSet info =
+        work.query(QStringLiteral("SELECT name FROM pragma_table_info(?, 'main')"), {table});
+    for (info.moveFirst(); !info.eof(); info.moveNext())
+        columns << sqliteName(info.text(QStringLiteral("name")));
     const QString list = columns.join(QStringLiteral(", "));
-    SqliteStatement read(source,
-                         QStringLiteral("SELECT %1 FROM main.%2").arg(list, sqliteName(table)));
-    SqliteStatement write(
-        target,
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(sqliteName(table), list,
-                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
-    while (read.step()) {
-        for (int i = 0; i < columns.size(); ++i)
-            sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i));
-        write.step();
-        sqlite3_reset(write.get());
-        sqlite3_clear_bindings(write.get());
-    }
+    work.execute(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3.%1")
+                     .arg(sqliteName(table), list, from.name()));
 }
 
 bool hasSqliteSequence(sqlite3* handle) {
@@ -617,6 +600,58 @@ bool openWorkingFile(Connection& work, const ScratchDatabase& file, int pageSize
     work.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     work.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     work.execute(QStringLiteral("PRAGMA page_size = %1").arg(pageSize));
+    // The indexes are built afresh: their rows sorted by helper threads as well.
+    work.execute(
+        QStringLiteral("PRAGMA threads = %1").arg(std::clamp(QThread::idealThreadCount(), 1, 4)));
+    return true;
+}
+
+// The working database built from the delivered files around the rows of the backup at
+// `filePath` (`source` opened read only), those of the tables the steps changed taken from the
+// working file `forward` where they were brought forward, with the live database's backup
+// settings put back. False with the reason (`refused` when the rows are not a backup's).
+bool rebuildSqliteAround(Connection& fresh, const QString& filePath, sqlite3* source,
+                         Connection& forward, const std::optional<ScratchDatabase>& forwardFile,
+                         const QSet<QString>& named, int version,
+                         const KeptBackupSettings& keptSettings, const KeptRows& kept,
+                         QString* error, bool* refused) {
+    const QString dir = SchemaLoader::defaultDatabaseDir();
+    try {
+        AttachedReadOnly fromBackup(fresh, filePath, QStringLiteral("backup"));
+        std::optional<AttachedReadOnly> fromForward;
+        if (forwardFile)
+            fromForward.emplace(fresh, forwardFile->path(), QStringLiteral("forward"));
+        Transaction tx(fresh);
+        SchemaLoader::buildAround(fresh, dir, [&] {
+            sqlite3* built = static_cast<sqlite3*>(fresh.nativeHandle());
+            sqlite3* brought =
+                forward.isOpen() ? static_cast<sqlite3*>(forward.nativeHandle()) : nullptr;
+            if (brought)
+                checkBroughtForward(brought, built, named, version);
+            const QStringList tables = sqliteProgramTables(built);
+            for (qsizetype i = 0; i < tables.size(); ++i) {
+                const QString& table = tables.at(i);
+                reportStep(QStringLiteral("Copying the rows of the table %1 (%2 of %3)")
+                               .arg(table)
+                               .arg(i + 1)
+                               .arg(tables.size()));
+                copyAttachedTable(fresh,
+                                  fromForward && named.contains(table.toLower()) ? *fromForward
+                                                                                 : fromBackup,
+                                  table);
+            }
+            copySqliteSequences(source, built);
+            if (brought)
+                copySqliteSequences(brought, built);
+            putBackBackupSettings(fresh, keptSettings);
+            checkRowsToRestore(fresh, kept);
+        });
+        tx.commit();
+    } catch (const RowsRefused& r) {
+        *error = refusal(filePath, r.why());
+        *refused = true;
+        return false;
+    }
     return true;
 }
 
@@ -636,6 +671,8 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
     ReadOnlySqlite source(filePath);
     if (!source.handle())
         return refuse(source.error());
+    reportStep(QStringLiteral("Checking the backup file %1").arg(filePath));
+    const AliveWhileBusy checking(source.handle());
     if (const QString damage = sqliteDamage(source.handle()); !damage.isEmpty())
         return refuse(damage);
 
@@ -660,12 +697,18 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
     QString reason = schemaDifference(withoutNamed(objects, named),
                                       withoutNamed(deliveredSqliteSchema(), named));
     QList<std::pair<QString, QString>> earlier;
-    if (reason.isEmpty() && !named.isEmpty())
-        earlier = earlierSqliteTables(source.handle(), objects, named, &reason);
+    if (reason.isEmpty() && !named.isEmpty()) {
+        // The steps record the version they bring the rows to in the table that holds it, which
+        // a file of version 1 or later has as delivered (only the first step makes it).
+        QSet<QString> forwardTables = named;
+        forwardTables.insert(QStringLiteral("sys_schemaversion"));
+        earlier = earlierSqliteTables(source.handle(), objects, forwardTables, &reason);
+    }
     if (!reason.isEmpty())
         return refuse(reason);
 
     const int pageSize = connection.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    const KeptBackupSettings keptSettings = keepBackupSettings(connection);
     const KeptRows kept = keepLiveRows(connection);
     // The rows of the tables the steps change, in a working file of their own: those tables built
     // as they stood then, their rows copied, the steps since run over them.
@@ -676,15 +719,23 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
         if (!openWorkingFile(forward, *forwardFile, pageSize, error))
             return false;
         sqlite3* handle = static_cast<sqlite3*>(forward.nativeHandle());
+        reportStep(QStringLiteral("Bringing the rows of the backup forward from its schema "
+                                  "version %1")
+                       .arg(version));
+        const AliveWhileBusy bringing(handle);
         try {
+            AttachedReadOnly from(forward, filePath, QStringLiteral("backup"));
             Transaction tx(forward);
             for (const auto& [table, statement] : earlier) {
                 forward.execute(statement);
-                copySqliteTable(source.handle(), handle, table);
+                copyAttachedTable(forward, from, table);
             }
             copySqliteSequences(source.handle(), handle);
-            SchemaLoader::applySteps(forward, dir, version);
             tx.commit();
+            from.detach();
+            Transaction steps(forward);
+            SchemaLoader::applySteps(forward, dir, version);
+            steps.commit();
         } catch (const DbError& e) {
             return refuse(QStringLiteral("its rows cannot be brought forward from its schema "
                                          "version %1 (%2)")
@@ -693,37 +744,53 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
         }
     }
 
-    // The rows only: a database is built fresh from the delivered files beside the live one, the
-    // file's rows (those brought forward from the working file) are copied into it, and it then
-    // replaces the live database as a whole.
+    // A working database beside the live one, which then replaces it as a whole.
     const ScratchDatabase scratch(connection.settings().database);
     Connection fresh;
     if (!openWorkingFile(fresh, scratch, pageSize, error))
         return false;
-    try {
+    sqlite3* working = static_cast<sqlite3*>(fresh.nativeHandle());
+    // A backup of this very database (its identity) of the delivered version is taken page for
+    // page, as the backup took it from the live database: its schema is the delivered one object
+    // by object (above) and every page of it reads (the quick check), and its indexes are the
+    // ones this database kept, as trustworthy as the live database they were taken from. The live
+    // database's backup settings, sessions and passwords are put back into it, and the rows are
+    // checked by the registered refusals, as after a rebuild.
+    const QString identity = databaseIdentity(connection);
+    const bool thisDatabase = named.isEmpty() && !identity.isEmpty() &&
+                              backupFileIdentity(connection, filePath) == identity &&
+                              sqliteText(source.handle(), QStringLiteral("PRAGMA page_size")) ==
+                                  QString::number(pageSize) &&
+                              sqliteText(source.handle(), QStringLiteral("PRAGMA encoding")) ==
+                                  sqliteText(target, QStringLiteral("PRAGMA encoding"));
+    const AliveWhileBusy building(working);
+    if (thisDatabase) {
+        reportStep(QStringLiteral("Copying the backup"));
+        if (!copySqlite(source.handle(), working, QDeadlineTimer(QDeadlineTimer::Forever), error,
+                        kPagesPerStep))
+            return false;
         Transaction tx(fresh);
-        SchemaLoader::buildAround(fresh, dir, [&] {
-            sqlite3* built = static_cast<sqlite3*>(fresh.nativeHandle());
-            sqlite3* brought =
-                forward.isOpen() ? static_cast<sqlite3*>(forward.nativeHandle()) : nullptr;
-            if (brought)
-                checkBroughtForward(brought, built, named, version);
-            for (const QString& table : sqliteProgramTables(built))
-                copySqliteTable(brought && named.contains(table.toLower()) ? brought
-                                                                           : source.handle(),
-                                built, table);
-            copySqliteSequences(source.handle(), built);
-            if (brought)
-                copySqliteSequences(brought, built);
+        putBackBackupSettings(fresh, keptSettings);
+        try {
             checkRowsToRestore(fresh, kept);
-        });
+        } catch (const RowsRefused& r) {
+            return refuse(r.why());
+        }
         tx.commit();
-    } catch (const RowsRefused& r) {
-        return refuse(r.why());
+    } else {
+        // Any other backup gives its rows only: the delivered schema is built from the delivered
+        // files in the working database, the file's rows (those brought forward from the working
+        // file) are copied into it by the program's own statements, and the indexes are built
+        // afresh from them.
+        if (!rebuildSqliteAround(fresh, filePath, source.handle(), forward, forwardFile, named,
+                                 version, keptSettings, kept, error, refused))
+            return false;
     }
+    reportStep(QStringLiteral("Measuring the restored tables"));
     analyseIfNeverAnalysed(fresh);
-    return copySqlite(static_cast<sqlite3*>(fresh.nativeHandle()), target,
-                      QDeadlineTimer(restoreWaitSeconds(connection) * 1000), error);
+    reportStep(QStringLiteral("Putting the restored database in place"));
+    return copySqlite(working, target, QDeadlineTimer(restoreWaitSeconds(connection) * 1000), error,
+                      kPagesPerStep);
 }
 
 // ---- PostgreSQL restore ----------------------------------------------------------------------
@@ -815,6 +882,7 @@ QString loadArchiveRows(Connection& helper, const ArchivePlan& plan, const QStri
             if (copy) {
                 if (bytes != "\\.") {
                     copy->line(bytes);
+                    reportAlive();
                     return true;
                 }
                 const QString problem = copy->end();
@@ -839,6 +907,7 @@ QString loadArchiveRows(Connection& helper, const ArchivePlan& plan, const QStri
                               .arg(line.left(80));
                 return false;
             }
+            reportStep(QStringLiteral("Copying the rows of the table %1").arg(table));
             copy = std::make_unique<CopyIn>(helper, table, plan.columns.value(table));
             return true;
         });
@@ -1008,6 +1077,7 @@ void rebuildFromArchive(Connection& helper, const ArchivePlan& plan, const QStri
     const QString owner = who.text(QStringLiteral("Owner"));
     const bool superuser = who.value(QStringLiteral("Super")).toBool();
     const KeptRows kept = keepLiveRows(helper);
+    const KeptBackupSettings keptSettings = keepBackupSettings(helper);
     dropProgramObjects(helper);
     if (superuser && !owner.isEmpty())
         helper.execute(QStringLiteral("SELECT set_config('role', ?, true)"), {owner});
@@ -1023,12 +1093,14 @@ void rebuildFromArchive(Connection& helper, const ArchivePlan& plan, const QStri
         SchemaLoader::buildAround(helper, dir, [&] {
             if (const QString refused = loadArchiveRows(helper, plan, archive); !refused.isEmpty())
                 throw RowsRefused(refused);
+            putBackBackupSettings(helper, keptSettings);
             checkRows();
         });
     } else {
         const QString forward = bringArchiveForward(helper, plan, archive, dir);
         SchemaLoader::buildAround(helper, dir, [&] {
             takeBroughtForward(helper, forward, plan.version);
+            putBackBackupSettings(helper, keptSettings);
             checkRows();
         });
         helper.execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(forward));
@@ -1052,6 +1124,7 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
     // What the server says by the way (an extension there already, what a drop takes with it)
     // is no news to anyone.
     helper.execute(QStringLiteral("SET client_min_messages = warning"));
+    reportStep(QStringLiteral("Checking the backup file %1").arg(filePath));
     const ArchivePlan plan = planArchiveRestore(helper, owner, filePath);
     if (!plan.refusal.isEmpty()) {
         *error = refusal(filePath, plan.refusal);
@@ -1079,6 +1152,7 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
     // statement without their sizes: a report then took the month's documents for one row and
     // read the whole chart of accounts once for each of them. They are measured now, after the
     // commit, so that a failure here leaves the restore whole.
+    reportStep(QStringLiteral("Measuring the restored tables"));
     try {
         helper.execute(QStringLiteral("ANALYZE"));
     } catch (const DbError&) {
@@ -1095,7 +1169,9 @@ QList<Named<RestoreCheck>>& restoreChecks() {
 // The registered checks over the restored database; false with the reason when one fails.
 bool checkRestored(Connection& connection, const QString& filePath, QString* error,
                    QStringList* repairs) {
+    const AliveWhileBusy checking(sqliteHandle(connection));
     for (const Named<RestoreCheck>& c : restoreChecks()) {
+        reportStep(QStringLiteral("Checking the restored %1").arg(c.name));
         try {
             Transaction tx(connection);
             const QStringList mended = c.check(connection);
@@ -1155,46 +1231,9 @@ QString backupTargetProblem(Connection& connection, const QString& filePath) {
     // rename() would put the backup in the place of a link, a folder or a device: never.
     if (!S_ISREG(st.st_mode))
         return QStringLiteral("%1 is not a plain file: no backup is written there.").arg(filePath);
-    const QString notOurs =
-        QStringLiteral("The file %1 is not a backup of this database: it was left as it is.")
+    if (!isBackupOfThisDatabase(connection, filePath))
+        return QStringLiteral("The file %1 is not a backup of this database: it was left as it is.")
             .arg(filePath);
-    // A backup of this database is one of this program's (its settings, its users and its backup
-    // devices are there) that names the database as this one: on PostgreSQL the archive's
-    // database, on SQLite the backup device of its settings (named after the database by the
-    // wizard). A backup of another database of this program holds the same tables; one taken by
-    // an earlier version of the program holds fewer.
-    QSet<QString> held;
-    if (connection.engine() == Engine::SQLite) {
-        ReadOnlySqlite file(filePath);
-        if (!file.handle())
-            return notOurs;
-        held = sqliteTables(file.handle());
-        const QString alias =
-            connection.scalar(QStringLiteral("SELECT BackUpAlias FROM gen_AppConfig")).toString();
-        QString fileAlias;
-        try {
-            SqliteStatement read(file.handle(),
-                                 QStringLiteral("SELECT BackUpAlias FROM gen_AppConfig"));
-            if (read.step())
-                fileAlias = read.text(0);
-        } catch (const DbError&) {
-            return notOurs;
-        }
-        if (fileAlias.compare(alias, Qt::CaseInsensitive) != 0)
-            return notOurs;
-    } else {
-        const DumpArchive archive = readDumpArchive(filePath);
-        if (!archive.error.isEmpty() || archive.database != connection.settings().database)
-            return notOurs;
-        for (const DumpEntry& e : archive.entries)
-            if (e.desc == QLatin1String("TABLE") && e.nameSpace == QLatin1String("public"))
-                held.insert(e.tag.toLower());
-    }
-    static const QSet<QString> programTables{QStringLiteral("gen_appconfig"),
-                                             QStringLiteral("employees"),
-                                             QStringLiteral("sys_backupdevices")};
-    if (!held.contains(programTables))
-        return notOurs;
     return {};
 }
 
@@ -1206,26 +1245,60 @@ QString backupDevicePath(Connection& connection, const QString& deviceName) {
         .trimmed();
 }
 
-QString backupToDevice(Connection& connection, const QString& deviceName, QString* file) {
-    const QString path = backupDevicePath(connection, deviceName);
-    if (file)
-        *file = path;
-    if (path.isEmpty())
+namespace {
+
+// The device's file, or why a backup may not be written to it (empty `path` when there is none).
+QString deviceFileProblem(Connection& connection, const QString& deviceName, QString* path) {
+    *path = backupDevicePath(connection, deviceName);
+    if (path->isEmpty())
         return QStringLiteral("The backup device \"%1\" is not defined.").arg(deviceName);
     // The path is a row of the database, which every workstation's backup writes to: it must
     // name the device's own file, and the file there must be a backup of this database
     // (backupDatabase refuses anything else there).
     const QString expected = deviceName.trimmed() + QStringLiteral(".BAK");
-    if (QFileInfo(path).fileName().compare(expected, Qt::CaseInsensitive) != 0)
+    if (QFileInfo(*path).fileName().compare(expected, Qt::CaseInsensitive) != 0)
         return QStringLiteral("The backup device \"%1\" names the file %2, not a file %3: no "
                               "backup is written there.")
-            .arg(deviceName, path, expected);
+            .arg(deviceName, *path, expected);
+    return {};
+}
+
+// A backup to `path` with the command time-out lifted; why it failed, empty when it was taken.
+QString backupWithoutTimeout(Connection& connection, const QString& path) {
     const int previousTimeout = connection.commandTimeout();
     connection.setCommandTimeout(0);
     QString error;
     const bool ok = backupDatabase(connection, path, &error);
     connection.setCommandTimeout(previousTimeout);
     return ok ? QString() : (error.isEmpty() ? QStringLiteral("Unknown error.") : error);
+}
+
+} // namespace
+
+QString backupToDevice(Connection& connection, const QString& deviceName, QString* file) {
+    QString path;
+    const QString problem = deviceFileProblem(connection, deviceName, &path);
+    if (file)
+        *file = path;
+    return problem.isEmpty() ? backupWithoutTimeout(connection, path) : problem;
+}
+
+QString versionBackupPath(const QString& devicePath, int version) {
+    const QFileInfo device(devicePath);
+    return device.dir().filePath(
+        QStringLiteral("%1-version%2.BAK").arg(device.completeBaseName()).arg(version));
+}
+
+QString backupBeforeSteps(Connection& connection, const QString& deviceName, int version,
+                          QString* file) {
+    QString devicePath;
+    if (const QString problem = deviceFileProblem(connection, deviceName, &devicePath);
+        !problem.isEmpty())
+        return problem;
+    const QString path = versionBackupPath(devicePath, version);
+    if (file)
+        *file = path;
+    return backupWithoutTimeout(connection, path);
 }
 
 bool backupDatabase(Connection& connection, const QString& filePath, QString* error) {
@@ -1249,7 +1322,18 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
         return false;
 
     if (connection.engine() == Engine::SQLite) {
+        // A connection in a transaction holds the database's write lock (the schema's steps about
+        // to run): the backup reads the database as last committed through a reader of its own.
+        Connection reader;
         sqlite3* source = sqliteHandle(connection);
+        if (connection.inTransaction()) {
+            source = reader.openReader(connection.settings()) ? sqliteHandle(reader) : nullptr;
+            if (!source) {
+                *error = reader.lastError();
+                removeTemporary(temporary);
+                return false;
+            }
+        }
         sqlite3* target = nullptr;
         bool ok = source != nullptr;
         if (!ok)
@@ -1261,7 +1345,8 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
             ok = false;
         }
         if (ok)
-            ok = copySqlite(source, target, QDeadlineTimer(QDeadlineTimer::Forever), error);
+            ok = copySqlite(source, target, QDeadlineTimer(QDeadlineTimer::Forever), error,
+                            connection.inTransaction() ? kPagesPerStep : -1);
         // The copy takes the live database's write-ahead log mode with its first page; the
         // backup is to be one self-contained file that opens read only anywhere, so it goes
         // back to a rollback journal before it is closed.
@@ -1309,7 +1394,9 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
         removeTemporary(temporary);
         return false;
     }
-    const ToolResult dumped = runTool(QStringLiteral("pg_dump"), args);
+    const ToolResult dumped =
+        runTool(QStringLiteral("pg_dump"), args, QProcessEnvironment::systemEnvironment(),
+                [] { reportAlive(); });
     if (!dumped.ok) {
         *error = dumped.error;
         removeTemporary(temporary);

@@ -15,7 +15,8 @@ namespace db {
 // destroys the previous one and leaves no temporary file behind. A file already at the path is
 // replaced only when it is a backup of this database (backupTargetProblem). False, with the
 // reason in `error`, on failure (for pg_dump: what it wrote to its standard error).
-// SQLite: the engine's online backup; PostgreSQL: pg_dump of the program's schema in its custom
+// SQLite: the engine's online backup (through a reader of its own while the connection holds a
+// transaction, and so the write lock); PostgreSQL: pg_dump of the program's schema in its custom
 // format, run as a program with an argument list (never through a shell).
 bool backupDatabase(Connection& connection, const QString& filePath, QString* error);
 
@@ -31,26 +32,42 @@ QString backupDevicePath(Connection& connection, const QString& deviceName);
 // `file`, when given, receives the device's file.
 QString backupToDevice(Connection& connection, const QString& deviceName, QString* file = nullptr);
 
+// The backup taken before the schema's steps bring the database forward from schema `version`:
+// written to a file of its own beside the backup device's file, named after the device and the
+// version it holds (Hospitalbk-version4.BAK beside Hospitalbk.BAK: versionBackupPath), which no
+// exit backup replaces. The device's file is checked as backupToDevice checks it, and a file there
+// already is replaced only when it is a backup of this database. Returns why no backup was taken,
+// empty when it was; `file`, when given, receives the file written.
+QString backupBeforeSteps(Connection& connection, const QString& deviceName, int version,
+                          QString* file = nullptr);
+QString versionBackupPath(const QString& devicePath, int version);
+
 // Why a backup may not be written to `filePath`, naming the path: it is no absolute path, it goes
 // through "..", its folder is not there or is reached through a link, something other than a
 // plain file stands there (a link, a folder), or a file that is not a backup of the connection's
-// database (not one of this program's, with its settings, users and backup devices; on
-// PostgreSQL an archive of another database, on SQLite a file whose settings name another backup
-// device). A backup of an earlier version of this database counts as one. Empty when nothing is
-// there yet or a backup of this database is.
+// database (isBackupOfThisDatabase: not one of this program's, or one holding the identity of
+// another database). A backup of an earlier version of this database counts as one. Empty when
+// nothing is there yet or a backup of this database is.
 QString backupTargetProblem(Connection& connection, const QString& filePath);
 
 // Replaces the connection's database with the one in the backup file, as a whole or not at all.
 // The backup is examined first, read only, and refused before anything of the live database is
-// touched unless it is what this program's backup writes: SQLite, a database file that passes
-// the engine's integrity check; PostgreSQL, an archive that pg_restore can read. Either way its
+// touched unless it is what this program's backup writes: SQLite, a database file every page of
+// which reads (the engine's quick check); PostgreSQL, an archive that pg_restore can read. Either
+// way its
 // schema must be the delivered one (database/schema), object by object and definition by
 // definition: a table, view, index, trigger, function, constraint, extension or any other object
 // the delivered schema does not have (or has otherwise) refuses the file, and the error names it.
 // PostgreSQL also refuses any statement among the archive's rows but their own.
-// SQLite: the online backup in the other direction; PostgreSQL: pg_restore in one transaction of
-// just the entries found so, run as `owner` when one is given (the owner of the program's schema,
-// see restoreOwnerToAsk), else as the connection's own login.
+// The database is built again from the delivered files around the file's rows (SQLite: copied by
+// INSERT ... SELECT from the file attached read only, the indexes built afresh; PostgreSQL: the
+// archive's rows as pg_restore writes them out, under COPY statements of this program), in one
+// transaction on PostgreSQL (run as `owner` when one is given, the owner of the program's schema,
+// see restoreOwnerToAsk, else as the connection's own login) and on SQLite in a working file that
+// the online backup then puts in the live database's place. On SQLite a backup of this very
+// database (its identity) of the delivered version is taken page for page into the working file
+// instead. Either way the live database keeps its identity, its backup device and the devices'
+// files (BackupIdentity.h). The steps are told to the work's progress report (Progress.h).
 // While another workstation holds a transaction, the restore waits at most the command
 // time-out (30 seconds when there is none) and then gives up with restoreBusyText() (or the
 // engine's reason), leaving the live database as it was.

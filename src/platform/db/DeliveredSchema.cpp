@@ -306,20 +306,6 @@ std::optional<qint64> sequenceNext(const DumpEntry& e) {
     return m.captured(3) == QLatin1String("true") ? value + 1 : value;
 }
 
-// "COPY public.accounts (accountno, accounttitle) FROM stdin;\n": the table's columns.
-std::optional<QStringList> copiedColumns(const QString& table, const QString& copyStatement) {
-    static const QRegularExpression copy(
-        QStringLiteral("^COPY public\\.([a-z0-9_]+) \\(([a-z0-9_, ]+)\\) FROM stdin;\\n$"));
-    const QRegularExpressionMatch m = copy.match(copyStatement);
-    if (!m.hasMatch() || m.captured(1) != table)
-        return std::nullopt;
-    QStringList columns = m.captured(2).split(QStringLiteral(", "));
-    for (const QString& c : columns)
-        if (!isPlainIdentifier(c))
-            return std::nullopt;
-    return columns;
-}
-
 // The columns of a table as pg_dump defines it ("CREATE TABLE public.t (", a line
 // "    name type ..." for each column, its constraints, ");"), each with its type: plain names and
 // the types of this program's tables only; nullopt for anything else. What follows a column's
@@ -530,31 +516,15 @@ std::optional<int> archiveVersion(const DumpArchive& read, const QString& archiv
     if (entry->copyStmt != reference.copyStatements.value(table) || entry->copyStmt.isEmpty())
         return std::nullopt;
     static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$"));
-    const QByteArray copyLine = entry->copyStmt.chopped(1).toUtf8();
     int version = 0;
-    bool inRows = false;
-    bool done = false;
     bool sound = true;
-    const ToolResult rows =
-        runToolByLine(QStringLiteral("pg_restore"),
-                      {QStringLiteral("--data-only"), QStringLiteral("--table=") + table,
-                       QStringLiteral("--file=-"), archive},
-                      QProcessEnvironment::systemEnvironment(), [&](const QByteArray& line) {
-                          if (!inRows) {
-                              inRows = line == copyLine && !done;
-                              return true;
-                          }
-                          if (line == "\\.") {
-                              inRows = false;
-                              done = true;
-                              return true;
-                          }
-                          const QString text = QString::fromLatin1(line);
-                          sound = number.match(text).hasMatch();
-                          version = std::max(version, text.toInt());
-                          return sound;
-                      });
-    if (!rows.ok || !sound || inRows)
+    const QString unread = readArchiveRows(archive, *entry, [&](const QList<QByteArray>& fields) {
+        const QString text = QString::fromLatin1(fields.join('\t'));
+        sound = number.match(text).hasMatch();
+        version = std::max(version, text.toInt());
+        return sound;
+    });
+    if (!unread.isEmpty() || !sound)
         return std::nullopt;
     return version;
 }

@@ -1,6 +1,11 @@
 #include "platform/db/DumpArchive.h"
 
+#include "platform/db/SchemaLoader.h"
+#include "platform/db/ToolRun.h"
+
 #include <QFile>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -169,6 +174,53 @@ DumpArchive readDumpArchive(const QString& path) {
         archive.entries.append(e);
     }
     return archive;
+}
+
+std::optional<QStringList> copiedColumns(const QString& table, const QString& copyStatement) {
+    static const QRegularExpression copy(
+        QStringLiteral("^COPY public\\.([a-z0-9_]+) \\(([a-z0-9_, ]+)\\) FROM stdin;\\n$"));
+    const QRegularExpressionMatch m = copy.match(copyStatement);
+    if (!m.hasMatch() || m.captured(1) != table)
+        return std::nullopt;
+    QStringList columns = m.captured(2).split(QStringLiteral(", "));
+    for (const QString& c : columns)
+        if (!isPlainIdentifier(c))
+            return std::nullopt;
+    return columns;
+}
+
+QString readArchiveRows(const QString& path, const DumpEntry& entry,
+                        const std::function<bool(const QList<QByteArray>& fields)>& eachRow) {
+    if (entry.desc != QLatin1String("TABLE DATA") || !entry.copyStmt.endsWith(QLatin1Char('\n')))
+        return QStringLiteral("the archive holds no rows of %1").arg(entry.tag);
+    const QByteArray copyLine = entry.copyStmt.chopped(1).toUtf8();
+    bool inRows = false;
+    bool ended = false;
+    bool stopped = false;
+    const ToolResult read =
+        runToolByLine(QStringLiteral("pg_restore"),
+                      {QStringLiteral("--data-only"), QStringLiteral("--table=") + entry.tag,
+                       QStringLiteral("--file=-"), path},
+                      QProcessEnvironment::systemEnvironment(), [&](const QByteArray& line) {
+                          if (!inRows) {
+                              inRows = !ended && line == copyLine;
+                              return true;
+                          }
+                          if (line == "\\.") {
+                              inRows = false;
+                              ended = true;
+                              return true;
+                          }
+                          stopped = !eachRow(line.split('\t'));
+                          return !stopped;
+                      });
+    if (stopped)
+        return {};
+    if (!read.ok)
+        return QStringLiteral("its rows of %1 cannot be read (%2)").arg(entry.tag, read.error);
+    if (inRows)
+        return QStringLiteral("its rows of %1 end early").arg(entry.tag);
+    return {};
 }
 
 } // namespace db

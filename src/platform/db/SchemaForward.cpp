@@ -1,6 +1,7 @@
 #include "platform/db/SchemaForward.h"
 
 #include "platform/db/Backup.h"
+#include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
@@ -89,37 +90,49 @@ SchemaForward bringSchemaForward(Connection& connection, const QString& database
                 return r;
             }
         }
-        const QString why =
-            backupToDevice(connection, settingsBackupDevice(connection), &r.backupFile);
-        if (!why.isEmpty()) {
-            r.refusal = QStringLiteral("The database %1 holds schema version %2 and was not "
-                                       "brought forward to version %3, because it could not be "
-                                       "backed up first: %4")
-                            .arg(database)
-                            .arg(r.from)
-                            .arg(delivered)
-                            .arg(why);
-            r.backupFile.clear();
-            return r;
-        }
         try {
-            // A second workstation opening the same database waits here for the first's steps.
+            // A second workstation opening the same database waits here for the first's backup
+            // and steps, and then finds the version they recorded.
             Transaction tx(connection, Transaction::Long);
             if (connection.engine() == Engine::PostgreSQL) {
                 // What the server says by the way (a trigger or view not there yet to drop) is
                 // no news to anyone.
                 connection.scalar(
                     QStringLiteral("SELECT set_config('client_min_messages', 'warning', true)"));
-                // What the steps make is the owner's, as what the wizard made.
-                if (owner.login != owner.owner)
-                    connection.scalar(QStringLiteral("SELECT set_config('role', ?, true)"),
-                                      {owner.owner});
                 connection.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(?)"),
                                   {kSchemaStepsLock});
             }
-            // Another workstation may have brought it forward since the version was read.
             const int held = storedSchemaVersion(connection);
+            r.from = held;
             if (held < delivered) {
+                // The backup holds the database as it is now, the version it was read at: taken
+                // under the lock (as the login itself), so that no other workstation's steps come
+                // between, to a file of its own that the exit backup never replaces.
+                reportStep(QStringLiteral("Backing up the database %1 before bringing it forward "
+                                          "from schema version %2")
+                               .arg(database)
+                               .arg(held));
+                const QString why = backupBeforeSteps(connection, settingsBackupDevice(connection),
+                                                      held, &r.backupFile);
+                if (!why.isEmpty()) {
+                    r.refusal =
+                        QStringLiteral("The database %1 holds schema version %2 and was not "
+                                       "brought forward to version %3, because it could not be "
+                                       "backed up first: %4")
+                            .arg(database)
+                            .arg(held)
+                            .arg(delivered)
+                            .arg(why);
+                    r.backupFile.clear();
+                    return r;
+                }
+                // What the steps make is the owner's, as what the wizard made.
+                if (connection.engine() == Engine::PostgreSQL && owner.login != owner.owner)
+                    connection.scalar(QStringLiteral("SELECT set_config('role', ?, true)"),
+                                      {owner.owner});
+                const AliveWhileBusy stepping(connection.engine() == Engine::SQLite
+                                                  ? static_cast<sqlite3*>(connection.nativeHandle())
+                                                  : nullptr);
                 SchemaLoader::applySteps(connection, databaseDir, held);
                 // The owner's default privileges gave the workstations' role every new table's
                 // rows: it gets its own rights again, those of a new database.

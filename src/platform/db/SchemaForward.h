@@ -16,12 +16,15 @@ struct SchemaForward {
 
 // Brings the schema of the connection's database to the delivered version, as the program and the
 // server wizard do when they open a database. A database of the delivered version is left as it
-// is. One of an earlier version is backed up first, as the exit backup is (the backup device the
-// settings name, gen_AppConfig.BackUpAlias), then the steps after its version run in order inside
-// one transaction, which records the delivered version; a failed backup or step leaves it as it
-// was. A database newer than the program is refused, naming both versions, and left as it is. On
-// PostgreSQL only the database's owner, or a login that may act as the owner, runs the steps
-// (the objects they make are the owner's, with the rights the owner gives the workstations'
+// is. One of an earlier version is backed up first, beside the exit backup's file (the backup
+// device the settings name, gen_AppConfig.BackUpAlias) in a file of its own named for the version
+// it holds (backupBeforeSteps), then the steps after its version run in order inside one
+// transaction, which records the delivered version; a failed backup or step leaves it as it was.
+// The backup and the steps are taken under one lock: a second workstation opening the database at
+// the same time waits, then finds the delivered version and does nothing (its `from` is then the
+// delivered version). A database newer than the program is refused, naming both versions, and left
+// as it is. On PostgreSQL only the database's owner, or a login that may act as the owner, runs the
+// steps (the objects they make are the owner's, with the rights the owner gives the workstations'
 // role); the workstations' role is refused and told to run the server wizard. Never throws.
 SchemaForward bringSchemaForward(Connection& connection, const QString& databaseDir);
 

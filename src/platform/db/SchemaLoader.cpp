@@ -1,5 +1,6 @@
 #include "platform/db/SchemaLoader.h"
 
+#include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 
@@ -101,9 +102,15 @@ std::vector<SchemaStatement> orderViews(const std::vector<SchemaStatement>& view
     return ordered;
 }
 
-void runAll(Connection& c, const std::vector<SchemaStatement>& statements, Engine engine,
-            bool map) {
-    for (const SchemaStatement& s : statements) {
+// `step`, when given, is told to the work's progress report before each statement, with its
+// number and their count in place of %1 and %2.
+void runAll(Connection& c, const std::vector<SchemaStatement>& statements, Engine engine, bool map,
+            const QString& step = QString()) {
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const SchemaStatement& s = statements[i];
+        if (!step.isEmpty())
+            reportStep(step.arg(i + 1).arg(statements.size()));
+        reportAlive();
         const QString sql = map ? SchemaLoader::mapTypeWords(s.sql, engine) : s.sql;
         try {
             c.execute(sql);
@@ -249,7 +256,7 @@ QString SchemaLoader::forEngine(const QString& script, Engine engine) {
 QString SchemaLoader::mapTypeWords(const QString& sql, Engine engine) {
     static const QRegularExpression words(
         QStringLiteral("\\b(IDENTITY_KEY|CITEXT|AMOUNT|FLAG|DATETIME|NOW_TS|PICTURE|HOST_NAME_"
-                       "DEFAULT|WITHOUT_ROWID)\\b"));
+                       "DEFAULT|WITHOUT_ROWID|RANDOM_KEY)\\b"));
     const bool lite = engine == Engine::SQLite;
     QString out;
     qsizetype last = 0;
@@ -269,6 +276,9 @@ QString SchemaLoader::mapTypeWords(const QString& sql, Engine engine) {
             out += QStringLiteral("SMALLINT");
         else if (w == QLatin1String("DATETIME"))
             out += lite ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP(3)");
+        else if (w == QLatin1String("RANDOM_KEY"))
+            out += lite ? QStringLiteral("(lower(hex(randomblob(16))))")
+                        : QStringLiteral("(replace(CAST(gen_random_uuid() AS TEXT), '-', ''))");
         else if (w == QLatin1String("NOW_TS"))
             out += lite ? QStringLiteral("(strftime('%Y-%m-%dT%H:%M:%S','now','localtime'))")
                         : QStringLiteral("LOCALTIMESTAMP(0)");
@@ -377,6 +387,7 @@ void SchemaLoader::buildAround(Connection& connection, const QString& databaseDi
     const Engine engine = connection.engine();
     const SchemaParts parts = readSchema(databaseDir, engine);
     ensureExtensions(connection);
+    reportStep(QStringLiteral("Building the tables"));
     runAll(connection, parts.tables, engine, true);
     runAll(connection, parts.views, engine, true);
     loadRows();
@@ -385,8 +396,10 @@ void SchemaLoader::buildAround(Connection& connection, const QString& databaseDi
     if (const int version = deliveredVersion(databaseDir); version > 0)
         connection.execute(QStringLiteral("INSERT INTO sys_SchemaVersion (Version) VALUES (?)"),
                            {version});
-    runAll(connection, parts.indexes, engine, true);
-    runAll(connection, parts.triggers, engine, true);
+    runAll(connection, parts.indexes, engine, true,
+           QStringLiteral("Building the indexes (%1 of %2)"));
+    runAll(connection, parts.triggers, engine, true,
+           QStringLiteral("Building the triggers (%1 of %2)"));
 }
 
 QStringList SchemaLoader::steps(const QString& databaseDir) {
@@ -421,6 +434,10 @@ void SchemaLoader::applySteps(Connection& connection, const QString& databaseDir
                       QString());
     const Engine engine = connection.engine();
     for (qsizetype i = from; i < paths.size(); ++i) {
+        reportStep(QStringLiteral("Schema step %1 of %2: %3")
+                       .arg(i + 1)
+                       .arg(paths.size())
+                       .arg(QFileInfo(paths[i]).completeBaseName()));
         std::vector<SchemaStatement> statements;
         for (const QString& s : splitStatements(forEngine(readText(paths[i]), engine)))
             statements.push_back({paths[i], s});

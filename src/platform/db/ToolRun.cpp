@@ -1,5 +1,7 @@
 #include "platform/db/ToolRun.h"
 
+#include "platform/db/Progress.h"
+
 #include <QProcess>
 
 #include <libpq-fe.h>
@@ -148,6 +150,7 @@ ToolResult runToolByLine(const QString& program, const QStringList& args,
     while (!stopped && p.state() != QProcess::NotRunning) {
         p.waitForReadyRead(200);
         hand(false);
+        reportAlive();
     }
     if (stopped) {
         p.kill();

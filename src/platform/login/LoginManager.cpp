@@ -12,6 +12,7 @@
 #include "platform/login/frm_UsersManagement.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/WorkProgress.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -124,9 +125,13 @@ bool openProgramDatabase(db::Connection& connection, const db::ConnectionSetting
         return false;
     if (!connection.open(settings))
         return false;
-    // Before anyone logs in: what the program reads must be there.
-    const db::SchemaForward forward =
-        db::bringSchemaForward(connection, db::SchemaLoader::defaultDatabaseDir());
+    // Before anyone logs in: what the program reads must be there. Bringing an older database
+    // forward (its backup and the schema's steps) is shown step by step while it runs.
+    db::SchemaForward forward;
+    {
+        ui::WorkProgress progress(nullptr, QStringLiteral("Database Version"));
+        forward = db::bringSchemaForward(connection, db::SchemaLoader::defaultDatabaseDir());
+    }
     if (!forward.refusal.isEmpty()) {
         connection.close();
         *problem = forward.refusal;
