@@ -8,12 +8,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -172,9 +174,41 @@ inline void printMedians(const Medians& figures) {
     std::printf("\nLoad average at the end: %s\n", qPrintable(machineLoad()));
 }
 
+// The round-trip delays (ms) at which the benches measure PostgreSQL through their delaying
+// proxy (DelayProxy.h): --delays=0,1,5 by default, the server's own machine, a LAN and another
+// building.
+inline QList<double>& roundTripDelays() {
+    static QList<double> delays{0, 1, 5};
+    return delays;
+}
+
+// Takes `--delays=A,B,...` into roundTripDelays(); false for any other argument.
+inline bool takeDelays(const char* program, const QString& a) {
+    if (!a.startsWith(QLatin1String("--delays=")))
+        return false;
+    QList<double> delays;
+    for (const QString& part : a.mid(9).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const double ms = part.toDouble(&ok);
+        if (!ok || ms < 0)
+            fail(program, QStringLiteral("--delays takes milliseconds, as --delays=0,1,5"));
+        delays << ms;
+    }
+    roundTripDelays() = delays;
+    return true;
+}
+
+// The median of `runs` (ms).
+inline double medianOf(std::vector<double> runs) {
+    std::sort(runs.begin(), runs.end());
+    return runs.empty() ? 0.0 : runs[runs.size() / 2];
+}
+
 // Hands Google Benchmark its arguments, taking `--movements=N` (at least 12) into `movements`.
 inline bool initializeWithMovements(const char* program, int argc, char** argv, int& movements) {
     return initialize(argc, argv, [program, &movements](const QString& a) {
+        if (takeDelays(program, a))
+            return true;
         if (!a.startsWith(QLatin1String("--movements=")))
             return false;
         movements = a.mid(12).toInt();

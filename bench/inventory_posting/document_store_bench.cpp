@@ -4,14 +4,18 @@
 // movements, on SQLite and (when a server is named) on PostgreSQL, and the same invoice updated
 // (its lines, stock rows and posting written again). The lines are held to the stock in hand as
 // a window with the stock check on holds them. Beside the time of a save and of an update it
-// prints the statements each sends (the round trips on PostgreSQL) and the machine's load, and
-// times the save's read of its lines' stock on its own.
+// prints the round trips each makes (on SQLite the statements) and the machine's load, and times
+// the save's read of its lines' stock on its own. On PostgreSQL it then measures, through a proxy
+// that delays every exchange by a round trip of 0, 1 and 5 ms (--delays), the save at steady
+// state, the first save of a new connection, the update and a connection opened and closed, each
+// with its round trips as the connection counts them and as the proxy saw them.
 //
-//   bench_document_store [--movements=N] [Google Benchmark flags]
+//   bench_document_store [--movements=N] [--delays=0,1,5] [Google Benchmark flags]
 //   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres"
 //   bench_document_store
 
 #include "BenchSupport.h"
+#include "DelayProxy.h"
 #include "frame/Settings.h"
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/Cls_Sales.h"
@@ -166,6 +170,74 @@ void update(const Shop& s, qint64 id, int n) {
     t.commit();
 }
 
+// What the proxy saw and the connection counted of one step.
+struct Trips {
+    qint64 counted = 0;
+    long long seen = 0;
+};
+
+template <typename Step>
+Trips tripsOf(const db::Connection& conn, const bench::DelayProxy& proxy, Step step) {
+    const qint64 counted = conn.roundTrips();
+    const long long seen = proxy.turns();
+    step();
+    return {conn.roundTrips() - counted, proxy.turns() - seen};
+}
+
+void printDelayed(double delay, const char* what, double ms, const Trips& trips) {
+    std::printf("PostgreSQL at %.0f ms: %-58s %9.1f ms %5lld round trips (%lld seen), load %s\n",
+                delay, what, ms, static_cast<long long>(trips.counted), trips.seen,
+                qPrintable(bench::machineLoad()));
+    std::fflush(stdout);
+}
+
+// The save, the first save of a new connection, the update and a connection's opening and
+// closing, through the delaying proxy at each round-trip delay.
+void measureAtDelays(db::Connection& conn, const Shop& shop, int& n, qint64 edited, int& edits) {
+    bench::DelayProxy proxy(conn.settings());
+    for (const double delay : bench::roundTripDelays()) {
+        proxy.setRoundTrip(delay);
+        std::vector<double> opens, closes, firsts, saves, updates;
+        Trips openTrips, closeTrips, firstTrips, saveTrips, updateTrips;
+        for (int round = 0; round < 3; ++round) {
+            db::Connection far;
+            QElapsedTimer t;
+            t.start();
+            openTrips = tripsOf(far, proxy, [&] {
+                if (!far.open(proxy.through(conn.settings())))
+                    fail(far.lastError());
+            });
+            opens.push_back(t.nsecsElapsed() / 1e6);
+            db::gConnection = &far;
+            Shop s = shop;
+            s.conn = &far;
+            t.restart();
+            firstTrips = tripsOf(far, proxy, [&] { save(s, n++); });
+            firsts.push_back(t.nsecsElapsed() / 1e6);
+            for (int i = 0; i < 4; ++i) {
+                t.restart();
+                saveTrips = tripsOf(far, proxy, [&] { save(s, n++); });
+                saves.push_back(t.nsecsElapsed() / 1e6);
+                t.restart();
+                updateTrips = tripsOf(far, proxy, [&] { update(s, edited, edits++); });
+                updates.push_back(t.nsecsElapsed() / 1e6);
+            }
+            t.restart();
+            closeTrips = tripsOf(far, proxy, [&] { far.close(); });
+            closes.push_back(t.nsecsElapsed() / 1e6);
+            db::gConnection = &conn;
+        }
+        printDelayed(delay, "a connection opened", bench::medianOf(opens), openTrips);
+        printDelayed(delay, "the first 10-line sales invoice saved on it", bench::medianOf(firsts),
+                     firstTrips);
+        printDelayed(delay, "a 10-line sales invoice saved at steady state", bench::medianOf(saves),
+                     saveTrips);
+        printDelayed(delay, "a 10-line sales invoice updated", bench::medianOf(updates),
+                     updateTrips);
+        printDelayed(delay, "the connection closed", bench::medianOf(closes), closeTrips);
+    }
+}
+
 void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
     db::SchemaLoader::load(conn, db::SchemaLoader::defaultDatabaseDir());
     const std::string engine = db::engineName(conn.engine()).toStdString();
@@ -183,19 +255,21 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
     gCashAccount = kCashAccount;
     gAutoPostCGSVoucher = false;
     int n = 0;
+    const qint64 first = conn.roundTrips();
     save(s, n++); // the statements prepared once
-    const qint64 before = conn.statementCount();
+    const qint64 before = conn.roundTrips();
     save(s, n++);
-    std::printf("%s: a 10-line sales invoice saved in %lld statements, load average %s\n",
-                engine.c_str(), static_cast<long long>(conn.statementCount() - before),
-                qPrintable(bench::machineLoad()));
+    std::printf("%s: a 10-line sales invoice saved in %lld round trips (the first save of the "
+                "connection in %lld), load average %s\n",
+                engine.c_str(), static_cast<long long>(conn.roundTrips() - before),
+                static_cast<long long>(before - first), qPrintable(bench::machineLoad()));
     const qint64 edited = save(s, 0);
     int edits = 0;
     update(s, edited, edits++);
-    const qint64 beforeUpdate = conn.statementCount();
+    const qint64 beforeUpdate = conn.roundTrips();
     update(s, edited, edits++);
-    std::printf("%s: a 10-line sales invoice updated in %lld statements, load average %s\n",
-                engine.c_str(), static_cast<long long>(conn.statementCount() - beforeUpdate),
+    std::printf("%s: a 10-line sales invoice updated in %lld round trips, load average %s\n",
+                engine.c_str(), static_cast<long long>(conn.roundTrips() - beforeUpdate),
                 qPrintable(bench::machineLoad()));
     benchmark::RegisterBenchmark((engine + "/a 10-line sales invoice saved and committed").c_str(),
                                  [&s, &n](benchmark::State& state) {
@@ -236,6 +310,8 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
     bench::runRegistered(figures);
+    if (conn.engine() == db::Engine::PostgreSQL)
+        measureAtDelays(conn, s, n, edited, edits);
     db::gConnection = nullptr;
 }
 

@@ -5,6 +5,7 @@
 //
 //   bench_reports [--scale=F] [--database=FILE] [--pg-database=NAME] [--only=TEXT] [--repeat=N]
 //                 [--engine=sqlite|postgresql] [--no-statistics | --statistics] [--statements]
+//                 [--delays=0,1,5] [--no-restore]
 //   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres"
 //   bench_reports
 //
@@ -25,6 +26,14 @@
 // a table gives each style's figures side by side, and the styles whose figure without
 // statistics is more than three times the one with them.
 //
+// Every figure carries its round trips: the statements each connection of the program sent to the
+// server and waited for (those reading the rows on connections of their own included). On
+// PostgreSQL the reports, the look-ups, the saves and the patient search list (opened until its
+// first rows are painted) are then measured again with statistics through a proxy that delays
+// every exchange with the server by a round trip of each of --delays (0, 1 and 5 ms: the server's
+// own machine, a LAN, another building), and a table gives each report's first page at each delay,
+// with the five slowest of each.
+//
 // --scale shrinks every count of the database (0.02 for a quick look). --database keeps the
 // SQLite database in that file, and a file that holds a hospital of this benchmark already is
 // measured again without building it; --pg-database does the same with a PostgreSQL database on
@@ -34,10 +43,13 @@
 // from its own backup, beside the backup's own time, and from it as a backup of another
 // database; on SQLite a copy of it as a database of schema version 0 is brought forward as the
 // program brings it at start-up, and restored from its backup of version 0 (--only=restore
-// measures the restores and the saves alone, --only=upgrade the upgrade).
+// measures the restores and the saves alone, --only=upgrade the upgrade; --no-restore leaves the
+// restores and the upgrade out).
 
 #include "BenchSupport.h"
+#include "DelayProxy.h"
 #include "HospitalDatabase.h"
+#include "PatientList.h"
 
 #include "account_reports/Registration.h"
 #include "frame/ReportRegistry.h"
@@ -56,12 +68,14 @@
 #include "platform/db/Statistics.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -96,6 +110,7 @@ struct Options {
     bool withoutStatistics = true;
     bool withStatistics = true;
     bool statements = false;
+    bool noRestore = false;
 };
 Options gOptions;
 
@@ -120,14 +135,19 @@ double median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// The round trips of the last run `timed` timed, over every connection of the program.
+qint64 gTrips = 0;
+
 // Runs `once` --repeat times (once when it takes more than ten seconds); the median in ms.
 double timed(const std::function<void()>& once) {
     std::vector<double> runs;
     for (int i = 0; i < gOptions.repeat; ++i) {
+        const qint64 trips = db::Connection::roundTripsOfAll();
         QElapsedTimer t;
         t.start();
         once();
         runs.push_back(msSince(t));
+        gTrips = db::Connection::roundTripsOfAll() - trips;
         if (runs.back() > 10000)
             break;
     }
@@ -204,10 +224,10 @@ void printPlan(db::Connection& c, const db::Statement& s) {
 }
 
 void printFigure(const QString& engine, const QString& phase, const QString& what, double ms,
-                 qint64 rows) {
-    std::printf("%-10s %-13s %-78s %10.1f ms %8lld rows  load %s\n", qPrintable(engine),
+                 qint64 rows, qint64 trips) {
+    std::printf("%-10s %-13s %-78s %10.1f ms %8lld rows %5lld trips  load %s\n", qPrintable(engine),
                 qPrintable(phase), qPrintable(what), ms, static_cast<long long>(rows),
-                qPrintable(bench::machineLoad()));
+                static_cast<long long>(trips), qPrintable(bench::machineLoad()));
     std::fflush(stdout);
 }
 
@@ -216,8 +236,24 @@ struct Figure {
     QString engine, phase, what;
     double ms = 0;
     qint64 rows = 0;
+    qint64 trips = 0;
 };
 std::vector<Figure> gFigures;
+
+// A figure printed and kept for the summary.
+void addFigure(const QString& engine, const QString& phase, const QString& what, double ms,
+               qint64 rows, qint64 trips) {
+    printFigure(engine, phase, what, ms, rows, trips);
+    gFigures.push_back({engine, phase, what, ms, rows, trips});
+}
+
+// The phase of a measurement through the delaying proxy: "<delay> ms".
+QString delayPhase(double delay) {
+    return QStringLiteral("%1 ms").arg(delay);
+}
+bool isDelayPhase(const QString& phase) {
+    return phase.endsWith(QLatin1String(" ms"));
+}
 
 // Chooses a row of a look-up: `key` when given and listed, else its first row.
 void choose(QWidget* control, qint64 key) {
@@ -264,6 +300,8 @@ const QList<frame::ReportSpec::Style::Subreport>& subreportsOf(const frame::Repo
 // What Show hands the viewer, built and read (the statement in the pieces the window reads it
 // in, where it reads it so); the rows of the main report.
 qint64 runReport(db::Connection& c, const frame::ReportWindow& w) {
+    // As Show builds it: what its parts each ask for read once.
+    const db::Connection::ReadsOnce once(c);
     for (const frame::ReportSpec::Parameter& p : parametersOf(w))
         if (p.kind == frame::ReportSpec::Parameter::Computed)
             p.compute(w);
@@ -338,8 +376,7 @@ void measureReports(db::Connection& c, const bench::Hospital& h, const QString& 
                 } catch (const std::exception& e) {
                     benchFailed(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(e.what())));
                 }
-                printFigure(engine, phase, what, ms, rows);
-                gFigures.push_back({engine, phase, what, ms, rows});
+                addFigure(engine, phase, what, ms, rows, gTrips);
                 if (gOptions.statements && !w->BuildRows()) {
                     std::printf("SQL: %s\n", qPrintable(withLiterals(w->BuildStatement())));
                     for (const db::Statement& piece : w->BuildStatementPieces())
@@ -356,8 +393,7 @@ void measureReports(db::Connection& c, const bench::Hospital& h, const QString& 
                         benchFailed(QStringLiteral("%1: the viewer shows no page").arg(what));
                 });
                 const QString shown = what + QStringLiteral(" / first page");
-                printFigure(engine, phase, shown, firstPage, rows);
-                gFigures.push_back({engine, phase, shown, firstPage, rows});
+                addFigure(engine, phase, shown, firstPage, rows, gTrips);
             }
             if (!w->dtp_From)
                 break; // one figure: the report has no period
@@ -387,16 +423,18 @@ void measureLookups(db::Connection& c, const bench::Hospital& h, const QString& 
     };
     for (const auto& [name, lookup] : lookups) {
         std::vector<double> runs;
+        qint64 trips = 0;
         for (int i = 0; i < 20; ++i) {
+            const qint64 before = db::Connection::roundTripsOfAll();
             QElapsedTimer t;
             t.start();
             lookup();
             runs.push_back(msSince(t));
+            trips = db::Connection::roundTripsOfAll() - before;
         }
         const QString what =
             QStringLiteral("look-up / %1 (%2 movements)").arg(QLatin1String(name)).arg(movements);
-        printFigure(engine, phase, what, median(runs), 1);
-        gFigures.push_back({engine, phase, what, median(runs), 1});
+        addFigure(engine, phase, what, median(runs), 1, trips);
     }
 }
 
@@ -405,49 +443,85 @@ void measureLookups(db::Connection& c, const bench::Hospital& h, const QString& 
 void measureSaves(db::Connection& c, const bench::Hospital& h, const QString& engine,
                   const QString& phase) {
     std::vector<double> runs;
+    qint64 trips = 0;
     for (int i = 0; i < 20; ++i) {
+        const qint64 before = c.roundTrips();
         QElapsedTimer t;
         t.start();
         bench::SaveTenLineInvoice(c, h, 2 + i);
         runs.push_back(msSince(t));
+        trips = c.roundTrips() - before;
     }
-    printFigure(engine, phase, QStringLiteral("the 10-line invoice save, median of 20"),
-                median(runs), 10);
-    gFigures.push_back({engine, phase, QStringLiteral("the 10-line invoice save, median of 20"),
-                        median(runs), 10});
-    std::vector<double> firsts, tenths;
+    addFigure(engine, phase, QStringLiteral("the 10-line invoice save, median of 20"), median(runs),
+              10, trips);
+    std::vector<double> firsts, tenths, opens;
+    qint64 firstTrips = 0, tenthTrips = 0, openTrips = 0;
     for (int s = 0; s < 3; ++s) {
         db::Connection fresh;
+        QElapsedTimer opening;
+        opening.start();
         if (!fresh.open(c.settings()))
             benchFailed(fresh.lastError());
+        opens.push_back(msSince(opening));
+        openTrips = fresh.roundTrips();
         db::gConnection = &fresh;
         std::vector<double> session;
         for (int i = 0; i < 10; ++i) {
+            const qint64 before = fresh.roundTrips();
             QElapsedTimer t;
             t.start();
             bench::SaveTenLineInvoice(fresh, h, 30 + i);
             session.push_back(msSince(t));
+            (i == 0 ? firstTrips : tenthTrips) = fresh.roundTrips() - before;
         }
         firsts.push_back(session.front());
         tenths.push_back(session.back());
         db::gConnection = &c;
     }
-    printFigure(engine, phase, QStringLiteral("the first 10-line invoice save of a session"),
-                median(firsts), 10);
-    printFigure(engine, phase, QStringLiteral("the tenth 10-line invoice save of a session"),
-                median(tenths), 10);
-    gFigures.push_back({engine, phase,
-                        QStringLiteral("the first 10-line invoice save of a session"),
-                        median(firsts), 10});
-    gFigures.push_back({engine, phase,
-                        QStringLiteral("the tenth 10-line invoice save of a session"),
-                        median(tenths), 10});
+    addFigure(engine, phase, QStringLiteral("a connection opened"), median(opens), 0, openTrips);
+    addFigure(engine, phase, QStringLiteral("the first 10-line invoice save of a session"),
+              median(firsts), 10, firstTrips);
+    addFigure(engine, phase, QStringLiteral("the tenth 10-line invoice save of a session"),
+              median(tenths), 10, tenthTrips);
+}
+
+// The patient search list over every patient, from the launcher's call until its first rows are
+// painted (the rest is read meanwhile on a connection of its own, waited for untimed).
+void measureSearchList(db::Connection& c, const QString& engine, const QString& phase) {
+    const QString what = QStringLiteral("the patient search list, its first rows shown");
+    if (!gOptions.only.isEmpty() && !what.contains(gOptions.only, Qt::CaseInsensitive))
+        return;
+    searchlist::SearchListConfig config = bench::patientListConfig();
+    if (config.sql.isEmpty())
+        benchFailed(QStringLiteral("the patient list was not shown"));
+    config.connection = &c;
+    std::vector<double> runs;
+    qint64 trips = 0;
+    qint64 rows = 0;
+    for (int i = 0; i < 5; ++i) {
+        const qint64 before = db::Connection::roundTripsOfAll();
+        QElapsedTimer t;
+        t.start();
+        searchlist::SearchListDialog dialog(config);
+        dialog.loadFirstRows();
+        dialog.show();
+        dialog.repaint();
+        runs.push_back(msSince(t));
+        trips = db::Connection::roundTripsOfAll() - before;
+        QDeadlineTimer deadline(10 * 60 * 1000);
+        while (!dialog.complete() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        rows = dialog.model()->totalRows();
+    }
+    addFigure(engine, phase, what, median(runs), rows, trips);
 }
 
 // The program's backup of the whole database, then the restore of the database from it as the
 // Restore window runs it (the restore's checks of the totals included), each timed, and how many
 // times the backup's time the restore took.
 void measureRestore(db::Connection& c, const QString& engine) {
+    if (gOptions.noRestore)
+        return;
     const QString what = QStringLiteral("the restore of the whole database from its backup");
     if (!gOptions.only.isEmpty() && !what.contains(gOptions.only, Qt::CaseInsensitive))
         return;
@@ -461,14 +535,12 @@ void measureRestore(db::Connection& c, const QString& engine) {
             benchFailed(error);
     });
     const QString backup = QStringLiteral("the backup of the whole database");
-    printFigure(engine, QStringLiteral("restore"), backup, backupMs, rows);
-    gFigures.push_back({engine, QStringLiteral("restore"), backup, backupMs, rows});
+    addFigure(engine, QStringLiteral("restore"), backup, backupMs, rows, gTrips);
     const double ms = timed([&] {
         if (!db::restoreDatabase(c, file, &error))
             benchFailed(error);
     });
-    printFigure(engine, QStringLiteral("restore"), what, ms, rows);
-    gFigures.push_back({engine, QStringLiteral("restore"), what, ms, rows});
+    addFigure(engine, QStringLiteral("restore"), what, ms, rows, gTrips);
     std::printf("%s: the restore took %.1f times the backup's time\n", qPrintable(engine),
                 ms / std::max(backupMs, 1.0));
     // The same file as a backup of another database (the live database given another identity
@@ -482,8 +554,29 @@ void measureRestore(db::Connection& c, const QString& engine) {
         if (!db::restoreDatabase(c, file, &error))
             benchFailed(error);
     });
-    printFigure(engine, QStringLiteral("restore"), other, otherMs, rows);
-    gFigures.push_back({engine, QStringLiteral("restore"), other, otherMs, rows});
+    addFigure(engine, QStringLiteral("restore"), other, otherMs, rows, gTrips);
+}
+
+// With statistics, through the delaying proxy at each round-trip delay: every report, the
+// look-ups, the saves and the search list, on a connection made through the proxy (the reports'
+// and the search list's own connections go through it too).
+void measureAtDelays(db::Connection& c, const bench::Hospital& h, const QString& engine) {
+    bench::DelayProxy proxy(c.settings());
+    for (const double delay : bench::roundTripDelays()) {
+        proxy.setRoundTrip(delay);
+        db::Connection far;
+        if (!far.open(proxy.through(c.settings())))
+            benchFailed(far.lastError());
+        db::gConnection = &far;
+        const QString phase = delayPhase(delay);
+        measureReports(far, h, engine, phase);
+        measureLookups(far, h, engine, phase);
+        measureSaves(far, h, engine, phase);
+        measureSearchList(far, engine, phase);
+        // The readers opened through the proxy go before it does.
+        far.close();
+        db::gConnection = &c;
+    }
 }
 
 // SQLite: the database as a database of schema version 0 (made before versions were recorded):
@@ -553,7 +646,7 @@ void makeVersion0Copy(db::Connection& c, const QString& path) {
 // restore of the database from that backup of version 0 (its rows brought forward by the steps).
 void measureUpgradeFromVersion0(db::Connection& c, const QString& engine) {
     const QString what = QStringLiteral("the start-up upgrade from schema version 0");
-    if (c.engine() != db::Engine::SQLite ||
+    if (gOptions.noRestore || c.engine() != db::Engine::SQLite ||
         (!gOptions.only.isEmpty() && !what.contains(gOptions.only, Qt::CaseInsensitive)))
         return;
     QTemporaryDir folder(
@@ -583,14 +676,15 @@ void measureUpgradeFromVersion0(db::Connection& c, const QString& engine) {
     t.restart();
     openOrFail(opened, s);
     const double openMs = t.elapsed();
+    const qint64 trips = db::Connection::roundTripsOfAll();
     forward = db::bringSchemaForward(opened, db::SchemaLoader::defaultDatabaseDir());
     const double upgradeMs = t.elapsed() - openMs;
+    const qint64 upgradeTrips = db::Connection::roundTripsOfAll() - trips;
     if (!forward.refusal.isEmpty())
         benchFailed(forward.refusal);
     std::printf("%s: opening the file of schema version 0 (its statistics taken) took %.1f s\n",
                 qPrintable(engine), openMs / 1000.0);
-    printFigure(engine, QStringLiteral("restore"), what, upgradeMs, rows);
-    gFigures.push_back({engine, QStringLiteral("restore"), what, upgradeMs, rows});
+    addFigure(engine, QStringLiteral("restore"), what, upgradeMs, rows, upgradeTrips);
     const QString restore =
         QStringLiteral("the restore of the whole database from a backup of schema version 0");
     QString error;
@@ -598,8 +692,7 @@ void measureUpgradeFromVersion0(db::Connection& c, const QString& engine) {
         if (!db::restoreDatabase(opened, forward.backupFile, &error))
             benchFailed(error);
     });
-    printFigure(engine, QStringLiteral("restore"), restore, restoreMs, rows);
-    gFigures.push_back({engine, QStringLiteral("restore"), restore, restoreMs, rows});
+    addFigure(engine, QStringLiteral("restore"), restore, restoreMs, rows, gTrips);
 }
 
 // Without statistics: none at all, as a file that was never analysed. With them: as the program
@@ -706,6 +799,9 @@ void runEngine(db::Connection& c, bool fresh) {
         measureReports(c, h, engine, QStringLiteral("statistics"));
         measureLookups(c, h, engine, QStringLiteral("statistics"));
         measureSaves(c, h, engine, QStringLiteral("statistics"));
+        measureSearchList(c, engine, QStringLiteral("statistics"));
+        if (!sqlite)
+            measureAtDelays(c, h, engine);
         measureRestore(c, engine);
         measureUpgradeFromVersion0(c, engine);
     }
@@ -723,7 +819,9 @@ void printTable() {
     std::vector<std::pair<QString, QString>> order;
     const QString page = QStringLiteral(" / first page");
     for (const Figure& f : gFigures) {
-        if (f.what.startsWith(QLatin1String("look-up")) || f.what.startsWith(QLatin1String("the ")))
+        if (f.what.startsWith(QLatin1String("look-up")) ||
+            f.what.startsWith(QLatin1String("the ")) || f.what.startsWith(QLatin1String("a ")) ||
+            isDelayPhase(f.phase))
             continue;
         const bool isPage = f.what.endsWith(page);
         const QString what = isPage ? f.what.chopped(page.size()) : f.what;
@@ -756,6 +854,55 @@ void printTable() {
                 std::printf("  %-10s %-78s %s %9.1f against %9.1f\n", qPrintable(key.first),
                             qPrintable(key.second), i ? "first page" : "statement ", without, with);
         }
+    }
+}
+
+// Each figure measured through the proxy at every delay side by side, with its round trips; then
+// the five slowest report styles' first pages at each delay.
+void printDelayTable() {
+    std::vector<QString> phases;
+    std::map<std::pair<QString, QString>, std::map<QString, const Figure*>> table;
+    std::vector<std::pair<QString, QString>> order;
+    for (const Figure& f : gFigures) {
+        if (!isDelayPhase(f.phase))
+            continue;
+        if (std::find(phases.begin(), phases.end(), f.phase) == phases.end())
+            phases.push_back(f.phase);
+        const std::pair<QString, QString> key{f.engine, f.what};
+        if (!table.count(key))
+            order.push_back(key);
+        table[key][f.phase] = &f;
+    }
+    if (order.empty())
+        return;
+    std::printf("\nThrough the proxy (ms, round trips):");
+    for (const QString& p : phases)
+        std::printf(" %20s", qPrintable(p));
+    std::printf("\n");
+    for (const auto& key : order) {
+        std::printf("  %-10s %-78s", qPrintable(key.first), qPrintable(key.second));
+        for (const QString& p : phases) {
+            const auto found = table[key].find(p);
+            if (found == table[key].end())
+                std::printf(" %20s", "-");
+            else
+                std::printf(" %12.1f %4lld tr", found->second->ms,
+                            static_cast<long long>(found->second->trips));
+        }
+        std::printf("\n");
+    }
+    for (const QString& p : phases) {
+        std::vector<const Figure*> pages;
+        for (const Figure& f : gFigures)
+            if (f.phase == p && f.what.endsWith(QLatin1String(" / first page")))
+                pages.push_back(&f);
+        std::sort(pages.begin(), pages.end(),
+                  [](const Figure* a, const Figure* b) { return a->ms > b->ms; });
+        std::printf("\nThe five slowest first pages at %s:\n", qPrintable(p));
+        for (size_t i = 0; i < pages.size() && i < 5; ++i)
+            std::printf("  %-10s %-78s %10.1f ms %5lld trips\n", qPrintable(pages[i]->engine),
+                        qPrintable(pages[i]->what), pages[i]->ms,
+                        static_cast<long long>(pages[i]->trips));
     }
 }
 
@@ -838,7 +985,9 @@ int main(int argc, char** argv) {
             gOptions.withoutStatistics = false;
         else if (a == QLatin1String("--statements"))
             gOptions.statements = true;
-        else
+        else if (a == QLatin1String("--no-restore"))
+            gOptions.noRestore = true;
+        else if (!bench::takeDelays("bench_reports", a))
             return false;
         return true;
     });
@@ -856,6 +1005,7 @@ int main(int argc, char** argv) {
         onPostgres();
 
     printTable();
+    printDelayTable();
     std::printf("\nThe slowest figures:\n");
     std::vector<Figure> slow = gFigures;
     std::sort(slow.begin(), slow.end(),

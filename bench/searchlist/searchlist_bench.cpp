@@ -15,12 +15,11 @@
 // stretch as it stretches the time on the clock.
 
 #include "BenchSupport.h"
+#include "PatientList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
 #include "platform/searchlist/SearchListDialog.h"
-#include "platform/ui/Modal.h"
-#include "search/mod_Search.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -97,17 +96,6 @@ void addPatients(db::Connection& conn, int count) {
     }
     flush();
     t.commit();
-}
-
-// The list the patient launcher shows, taken from the launcher itself.
-searchlist::SearchListConfig patientListConfig() {
-    searchlist::SearchListConfig config;
-    ui::ScopedModalHandler capture([&config](QDialog& d) {
-        config = dynamic_cast<searchlist::SearchListDialog&>(d).config();
-        return static_cast<int>(QDialog::Rejected);
-    });
-    search::ShowSearchList({.entry = frame::Lookup::Patients});
-    return config;
 }
 
 // How long a wait for the window may take at most: what it waits for comes as events (the window
@@ -286,7 +274,7 @@ void runEngine(db::Connection& conn, int patients) {
     std::printf("%s: %d patients added in %.1f s\n", qPrintable(engine), patients,
                 timer.elapsed() / 1000.0);
     db::gConnection = &conn;
-    gConfig = patientListConfig();
+    gConfig = bench::patientListConfig();
     if (gConfig.sql.isEmpty())
         fail(QStringLiteral("the patient list was not shown"));
     gConfig.connection = &conn;

@@ -43,6 +43,9 @@ CREATE TABLE data_ReceiptsInfo (
 );
 -- next number of a series and Go by number: highest ReceiptVNo per session and kind
 CREATE INDEX ix_ReceiptsInfo_SessionTypeVNo ON data_ReceiptsInfo (SessionID, Type, ReceiptVNo);
+-- a receipt window's record navigation: the ends, counts and neighbours of one kind in a session
+-- by their keys, in seeks of the index
+CREATE INDEX ix_ReceiptsInfo_SessionTypeKey ON data_ReceiptsInfo (SessionID, Type, ReceiptID);
 -- one number per series: receipts ('REC', 'EXP') and patient journals ('Dr', 'Cr')
 CREATE UNIQUE INDEX ux_ReceiptsInfo_SessionReceiptVNo ON data_ReceiptsInfo (SessionID, ReceiptVNo) WHERE Type IN ('REC', 'EXP');
 CREATE UNIQUE INDEX ux_ReceiptsInfo_SessionJournalVNo ON data_ReceiptsInfo (SessionID, ReceiptVNo) WHERE Type IN ('Dr', 'Cr');

@@ -48,6 +48,10 @@ CREATE TABLE data_SalesInfo (
 );
 -- next number and look-up by number: per session and kind; one number per series
 CREATE UNIQUE INDEX ux_SalesInfo_SessionTypeVNo ON data_SalesInfo (SessionID, Type, SalesVNo);
+-- an inventory window's record navigation: the ends, counts and neighbours of one kind in a
+-- session by their keys, in seeks of the index (the party too, which a window of the cash party's
+-- documents or of every other party's compares)
+CREATE INDEX ix_SalesInfo_SessionTypeKey ON data_SalesInfo (SessionID, Type, SalesID, PartyID);
 -- the search lists and reports of one kind by date
 CREATE INDEX ix_SalesInfo_TypeDate ON data_SalesInfo (Type, SalesDate);
 CREATE INDEX ix_SalesInfo_Date ON data_SalesInfo (SalesDate);

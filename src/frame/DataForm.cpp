@@ -468,6 +468,8 @@ void DataForm::firstActivation() {
             chk_AutoPrint->setChecked(options_.print.autoPrintDefault);
         fillAllCombos(true);
         layerLoaded();
+        // A window loaded anew counts its records whole once; its moves then count what changed.
+        nav_.forgetCounts();
         browseNewest();
         loaded_ = true;
         layerOpened();
@@ -652,7 +654,10 @@ void DataForm::browseNewest() {
 }
 
 void DataForm::reloadRecords() {
-    guarded(QStringLiteral("reading the records"), [this] { browseNewest(); });
+    guarded(QStringLiteral("reading the records"), [this] {
+        nav_.forgetCounts();
+        browseNewest();
+    });
 }
 
 bool DataForm::guarded(const QString& action, const std::function<void()>& work) {

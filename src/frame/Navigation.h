@@ -21,6 +21,21 @@ struct NavigationState {
     qint64 lowestKey = 0;
     qint64 currentKey = 0;
     qint64 recordCount = 0; // rows of the base statement
+
+    // What the last move counted, over which base: while the base and the counters above stay as
+    // it left them, the next move counts only what changed since (see NavigateRecords); a window
+    // that sets them itself makes the next move count every row again.
+    struct Counted {
+        db::Statement base;
+        qint64 position = 0;
+        qint64 highestKey = 0;
+        qint64 lowestKey = 0;
+        qint64 currentKey = 0;
+        qint64 recordCount = 0;
+        bool valid = false;
+    } counted;
+    // The next move counts every row of the base again (the window loaded anew).
+    void forgetCounts() { counted.valid = false; }
 };
 
 // The moves of the navigation buttons and of the windows' own steps; a record key is asked for
@@ -37,8 +52,16 @@ enum class Move {
 // blank before it to its end. False (and `whereText` untouched) when there is none.
 bool GetWhereClause(const QString& statement, QString& whereText);
 
-// Opens the record of `move` and recomputes the counters. At the ends it says "You are at the
-// Last Record..." / "You are at the First Record..." and changes nothing.
+// Opens the record of `move` and recomputes the counters, in one statement that reads the key's
+// index, never the rows of the base whole: the first move over a base counts its rows; the next
+// ones, over the same base, count what changed since the move before (the rows added above the
+// highest key, the record shown gone, as the window's own save and delete and other
+// workstations' new records change them) and place the record from the nearer end or the record
+// shown before. Where a move finds a change it cannot count so (the lowest or highest record gone
+// but for the one shown, a record asked for by its key gone), it counts the rows again, in the same
+// statement. A record another workstation deletes elsewhere in the base, or one that enters it
+// below its highest key, is counted from the next count of every row (forgetCounts). At the ends it
+// says "You are at the Last Record..." / "You are at the First Record..." and changes nothing.
 void NavigateRecords(NavigationState& state, Move move);
 // Opens the record with `key` (a grid click, a search window's choice, a saved record). When it
 // no longer exists in the base set (another workstation deleted it) it says "The Record No

@@ -394,6 +394,8 @@ void ReportFilterForm::ShowReport() {
     };
     report::PrintJob job;
     try {
+        // What the build's parts each ask for is read once.
+        const db::Connection::ReadsOnce once(db::current());
         if (std::optional<db::RecordSet> rows = BuildRows()) {
             job.rows = std::move(rows);
         } else {

@@ -96,6 +96,25 @@ void AddStockEntry(db::Connection& connection, const QDate& stockDate, int sessi
          documentID, stockType});
 }
 
+void AddDocumentStockEntries(db::Connection& connection, const QDate& stockDate, int sessionID,
+                             const QList<StockEntry>& entries, qint64 documentID,
+                             const QString& stockType) {
+    QVariantList values;
+    values.reserve(entries.size() * 11);
+    for (const StockEntry& e : entries)
+        values << stockDate << sessionID << stockDate << e.productID
+               << (e.isStockIn ? e.quantity : 0.0) << (e.isStockIn ? 0.0 : e.quantity) << e.unitCost
+               << (e.isStockIn ? e.amount : 0.0) << (e.isStockIn ? 0.0 : e.amount) << documentID
+               << stockType;
+    connection.insertRows(
+        QStringLiteral("INSERT INTO data_StockInfo (StockDate, SessionID, DailyBalancesID, "
+                       "ProductID, StockIn, StockOut, UnitCost, InAmount, OutAmount, VoucherID, "
+                       "Type) VALUES "),
+        QStringLiteral("(?, ?, COALESCE((SELECT DailyBalancesId FROM DailyBalances WHERE "
+                       "DailyDate = ?), 0), ?, ?, ?, ?, ?, ?, ?, ?)"),
+        11, values);
+}
+
 std::optional<double> GetOpeningStockQty(db::Connection& connection, int sessionID,
                                          qint64 productID, const QDate& stockDate,
                                          bool wholeSession) {

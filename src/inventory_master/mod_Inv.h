@@ -20,9 +20,10 @@ class Connection;
 // so what it writes or deletes goes with the caller's commit or rollback. None catches an
 // error: a failed statement throws db::DbError to the caller, which reports it and rolls back.
 //
-// A document that moves stock writes, in its save's transaction, each line followed by that
-// line's AddStockEntry; an update clears the document's rows with DeleteStockEntries and writes
-// them again with the new lines; a delete clears them before the lines go.
+// A document that moves stock writes, in its save's transaction, its lines and then their stock
+// rows, all in one AddDocumentStockEntries; an update clears the document's rows with
+// DeleteStockEntries and writes them again with the new lines; a delete clears them before the
+// lines go.
 //
 // Quantities and amounts are the amounts of the database (4 decimals); the look-ups give their
 // sums to those 4 decimals, so both engines give the same figure. A look-up without a value
@@ -48,6 +49,24 @@ void DeleteStockEntries(db::Connection& connection, qint64 documentID, int sessi
 void AddStockEntry(db::Connection& connection, const QDate& stockDate, int sessionID,
                    qint64 dailyBalancesID, qint64 productID, bool isStockIn, double quantity,
                    double unitCost, double amount, qint64 documentID, const QString& stockType);
+
+// A stock row of a document as AddDocumentStockEntries writes it.
+struct StockEntry {
+    qint64 productID = 0;
+    bool isStockIn = false;
+    double quantity = 0;
+    double unitCost = 0;
+    double amount = 0;
+};
+
+// Writes the stock rows of one document, each as AddStockEntry writes it, in their order and in
+// one statement (as many as a very long document needs): the date's day, the session, the working
+// date's key (that of `stockDate` in DailyBalances, read by the statement itself; 0 when the date
+// was never opened), each entry's product, quantity, unit cost and amount, the document and its
+// type.
+void AddDocumentStockEntries(db::Connection& connection, const QDate& stockDate, int sessionID,
+                             const QList<StockEntry>& entries, qint64 documentID,
+                             const QString& stockType);
 
 // The stock quantity in a session of each product of `productIDs` that the products view holds,
 // over every movement of the session as GetOpeningStockQty with `wholeSession` gives it, in one

@@ -15,9 +15,8 @@ VoucherLines pReturnLines(db::Connection& c, const PostingDocument& d, const QSt
     VoucherLines lines;
     AddAccountLine(lines, gPurchaseRAccount, "Purchase Return", d.totalAmount, LineSide::Credit,
                    remarks);
-    AddClosingLines(c, lines, d, LineSide::Credit, gPurchaseRExpenseAccount,
-                    "Purchase Return Expense", gPurchaseRDiscountAccount,
-                    "Purchase Return Discount", remarks);
+    AddClosingLines(lines, d, LineSide::Credit, gPurchaseRExpenseAccount, "Purchase Return Expense",
+                    gPurchaseRDiscountAccount, "Purchase Return Discount", remarks);
     return lines;
 }
 

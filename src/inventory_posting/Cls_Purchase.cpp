@@ -14,7 +14,7 @@ VoucherLines purchaseLines(db::Connection& c, const PostingDocument& d, const QS
                            bool) {
     VoucherLines lines;
     AddAccountLine(lines, gPurchaseAccount, "Purchase", d.totalAmount, LineSide::Debit, remarks);
-    AddClosingLines(c, lines, d, LineSide::Debit, gPurchaseExpenseAccount, "Purchase Expense",
+    AddClosingLines(lines, d, LineSide::Debit, gPurchaseExpenseAccount, "Purchase Expense",
                     gPurchaseDiscountAccount, "Purchase Discount", remarks);
     return lines;
 }

@@ -24,7 +24,7 @@ VoucherLines sReturnLines(db::Connection& c, const PostingDocument& d, const QSt
                    remarks, adding);
     // The goods come back into stock at their cost, the way a sale took them out.
     AddCostLines(c, lines, d, false, sReturnHeaderRemarks(d));
-    AddClosingLines(c, lines, d, LineSide::Debit, gSalesRExpenseAccount, "Sales Return Expense",
+    AddClosingLines(lines, d, LineSide::Debit, gSalesRExpenseAccount, "Sales Return Expense",
                     gSalesRDiscountAccount, "Sales Return Discount", remarks);
     return lines;
 }

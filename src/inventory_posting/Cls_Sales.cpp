@@ -17,7 +17,7 @@ VoucherLines salesLines(db::Connection& c, const PostingDocument& d, const QStri
     AddAccountLine(lines, gSalesAccount, "Sales", d.totalAmount, LineSide::Credit, remarks, adding);
     // Lines without a cost post the goods at their sale total, so the cost is never left out.
     AddCostLines(c, lines, d, true, remarks);
-    AddClosingLines(c, lines, d, LineSide::Credit, gSalesExpenseAccount, "Sales Expense",
+    AddClosingLines(lines, d, LineSide::Credit, gSalesExpenseAccount, "Sales Expense",
                     gSalesDiscountAccount, "Sales Discount", remarks);
     return lines;
 }

@@ -3,7 +3,6 @@
 #include "frame/DocumentPosting.h"
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/InventoryKind.h"
-#include "ledger/Lookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -119,6 +118,34 @@ StoreColumns headerColumns(const InventoryDocument& d, bool adding) {
     return cols;
 }
 
+// A purchase's products take their new prices, from the last line of each product, in one
+// statement.
+void setPurchasePrices(db::Connection& c, const InventoryDocument& d) {
+    QList<const InventoryLine*> last;
+    for (qsizetype i = d.lines.size() - 1; i >= 0; --i) {
+        const InventoryLine& l = d.lines.at(i);
+        if (std::none_of(last.cbegin(), last.cend(),
+                         [&](const InventoryLine* seen) { return seen->productId == l.productId; }))
+            last.prepend(&l);
+    }
+    QString rows;
+    QVariantList values;
+    for (const InventoryLine* l : last) {
+        // The first row's types are those of the whole list.
+        rows += rows.isEmpty() ? QStringLiteral("(CAST(? AS BIGINT), CAST(? AS NUMERIC(19, 4)), "
+                                                "CAST(? AS NUMERIC(19, 4)))")
+                               : QStringLiteral(", (?, ?, ?)");
+        values << l->productId << l->unitRate << l->salePrice;
+    }
+    // Both engines name a list's columns column1, column2 ...: the product, the unit price and
+    // the sale price.
+    c.execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = v.column2, SalePrice = "
+                             "v.column3 FROM (VALUES %1) AS v WHERE gen_ProductsInfo.ProductID = "
+                             "v.column1")
+                  .arg(rows),
+              values);
+}
+
 // "INSERT INTO table (columns) VALUES (?, ...)" of the columns, their values into `values`.
 QString insertSql(const QString& table, const StoreColumns& cols, QVariantList& values) {
     QStringList names;
@@ -149,34 +176,45 @@ StoreColumns lineColumns(qint64 salesId, const InventoryLine& l, const StoreRule
     return cols;
 }
 
-// Each line followed by its stock row (none on pending sales), in the window's order; the first
-// `kept` lines are stored already (an update's lines as they were), and only their stock rows and
-// prices are written.
+// The lines in the window's order, then their stock rows (none on pending sales), each in one
+// statement; a purchase then sets its products' prices, the last line of a product giving them.
+// The first `kept` lines are stored already (an update's lines as they were): only the lines
+// after them are inserted, while the stock rows and the prices are those of every line.
 void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d,
                  qsizetype kept = 0) {
-    const QString type = typeOf(d);
+    if (d.lines.isEmpty())
+        return;
     const StoreRules& r = rulesOf(d);
-    const bool purchase = r.setsPrices;
-    const int workingDay = ledger::GetDailyBalancesID(c, d.date);
-    for (qsizetype i = 0; i < d.lines.size(); ++i) {
-        const InventoryLine& l = d.lines.at(i);
-        if (i >= kept) {
-            QVariantList values;
-            const QString sql =
-                insertSql(QStringLiteral("data_SalesDetail"), lineColumns(salesId, l, r), values);
-            c.execute(sql, values);
+    QString head;
+    QString row;
+    int perRow = 0;
+    QVariantList values;
+    for (qsizetype i = kept; i < d.lines.size(); ++i) {
+        const StoreColumns cols = lineColumns(salesId, d.lines.at(i), r);
+        if (head.isEmpty()) {
+            QVariantList ignored;
+            const QString one = insertSql(QStringLiteral("data_SalesDetail"), cols, ignored);
+            const qsizetype at = one.indexOf(QLatin1String(" VALUES ")) + 8;
+            head = one.left(at);
+            row = one.mid(at);
+            perRow = static_cast<int>(cols.size());
         }
-        if (purchase)
-            c.execute(
-                QStringLiteral(
-                    "UPDATE gen_ProductsInfo SET UnitPrice = ?, SalePrice = ? WHERE ProductID = ?"),
-                {l.unitRate, l.salePrice, l.productId});
-        if (r.stock != StoreRules::Stock::None)
-            inventory_master::AddStockEntry(
-                c, d.date, static_cast<int>(d.sessionId), workingDay, l.productId,
-                r.stock == StoreRules::Stock::In, l.quantity, l.unitRate,
-                l.amount.value_or(db::roundAmount(l.quantity * l.unitRate)), salesId, type);
+        for (const auto& [name, value] : cols)
+            values << value;
     }
+    if (!head.isEmpty())
+        c.insertRows(head, row, perRow, values);
+    if (r.setsPrices)
+        setPurchasePrices(c, d);
+    if (r.stock == StoreRules::Stock::None)
+        return;
+    QList<inventory_master::StockEntry> stock;
+    stock.reserve(d.lines.size());
+    for (const InventoryLine& l : d.lines)
+        stock.append({l.productId, r.stock == StoreRules::Stock::In, l.quantity, l.unitRate,
+                      l.amount.value_or(db::roundAmount(l.quantity * l.unitRate))});
+    inventory_master::AddDocumentStockEntries(c, d.date, static_cast<int>(d.sessionId), stock,
+                                              salesId, typeOf(d));
 }
 
 // Whether two stored values are one: NULL only as NULL, figures to the 4 decimals they are
@@ -313,14 +351,9 @@ DocumentPosting& postingOf(DocumentPosting* posting, const QString& type) {
 
 } // namespace
 
-namespace {
-
-// The next number of the series, its lock taken with the locks of `products` after it.
-qint64 nextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type,
-                    const QList<qint64>& products) {
+qint64 GetNextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type) {
     const QString series = type.trimmed().toUpper();
-    db::lockNumberSeries(c, QStringLiteral("data_SalesInfo"), series, sessionId, kProducts,
-                         products);
+    db::lockNumberSeries(c, QStringLiteral("data_SalesInfo"), series, sessionId);
     const QVariant highest = c.scalar(
         QStringLiteral(
             "SELECT MAX(SalesVNo) AS MxVNo FROM data_SalesInfo WHERE SessionID = ? AND Type = ?"),
@@ -328,20 +361,36 @@ qint64 nextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type,
     return highest.isNull() ? 1 : highest.toLongLong() + 1;
 }
 
-} // namespace
-
-qint64 GetNextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type) {
-    return nextSalesVNo(c, sessionId, type, {});
-}
-
 qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentPosting* posting) {
     const QString type = typeOf(document);
     const bool posts = rulesOf(document).stock != StoreRules::Stock::None;
-    document.salesVNo = nextSalesVNo(c, document.sessionId, type, productsOf(document));
+    db::lockNumberSeries(c, QStringLiteral("data_SalesInfo"), type, document.sessionId, kProducts,
+                         productsOf(document));
+    // The number is the series' highest + 1, taken by the insert itself: a statement after the
+    // series' lock, so it sees every number another workstation took before it.
+    QStringList names;
+    QStringList marks;
     QVariantList values;
-    const QString sql =
-        insertSql(QStringLiteral("data_SalesInfo"), headerColumns(document, true), values);
-    const qint64 salesId = c.insertReturningId(sql, values, QStringLiteral("SalesID"));
+    for (const auto& [name, value] : headerColumns(document, true)) {
+        names << name;
+        if (name.compare(QLatin1String("SalesVNo"), Qt::CaseInsensitive) == 0) {
+            marks << QStringLiteral("(SELECT COALESCE(MAX(SalesVNo), 0) + 1 FROM data_SalesInfo "
+                                    "WHERE SessionID = ? AND Type = ?)");
+            values << document.sessionId << type;
+        } else {
+            marks << QStringLiteral("?");
+            values << value;
+        }
+    }
+    const db::RecordSet inserted = c.query(
+        QStringLiteral("INSERT INTO data_SalesInfo (%1) VALUES (%2) RETURNING SalesID, SalesVNo")
+            .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        values);
+    if (inserted.isEmpty())
+        throw db::DbError(QStringLiteral("The insert gave back no key."),
+                          QStringLiteral("INSERT INTO data_SalesInfo"));
+    const qint64 salesId = inserted.integer(QStringLiteral("SalesID"));
+    document.salesVNo = inserted.integer(QStringLiteral("SalesVNo"));
     insertLines(c, salesId, document);
     checkLines(c, document);
     if (posts && !postingOf(posting, type).AddVoucher(c, salesId))

@@ -81,15 +81,16 @@ qint64 GetNextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type)
 inline const QString kProductGone =
     QStringLiteral("The Product [ %1 ] No Longer Exists, So This Entry Can't Be Saved...");
 
-// Saves a new document: the number taken (GetNextSalesVNo, set into `document`) with the locks of
-// the lines' products (db::lockRows on gen_ProductsInfo, in the same statement), the header
-// inserted and its SalesID read back, each line followed by its stock row, the lines checked, and
-// last the kind's posting (`posting`'s add; none for a kind that moves no stock). The check, in one
-// statement under the locks: a line showing a product that no longer exists is refused
-// (db::SaveRefused, kProductGone), and so is a held line of a kind that takes stock out when the
-// stock of its product in the document's session is now below 0 (`shortStock`). A product's delete
-// takes the same lock before it looks for lines of the product, so the two never pass each other.
-// The new SalesID; 0 when the posting refused.
+// Saves a new document: the series' lock taken with the locks of the lines' products
+// (db::lockNumberSeries on gen_ProductsInfo, in the same statement), then the header inserted with
+// the number GetNextSalesVNo would give (taken by the insert itself and set into `document`) and
+// its SalesID read back, the lines in one statement and their stock rows in another, the lines
+// checked, and last the kind's posting (`posting`'s add; none for a kind that moves no stock). The
+// check, in one statement under the locks: a line showing a product that no longer exists is
+// refused (db::SaveRefused, kProductGone), and so is a held line of a kind that takes stock out
+// when the stock of its product in the document's session is now below 0 (`shortStock`). A
+// product's delete takes the same lock before it looks for lines of the product, so the two never
+// pass each other. The new SalesID; 0 when the posting refused.
 qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentPosting* posting);
 
 // Saves an edited document: the stored document locked and read again first (db::lockStoredRow;

@@ -11,27 +11,24 @@ namespace inventory_posting {
 namespace {
 
 // The cash voucher's two lines: the party and the cash account of the document's unit.
-VoucherLines cashLines(db::Connection& c, const DocumentVoucherKind& kind, const PostingDocument& d,
+VoucherLines cashLines(const DocumentVoucherKind& kind, const PostingDocument& d,
                        const QString& remarks) {
-    const qint64 party = PartyAccountOrSay(c, d.partyId);
+    const qint64 party = PartyAccountOrSay(d);
     const double toParty = kind.cashReceived ? d.cashReceived : -d.cashReceived;
-    return {
-        {party, toParty, remarks, 0},
-        {ledger::GetBusinessUnitCashAccount(c, d.businessUnitId, ConfiguredAccount(gCashAccount)),
-         -toParty, remarks, 0}};
+    return {{party, toParty, remarks, 0},
+            {UnitCashAccount(d, ConfiguredAccount(gCashAccount)), -toParty, remarks, 0}};
 }
 
 // The cash voucher of a document that settles `cash`: its header and lines, the one it links
 // (`linkedId`, 0 for a first posting) rewritten or removed.
-ledger::CashVoucher cashVoucher(db::Connection& c, const DocumentVoucherKind& kind,
-                                const PostingDocument& d, const QString& remarks, bool wanted,
-                                qint64 linkedId) {
+ledger::CashVoucher cashVoucher(const DocumentVoucherKind& kind, const PostingDocument& d,
+                                const QString& remarks, bool wanted, qint64 linkedId) {
     return {.prefix = kind.cashPrefix,
             .numberingSession = d.numberingSession(),
             .linkedId = linkedId,
             .wanted = wanted,
             .voucher = {d.header(d.onDate(kind.cashText)),
-                        wanted ? cashLines(c, kind, d, remarks) : VoucherLines{}},
+                        wanted ? cashLines(kind, d, remarks) : VoucherLines{}},
             // A voucher made for a negative amount keeps its header alone.
             .linesWhenMade = d.cashReceived > 0};
 }
@@ -60,7 +57,7 @@ void PostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& 
     ledger::DocumentVoucherPosting posting =
         accountVoucher(c, kind, *d, 0, kind.headerRemarks(*d), true);
     if (!kind.cashPrefix.isEmpty() && d->cashReceived > 0)
-        posting.cash = cashVoucher(c, kind, *d, kind.lineRemarks(*d), true, 0);
+        posting.cash = cashVoucher(kind, *d, kind.lineRemarks(*d), true, 0);
     ledger::PostDocumentVouchers(c, posting);
 }
 
@@ -80,7 +77,7 @@ void RepostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind
         accountVoucher(c, kind, *d, d->accountVoucherId, kind.repostedHeaderRemarks(*d), false);
     if (!kind.cashPrefix.isEmpty())
         posting.cash =
-            cashVoucher(c, kind, *d, kind.lineRemarks(*d), d->cashReceived != 0, d->cashVoucherId);
+            cashVoucher(kind, *d, kind.lineRemarks(*d), d->cashReceived != 0, d->cashVoucherId);
     ledger::PostDocumentVouchers(c, posting);
 }
 

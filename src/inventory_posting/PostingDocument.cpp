@@ -43,11 +43,15 @@ ledger::SystemVoucher PostingDocument::header(const QString& voucherRemarks) con
 }
 
 std::optional<PostingDocument> ReadPostingDocument(db::Connection& c, qint64 salesId) {
-    const db::RecordSet rs =
-        c.query(QStringLiteral("SELECT %1, Remarks, AccountVoucherID, CashVoucherID "
-                               "FROM data_SalesInfo WHERE SalesID = ?")
-                    .arg(HeaderColumnNames()),
-                {salesId});
+    const db::RecordSet rs = c.query(
+        QStringLiteral("SELECT %1, Remarks, AccountVoucherID, CashVoucherID, "
+                       "(SELECT p.AccountNo FROM gen_PartiesInfo p WHERE p.PartyID = "
+                       "data_SalesInfo.PartyID) AS PartyAccountNo, "
+                       "(SELECT u.CashAccount FROM gen_BusinessUnitsInfo u WHERE u.BusinessUnitID "
+                       "= data_SalesInfo.BusinessUnitID) AS UnitCashAccount "
+                       "FROM data_SalesInfo WHERE SalesID = ?")
+            .arg(HeaderColumnNames()),
+        {salesId});
     if (rs.isEmpty())
         return std::nullopt;
     PostingDocument d;
@@ -57,6 +61,8 @@ std::optional<PostingDocument> ReadPostingDocument(db::Connection& c, qint64 sal
         d.remarks = rs.text(QStringLiteral("Remarks"));
     d.accountVoucherId = documentWholeOrZero(rs, QStringLiteral("AccountVoucherID"));
     d.cashVoucherId = documentWholeOrZero(rs, QStringLiteral("CashVoucherID"));
+    d.partyAccountNo = ledger::PartyAccountNoOf(rs.value(QStringLiteral("PartyAccountNo")));
+    d.unitCashAccount = rs.value(QStringLiteral("UnitCashAccount"));
     return d;
 }
 
@@ -71,12 +77,16 @@ bool AccountConfigured(double setting, const char* name) {
         QString::fromLatin1(name) + QStringLiteral(" Account is missing in Configuration...")));
 }
 
-qint64 PartyAccountOrSay(db::Connection& c, qint64 partyId) {
+qint64 PartyAccountOrSay(const PostingDocument& d) {
     bool isNumber = false;
-    const qint64 account = ledger::GetPartyAccountNo(c, partyId).trimmed().toLongLong(&isNumber);
+    const qint64 account = d.partyAccountNo.trimmed().toLongLong(&isNumber);
     if (isNumber && account != 0)
         return account;
     throw PostingRefusal(QStringLiteral("Party Account is missing in Parties Information..."));
+}
+
+qint64 UnitCashAccount(const PostingDocument& d, qint64 cashAccount) {
+    return ledger::BusinessUnitCashAccountOf(d.unitCashAccount, cashAccount);
 }
 
 void AddAccountLine(VoucherLines& lines, double setting, const char* name, double amount,
@@ -89,20 +99,20 @@ void AddAccountLine(VoucherLines& lines, double setting, const char* name, doubl
         {ConfiguredAccount(setting), signedFor(db::roundAmount(amount), side), remarks, 0});
 }
 
-void AddPartyLine(db::Connection& c, VoucherLines& lines, qint64 partyId, double amount,
-                  LineSide side, const QString& remarks) {
+void AddPartyLine(VoucherLines& lines, const PostingDocument& d, double amount, LineSide side,
+                  const QString& remarks) {
     if (amount <= 0)
         return;
-    lines.append({PartyAccountOrSay(c, partyId), signedFor(amount, side), remarks, 0});
+    lines.append({PartyAccountOrSay(d), signedFor(amount, side), remarks, 0});
 }
 
-void AddClosingLines(db::Connection& c, VoucherLines& lines, const PostingDocument& d,
-                     LineSide goods, double expenseSetting, const char* expenseName,
-                     double discountSetting, const char* discountName, const QString& remarks) {
+void AddClosingLines(VoucherLines& lines, const PostingDocument& d, LineSide goods,
+                     double expenseSetting, const char* expenseName, double discountSetting,
+                     const char* discountName, const QString& remarks) {
     const LineSide other = goods == LineSide::Debit ? LineSide::Credit : LineSide::Debit;
     AddAccountLine(lines, expenseSetting, expenseName, d.expense, goods, remarks);
     AddAccountLine(lines, discountSetting, discountName, d.specialDiscount, other, remarks);
-    AddPartyLine(c, lines, d.partyId, d.grossAmount - d.specialDiscount, other, remarks);
+    AddPartyLine(lines, d, d.grossAmount - d.specialDiscount, other, remarks);
 }
 
 void AddCostLines(db::Connection& c, VoucherLines& lines, const PostingDocument& d, bool out,

@@ -20,12 +20,17 @@ class Connection;
 namespace inventory_posting {
 
 // A data_SalesInfo row as its posting reads it, afresh on every call: its shared header columns
-// (NULL read as 0), its remarks and its voucher links.
+// (NULL read as 0), its remarks and its voucher links, and with them, in the same statement, what
+// its vouchers' lines take of its party and its business unit.
 struct PostingDocument : DocumentHeader {
     qint64 salesId = 0;
     QVariant remarks; // the document's remarks as stored: NULL, empty or text
     qint64 accountVoucherId = 0;
     qint64 cashVoucherId = 0;
+    // The party's ledger account as ledger::GetPartyAccountNo gives it ("" for none), and the
+    // unit's cash account as stored (NULL for none).
+    QString partyAccountNo;
+    QVariant unitCashAccount;
 
     // The session whose series numbers the document's cash voucher: its own, the current one
     // when it has none.
@@ -49,9 +54,13 @@ qint64 ConfiguredAccount(double setting);
 // reached it returns false with that refusal, nothing shown inside the save.
 bool AccountConfigured(double setting, const char* name);
 
-// The party's ledger account; when the party has none that is a number, PostingRefusal with
-// "Party Account is missing in Parties Information...".
-qint64 PartyAccountOrSay(db::Connection& c, qint64 partyId);
+// The document's party's ledger account; when the party has none that is a number,
+// PostingRefusal with "Party Account is missing in Parties Information...".
+qint64 PartyAccountOrSay(const PostingDocument& d);
+
+// The cash account of the document's unit: `cashAccount` (callers pass gCashAccount) when the unit
+// is missing or has none, as ledger::GetBusinessUnitCashAccount gives it.
+qint64 UnitCashAccount(const PostingDocument& d, qint64 cashAccount);
 
 enum class LineSide { Debit, Credit };
 
@@ -64,17 +73,17 @@ using VoucherLines = QList<ledger::VoucherLine>;
 void AddAccountLine(VoucherLines& lines, double setting, const char* name, double amount,
                     LineSide side, const QString& remarks, bool test = true);
 
-// The line of the party's account for an amount above 0 (none for 0 or less), the amount as it
-// is (PostingRefusal for a party without an account).
-void AddPartyLine(db::Connection& c, VoucherLines& lines, qint64 partyId, double amount,
-                  LineSide side, const QString& remarks);
+// The line of the document's party's account for an amount above 0 (none for 0 or less), the
+// amount as it is (PostingRefusal for a party without an account).
+void AddPartyLine(VoucherLines& lines, const PostingDocument& d, double amount, LineSide side,
+                  const QString& remarks);
 
 // The lines that close a document's voucher after its goods: the expense on the goods' side,
 // the special discount and the party's net (the gross less that discount) on the other, each
 // account required just before its line (PostingRefusal for the first one missing).
-void AddClosingLines(db::Connection& c, VoucherLines& lines, const PostingDocument& d,
-                     LineSide goods, double expenseSetting, const char* expenseName,
-                     double discountSetting, const char* discountName, const QString& remarks);
+void AddClosingLines(VoucherLines& lines, const PostingDocument& d, LineSide goods,
+                     double expenseSetting, const char* expenseName, double discountSetting,
+                     const char* discountName, const QString& remarks);
 
 // The cost of the document's goods, with cost posting on (gAutoPostCGSVoucher; nothing when off):
 // the purchase and the cost of goods sold accounts required, in that order, then the cost of the

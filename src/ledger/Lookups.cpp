@@ -10,13 +10,17 @@ namespace ledger {
 
 namespace {
 
-// The first column of the first row; a null QVariant when there is no row, the column is Null
-// or it holds an empty text, which all count as "none".
-QVariant lookup(db::Connection& connection, const QString& sql, qint64 key) {
-    const QVariant v = connection.scalar(sql, {key});
+// A looked-up value: a null QVariant when the column is Null or holds an empty text, which both
+// count as "none", as no row does.
+QVariant looked(const QVariant& v) {
     if (v.metaType().id() == QMetaType::QString && v.toString().isEmpty())
         return QVariant();
     return v;
+}
+
+// The first column of the first row, looked up.
+QVariant lookup(db::Connection& connection, const QString& sql, qint64 key) {
+    return looked(connection.scalar(sql, {key}));
 }
 
 QString textOr(const QVariant& v, const QString& fallback) {
@@ -240,9 +244,12 @@ int ProposedChildAccountNo(db::Connection& connection, qint64 parentAccount) {
 }
 
 QString GetPartyAccountNo(db::Connection& connection, qint64 partyId) {
-    return wholeNumberText(
-        lookup(connection,
-               QStringLiteral("SELECT AccountNo FROM gen_PartiesInfo WHERE PartyID = ?"), partyId));
+    return PartyAccountNoOf(connection.scalar(
+        QStringLiteral("SELECT AccountNo FROM gen_PartiesInfo WHERE PartyID = ?"), {partyId}));
+}
+
+QString PartyAccountNoOf(const QVariant& storedAccountNo) {
+    return wholeNumberText(looked(storedAccountNo));
 }
 
 QString GetPartyDrPercent(db::Connection& connection, qint64 partyId) {
@@ -289,12 +296,16 @@ int GetNextEmployeeAccountNo(db::Connection& connection, qint64 staffGroupId) {
 
 qint64 GetBusinessUnitCashAccount(db::Connection& connection, qint64 businessUnitId,
                                   qint64 cashAccount) {
-    return wholeNumberOr(
-        lookup(connection,
-               QStringLiteral(
-                   "SELECT CashAccount FROM gen_BusinessUnitsInfo WHERE BusinessUnitID = ?"),
-               businessUnitId),
+    return BusinessUnitCashAccountOf(
+        connection.scalar(
+            QStringLiteral(
+                "SELECT CashAccount FROM gen_BusinessUnitsInfo WHERE BusinessUnitID = ?"),
+            {businessUnitId}),
         cashAccount);
+}
+
+qint64 BusinessUnitCashAccountOf(const QVariant& storedCashAccount, qint64 cashAccount) {
+    return wholeNumberOr(looked(storedCashAccount), cashAccount);
 }
 
 qint64 GetChargesAccountNo(db::Connection& connection, qint64 chargesId) {

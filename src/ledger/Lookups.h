@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 #include <optional>
@@ -60,6 +61,9 @@ int GetNextChildAccountNo(db::Connection& connection, qint64 parentAccount);
 int ProposedChildAccountNo(db::Connection& connection, qint64 parentAccount);
 
 QString GetPartyAccountNo(db::Connection& connection, qint64 partyId); // "" when none
+// The same from the party's AccountNo read by a statement of the caller's (NULL when there is no
+// such party).
+QString PartyAccountNoOf(const QVariant& storedAccountNo);
 QString GetPartyDrPercent(db::Connection& connection, qint64 partyId); // "0" when none
 // The next account for a party of the sector: the highest account under the sector's
 // associated heading + 1, the heading + 1 for the first; 0 when the sector has no associated
@@ -75,6 +79,9 @@ int GetStaffGroupAssociatedAccount(db::Connection& connection, qint64 staffGroup
 // or has none.
 qint64 GetBusinessUnitCashAccount(db::Connection& connection, qint64 businessUnitId,
                                   qint64 cashAccount);
+// The same from the unit's CashAccount read by a statement of the caller's (NULL when there is no
+// such unit).
+qint64 BusinessUnitCashAccountOf(const QVariant& storedCashAccount, qint64 cashAccount);
 qint64 GetChargesAccountNo(db::Connection& connection, qint64 chargesId);           // 0: none
 qint64 GetPanelCompanyAccountNo(db::Connection& connection, qint64 panelCompanyId); // 0: none
 

@@ -23,16 +23,21 @@ const char* const kVoucherSeries = "Voucher";
 // The tail must be digits only and at most nine of them, so that it always converts and the
 // next serial fits a 32-bit whole number; anything else is not a serial of this kind. The
 // expressions are those of the index ix_Voucher_Serial, so the maximum is one index probe.
-int nextSerial(db::Connection& connection, const QString& prefix, int sessionId) {
-    db::lockNumberSeries(connection, QLatin1String(kVoucherSeries), prefix, sessionId);
-    const QVariant highest = connection.scalar(
+db::Statement highestSerial(const QString& prefix, int sessionId) {
+    return db::Statement(
         QStringLiteral("SELECT MAX(CASE WHEN length(VoucherNo) BETWEEN 4 AND 12 "
                        "AND ltrim(substr(VoucherNo, 4), '0123456789') = '' "
-                       "THEN CAST(substr(VoucherNo, 4) AS INTEGER) END) AS HighestSerial "
-                       "FROM Voucher "
+                       "THEN CAST(substr(VoucherNo, 4) AS INTEGER) END) AS "
+                       "HighestSerial FROM Voucher "
                        "WHERE SessionID = ? AND upper(substr(VoucherNo, 1, 3)) = ?"),
         {sessionId, prefix});
-    return highest.isNull() ? 1 : highest.toInt() + 1;
+}
+
+int nextSerial(db::Connection& connection, const QString& prefix, int sessionId) {
+    db::lockNumberSeries(connection, QLatin1String(kVoucherSeries), prefix, sessionId);
+    const db::Statement highest = highestSerial(prefix, sessionId);
+    const QVariant found = connection.scalar(highest.sql, highest.params);
+    return found.isNull() ? 1 : found.toInt() + 1;
 }
 
 double numberOrZero(const db::RecordSet& rs, const QString& field) {
@@ -69,7 +74,6 @@ QStringList totalsBeyondTheirLimit(db::Connection& connection, const QList<qint6
 
 const char* const kVoucherLineColumns =
     "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, PatientID) VALUES ";
-constexpr int kLinesPerStatement = 500;
 
 } // namespace
 
@@ -101,13 +105,37 @@ int GetNextVoucherSerial(db::Connection& connection, const QString& prefix, int 
     return nextSerial(connection, prefix.trimmed().toUpper(), sessionId);
 }
 
+db::Statement NextVoucherSerialValue(const QString& prefix, int sessionId) {
+    db::Statement value(QStringLiteral("(COALESCE(("));
+    value.add(highestSerial(prefix.trimmed().toUpper(), sessionId));
+    value.add(QStringLiteral("), 0) + 1)"));
+    return value;
+}
+
 void LockVoucherSeries(db::Connection& connection, int sessionId, QStringList prefixes) {
+    const db::Statement locks = VoucherSeriesLockValue(connection, sessionId, std::move(prefixes));
+    if (!locks.sql.isEmpty())
+        connection.scalar(QStringLiteral("SELECT ") + locks.sql, locks.params);
+}
+
+db::Statement VoucherSeriesLockValue(db::Connection& connection, int sessionId,
+                                     QStringList prefixes) {
     for (QString& p : prefixes)
         p = p.trimmed().toUpper();
     prefixes.sort();
     prefixes.removeDuplicates();
-    for (const QString& prefix : prefixes)
-        db::lockNumberSeries(connection, QLatin1String(kVoucherSeries), prefix, sessionId);
+    // A select list's values are worked out in their order.
+    db::Statement locks;
+    for (const QString& prefix : prefixes) {
+        const db::Statement lock =
+            db::seriesLockValue(connection, QLatin1String(kVoucherSeries), prefix, sessionId);
+        if (lock.sql.isEmpty())
+            continue;
+        if (!locks.sql.isEmpty())
+            locks.add(QStringLiteral(", "));
+        locks.add(lock);
+    }
+    return locks;
 }
 
 void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo, double amount,
@@ -145,24 +173,22 @@ double StoredAmount(const VoucherLine& line) {
 
 void AddVoucherDetails(db::Connection& connection, qint64 voucherId,
                        const QList<VoucherLine>& lines) {
+    AddVoucherDetails(connection, QList<VoucherLinesOf>{{voucherId, &lines}});
+}
+
+void AddVoucherDetails(db::Connection& connection, const QList<VoucherLinesOf>& vouchers) {
     QVariantList values;
-    values.reserve(lines.size() * 6);
-    for (const VoucherLine& line : lines) {
-        const double stored = StoredAmount(line);
-        const bool credit = stored > 0;
-        values << voucherId << line.accountNo << (credit ? stored : std::fabs(stored))
-               << (credit ? QStringLiteral("Cr") : QStringLiteral("Dr"))
-               << (line.remarks.isNull() ? QStringLiteral("") : line.remarks)
-               << (line.patientId > 0 ? line.patientId : qint64(1));
-    }
-    for (qsizetype first = 0; first < lines.size(); first += kLinesPerStatement) {
-        const qsizetype count = std::min<qsizetype>(kLinesPerStatement, lines.size() - first);
-        QString sql = QLatin1String(kVoucherLineColumns);
-        for (qsizetype i = 0; i < count; ++i)
-            sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?)")
-                          : QStringLiteral(", (?, ?, ?, ?, ?, ?)");
-        connection.execute(sql, count == lines.size() ? values : values.mid(first * 6, count * 6));
-    }
+    for (const VoucherLinesOf& v : vouchers)
+        for (const VoucherLine& line : *v.lines) {
+            const double stored = StoredAmount(line);
+            const bool credit = stored > 0;
+            values << v.voucherId << line.accountNo << (credit ? stored : std::fabs(stored))
+                   << (credit ? QStringLiteral("Cr") : QStringLiteral("Dr"))
+                   << (line.remarks.isNull() ? QStringLiteral("") : line.remarks)
+                   << (line.patientId > 0 ? line.patientId : qint64(1));
+        }
+    connection.insertRows(QLatin1String(kVoucherLineColumns), QStringLiteral("(?, ?, ?, ?, ?, ?)"),
+                          6, values);
 }
 
 void CheckPostedTotals(db::Connection& connection, const QList<qint64>& voucherIds) {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "platform/db/Statement.h"
+
 namespace db {
 class Connection;
 }
@@ -62,10 +64,19 @@ int GetNextBRVNo(db::Connection& connection, int sessionId);
 // holds for the prefixes it names.
 int GetNextVoucherSerial(db::Connection& connection, const QString& prefix, int sessionId);
 
+// The next serial of `prefix` in `sessionId` as GetNextVoucherSerial reads it, as a value of a
+// statement (its SQL and values): for a statement that numbers its voucher itself, after the
+// series' lock in a statement before it, so that the value sees every number taken before it.
+db::Statement NextVoucherSerialValue(const QString& prefix, int sessionId);
+
 // Takes the locks of the voucher series of `prefixes` ("CR-", "JV-" ...) in `sessionId`, in the
 // order of the prefixes, as the GetNext procedures take them, for a posting that writes a voucher
 // before it takes the number of another. Nothing outside a transaction.
 void LockVoucherSeries(db::Connection& connection, int sessionId, QStringList prefixes);
+// The same locks as values of a select list (db::seriesLockValue), for a statement that takes them
+// with a read of its own; empty where none is to be taken.
+db::Statement VoucherSeriesLockValue(db::Connection& connection, int sessionId,
+                                     QStringList prefixes);
 
 // One voucher line from a signed amount: above 0 a "Cr" line of the amount, 0 or below a "Dr"
 // line of its absolute value (the amount is taken to 4 decimals first). A patient of 0 or less
@@ -100,6 +111,13 @@ VoucherLine SidedLine(qint64 accountNo, const QString& side, double amount, cons
 // statement (on PostgreSQL one round trip to the server) per line.
 void AddVoucherDetails(db::Connection& connection, qint64 voucherId,
                        const QList<VoucherLine>& lines);
+// The lines of several vouchers in one statement: each voucher's in their order, the vouchers in
+// theirs.
+struct VoucherLinesOf {
+    qint64 voucherId = 0;
+    const QList<VoucherLine>* lines = nullptr;
+};
+void AddVoucherDetails(db::Connection& connection, const QList<VoucherLinesOf>& vouchers);
 
 // A line's amount as AddVoucherDetail stores it, signed (taken to 4 decimals); refuses one that
 // is not a finite number or is too large to be stored, as AddVoucherDetail does.

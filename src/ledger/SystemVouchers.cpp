@@ -5,23 +5,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 
-namespace ledger {
+#include <algorithm>
 
-qint64 InsertSystemVoucher(db::Connection& connection, const QString& voucherNo,
-                           const SystemVoucher& header) {
-    QVariantList values{header.date, voucherNo, header.sessionId, header.businessUnitId};
-    if (header.bankAccountId)
-        values << *header.bankAccountId;
-    values << (header.remarks.isNull() ? QStringLiteral("") : header.remarks);
-    return connection.insertReturningId(
-        header.bankAccountId
-            ? QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
-                             "BusinessUnitID, BankAccountID, Remarks, ReadOnly) "
-                             "VALUES (?, ?, ?, ?, ?, ?, 1)")
-            : QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
-                             "BusinessUnitID, Remarks, ReadOnly) VALUES (?, ?, ?, ?, ?, 1)"),
-        values, QStringLiteral("VoucherID"));
-}
+namespace ledger {
 
 bool SystemVoucherExists(db::Connection& connection, qint64 voucherId) {
     return voucherId != 0 &&
@@ -56,6 +42,39 @@ bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const Syst
         return false;
     DeleteVoucher(connection, voucherId, false);
     return true;
+}
+
+QList<qint64> InsertSystemVouchers(db::Connection& connection,
+                                   const QList<NewSystemVoucher>& vouchers) {
+    const bool banked = std::any_of(vouchers.cbegin(), vouchers.cend(), [](const auto& v) {
+        return v.header.bankAccountId.has_value();
+    });
+    db::Statement insert(banked ? QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, "
+                                                 "SessionID, BusinessUnitID, BankAccountID, "
+                                                 "Remarks, ReadOnly) VALUES ")
+                                : QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, "
+                                                 "SessionID, BusinessUnitID, Remarks, ReadOnly) "
+                                                 "VALUES "));
+    for (qsizetype i = 0; i < vouchers.size(); ++i) {
+        const NewSystemVoucher& v = vouchers.at(i);
+        insert.add(i == 0 ? QStringLiteral("(?, ") : QStringLiteral(", (?, "), {v.header.date});
+        insert.add(v.number);
+        QVariantList values{v.header.sessionId, v.header.businessUnitId};
+        if (banked)
+            values << (v.header.bankAccountId ? QVariant(*v.header.bankAccountId) : QVariant());
+        values << (v.header.remarks.isNull() ? QStringLiteral("") : v.header.remarks);
+        insert.add(banked ? QStringLiteral(", ?, ?, ?, ?, 1)") : QStringLiteral(", ?, ?, ?, 1)"),
+                   values);
+    }
+    insert.add(QStringLiteral(" RETURNING VoucherID"));
+    // The keys are given in the order of the rows: the ids ascending.
+    QList<qint64> ids;
+    for (db::RecordSet rs = connection.query(insert); !rs.eof(); rs.moveNext())
+        ids << rs.integer(QStringLiteral("VoucherID"));
+    std::sort(ids.begin(), ids.end());
+    if (ids.size() != vouchers.size())
+        throw db::DbError(QStringLiteral("The insert gave back no key."), insert.sql);
+    return ids;
 }
 
 void LinkDocumentVouchers(db::Connection& connection, const QString& table,

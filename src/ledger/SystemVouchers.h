@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/db/Statement.h"
+
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -27,9 +30,16 @@ struct SystemVoucher {
     std::optional<qint64> bankAccountId{};
 };
 
-// Inserts a read-only voucher numbered `voucherNo`; the id the database gave it.
-qint64 InsertSystemVoucher(db::Connection& connection, const QString& voucherNo,
-                           const SystemVoucher& header);
+// A voucher to insert with others in one statement: its number as a value of the statement
+// (`"?"` and the number, or a value the insert works out itself) and its header.
+struct NewSystemVoucher {
+    db::Statement number;
+    SystemVoucher header;
+};
+// Inserts read-only vouchers in their order in one statement (a bank account NULL where a header
+// names none); their ids, in that order.
+QList<qint64> InsertSystemVouchers(db::Connection& connection,
+                                   const QList<NewSystemVoucher>& vouchers);
 
 // Whether a voucher of that id exists (0 never does).
 bool SystemVoucherExists(db::Connection& connection, qint64 voucherId);

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace ledger {
 
@@ -25,26 +26,32 @@ struct DecidedVoucher {
     const DocumentVoucher* given = nullptr;
     Fate fate = Fate::None;
     QString number{};
+    // Made under the next number of its series, taken by its insert itself: `number` is empty
+    // until a refusal needs it.
+    bool numberedByInsert = false;
     bool renumbered = false; // kept, with the number of its series in its header's session
     QList<VoucherLine> lines{};
     qint64 id = 0;
 };
 
-// The voucher linked now as it stands: its number and session; none when it is gone.
+// A voucher linked now as it stands: its number and session.
 struct LinkedVoucher {
     QString number;
     QVariant sessionId;
 };
-std::optional<LinkedVoucher> readLinked(db::Connection& connection, qint64 voucherId) {
-    if (voucherId == 0)
-        return std::nullopt;
-    const db::RecordSet rs = connection.query(
-        QStringLiteral("SELECT VoucherNo, SessionID FROM Voucher WHERE VoucherID = ?"),
-        {voucherId});
-    if (rs.isEmpty())
-        return std::nullopt;
-    return LinkedVoucher{rs.text(QStringLiteral("VoucherNo")),
-                         rs.value(QStringLiteral("SessionID"))};
+// The vouchers of `ids` that exist, by id, in one read; none for no id.
+QHash<qint64, LinkedVoucher> readLinked(db::Connection& connection, const QVariantList& ids) {
+    QHash<qint64, LinkedVoucher> linked;
+    if (ids.isEmpty())
+        return linked;
+    db::Statement read(QStringLiteral("SELECT VoucherID, VoucherNo, SessionID FROM Voucher WHERE "
+                                      "1 = 1"));
+    read.addIn(QStringLiteral("VoucherID"), ids);
+    for (db::RecordSet rs = connection.query(read); !rs.eof(); rs.moveNext())
+        linked.insert(
+            rs.integer(QStringLiteral("VoucherID")),
+            {rs.text(QStringLiteral("VoucherNo")), rs.value(QStringLiteral("SessionID"))});
+    return linked;
 }
 
 bool otherSession(const QVariant& stored, const QVariant& header) {
@@ -54,9 +61,11 @@ bool otherSession(const QVariant& stored, const QVariant& header) {
 }
 
 // The accounts named by the lines, with their nature ("Detail" ...); an account not on file is
-// not among them.
+// not among them. `seriesLocks` (VoucherSeriesLockValue) are taken in the same statement, before
+// the accounts are read.
 QHash<qint64, QString> accountNatures(db::Connection& connection,
-                                      const QList<DecidedVoucher>& vouchers) {
+                                      const QList<DecidedVoucher>& vouchers,
+                                      const db::Statement& seriesLocks) {
     QStringList marks;
     QVariantList params;
     QSet<qint64> seen;
@@ -68,16 +77,44 @@ QHash<qint64, QString> accountNatures(db::Connection& connection,
                 params << line.accountNo;
             }
     QHash<qint64, QString> natures;
-    if (params.isEmpty())
+    if (params.isEmpty()) {
+        if (!seriesLocks.sql.isEmpty())
+            connection.scalar(QStringLiteral("SELECT ") + seriesLocks.sql, seriesLocks.params);
         return natures;
-    db::RecordSet rs = connection.query(
-        QStringLiteral("SELECT AccountNo, AccountNature FROM Accounts WHERE AccountNo IN (%1)")
-            .arg(marks.join(QStringLiteral(", "))),
-        params);
+    }
+    const QString in = marks.join(QStringLiteral(", "));
+    // The locks in a row of their own, taken once however many accounts there are.
+    db::RecordSet rs =
+        seriesLocks.sql.isEmpty()
+            ? connection.query(
+                  QStringLiteral(
+                      "SELECT AccountNo, AccountNature FROM Accounts WHERE AccountNo IN (%1)")
+                      .arg(in),
+                  params)
+            : connection.query(QStringLiteral("SELECT a.AccountNo, a.AccountNature FROM (SELECT "
+                                              "%1) l LEFT JOIN Accounts a ON a.AccountNo IN (%2)")
+                                   .arg(seriesLocks.sql, in),
+                               seriesLocks.params + params);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        natures.insert(rs.integer(QStringLiteral("AccountNo")),
-                       rs.text(QStringLiteral("AccountNature")));
+        if (!rs.isNull(QStringLiteral("AccountNo")))
+            natures.insert(rs.integer(QStringLiteral("AccountNo")),
+                           rs.text(QStringLiteral("AccountNature")));
     return natures;
+}
+
+// The next number of a voucher's series in its numbering session, "<SERIES><serial>", read under
+// the series' lock.
+QString nextNumber(db::Connection& connection, const DocumentVoucher& v) {
+    return v.series.trimmed().toUpper() +
+           QString::number(GetNextVoucherSerial(connection, v.series, v.numberingSession));
+}
+
+// The same as a value the voucher's insert works out itself, after the series' lock.
+db::Statement nextNumberValue(const DocumentVoucher& v) {
+    db::Statement number(QStringLiteral("? || CAST("), {v.series.trimmed().toUpper()});
+    number.add(NextVoucherSerialValue(v.series, v.numberingSession));
+    number.add(QStringLiteral(" AS TEXT)"));
+    return number;
 }
 
 // A voucher about to be written as the rule judges it: every line, as AddVoucherDetail stores it.
@@ -100,56 +137,91 @@ RuledVoucher ruled(const QString& number, const QList<VoucherLine>& lines,
 }
 
 // Every line of the vouchers to be written checked before any is: refused as a whole when one
-// fails.
-void checkBeforeWriting(db::Connection& connection, const QList<DecidedVoucher>& vouchers) {
+// fails. The series' locks still to be taken go with the read of the lines' accounts.
+void checkBeforeWriting(db::Connection& connection, QList<DecidedVoucher>& vouchers,
+                        const db::Statement& seriesLocks = {}) {
     // An amount that cannot be stored is refused first, on its own.
     for (const DecidedVoucher& v : vouchers)
         for (const VoucherLine& line : v.lines)
             StoredAmount(line);
-    const QHash<qint64, QString> natures = accountNatures(connection, vouchers);
+    const QHash<qint64, QString> natures = accountNatures(connection, vouchers, seriesLocks);
     QStringList findings;
-    for (const DecidedVoucher& v : vouchers)
-        if (v.fate == Fate::Kept || v.fate == Fate::Made)
-            findings += VoucherFaults(ruled(v.number, v.lines, natures));
+    for (DecidedVoucher& v : vouchers) {
+        if (v.fate != Fate::Kept && v.fate != Fate::Made)
+            continue;
+        QStringList faults = VoucherFaults(ruled(v.number, v.lines, natures));
+        if (!faults.isEmpty() && v.numberedByInsert) {
+            // Named by the number its insert would have taken, read under the lock held now.
+            v.number = nextNumber(connection, *v.given);
+            faults = VoucherFaults(ruled(v.number, v.lines, natures));
+        }
+        findings += faults;
+    }
     if (!findings.isEmpty())
         throw db::SaveRefused(VoucherFaultsText(findings));
 }
 
-// Each voucher's fate and number, decided once; the series' locks taken first.
-QList<DecidedVoucher> decide(db::Connection& connection, const QList<DocumentVoucher>& given) {
+// Each voucher's fate and number, decided once. The series a posting holds or takes numbers from
+// are locked here when a number must be read before the lines are known (lines that name it, a
+// voucher renumbered in place); otherwise they are left in `seriesLocks`, for the read of the
+// lines' accounts, and a voucher made under its series' next number takes it in its insert.
+QList<DecidedVoucher> decide(db::Connection& connection, const QList<DocumentVoucher>& given,
+                             db::Statement& seriesLocks) {
+    // One that goes is not read.
+    QVariantList linkedIds;
+    for (const DocumentVoucher& v : given)
+        if (v.wanted && v.linkedId != 0)
+            linkedIds << v.linkedId;
+    const QHash<qint64, LinkedVoucher> linked = readLinked(connection, linkedIds);
+
     QList<DecidedVoucher> decided;
-    QList<std::optional<LinkedVoucher>> linked;
     // The series to hold, by numbering session.
     QMap<int, QStringList> series;
+    QSet<QString> numberedSeries;
+    bool numbersRead = false;
     for (const DocumentVoucher& v : given) {
         DecidedVoucher d{.given = &v};
-        // One that goes is not read.
-        linked << (v.wanted ? readLinked(connection, v.linkedId) : std::nullopt);
-        const std::optional<LinkedVoucher>& now = linked.last();
+        const auto now = v.wanted ? linked.constFind(v.linkedId) : linked.cend();
         if (!v.wanted)
             d.fate = v.linkedId != 0 ? Fate::Removed : Fate::None;
         else
-            d.fate = now ? Fate::Kept : Fate::Made;
+            d.fate = now != linked.cend() ? Fate::Kept : Fate::Made;
         d.renumbered = d.fate == Fate::Kept && v.renumberedInOtherSession &&
                        otherSession(now->sessionId, v.voucher.header.sessionId);
         const bool takesNumber = (d.fate == Fate::Made && v.number.isEmpty()) || d.renumbered;
         if (!v.series.isEmpty() && (takesNumber || (v.wanted && v.seriesHeld)))
             series[v.numberingSession] << v.series;
+        if (takesNumber) {
+            // Two numbers of one series taken before either is written would be the same.
+            const QString taken =
+                QStringLiteral("%1/%2").arg(v.numberingSession).arg(v.series.trimmed().toUpper());
+            if (numberedSeries.contains(taken))
+                throw std::logic_error("a posting takes two numbers of the voucher series " +
+                                       taken.toStdString());
+            numberedSeries.insert(taken);
+            d.numberedByInsert = d.fate == Fate::Made && !v.linesNamingNumber;
+            numbersRead = numbersRead || !d.numberedByInsert;
+        }
         decided << d;
     }
     for (auto s = series.cbegin(); s != series.cend(); ++s)
-        LockVoucherSeries(connection, s.key(), s.value());
-    for (qsizetype i = 0; i < decided.size(); ++i) {
-        DecidedVoucher& d = decided[i];
+        if (numbersRead) {
+            LockVoucherSeries(connection, s.key(), s.value());
+        } else {
+            const db::Statement locks = VoucherSeriesLockValue(connection, s.key(), s.value());
+            if (!locks.sql.isEmpty() && !seriesLocks.sql.isEmpty())
+                seriesLocks.add(QStringLiteral(", "));
+            seriesLocks.add(locks);
+        }
+
+    for (DecidedVoucher& d : decided) {
         const DocumentVoucher& v = *d.given;
         if (d.fate == Fate::Kept && !d.renumbered)
-            d.number = linked.at(i)->number;
+            d.number = linked.value(v.linkedId).number;
         else if (d.fate == Fate::Made && !v.number.isEmpty())
             d.number = v.number;
-        else if (d.fate != Fate::None && d.fate != Fate::Removed)
-            d.number =
-                v.series.trimmed().toUpper() +
-                QString::number(GetNextVoucherSerial(connection, v.series, v.numberingSession));
+        else if ((d.fate == Fate::Made || d.fate == Fate::Kept) && !d.numberedByInsert)
+            d.number = nextNumber(connection, v);
         const bool withLines =
             (d.fate == Fate::Kept && v.linesWhenKept) || (d.fate == Fate::Made && v.linesWhenMade);
         if (withLines)
@@ -179,10 +251,13 @@ void linkDocument(db::Connection& connection, const DocumentVoucherLinks& docume
 } // namespace
 
 QList<qint64> PostVouchers(db::Connection& connection, const DocumentVouchers& posting) {
-    QList<DecidedVoucher> vouchers = decide(connection, posting.vouchers);
-    checkBeforeWriting(connection, vouchers);
+    db::Statement seriesLocks;
+    QList<DecidedVoucher> vouchers = decide(connection, posting.vouchers, seriesLocks);
+    checkBeforeWriting(connection, vouchers, seriesLocks);
 
-    QList<qint64> written;
+    // Those kept rewritten and those that go removed, in their order; then those made now in one
+    // insert, and the lines of them all in one more.
+    QList<NewSystemVoucher> made;
     for (DecidedVoucher& v : vouchers) {
         const DocumentVoucher& given = *v.given;
         switch (v.fate) {
@@ -198,7 +273,10 @@ QList<qint64> PostVouchers(db::Connection& connection, const DocumentVouchers& p
             // Lines left under a linked voucher that is gone go with it.
             if (given.linkedId != 0)
                 DeleteVoucher(connection, given.linkedId, true);
-            v.id = InsertSystemVoucher(connection, v.number, given.voucher.header);
+            made << NewSystemVoucher{v.numberedByInsert
+                                         ? nextNumberValue(given)
+                                         : db::Statement(QStringLiteral("?"), {v.number}),
+                                     given.voucher.header};
             break;
         case Fate::Removed:
             DeleteVoucher(connection, given.linkedId, true);
@@ -206,11 +284,22 @@ QList<qint64> PostVouchers(db::Connection& connection, const DocumentVouchers& p
         case Fate::None:
             break;
         }
-        if (v.id == 0)
-            continue;
-        AddVoucherDetails(connection, v.id, v.lines);
-        written << v.id;
     }
+    if (!made.isEmpty()) {
+        const QList<qint64> ids = InsertSystemVouchers(connection, made);
+        qsizetype next = 0;
+        for (DecidedVoucher& v : vouchers)
+            if (v.fate == Fate::Made)
+                v.id = ids.at(next++);
+    }
+    QList<VoucherLinesOf> lines;
+    QList<qint64> written;
+    for (const DecidedVoucher& v : std::as_const(vouchers))
+        if (v.id != 0) {
+            lines << VoucherLinesOf{v.id, &v.lines};
+            written << v.id;
+        }
+    AddVoucherDetails(connection, lines);
     linkDocument(connection, posting.document, vouchers);
     CheckPostedTotals(connection, written);
     QList<qint64> ids;
@@ -222,11 +311,9 @@ QList<qint64> PostVouchers(db::Connection& connection, const DocumentVouchers& p
 void PostVoucherLines(db::Connection& connection, qint64 voucherId, const QString& voucherNo,
                       const QList<VoucherLine>& lines) {
     const DocumentVoucher typed{.voucher = {{}, lines}};
-    checkBeforeWriting(connection, {DecidedVoucher{.given = &typed,
-                                                   .fate = Fate::Kept,
-                                                   .number = voucherNo,
-                                                   .lines = lines,
-                                                   .id = voucherId}});
+    QList<DecidedVoucher> vouchers{DecidedVoucher{
+        .given = &typed, .fate = Fate::Kept, .number = voucherNo, .lines = lines, .id = voucherId}};
+    checkBeforeWriting(connection, vouchers);
     AddVoucherDetails(connection, voucherId, lines);
     CheckPostedTotals(connection, {voucherId});
 }

@@ -74,20 +74,26 @@ struct DocumentVouchers {
 };
 
 // Posts the document's vouchers, in this order, the same for every posting:
-//  1. each voucher's fate decided once, from the voucher linked now: kept, made, removed or none;
-//  2. the series locked that are held or that number a voucher now (LockVoucherSeries: the order
-//     of locks of Posting.h), and the number of each voucher made or renumbered taken;
+//  1. each voucher's fate decided once, from the vouchers linked now (read in one statement):
+//     kept, made, removed or none;
+//  2. the series locked that are held or that number a voucher now (the order of locks of
+//     Posting.h), in the statement that reads the lines' accounts; a number read before the lines
+//     are known (lines that name it, a voucher renumbered in place) is read after the locks are
+//     taken on their own;
 //  3. every line of every voucher to be written checked by the voucher rule (VoucherFaults),
 //     nothing yet written: each amount stored as AddVoucherDetail stores it (StoredAmount's
 //     refusals), each voucher's debits equal to its credits to the stored 4 decimals, every line
 //     on an existing Detail account, never on account 0. A fault refuses the save with
-//     db::SaveRefused (VoucherFaultsText, naming each voucher by its number and a line by its
-//     place in it);
-//  4. each voucher, in the order given: rewritten (ResetSystemVoucher), made (InsertSystemVoucher)
-//     or removed (DeleteVoucher), then its lines;
+//     db::SaveRefused (VoucherFaultsText, naming each voucher by its number, for one made now the
+//     number it would have taken, and a line by its place in it);
+//  4. the vouchers kept rewritten (ResetSystemVoucher) and those that go removed (DeleteVoucher),
+//     in the order given; those made now inserted in one statement (InsertSystemVouchers), one
+//     numbered by its series taking the number in its insert; then the lines of them all in one
+//     statement, each voucher's in their order;
 //  5. the document's links of the vouchers given (NULL for none), in one update;
 //  6. the session totals of the written lines, which depend on what else is stored and queued:
 //     beyond what a total holds they refuse the save (CheckPostedTotals).
+// At most one voucher of a posting takes a number of one series in one session.
 // A refusal leaves the rollback to the caller; nothing of the posting may then be committed.
 // The ids the document links afterwards, in the order of the vouchers (0 for none).
 QList<qint64> PostVouchers(db::Connection& connection, const DocumentVouchers& posting);

@@ -387,6 +387,23 @@ TEST_F(CashBookTest, TheTransactionsBookNeverListsACashLine) {
     EXPECT_EQ(messages().messages().last().title, "Preview Report");
 }
 
+// Showing the transactions book of a month reads what its pieces share (the cash accounts, the
+// session's months) once, the statements prepared before: the round trips of the program's own
+// connection are pinned, so a build that asks the server more often fails here.
+TEST_F(CashBookTest, AMonthsTransactionsBookIsBuiltInItsRoundTripsOnPostgreSQL) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "round trips to a server: PostgreSQL only";
+    open(account_reports::DailyTransactionsReport());
+    form_->dtp_From->setDate(QDate(2026, 3, 1));
+    form_->dtp_To->setDate(QDate(2026, 3, 31));
+    show(); // every statement prepared once
+    const qint64 before = conn().roundTrips();
+    show();
+    EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
+    // The cash accounts once, and each one's opening.
+    EXPECT_EQ(conn().roundTrips() - before, 3);
+}
+
 // A day's vouchers are found within the numbers of the day's first and last voucher: one typed
 // later for an earlier day is listed on its day, and the vouchers numbered between (of another
 // day) are not.

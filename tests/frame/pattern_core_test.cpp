@@ -29,6 +29,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -329,6 +330,156 @@ TEST_F(PatternCore, NavigationTakesOneStatementPerMoveAndKeepsKeysExact) {
     NavigateRecords(s, Move::Newest);
     EXPECT_EQ(s.currentKey, big + 1);
     EXPECT_EQ(s.recordCount, 2);
+}
+
+// The counters a move leaves over the documents of kind A, interleaved with another kind's, after
+// each change a window meets (its own saves and deletes, another workstation's), in one statement
+// a move: each is what a count of the rows gives.
+TEST_F(PatternCore, NavigationCountersAreThoseOfTheRowsAfterEveryChange) {
+    const auto add = [](db::Connection& c, const char* kind) {
+        return c.insertReturningId(QStringLiteral("INSERT INTO FieldProbe (Title) VALUES (?)"),
+                                   {QLatin1String(kind)}, QStringLiteral("ProbeID"));
+    };
+    const auto remove = [](db::Connection& c, qint64 key) {
+        c.execute(QStringLiteral("DELETE FROM FieldProbe WHERE ProbeID = ?"), {key});
+    };
+    db::Connection other; // another workstation
+    ASSERT_TRUE(other.open(conn().settings())) << qPrintable(other.lastError());
+    QList<qint64> a;
+    for (int i = 0; i < 9; ++i) {
+        a << add(conn(), "A");
+        add(conn(), i % 3 == 0 ? "B" : "A");
+    }
+    using Act = std::function<void(NavigationState&)>;
+    const auto to = [](qint64 key) { return [key](NavigationState& s) { NavigateToKey(s, key); }; };
+    const auto moves = [](QList<Move> list) {
+        return [list](NavigationState& s) {
+            for (const Move m : list)
+                NavigateRecords(s, m);
+        };
+    };
+    qint64 shown = 0;
+    qint64 saved = 0;
+    struct Case {
+        const char* name;
+        Act before; // from the newest record: the moves and writes before the one counted
+        Act move;
+        const char* message = "";
+        const char* kind = "A";
+    };
+    const Case cases[] = {
+        {"the first", {}, moves({Move::First})},
+        {"the last after steps back", moves({Move::Previous, Move::Previous}), moves({Move::Last})},
+        {"next after steps back", moves({Move::Previous, Move::Previous, Move::Previous}),
+         moves({Move::Next})},
+        {"a record in the middle by its key", moves({Move::First}), to(a[4])},
+        {"the move after the shown record's delete",
+         [&](NavigationState& s) {
+             NavigateToKey(s, a[4]);
+             remove(conn(), a[4]);
+         },
+         [&](NavigationState& s) {
+             NavigateRecords(s, MoveAfterDelete(a[4], s.lowestKey, s.highestKey));
+         }},
+        {"the move after the lowest record's delete",
+         [&](NavigationState& s) {
+             NavigateRecords(s, Move::First);
+             remove(conn(), a[0]);
+         },
+         [&](NavigationState& s) {
+             NavigateRecords(s, MoveAfterDelete(a[0], s.lowestKey, s.highestKey));
+         }},
+        {"the move after the highest record's delete",
+         [&](NavigationState& s) {
+             shown = s.currentKey;
+             remove(conn(), shown);
+         },
+         [&](NavigationState& s) {
+             NavigateRecords(s, MoveAfterDelete(shown, s.lowestKey, s.highestKey));
+         }},
+        {"next with another workstation's new record",
+         [&](NavigationState& s) {
+             NavigateRecords(s, Move::Previous);
+             add(other, "B");
+             add(other, "A");
+         },
+         moves({Move::Next})},
+        {"the newest after another workstation's new records",
+         [&](NavigationState&) {
+             add(other, "A");
+             add(other, "A");
+         },
+         moves({Move::Newest})},
+        {"back past another workstation's new records",
+         [&](NavigationState&) {
+             add(other, "A");
+             add(other, "A");
+         },
+         moves({Move::Previous})},
+        {"the refresh after a save",
+         [&](NavigationState& s) {
+             NavigateToKey(s, a[2]);
+             saved = add(conn(), "A");
+         },
+         [&](NavigationState& s) { NavigateToKey(s, saved, true); }},
+        {"the refresh after a save as another kind",
+         [&](NavigationState& s) {
+             NavigateToKey(s, a[6]);
+             saved = add(conn(), "B");
+         },
+         [&](NavigationState& s) { NavigateToKey(s, saved, true); }},
+        {"next after the shown record's delete at another workstation",
+         [&](NavigationState& s) {
+             NavigateToKey(s, a[3]);
+             remove(other, a[3]);
+         },
+         moves({Move::Next})},
+        {"the first after the lowest's delete at another workstation",
+         [&](NavigationState& s) {
+             NavigateToKey(s, a[5]);
+             remove(other, a[0]);
+         },
+         moves({Move::First}), "The Record No Longer Exists."},
+        {"a record gone asked for by its key", [&](NavigationState&) { remove(other, a[7]); },
+         to(a[7]), "The Record No Longer Exists."},
+        {"a record outside the base asked for alone",
+         {},
+         [&](NavigationState& s) { NavigateToKeyOnly(s, a[0] + 1); }},
+        {"an empty base", {}, moves({Move::Newest}), "", "C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The rows as they were made.
+        conn().execute(QStringLiteral("DELETE FROM FieldProbe WHERE ProbeID > ?"), {a.last() + 1});
+        for (const qint64 k : a)
+            if (conn()
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM FieldProbe WHERE ProbeID = ?"),
+                            {k})
+                    .toInt() == 0)
+                conn().execute(
+                    QStringLiteral("INSERT INTO FieldProbe (ProbeID, Title) VALUES (?, 'A')"), {k});
+        NavigationState s;
+        s.base = db::Statement(QStringLiteral("SELECT * FROM FieldProbe WHERE Title = ?"),
+                               {QLatin1String(c.kind)});
+        s.tableName = QStringLiteral("FieldProbe");
+        s.keyColumn = QStringLiteral("ProbeID");
+        NavigateRecords(s, Move::Newest);
+        if (c.before)
+            c.before(s);
+        messages().clear();
+        const qint64 before = conn().statementCount();
+        c.move(s);
+        EXPECT_EQ(conn().statementCount() - before, 1);
+        const QString upTo =
+            QStringLiteral("SELECT COUNT(*) FROM (%1) b WHERE b.ProbeID <= ?").arg(s.base.sql);
+        const auto rowsUpTo = [&](qint64 key) {
+            return conn().scalar(upTo, s.base.params + QVariantList{key}).toLongLong();
+        };
+        EXPECT_EQ(s.recordCount, rowsUpTo(std::numeric_limits<qint64>::max()));
+        EXPECT_EQ(s.position, s.currentKey == 0 ? 0 : rowsUpTo(s.currentKey));
+        EXPECT_EQ(s.recordSet.isEmpty(), s.currentKey == 0);
+        EXPECT_EQ(messages().lastText(), QLatin1String(c.message));
+    }
 }
 
 TEST_F(PatternCore, LinesKeepTypedValuesByNameAndTheirTotals) {

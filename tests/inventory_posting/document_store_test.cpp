@@ -153,6 +153,49 @@ TEST_F(PostingTest, EachKindStoresItsColumnsItsLinesAndItsStockRows) {
     }
 }
 
+// A purchase naming a product on two lines gives it the prices of its last line; each line keeps
+// its own order, its own stock row and the working day's key.
+TEST_F(PostingTest, APurchaseGivesEachProductThePricesOfItsLastLine) {
+    Cls_Purchase posting;
+    inventory_posting::InventoryDocument d = document(QStringLiteral("PURCHASE"), 0, 0, 0, 0);
+    d.lines = {{.productId = productA, .quantity = 1, .unitRate = 10, .salePrice = 12},
+               {.productId = productB, .quantity = 2, .unitRate = 20, .salePrice = 25},
+               {.productId = productA, .quantity = 3, .unitRate = 11, .salePrice = 13}};
+    d.totalAmount = d.grossAmount = 10 + 40 + 33;
+    const qint64 id = save(d, &posting);
+    ASSERT_NE(id, 0);
+    const auto prices = [&](qint64 product) {
+        const db::RecordSet p = conn().query(
+            QStringLiteral("SELECT UnitPrice, SalePrice FROM gen_ProductsInfo WHERE ProductID = ?"),
+            {product});
+        return QStringLiteral("%1/%2")
+            .arg(p.number(QStringLiteral("UnitPrice")))
+            .arg(p.number(QStringLiteral("SalePrice")));
+    };
+    EXPECT_EQ(prices(productA), QStringLiteral("11/13"));
+    EXPECT_EQ(prices(productB), QStringLiteral("20/25"));
+    const qint64 day =
+        conn()
+            .scalar(QStringLiteral("SELECT DailyBalancesId FROM DailyBalances WHERE DailyDate = ?"),
+                    {workingDay()})
+            .toLongLong();
+    ASSERT_NE(day, 0);
+    QStringList rows;
+    for (db::RecordSet r = conn().query(
+             QStringLiteral("SELECT l.ProductID, l.Quantity, s.StockIn, s.DailyBalancesID FROM "
+                            "data_SalesDetail l INNER JOIN data_StockInfo s ON s.VoucherID = "
+                            "l.SalesID AND s.Type = 'PURCHASE' AND s.ProductID = l.ProductID AND "
+                            "s.StockIn = l.Quantity WHERE l.SalesID = ? ORDER BY l.SalesDetailID"),
+             {id});
+         !r.eof(); r.moveNext())
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(r.integer(QStringLiteral("ProductID")) == productA ? "A" : "B")
+                    .arg(r.number(QStringLiteral("Quantity")))
+                    .arg(r.number(QStringLiteral("StockIn")))
+                    .arg(r.integer(QStringLiteral("DailyBalancesID")) == day ? "day" : "?");
+    EXPECT_EQ(rows, QStringList({"A 1 1 day", "B 2 2 day", "A 3 3 day"}));
+}
+
 TEST_F(PostingTest, AnEditReplacesTheLinesAndADeleteLeavesNothing) {
     gAutoPostCGSVoucher = true; // the cost lines follow the document's lines
     Cls_Sales sales;
@@ -452,4 +495,50 @@ TEST_F(PostingTest, ADocumentNamingNoKindIsRefused) {
     EXPECT_THROW(post([&] { return inventory_posting::SaveNewDocument(conn(), d, &sales) != 0; }),
                  std::invalid_argument);
     EXPECT_EQ(rowCounts(), (QList<int>{0, 0, 0, 0, 0}));
+}
+
+// A 10-line sales invoice with its stock rows and both vouchers, on a connection of its own as a
+// workstation opens one: its round trips to the server are pinned (the opening, the first save
+// with its statements prepared, a save at steady state, the closing), so that a change that asks
+// the server more often fails here.
+TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "round trips to a server: PostgreSQL only";
+    QList<qint64> products;
+    for (int code = 10; code < 20; ++code)
+        products << product(code, QStringLiteral("Product %1").arg(code));
+    const auto invoice = [&] {
+        inventory_posting::InventoryDocument d = document(QStringLiteral("SALES"), 250, 0, 0, 125);
+        d.lines.clear();
+        for (const qint64 p : products)
+            d.lines << inventory_posting::InventoryLine{
+                .productId = p, .quantity = 2, .unitRate = 12.5, .stockHeld = true};
+        return d;
+    };
+    // Enough stock for the held lines.
+    for (const qint64 p : products)
+        conn().execute(QStringLiteral("INSERT INTO StockBalances (SessionID, ProductID, "
+                                      "OpeningBal, StockIn, StockOut) VALUES (?, ?, 100, 0, 0)"),
+                       {session, p});
+    db::Connection workstation;
+    ASSERT_TRUE(workstation.open(conn().settings())) << qPrintable(workstation.lastError());
+    EXPECT_EQ(workstation.roundTrips(), 7);
+    const auto saveOn = [&] {
+        Cls_Sales posting;
+        inventory_posting::InventoryDocument d = invoice();
+        const qint64 before = workstation.roundTrips();
+        db::Transaction t(workstation, db::Transaction::Save);
+        EXPECT_NE(inventory_posting::SaveNewDocument(workstation, d, &posting), 0)
+            << qPrintable(posting.refusal());
+        t.commit();
+        return workstation.roundTrips() - before;
+    };
+    EXPECT_EQ(saveOn(), 26);
+    EXPECT_EQ(saveOn(), 14);
+    const qint64 open = workstation.roundTrips();
+    workstation.close();
+    EXPECT_EQ(workstation.roundTrips() - open, 1); // its save token's row taken away
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail")).toInt(), 20);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo")).toInt(), 20);
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
 }

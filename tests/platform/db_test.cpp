@@ -24,8 +24,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimeZone>
 
 #include <atomic>
 #include <cmath>
@@ -443,6 +445,59 @@ TEST_F(DbLayer, AReadersStatementsArePlannedForTheirOwnValues) {
     const QString setting = QStringLiteral("SELECT current_setting('plan_cache_mode')");
     EXPECT_EQ(reader.scalar(setting).toString(), QStringLiteral("force_custom_plan"));
     EXPECT_EQ(conn().scalar(setting).toString(), QStringLiteral("auto"));
+}
+
+// A PostgreSQL session takes the workstation's settings with its start-up, no statement each: its
+// name, its time zone, a command time-out set before the opening; the opening is the server's
+// start-up and the settings Qt's driver sends, and the program's one statement.
+TEST_F(DbLayer, ASessionStartsWithTheWorkstationsSettingsInItsOpening) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite has no server session";
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "a reader" : "the program's own");
+        db::Connection c;
+        c.setCommandTimeout(7);
+        ASSERT_TRUE(reader ? c.openReader(conn().settings()) : c.open(conn().settings()))
+            << c.lastError().toStdString();
+        EXPECT_EQ(c.roundTrips(), reader ? 6 : 7);
+        const auto setting = [&](const char* name) {
+            return c.scalar(QStringLiteral("SELECT current_setting(?)"), {QLatin1String(name)})
+                .toString();
+        };
+        EXPECT_EQ(setting("TimeZone"), QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+        EXPECT_EQ(setting("application_name"), QSysInfo::machineHostName().left(60));
+        EXPECT_EQ(setting("statement_timeout"), QStringLiteral("7s"));
+        EXPECT_EQ(c.commandTimeout(), 7);
+    }
+}
+
+// Within a read scope a read repeated alike is given the rows read first and sends nothing; a
+// write forgets them, and so does the scope's end.
+TEST_F(DbLayer, AReadScopeReadsARepeatedReadOnce) {
+    insert(QStringLiteral("First"), 0, {}, 1);
+    const QString sql = QStringLiteral("SELECT Title FROM t_Probe WHERE Code = ? ORDER BY ProbeID");
+    const auto titles = [&](db::RecordSet rs) {
+        QStringList out;
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("Title"));
+        return out;
+    };
+    {
+        const db::Connection::ReadsOnce once(conn());
+        EXPECT_EQ(titles(conn().query(sql, {1})), QStringList{"First"});
+        const qint64 trips = conn().roundTrips();
+        EXPECT_EQ(titles(conn().query(sql, {1})), QStringList{"First"});
+        EXPECT_EQ(conn().scalar(sql, {1}).toString(), QStringLiteral("First"));
+        EXPECT_EQ(conn().roundTrips(), trips);
+        // Other values are another read.
+        EXPECT_TRUE(titles(conn().query(sql, {2})).isEmpty());
+        EXPECT_EQ(conn().roundTrips(), trips + 1);
+        insert(QStringLiteral("Second"), 0, {}, 1);
+        EXPECT_EQ(titles(conn().query(sql, {1})), QStringList({"First", "Second"}));
+    }
+    conn().execute(QStringLiteral("UPDATE t_Probe SET Title = 'Third' WHERE Title = 'Second'"));
+    const db::Connection::ReadsOnce again(conn());
+    EXPECT_EQ(titles(conn().query(sql, {1})), QStringList({"First", "Third"}));
 }
 
 TEST_F(DbLayer, NumbersThatAreNotFiniteAreNeverStored) {

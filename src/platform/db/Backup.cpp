@@ -810,6 +810,8 @@ class CopyIn {
 public:
     CopyIn(Connection& connection, const QString& table, const QStringList& columns)
         : pg_(static_cast<PGconn*>(connection.nativeHandle())), table_(table) {
+        // The COPY's start, and its end with the server's answer.
+        connection.countRoundTrips(2);
         QStringList names;
         for (const QString& c : columns)
             names << delimitedIdentifier(c);

@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimeZone>
 
@@ -26,6 +27,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -60,6 +62,7 @@ Connection* gConnection = nullptr;
 namespace {
 
 std::atomic<int> gConnectionCounter{0};
+std::atomic<qint64> gRoundTripsOfAll{0};
 
 // The program's SQLite database is private to its user: a database file the connection is to
 // create is made with mode 0600 before the engine opens it (its -wal and -shm files take the
@@ -101,6 +104,11 @@ QString firstWord(const QString& sql) {
     while (end < sql.size() && sql.at(end).isLetter())
         ++end;
     return sql.mid(i, end - i).toUpper();
+}
+
+bool isRead(const QString& sql) {
+    const QString word = firstWord(sql);
+    return word == QLatin1String("SELECT") || word == QLatin1String("WITH");
 }
 
 bool isWrite(const QString& word) {
@@ -253,6 +261,7 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
         db_.setPort(settings.port);
         db_.setDatabaseName(settings.database);
         db_.setUserName(settings.user);
+        db_.setConnectOptions(startupOptions());
     }
     db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!db_.open()) {
@@ -260,6 +269,7 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
         close();
         return false;
     }
+    countOpening();
     try {
         startSession();
     } catch (const DbError& e) {
@@ -272,26 +282,44 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
         return true;
     }
     analyseIfNeverAnalysed(*this);
-    if (settings.engine == Engine::PostgreSQL) {
-        // The rows of sessions that ended without removing their own, never one of a session
-        // still connected (whose key's lock its session holds, startSession), however long ago
-        // it saved. A database without the table (the server's own, one being prepared) has
-        // nothing to remove.
-        try {
-            run(QStringLiteral("DO $$ BEGIN IF to_regclass('sys_savetokens') IS NOT NULL THEN "
-                               "DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - "
-                               "INTERVAL '%1 days' AND NOT EXISTS (SELECT 1 FROM pg_locks l WHERE "
-                               "l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND "
-                               "((l.classid::bigint << 32) | l.objid::bigint) = t.SessionKey); "
-                               "END IF; END $$")
-                    .arg(kSaveTokenDays),
-                {});
-        } catch (const DbError&) {
-            // Not allowed to this login: the rows stay until another removes them.
-        }
-    }
     lastError_.clear();
     return true;
+}
+
+QString Connection::startupOptions() const {
+    // Settings of the server session sent with the start-up packet, so that none costs a
+    // statement: HostName columns default to application_name, the workstation that wrote the
+    // row; date-times are read and written in the workstation's own time zone; a reader's
+    // statements (a report's, a search list's) are planned for their own values each time (the
+    // server would otherwise plan a statement run five times with other values once for any
+    // values, and the period a report is asked for decides its plan); the command time-out; the
+    // lock wait, so that every lock the session waits for it waits for at most that and no
+    // transaction spends a statement on it (setLockWait changes it on the open session, and the
+    // session opened again after a lost one starts with it). Qt's driver joins the options with
+    // blanks where they hold a ';', so none does.
+    const auto quoted = [](QString value) {
+        value.remove(QLatin1Char(';'));
+        value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+        return QLatin1Char('\'') + value + QLatin1Char('\'');
+    };
+    // A value inside `options` is one word there: a blank in it is escaped.
+    const auto word = [](QString value) {
+        value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        value.replace(QLatin1Char(' '), QLatin1String("\\ "));
+        return value;
+    };
+    QString hostName = QSysInfo::machineHostName().left(60);
+    hostName.removeIf([](QChar ch) { return ch.category() == QChar::Other_Control; });
+    QStringList server{QStringLiteral("-c TimeZone=") +
+                       word(QString::fromUtf8(QTimeZone::systemTimeZoneId()))};
+    if (reader_)
+        server << QStringLiteral("-c plan_cache_mode=force_custom_plan");
+    if (timeoutSeconds_ > 0)
+        server << QStringLiteral("-c statement_timeout=%1").arg(timeoutSeconds_ * 1000);
+    server << QStringLiteral("-c lock_timeout=%1").arg(lockWaitSeconds_ * 1000);
+    return QStringLiteral("application_name=") + quoted(hostName) + QStringLiteral(";options=") +
+           quoted(server.join(QLatin1Char(' ')));
 }
 
 void Connection::startSession() {
@@ -309,29 +337,27 @@ void Connection::startSession() {
         run(QStringLiteral("PRAGMA recursive_triggers = ON"), {});
         applyBusyWait(false);
     } else {
-        // HostName columns default to application_name: the workstation that wrote the row.
-        // Date-times are read and written in the workstation's own time zone.
+        // The rest of the session's settings came with its start-up (startupOptions).
         saveSession_ = randomKey();
         saveTokenWritten_ = false;
         // The session holds the lock of its token row's key for as long as it is connected, so
         // the clean-up of old rows knows a row whose session is still there (its lock held).
-        // A reader's statements (a report's, a search list's) are planned for their own values
-        // each time: the server would otherwise plan a statement run five times with other
-        // values once for any values, and the period a report is asked for decides its plan.
-        // Every lock this session waits for, it waits for at most the lock wait: set here with
-        // the rest, so that no transaction spends a statement on it.
-        if (reader_)
-            run(QStringLiteral("SELECT set_config('application_name', ?, false), "
-                               "set_config('plan_cache_mode', 'force_custom_plan', false), "
-                               "set_config('lock_timeout', ?, false)"),
-                {QSysInfo::machineHostName().left(60), QString::number(lockWaitSeconds_ * 1000)});
-        else
-            run(QStringLiteral("SELECT set_config('application_name', ?, false), "
-                               "set_config('lock_timeout', ?, false), pg_advisory_lock(?)"),
-                {QSysInfo::machineHostName().left(60), QString::number(lockWaitSeconds_ * 1000),
-                 saveSession_});
-        run(QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
-            {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
+        // Then, in the same statement, the rows of sessions that ended without removing their
+        // own, never one of a session still connected, however long ago it saved; a login not
+        // allowed to remove them leaves them to another, and a database without the table (the
+        // server's own, one being prepared) has nothing to remove. The key is a number of the
+        // program's own.
+        if (!reader_)
+            run(QStringLiteral("DO $$ BEGIN PERFORM pg_advisory_lock(%1); "
+                               "IF to_regclass('sys_savetokens') IS NOT NULL THEN BEGIN "
+                               "DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - "
+                               "INTERVAL '%2 days' AND NOT EXISTS (SELECT 1 FROM pg_locks l WHERE "
+                               "l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND "
+                               "((l.classid::bigint << 32) | l.objid::bigint) = t.SessionKey); "
+                               "EXCEPTION WHEN OTHERS THEN NULL; END; END IF; END $$")
+                    .arg(saveSession_)
+                    .arg(kSaveTokenDays),
+                {});
     }
 }
 
@@ -364,16 +390,29 @@ void Connection::close() {
     // The session's token row is needed no more: its last save's outcome is known.
     if (saveTokenWritten_ && transactionDepth_ == 0 && !connectionLost()) {
         try {
-            run(QStringLiteral("DELETE FROM sys_SaveTokens WHERE SessionKey = ?"), {saveSession_});
+            // The key is a number of the program's own: sent as it is, nothing to prepare.
+            run(QStringLiteral("DELETE FROM sys_SaveTokens WHERE SessionKey = %1")
+                    .arg(saveSession_),
+                {});
         } catch (const DbError&) {
         }
     }
     saveTokenWritten_ = false;
-    clearPreparedStatements();
-    if (db_.isOpen())
-        db_.close();
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name_);
+    if (engine() == Engine::PostgreSQL) {
+        // The server frees the session's prepared statements with the session: the driver goes
+        // first, so the statements dropped after it send no DEALLOCATE each.
+        if (db_.isOpen())
+            db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        prepared_.clear();
+    } else {
+        clearPreparedStatements();
+        if (db_.isOpen())
+            db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
     name_.clear();
     setDepth(transactionDepth_, 0);
     if (!wasReader)
@@ -388,20 +427,21 @@ void Connection::setCommandTimeout(int seconds) {
     timeoutSeconds_ = seconds < 0 ? 0 : seconds;
     if (engine() == Engine::SQLite)
         applyBusyWait(false);
-    else
-        run(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
-            {QString::number(timeoutSeconds_ * 1000)});
+    else if (isOpen())
+        sendWait(QStringLiteral("statement_timeout"), timeoutSeconds_ * 1000);
 }
 
 void Connection::setLockWait(int seconds) {
     lockWaitSeconds_ = seconds < 1 ? 1 : seconds;
-    if (!isOpen())
-        return;
     if (engine() == Engine::SQLite)
         applyBusyWait(false);
-    else
-        run(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"),
-            {QString::number(lockWaitSeconds_ * 1000)});
+    else if (isOpen())
+        sendWait(QStringLiteral("lock_timeout"), lockWaitSeconds_ * 1000);
+}
+
+void Connection::sendWait(const QString& setting, int ms) {
+    // Neither takes a bound parameter; the name and the number are ours, not typed text.
+    run(QStringLiteral("SET %1 = %2").arg(setting).arg(ms), {});
 }
 
 void Connection::applyBusyWait(bool longWait) {
@@ -455,7 +495,26 @@ Connection::Run::~Run() {
 }
 
 void Connection::clearPreparedStatements() {
+    // Each one dropped on an open PostgreSQL connection is freed by a DEALLOCATE of its own.
+    if (engine() == Engine::PostgreSQL && isOpen())
+        countRoundTrips(static_cast<qint64>(prepared_.size()));
     prepared_.clear();
+}
+
+void Connection::countRoundTrips(qint64 trips) {
+    roundTrips_ += trips;
+    gRoundTripsOfAll += trips;
+}
+
+qint64 Connection::roundTripsOfAll() {
+    return gRoundTripsOfAll;
+}
+
+void Connection::countOpening() {
+    // The server's start-up exchange, then what Qt's driver sends before the connection is handed
+    // over: its version, its escaping, the client encoding, the date style and the bytea output.
+    if (engine() == Engine::PostgreSQL)
+        countRoundTrips(6);
 }
 
 void* Connection::nativeHandle() {
@@ -508,10 +567,14 @@ QSqlQuery* Connection::preparedFor(const QString& sql, bool** busy) {
                     oldest = i;
             if (oldest == prepared_.end())
                 return nullptr;
+            if (engine() == Engine::PostgreSQL)
+                countRoundTrips(); // its DEALLOCATE
             prepared_.erase(oldest);
         }
         auto q = std::make_unique<QSqlQuery>(db_);
         q->setForwardOnly(true);
+        if (engine() == Engine::PostgreSQL)
+            countRoundTrips(); // its PREPARE
         if (!q->prepare(sql))
             fail(q->lastError(), sql);
         it = prepared_.emplace(sql, Prepared{std::move(q)}).first;
@@ -544,6 +607,9 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
         reopen();
     if (!isOpen())
         throw DbError(QStringLiteral("The database connection is not open."), sql);
+    // What a read scope kept may be changed by any statement but a read.
+    if (!remembered_.isEmpty() && !isRead(sql))
+        remembered_.clear();
     ++statements_;
     // SQLite prepares every statement that reads or writes rows, with or without values, once;
     // the rest (schema changes, pragmas, transaction control) runs as it is.
@@ -555,6 +621,7 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
         // A statement without values runs as it is: PostgreSQL cannot prepare DDL.
         auto q = std::make_unique<QSqlQuery>(db_);
         q->setForwardOnly(true);
+        countRoundTrips();
         if (!q->exec(sql))
             fail(q->lastError(), sql);
         return Run(std::move(q));
@@ -566,6 +633,9 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
     if (!cached) {
         own = std::make_unique<QSqlQuery>(db_);
         own->setForwardOnly(true);
+        // Prepared for this run alone: its PREPARE now, its DEALLOCATE when the run ends.
+        if (engine() == Engine::PostgreSQL)
+            countRoundTrips(2);
         if (!own->prepare(sql))
             fail(own->lastError(), sql);
     }
@@ -573,6 +643,7 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
     QSqlQuery& q = r.query();
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
+    countRoundTrips();
     if (!q.exec())
         fail(q.lastError(), sql);
     return r;
@@ -598,9 +669,50 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
     return r->numRowsAffected();
 }
 
+void Connection::insertRows(const QString& head, const QString& row, int valuesPerRow,
+                            const QVariantList& values) {
+    const qsizetype rows = valuesPerRow > 0 ? values.size() / valuesPerRow : 0;
+    for (qsizetype first = 0; first < rows; first += kRowsPerInsert) {
+        const qsizetype count = std::min<qsizetype>(kRowsPerInsert, rows - first);
+        QString sql = head;
+        for (qsizetype i = 0; i < count; ++i)
+            sql += i == 0 ? row : QStringLiteral(", ") + row;
+        execute(sql,
+                count == rows ? values : values.mid(first * valuesPerRow, count * valuesPerRow));
+    }
+}
+
+Connection::ReadsOnce::ReadsOnce(Connection& connection) : connection_(connection) {
+    ++connection_.readsOnce_;
+}
+
+Connection::ReadsOnce::~ReadsOnce() {
+    if (--connection_.readsOnce_ == 0)
+        connection_.remembered_.clear();
+}
+
+const RecordSet* Connection::remembered(const QString& sql, const QVariantList& params) const {
+    if (readsOnce_ == 0)
+        return nullptr;
+    for (const Remembered& r : remembered_)
+        if (r.sql == sql && r.params == params)
+            return r.rows.get();
+    return nullptr;
+}
+
+void Connection::remember(const QString& sql, const QVariantList& params, const RecordSet& rows) {
+    // What a build reads more than once is a few rows (months, accounts, a setting); the rows of
+    // a listing are read once and let go of at once.
+    if (readsOnce_ > 0 && rows.recordCount() <= kMostRememberedRows && isRead(sql))
+        remembered_.append({sql, params, std::make_shared<RecordSet>(rows.clone())});
+}
+
 RecordSet Connection::query(const QString& sql, const QVariantList& params) {
+    if (const RecordSet* kept = remembered(sql, params))
+        return kept->clone();
     RecordSet rs;
     rs.load(*this, sql, params);
+    remember(sql, params, rs);
     return rs;
 }
 
@@ -622,6 +734,12 @@ int Connection::forEach(const Statement& statement, const std::function<void(con
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params,
                             const QVariant& fallback) {
+    if (readsOnce_ > 0 && isRead(sql)) {
+        const RecordSet rs = query(sql, params);
+        if (!rs.isEmpty() && rs.fieldCount() > 0 && !rs.value(0).isNull())
+            return rs.value(0);
+        return fallback;
+    }
     Run r = run(sql, params);
     if (r->next() && !r->value(0).isNull())
         return r->value(0);
@@ -655,6 +773,7 @@ void Connection::beginTransaction(Transaction::Kind kind) {
                       QString());
     if (connectionLost())
         reopen();
+    remembered_.clear();
     const bool longWait = kind == Transaction::Long;
     saving_ = kind == Transaction::Save;
     try {
@@ -671,8 +790,10 @@ void Connection::beginTransaction(Transaction::Kind kind) {
                     applyBusyWait(false);
             });
             run(QStringLiteral("BEGIN IMMEDIATE"), {});
-        } else if (!db_.transaction()) {
-            fail(db_.lastError(), QStringLiteral("BEGIN"));
+        } else {
+            countRoundTrips();
+            if (!db_.transaction())
+                fail(db_.lastError(), QStringLiteral("BEGIN"));
         }
     } catch (...) {
         saving_ = false;
@@ -684,8 +805,7 @@ void Connection::beginTransaction(Transaction::Kind kind) {
     if (longWait && engine() == Engine::PostgreSQL) {
         // For this transaction alone: the session's lock wait is back at its end.
         try {
-            run(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"),
-                {QString::number(timeoutSeconds_ * 1000)});
+            run(QStringLiteral("SET LOCAL lock_timeout = %1").arg(timeoutSeconds_ * 1000), {});
         } catch (...) {
             rollbackTransaction();
             throw;
@@ -702,6 +822,7 @@ bool Connection::commitTransaction() {
     } catch (...) {
         watched_ = false;
         saving_ = false;
+        countRoundTrips();
         db_.rollback();
         setDepth(transactionDepth_, 0);
         throw;
@@ -731,6 +852,7 @@ bool Connection::commitTransaction() {
         }
     }
     saving_ = false;
+    countRoundTrips();
     if (db_.commit()) {
         setDepth(transactionDepth_, 0);
         return false;
@@ -744,6 +866,7 @@ bool Connection::commitTransaction() {
             return true;
         throw CommitLost(outcome, commit.value_or(LostCommit{}));
     }
+    countRoundTrips();
     db_.rollback();
     throw DbError::fromEngine(error.text(), QStringLiteral("COMMIT"), error.nativeErrorCode(),
                               saving);
@@ -752,6 +875,7 @@ bool Connection::commitTransaction() {
 void Connection::rollbackTransaction() {
     if (transactionDepth_ == 0)
         return;
+    countRoundTrips();
     db_.rollback();
     setDepth(transactionDepth_, 0);
     watched_ = false;
@@ -783,14 +907,15 @@ bool Connection::reopen() {
     watched_ = false;
     saving_ = false;
     db_.close();
+    if (engine() == Engine::PostgreSQL)
+        db_.setConnectOptions(startupOptions());
     bool opened = db_.open();
     if (!opened) {
         lastError_ = db_.lastError().text();
     } else {
+        countOpening();
         try {
             startSession();
-            if (timeoutSeconds_ > 0)
-                setCommandTimeout(timeoutSeconds_);
             if (resume_) {
                 try {
                     readRaw(*this, *resume_, [](const RawRow&) {});

@@ -116,7 +116,8 @@ public:
     QString lastError() const { return lastError_; }
 
     // Seconds a statement may run (SQLite: how long to wait for a lock held elsewhere;
-    // PostgreSQL: statement_timeout). 0 means no limit.
+    // PostgreSQL: statement_timeout). 0 means no limit. Set before the connection opens, it is
+    // taken with the opening (on PostgreSQL with the server session's start, no statement).
     void setCommandTimeout(int seconds);
     int commandTimeout() const { return timeoutSeconds_; }
 
@@ -124,9 +125,10 @@ public:
     // workstation's save, its record, its products, SQLite's write lock) before it is stopped
     // with DbError::Stop::LockWait: a clerk is told in a few seconds, never left at a window
     // that does not answer. Within the command time-out; a Transaction::Long waits as long as
-    // that. PostgreSQL: the session's lock_timeout, set with the session's other settings when
-    // it starts (no statement of its own); SQLite: the busy wait for the write lock, which every
-    // transaction takes at its start.
+    // that. PostgreSQL: the session's lock_timeout, sent with its start-up as the command
+    // time-out is (no statement of its own), and set on the open session when changed after the
+    // opening; SQLite: the busy wait for the write lock, which every transaction takes at its
+    // start.
     static constexpr int kLockWaitSeconds = 5;
     void setLockWait(int seconds);
     int lockWait() const { return lockWaitSeconds_; }
@@ -146,6 +148,13 @@ public:
     // Runs an INSERT and returns the identity key the database gave the new row.
     qint64 insertReturningId(const QString& insertSql, const QVariantList& params,
                              const QString& keyColumn);
+    // Inserts rows in their order, as few statements as it takes (on PostgreSQL one round trip
+    // each): `head` ("INSERT INTO t (a, b, c) VALUES "), `row` the text of one row with its
+    // placeholders ("(?, ?, ?)"), `values` every row's values one row after the other,
+    // `valuesPerRow` of them each. At most kRowsPerInsert rows a statement. Nothing for no rows.
+    void insertRows(const QString& head, const QString& row, int valuesPerRow,
+                    const QVariantList& values);
+    static constexpr int kRowsPerInsert = 500;
 
     bool inTransaction() const { return transactionDepth_ > 0; }
     // The rows the open transaction has locked by their key (db::lockStoredRow), each named by
@@ -181,8 +190,40 @@ public:
     // Statements run on this connection so far (what a test counts to see a window's cost).
     qint64 statementCount() const { return statements_; }
 
+    // The round trips to the server so far: every message the program sends and then waits for
+    // the answer of. On PostgreSQL a statement run (Qt's driver sends one with values as EXECUTE),
+    // its PREPARE the first time it runs on the connection and its DEALLOCATE when it is dropped
+    // while the connection is open, BEGIN, COMMIT and ROLLBACK, and the opening (the server's
+    // start-up exchange and the settings Qt's driver sends after it, six in all); on SQLite, where
+    // no server is in between, each statement run and each transaction step. What a statement
+    // sent by other means than run() costs (a raw read, a copy) is counted by its sender through
+    // countRoundTrips, so this one count holds every way the connection is used.
+    qint64 roundTrips() const { return roundTrips_; }
+    void countRoundTrips(qint64 trips = 1);
+    // The round trips of every connection of the program so far, those reading a report's rows
+    // or a search list's on threads of their own included.
+    static qint64 roundTripsOfAll();
+
     // Forgets the statements prepared so far (after the database was replaced under them).
     void clearPreparedStatements();
+
+    // While one is open, a read (query or scalar, a SELECT or WITH) that the scope read before with
+    // the same statement and values gives the rows it read then and sends nothing: what the parts
+    // of one report build each ask for (the session's months, the cash accounts, a unit's account)
+    // is read once a build. Any other statement forgets what was read, and so does the end of the
+    // outermost scope. For a build that only reads; a forward read (forEach) and a read of more
+    // than kMostRememberedRows rows are never kept.
+    class ReadsOnce {
+    public:
+        explicit ReadsOnce(Connection& connection);
+        ~ReadsOnce();
+        ReadsOnce(const ReadsOnce&) = delete;
+        ReadsOnce& operator=(const ReadsOnce&) = delete;
+
+    private:
+        Connection& connection_;
+    };
+    static constexpr int kMostRememberedRows = 64;
 
     // The engine's own handle under Qt's driver (sqlite3* or PGconn*), for what Qt does not offer:
     // the online backup and the raw reads of RawRows.h. Null when the connection is not open.
@@ -223,6 +264,12 @@ private:
     static constexpr size_t kMostPrepared = 100;
 
     bool openAs(const ConnectionSettings& settings, bool reader);
+    void countOpening();
+    // PostgreSQL: the session's settings as the start-up packet carries them (Qt's connect
+    // options).
+    QString startupOptions() const;
+    // PostgreSQL: a wait of the open session (statement_timeout, lock_timeout) set anew.
+    void sendWait(const QString& setting, int ms);
     Run run(const QString& sql, const QVariantList& params);
     // A write outside a transaction on SQLite, while commit steps are registered: run as a
     // transaction of its own, so that the steps run at its end.
@@ -267,6 +314,18 @@ private:
     std::unique_ptr<Statement> resume_;
     std::unique_ptr<Statement> release_;
     qint64 statements_ = 0;
+    qint64 roundTrips_ = 0;
+    // The reads of the open ReadsOnce scopes.
+    struct Remembered {
+        QString sql;
+        QVariantList params;
+        std::shared_ptr<RecordSet> rows;
+    };
+    int readsOnce_ = 0;
+    QList<Remembered> remembered_;
+    // The rows remembered for the read, if any; and the read to remember.
+    const RecordSet* remembered(const QString& sql, const QVariantList& params) const;
+    void remember(const QString& sql, const QVariantList& params, const RecordSet& rows);
     std::unordered_map<QString, Prepared> prepared_;
     quint64 useCounter_ = 0;
 };

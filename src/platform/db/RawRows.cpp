@@ -334,6 +334,8 @@ QVariant RawRow::value(int i) const {
 int readRaw(Connection& connection, const Statement& statement,
             const std::function<void(const RawRow&)>& each) {
     const QVariantList values = boundValues(statement.params, statement.sql);
+    // One statement sent with its values (PostgreSQL: parsed, bound and run in one message).
+    connection.countRoundTrips();
     return connection.engine() == Engine::SQLite
                ? readSqlite(connection, statement, values, each)
                : readPostgres(connection, statement, values, each);

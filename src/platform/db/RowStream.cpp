@@ -288,9 +288,13 @@ bool RowStream::readOn(Connection& own, const ConnectionSettings& settings, int 
                        const QVector<Statement>& pieces) {
     bool reused = own.isOpen();
     for (;;) {
-        if (!own.isOpen() && !own.openReader(settings)) {
-            end(false, own.lastError());
-            return false;
+        if (!own.isOpen()) {
+            // Taken with the opening: no statement of its own.
+            own.setCommandTimeout(timeout);
+            if (!own.openReader(settings)) {
+                end(false, own.lastError());
+                return false;
+            }
         }
         const Outcome outcome = read(own, timeout, pieces, reused);
         // The handle is given back: no cancel starts after this one is through.

@@ -45,15 +45,48 @@ void Transaction::rollback() {
     connection_.rollbackTransaction();
 }
 
-void lockNumberSeries(Connection& c, const QString& table, const QString& series,
+namespace {
+
+// The name under which the open transaction notes a series' lock it holds.
+QString heldSeriesName(const QString& table, const QString& series, qint64 sessionId) {
+    return QStringLiteral("series %1/%2 %3")
+        .arg(table.trimmed().toLower(), series.trimmed().toLower())
+        .arg(static_cast<qint32>(sessionId));
+}
+
+// Whether the series' lock is still to be taken by the open transaction, noting that it is taken
+// now: a lock held already is never asked for again, so a save that takes one series from two
+// places waits on it and sends its statement once.
+bool seriesLockToTake(Connection& c, const QString& table, const QString& series,
                       qint64 sessionId) {
     if (!c.inTransaction() || c.engine() != Engine::PostgreSQL)
-        return;
+        return false;
+    const QString held = heldSeriesName(table, series, sessionId);
+    if (c.holdsRow(held))
+        return false;
+    c.noteHeldRow(held);
+    return true;
+}
+
+} // namespace
+
+Statement seriesLockValue(Connection& c, const QString& table, const QString& series,
+                          qint64 sessionId) {
+    if (!seriesLockToTake(c, table, series, sessionId))
+        return {};
     // Held until the transaction ends; other takers of the series and session wait here. Two
     // series whose codes collide only wait for each other, they never share a number.
-    c.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))"),
-             {nameCode(table.trimmed() + QLatin1Char('/') + series.trimmed()),
-              static_cast<qint32>(sessionId)});
+    return Statement(
+        QStringLiteral("pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))"),
+        {nameCode(table.trimmed() + QLatin1Char('/') + series.trimmed()),
+         static_cast<qint32>(sessionId)});
+}
+
+void lockNumberSeries(Connection& c, const QString& table, const QString& series,
+                      qint64 sessionId) {
+    const Statement lock = seriesLockValue(c, table, series, sessionId);
+    if (!lock.sql.isEmpty())
+        c.scalar(QStringLiteral("SELECT ") + lock.sql, lock.params);
 }
 
 namespace {
@@ -111,13 +144,14 @@ void lockNumberSeries(Connection& c, const QString& table, const QString& series
     const Statement locks = rowLocks(c, rowsTable, rowKeys);
     if (locks.sql.isEmpty())
         return lockNumberSeries(c, table, series, sessionId);
+    const Statement lock = seriesLockValue(c, table, series, sessionId);
+    if (lock.sql.isEmpty()) {
+        c.scalar(QStringLiteral("SELECT ") + locks.sql, locks.params);
+        return;
+    }
     // The select list's values are worked out in their order: the series first.
-    c.scalar(
-        QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER)), ") +
-            locks.sql,
-        QVariantList{nameCode(table.trimmed() + QLatin1Char('/') + series.trimmed()),
-                     static_cast<qint32>(sessionId)} +
-            locks.params);
+    c.scalar(QStringLiteral("SELECT ") + lock.sql + QStringLiteral(", ") + locks.sql,
+             lock.params + locks.params);
 }
 
 Statement rowLocksValue(Connection& c, const QString& table, const QList<qint64>& keys,

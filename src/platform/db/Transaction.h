@@ -118,6 +118,12 @@ void lockRows(Connection& connection, const QString& table, const QList<qint64>&
 // The number series' lock and then the rows' locks, in one statement.
 void lockNumberSeries(Connection& connection, const QString& table, const QString& series,
                       qint64 sessionId, const QString& rowsTable, const QList<qint64>& rowKeys);
+// The series' lock as a value of a select list (its SQL text and values), for a statement that
+// takes it with a read of its own (what the lock guards is read by a later statement, which sees
+// what the lock's holders before left). Empty where nothing is to be taken: SQLite, outside a
+// transaction, or a lock the transaction holds already; the caller runs it in its next statement.
+Statement seriesLockValue(Connection& connection, const QString& table, const QString& series,
+                          qint64 sessionId);
 // The rows' locks as a value of a select list (its SQL text and values), for a save whose first
 // read takes them with it rather than in a statement of their own (with those `storedKeys`
 // reads, as lockRows takes them). Empty where nothing is taken.

@@ -436,10 +436,11 @@ void SearchListDialog::readTheRest() {
             bool opened = false;
             {
                 db::Connection own;
+                // Taken with the opening: no statement of its own.
+                own.setCommandTimeout(timeout);
                 if (own.open(settings)) {
                     opened = true;
                     try {
-                        own.setCommandTimeout(timeout);
                         rows = SearchListRows::read(own, statement, config, &stopReading_);
                     } catch (const db::DbError& e) {
                         error = e.message();
