@@ -549,8 +549,9 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
 }
 // A backup whose stored version the program cannot use is refused in words and never taken as a
 // number, the live database left as it was: one that is no whole number of 0 or more (on SQLite
-// a text too), one newer than the program, and one the steps have passed already (the step of its
-// own schema cannot run over it again).
+// a text too), one newer than the program, and one the steps have passed already: labelled
+// version 5, it holds the database's identity that the step to version 6 gives and refuses to
+// give twice.
 TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
     const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
     const QString noNumber =
@@ -565,7 +566,7 @@ TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
         {-1, noNumber.arg(QStringLiteral("-1"))},
         {delivered + 1,
          QStringLiteral("it holds schema version %1, newer than this program").arg(delivered + 1)},
-        {delivered - 1, QStringLiteral("cannot be restored: ")},
+        {5, QStringLiteral("cannot be restored: ")},
     };
     if (lite())
         for (const char* text : {"x", "4; x"})
