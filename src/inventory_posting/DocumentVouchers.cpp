@@ -65,7 +65,10 @@ void RepostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind
     const std::optional<PostingDocument> d = ReadPostingDocument(c, salesId);
     if (!d)
         return;
-    if (!ledger::SystemVoucherExists(c, d->accountVoucherId)) {
+    // Both vouchers it links, read once for the ledger's decision too.
+    const ledger::LinkedVouchers linked =
+        ledger::ReadLinkedVouchers(c, {d->accountVoucherId, d->cashVoucherId});
+    if (!linked.contains(d->accountVoucherId)) {
         // Not posted, or its voucher is gone: posted as new, once.
         RemovePostedVouchers(c, salesId);
         PostDocument(c, salesId, kind);
@@ -78,6 +81,7 @@ void RepostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind
     if (!kind.cashPrefix.isEmpty())
         posting.cash =
             cashVoucher(kind, *d, kind.lineRemarks(*d), d->cashReceived != 0, d->cashVoucherId);
+    posting.linked = linked;
     ledger::PostDocumentVouchers(c, posting);
 }
 

@@ -34,26 +34,6 @@ struct DecidedVoucher {
     qint64 id = 0;
 };
 
-// A voucher linked now as it stands: its number and session.
-struct LinkedVoucher {
-    QString number;
-    QVariant sessionId;
-};
-// The vouchers of `ids` that exist, by id, in one read; none for no id.
-QHash<qint64, LinkedVoucher> readLinked(db::Connection& connection, const QVariantList& ids) {
-    QHash<qint64, LinkedVoucher> linked;
-    if (ids.isEmpty())
-        return linked;
-    db::Statement read(QStringLiteral("SELECT VoucherID, VoucherNo, SessionID FROM Voucher WHERE "
-                                      "1 = 1"));
-    read.addIn(QStringLiteral("VoucherID"), ids);
-    for (db::RecordSet rs = connection.query(read); !rs.eof(); rs.moveNext())
-        linked.insert(
-            rs.integer(QStringLiteral("VoucherID")),
-            {rs.text(QStringLiteral("VoucherNo")), rs.value(QStringLiteral("SessionID"))});
-    return linked;
-}
-
 bool otherSession(const QVariant& stored, const QVariant& header) {
     if (stored.isNull() || header.isNull())
         return stored.isNull() != header.isNull();
@@ -166,13 +146,16 @@ void checkBeforeWriting(db::Connection& connection, QList<DecidedVoucher>& vouch
 // voucher renumbered in place); otherwise they are left in `seriesLocks`, for the read of the
 // lines' accounts, and a voucher made under its series' next number takes it in its insert.
 QList<DecidedVoucher> decide(db::Connection& connection, const QList<DocumentVoucher>& given,
+                             const std::optional<LinkedVouchers>& linkedRead,
                              db::Statement& seriesLocks) {
     // One that goes is not read.
-    QVariantList linkedIds;
-    for (const DocumentVoucher& v : given)
-        if (v.wanted && v.linkedId != 0)
-            linkedIds << v.linkedId;
-    const QHash<qint64, LinkedVoucher> linked = readLinked(connection, linkedIds);
+    QList<qint64> linkedIds;
+    if (!linkedRead)
+        for (const DocumentVoucher& v : given)
+            if (v.wanted)
+                linkedIds << v.linkedId;
+    const LinkedVouchers linked =
+        linkedRead ? *linkedRead : ReadLinkedVouchers(connection, linkedIds);
 
     QList<DecidedVoucher> decided;
     // The series to hold, by numbering session.
@@ -250,9 +233,28 @@ void linkDocument(db::Connection& connection, const DocumentVoucherLinks& docume
 
 } // namespace
 
+LinkedVouchers ReadLinkedVouchers(db::Connection& connection, const QList<qint64>& ids) {
+    QVariantList asked;
+    for (const qint64 id : ids)
+        if (id != 0 && !asked.contains(id))
+            asked << id;
+    LinkedVouchers linked;
+    if (asked.isEmpty())
+        return linked;
+    db::Statement read(QStringLiteral("SELECT VoucherID, VoucherNo, SessionID FROM Voucher WHERE "
+                                      "1 = 1"));
+    read.addIn(QStringLiteral("VoucherID"), asked);
+    for (db::RecordSet rs = connection.query(read); !rs.eof(); rs.moveNext())
+        linked.insert(
+            rs.integer(QStringLiteral("VoucherID")),
+            {rs.text(QStringLiteral("VoucherNo")), rs.value(QStringLiteral("SessionID"))});
+    return linked;
+}
+
 QList<qint64> PostVouchers(db::Connection& connection, const DocumentVouchers& posting) {
     db::Statement seriesLocks;
-    QList<DecidedVoucher> vouchers = decide(connection, posting.vouchers, seriesLocks);
+    QList<DecidedVoucher> vouchers =
+        decide(connection, posting.vouchers, posting.linked, seriesLocks);
     checkBeforeWriting(connection, vouchers, seriesLocks);
 
     // Those kept rewritten and those that go removed, in their order; then those made now in one
@@ -320,7 +322,7 @@ void PostVoucherLines(db::Connection& connection, qint64 voucherId, const QStrin
 
 PostedVoucherIds PostDocumentVouchers(db::Connection& connection,
                                       const DocumentVoucherPosting& posting) {
-    DocumentVouchers vouchers{.document = posting.document};
+    DocumentVouchers vouchers{.document = posting.document, .linked = posting.linked};
     vouchers.vouchers << DocumentVoucher{.link = QStringLiteral("AccountVoucherID"),
                                          .linkedId = posting.voucherId,
                                          .number = posting.voucherNo,

@@ -3,8 +3,10 @@
 #include "ledger/Posting.h"
 #include "ledger/SystemVouchers.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 #include <functional>
@@ -67,15 +69,28 @@ struct DocumentVoucher {
     bool linesWhenKept = true;
 };
 
+// A voucher a document links, as it stands: its number and session.
+struct LinkedVoucher {
+    QString number;
+    QVariant sessionId;
+};
+using LinkedVouchers = QHash<qint64, LinkedVoucher>;
+// Those of the vouchers `ids` that exist (0 never does), by id, in one read.
+LinkedVouchers ReadLinkedVouchers(db::Connection& connection, const QList<qint64>& ids);
+
 // Everything one posting of a document writes: its vouchers, in their order.
 struct DocumentVouchers {
     DocumentVoucherLinks document{};
     QList<DocumentVoucher> vouchers{};
+    // The vouchers the document links as the caller read them (ReadLinkedVouchers, every linked
+    // id among those asked for) in this transaction, under the document's lock: read no more.
+    // None: those of the vouchers wanted are read.
+    std::optional<LinkedVouchers> linked{};
 };
 
 // Posts the document's vouchers, in this order, the same for every posting:
-//  1. each voucher's fate decided once, from the vouchers linked now (read in one statement):
-//     kept, made, removed or none;
+//  1. each voucher's fate decided once, from the vouchers linked now (read in one statement,
+//     unless the caller read them): kept, made, removed or none;
 //  2. the series locked that are held or that number a voucher now (the order of locks of
 //     Posting.h), in the statement that reads the lines' accounts; a number read before the lines
 //     are known (lines that name it, a voucher renumbered in place) is read after the locks are
@@ -136,6 +151,8 @@ struct DocumentVoucherPosting {
     // is the link as the posting read it.
     std::optional<CashVoucher> cash;
     qint64 keptCashVoucherId = 0;
+    // Both vouchers the document links as the caller read them (DocumentVouchers::linked).
+    std::optional<LinkedVouchers> linked{};
 };
 
 // The ids the document links afterwards (0 for none).

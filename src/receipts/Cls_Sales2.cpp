@@ -85,9 +85,11 @@ QList<ledger::VoucherLine> accountVoucherLines(const IncomeToPost& r) {
 // rewritten, 0 for a new one) and the cash receipt voucher for a total above 0, its series held
 // first: `linkedCash` kept, made when there is none, removed (and unlinked) otherwise. Without
 // `linkedCash` a total of 0 or less leaves the receipt's cash voucher and its link as they are.
+// `linked`: both vouchers the receipt links as read already, none for the ledger to read them.
 // The accounts are checked already.
 void postIncome(db::Connection& c, qint64 receiptId, const IncomeToPost& r, qint64 accountVoucher,
-                std::optional<qint64> linkedCash) {
+                std::optional<qint64> linkedCash,
+                std::optional<ledger::LinkedVouchers> linked = std::nullopt) {
     ledger::DocumentVoucherPosting posting{
         .document = receipts::ReceiptLinks(receiptId),
         .voucherNo = QStringLiteral("RB-") + r.receipt.receiptVNo,
@@ -104,6 +106,7 @@ void postIncome(db::Connection& c, qint64 receiptId, const IncomeToPost& r, qint
                                 .voucher = {r.receipt.header(r.fullRemarks),
                                             {{counterCashPartyAccount(), r.total, r.fullRemarks, 0},
                                              {r.businessUnitCash, -r.total, r.fullRemarks, 0}}}};
+    posting.linked = std::move(linked);
     ledger::PostDocumentVouchers(c, posting);
 }
 
@@ -128,8 +131,11 @@ bool Cls_Sales2::Update_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) 
     if (const QString missing = missingReceiptAccount(*r); !missing.isEmpty())
         return refuse(missing);
     const qint64 accountVoucher = r->receipt.accountVoucherId;
-    if (ledger::SystemVoucherExists(c, accountVoucher)) {
-        postIncome(c, receiptId, *r, accountVoucher, r->receipt.cashVoucherId);
+    // Both vouchers it links, read once for the ledger's decision too.
+    ledger::LinkedVouchers linked =
+        ledger::ReadLinkedVouchers(c, {accountVoucher, r->receipt.cashVoucherId});
+    if (linked.contains(accountVoucher)) {
+        postIncome(c, receiptId, *r, accountVoucher, r->receipt.cashVoucherId, std::move(linked));
         return true;
     }
     // Not posted, or its voucher is gone: posted afresh. Lines left of a vanished voucher and a
