@@ -120,11 +120,12 @@ RuledVoucher ruled(const QString& number, const QList<VoucherLine>& lines,
 // fails. The series' locks still to be taken go with the read of the lines' accounts.
 void checkBeforeWriting(db::Connection& connection, QList<DecidedVoucher>& vouchers,
                         const db::Statement& seriesLocks = {}) {
-    // An amount that cannot be stored is refused first, on its own.
+    // The locks first: a lock the transaction notes as held is taken whatever is refused.
+    const QHash<qint64, QString> natures = accountNatures(connection, vouchers, seriesLocks);
+    // An amount that cannot be stored is refused before any other fault, on its own.
     for (const DecidedVoucher& v : vouchers)
         for (const VoucherLine& line : v.lines)
             StoredAmount(line);
-    const QHash<qint64, QString> natures = accountNatures(connection, vouchers, seriesLocks);
     QStringList findings;
     for (DecidedVoucher& v : vouchers) {
         if (v.fate != Fate::Kept && v.fate != Fate::Made)
