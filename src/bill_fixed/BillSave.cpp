@@ -5,6 +5,7 @@
 #include "frame/Settings.h"
 #include "ledger/Lookups.h"
 #include "ledger/Posting.h"
+#include "ledger/WholeVoucher.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -131,16 +132,18 @@ QList<PostedFee> postedFees(db::Connection& c, const BillValues& v) {
     return posted;
 }
 
-void writeVoucherLines(db::Connection& c, qint64 voucherId, const QList<PostedFee>& posted) {
+QList<ledger::VoucherLine> voucherLines(const QList<PostedFee>& posted) {
     const qint64 debitAccount = std::llround(gHospitalBillDebitAccount);
     QList<ledger::VoucherLine> lines;
     for (const PostedFee& p : posted)
         lines << ledger::VoucherLine{debitAccount, -p.amount, p.remarks, 0}
               << ledger::VoucherLine{p.creditAccount, p.amount, p.remarks, 0};
-    ledger::AddVoucherDetails(c, voucherId, lines);
+    return lines;
 }
 
-// The posting of one bill in `businessUnitId`.
+// The posting of one bill in `businessUnitId`: its voucher handed to the ledger whole, the one it
+// links rewritten in place, or made "HS-" + the bill's number when it has none or that one is
+// gone.
 void postBill(db::Connection& c, qint64 admitId, const BillValues& v, qint64 businessUnitId) {
     const db::RecordSet bill = c.query(
         QStringLiteral(
@@ -149,37 +152,18 @@ void postBill(db::Connection& c, qint64 admitId, const BillValues& v, qint64 bus
     if (bill.isEmpty())
         return;
     const QList<PostedFee> posted = postedFees(c, v);
-    const QDate date = v.dischargeDate.date();
-    const QVariant session = db::nullIfZero(v.sessionId);
-    const QVariant unit = db::nullIfZero(businessUnitId);
-    qint64 voucherId = bill.isNull(QStringLiteral("AccountVoucherID"))
-                           ? 0
-                           : bill.integer(QStringLiteral("AccountVoucherID"));
-    if (voucherId > 0) {
-        const int rewritten =
-            c.execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ?, "
-                                     "BusinessUnitID = ?, Remarks = ?, "
-                                     "ReadOnly = 1 WHERE VoucherID = ?"),
-                      {date, session, unit, kBillVoucherRemarks, voucherId});
-        // Its lines go either way; a voucher that is gone gets a new header below, so no line is
-        // ever written under a missing one.
-        ledger::DeleteVoucher(c, voucherId, false);
-        if (rewritten == 0)
-            voucherId = 0;
-    }
-    if (voucherId <= 0)
-        voucherId = c.insertReturningId(
-            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
-                           "BusinessUnitID, Remarks, ReadOnly) "
-                           "VALUES (?, ?, ?, ?, ?, 1)"),
-            {date, QStringLiteral("HS-%1").arg(bill.integer(QStringLiteral("AdmitVNo"))), session,
-             unit, kBillVoucherRemarks},
-            QStringLiteral("VoucherID"));
-    writeVoucherLines(c, voucherId, posted);
-    c.execute(
-        QStringLiteral("UPDATE data_PatientAdmitInfo SET AccountVoucherID = ? WHERE AdmitID = ?"),
-        {voucherId, admitId});
-    ledger::CheckPostedVouchers(c, {voucherId});
+    ledger::DocumentVoucher voucher{
+        .link = QStringLiteral("AccountVoucherID"),
+        .linkedId = bill.isNull(QStringLiteral("AccountVoucherID"))
+                        ? 0
+                        : bill.integer(QStringLiteral("AccountVoucherID")),
+        .number = QStringLiteral("HS-%1").arg(bill.integer(QStringLiteral("AdmitVNo"))),
+        .voucher = {{v.dischargeDate.date(), db::nullIfZero(v.sessionId),
+                     db::nullIfZero(businessUnitId), kBillVoucherRemarks},
+                    voucherLines(posted)}};
+    ledger::PostVouchers(
+        c,
+        {{QStringLiteral("data_PatientAdmitInfo"), QStringLiteral("AdmitID"), admitId}, {voucher}});
 }
 
 BillSaveResult refused(const db::SaveRefused& e) {
@@ -442,10 +426,6 @@ BillSaveResult UpdateBill(db::Connection& c, qint64 admitId, const BillValues& v
 
 void PostBillToLedger(db::Connection& c, qint64 admitId, const BillValues& v) {
     postBill(c, admitId, v, gMyBusinessUnitID);
-}
-
-void AddBillVoucherLines(db::Connection& c, qint64 voucherId, const BillValues& v) {
-    writeVoucherLines(c, voucherId, postedFees(c, v));
 }
 
 RepostResult RepostAllBills(db::Connection& c) {

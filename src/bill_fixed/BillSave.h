@@ -163,12 +163,12 @@ void WriteBillDetails(db::Connection& c, qint64 admitId, const BillValues& v);
 // place (id and number kept) with its lines replaced; its id stored on the bill. Refused with
 // "Posting Account Is Not Defined For: " and the account's name when a line is due on an account
 // that is not an existing Detail account (the hospital bill debit account of the settings, the
-// doctor's, a charge type's income account). Ends with the ledger's check of the voucher.
-// Nothing happens when the bill does not exist.
+// doctor's, a charge type's income account). Its lines are the pair of each posted fee above 0:
+// the debit on the hospital bill debit account, the credit on the fee's account, both with the
+// fee's prefix and the party text, no patient. The voucher is handed to the ledger whole
+// (ledger::PostVouchers), which checks it before it writes it. Nothing happens when the bill
+// does not exist.
 void PostBillToLedger(db::Connection& c, qint64 admitId, const BillValues& v);
-// The pair of lines of each posted fee above 0: the debit on the hospital bill debit account,
-// the credit on the fee's account, both with the fee's prefix and the party text, no patient.
-void AddBillVoucherLines(db::Connection& c, qint64 voucherId, const BillValues& v);
 
 // Re-posts every bill that has a voucher from its stored values, one transaction per bill, each
 // voucher keeping its business unit. Stops at the first refusal, the bills before it re-posted.

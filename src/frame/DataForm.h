@@ -321,9 +321,6 @@ public:
             // under "Saving Validation" and "Date Missing"; false: under the program's title (the
             // hospital documents).
             bool titledChecks = true;
-            // A missing number sends the focus to the first line field (the product code of the
-            // stock vouchers, the number box being closed while entering); false: to the number.
-            bool numberRefusedAtLines = false;
             // The date shows the document's and is never typed (a record another window made).
             bool dateFixed = false;
             // The kinds named in the posting messages: "Sales", "Sales", "Sales".
@@ -346,10 +343,6 @@ public:
             // the lines are inserted again, so a line another workstation stored meanwhile stays
             // and one it deleted refuses the update. Empty: an update deletes every line.
             QString lineIdColumn;
-            // The window's update rewrites every stored line of the document, whoever stored it
-            // (an inventory document's store): a line another workstation added meanwhile
-            // refuses the update as a changed one does.
-            bool linesRewrittenWhole = false;
             // The line-entry row's Add button: its caption and object name (a row whose button
             // stores the line at once: "&Save", "Cmd_SaveDetail").
             QString addCaption = QStringLiteral("&Add ");
@@ -366,9 +359,6 @@ public:
                 int from = 0;
                 int back = 0;
             };
-            // The line entry's Add and Clear stacked one over the other at the row's end, leaving
-            // the row's width to its fields; side by side by default.
-            bool entryButtonsStacked = false;
             struct LineGrid {
                 bool rules = false; // the rules below replace browseRows and entryRows
                 FirstRow browse;    // the grid placed for browsing (loaded, saved, cancelled)
@@ -388,9 +378,6 @@ public:
                 bool captionWraps = false;
                 // A single click on a line takes it back into the entry row (else a double-click).
                 bool takenBackOnClick = false;
-                // The focus stays in the grid once a line is taken back (else it goes to the
-                // entry row's first field).
-                bool takenBackFocusStays = false;
 
                 // The rules of a grid that keeps its last lines in view: once it holds `browseFrom`
                 // rows while browsing (`entryFrom` while entering, and after a line is added or

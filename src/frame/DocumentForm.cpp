@@ -346,9 +346,8 @@ QWidget* DocumentForm::lineEntryRow(QList<QWidget*>& stops) {
     builder.build(fields, {cells});
     auto* buttons = new QVBoxLayout();
     buttons->addStretch(1);
-    QBoxLayout* pair = options().document.entryButtonsStacked
-                           ? static_cast<QBoxLayout*>(new QVBoxLayout())
-                           : static_cast<QBoxLayout*>(new QHBoxLayout());
+    QBoxLayout* pair = entryButtonsStacked() ? static_cast<QBoxLayout*>(new QVBoxLayout())
+                                             : static_cast<QBoxLayout*>(new QHBoxLayout());
     pair->addWidget(cmd_AddEntry);
     pair->addWidget(cmd_ClearEntry);
     buttons->addLayout(pair);
@@ -664,7 +663,7 @@ bool DocumentForm::layerUnchanged(db::Connection& c, qint64 key) {
     const QStringList stored = frame::storedRows(c.query(s.sql, s.params), imagedLineColumns());
     // Lines kept by their keys: an update rewrites exactly the lines it read, so a line another
     // workstation added meanwhile stays; one it changed or deleted refuses the update.
-    if (!document().lineIdColumn.isEmpty() && !document().linesRewrittenWhole)
+    if (!document().lineIdColumn.isEmpty() && !linesRewrittenWhole())
         return frame::sameKeptRows(shownLines_->second, stored);
     return stored == shownLines_->second;
 }
@@ -1031,8 +1030,7 @@ bool DocumentForm::layerCheck(frame::Check::Named named) {
     case frame::Check::Number:
         return number() > 0 ||
                frame::refuseSave(QStringLiteral("Invalid or Missing V.No."),
-                                 document().numberRefusedAtLines ? firstLineField() : txt_VNo,
-                                 savingTitle);
+                                 numberRefusedAtLines() ? firstLineField() : txt_VNo, savingTitle);
     case frame::Check::BusinessUnit:
         return !dbc_BusinessUnit || dbc_BusinessUnit->hasChoice() ||
                frame::refuseSave(QStringLiteral("Please Select The Business Unit"),
@@ -1219,7 +1217,7 @@ void DocumentForm::takeLineBack(int line) {
     if (g.rules && !g.eachLine)
         applyFirstRow(g.added);
     linesChanged(true);
-    if (g.takenBackFocusStays)
+    if (takenBackFocusStays())
         return;
     if (QWidget* f = firstLineField())
         f->setFocus();

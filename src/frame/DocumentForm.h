@@ -249,6 +249,19 @@ protected:
     // back-dated changes are allowed (the stock vouchers: the day's own stays open after its
     // closing).
     virtual bool readOnlyLocksBackDatesOnly() const { return false; }
+    // A missing number sends the focus to the first line field (the product code of the
+    // inventory documents, the number box being closed while entering); false: to the number.
+    virtual bool numberRefusedAtLines() const { return false; }
+    // The update rewrites every stored line of the document, whoever stored it (an inventory
+    // document's store): a line another workstation added meanwhile refuses the update as a
+    // changed one does; false: with `lineIdColumn` the lines read are kept by their keys.
+    virtual bool linesRewrittenWhole() const { return false; }
+    // The line entry's Add and Clear stacked one over the other at the row's end, leaving the
+    // row's width to its fields; false: side by side.
+    virtual bool entryButtonsStacked() const { return false; }
+    // The focus stays in the grid once a line is taken back; false: it goes to the entry row's
+    // first field.
+    virtual bool takenBackFocusStays() const { return false; }
 
     DocumentPosting* posting();
 

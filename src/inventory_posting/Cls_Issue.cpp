@@ -2,7 +2,7 @@
 
 #include "frame/Settings.h"
 #include "inventory_posting/DocumentVouchers.h"
-#include "inventory_posting/StockVouchers.h"
+#include "inventory_posting/StockKinds.h"
 #include "ledger/Posting.h"
 #include "platform/db/Connection.h"
 
@@ -78,29 +78,34 @@ bool isReceive(db::Connection& c, qint64 salesId) {
 
 bool Cls_Issue::Add_IssueAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     return refusing([&] {
-        return inventory_posting::PostDocument(c, pVoucherID, inventory_posting::issueKind());
+        inventory_posting::PostDocument(c, pVoucherID, inventory_posting::issueKind());
+        return true;
     });
 }
 
 bool Cls_Issue::Update_IssueAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     return refusing([&] {
-        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::issueKind());
+        inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::issueKind());
+        return true;
     });
 }
 
 bool Cls_Issue::Delete_StockAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return inventory_posting::RemovePostedVouchers(c, pVoucherID);
+    inventory_posting::RemovePostedVouchers(c, pVoucherID);
+    return true;
 }
 
 bool Cls_Issue::Add_ReceiveAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     return refusing([&] {
-        return inventory_posting::PostDocument(c, pVoucherID, inventory_posting::receiveKind());
+        inventory_posting::PostDocument(c, pVoucherID, inventory_posting::receiveKind());
+        return true;
     });
 }
 
 bool Cls_Issue::Update_ReceiveAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     return refusing([&] {
-        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::receiveKind());
+        inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::receiveKind());
+        return true;
     });
 }
 

@@ -42,16 +42,19 @@ const DocumentVoucherKind& pReturnKind() {
 bool Cls_PReturn::Add_PReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     // The re-posting posts an unposted document as new and re-posts a posted one in place.
     return refusing([&] {
-        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::pReturnKind());
+        inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::pReturnKind());
+        return true;
     });
 }
 
 bool Cls_PReturn::Update_PReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     return refusing([&] {
-        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::pReturnKind());
+        inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::pReturnKind());
+        return true;
     });
 }
 
 bool Cls_PReturn::Delete_PReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return inventory_posting::RemovePostedVouchers(c, pVoucherID);
+    inventory_posting::RemovePostedVouchers(c, pVoucherID);
+    return true;
 }

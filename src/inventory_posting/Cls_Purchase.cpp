@@ -39,16 +39,19 @@ const DocumentVoucherKind& purchaseKind() {
 
 bool Cls_Purchase::Add_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     return refusing([&] {
-        return inventory_posting::PostDocument(c, pVoucherID, inventory_posting::purchaseKind());
+        inventory_posting::PostDocument(c, pVoucherID, inventory_posting::purchaseKind());
+        return true;
     });
 }
 
 bool Cls_Purchase::Update_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     return refusing([&] {
-        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::purchaseKind());
+        inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::purchaseKind());
+        return true;
     });
 }
 
 bool Cls_Purchase::Delete_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return inventory_posting::RemovePostedVouchers(c, pVoucherID);
+    inventory_posting::RemovePostedVouchers(c, pVoucherID);
+    return true;
 }

@@ -55,16 +55,19 @@ const DocumentVoucherKind& sReturnKind() {
 bool Cls_SReturn::Add_SReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     // The re-posting posts an unposted document as new and re-posts a posted one in place.
     return refusing([&] {
-        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::sReturnKind());
+        inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::sReturnKind());
+        return true;
     });
 }
 
 bool Cls_SReturn::Update_SReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     return refusing([&] {
-        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::sReturnKind());
+        inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::sReturnKind());
+        return true;
     });
 }
 
 bool Cls_SReturn::Delete_SReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return inventory_posting::RemovePostedVouchers(c, pVoucherID);
+    inventory_posting::RemovePostedVouchers(c, pVoucherID);
+    return true;
 }

@@ -47,16 +47,19 @@ const DocumentVoucherKind& salesKind() {
 
 bool Cls_Sales::Add_SalesAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     return refusing([&] {
-        return inventory_posting::PostDocument(c, pVoucherID, inventory_posting::salesKind());
+        inventory_posting::PostDocument(c, pVoucherID, inventory_posting::salesKind());
+        return true;
     });
 }
 
 bool Cls_Sales::Update_SalesAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     return refusing([&] {
-        return inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::salesKind());
+        inventory_posting::RepostDocument(c, pVoucherID, inventory_posting::salesKind());
+        return true;
     });
 }
 
 bool Cls_Sales::Delete_SalesAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return inventory_posting::RemovePostedVouchers(c, pVoucherID);
+    inventory_posting::RemovePostedVouchers(c, pVoucherID);
+    return true;
 }

@@ -6,7 +6,6 @@
 #include "frame/SharedLookups.h"
 #include "inventory_posting/DocumentFill.h"
 #include "inventory_posting/InventoryDesign.h"
-#include "inventory_posting/frm_SalesPending.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -131,9 +130,9 @@ private:
 // place of those shown and says how many came.
 class PendingImport : public QObject, public ScreenOnlyGroup {
 public:
-    PendingImport(DataForm* window, std::function<qint64()> session,
+    PendingImport(DataForm* window, QString type, std::function<qint64()> session,
                   std::function<int(db::Connection&, qint64)> fill)
-        : QObject(window), window_(window), box_(new QLineEdit(window)),
+        : QObject(window), window_(window), type_(std::move(type)), box_(new QLineEdit(window)),
           // Alt+? is the package button's beside it: this one takes no Alt key.
           button_(new QPushButton(QStringLiteral("?"), window)), session_(std::move(session)),
           fill_(std::move(fill)) {
@@ -173,7 +172,7 @@ private:
                     : c.scalar(
                            QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE Type = ? AND "
                                           "SalesVNo = ? AND SessionID = ? ORDER BY SalesID"),
-                           {PendingSaleKind().type, qint64(typed), session_()}, 0)
+                           {type_, qint64(typed), session_()}, 0)
                           .toLongLong();
             if (fill_(c, pending) > 0)
                 return;
@@ -183,6 +182,7 @@ private:
     }
 
     DataForm* window_;
+    QString type_;
     QLineEdit* box_;
     QPushButton* button_;
     std::function<qint64()> session_;
@@ -260,9 +260,9 @@ void CounterFields::addPackages(bool whileBrowsing) {
         [fill = &fill_](const db::RecordSet& rows) { fill->fillFromPackage(rows); }, whileBrowsing);
 }
 
-void CounterFields::addPendingImport() {
+void CounterFields::addPendingImport(const QString& pendingType) {
     new PendingImport(
-        fields_.owner(), [f = &fields_] { return f->sessionId(); },
+        fields_.owner(), pendingType, [f = &fields_] { return f->sessionId(); },
         [fill = &fill_](db::Connection& c, qint64 salesId) {
             return fill->fillFromPending(c, salesId);
         });

@@ -116,7 +116,9 @@ public:
     // The package list (dbc_Package, stored as PackageID) with its button filling the lines;
     // `whileBrowsing`: a document only shown takes them too, on the screen alone.
     void addPackages(bool whileBrowsing = false);
-    void addPendingImport();
+    // "Pending #" with its button, taking the lines of the session's document of `pendingType`
+    // (the pending sale's Type) of the number typed.
+    void addPendingImport(const QString& pendingType);
     // "Cash Rec. by Customer" with the change due in lbl_Balance.
     void addChangeDue();
     // The patient's id box; none for a kind without one.

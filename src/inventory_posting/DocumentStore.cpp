@@ -74,8 +74,9 @@ int paidOf(const InventoryDocument& d) {
                : 0;
 }
 
-// The header columns of the document's kind; `adding` with those only an insert writes.
-StoreColumns headerColumns(const InventoryDocument& d, bool adding) {
+// The header columns the store writes of the document's kind; `adding` with those only an insert
+// writes.
+StoreColumns storeColumns(const InventoryDocument& d, bool adding) {
     const StoreRules& r = rulesOf(d);
     StoreColumns cols;
     for (const HeaderColumn& column : HeaderColumns()) {
@@ -96,6 +97,24 @@ StoreColumns headerColumns(const InventoryDocument& d, bool adding) {
             cols.append({QStringLiteral("EntryLoginID"), d.entryLoginId});
         if (adding || !r.counter)
             cols.append({QStringLiteral("Paid"), r.counter ? 1 : paidOf(d)});
+    }
+    return cols;
+}
+
+// The header columns of the document: the store's, then those of the kind's own fields (names of
+// the kind's code), never one the store writes itself.
+StoreColumns headerColumns(const InventoryDocument& d, bool adding) {
+    StoreColumns cols = storeColumns(d, adding);
+    if (d.ownColumns.isEmpty())
+        return cols;
+    const StoreColumns stores = adding ? cols : storeColumns(d, true);
+    for (const auto& [name, value] : d.ownColumns) {
+        if (std::any_of(stores.cbegin(), stores.cend(), [&name = name](const auto& col) {
+                return col.first.compare(name, Qt::CaseInsensitive) == 0;
+            }))
+            throw std::logic_error("a kind's own field names the store's column " +
+                                   name.toStdString());
+        cols.append({name, value});
     }
     return cols;
 }

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <utility>
 
 class DocumentPosting;
 
@@ -61,6 +62,10 @@ struct InventoryDocument : DocumentHeader {
     QString patientId{};    // the patient id box (net cash sale, sales return, pending sale)
     QString remarks{};      // as typed (a null text is stored as NULL)
     qint64 entryLoginId = 0;
+    // The header columns of the kind's own fields (InventoryDesign::ownFields) with the values
+    // they store, written with the shared ones by every insert and update; a column the store
+    // writes itself is refused (std::logic_error).
+    QList<std::pair<QString, QVariant>> ownColumns{};
     QList<InventoryLine> lines{};
     // The refusal of a held line whose stock another save has taken (%1 the line's title).
     QString shortStock = QStringLiteral("There is InSufficent Stock Qty For This Product [ %1 ]");

@@ -48,10 +48,10 @@ ledger::DocumentVoucherPosting accountVoucher(db::Connection& c, const DocumentV
 
 } // namespace
 
-bool PostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& kind) {
+void PostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& kind) {
     const std::optional<PostingDocument> d = ReadPostingDocument(c, salesId);
     if (!d)
-        return true;
+        return;
     if (kind.before)
         kind.before(*d, true);
     ledger::DocumentVoucherPosting posting =
@@ -59,17 +59,20 @@ bool PostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& 
     if (!kind.cashPrefix.isEmpty() && d->cashReceived > 0)
         posting.cash = cashVoucher(kind, *d, kind.lineRemarks(*d), true, 0);
     ledger::PostDocumentVouchers(c, posting);
-    return true;
 }
 
-bool RepostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& kind) {
+void RepostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& kind) {
     const std::optional<PostingDocument> d = ReadPostingDocument(c, salesId);
     if (!d)
-        return true;
-    if (!ledger::SystemVoucherExists(c, d->accountVoucherId)) {
+        return;
+    // Both vouchers it links, read once for the ledger's decision too.
+    const ledger::LinkedVouchers linked =
+        ledger::ReadLinkedVouchers(c, {d->accountVoucherId, d->cashVoucherId});
+    if (!linked.contains(d->accountVoucherId)) {
         // Not posted, or its voucher is gone: posted as new, once.
         RemovePostedVouchers(c, salesId);
-        return PostDocument(c, salesId, kind);
+        PostDocument(c, salesId, kind);
+        return;
     }
     if (kind.before)
         kind.before(*d, false);
@@ -78,8 +81,8 @@ bool RepostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind
     if (!kind.cashPrefix.isEmpty())
         posting.cash =
             cashVoucher(kind, *d, kind.lineRemarks(*d), d->cashReceived != 0, d->cashVoucherId);
+    posting.linked = linked;
     ledger::PostDocumentVouchers(c, posting);
-    return true;
 }
 
 } // namespace inventory_posting

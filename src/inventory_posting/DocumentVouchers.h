@@ -43,15 +43,15 @@ struct DocumentVoucherKind {
 };
 
 // The first posting: the account voucher written and linked, and the cash voucher for cash
-// above 0 (without one, the document's cash link stays as it was). True also for an id without a
+// above 0 (without one, the document's cash link stays as it was). Nothing for an id without a
 // document; a refusal (PostingRefusal, db::SaveRefused) leaves the rollback to the caller.
-bool PostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& kind);
+void PostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& kind);
 
 // The re-posting into the document's vouchers: the account voucher's header rewritten (id and
 // number kept) and its lines written again; the cash voucher kept for cash other than 0 (its
 // lines written again whatever the sign), removed for 0, made for cash when there is none (its
 // lines only for cash above 0). A document without an existing account voucher is posted as
 // the first posting does, its vouchers and links cleared first so nothing posts twice.
-bool RepostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& kind);
+void RepostDocument(db::Connection& c, qint64 salesId, const DocumentVoucherKind& kind);
 
 } // namespace inventory_posting

@@ -67,9 +67,11 @@ public:
     // line entry with the stock in hand, the invoice's totals; then the kind's own fields (the
     // counters' patient, package, pending import and change due).
     virtual void declare(const InventoryParts& parts) const;
-    // The kind's own fields, declared after the parts' (so checked after theirs) and placed by
-    // header() through HeaderCells::own; none by default. A field with a column of the header
-    // shows it while browsing; the store writes the columns of the document it is handed.
+    // The kind's own fields, declared after the parts' and placed by header() through
+    // HeaderCells::own; none by default. A field with a column of the header (one the store
+    // does not write itself) is the header's: shown, cleared, refused by its `required` and
+    // `unique` texts after the design's checks, and stored with the document by every save and
+    // update. One without a column is the window's own, opened, shut and cleared with the record.
     virtual QList<frame::FieldSpec> ownFields() const { return {}; }
     // Whether the business unit is the one shown, never chosen.
     virtual bool unitFixed() const { return false; }
@@ -143,6 +145,10 @@ public:
     // Whether Close while entering first clears a half-entered line, then from a field moves to
     // the cash handed over; only Close itself then asks to cancel.
     virtual bool clearsLineOnClose() const { return false; }
+    // Whether the line entry's Add and Clear stand one over the other, and whether the focus
+    // stays in the grid once a line is taken back (the purchase's).
+    virtual bool entryButtonsStacked() const { return false; }
+    virtual bool takenBackFocusStays() const { return false; }
 
     // ---- the save ----
     // The ordered save checks from the party's check (none without a party) and the amounts'

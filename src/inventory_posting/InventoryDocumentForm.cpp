@@ -77,8 +77,6 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryDesign& design
     // Nothing to search for while the window's kind has no document.
     o.searchWhenEmpty = false;
     Options::Document& d = o.document;
-    // The number is never typed while entering: a missing one sends the clerk to the lines.
-    d.numberRefusedAtLines = true;
     d.numberColumn = QStringLiteral("SalesVNo");
     d.numberSeries = kind.type;
     d.remarksPrefix = kind.remarksPrefix;
@@ -93,8 +91,6 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryDesign& design
     d.postingAddKind = d.postingUpdateKind = d.postingDeleteKind = kind.postingKind;
     d.lineTable = QStringLiteral("data_SalesDetail");
     d.lineIdColumn = QStringLiteral("SalesDetailID");
-    // The store writes the lines as the window holds them, every stored one replaced.
-    d.linesRewrittenWhole = true;
     d.lineOrder = QStringLiteral("d.SalesDetailID");
     d.lineGrid.captionPercent = 150;
     d.lineGrid.captionWraps = true;
@@ -143,12 +139,21 @@ blocks::CodeBlock* InventoryDocumentForm::party() const {
 
 void InventoryDocumentForm::declareFields() {
     design_->declare({*header_, *line_, *totals_, *counter_});
+    QList<frame::Field> stored;
     for (const frame::FieldSpec& f : design_->ownFields()) {
         fields_.declare({f});
-        // One without a column is the window's own to open, shut and clear with the record.
+        QWidget* control = field<QWidget>(f.name);
+        // One without a column is the window's own to open, shut and clear with the record; one
+        // with a column is the header's, shown, cleared, checked and stored with it.
         if (f.column.isEmpty() && f.role == frame::Role::Entered)
-            unstoredOwn_ << UnstoredField{field<QWidget>(f.name), f.kept};
+            unstoredOwn_ << UnstoredField{control, f.kept};
+        const bool written = f.role == frame::Role::Entered || f.role == frame::Role::Locked;
+        if (!f.column.isEmpty() && written) {
+            storedOwn_ << StoredField{f.column, control};
+            stored << *fieldTable().fieldOf(control);
+        }
     }
+    ownTable_ = frame::FieldTable(stored);
     // A typed amount sets the rate.
     line_->followTypedAmount();
 }
@@ -291,8 +296,20 @@ void InventoryDocumentForm::FillFromDocument() {
 
 QList<frame::Check> InventoryDocumentForm::saveChecks() {
     return design_->saveChecks(
-        party() ? QList<frame::Check>{party()->check()} : QList<frame::Check>{}, amountChecks(),
-        dtp_Date->date(), dtp_Date, options().document.dateFixed);
+               party() ? QList<frame::Check>{party()->check()} : QList<frame::Check>{},
+               amountChecks(), dtp_Date->date(), dtp_Date, options().document.dateFixed) +
+           ownFieldChecks();
+}
+
+QList<frame::Check> InventoryDocumentForm::ownFieldChecks() {
+    if (ownTable_.isEmpty())
+        return {};
+    return {frame::Check::step([this] {
+        return ownTable_.checkRequired() &&
+               ownTable_.checkUnique(db::current(), kHeaderTable, options().keyColumn,
+                                     FormMode() == ModeNew ? 0 : currentKey(),
+                                     options().duplicateTitle);
+    })};
 }
 
 QList<frame::Check> InventoryDocumentForm::amountChecks() {
@@ -400,6 +417,8 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
     if (counter_->patient())
         d.patientId = counter_->patient()->storedId();
     d.entryLoginId = login::LoginManager::instance().UserCode();
+    for (const StoredField& own : storedOwn_)
+        d.ownColumns.append({own.column, storedValue(own.control)});
     const bool remarked = kind_.hasRemarks();
     // A second rate box is the product's sale price from now on.
     const QString saleColumn =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/DocumentForm.h"
+#include "frame/FieldTable.h"
 #include "frame/FormLayout.h"
 #include "frame/LineModel.h"
 #include "inventory_posting/DocumentStore.h"
@@ -76,6 +77,12 @@ protected:
     bool readOnlyLocksBackDatesOnly() const override {
         return design_->readOnlyLocksBackDatesOnly();
     }
+    // The number is never typed while entering: a missing one sends the clerk to the lines.
+    bool numberRefusedAtLines() const override { return true; }
+    // The store writes the lines as the window holds them, every stored one replaced.
+    bool linesRewrittenWhole() const override { return true; }
+    bool entryButtonsStacked() const override { return design_->entryButtonsStacked(); }
+    bool takenBackFocusStays() const override { return design_->takenBackFocusStays(); }
     qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) override;
     QList<frame::Check> saveChecks() override;
     QList<frame::Check> lineChecks() override;
@@ -162,10 +169,19 @@ private:
     // A posting's refusal: the window's `message` with the posting's reason under it.
     QString postingRefusal(const QString& message) const;
 
+    // The refusals of the kind's own fields with a column, as the field table asks them of every
+    // header field: the required ones filled, the unique ones held by no other document.
+    QList<frame::Check> ownFieldChecks();
+
     // A field of the kind's own without a column, and whether it stays through a clear.
     struct UnstoredField {
         QWidget* control = nullptr;
         bool kept = false;
+    };
+    // A field of the kind's own that the document stores, and its column.
+    struct StoredField {
+        QString column;
+        QWidget* control = nullptr;
     };
 
     std::unique_ptr<const InventoryDesign> design_;
@@ -179,6 +195,9 @@ private:
     std::unique_ptr<CounterFields> counter_;
     std::unique_ptr<DocumentPosting> posting_;
     QList<UnstoredField> unstoredOwn_;
+    QList<StoredField> storedOwn_;
+    // The field table's entries of the stored ones, checked after the design's checks.
+    frame::FieldTable ownTable_;
     search::SearchCaller search_{this};
 };
 

@@ -13,9 +13,17 @@ namespace {
 
 using Parties = InventoryDesign::Parties;
 
+// A party's ShowIn of a side: 1 the purchase side, 2 the sales side.
+int showInOf(InventoryKind::PartySide side) {
+    return side == InventoryKind::PartySide::Purchase ? 1 : 2;
+}
+int otherSideShowIn(InventoryKind::PartySide side) {
+    return side == InventoryKind::PartySide::Purchase ? 2 : 1;
+}
+
 // The document's own parties: never the workstation's cash party, or for a counter kind only it.
 QList<frame::LookupNarrowing> partyNarrowing(const InventoryDesign& design) {
-    const int leftOut = design.kind().partyShowInLeftOut;
+    const int leftOut = otherSideShowIn(design.kind().partySide);
     switch (design.parties()) {
     case Parties::CashPartyOnly:
         return {{QStringLiteral("PartyID"), design.cashPartyId()}};
@@ -28,14 +36,9 @@ QList<frame::LookupNarrowing> partyNarrowing(const InventoryDesign& design) {
             {QStringLiteral("PartyID"), design.cashPartyId(), true}};
 }
 
-// The search lists' narrowing to the parties of these sides (ShowIn); none: every party.
-QList<frame::LookupNarrowing> partySides(const QList<int>& sides) {
-    QVariantList values;
-    for (int side : sides)
-        values << side;
-    if (values.isEmpty())
-        return {};
-    return {{.column = QStringLiteral("ShowIn"), .anyOf = values}};
+// The search lists' narrowing to the parties of the side and of both sides (ShowIn 0).
+QList<frame::LookupNarrowing> partySides(InventoryKind::PartySide side) {
+    return {{.column = QStringLiteral("ShowIn"), .anyOf = {0, showInOf(side)}}};
 }
 
 } // namespace
@@ -107,7 +110,7 @@ void InventoryHeader::declareParty() {
                          .codeLength = 6,
                          .rows = {.entry = frame::Lookup::Parties,
                                   .where = partyNarrowing(design_),
-                                  .listWhere = partySides(kind_.partySearchKinds)},
+                                  .listWhere = partySides(kind_.partySide)},
                          .start = frame::LookupField::Start::FirstRow,
                          // No balance: a figure of nothing.
                          .figure = design_.partyFigure() == Figure::Blank

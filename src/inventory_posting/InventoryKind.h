@@ -70,10 +70,11 @@ struct InventoryKind {
     std::function<std::unique_ptr<DocumentPosting>()> posting{};
     // How the document store writes the kind's documents.
     StoreRules store{};
-    // The ShowIn value of the parties the kind leaves out (1: the purchase side's, for a
-    // customer's document), and the party kinds the F1 lists offer.
-    int partyShowInLeftOut = 1;
-    QList<int> partySearchKinds{0, 2};
+    // The side of the parties the kind's documents are with (a party's ShowIn: 0 both sides, 1
+    // the purchase side, 2 the sales side): its party combo leaves out the other side's parties,
+    // and its F1 lists offer its side's and those of both sides.
+    enum class PartySide { Sales, Purchase };
+    PartySide partySide = PartySide::Sales;
     // The captions of the customer's name, the line remark, the number of lines, the total, the
     // gross and the cash.
     QString customerCaption = QStringLiteral("Customer Name");

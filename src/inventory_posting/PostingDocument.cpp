@@ -132,10 +132,9 @@ ledger::DocumentVoucherLinks DocumentLinks(qint64 salesId) {
     return {QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"), salesId};
 }
 
-bool RemovePostedVouchers(db::Connection& c, qint64 salesId) {
+void RemovePostedVouchers(db::Connection& c, qint64 salesId) {
     const ledger::DocumentVoucherLinks links = DocumentLinks(salesId);
     ledger::RemoveDocumentVouchers(c, links.table, links.keyColumn, salesId);
-    return true;
 }
 
 } // namespace inventory_posting

@@ -97,7 +97,7 @@ void AddCostLines(db::Connection& c, VoucherLines& lines, const PostingDocument&
 ledger::DocumentVoucherLinks DocumentLinks(qint64 salesId);
 
 // Removes both vouchers of a document, with their lines, and clears both links (the links of
-// vouchers that no longer exist too). Nothing, and true, when there is no such document.
-bool RemovePostedVouchers(db::Connection& c, qint64 salesId);
+// vouchers that no longer exist too). Nothing when there is no such document.
+void RemovePostedVouchers(db::Connection& c, qint64 salesId);
 
 } // namespace inventory_posting

@@ -196,6 +196,14 @@ const InventoryKind& StockReceiveKind() {
     return kind;
 }
 
+QVariantList StoreDocumentTypes() {
+    QVariantList types;
+    for (const InventoryKind* kind : {&StockIssueKind(), &StockReceiveKind()})
+        if (kind->store.storeDocument)
+            types << kind->type;
+    return types;
+}
+
 frm_StockIssueStyle1::frm_StockIssueStyle1(QWidget* parent)
     : InventoryDocumentForm(std::make_unique<const StockIssue>(), parent) {}
 

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "inventory_posting/InventoryDocumentForm.h"
+#include "inventory_posting/StockKinds.h"
 
 namespace inventory_posting {
 
 // The rate of the most recent purchase line of the product; 0 when it was never purchased.
 double LastPurchaseRate(qint64 productId);
-
-// The stock vouchers as kinds of inventory document.
-const InventoryKind& StockIssueKind();
-const InventoryKind& StockReceiveKind();
 
 // The stock out voucher: an "ISSUE" document, its lines going out of stock, held to the stock in
 // hand with the question whether to go negative.

@@ -6,14 +6,22 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 
+#include <QMap>
+
+#include <cmath>
+
 namespace ledger {
 
 namespace {
 
-QString voucherName(const db::RecordSet& rs) {
-    return QStringLiteral("Voucher %1 (%2)")
-        .arg(rs.integer(QStringLiteral("VoucherID")))
-        .arg(rs.text(QStringLiteral("VoucherNo")));
+// A sum in ten-thousandths as the amount it is, to 4 decimals.
+QString sumText(VoucherSum sum) {
+    return QString::number(static_cast<double>(sum) / 10000.0, 'f', 4);
+}
+
+// An amount the database summed, in whole ten-thousandths.
+VoucherSum inTenThousandths(double amount) {
+    return static_cast<VoucherSum>(std::round(static_cast<long double>(amount) * 10000.0L));
 }
 
 // "column IN (?, ?, ...)" over the ids, or an always-true condition for the whole ledger.
@@ -28,8 +36,10 @@ QString idCondition(const QString& column, const QList<qint64>* ids, QVariantLis
     return QStringLiteral("%1 IN (%2)").arg(column, marks.join(QStringLiteral(", ")));
 }
 
+// The vouchers whose debits and credits differ and the lines the rule would refuse, read by
+// statements that find only those, each voucher with its sums and its suspect lines.
 QStringList findFaults(db::Connection& connection, const QList<qint64>* only) {
-    QStringList findings;
+    QMap<qint64, RuledVoucher> vouchers;
 
     // Amounts have 4 decimals; a difference below half of the last one is binary noise.
     const QString debit = QStringLiteral("COALESCE(SUM(%1), 0)")
@@ -44,22 +54,25 @@ QStringList findFaults(db::Connection& connection, const QList<qint64>* only) {
                        "FROM Voucher v INNER JOIN VoucherDetails d ON d.VoucherID = v.VoucherID "
                        "WHERE %3 "
                        "GROUP BY v.VoucherID, v.VoucherNo "
-                       "HAVING ABS(%1 - %2) >= 0.00005 "
-                       "ORDER BY v.VoucherID")
+                       "HAVING ABS(%1 - %2) >= 0.00005")
             .arg(debit, credit, voucherCondition),
         voucherParams);
-    for (unbalanced.moveFirst(); !unbalanced.eof(); unbalanced.moveNext())
-        findings << QStringLiteral("%1: debits %2 and credits %3 differ")
-                        .arg(voucherName(unbalanced))
-                        .arg(unbalanced.number(QStringLiteral("Debit")), 0, 'f', 4)
-                        .arg(unbalanced.number(QStringLiteral("Credit")), 0, 'f', 4);
+    for (unbalanced.moveFirst(); !unbalanced.eof(); unbalanced.moveNext()) {
+        RuledVoucher& v = vouchers[unbalanced.integer(QStringLiteral("VoucherID"))];
+        v.name = unbalanced.text(QStringLiteral("VoucherNo"));
+        v.debits = inTenThousandths(unbalanced.number(QStringLiteral("Debit")));
+        v.credits = inTenThousandths(unbalanced.number(QStringLiteral("Credit")));
+    }
 
     QVariantList lineParams;
     const QString lineCondition = idCondition(QStringLiteral("d.VoucherID"), only, &lineParams);
+    // Each line with its place in its voucher, counted for the lines found alone.
     db::RecordSet lines = connection.query(
         QStringLiteral(
             "SELECT d.VoucherDetailID, d.VoucherID, v.VoucherNo, d.AccountNo, d.DrOrCr, d.Amount, "
-            "v.VoucherID AS HeaderID, a.AccountNo AS KnownAccount, a.AccountNature "
+            "v.VoucherID AS HeaderID, a.AccountNo AS KnownAccount, a.AccountNature, "
+            "(SELECT COUNT(*) FROM VoucherDetails p WHERE p.VoucherID = d.VoucherID "
+            "AND p.VoucherDetailID <= d.VoucherDetailID) AS Place "
             "FROM VoucherDetails d "
             "LEFT OUTER JOIN Voucher v ON v.VoucherID = d.VoucherID "
             "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo "
@@ -70,32 +83,63 @@ QStringList findFaults(db::Connection& connection, const QList<qint64>* only) {
             .arg(lineCondition),
         lineParams);
     for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
-        const QString line = QStringLiteral("Line %1 of %2")
-                                 .arg(lines.integer(QStringLiteral("VoucherDetailID")))
-                                 .arg(voucherName(lines));
-        const QString account = lines.text(QStringLiteral("AccountNo"));
-        if (lines.isNull(QStringLiteral("HeaderID")))
-            findings << line + QStringLiteral(": the voucher header is missing");
-        if (lines.isNull(QStringLiteral("AccountNo")) ||
-            lines.integer(QStringLiteral("AccountNo")) == 0)
-            findings << line + QStringLiteral(": it names no account");
-        else if (lines.isNull(QStringLiteral("KnownAccount")))
-            findings << line + QStringLiteral(": account %1 does not exist").arg(account);
-        else if (lines.text(QStringLiteral("AccountNature"))
-                     .compare(QStringLiteral("Detail"), Qt::CaseInsensitive) != 0)
-            findings << line + QStringLiteral(": account %1 is not a Detail account").arg(account);
-        const QString side = lines.text(QStringLiteral("DrOrCr"));
-        if (side.compare(QStringLiteral("Dr"), Qt::CaseInsensitive) != 0 &&
-            side.compare(QStringLiteral("Cr"), Qt::CaseInsensitive) != 0)
-            findings << line + QStringLiteral(": side \"%1\" is neither Dr nor Cr").arg(side);
-        if (lines.isNull(QStringLiteral("Amount")) || lines.number(QStringLiteral("Amount")) < 0)
-            findings << line + QStringLiteral(": amount \"%1\" is empty or negative")
-                                   .arg(lines.text(QStringLiteral("Amount")));
+        const qint64 id = lines.integer(QStringLiteral("VoucherID"));
+        RuledVoucher& v = vouchers[id];
+        v.headerMissing = lines.isNull(QStringLiteral("HeaderID"));
+        v.name = v.headerMissing ? UnknownVoucherName(id) : lines.text(QStringLiteral("VoucherNo"));
+        RuledLine line;
+        line.place = lines.integer(QStringLiteral("Place"));
+        line.accountNo = lines.isNull(QStringLiteral("AccountNo"))
+                             ? 0
+                             : lines.integer(QStringLiteral("AccountNo"));
+        if (!lines.isNull(QStringLiteral("KnownAccount")))
+            line.nature = lines.text(QStringLiteral("AccountNature"));
+        line.side = lines.text(QStringLiteral("DrOrCr"));
+        line.amount = lines.isNull(QStringLiteral("Amount"))
+                          ? std::nullopt
+                          : std::optional<double>(lines.number(QStringLiteral("Amount")));
+        v.lines << line;
     }
+
+    QStringList findings;
+    for (const RuledVoucher& v : std::as_const(vouchers))
+        findings += VoucherFaults(v);
     return findings;
 }
 
 } // namespace
+
+QStringList VoucherFaults(const RuledVoucher& voucher) {
+    QStringList faults;
+    if (voucher.debits != voucher.credits)
+        faults << QStringLiteral("Voucher %1: debits %2 and credits %3 differ")
+                      .arg(voucher.name, sumText(voucher.debits), sumText(voucher.credits));
+    for (const RuledLine& line : voucher.lines) {
+        const QString place =
+            QStringLiteral("Line %1 of Voucher %2: ").arg(line.place).arg(voucher.name);
+        if (voucher.headerMissing)
+            faults << place + QStringLiteral("the voucher header is missing");
+        if (line.accountNo == 0)
+            faults << place + QStringLiteral("it names no account");
+        else if (!line.nature)
+            faults << place + QStringLiteral("account %1 does not exist").arg(line.accountNo);
+        else if (line.nature->compare(QStringLiteral("Detail"), Qt::CaseInsensitive) != 0)
+            faults << place +
+                          QStringLiteral("account %1 is not a Detail account").arg(line.accountNo);
+        if (line.side.compare(QStringLiteral("Dr"), Qt::CaseInsensitive) != 0 &&
+            line.side.compare(QStringLiteral("Cr"), Qt::CaseInsensitive) != 0)
+            faults << place + QStringLiteral("side \"%1\" is neither Dr nor Cr").arg(line.side);
+        if (!line.amount || *line.amount < 0)
+            faults << place +
+                          QStringLiteral("amount \"%1\" is empty or negative")
+                              .arg(line.amount ? QString::number(*line.amount, 'f', 4) : QString());
+    }
+    return faults;
+}
+
+QString UnknownVoucherName(qint64 voucherId) {
+    return QStringLiteral("ID %1").arg(voucherId);
+}
 
 QStringList CheckLedger(db::Connection& connection) {
     return findFaults(connection, nullptr) + CheckMonthlyBalances(connection);

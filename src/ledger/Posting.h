@@ -17,9 +17,10 @@ class Connection;
 // it and rolls back, and a refused amount or voucher throws db::SaveRefused, whose message the
 // caller shows. Account numbers and ids are whole numbers.
 //
-// A posting runs, inside the save's transaction: the serial (for the six typed prefixes), the
-// voucher header with that number, its lines through AddVoucherDetail, and as its last step
-// CheckPostedVouchers over every voucher it wrote or rewrote. Only then may the save commit.
+// A posting hands its vouchers whole to the ledger, inside the save's transaction
+// (PostVouchers, WholeVoucher.h): their serials, every line checked by the voucher rule before
+// any is written, the headers and their lines through AddVoucherDetails, and the session totals
+// of what it wrote. Only then may the save commit.
 //
 // The order of locks, the same for every save that posts, so that two workstations saving at
 // once can never deadlock, and no lock is shared by every writer of the ledger:
@@ -86,7 +87,7 @@ db::Statement VoucherSeriesLockValue(db::Connection& connection, int sessionId,
 // 922,337,203,685,477.5807, as far as an amount carries it), is refused with db::SaveRefused naming
 // the account ("... is too large to be stored."); nothing is written. A line that takes the
 // account's debits or credits in the voucher's session beyond that is refused the same way by
-// CheckPostedVouchers (the lines reach the totals when the transaction commits).
+// CheckPostedTotals (the lines reach the totals when the transaction commits).
 void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo, double amount,
                       const QString& remarks, qint64 patientId);
 
@@ -131,8 +132,9 @@ void CheckPostedTotals(db::Connection& connection, const QList<qint64>& voucherI
 // a line of its own.
 QString VoucherFaultsText(const QStringList& findings);
 
-// The last step of every posting, inside its transaction, over each voucher it wrote or
-// rewrote: no account's debits or credits in the voucher's session go beyond what a total holds
+// The voucher rule over vouchers as they stand written, inside the transaction that wrote them
+// (the postings ask it of their vouchers before they write them, PostVouchers): no account's
+// debits or credits in the voucher's session go beyond what a total holds
 // ("The total of the debits on account ... is too large to be stored."), the debits equal the
 // credits to the stored 4 decimals, every line is on an existing Detail account (never on account
 // 0 or none), its side is "Dr" or "Cr" and its amount not negative. Refuses the whole save with

@@ -9,37 +9,12 @@
 
 namespace ledger {
 
-qint64 InsertSystemVoucher(db::Connection& connection, const QString& voucherNo,
-                           const SystemVoucher& header) {
-    return connection.insertReturningId(
-        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, "
-                       "Remarks, ReadOnly) "
-                       "VALUES (?, ?, ?, ?, ?, 1)"),
-        {header.date, voucherNo, header.sessionId, header.businessUnitId,
-         header.remarks.isNull() ? QStringLiteral("") : header.remarks},
-        QStringLiteral("VoucherID"));
-}
-
 bool SystemVoucherExists(db::Connection& connection, qint64 voucherId) {
     return voucherId != 0 &&
            !connection
                 .scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ?"),
                         {voucherId})
                 .isNull();
-}
-
-bool SystemVoucherInOtherSession(db::Connection& connection, qint64 voucherId,
-                                 const QVariant& sessionId) {
-    if (voucherId == 0)
-        return false;
-    const db::RecordSet rs = connection.query(
-        QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = ?"), {voucherId});
-    if (rs.isEmpty())
-        return false;
-    const QVariant own = rs.value(QStringLiteral("SessionID"));
-    if (own.isNull() || sessionId.isNull())
-        return own.isNull() != sessionId.isNull();
-    return own.toLongLong() != sessionId.toLongLong();
 }
 
 bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const SystemVoucher& header,
@@ -53,6 +28,10 @@ bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const Syst
         "ReadOnly = 1");
     QVariantList values{header.date, header.sessionId, header.businessUnitId,
                         header.remarks.isNull() ? QStringLiteral("") : header.remarks};
+    if (header.bankAccountId) {
+        sql += QStringLiteral(", BankAccountID = ?");
+        values << *header.bankAccountId;
+    }
     if (!voucherNo.isEmpty()) {
         sql += QStringLiteral(", VoucherNo = ?");
         values << voucherNo;
@@ -65,38 +44,27 @@ bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const Syst
     return true;
 }
 
-int NextCashVoucherSerial(db::Connection& connection, const QString& prefix, int numberingSession) {
-    return prefix == QLatin1String("CP-") ? GetNextCPVNo(connection, numberingSession)
-                                          : GetNextCRVNo(connection, numberingSession);
-}
-
-namespace {
-
-// The series NextCashVoucherSerial numbers a cash voucher of `prefix` from.
-QString cashSeries(const QString& prefix) {
-    return prefix == QLatin1String("CP-") ? QStringLiteral("CP-") : QStringLiteral("CR-");
-}
-
-} // namespace
-
-db::Statement CashVoucherNumber(const QString& prefix, int numberingSession) {
-    db::Statement number(QStringLiteral("? || CAST("), {prefix});
-    number.add(NextVoucherSerialValue(cashSeries(prefix), numberingSession));
-    number.add(QStringLiteral(" AS TEXT)"));
-    return number;
-}
-
 QList<qint64> InsertSystemVouchers(db::Connection& connection,
                                    const QList<NewSystemVoucher>& vouchers) {
-    db::Statement insert(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
-                                        "BusinessUnitID, Remarks, ReadOnly) VALUES "));
+    const bool banked = std::any_of(vouchers.cbegin(), vouchers.cend(), [](const auto& v) {
+        return v.header.bankAccountId.has_value();
+    });
+    db::Statement insert(banked ? QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, "
+                                                 "SessionID, BusinessUnitID, BankAccountID, "
+                                                 "Remarks, ReadOnly) VALUES ")
+                                : QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, "
+                                                 "SessionID, BusinessUnitID, Remarks, ReadOnly) "
+                                                 "VALUES "));
     for (qsizetype i = 0; i < vouchers.size(); ++i) {
         const NewSystemVoucher& v = vouchers.at(i);
         insert.add(i == 0 ? QStringLiteral("(?, ") : QStringLiteral(", (?, "), {v.header.date});
         insert.add(v.number);
-        insert.add(QStringLiteral(", ?, ?, ?, 1)"),
-                   {v.header.sessionId, v.header.businessUnitId,
-                    v.header.remarks.isNull() ? QStringLiteral("") : v.header.remarks});
+        QVariantList values{v.header.sessionId, v.header.businessUnitId};
+        if (banked)
+            values << (v.header.bankAccountId ? QVariant(*v.header.bankAccountId) : QVariant());
+        values << (v.header.remarks.isNull() ? QStringLiteral("") : v.header.remarks);
+        insert.add(banked ? QStringLiteral(", ?, ?, ?, ?, 1)") : QStringLiteral(", ?, ?, ?, 1)"),
+                   values);
     }
     insert.add(QStringLiteral(" RETURNING VoucherID"));
     // The keys are given in the order of the rows: the ids ascending.
@@ -107,29 +75,6 @@ QList<qint64> InsertSystemVouchers(db::Connection& connection,
     if (ids.size() != vouchers.size())
         throw db::DbError(QStringLiteral("The insert gave back no key."), insert.sql);
     return ids;
-}
-
-qint64 MakeCashVoucher(db::Connection& connection, const QString& prefix, int numberingSession,
-                       const SystemVoucher& header, const CashVoucherLines& lines) {
-    LockVoucherSeries(connection, numberingSession, {cashSeries(prefix)});
-    const qint64 id =
-        InsertSystemVouchers(connection, {{CashVoucherNumber(prefix, numberingSession), header}})
-            .first();
-    lines(id, true);
-    return id;
-}
-
-qint64 SettleCashVoucher(db::Connection& connection, qint64 linkedId, bool wanted,
-                         const QString& prefix, int numberingSession, const SystemVoucher& header,
-                         const CashVoucherLines& lines) {
-    if (wanted && ResetSystemVoucher(connection, linkedId, header)) {
-        lines(linkedId, false);
-        return linkedId;
-    }
-    // Not wanted, or vanished: it goes, with any lines left under its id.
-    if (linkedId != 0)
-        DeleteVoucher(connection, linkedId, true);
-    return wanted ? MakeCashVoucher(connection, prefix, numberingSession, header, lines) : 0;
 }
 
 void LinkDocumentVouchers(db::Connection& connection, const QString& table,

@@ -1,43 +1,56 @@
 #include "ledger/WholeVoucher.h"
 
+#include "ledger/LedgerCheck.h"
 #include "ledger/MonthlyBalances.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 
-#include <functional>
+#include <cmath>
+#include <stdexcept>
 
 namespace ledger {
 
 namespace {
 
-__extension__ typedef __int128 Wide;
+// What becomes of a document's voucher.
+enum class Fate { None, Kept, Made, Removed };
 
-// A voucher about to be written, with the number its refusals name it by (worked out only for a
-// refusal: a voucher the insert numbers itself has none before).
-struct NamedVoucher {
-    std::function<QString()> voucherNo;
-    const QList<VoucherLine>* lines;
+// A voucher of the posting once its fate is decided: its number and the lines it is written with.
+struct DecidedVoucher {
+    const DocumentVoucher* given = nullptr;
+    Fate fate = Fate::None;
+    QString number{};
+    // Made under the next number of its series, taken by its insert itself: `number` is empty
+    // until a refusal needs it.
+    bool numberedByInsert = false;
+    bool renumbered = false; // kept, with the number of its series in its header's session
+    QList<VoucherLine> lines{};
+    qint64 id = 0;
 };
 
-QString tenThousandthsText(Wide sum) {
-    return QString::number(static_cast<double>(sum) / 10000.0, 'f', 4);
+bool otherSession(const QVariant& stored, const QVariant& header) {
+    if (stored.isNull() || header.isNull())
+        return stored.isNull() != header.isNull();
+    return stored.toLongLong() != header.toLongLong();
 }
 
 // The accounts named by the lines, with their nature ("Detail" ...); an account not on file is
-// not among them. `seriesLocks` (VoucherSeriesLockValue) are taken in the same statement.
+// not among them. `seriesLocks` (VoucherSeriesLockValue) are taken in the same statement, before
+// the accounts are read.
 QHash<qint64, QString> accountNatures(db::Connection& connection,
-                                      const QList<NamedVoucher>& vouchers,
+                                      const QList<DecidedVoucher>& vouchers,
                                       const db::Statement& seriesLocks) {
     QStringList marks;
     QVariantList params;
     QSet<qint64> seen;
-    for (const NamedVoucher& v : vouchers)
-        for (const VoucherLine& line : *v.lines)
+    for (const DecidedVoucher& v : vouchers)
+        for (const VoucherLine& line : v.lines)
             if (line.accountNo != 0 && !seen.contains(line.accountNo)) {
                 seen.insert(line.accountNo);
                 marks << QStringLiteral("?");
@@ -69,130 +82,263 @@ QHash<qint64, QString> accountNatures(db::Connection& connection,
     return natures;
 }
 
-// Every line of the vouchers checked before any is written: refused as a whole when one fails.
-void checkBeforeWriting(db::Connection& connection, const QList<NamedVoucher>& vouchers,
-                        const db::Statement& seriesLocks) {
-    // First, so that a number a refusal names is read under the series' lock.
-    const QHash<qint64, QString> natures = accountNatures(connection, vouchers, seriesLocks);
-    QStringList unbalanced;
-    for (const NamedVoucher& v : vouchers) {
-        Wide debits = 0;
-        Wide credits = 0;
-        for (const VoucherLine& line : *v.lines) {
-            const qint64 stored = *TenThousandths(StoredAmount(line));
-            (stored > 0 ? credits : debits) += stored > 0 ? stored : -stored;
-        }
-        if (debits != credits)
-            unbalanced << QStringLiteral("Voucher %1: debits %2 and credits %3 differ")
-                              .arg(v.voucherNo(), tenThousandthsText(debits),
-                                   tenThousandthsText(credits));
+// The next number of a voucher's series in its numbering session, "<SERIES><serial>", read under
+// the series' lock.
+QString nextNumber(db::Connection& connection, const DocumentVoucher& v) {
+    return v.series.trimmed().toUpper() +
+           QString::number(GetNextVoucherSerial(connection, v.series, v.numberingSession));
+}
+
+// The same as a value the voucher's insert works out itself, after the series' lock.
+db::Statement nextNumberValue(const DocumentVoucher& v) {
+    db::Statement number(QStringLiteral("? || CAST("), {v.series.trimmed().toUpper()});
+    number.add(NextVoucherSerialValue(v.series, v.numberingSession));
+    number.add(QStringLiteral(" AS TEXT)"));
+    return number;
+}
+
+// A voucher about to be written as the rule judges it: every line, as AddVoucherDetail stores it.
+RuledVoucher ruled(const QString& number, const QList<VoucherLine>& lines,
+                   const QHash<qint64, QString>& natures) {
+    RuledVoucher v{.name = number};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const VoucherLine& line = lines.at(i);
+        const qint64 stored = *TenThousandths(StoredAmount(line));
+        (stored > 0 ? v.credits : v.debits) += stored > 0 ? stored : -stored;
+        const auto nature = natures.constFind(line.accountNo);
+        v.lines << RuledLine{.place = i + 1,
+                             .accountNo = line.accountNo,
+                             .nature = nature == natures.cend() ? std::nullopt
+                                                                : std::optional<QString>(*nature),
+                             .side = stored > 0 ? QStringLiteral("Cr") : QStringLiteral("Dr"),
+                             .amount = std::fabs(static_cast<double>(stored) / 10000.0)};
     }
-    QStringList lineFaults;
-    for (const NamedVoucher& v : vouchers)
-        for (qsizetype i = 0; i < v.lines->size(); ++i) {
-            const qint64 account = v.lines->at(i).accountNo;
-            const auto line = [&] {
-                return QStringLiteral("Line %1 of Voucher %2").arg(i + 1).arg(v.voucherNo());
-            };
-            if (account == 0)
-                lineFaults << line() + QStringLiteral(": it names no account");
-            else if (!natures.contains(account))
-                lineFaults << line() + QStringLiteral(": account %1 does not exist").arg(account);
-            else if (natures.value(account).compare(QStringLiteral("Detail"),
-                                                    Qt::CaseInsensitive) != 0)
-                lineFaults
-                    << line() + QStringLiteral(": account %1 is not a Detail account").arg(account);
+    return v;
+}
+
+// Every line of the vouchers to be written checked before any is: refused as a whole when one
+// fails. The series' locks still to be taken go with the read of the lines' accounts.
+void checkBeforeWriting(db::Connection& connection, QList<DecidedVoucher>& vouchers,
+                        const db::Statement& seriesLocks = {}) {
+    // The locks first: a lock the transaction notes as held is taken whatever is refused.
+    const QHash<qint64, QString> natures = accountNatures(connection, vouchers, seriesLocks);
+    // An amount that cannot be stored is refused before any other fault, on its own.
+    for (const DecidedVoucher& v : vouchers)
+        for (const VoucherLine& line : v.lines)
+            StoredAmount(line);
+    QStringList findings;
+    for (DecidedVoucher& v : vouchers) {
+        if (v.fate != Fate::Kept && v.fate != Fate::Made)
+            continue;
+        QStringList faults = VoucherFaults(ruled(v.number, v.lines, natures));
+        if (!faults.isEmpty() && v.numberedByInsert) {
+            // Named by the number its insert would have taken, read under the lock held now.
+            v.number = nextNumber(connection, *v.given);
+            faults = VoucherFaults(ruled(v.number, v.lines, natures));
         }
-    const QStringList findings = unbalanced + lineFaults;
+        findings += faults;
+    }
     if (!findings.isEmpty())
         throw db::SaveRefused(VoucherFaultsText(findings));
 }
 
+// Each voucher's fate and number, decided once. The series a posting holds or takes numbers from
+// are locked here when a number must be read before the lines are known (lines that name it, a
+// voucher renumbered in place); otherwise they are left in `seriesLocks`, for the read of the
+// lines' accounts, and a voucher made under its series' next number takes it in its insert.
+QList<DecidedVoucher> decide(db::Connection& connection, const QList<DocumentVoucher>& given,
+                             const std::optional<LinkedVouchers>& linkedRead,
+                             db::Statement& seriesLocks) {
+    // One that goes is not read.
+    QList<qint64> linkedIds;
+    if (!linkedRead)
+        for (const DocumentVoucher& v : given)
+            if (v.wanted)
+                linkedIds << v.linkedId;
+    const LinkedVouchers linked =
+        linkedRead ? *linkedRead : ReadLinkedVouchers(connection, linkedIds);
+
+    QList<DecidedVoucher> decided;
+    // The series to hold, by numbering session.
+    QMap<int, QStringList> series;
+    QSet<QString> numberedSeries;
+    bool numbersRead = false;
+    for (const DocumentVoucher& v : given) {
+        DecidedVoucher d{.given = &v};
+        const auto now = v.wanted ? linked.constFind(v.linkedId) : linked.cend();
+        if (!v.wanted)
+            d.fate = v.linkedId != 0 ? Fate::Removed : Fate::None;
+        else
+            d.fate = now != linked.cend() ? Fate::Kept : Fate::Made;
+        d.renumbered = d.fate == Fate::Kept && v.renumberedInOtherSession &&
+                       otherSession(now->sessionId, v.voucher.header.sessionId);
+        const bool takesNumber = (d.fate == Fate::Made && v.number.isEmpty()) || d.renumbered;
+        if (!v.series.isEmpty() && (takesNumber || (v.wanted && v.seriesHeld)))
+            series[v.numberingSession] << v.series;
+        if (takesNumber) {
+            // Two numbers of one series taken before either is written would be the same.
+            const QString taken =
+                QStringLiteral("%1/%2").arg(v.numberingSession).arg(v.series.trimmed().toUpper());
+            if (numberedSeries.contains(taken))
+                throw std::logic_error("a posting takes two numbers of the voucher series " +
+                                       taken.toStdString());
+            numberedSeries.insert(taken);
+            d.numberedByInsert = d.fate == Fate::Made && !v.linesNamingNumber;
+            numbersRead = numbersRead || !d.numberedByInsert;
+        }
+        decided << d;
+    }
+    for (auto s = series.cbegin(); s != series.cend(); ++s)
+        if (numbersRead) {
+            LockVoucherSeries(connection, s.key(), s.value());
+        } else {
+            const db::Statement locks = VoucherSeriesLockValue(connection, s.key(), s.value());
+            if (!locks.sql.isEmpty() && !seriesLocks.sql.isEmpty())
+                seriesLocks.add(QStringLiteral(", "));
+            seriesLocks.add(locks);
+        }
+
+    for (DecidedVoucher& d : decided) {
+        const DocumentVoucher& v = *d.given;
+        if (d.fate == Fate::Kept && !d.renumbered)
+            d.number = linked.value(v.linkedId).number;
+        else if (d.fate == Fate::Made && !v.number.isEmpty())
+            d.number = v.number;
+        else if ((d.fate == Fate::Made || d.fate == Fate::Kept) && !d.numberedByInsert)
+            d.number = nextNumber(connection, v);
+        const bool withLines =
+            (d.fate == Fate::Kept && v.linesWhenKept) || (d.fate == Fate::Made && v.linesWhenMade);
+        if (withLines)
+            d.lines = v.linesNamingNumber ? v.linesNamingNumber(d.number) : v.voucher.lines;
+    }
+    return decided;
+}
+
+// The document's links of the vouchers, in one update.
+void linkDocument(db::Connection& connection, const DocumentVoucherLinks& document,
+                  const QList<DecidedVoucher>& vouchers) {
+    QStringList sets;
+    QVariantList values;
+    for (const DecidedVoucher& v : vouchers) {
+        sets << v.given->link + QStringLiteral(" = ?");
+        values << db::nullIfZero(v.id);
+    }
+    if (sets.isEmpty())
+        return;
+    values << document.documentId;
+    connection.execute(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+            .arg(document.table, sets.join(QStringLiteral(", ")), document.keyColumn),
+        values);
+}
+
 } // namespace
+
+LinkedVouchers ReadLinkedVouchers(db::Connection& connection, const QList<qint64>& ids) {
+    QVariantList asked;
+    for (const qint64 id : ids)
+        if (id != 0 && !asked.contains(id))
+            asked << id;
+    LinkedVouchers linked;
+    if (asked.isEmpty())
+        return linked;
+    db::Statement read(QStringLiteral("SELECT VoucherID, VoucherNo, SessionID FROM Voucher WHERE "
+                                      "1 = 1"));
+    read.addIn(QStringLiteral("VoucherID"), asked);
+    for (db::RecordSet rs = connection.query(read); !rs.eof(); rs.moveNext())
+        linked.insert(
+            rs.integer(QStringLiteral("VoucherID")),
+            {rs.text(QStringLiteral("VoucherNo")), rs.value(QStringLiteral("SessionID"))});
+    return linked;
+}
+
+QList<qint64> PostVouchers(db::Connection& connection, const DocumentVouchers& posting) {
+    db::Statement seriesLocks;
+    QList<DecidedVoucher> vouchers =
+        decide(connection, posting.vouchers, posting.linked, seriesLocks);
+    checkBeforeWriting(connection, vouchers, seriesLocks);
+
+    // Those kept rewritten and those that go removed, in their order; then those made now in one
+    // insert, and the lines of them all in one more.
+    QList<NewSystemVoucher> made;
+    for (DecidedVoucher& v : vouchers) {
+        const DocumentVoucher& given = *v.given;
+        switch (v.fate) {
+        case Fate::Kept:
+            if (!ResetSystemVoucher(connection, given.linkedId, given.voucher.header,
+                                    v.renumbered ? v.number : QString()))
+                throw db::DbError(
+                    QStringLiteral("Voucher %1 no longer exists.").arg(given.linkedId),
+                    QStringLiteral("UPDATE Voucher"));
+            v.id = given.linkedId;
+            break;
+        case Fate::Made:
+            // Lines left under a linked voucher that is gone go with it.
+            if (given.linkedId != 0)
+                DeleteVoucher(connection, given.linkedId, true);
+            made << NewSystemVoucher{v.numberedByInsert
+                                         ? nextNumberValue(given)
+                                         : db::Statement(QStringLiteral("?"), {v.number}),
+                                     given.voucher.header};
+            break;
+        case Fate::Removed:
+            DeleteVoucher(connection, given.linkedId, true);
+            break;
+        case Fate::None:
+            break;
+        }
+    }
+    if (!made.isEmpty()) {
+        const QList<qint64> ids = InsertSystemVouchers(connection, made);
+        qsizetype next = 0;
+        for (DecidedVoucher& v : vouchers)
+            if (v.fate == Fate::Made)
+                v.id = ids.at(next++);
+    }
+    QList<VoucherLinesOf> lines;
+    QList<qint64> written;
+    for (const DecidedVoucher& v : std::as_const(vouchers))
+        if (v.id != 0) {
+            lines << VoucherLinesOf{v.id, &v.lines};
+            written << v.id;
+        }
+    AddVoucherDetails(connection, lines);
+    linkDocument(connection, posting.document, vouchers);
+    CheckPostedTotals(connection, written);
+    QList<qint64> ids;
+    for (const DecidedVoucher& v : std::as_const(vouchers))
+        ids << v.id;
+    return ids;
+}
+
+void PostVoucherLines(db::Connection& connection, qint64 voucherId, const QString& voucherNo,
+                      const QList<VoucherLine>& lines) {
+    const DocumentVoucher typed{.voucher = {{}, lines}};
+    QList<DecidedVoucher> vouchers{DecidedVoucher{
+        .given = &typed, .fate = Fate::Kept, .number = voucherNo, .lines = lines, .id = voucherId}};
+    checkBeforeWriting(connection, vouchers);
+    AddVoucherDetails(connection, voucherId, lines);
+    CheckPostedTotals(connection, {voucherId});
+}
 
 PostedVoucherIds PostDocumentVouchers(db::Connection& connection,
                                       const DocumentVoucherPosting& posting) {
-    const std::optional<CashVoucher>& cash = posting.cash;
-    const bool cashWanted = cash && cash->wanted;
-    // The cash voucher: kept (rewritten in place) while the one linked exists, or made now under a
-    // number of its series.
-    bool cashKept = false;
-    QString keptNo;
-    if (cashWanted && cash->linkedId != 0) {
-        const db::RecordSet kept = connection.query(
-            QStringLiteral("SELECT VoucherID, VoucherNo FROM Voucher WHERE VoucherID = ?"),
-            {cash->linkedId});
-        cashKept = !kept.isEmpty();
-        if (cashKept && !kept.isNull(QStringLiteral("VoucherNo")))
-            keptNo = kept.value(QStringLiteral("VoucherNo")).toString();
-    }
-    std::function<QString()> cashNo;
-    QList<VoucherLine> cashLines;
-    // The cash series' lock, taken with the read of the lines' accounts.
-    db::Statement seriesLocks;
-    if (cashWanted) {
-        seriesLocks = VoucherSeriesLockValue(connection, cash->numberingSession, {cash->prefix});
-        if (cashKept) {
-            cashNo = [keptNo] { return keptNo; };
-            cashLines = cash->voucher.lines;
-        } else {
-            // The number the insert will take, read only for a refusal that names it.
-            cashNo = [&connection, &cash] {
-                return cash->prefix + QString::number(NextCashVoucherSerial(
-                                          connection, cash->prefix, cash->numberingSession));
-            };
-            if (cash->linesWhenMade)
-                cashLines = cash->voucher.lines;
-        }
-    }
-
-    const QString& voucherNo = posting.voucherNo;
-    QList<NamedVoucher> named{{[&voucherNo] { return voucherNo; }, &posting.voucher.lines}};
-    if (cashWanted)
-        named.append({cashNo, &cashLines});
-    checkBeforeWriting(connection, named, seriesLocks);
-
-    PostedVoucherIds posted{posting.voucherId, posting.keptCashVoucherId};
-    if (posted.voucherId == 0 && cashWanted && !cashKept) {
-        // A first posting with cash: both vouchers made in one statement, their lines in another,
-        // lines left under a cash voucher's vanished id deleted first (SettleCashVoucher).
-        if (cash->linkedId != 0)
-            DeleteVoucher(connection, cash->linkedId, true);
-        const QList<qint64> ids = InsertSystemVouchers(
-            connection,
-            {{db::Statement(QStringLiteral("?"), {posting.voucherNo}), posting.voucher.header},
-             {CashVoucherNumber(cash->prefix, cash->numberingSession), cash->voucher.header}});
-        posted.voucherId = ids.at(0);
-        posted.cashVoucherId = ids.at(1);
-        AddVoucherDetails(connection,
-                          {{posted.voucherId, &posting.voucher.lines}, {ids.at(1), &cashLines}});
-        LinkDocumentVouchers(connection, posting.document.table, posting.document.keyColumn,
-                             posting.document.documentId, posted.voucherId, posted.cashVoucherId);
-        CheckPostedTotals(connection, ids);
-        return posted;
-    }
-    if (posted.voucherId == 0)
-        posted.voucherId =
-            InsertSystemVoucher(connection, posting.voucherNo, posting.voucher.header);
-    else if (!ResetSystemVoucher(connection, posted.voucherId, posting.voucher.header))
-        throw db::DbError(QStringLiteral("Voucher %1 no longer exists.").arg(posted.voucherId),
-                          QStringLiteral("UPDATE Voucher"));
-    AddVoucherDetails(connection, posted.voucherId, posting.voucher.lines);
-    QList<qint64> written{posted.voucherId};
-
-    if (cash) {
-        posted.cashVoucherId = SettleCashVoucher(
-            connection, cash->linkedId, cash->wanted, cash->prefix, cash->numberingSession,
-            cash->voucher.header,
-            [&](qint64 voucherId, bool) { AddVoucherDetails(connection, voucherId, cashLines); });
-        if (posted.cashVoucherId != 0)
-            written << posted.cashVoucherId;
-    }
-
-    LinkDocumentVouchers(connection, posting.document.table, posting.document.keyColumn,
-                         posting.document.documentId, posted.voucherId, posted.cashVoucherId);
-    CheckPostedTotals(connection, written);
-    return posted;
+    DocumentVouchers vouchers{.document = posting.document, .linked = posting.linked};
+    vouchers.vouchers << DocumentVoucher{.link = QStringLiteral("AccountVoucherID"),
+                                         .linkedId = posting.voucherId,
+                                         .number = posting.voucherNo,
+                                         .voucher = posting.voucher};
+    if (const std::optional<CashVoucher>& cash = posting.cash)
+        vouchers.vouchers << DocumentVoucher{.link = QStringLiteral("CashVoucherID"),
+                                             .linkedId = cash->linkedId,
+                                             .wanted = cash->wanted,
+                                             .series = cash->prefix,
+                                             .numberingSession = cash->numberingSession,
+                                             .seriesHeld = true,
+                                             .voucher = cash->voucher,
+                                             .linesWhenMade = cash->linesWhenMade};
+    const QList<qint64> ids = PostVouchers(connection, vouchers);
+    return {ids.at(0), posting.cash ? ids.at(1) : posting.keptCashVoucherId};
 }
 
 } // namespace ledger

@@ -2,6 +2,7 @@
 
 #include "ledger/Lookups.h"
 #include "ledger/Posting.h"
+#include "ledger/WholeVoucher.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -52,55 +53,16 @@ void refuseUnbalanced(const PanelVoucherValues& v) {
             QStringLiteral("Panel Voucher Is Not Balanced. The Bill Is Not Saved."));
 }
 
-// The voucher's header written as the bill now stands: rewritten in place, or inserted when the
-// bill has none yet or the one it names is gone. Its old lines go either way.
-qint64 writeHeader(db::Connection& c, qint64 storedId, const QDate& date, const QString& remarks,
-                   const PanelVoucherValues& v, bool bank) {
-    const QVariant unit = db::nullIfZero(v.businessUnitId);
-    const QVariant session = db::nullIfZero(v.sessionId);
-    if (storedId > 0) {
-        QString sql =
-            QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ?, BusinessUnitID = ?, "
-                           "Remarks = ?, ReadOnly = 1");
-        QVariantList params{date, session, unit, remarks};
-        if (bank) {
-            sql += QStringLiteral(", BankAccountID = ?");
-            params << v.bankAccount;
-        }
-        params << storedId;
-        if (c.execute(sql + QStringLiteral(" WHERE VoucherID = ?"), params) > 0) {
-            ledger::DeleteVoucher(c, storedId, false);
-            return storedId;
-        }
-        // The voucher is gone: whatever lines were left under its id go with it.
-        ledger::DeleteVoucher(c, storedId, false);
-    }
-    const QString number = QStringLiteral("PJ-%1").arg(v.entryNumber);
-    if (bank)
-        return c.insertReturningId(
-            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
-                           "BusinessUnitID, BankAccountID, Remarks, ReadOnly) "
-                           "VALUES (?, ?, ?, ?, ?, ?, 1)"),
-            {date, number, session, unit, v.bankAccount, remarks}, QStringLiteral("VoucherID"));
-    return c.insertReturningId(
-        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
-                       "BusinessUnitID, Remarks, ReadOnly) VALUES (?, ?, ?, ?, ?, 1)"),
-        {date, number, session, unit, remarks}, QStringLiteral("VoucherID"));
-}
-
 // Signed amounts: a credit above 0, a debit below.
-void addJournalLines(db::Connection& c, qint64 voucherId, const PanelVoucherValues& v,
-                     qint64 companyAccount) {
+QList<ledger::VoucherLine> journalLines(const PanelVoucherValues& v, qint64 companyAccount) {
     if (v.claimed <= 0)
-        return;
+        return {};
     const QString remarks = QStringLiteral("Claimed Bill of ") + v.patientText;
-    ledger::AddVoucherDetails(c, voucherId,
-                              {{companyAccount, -v.claimed, remarks, v.patientId},
-                               {v.incomeAccount, v.claimed, remarks, v.patientId}});
+    return {{companyAccount, -v.claimed, remarks, v.patientId},
+            {v.incomeAccount, v.claimed, remarks, v.patientId}};
 }
 
-void addBankLines(db::Connection& c, qint64 voucherId, const PanelVoucherValues& v,
-                  qint64 companyAccount) {
+QList<ledger::VoucherLine> bankLines(const PanelVoucherValues& v, qint64 companyAccount) {
     QList<ledger::VoucherLine> lines;
     if (v.net > 0)
         lines.append(
@@ -118,7 +80,7 @@ void addBankLines(db::Connection& c, qint64 voucherId, const PanelVoucherValues&
         lines.append({v.debtsAccount, -v.debts, remarks, v.patientId});
         lines.append({companyAccount, v.debts, remarks, v.patientId});
     }
-    ledger::AddVoucherDetails(c, voucherId, lines);
+    return lines;
 }
 
 qint64 storedId(const db::RecordSet& bill, const QString& column) {
@@ -137,16 +99,25 @@ void PostPanelBill(db::Connection& c, qint64 panelId, const PanelVoucherValues& 
     refuseMissingAccounts(c, v, companyAccount);
     refuseUnbalanced(v);
 
-    const qint64 journal = writeHeader(c, storedId(bill, QStringLiteral("AccountVoucherID")),
-                                       v.journalDate, kJournalRemarks, v, false);
-    addJournalLines(c, journal, v, companyAccount);
-    const qint64 bank =
-        writeHeader(c, storedId(bill, QStringLiteral("BRID")), v.bankDate, kBankRemarks, v, true);
-    addBankLines(c, bank, v, companyAccount);
-    c.execute(QStringLiteral(
-                  "UPDATE data_Panelinfo SET AccountVoucherID = ?, BRID = ? WHERE PanelID = ?"),
-              {journal, bank, panelId});
-    ledger::CheckPostedVouchers(c, {journal, bank});
+    // Both vouchers rewritten in place as the bill now stands, or made "PJ-" + the bill's entry
+    // number when the bill has none yet or the one it names is gone.
+    const QString number = QStringLiteral("PJ-%1").arg(v.entryNumber);
+    const QVariant unit = db::nullIfZero(v.businessUnitId);
+    const QVariant session = db::nullIfZero(v.sessionId);
+    const ledger::DocumentVoucher journal{
+        .link = QStringLiteral("AccountVoucherID"),
+        .linkedId = storedId(bill, QStringLiteral("AccountVoucherID")),
+        .number = number,
+        .voucher = {{v.journalDate, session, unit, kJournalRemarks},
+                    journalLines(v, companyAccount)}};
+    const ledger::DocumentVoucher bank{
+        .link = QStringLiteral("BRID"),
+        .linkedId = storedId(bill, QStringLiteral("BRID")),
+        .number = number,
+        .voucher = {{v.bankDate, session, unit, kBankRemarks, v.bankAccount},
+                    bankLines(v, companyAccount)}};
+    ledger::PostVouchers(c, {{QStringLiteral("data_Panelinfo"), QStringLiteral("PanelID"), panelId},
+                             {journal, bank}});
 }
 
 void DeletePanelVouchers(db::Connection& c, qint64 panelId) {

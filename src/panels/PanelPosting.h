@@ -52,8 +52,9 @@ inline const char* const kDebtsAccountLabel = "Bad Debts A/c";
 // Refused with db::SaveRefused before anything is written: a line's account that is not an
 // existing Detail account ("Posting Account Is Not Defined For: " + the list's label, or the
 // company's name), and a bank voucher whose debits and credits differ ("Panel Voucher Is Not
-// Balanced. The Bill Is Not Saved."). Ends with the ledger's check of both vouchers. Nothing
-// happens when the bill does not exist.
+// Balanced. The Bill Is Not Saved."). Both vouchers are then handed to the ledger whole
+// (ledger::PostVouchers), which checks them before it writes them. Nothing happens when the bill
+// does not exist.
 void PostPanelBill(db::Connection& c, qint64 panelId, const PanelVoucherValues& v);
 
 // Deletes both vouchers of bill `panelId` (lines and headers) inside the caller's transaction; a

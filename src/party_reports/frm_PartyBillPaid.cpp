@@ -3,6 +3,7 @@
 #include "frame/FormCycle.h"
 #include "frame/FormLayout.h"
 #include "frame/Settings.h"
+#include "inventory_posting/StockKinds.h"
 #include "ledger/OpeningBalances.h"
 #include "parties/PartyFilterPanel.h"
 #include "party_reports/PartyBalances.h"
@@ -282,7 +283,7 @@ void frm_PartyBillPaid::LoadBillGrid() {
           {paid, gCurrentSessionID});
     // The stock vouchers are no party's bills: a party's row counts and marks its bills alone.
     if (zero)
-        s.add(QStringLiteral(" AND data_SalesInfo.Type NOT IN ('ISSUE', 'RECEIVE')"));
+        s.addNotIn(QStringLiteral("data_SalesInfo.Type"), inventory_posting::StoreDocumentTypes());
     if (dbc_Sector->hasChoice())
         s.add(QStringLiteral(" AND vw_PartiesInfo.SectorID = ?"), {dbc_Sector->boundId()});
     if (dbc_Party->hasChoice()) {
@@ -367,13 +368,14 @@ void frm_PartyBillPaid::UpdateBillStatus() {
             if (Grid->textMatrix(r, statusColumn()).trimmed() != written)
                 continue;
             const qint64 id = Grid->textMatrix(r, 0).toLongLong();
-            if (loadedZero_)
-                conn().execute(
-                    QStringLiteral(
-                        "UPDATE data_SalesInfo SET Paid = ? WHERE PartyID = ? AND SalesID > 0 "
-                        "AND SessionID = ? AND Paid = ? AND Type NOT IN ('ISSUE', 'RECEIVE')"),
+            if (loadedZero_) {
+                db::Statement s(
+                    QStringLiteral("UPDATE data_SalesInfo SET Paid = ? WHERE PartyID = ? AND "
+                                   "SalesID > 0 AND SessionID = ? AND Paid = ?"),
                     {newFlag, id, gCurrentSessionID, 1 - newFlag});
-            else
+                s.addNotIn(QStringLiteral("Type"), inventory_posting::StoreDocumentTypes());
+                conn().execute(s.sql, s.params);
+            } else
                 conn().execute(
                     QStringLiteral("UPDATE data_SalesInfo SET Paid = ? WHERE SalesID = ?"),
                     {newFlag, id});

@@ -1,6 +1,7 @@
 #include "party_reports/frm_rpt_PartyWiseBillsReport.h"
 
 #include "frame/ReportPieces.h"
+#include "inventory_posting/StockKinds.h"
 #include "parties/PartyFilterPanel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -48,8 +49,8 @@ db::Statement billsDetailStatement(const frame::ReportWindow& w, const BillsPiec
         " LEFT OUTER JOIN gen_ProductsInfo ON gen_ProductsInfo.ProductID = "
         "data_SalesDetail.ProductID"));
     s.add(parties::PartyFilterPanel::documentParty(QStringLiteral("data_SalesInfo.PartyID")));
-    s.add(QStringLiteral(
-        " WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type NOT IN ('ISSUE', 'RECEIVE')"));
+    s.add(QStringLiteral(" WHERE data_SalesInfo.SalesID > 0"));
+    s.addNotIn(QStringLiteral("data_SalesInfo.Type"), inventory_posting::StoreDocumentTypes());
     billsDetailPanel().addDocumentLineConditions(s, w);
     w.addChosenKey(s, kBillsCompany, " AND gen_ProductsInfo.CompanyID = ?");
     if (piece && !piece->rest)
@@ -77,9 +78,10 @@ QVector<db::Statement> PartyBillsDetailPieces(const frame::ReportWindow& w,
     db::Connection& c = db::current();
     // A bill of a party that is not there has no title, which one engine sorts first and the
     // other last: such a period is read whole.
-    db::Statement orphans(QStringLiteral(
-        "SELECT 1 FROM data_SalesInfo WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type "
-        "NOT IN ('ISSUE', 'RECEIVE')"));
+    db::Statement orphans(
+        QStringLiteral("SELECT 1 FROM data_SalesInfo WHERE data_SalesInfo.SalesID > 0"));
+    orphans.addNotIn(QStringLiteral("data_SalesInfo.Type"),
+                     inventory_posting::StoreDocumentTypes());
     orphans.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
     orphans.add(QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM gen_PartiesInfo p WHERE p.PartyID "
                                "= data_SalesInfo.PartyID) LIMIT 1"));

@@ -1,5 +1,6 @@
 #include "party_reports/frm_rpt_PartyWiseDailyBillsReport.h"
 
+#include "inventory_posting/StockKinds.h"
 #include "parties/PartyFilterPanel.h"
 
 namespace party_reports {
@@ -54,8 +55,8 @@ db::Statement dailyBillsStatement(const frame::ReportWindow& w) {
                              " FROM data_SalesInfo") +
                   parties::PartyFilterPanel::documentParty(
                       QStringLiteral("data_SalesInfo.PartyID")));
-    s.add(QStringLiteral(
-        " WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type NOT IN ('ISSUE', 'RECEIVE')"));
+    s.add(QStringLiteral(" WHERE data_SalesInfo.SalesID > 0"));
+    s.addNotIn(QStringLiteral("data_SalesInfo.Type"), inventory_posting::StoreDocumentTypes());
     parties::PartyFilterPanel::addTypeCondition(s, w);
     dailyBillsPanel().addPartyConditions(s, w);
     s.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());

@@ -25,8 +25,7 @@ const InventoryKind& PurchaseReturnKind() {
         // It keeps its number through an edit.
         .store = {.keepsNumber = true},
         // Suppliers: the parties shown in purchases or in both.
-        .partyShowInLeftOut = 2,
-        .partySearchKinds = {0, 1},
+        .partySide = InventoryKind::PartySide::Purchase,
         .itemsCaption = QStringLiteral("Net Qty"),
         .totalCaption = QStringLiteral("Total Amt."),
         .grossCaption = QStringLiteral("G.Amount"),

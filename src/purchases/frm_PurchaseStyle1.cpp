@@ -34,8 +34,7 @@ const InventoryKind& PurchaseInvoiceKind() {
         // prices.
         .store = {.stock = StoreRules::Stock::In, .setsPrices = true},
         // Suppliers: the parties shown in purchases or in both.
-        .partyShowInLeftOut = 2,
-        .partySearchKinds = {0, 1},
+        .partySide = InventoryKind::PartySide::Purchase,
         .customerCaption = QStringLiteral("Contact Person"),
         .detailRemarksCaption = QStringLiteral("Batch No."),
         // The rates are of at most 8 characters.
@@ -102,13 +101,13 @@ public:
     void adjust(DataForm::Options& o) const override {
         // Only a new purchase's save disables the main window; an update leaves it usable.
         o.updateDisablesMainWindow = false;
-        // Room in the entry row for the expiry and the second rate at a laptop's width.
-        o.document.entryButtonsStacked = true;
-        // A line taken back leaves the focus in the grid.
-        o.document.lineGrid.takenBackFocusStays = true;
         // The style list is open in every mode.
         o.print.styleAlwaysOpen = true;
     }
+    // Room in the entry row for the expiry and the second rate at a laptop's width.
+    bool entryButtonsStacked() const override { return true; }
+    // A line taken back leaves the focus in the grid.
+    bool takenBackFocusStays() const override { return true; }
     // A sale rate of at least 1.15 times the purchase rate, compared exactly: the rates are
     // typed with at most eight characters, so at 10^-8 both are whole numbers.
     QList<frame::Check> rateChecks(const QList<double>& rates,

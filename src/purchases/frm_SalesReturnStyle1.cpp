@@ -29,8 +29,7 @@ const InventoryKind& SalesReturnKind() {
         // id its customer, 1 for none.
         .store = {.stock = StoreRules::Stock::In, .keepsNumber = true, .noPatient = 1},
         // Customers: the parties shown in sales or in both.
-        .partyShowInLeftOut = 1,
-        .partySearchKinds = {0, 2},
+        .partySide = InventoryKind::PartySide::Sales,
         .itemsCaption = QStringLiteral("No. Of items"),
         .cashCaption = QStringLiteral("Cash Paid"),
         // A line filled from an invoice keeps the sale's rate and its unrounded amount. The

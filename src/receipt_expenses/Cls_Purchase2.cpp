@@ -3,7 +3,7 @@
 #include "frame/Settings.h"
 #include "ledger/Lookups.h"
 #include "ledger/Posting.h"
-#include "ledger/SystemVouchers.h"
+#include "ledger/WholeVoucher.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "receipts/ReceiptPosting.h"
@@ -60,18 +60,23 @@ QString expenseAccountsRefusal(db::Connection& c, const ReceiptToPost& r,
     return {};
 }
 
-// The cash payment voucher rewritten in place (lines anew), or made when `linked` is none or
-// gone, then linked and checked. Signed amounts: the expense debited, the cash credited, with
-// the total as stored. No line names a patient.
+// The receipt's cash payment voucher handed to the ledger: `linked` rewritten in place (lines
+// anew), or made when it is none or gone, or, without `accounts` (a total of 0), removed; then
+// linked. Signed amounts: the expense debited, the cash credited, with the total as stored. No
+// line names a patient.
 void postExpenseVoucher(db::Connection& c, qint64 receiptId, const ReceiptToPost& r, qint64 linked,
-                        const ExpenseAccounts& a) {
+                        std::optional<ExpenseAccounts> accounts) {
     const QString remarks = expenseRemarks(r);
-    const qint64 voucher = receipts::SettleReceiptCash(
-        c, r, linked, true, QStringLiteral("CP-"), remarks, [&](qint64 voucherId, bool) {
-            ledger::AddVoucherDetails(
-                c, voucherId, {{a.expense, -r.total, remarks, 0}, {a.cash, r.total, remarks, 0}});
-        });
-    receipts::LinkReceiptVouchers(c, receiptId, std::nullopt, voucher);
+    ledger::DocumentVoucher voucher{.link = QStringLiteral("CashVoucherID"),
+                                    .linkedId = linked,
+                                    .wanted = accounts.has_value(),
+                                    .series = QStringLiteral("CP-"),
+                                    .numberingSession = r.numberingSession,
+                                    .voucher = {r.header(remarks), {}}};
+    if (accounts)
+        voucher.voucher.lines = {{accounts->expense, -r.total, remarks, 0},
+                                 {accounts->cash, r.total, remarks, 0}};
+    ledger::PostVouchers(c, {receipts::ReceiptLinks(receiptId), {voucher}});
 }
 
 } // namespace
@@ -95,10 +100,8 @@ bool Cls_Purchase2::Update_ReceiptBookExpVoucher(db::Connection& c, qint64 recei
         return true;
     if (r->total <= 0) {
         // No voucher for a total of 0: the one it had goes, and the link with it.
-        if (r->cashVoucherId != 0) {
-            ledger::DeleteVoucher(c, r->cashVoucherId, true);
-            receipts::LinkReceiptVouchers(c, receiptId, std::nullopt, 0);
-        }
+        if (r->cashVoucherId != 0)
+            postExpenseVoucher(c, receiptId, *r, r->cashVoucherId, std::nullopt);
         return true;
     }
     ExpenseAccounts accounts;
@@ -119,7 +122,9 @@ bool Cls_Purchase2::Delete_ReceiptBookExpVoucher(db::Connection& c, qint64 recei
     if (!link.isNull(QStringLiteral("CashVoucherID")) &&
         link.integer(QStringLiteral("CashVoucherID")) != 0)
         ledger::DeleteVoucher(c, link.integer(QStringLiteral("CashVoucherID")), true);
-    receipts::LinkReceiptVouchers(c, receiptId, std::nullopt, 0);
+    c.execute(
+        QStringLiteral("UPDATE data_ReceiptsInfo SET CashVoucherID = NULL WHERE ReceiptID = ?"),
+        {receiptId});
     return true;
 }
 

@@ -2,8 +2,7 @@
 
 #include "frame/Settings.h"
 #include "ledger/Lookups.h"
-#include "ledger/Posting.h"
-#include "ledger/SystemVouchers.h"
+#include "ledger/WholeVoucher.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Rounding.h"
 #include "receipts/ReceiptPosting.h"
@@ -70,7 +69,7 @@ QString missingReceiptAccount(const IncomeToPost& r) {
 }
 
 // Signed amounts: above 0 a credit, otherwise a debit. No line names a patient.
-void addAccountVoucherLines(db::Connection& c, qint64 voucherId, const IncomeToPost& r) {
+QList<ledger::VoucherLine> accountVoucherLines(const IncomeToPost& r) {
     const qint64 type = r.receipt.typeAccount;
     QList<ledger::VoucherLine> lines;
     if (r.total > 0)
@@ -79,36 +78,36 @@ void addAccountVoucherLines(db::Connection& c, qint64 voucherId, const IncomeToP
     if (r.drAmount > 0)
         lines << ledger::VoucherLine{r.receipt.doctorAccount, r.drAmount, r.shortRemarks, 0}
               << ledger::VoucherLine{type, -r.drAmount, r.fullRemarks, 0};
-    ledger::AddVoucherDetails(c, voucherId, lines);
+    return lines;
 }
 
-// The cash receipt voucher (only for a total above 0): `linked` kept and rewritten, made anew
-// when there is none, removed otherwise.
-qint64 settleCashReceipt(db::Connection& c, const IncomeToPost& r, qint64 linked) {
-    return receipts::SettleReceiptCash(
-        c, r.receipt, linked, r.total > 0, QStringLiteral("CR-"), r.fullRemarks,
-        [&c, &r](qint64 voucherId, bool) {
-            ledger::AddVoucherDetails(c, voucherId,
-                                      {{counterCashPartyAccount(), r.total, r.fullRemarks, 0},
-                                       {r.businessUnitCash, -r.total, r.fullRemarks, 0}});
-        });
-}
-
-// The cash receipt voucher's series is held before any voucher of the receipt is written, in
-// the ledger's order of locks, whether or not its number is taken later.
-void lockCashReceiptSeries(db::Connection& c, const IncomeToPost& r) {
-    if (r.total > 0)
-        ledger::LockVoucherSeries(c, r.receipt.numberingSession, {QStringLiteral("CR-")});
-}
-
-// Both vouchers written anew; the accounts are checked already.
-void postReceiptAfresh(db::Connection& c, qint64 receiptId, const IncomeToPost& r) {
-    const qint64 accountVoucher = ledger::InsertSystemVoucher(
-        c, QStringLiteral("RB-") + r.receipt.receiptVNo, r.receipt.header(r.fullRemarks));
-    addAccountVoucherLines(c, accountVoucher, r);
-    // Without a cash voucher made, the receipt's cash link stays as it was.
-    const qint64 cashVoucher = r.total > 0 ? settleCashReceipt(c, r, 0) : r.receipt.cashVoucherId;
-    receipts::LinkReceiptVouchers(c, receiptId, accountVoucher, cashVoucher);
+// The receipt's vouchers handed to the ledger: the account voucher "RB-" (`accountVoucher`
+// rewritten, 0 for a new one) and the cash receipt voucher for a total above 0, its series held
+// first: `linkedCash` kept, made when there is none, removed (and unlinked) otherwise. Without
+// `linkedCash` a total of 0 or less leaves the receipt's cash voucher and its link as they are.
+// `linked`: both vouchers the receipt links as read already, none for the ledger to read them.
+// The accounts are checked already.
+void postIncome(db::Connection& c, qint64 receiptId, const IncomeToPost& r, qint64 accountVoucher,
+                std::optional<qint64> linkedCash,
+                std::optional<ledger::LinkedVouchers> linked = std::nullopt) {
+    ledger::DocumentVoucherPosting posting{
+        .document = receipts::ReceiptLinks(receiptId),
+        .voucherNo = QStringLiteral("RB-") + r.receipt.receiptVNo,
+        .voucherId = accountVoucher,
+        .voucher = {r.receipt.header(r.fullRemarks), accountVoucherLines(r)},
+        .cash = std::nullopt,
+        .keptCashVoucherId = r.receipt.cashVoucherId};
+    if (r.total > 0 || linkedCash)
+        posting.cash =
+            ledger::CashVoucher{.prefix = QStringLiteral("CR-"),
+                                .numberingSession = r.receipt.numberingSession,
+                                .linkedId = linkedCash.value_or(0),
+                                .wanted = r.total > 0,
+                                .voucher = {r.receipt.header(r.fullRemarks),
+                                            {{counterCashPartyAccount(), r.total, r.fullRemarks, 0},
+                                             {r.businessUnitCash, -r.total, r.fullRemarks, 0}}}};
+    posting.linked = std::move(linked);
+    ledger::PostDocumentVouchers(c, posting);
 }
 
 } // namespace
@@ -120,36 +119,32 @@ bool Cls_Sales2::Add_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) {
         return true;
     if (const QString missing = missingReceiptAccount(*r); !missing.isEmpty())
         return refuse(missing);
-    lockCashReceiptSeries(c, *r);
-    postReceiptAfresh(c, receiptId, *r);
+    postIncome(c, receiptId, *r, 0, std::nullopt);
     return true;
 }
 
 bool Cls_Sales2::Update_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) {
     clearRefusal();
-    std::optional<IncomeToPost> r = readIncomeToPost(c, receiptId);
+    const std::optional<IncomeToPost> r = readIncomeToPost(c, receiptId);
     if (!r)
         return true;
     if (const QString missing = missingReceiptAccount(*r); !missing.isEmpty())
         return refuse(missing);
-    lockCashReceiptSeries(c, *r);
-
     const qint64 accountVoucher = r->receipt.accountVoucherId;
-    if (!ledger::ResetSystemVoucher(c, accountVoucher, r->receipt.header(r->fullRemarks))) {
-        // Not posted, or its voucher is gone: posted afresh. Lines left of a vanished voucher
-        // and a cash voucher the receipt still links go first, so nothing posts twice.
-        if (accountVoucher != 0)
-            ledger::DeleteVoucher(c, accountVoucher, true);
-        if (r->receipt.cashVoucherId != 0)
-            ledger::DeleteVoucher(c, r->receipt.cashVoucherId, true);
-        r->receipt.cashVoucherId = 0;
-        postReceiptAfresh(c, receiptId, *r);
+    // Both vouchers it links, read once for the ledger's decision too.
+    ledger::LinkedVouchers linked =
+        ledger::ReadLinkedVouchers(c, {accountVoucher, r->receipt.cashVoucherId});
+    if (linked.contains(accountVoucher)) {
+        postIncome(c, receiptId, *r, accountVoucher, r->receipt.cashVoucherId, std::move(linked));
         return true;
     }
-    addAccountVoucherLines(c, accountVoucher, *r);
-    // No cash voucher for a total of 0 or less; one that is missing is made anew.
-    receipts::LinkReceiptVouchers(c, receiptId, accountVoucher,
-                                  settleCashReceipt(c, *r, r->receipt.cashVoucherId));
+    // Not posted, or its voucher is gone: posted afresh. Lines left of a vanished voucher and a
+    // cash voucher the receipt still links go first, so nothing posts twice.
+    if (accountVoucher != 0)
+        ledger::DeleteVoucher(c, accountVoucher, true);
+    if (r->receipt.cashVoucherId != 0)
+        ledger::DeleteVoucher(c, r->receipt.cashVoucherId, true);
+    postIncome(c, receiptId, *r, 0, 0);
     return true;
 }
 

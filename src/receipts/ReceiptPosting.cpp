@@ -1,7 +1,6 @@
 #include "receipts/ReceiptPosting.h"
 
 #include "frame/Settings.h"
-#include "ledger/Posting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 
@@ -58,30 +57,8 @@ std::optional<ReceiptToPost> ReadReceiptToPost(db::Connection& c, qint64 receipt
     return r;
 }
 
-qint64 SettleReceiptCash(db::Connection& c, const ReceiptToPost& r, qint64 linked, bool wanted,
-                         const QString& prefix, const QString& text,
-                         const ledger::CashVoucherLines& lines) {
-    return ledger::SettleCashVoucher(c, linked, wanted, prefix, r.numberingSession, r.header(text),
-                                     lines);
-}
-
-void LinkReceiptVouchers(db::Connection& c, qint64 receiptId, std::optional<qint64> accountVoucher,
-                         qint64 cashVoucher) {
-    QList<qint64> written;
-    if (accountVoucher) {
-        ledger::LinkDocumentVouchers(c, QStringLiteral("data_ReceiptsInfo"),
-                                     QStringLiteral("ReceiptID"), receiptId, *accountVoucher,
-                                     cashVoucher);
-        if (*accountVoucher != 0)
-            written << *accountVoucher;
-    } else {
-        c.execute(
-            QStringLiteral("UPDATE data_ReceiptsInfo SET CashVoucherID = ? WHERE ReceiptID = ?"),
-            {db::nullIfZero(cashVoucher), receiptId});
-    }
-    if (cashVoucher != 0)
-        written << cashVoucher;
-    ledger::CheckPostedVouchers(c, written);
+ledger::DocumentVoucherLinks ReceiptLinks(qint64 receiptId) {
+    return {QStringLiteral("data_ReceiptsInfo"), QStringLiteral("ReceiptID"), receiptId};
 }
 
 } // namespace receipts

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ledger/SystemVouchers.h"
+#include "ledger/WholeVoucher.h"
 
 #include <QList>
 #include <QString>
@@ -14,9 +14,8 @@ class Connection;
 
 // What the postings of a counter receipt share, the income receipt's (Cls_Sales2) and the
 // expense receipt's (Cls_Purchase2): the receipt read afresh as a posting needs it, the header
-// of its vouchers, its cash voucher settled in its own numbering session, and the close of
-// every posting (the links written, every voucher written checked by the ledger). Each runs
-// inside the caller's transaction and opens none.
+// of its vouchers and where it links them; each posting hands its vouchers whole to the ledger
+// (ledger::PostVouchers). Each runs inside the caller's transaction and opens none.
 namespace receipts {
 
 // A data_ReceiptsInfo row as its posting reads it; NULL keys and accounts read as 0.
@@ -49,17 +48,7 @@ struct ReceiptToPost {
 // The receipt `receiptId` as it now stands; none when no receipt has that id.
 std::optional<ReceiptToPost> ReadReceiptToPost(db::Connection& c, qint64 receiptId);
 
-// The receipt's cash voucher `prefix` ("CR-", "CP-") brought in line with it
-// (ledger::SettleCashVoucher in its numbering session, under its header with `text`): `linked`
-// the voucher it has (0 for none), `wanted` whether it has cash to settle. The id, 0 for none.
-qint64 SettleReceiptCash(db::Connection& c, const ReceiptToPost& r, qint64 linked, bool wanted,
-                         const QString& prefix, const QString& text,
-                         const ledger::CashVoucherLines& lines);
-
-// The close of a posting: the receipt's cash link written (and its account voucher's, when the
-// posting has one), then every voucher of the two that exists checked by the ledger
-// (ledger::CheckPostedVouchers, which refuses an unbalanced one).
-void LinkReceiptVouchers(db::Connection& c, qint64 receiptId, std::optional<qint64> accountVoucher,
-                         qint64 cashVoucher);
+// Where a receipt links its vouchers (AccountVoucherID and CashVoucherID of data_ReceiptsInfo).
+ledger::DocumentVoucherLinks ReceiptLinks(qint64 receiptId);
 
 } // namespace receipts

@@ -57,7 +57,7 @@ public:
         // package fills a sale only shown too, on the screen alone.
         parts.counter.addPatient(true, true);
         parts.counter.addPackages(true);
-        parts.counter.addPendingImport();
+        parts.counter.addPendingImport(inventory_posting::PendingSaleKind().type);
         parts.counter.addChangeDue();
     }
     // Its sales are the program's cash party's, not the workstation's.

@@ -14,26 +14,13 @@ namespace search {
 
 namespace {
 
-struct VoucherKind {
-    const char* caption;
-    const char* prefix;
-};
-
-const VoucherKind kVoucherKinds[] = {
-    {"Search Window - Cash Payment Vouchers", "CP-"},
-    {"Search Window - Cash Receipt Vouchers", "CR-"},
-    {"Search Window - Bank Payment Vouchers", "BP-"},
-    {"Search Window - Bank Receipt Vouchers", "BR-"},
-    {"Search Window - Journal Vouchers", "JV-"},
-    {"Search Window - Bank Journal Vouchers", "BJ-"},
+// The staff lists of the numbered kinds 6 to 8.
+constexpr int kFirstStaffKind = 6;
+const char* const kStaffLists[][2] = {
     {"Search Window - Staff Advance Voucher", "CP-"},
     {"Search Window - Staff Adv. Return Voucher", "CR-"},
     {"Search Window - Staff Salary Voucher", "CP-"},
 };
-
-bool knownVoucherKind(int kind) {
-    return kind >= 0 && kind <= 8;
-}
 
 const char* kVoucherColumns =
     "Voucher.VoucherID, Voucher.VoucherNo, Voucher.VoucherDate, SessionInfo.SessionTitle, "
@@ -73,27 +60,57 @@ frm_SearchWindowAccounts::frm_SearchWindowAccounts(QWidget* parent) : SearchWind
     finishSetup(dbc_Session);
 }
 
+frm_SearchWindowAccounts::frm_SearchWindowAccounts(AccountVoucherList list, QWidget* parent)
+    : frm_SearchWindowAccounts(parent) {
+    list_ = std::move(list);
+}
+
+frm_SearchWindowAccounts::Listed frm_SearchWindowAccounts::listed() const {
+    if (list_)
+        return Listed::Vouchers;
+    switch (gSelectedSearchWindow) {
+    case kFirstStaffKind:
+        return Listed::Advances;
+    case kFirstStaffKind + 1:
+        return Listed::AdvanceReturns;
+    case kFirstStaffKind + 2:
+        return Listed::Salaries;
+    default:
+        return Listed::Nothing;
+    }
+}
+
+std::optional<AccountVoucherList> frm_SearchWindowAccounts::shownList() const {
+    if (list_)
+        return list_;
+    if (listed() == Listed::Nothing)
+        return std::nullopt;
+    const auto& staff = kStaffLists[gSelectedSearchWindow - kFirstStaffKind];
+    return AccountVoucherList{QString::fromLatin1(staff[0]), QString::fromLatin1(staff[1])};
+}
+
 void frm_SearchWindowAccounts::GridColumns(ui::FlexGrid* grid, const QVariantList& layout) {
     ui::SetGridColumns(grid, layout);
 }
 
 void frm_SearchWindowAccounts::loadKind() {
     setBackground(QStringLiteral("formGraphicsLarge"));
-    const int kind = gSelectedSearchWindow;
-    if (!knownVoucherKind(kind))
+    const std::optional<AccountVoucherList> shown = shownList();
+    if (!shown)
         return;
-    setCaption(QString::fromLatin1(kVoucherKinds[kind].caption));
+    setCaption(shown->caption);
     GridColumns(Grid,
                 {"ID",     0,    1, "Session",       1850, 1, "V.No",    1200, 4, "V.Date", 1300, 4,
                  "Amount", 1100, 4, "Business Unit", 2250, 1, "Remarks", 2600, 1});
     styleGrid(500);
-    if (kind <= 5) {
+    const Listed what = listed();
+    if (what == Listed::Vouchers) {
         baseQuery_ = QStringLiteral("SELECT ") + QLatin1String(kVoucherColumns) +
                      QStringLiteral(", SUM(VoucherDetails.Amount) AS NetAmount"
                                     " FROM VoucherDetails INNER JOIN Voucher ON "
                                     "VoucherDetails.VoucherID = Voucher.VoucherID") +
                      QLatin1String(kTitleJoins);
-    } else if (kind <= 7) {
+    } else if (what != Listed::Salaries) {
         baseQuery_ = QStringLiteral("SELECT DISTINCT ") + QLatin1String(kVoucherColumns) +
                      QStringLiteral(", data_EmpAdvanceInfo.AdvanceID"
                                     " FROM data_EmpAdvanceInfo INNER JOIN Voucher ON "
@@ -110,8 +127,8 @@ void frm_SearchWindowAccounts::loadKind() {
 
 void frm_SearchWindowAccounts::firstActivation() {
     setOpeningFilters(0);
-    if (knownVoucherKind(gSelectedSearchWindow))
-        txt_VNo->setText(QString::fromLatin1(kVoucherKinds[gSelectedSearchWindow].prefix));
+    if (const std::optional<AccountVoucherList> shown = shownList())
+        txt_VNo->setText(shown->prefix);
 }
 
 void frm_SearchWindowAccounts::FillCombo() {
@@ -121,12 +138,12 @@ void frm_SearchWindowAccounts::FillCombo() {
 }
 
 bool frm_SearchWindowAccounts::buildQuery(QString* sql, QVariantList* params) const {
-    const int kind = gSelectedSearchWindow;
-    if (!knownVoucherKind(kind))
+    const Listed what = listed();
+    if (what == Listed::Nothing)
         return false;
     *sql = baseQuery_;
     const QString refNo = txt_refNo->text().trimmed();
-    if (kind <= 5) {
+    if (what == Listed::Vouchers) {
         // NetAmount: the voucher's lines that are not on the cash account.
         *sql += QStringLiteral(" WHERE VoucherDetails.AccountNo <> ?");
         *params << qRound64(cashAccount());
@@ -139,10 +156,10 @@ bool frm_SearchWindowAccounts::buildQuery(QString* sql, QVariantList* params) co
             *sql += QStringLiteral(" AND Voucher.VoucherNo = ?");
             *params << txt_VNo->text() + refNo;
         }
-    } else if (kind <= 7) {
+    } else if (what != Listed::Salaries) {
         *sql +=
             QStringLiteral(" WHERE Voucher.VoucherID > 0 AND data_EmpAdvanceInfo.AdvanceType = ?");
-        *params << (kind == 6 ? QStringLiteral("ADVANCE") : QStringLiteral("REPAY"));
+        *params << (what == Listed::Advances ? QStringLiteral("ADVANCE") : QStringLiteral("REPAY"));
         if (!refNo.isEmpty()) {
             *sql += QStringLiteral(" AND data_EmpAdvanceInfo.AdvanceVNo = ?");
             *params << ui::leadingNumber(refNo);
@@ -155,7 +172,7 @@ bool frm_SearchWindowAccounts::buildQuery(QString* sql, QVariantList* params) co
         }
     }
     const QString table =
-        kind == 8 ? QStringLiteral("data_EmpSalaryInfo") : QStringLiteral("Voucher");
+        what == Listed::Salaries ? QStringLiteral("data_EmpSalaryInfo") : QStringLiteral("Voucher");
     if (dbc_Session->hasChoice()) {
         *sql += QStringLiteral(" AND %1.SessionID = ?").arg(table);
         *params << dbc_Session->boundId();
@@ -165,14 +182,14 @@ bool frm_SearchWindowAccounts::buildQuery(QString* sql, QVariantList* params) co
         *params << dbc_BusinessUnit->boundId();
     }
     addDateCondition(sql, params,
-                     kind == 8 ? QStringLiteral("data_EmpSalaryInfo.SalaryDate")
-                               : QStringLiteral("Voucher.VoucherDate"));
-    if (kind <= 5)
+                     what == Listed::Salaries ? QStringLiteral("data_EmpSalaryInfo.SalaryDate")
+                                              : QStringLiteral("Voucher.VoucherDate"));
+    if (what == Listed::Vouchers)
         *sql += QStringLiteral(
             " GROUP BY Voucher.VoucherID, Voucher.VoucherNo, Voucher.VoucherDate, "
             "SessionInfo.SessionTitle, gen_BusinessUnitsInfo.BusinessUnitTitle, Voucher.Remarks, "
             "Voucher.DailyBalancesID, Voucher.SessionID, Voucher.BusinessUnitID");
-    if (kind != 6)
+    if (what != Listed::Advances)
         *sql += QStringLiteral(" ORDER BY Voucher.VoucherDate, Voucher.VoucherNo");
     return true;
 }
@@ -188,11 +205,15 @@ QStringList frm_SearchWindowAccounts::rowCells(const db::RecordSet& rs) const {
 }
 
 QString frm_SearchWindowAccounts::keyColumn() const {
-    if (gSelectedSearchWindow == 6 || gSelectedSearchWindow == 7)
+    switch (listed()) {
+    case Listed::Advances:
+    case Listed::AdvanceReturns:
         return QStringLiteral("AdvanceID");
-    if (gSelectedSearchWindow == 8)
+    case Listed::Salaries:
         return QStringLiteral("SalaryID");
-    return QStringLiteral("VoucherID");
+    default:
+        return QStringLiteral("VoucherID");
+    }
 }
 
 void frm_SearchWindowAccounts::clearFilters() {

@@ -2,18 +2,28 @@
 
 #include "search/SearchWindow.h"
 
+#include <optional>
+
 class QLineEdit;
 
 namespace search {
 
-// Finds an account voucher by session, business unit, date and number for the six voucher
-// windows (kinds 0 cash payment, 1 cash receipt, 2 bank payment, 3 bank receipt, 4 journal,
-// 5 bank journal); kinds 6 to 8 list staff advance, advance return and salary vouchers. A row's
-// key is the VoucherID (AdvanceID for 6 and 7, SalaryID for 8). Esc does not close this window.
+// One list of account vouchers as their window's kind says it: the window's caption and the
+// number prefix its vouchers are found by ("CP-"), shown before the number typed.
+struct AccountVoucherList {
+    QString caption{};
+    QString prefix{};
+};
+
+// Finds an account voucher by session, business unit, date and number: a voucher window's list
+// (AccountVoucherList, each row's key its VoucherID), or by the numbered kinds 6 to 8 the staff
+// advance, advance return and salary vouchers (keyed by AdvanceID for 6 and 7, SalaryID for 8),
+// which no window opens. Esc does not close this window.
 class frm_SearchWindowAccounts : public SearchWindow {
     Q_OBJECT
 public:
     explicit frm_SearchWindowAccounts(QWidget* parent = nullptr);
+    explicit frm_SearchWindowAccounts(AccountVoucherList list, QWidget* parent = nullptr);
 
     QString windowName() const override { return QStringLiteral("frm_SearchWindowAccounts"); }
     void FillCombo() override;
@@ -30,6 +40,13 @@ protected:
     bool escCancels() const override { return false; }
 
 private:
+    // What the window lists: a voucher window's vouchers, or one of the staff lists.
+    enum class Listed { Vouchers, Advances, AdvanceReturns, Salaries, Nothing };
+    Listed listed() const;
+    // The caption and the prefix of what it lists.
+    std::optional<AccountVoucherList> shownList() const;
+
+    std::optional<AccountVoucherList> list_;
     ui::DataCombo* dbc_Session = nullptr;
     ui::DataCombo* dbc_BusinessUnit = nullptr;
     QLineEdit* txt_VNo = nullptr;

@@ -5,6 +5,7 @@
 #include "ledger/Lookups.h"
 #include "ledger/Posting.h"
 #include "ledger/SystemVouchers.h"
+#include "ledger/WholeVoucher.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -96,15 +97,6 @@ StaffDocument readStaffDocument(const db::RecordSet& rs, const QString& dateFiel
 // An employee's account that gets a line: an existing Detail account, else the refusal.
 QString employeeAccountRefusal(db::Connection& c, qint64 account) {
     return ledger::IsDetailAccount(c, account) ? QString() : kStaffEmployeeMissing;
-}
-
-// The close of every posting: the ledger's check of each voucher written or rewritten.
-void checkStaffVouchers(db::Connection& c, const QList<qint64>& vouchers) {
-    QList<qint64> written;
-    for (qint64 id : vouchers)
-        if (id != 0)
-            written << id;
-    ledger::CheckPostedVouchers(c, written);
 }
 
 // ---------------------------------------------------------------- payroll
@@ -232,43 +224,33 @@ QList<ledger::VoucherLine> salaryLines(const PayRollToPost& p) {
 const QString kCashPaymentRemarks = QStringLiteral("Auto Pay Roll Voucher");
 const QString kSalaryRemarks = QStringLiteral("Auto Account Voucher");
 
-// The series of the vouchers about to be made, held before any voucher is written.
-void lockPayRollSeries(db::Connection& c, const PayRollToPost& p, bool makesCashPayment,
-                       bool makesSalary) {
-    QStringList prefixes;
-    if (makesCashPayment)
-        prefixes << QStringLiteral("CP-");
-    if (makesSalary)
-        prefixes << QStringLiteral("SP-");
-    ledger::LockVoucherSeries(c, p.doc.session(), prefixes);
-}
-
-// The next number of each voucher's series in the payroll's session.
-QString cashPaymentNo(db::Connection& c, const PayRollToPost& p) {
-    return QStringLiteral("CP-") + QString::number(ledger::GetNextCPVNo(c, p.doc.session()));
-}
-QString salaryNo(db::Connection& c, const PayRollToPost& p) {
-    return QStringLiteral("SP-") +
-           QString::number(staff::GetNextSalaryVoucherNo(c, p.doc.session()));
-}
-
-qint64 makeCashPayment(db::Connection& c, const PayRollToPost& p) {
-    const qint64 id =
-        ledger::InsertSystemVoucher(c, cashPaymentNo(c, p), p.doc.header(kCashPaymentRemarks));
-    ledger::AddVoucherDetails(c, id, cashPaymentLines(p));
-    return id;
-}
-
-qint64 makeSalary(db::Connection& c, const PayRollToPost& p) {
-    const qint64 id = ledger::InsertSystemVoucher(c, salaryNo(c, p), p.doc.header(kSalaryRemarks));
-    ledger::AddVoucherDetails(c, id, salaryLines(p));
-    return id;
-}
-
-void linkPayRoll(db::Connection& c, qint64 payRollId, qint64 cashPayment, qint64 salary) {
-    ledger::LinkDocumentVouchers(c, QStringLiteral("data_EmpPayRollInfo"),
-                                 QStringLiteral("PayRollID"), payRollId, cashPayment, salary);
-    checkStaffVouchers(c, {cashPayment, salary});
+// The payroll's two vouchers handed to the ledger, each in the payroll's session's series,
+// renumbered there when the payroll moved into another session: the cash payment voucher "CP-"
+// (AccountVoucherID), `linkedCash` kept or, when the payroll pays, made; and the salary voucher
+// "SP-" (CashVoucherID), `linkedSalary` kept (its lines only while the payroll has loans,
+// securities or over time) or, when it has them, made. The payroll is checked already.
+void postPayRoll(db::Connection& c, qint64 payRollId, const PayRollToPost& p, bool cashPayment,
+                 bool salary, qint64 linkedCash, qint64 linkedSalary) {
+    const ledger::DocumentVoucher cash{
+        .link = QStringLiteral("AccountVoucherID"),
+        .linkedId = linkedCash,
+        .wanted = cashPayment,
+        .series = QStringLiteral("CP-"),
+        .numberingSession = p.doc.session(),
+        .renumberedInOtherSession = true,
+        .voucher = {p.doc.header(kCashPaymentRemarks), cashPaymentLines(p)}};
+    const ledger::DocumentVoucher salaryVoucher{
+        .link = QStringLiteral("CashVoucherID"),
+        .linkedId = linkedSalary,
+        .wanted = salary || ledger::SystemVoucherExists(c, linkedSalary),
+        .series = QStringLiteral("SP-"),
+        .numberingSession = p.doc.session(),
+        .renumberedInOtherSession = true,
+        .voucher = {p.doc.header(kSalaryRemarks), salaryLines(p)},
+        .linesWhenKept = salary};
+    ledger::PostVouchers(
+        c, {{QStringLiteral("data_EmpPayRollInfo"), QStringLiteral("PayRollID"), payRollId},
+            {cash, salaryVoucher}});
 }
 
 // ---------------------------------------------------------------- advance, loan and refund
@@ -356,24 +338,22 @@ QList<ledger::VoucherLine> advanceLines(const AdvanceToPost& a, const QString& v
 
 const QString kAdvanceRemarks = QStringLiteral("Auto APV Voucher");
 
-void linkAdvance(db::Connection& c, qint64 advanceId, qint64 voucherId) {
-    c.execute(
-        QStringLiteral("UPDATE data_EmpAdvanceInfo SET AccountVoucherID = ? WHERE AdvanceID = ?"),
-        {db::nullIfZero(voucherId), advanceId});
-    checkStaffVouchers(c, {voucherId});
-}
-
-// The kind's next number in the document's session.
-QString advanceNo(db::Connection& c, const AdvanceToPost& a) {
-    return a.prefix() + QString::number(staff::GetNextStaffVoucherNo(c, a.kind, a.doc.session()));
-}
-
-// A new voucher with the kind's next number; the document is checked already.
-void postAdvanceAfresh(db::Connection& c, qint64 advanceId, const AdvanceToPost& a) {
-    const QString voucherNo = advanceNo(c, a);
-    const qint64 id = ledger::InsertSystemVoucher(c, voucherNo, a.doc.header(kAdvanceRemarks));
-    ledger::AddVoucherDetails(c, id, advanceLines(a, voucherNo));
-    linkAdvance(c, advanceId, id);
+// The document's voucher handed to the ledger: `linked` kept (renumbered in the document's
+// session when the document moved into another), or made with the kind's next number in the
+// document's session when it is none or gone; its lines name its number. The document is
+// checked already.
+void postAdvance(db::Connection& c, qint64 advanceId, const AdvanceToPost& a, qint64 linked) {
+    ledger::DocumentVoucher voucher{
+        .link = QStringLiteral("AccountVoucherID"),
+        .linkedId = linked,
+        .series = a.prefix(),
+        .numberingSession = a.doc.session(),
+        .renumberedInOtherSession = true,
+        .voucher = {a.doc.header(kAdvanceRemarks), {}},
+        .linesNamingNumber = [&a](const QString& voucherNo) { return advanceLines(a, voucherNo); }};
+    ledger::PostVouchers(
+        c, {{QStringLiteral("data_EmpAdvanceInfo"), QStringLiteral("AdvanceID"), advanceId},
+            {voucher}});
 }
 
 } // namespace
@@ -402,7 +382,7 @@ bool Cls_PayRoll::Add_AdvancRefundLoanVoucher(db::Connection& c, qint64 advanceI
         return refuse(kStaffAlreadyPosted);
     if (const QString why = advanceRefusal(c, *a); !why.isEmpty())
         return refuse(why);
-    postAdvanceAfresh(c, advanceId, *a);
+    postAdvance(c, advanceId, *a, 0);
     return true;
 }
 
@@ -413,24 +393,9 @@ bool Cls_PayRoll::Update_AdvancRefundLoanVoucher(db::Connection& c, qint64 advan
         return true;
     if (const QString why = advanceRefusal(c, *a); !why.isEmpty())
         return refuse(why);
-    const qint64 linked = a->doc.accountVoucherId;
-    // A document moved into another session takes its voucher's number anew there.
-    const QString renumbered = ledger::SystemVoucherInOtherSession(c, linked, a->doc.sessionId)
-                                   ? advanceNo(c, *a)
-                                   : QString();
-    if (!ledger::ResetSystemVoucher(c, linked, a->doc.header(kAdvanceRemarks), renumbered)) {
-        // Never posted, or its voucher is gone: posted afresh, lines left under the old id
-        // removed so nothing posts twice.
-        postAdvanceAfresh(c, advanceId, *a);
-        if (linked != 0)
-            ledger::DeleteVoucher(c, linked, false);
-        return true;
-    }
-    const QString voucherNo =
-        c.scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = ?"), {linked})
-            .toString();
-    ledger::AddVoucherDetails(c, linked, advanceLines(*a, voucherNo));
-    linkAdvance(c, advanceId, linked);
+    // Never posted, or its voucher gone: posted afresh, lines left under the old id removed so
+    // nothing posts twice.
+    postAdvance(c, advanceId, *a, a->doc.accountVoucherId);
     return true;
 }
 
@@ -453,10 +418,7 @@ bool Cls_PayRoll::Add_PayRollVoucher(db::Connection& c, qint64 payRollId) {
     const bool salary = p->needsSalaryVoucher();
     if (const QString why = payRollRefusal(c, *p, cashPayment, salary); !why.isEmpty())
         return refuse(why);
-    lockPayRollSeries(c, *p, cashPayment, salary);
-    const qint64 cashVoucher = cashPayment ? makeCashPayment(c, *p) : 0;
-    const qint64 salaryVoucher = salary ? makeSalary(c, *p) : 0;
-    linkPayRoll(c, payRollId, cashVoucher, salaryVoucher);
+    postPayRoll(c, payRollId, *p, cashPayment, salary, 0, 0);
     return true;
 }
 
@@ -466,45 +428,11 @@ bool Cls_PayRoll::Update_PayRollVoucher(db::Connection& c, qint64 payRollId) {
     if (!p)
         return true;
     const qint64 linkedCash = p->doc.accountVoucherId;
-    const qint64 linkedSalary = p->cashVoucherId;
-    const bool cashLinked = ledger::SystemVoucherExists(c, linkedCash);
-    const bool salaryLinked = ledger::SystemVoucherExists(c, linkedSalary);
-    const bool cashPayment = cashLinked || p->totalPayable > 0;
+    // A cash payment voucher that stands is kept, whatever the payroll now pays.
+    const bool cashPayment = ledger::SystemVoucherExists(c, linkedCash) || p->totalPayable > 0;
     const bool salary = p->needsSalaryVoucher();
     if (const QString why = payRollRefusal(c, *p, cashPayment, salary); !why.isEmpty())
         return refuse(why);
-    // A payroll moved into another session takes its vouchers' numbers anew there.
-    const bool cashMoves =
-        cashLinked && ledger::SystemVoucherInOtherSession(c, linkedCash, p->doc.sessionId);
-    const bool salaryMoves =
-        salaryLinked && ledger::SystemVoucherInOtherSession(c, linkedSalary, p->doc.sessionId);
-    lockPayRollSeries(c, *p, (cashPayment && !cashLinked) || cashMoves,
-                      (salary && !salaryLinked) || salaryMoves);
-    // Lines left under a link whose voucher is gone go first, so nothing posts twice.
-    for (const auto& [linked, exists] :
-         {std::pair{linkedCash, cashLinked}, std::pair{linkedSalary, salaryLinked}})
-        if (linked != 0 && !exists)
-            ledger::DeleteVoucher(c, linked, false);
-
-    qint64 cashVoucher = 0;
-    if (cashLinked) {
-        ledger::ResetSystemVoucher(c, linkedCash, p->doc.header(kCashPaymentRemarks),
-                                   cashMoves ? cashPaymentNo(c, *p) : QString());
-        ledger::AddVoucherDetails(c, linkedCash, cashPaymentLines(*p));
-        cashVoucher = linkedCash;
-    } else if (cashPayment) {
-        cashVoucher = makeCashPayment(c, *p);
-    }
-    qint64 salaryVoucher = 0;
-    if (salaryLinked) {
-        ledger::ResetSystemVoucher(c, linkedSalary, p->doc.header(kSalaryRemarks),
-                                   salaryMoves ? salaryNo(c, *p) : QString());
-        if (salary)
-            ledger::AddVoucherDetails(c, linkedSalary, salaryLines(*p));
-        salaryVoucher = linkedSalary;
-    } else if (salary) {
-        salaryVoucher = makeSalary(c, *p);
-    }
-    linkPayRoll(c, payRollId, cashVoucher, salaryVoucher);
+    postPayRoll(c, payRollId, *p, cashPayment, salary, linkedCash, p->cashVoucherId);
     return true;
 }

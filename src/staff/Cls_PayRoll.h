@@ -47,9 +47,10 @@ class Connection;
 // missing...", "Voucher Business Unit is missing..." and "Voucher Amount is missing..." for a
 // NULL the posting needs; "Total Payable is not equal to the Employees Payable..." for a payroll
 // whose cash payment voucher would not balance; "Employee Amount can not be less than Zero..." and
-// "Voucher Type must be ADVANCE, LOAN or REFUND..." for an advance document. Every voucher written
-// ends checked by the ledger (a refusal there throws db::SaveRefused); a database error throws
-// db::DbError. A document without a header or without lines posts nothing and is true.
+// "Voucher Type must be ADVANCE, LOAN or REFUND..." for an advance document. The vouchers are
+// handed to the ledger whole (ledger::PostVouchers), which checks them before it writes them (a
+// refusal there throws db::SaveRefused); a database error throws db::DbError. A document without a
+// header or without lines posts nothing and is true.
 class Cls_PayRoll {
 public:
     // Deletes the advance document's voucher, header and lines, and sets AccountVoucherID to

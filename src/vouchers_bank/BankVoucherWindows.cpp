@@ -177,32 +177,34 @@ frame::LinePrint BankVoucherWindow::printedRows() const {
 }
 
 frm_BankPaymentVoucher::frm_BankPaymentVoucher(QWidget* parent)
-    : BankVoucherWindow(bankKind({.window = QStringLiteral("frm_BankPaymentVoucher"),
-                                  .heading = QStringLiteral("Bank Payment Voucher"),
-                                  .menuKey = QStringLiteral("mnuBPVoucher"),
-                                  .prefix = QStringLiteral("BP-"),
-                                  .serial = ledger::GetNextBPVNo,
-                                  .remarksPrefix = QStringLiteral("BP.V.No. "),
-                                  .searchKind = 2,
-                                  .userSide = QStringLiteral("Dr"),
-                                  .netRemarks = QStringLiteral("Bank Payment Voucher"),
-                                  .printTitle = QStringLiteral("Bank Payment Voucher")}),
-                        parent) {
+    : BankVoucherWindow(
+          bankKind({.window = QStringLiteral("frm_BankPaymentVoucher"),
+                    .heading = QStringLiteral("Bank Payment Voucher"),
+                    .menuKey = QStringLiteral("mnuBPVoucher"),
+                    .prefix = QStringLiteral("BP-"),
+                    .serial = ledger::GetNextBPVNo,
+                    .remarksPrefix = QStringLiteral("BP.V.No. "),
+                    .searchCaption = QStringLiteral("Search Window - Bank Payment Vouchers"),
+                    .userSide = QStringLiteral("Dr"),
+                    .netRemarks = QStringLiteral("Bank Payment Voucher"),
+                    .printTitle = QStringLiteral("Bank Payment Voucher")}),
+          parent) {
     build();
 }
 
 frm_BankReceiptVoucher::frm_BankReceiptVoucher(QWidget* parent)
-    : BankVoucherWindow(bankKind({.window = QStringLiteral("frm_BankReceiptVoucher"),
-                                  .heading = QStringLiteral("Bank Receipt Voucher"),
-                                  .menuKey = QStringLiteral("mnuBRVoucher"),
-                                  .prefix = QStringLiteral("BR-"),
-                                  .serial = ledger::GetNextBRVNo,
-                                  .remarksPrefix = QStringLiteral("BR.V.No. "),
-                                  .searchKind = 3,
-                                  .userSide = QStringLiteral("Cr"),
-                                  .netRemarks = QStringLiteral("Bank Receipt Voucher"),
-                                  .printTitle = QStringLiteral("Bank Receipt Voucher")}),
-                        parent) {
+    : BankVoucherWindow(
+          bankKind({.window = QStringLiteral("frm_BankReceiptVoucher"),
+                    .heading = QStringLiteral("Bank Receipt Voucher"),
+                    .menuKey = QStringLiteral("mnuBRVoucher"),
+                    .prefix = QStringLiteral("BR-"),
+                    .serial = ledger::GetNextBRVNo,
+                    .remarksPrefix = QStringLiteral("BR.V.No. "),
+                    .searchCaption = QStringLiteral("Search Window - Bank Receipt Vouchers"),
+                    .userSide = QStringLiteral("Cr"),
+                    .netRemarks = QStringLiteral("Bank Receipt Voucher"),
+                    .printTitle = QStringLiteral("Bank Receipt Voucher")}),
+          parent) {
     build();
 }
 

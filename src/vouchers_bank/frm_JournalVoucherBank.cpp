@@ -24,7 +24,7 @@ VoucherKind bankJournalKind() {
         .prefix = QStringLiteral("BJ-"),
         .serial = ledger::GetNextBJVNo,
         .remarksPrefix = QStringLiteral("BJ.V.No. "),
-        .searchKind = 5,
+        .searchCaption = QStringLiteral("Search Window - Bank Journal Vouchers"),
         .prerequisites =
             {QStringLiteral("SessionInfo"),
              QStringLiteral("DailyBalances"),

@@ -4,6 +4,7 @@
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "ledger/Posting.h"
+#include "ledger/WholeVoucher.h"
 #include "platform/db/Connection.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/ui/AmountBox.h"
@@ -229,7 +230,8 @@ qint64 AccountVoucherWindow::nextNumber(db::Connection& c, qint64 sessionId) {
 }
 
 void AccountVoucherWindow::openSearch() {
-    search_.open<search::frm_SearchWindowAccounts>(kind_.searchKind);
+    search_.openWith<search::frm_SearchWindowAccounts>(
+        search::AccountVoucherList{kind_.searchCaption, kind_.prefix});
 }
 
 std::optional<qint64> AccountVoucherWindow::takeSearchAnswer() {
@@ -255,10 +257,9 @@ void AccountVoucherWindow::deleteLines(db::Connection& c, qint64 key) {
     ledger::DeleteVoucher(c, key, false);
 }
 
-void AccountVoucherWindow::afterWrite(db::Connection& c, qint64 key, bool adding) {
-    Q_UNUSED(adding);
-    // The voucher balances and every line names a detail account, or nothing is stored.
-    ledger::CheckPostedVouchers(c, {key});
+void AccountVoucherWindow::postLines(db::Connection& c, qint64 key,
+                                     const QList<ledger::VoucherLine>& lines) const {
+    ledger::PostVoucherLines(c, key, kind_.prefix + QString::number(number()), lines);
 }
 
 // ---- printing -----------------------------------------------------------------------------------
@@ -316,7 +317,7 @@ void OneSidedVoucherWindow::insertLines(db::Connection& c, qint64 key) {
                                     master.isEmpty() ? kind().netRemarks : master);
     }
     // The lines in one statement, in their order.
-    ledger::AddVoucherDetails(c, key, posted);
+    postLines(c, key, posted);
 }
 
 } // namespace vouchers

@@ -27,7 +27,7 @@ namespace vouchers {
 using SerialRoutine = int (*)(db::Connection&, int);
 
 // What one voucher window says of itself as data: its names and texts, its number series,
-// search kind and prerequisites, its lines and how they are read, shown and printed, its checks
+// search list and prerequisites, its lines and how they are read, shown and printed, its checks
 // and its look. What a kind does differently is its class's (AccountVoucherWindow's hooks).
 // Every member has its initializer, so a kind names only what it sets.
 struct VoucherKind {
@@ -37,7 +37,9 @@ struct VoucherKind {
     QString prefix{};  // "CP-"
     SerialRoutine serial = nullptr;
     QString remarksPrefix{}; // "CP.V.No. ": the proposed remarks, and an empty line remark's
-    int searchKind = 0;      // frm_SearchWindowAccounts' kind
+    // The caption of its list in the account vouchers' search window, which finds its vouchers
+    // by its prefix.
+    QString searchCaption{};
     QList<DataForm::Prerequisite> prerequisites{QStringLiteral("SessionInfo"),
                                                 QStringLiteral("Accounts")};
     // The pattern's checks of a save in the kind's order: a bank voucher's bank account among the
@@ -157,12 +159,14 @@ protected:
                                    qint64 patient = 0) const;
     // The voucher remarks stored without carriage-return and line-feed pairs.
     void dropRemarksLineBreaks();
+    // The voucher's lines handed to the ledger whole under the header the pattern wrote: the
+    // voucher balances and every line names a detail account, or nothing is stored.
+    void postLines(db::Connection& c, qint64 key, const QList<ledger::VoucherLine>& lines) const;
     QString datedSubtitle() const;
 
     // ---- the pattern's hooks ----
     qint64 nextNumber(db::Connection& c, qint64 sessionId) override;
     void deleteLines(db::Connection& c, qint64 key) override;
-    void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     QList<frame::Check> lineChecks() override;
     void startNew() override;
     QList<frame::Check> saveChecks() override;

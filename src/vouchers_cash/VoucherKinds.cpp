@@ -58,7 +58,7 @@ VoucherKind CashPaymentKind() {
             .prefix = QStringLiteral("CP-"),
             .serial = ledger::GetNextCPVNo,
             .remarksPrefix = QStringLiteral("CP.V.No. "),
-            .searchKind = 0,
+            .searchCaption = QStringLiteral("Search Window - Cash Payment Vouchers"),
             .userSide = QStringLiteral("Dr"),
             .netRemarks = QStringLiteral("Cash Payment Voucher"),
             .columns = cashColumns(),
@@ -75,7 +75,7 @@ VoucherKind CashReceiptKind() {
             .prefix = QStringLiteral("CR-"),
             .serial = ledger::GetNextCRVNo,
             .remarksPrefix = QStringLiteral("CR.V.No. "),
-            .searchKind = 1,
+            .searchCaption = QStringLiteral("Search Window - Cash Receipt Vouchers"),
             .userSide = QStringLiteral("Cr"),
             .lineOrder = QStringLiteral("AccountTitle, d.VoucherDetailID"),
             .netRemarks = QStringLiteral("Cash Receipt Voucher"),
@@ -102,7 +102,7 @@ VoucherKind JournalKind() {
             .prefix = QStringLiteral("JV-"),
             .serial = ledger::GetNextJVNo,
             .remarksPrefix = QStringLiteral("JV.No. "),
-            .searchKind = 4,
+            .searchCaption = QStringLiteral("Search Window - Journal Vouchers"),
             .checks = {frame::Check::Session, frame::Check::Number, frame::Check::Lines,
                        frame::Check::LinesBalance, frame::Check::DateLimit,
                        frame::Check::SessionStart, frame::Check::AmountsUnchanged},
@@ -261,7 +261,7 @@ void JournalVoucherWindow::insertLines(db::Connection& c, qint64 key) {
         const frame::Line line = lines()->line(i);
         posted << postedLine(line, NormalSide(line.text(QStringLiteral("DrOrCr"))));
     }
-    ledger::AddVoucherDetails(c, key, posted);
+    postLines(c, key, posted);
 }
 
 frm_JournalVoucher::frm_JournalVoucher(QWidget* parent)

@@ -499,8 +499,8 @@ TEST_F(PostingTest, ADocumentNamingNoKindIsRefused) {
 
 // A 10-line sales invoice with its stock rows and both vouchers, on a connection of its own as a
 // workstation opens one: its round trips to the server are pinned (the opening, the first save
-// with its statements prepared, a save at steady state, the closing), so that a change that asks
-// the server more often fails here.
+// with its statements prepared, a save at steady state, an edit first and at steady state, the
+// closing), so that a change that asks the server more often fails here.
 TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
     if (conn().engine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "round trips to a server: PostgreSQL only";
@@ -535,6 +535,23 @@ TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
     };
     EXPECT_EQ(saveOn(), 26);
     EXPECT_EQ(saveOn(), 14);
+    // An edit of the last one, its cash voucher kept: both vouchers rewritten in place, their
+    // lines in one statement, the vouchers it links read once.
+    const qint64 edited =
+        workstation.scalar(QStringLiteral("SELECT MAX(SalesID) FROM data_SalesInfo")).toLongLong();
+    const auto editOn = [&] {
+        Cls_Sales posting;
+        inventory_posting::InventoryDocument d = invoice();
+        d.cashReceived = 100;
+        const qint64 before = workstation.roundTrips();
+        db::Transaction t(workstation, db::Transaction::Save);
+        EXPECT_TRUE(inventory_posting::SaveEditedDocument(workstation, edited, d, &posting))
+            << qPrintable(posting.refusal());
+        t.commit();
+        return workstation.roundTrips() - before;
+    };
+    EXPECT_EQ(editOn(), 28);
+    EXPECT_EQ(editOn(), 20);
     const qint64 open = workstation.roundTrips();
     workstation.close();
     EXPECT_EQ(workstation.roundTrips() - open, 1); // its save token's row taken away

@@ -118,6 +118,41 @@ public:
     OwnFieldWindow() : InventoryDocumentForm(std::make_unique<const OwnFieldDesign>(), nullptr) {}
 };
 
+// A kind with a field of its own on a column of the header, which its documents store.
+class StoredOwnFieldDesign : public inventory_posting::InventoryDesign {
+public:
+    StoredOwnFieldDesign() : InventoryDesign(billNoKind()) {}
+
+    QList<frame::FieldSpec> ownFields() const override {
+        return {{.name = "txt_BillNo",
+                 .length = 20,
+                 .column = "BillNo",
+                 .caption = "Bill No.",
+                 .cell = {.elsewhere = true},
+                 .required = "Bill No. is Missing",
+                 .unique = "This Bill No. is Already Entered"}};
+    }
+    frame::Cell header(const inventory_posting::HeaderCells& c) const override {
+        using frame::Cell;
+        return Cell::group({placeCells() << Cell(c.customer).span(2) << c.own("txt_BillNo"),
+                            {c.code, Cell(c.party).span(2), c.figure, Cell(c.remarks).span(2)}})
+            .named("Frame2");
+    }
+
+private:
+    static inventory_posting::InventoryKind billNoKind() {
+        inventory_posting::InventoryKind k = inventory_posting::SalesInvoiceKind();
+        k.windowName = QStringLiteral("frm_OwnBillNo");
+        return k;
+    }
+};
+
+class StoredOwnFieldWindow : public inventory_posting::InventoryDocumentForm {
+public:
+    StoredOwnFieldWindow()
+        : InventoryDocumentForm(std::make_unique<const StoredOwnFieldDesign>(), nullptr) {}
+};
+
 constexpr qint64 kCashParty = 120109;
 
 class SalesInvoice : public DocumentWindowTest<Invoice> {
@@ -260,6 +295,61 @@ TEST_F(SalesInvoice, AFieldOfTheKindsOwnStandsInItsHeaderUnderItsCaptionAndTakes
     EXPECT_EQ(reference->text(), QString());
     EXPECT_FALSE(reference->isEnabled());
     w->Close();
+}
+
+// A kind's own field on a column: refused when left empty or repeated, as a header field is,
+// stored cleaned by a save and an update, and shown again with the document.
+TEST_F(SalesInvoice, AKindsOwnFieldWithAColumnIsCheckedStoredAndShownAgain) {
+    QPointer<StoredOwnFieldWindow> w = testsupport::openShown<StoredOwnFieldWindow>();
+    auto* billNo = testsupport::field<QLineEdit>(w, "txt_BillNo");
+    ASSERT_TRUE(billNo);
+    const auto storedBillNo = [this] {
+        return conn().scalar(QStringLiteral("SELECT BillNo FROM data_SalesInfo ORDER BY SalesID"));
+    };
+    const auto newInvoice = [&] {
+        click(w->cmd_New);
+        ASSERT_EQ(w->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
+        type(testsupport::field<QLineEdit>(w, "txt_PartyCode"), QString::number(kCustomer));
+        enterLine(w, 101, "1");
+    };
+    newInvoice();
+    click(w->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Bill No. is Missing"));
+    EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 0);
+    type(billNo, QStringLiteral("  B-17 "));
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(storedBillNo().toString(), QStringLiteral("B-17"));
+    EXPECT_EQ(billNo->text(), QStringLiteral("B-17"));
+    EXPECT_FALSE(billNo->isEnabled());
+
+    messages().answerYes();
+    click(w->cmd_Edit);
+    ASSERT_TRUE(billNo->isEnabled()) << messages().lastText().toStdString();
+    billNo->clear();
+    type(billNo, QStringLiteral("B-18"));
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(storedBillNo().toString(), QStringLiteral("B-18"));
+
+    // Another invoice of that bill number is refused; New clears the field.
+    newInvoice();
+    EXPECT_EQ(billNo->text(), QString());
+    type(billNo, QStringLiteral("B-18"));
+    click(w->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Bill No. is Already Entered"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 1);
+    messages().answerYes();
+    w->Close();
+    w->Close();
+    delete w.data();
+
+    // A window opened afresh shows it with the document.
+    QPointer<StoredOwnFieldWindow> again = testsupport::openShown<StoredOwnFieldWindow>();
+    EXPECT_EQ(testsupport::field<QLineEdit>(again, "txt_BillNo")->text(), QStringLiteral("B-18"));
+    again->Close();
+    delete again.data();
 }
 
 TEST_F(SalesInvoice, AKindDescribedOtherwiseShowsAndUsesItsColumnsRatesAndMessages) {
@@ -525,6 +615,27 @@ TEST_F(SalesInvoice, ARefusedPostingStoresNothingAndKeepsTheEntry) {
     EXPECT_EQ(f->Grid->rows() - 1, 1);
     EXPECT_TRUE(f->isEnabled());
     // With the account set the same entry is saved.
+    gSalesAccount = kSales;
+    save();
+    EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+}
+
+// A voucher line the ledger's rule refuses is named by its place in the voucher and the
+// voucher's number, as every posting names it (the typed vouchers' test holds the same words),
+// and nothing of the invoice is stored.
+TEST_F(SalesInvoice, AVoucherTheLedgerRefusesIsNamedByItsNumberAndTheLinesPlace) {
+    gSalesAccount = 410000; // a heading
+    open();
+    startNew();
+    line(101, "2");
+    const QList<int> before = rowCounts();
+    messages().clear();
+    save();
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Sorry, the voucher cannot be saved:\nLine 1 of Voucher "
+                                         "SV-1: account 410000 is not a Detail account")});
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(rowCounts(), before);
     gSalesAccount = kSales;
     save();
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();

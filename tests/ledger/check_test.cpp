@@ -94,7 +94,7 @@ TEST_F(Check, EveryKindOfFaultIsFound) {
         {badLines, badLines, badLines});
     const QStringList findings = CheckLedger(conn());
     const QStringList expected = {
-        QStringLiteral("JV-1): debits 100.0000 and credits 99.9900 differ"),
+        QStringLiteral("Voucher JV-1: debits 100.0000 and credits 99.9900 differ"),
         QStringLiteral("account 110000 is not a Detail account"),
         QStringLiteral("account 654321 does not exist"),
         QStringLiteral("side \"Xx\" is neither Dr nor Cr"),
@@ -106,7 +106,8 @@ TEST_F(Check, EveryKindOfFaultIsFound) {
             << e.toStdString() << "\n"
             << text(findings);
     // JV-2 balances; JV-3's sides do not, so it is reported as unbalanced as well.
-    EXPECT_TRUE(findings.filter(QStringLiteral("(JV-2): debits")).isEmpty()) << text(findings);
+    EXPECT_TRUE(findings.filter(QStringLiteral("Voucher JV-2: debits")).isEmpty())
+        << text(findings);
     EXPECT_EQ(findings.size(), 8) << text(findings);
 }
 

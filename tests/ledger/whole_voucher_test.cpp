@@ -104,6 +104,24 @@ TEST_F(WholePosting, AFaultInEitherVoucherRefusesItBeforeAnythingIsWritten) {
     }
 }
 
+// A cash voucher made now is named in a refusal by the number its insert would have taken: the
+// series' next one after those already stored.
+TEST_F(WholePosting, ARefusedCashVoucherMadeNowIsNamedByTheNextNumberOfItsSeries) {
+    addVoucher(QStringLiteral("CR-4"), session2);
+    const qint64 doc = addSalesDocument(session2);
+    db::Transaction t(conn());
+    QString refused;
+    try {
+        ledger::PostDocumentVouchers(
+            conn(), posting(doc, sale, QList<VoucherLine>{{110001, -5, {}, 0}, {0, 5, {}, 0}}));
+    } catch (const db::SaveRefused& e) {
+        refused = e.message();
+    }
+    EXPECT_EQ(refused, QStringLiteral("Sorry, the voucher cannot be saved:\nLine 2 of Voucher "
+                                      "CR-5: it names no account"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+}
+
 // The session totals are checked for the cash voucher's lines too: a cash line that takes its
 // account's debits in the session beyond what a total holds refuses the whole posting, whose
 // account voucher alone is stored.

@@ -71,6 +71,13 @@ protected:
         searchtest::activate(w);
         return w;
     }
+    // The account vouchers' search window as a voucher window opens it, with its list.
+    static search::frm_SearchWindowAccounts* vouchers(Caller& caller,
+                                                      const search::AccountVoucherList& list) {
+        auto* w = caller.search.openWith<search::frm_SearchWindowAccounts>(list);
+        searchtest::activate(w);
+        return w;
+    }
     // The document search window as the owner of the documents opens it.
     static search::frm_SearchWindowSystem*
     documents(Caller& caller, const search::DocumentList& list, const QStringList& types) {
@@ -141,6 +148,10 @@ protected:
 
 // --- Accounts search window ---------------------------------------------------------------
 
+// The cash payment voucher window's list.
+const search::AccountVoucherList kCashPayments{
+    QStringLiteral("Search Window - Cash Payment Vouchers"), QStringLiteral("CP-")};
+
 class AccountsWindowTest : public SearchWindowTest {
 protected:
     void SetUp() override {
@@ -180,7 +191,7 @@ protected:
 
 TEST_F(AccountsWindowTest, OpensOnTheNewestSessionFirstUnitPrefixAndWorkingDate) {
     Caller caller;
-    auto* w = open<search::frm_SearchWindowAccounts>(caller, 0);
+    auto* w = vouchers(caller, kCashPayments);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Search Window - Cash Payment Vouchers"));
     EXPECT_EQ(get<QLabel>(w, "lbl_Caption")->text(), w->windowTitle());
     EXPECT_EQ(w->statusText(), QStringLiteral("Ready"));
@@ -229,7 +240,7 @@ TEST_F(AccountsWindowTest, OpensOnTheNewestSessionFirstUnitPrefixAndWorkingDate)
 // The prefix box's text is matched as it stands: '_' and '%' are no wildcards.
 TEST_F(AccountsWindowTest, PrefixTextMatchesOnlyItself) {
     Caller caller;
-    auto* w = open<search::frm_SearchWindowAccounts>(caller, 0);
+    auto* w = vouchers(caller, kCashPayments);
     click(w, "cmd_Clear");
     const struct {
         const char* typed;
@@ -249,26 +260,43 @@ TEST_F(AccountsWindowTest, EachKindListsItsOwnVouchersAndKeys) {
                         "SessionID, BusinessUnitID, AccountVoucherID) VALUES (31, 2, ?, 11, 1, 3)"),
          {D});
     struct Case {
-        int kind;
+        int kind; // the staff lists' number; -1: the voucher window's `list`
+        search::AccountVoucherList list;
         const char* caption;
         const char* refNo;
         QStringList keys;
         QStringList amounts;
     };
     const Case cases[] = {
-        {1, "Search Window - Cash Receipt Vouchers", "", {"4"}, {"200"}},
-        {4, "Search Window - Journal Vouchers", "", {"5"}, {"600"}},
-        {2, "Search Window - Bank Payment Vouchers", "", {}, {}},
-        {6, "Search Window - Staff Advance Voucher", "3", {"21"}, {""}},
-        {6, "Search Window - Staff Advance Voucher", "4", {}, {}},
-        {7, "Search Window - Staff Adv. Return Voucher", "4x", {"22"}, {""}},
-        {8, "Search Window - Staff Salary Voucher", "", {"31"}, {""}},
-        {12, " Search Window -", "", {}, {}},
+        {-1,
+         {"Search Window - Cash Receipt Vouchers", "CR-"},
+         "Search Window - Cash Receipt Vouchers",
+         "",
+         {"4"},
+         {"200"}},
+        {-1,
+         {"Search Window - Journal Vouchers", "JV-"},
+         "Search Window - Journal Vouchers",
+         "",
+         {"5"},
+         {"600"}},
+        {-1,
+         {"Search Window - Bank Payment Vouchers", "BP-"},
+         "Search Window - Bank Payment Vouchers",
+         "",
+         {},
+         {}},
+        {6, {}, "Search Window - Staff Advance Voucher", "3", {"21"}, {""}},
+        {6, {}, "Search Window - Staff Advance Voucher", "4", {}, {}},
+        {7, {}, "Search Window - Staff Adv. Return Voucher", "4x", {"22"}, {""}},
+        {8, {}, "Search Window - Staff Salary Voucher", "", {"31"}, {""}},
+        {12, {}, " Search Window -", "", {}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(c.caption);
         Caller caller;
-        auto* w = open<search::frm_SearchWindowAccounts>(caller, c.kind);
+        auto* w = c.kind < 0 ? vouchers(caller, c.list)
+                             : open<search::frm_SearchWindowAccounts>(caller, c.kind);
         EXPECT_EQ(w->windowTitle(), QLatin1String(c.caption));
         if (c.kind == 6 || c.kind == 7)
             click(w, "cmd_Clear"); // advances are listed by any date and unit

@@ -5,7 +5,11 @@
 // company and the patients.
 #include "VoucherFixture.h"
 
+#include "Eventually.h"
+#include "search/frm_SearchWindowAccounts.h"
 #include "vouchers_bank/BankVoucherWindows.h"
+
+#include <functional>
 
 namespace {
 
@@ -306,6 +310,46 @@ TEST_F(BankVoucherTest, TheNetLineKeepsTheRemarksLineBreaksAndTheBoxStaysAsTyped
                           {id, kBankB})
                   .toString(),
               QStringLiteral("Rent\r\nMarch"));
+}
+
+// Each voucher window's Search opens the account vouchers' search window with the window's own
+// list: its caption, and its prefix in the number box.
+TEST_F(BankVoucherTest, EachVoucherWindowSearchesItsOwnList) {
+    const struct {
+        std::function<AccountVoucherWindow*()> open;
+        const char* prefix;
+        const char* caption;
+    } cases[] = {
+        {[this] { return openWindow<frm_CashPaymentVoucher>(); }, "CP-",
+         "Search Window - Cash Payment Vouchers"},
+        {[this] { return openWindow<frm_CashReceiptVoucher>(); }, "CR-",
+         "Search Window - Cash Receipt Vouchers"},
+        {[this] { return open(false); }, "BP-", "Search Window - Bank Payment Vouchers"},
+        {[this] { return open(true); }, "BR-", "Search Window - Bank Receipt Vouchers"},
+        {[this] { return openWindow<frm_JournalVoucher>(); }, "JV-",
+         "Search Window - Journal Vouchers"},
+        {[this] { return openWindow<frm_JournalVoucherBank>(); }, "BJ-",
+         "Search Window - Bank Journal Vouchers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        addStored(QLatin1String(c.prefix) + QStringLiteral("1"), day.from);
+        AccountVoucherWindow* w = c.open();
+        ASSERT_TRUE(w->cmd_Search->isEnabled());
+        click(w->cmd_Search);
+        search::frm_SearchWindowAccounts* found = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<search::frm_SearchWindowAccounts*>(top); s && s->isVisible())
+                found = s;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->windowTitle(), QLatin1String(c.caption));
+        // The number box shows the prefix from the window's first activation on.
+        QApplication::setActiveWindow(found);
+        const auto* number = found->findChild<QLineEdit*>(QStringLiteral("txt_VNo"));
+        EXPECT_EVENTUALLY_EQ(number->text(), QLatin1String(c.prefix));
+        delete found;
+        w->close();
+    }
 }
 
 } // namespace

@@ -94,6 +94,30 @@ TEST_F(CashVoucherTest, TheCounterAccountAndTheNetLinesRemarks) {
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong(), before);
 }
 
+// A typed line on an account another workstation made a heading since the line was added is
+// refused by the ledger's rule before anything is written, named by its place in the voucher
+// and the voucher's number as every posting names it (the inventory's test holds the same words).
+TEST_F(CashVoucherTest, ALineTheLedgerRefusesIsNamedByItsPlaceAndTheVouchersNumber) {
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    click(w->cmd_New);
+    addLine(w, kRent, "10");
+    addLine(w, kAlpha, "20");
+    ASSERT_EQ(w->voucherLines()->count(), 2) << messages().lastText().toStdString();
+    conn().execute(
+        QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?"),
+        {kAlpha});
+    messages().clear();
+    click(w->cmd_New);
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Sorry, the voucher cannot be saved:\nLine 2 of Voucher "
+                                         "CP-1: account 540002 is not a Detail account")});
+    EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong(), 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")).toLongLong(), 0);
+    messages().answerYes();
+    w->Close();
+}
+
 // The number is taken again inside the save: a serial stored elsewhere after New moves this one
 // on, and the remarks New proposed name the serial stored. The series is shared with postings.
 TEST_F(CashVoucherTest, TheSerialIsTakenInsideTheSave) {
