@@ -7,6 +7,7 @@
 #include "ledger/Posting.h"
 #include "ledger/WholeVoucher.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LockedRow.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
@@ -17,13 +18,14 @@
 #include <QWidget>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace bill_fixed {
 
 namespace {
 
 const QString kBillVoucherRemarks = QStringLiteral("Hospital Services Bill Accounts Entry ");
-const QString kBillSeriesTable = QStringLiteral("data_PatientAdmitInfo");
+const QString kBillTable = QStringLiteral("data_PatientAdmitInfo");
 const QString kBillSeries = QStringLiteral("DISCHARGE");
 
 // A fee as it is stored and posted: to the 4 decimals of an amount, so that a fee that rounds
@@ -166,6 +168,20 @@ void postBill(db::Connection& c, qint64 admitId, const BillValues& v, qint64 bus
         {{QStringLiteral("data_PatientAdmitInfo"), QStringLiteral("AdmitID"), admitId}, {voucher}});
 }
 
+// The columns of its stored row that a bill's update and delete read.
+const QString kHeldBillColumns =
+    QStringLiteral("ReadOnly, DischargeDate, PatientID, AdmitDate, Type");
+
+// The row of a bill that the caller's transaction locked. A row of another table, or one whose
+// lock that transaction does not hold, is a fault of the caller: the bill would be written
+// unlocked.
+const db::RecordSet& heldBill(db::Connection& c, const db::LockedRow& held) {
+    if (held.table().compare(kBillTable, Qt::CaseInsensitive) != 0 || !held.heldIn(c))
+        throw std::logic_error("a bill handed on locked is locked by the transaction that "
+                               "writes it");
+    return held.row();
+}
+
 BillSaveResult refused(const db::SaveRefused& e) {
     BillSaveResult r;
     r.refusal = e.message();
@@ -188,13 +204,11 @@ void ReopenStay(db::Connection& c, const BillValues& v) {
               stayParams(v));
 }
 
-void DeleteBillReopeningStay(db::Connection& c, qint64 admitId) {
-    const db::RecordSet bill =
-        db::lockStoredRow(c, QStringLiteral("data_PatientAdmitInfo"), QStringLiteral("AdmitID"),
-                          admitId, QStringLiteral("PatientID, AdmitDate"));
+void DeleteBillReopeningStay(db::Connection& c, const db::LockedRow& held) {
+    const db::RecordSet& bill = heldBill(c, held);
     if (bill.isEmpty() ||
         c.execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
-                  {admitId}) == 0)
+                  {held.key()}) == 0)
         throw db::RecordGone();
     BillValues stay;
     stay.patientId = bill.integer(QStringLiteral("PatientID"));
@@ -316,7 +330,7 @@ void WriteBillDetails(db::Connection& c, qint64 admitId, const BillValues& v) {
 qint64 WriteNewBill(db::Connection& c, const BillValues& v) {
     // The number is this save's from here to the commit: the same lock as every taker of the
     // session's bill numbers, then the highest + 1.
-    db::lockNumberSeries(c, kBillSeriesTable, kBillSeries, v.sessionId);
+    db::lockNumberSeries(c, kBillTable, kBillSeries, v.sessionId);
     refuseMissingStay(c, v, true);
     const qint64 number = c.scalar(QStringLiteral("SELECT MAX(AdmitVNo) FROM data_PatientAdmitInfo "
                                                   "WHERE Type = 'DISCHARGE' AND SessionID = ?"),
@@ -348,12 +362,11 @@ qint64 WriteNewBill(db::Connection& c, const BillValues& v) {
     return key;
 }
 
-void WriteBillUpdate(db::Connection& c, qint64 admitId, const BillValues& v) {
+void WriteBillUpdate(db::Connection& c, const db::LockedRow& held, const BillValues& v) {
     // The window showed the lock as it was when the bill was shown; another workstation may have
-    // deleted or locked the bill since.
-    const db::RecordSet stored = db::lockStoredRow(
-        c, QStringLiteral("data_PatientAdmitInfo"), QStringLiteral("AdmitID"), admitId,
-        QStringLiteral("ReadOnly, DischargeDate, PatientID, AdmitDate, Type"));
+    // deleted or locked the bill since: the row read under the lock is the one stored now.
+    const db::RecordSet& stored = heldBill(c, held);
+    const qint64 admitId = held.key();
     if (stored.isEmpty() || stored.text(QStringLiteral("Type")) != QLatin1String("DISCHARGE"))
         throw db::RecordGone();
     if (stored.flag(QStringLiteral("ReadOnly")) ||
@@ -410,7 +423,10 @@ BillSaveResult UpdateBill(db::Connection& c, qint64 admitId, const BillValues& v
     try {
         db::Transaction t(c, db::Transaction::Save);
         BillSaveResult r;
-        WriteBillUpdate(c, admitId, v);
+        WriteBillUpdate(c,
+                        db::lockStoredRecord(c, kBillTable, QStringLiteral("AdmitID"), admitId,
+                                             kHeldBillColumns),
+                        v);
         const QVariant number =
             c.scalar(QStringLiteral("SELECT AdmitVNo FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
                      {admitId});

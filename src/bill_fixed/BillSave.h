@@ -13,7 +13,8 @@ class QWidget;
 
 namespace db {
 class Connection;
-}
+class LockedRow;
+} // namespace db
 
 // The fixed-field discharge bill as stored and posted: its value set, the save of a new bill and
 // the update of a saved one (the bill row, its charge lines, its receipt links, its ledger voucher
@@ -124,10 +125,13 @@ inline const QString kBillsReposted =
 void RefuseMissingStay(db::Connection& c, const BillValues& v, bool stillOpen);
 void CloseStay(db::Connection& c, const BillValues& v);
 void ReopenStay(db::Connection& c, const BillValues& v);
-// The bill `admitId` deleted and the stay it closed open again: the patient's admission row,
-// found by the admission moment the bill carries, as the save closed it. The bill is locked
-// first; db::RecordGone when there is no such bill.
-void DeleteBillReopeningStay(db::Connection& c, qint64 admitId);
+// The bill deleted and the stay it closed open again: the patient's admission row, found by the
+// admission moment the bill carries, as the save closed it. `bill` is the bill's row of
+// data_PatientAdmitInfo as the caller's transaction locked it (a window's delete takes its record
+// first), with its PatientID and AdmitDate; it is not locked again. db::RecordGone when there is
+// no such bill. A row of another table, or one whose lock the transaction open on `c` does not
+// hold, is a fault of the caller (std::logic_error).
+void DeleteBillReopeningStay(db::Connection& c, const db::LockedRow& bill);
 
 struct BillSaveResult {
     bool saved = false;
@@ -149,12 +153,16 @@ BillSaveResult UpdateBill(db::Connection& c, qint64 admitId, const BillValues& v
 // patient's open admission of that admission date and time. Returns the new key.
 qint64 WriteNewBill(db::Connection& c, const BillValues& v);
 // A saved bill: the row rewritten (number, session, user, type and voucher kept), its lines and
-// links written again, its stay's discharge date rewritten, its voucher rebuilt in place. The bill
-// is locked first (db::lockStoredRow). Refused when the bill is gone (db::RecordGone), read-only
-// or, while back dates may not be changed, discharged on another day than the working date ("This
-// Record is Locked, So it Can't Be Changed..."), and when `v` names another stay than the one
-// stored with the bill (its PatientID and AdmitDate): kBillStayChanged.
-void WriteBillUpdate(db::Connection& c, qint64 admitId, const BillValues& v);
+// links written again, its stay's discharge date rewritten, its voucher rebuilt in place. `bill`
+// is the bill's row of data_PatientAdmitInfo as the caller's transaction locked it (a window's
+// edit takes its record first; UpdateBill locks it itself), with its ReadOnly, DischargeDate,
+// PatientID, AdmitDate and Type; it is not locked again, and a row of another table or one whose
+// lock the transaction open on `c` does not hold is a fault of the caller (std::logic_error).
+// Refused when the bill is gone (db::RecordGone), read-only or, while back dates may not be
+// changed, discharged on another day than the working date ("This Record is Locked, So it Can't
+// Be Changed..."), and when `v` names another stay than the one stored with the bill (its
+// PatientID and AdmitDate): kBillStayChanged.
+void WriteBillUpdate(db::Connection& c, const db::LockedRow& bill, const BillValues& v);
 // The charge lines (one per fee above 0, none for the package fee) and the receipt links.
 void WriteBillDetails(db::Connection& c, qint64 admitId, const BillValues& v);
 

@@ -465,8 +465,10 @@ qint64 frm_HospitalServicesB::insertRecord(db::Connection& c) {
     return bill_fixed::WriteNewBill(c, billValues());
 }
 
+// The bill is the record the edit's transaction locked (`key`'s): it is written under that lock.
 void frm_HospitalServicesB::updateRecord(db::Connection& c, qint64 key) {
-    bill_fixed::WriteBillUpdate(c, key, billValues());
+    Q_UNUSED(key);
+    bill_fixed::WriteBillUpdate(c, heldRecord(), billValues());
 }
 
 // ---- delete
@@ -484,7 +486,7 @@ void frm_HospitalServicesB::deleteRecord(db::Connection& c, qint64 key) {
         ledger::DeleteVoucher(c, voucher.toLongLong(), true);
     c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE AdmitID = ?"), {key});
     bill_fixed::DeleteBillLinks(c, key);
-    bill_fixed::DeleteBillReopeningStay(c, key);
+    bill_fixed::DeleteBillReopeningStay(c, heldRecord());
 }
 
 // ---- printing

@@ -515,7 +515,7 @@ void frm_HospitalServices::deleteRecord(db::Connection& c, qint64 key) {
         {key});
     if (bill.isEmpty())
         throw db::RecordGone();
-    bill_fixed::DeleteBillReopeningStay(c, key);
+    bill_fixed::DeleteBillReopeningStay(c, heldRecord());
     // The raised panel row goes with its bill while nothing is posted from it.
     c.execute(
         QStringLiteral(

@@ -6,12 +6,15 @@
 
 #include "bill_fixed/BillLinks.h"
 #include "ledger/LedgerCheck.h"
+#include "platform/db/LockedRow.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/AmountBox.h"
 
 #include <QLineEdit>
 #include <QWidget>
+
+#include <stdexcept>
 
 namespace {
 
@@ -372,6 +375,37 @@ TEST_F(BillSave, AnUpdateRewritesTheBillInPlaceAndKeepsItsNumberAndVoucher) {
     EXPECT_EQ(billRow(r.admitId).integer(QStringLiteral("PartyID")), kBillDoctor);
     EXPECT_EQ(stayDischarge(kBillPatient).toDateTime(), QDateTime(QDate(2026, 3, 3), QTime(9, 15)));
     gModifyBackDateVouchers = false;
+}
+
+// A bill is written only under the lock of the transaction that writes it: a lock taken by a
+// transaction that has ended, or a row of another table, is the caller's fault, and nothing of
+// the bill changes.
+TEST_F(BillSave, ABillHandedOnLockedIsWrittenOnlyUnderTheWritingTransactionsLock) {
+    bill_fixed::BillValues v = bill();
+    v.setFee(Fee::Surgeon, 1000);
+    const bill_fixed::BillSaveResult r = save(v);
+    db::LockedRow ended;
+    {
+        db::Transaction t(conn(), db::Transaction::Save);
+        ended = db::lockStoredRecord(conn(), QStringLiteral("data_PatientAdmitInfo"),
+                                     QStringLiteral("AdmitID"), r.admitId);
+        t.commit();
+    }
+    v.setFee(Fee::Surgeon, 0);
+    {
+        db::Transaction t(conn(), db::Transaction::Save);
+        const db::LockedRow otherTable =
+            db::lockStoredRecord(conn(), QStringLiteral("data_PatientChargesDetail"),
+                                 QStringLiteral("AdmitID"), r.admitId);
+        const db::LockedRow* const notHeld[] = {&ended, &otherTable};
+        for (const db::LockedRow* held : notHeld) {
+            EXPECT_THROW(bill_fixed::WriteBillUpdate(conn(), *held, v), std::logic_error);
+            EXPECT_THROW(bill_fixed::DeleteBillReopeningStay(conn(), *held), std::logic_error);
+        }
+        t.rollback();
+    }
+    EXPECT_DOUBLE_EQ(billRow(r.admitId).number(QStringLiteral("SurgeonFee")), 1000);
+    EXPECT_FALSE(stayDischarge(kBillPatient).isNull());
 }
 
 // The fee boxes read by their names as amounts: letters give 0, a box the window lacks 0.
