@@ -8,7 +8,9 @@
 #include "PostingFixture.h"
 
 #include "inventory_master/mod_Inv.h"
+#include "platform/ui/ChildWindows.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormHelpers.h"
 #include "stock/OpeningStock.h"
 #include "stock/frm_ProductRatesInfo.h"
 #include "stock/frm_ProductRatesInfo2.h"
