@@ -77,15 +77,6 @@ QList<qint64> InsertSystemVouchers(db::Connection& connection,
     return ids;
 }
 
-void LinkDocumentVouchers(db::Connection& connection, const QString& table,
-                          const QString& keyColumn, qint64 documentId, qint64 accountVoucherId,
-                          qint64 cashVoucherId) {
-    connection.execute(
-        QStringLiteral("UPDATE %1 SET AccountVoucherID = ?, CashVoucherID = ? WHERE %2 = ?")
-            .arg(table, keyColumn),
-        {db::nullIfZero(accountVoucherId), db::nullIfZero(cashVoucherId), documentId});
-}
-
 void RemoveDocumentVouchers(db::Connection& connection, const QString& table,
                             const QString& keyColumn, qint64 documentId) {
     const db::RecordSet links = connection.query(
@@ -98,7 +89,10 @@ void RemoveDocumentVouchers(db::Connection& connection, const QString& table,
          {QStringLiteral("AccountVoucherID"), QStringLiteral("CashVoucherID")})
         if (!links.isNull(link) && links.integer(link) != 0)
             DeleteVoucher(connection, links.integer(link), true);
-    LinkDocumentVouchers(connection, table, keyColumn, documentId, 0, 0);
+    connection.execute(
+        QStringLiteral("UPDATE %1 SET AccountVoucherID = NULL, CashVoucherID = NULL WHERE %2 = ?")
+            .arg(table, keyColumn),
+        {documentId});
 }
 
 } // namespace ledger

@@ -53,16 +53,10 @@ bool SystemVoucherExists(db::Connection& connection, qint64 voucherId);
 bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const SystemVoucher& header,
                         const QString& voucherNo = QString());
 
-// Writes a document's two voucher links (AccountVoucherID and CashVoucherID) in one update, 0
-// as NULL. `table` and `keyColumn` name the document's table and key; they are the caller's
-// own names, never typed text.
-void LinkDocumentVouchers(db::Connection& connection, const QString& table,
-                          const QString& keyColumn, qint64 documentId, qint64 accountVoucherId,
-                          qint64 cashVoucherId);
-
 // Deletes the vouchers a document links (AccountVoucherID and CashVoucherID), headers and lines,
 // and clears both links, those of vouchers that no longer exist too. Nothing when no document
-// has that key.
+// has that key. `table` and `keyColumn` name the document's table and key; they are the caller's
+// own names, never typed text.
 void RemoveDocumentVouchers(db::Connection& connection, const QString& table,
                             const QString& keyColumn, qint64 documentId);
 
