@@ -14,14 +14,24 @@ namespace ledger {
 
 namespace {
 
-// A sum in ten-thousandths as the amount it is, to 4 decimals.
+// An amount as the rule's findings show it, to the 4 decimals it is stored with.
+QString amountText(double amount) {
+    return QString::number(amount, 'f', 4);
+}
+
+// A sum in ten-thousandths as the amount it is.
 QString sumText(VoucherSum sum) {
-    return QString::number(static_cast<double>(sum) / 10000.0, 'f', 4);
+    return amountText(static_cast<double>(sum) / 10000.0);
 }
 
 // An amount the database summed, in whole ten-thousandths.
 VoucherSum inTenThousandths(double amount) {
     return static_cast<VoucherSum>(std::round(static_cast<long double>(amount) * 10000.0L));
+}
+
+// The name of a voucher whose header is not on file, by the id its lines name.
+QString unknownVoucherName(qint64 voucherId) {
+    return QStringLiteral("ID %1").arg(voucherId);
 }
 
 // "column IN (?, ?, ...)" over the ids, or an always-true condition for the whole ledger.
@@ -86,7 +96,7 @@ QStringList findFaults(db::Connection& connection, const QList<qint64>* only) {
         const qint64 id = lines.integer(QStringLiteral("VoucherID"));
         RuledVoucher& v = vouchers[id];
         v.headerMissing = lines.isNull(QStringLiteral("HeaderID"));
-        v.name = v.headerMissing ? UnknownVoucherName(id) : lines.text(QStringLiteral("VoucherNo"));
+        v.name = v.headerMissing ? unknownVoucherName(id) : lines.text(QStringLiteral("VoucherNo"));
         RuledLine line;
         line.place = lines.integer(QStringLiteral("Place"));
         line.accountNo = lines.isNull(QStringLiteral("AccountNo"))
@@ -130,15 +140,10 @@ QStringList VoucherFaults(const RuledVoucher& voucher) {
             line.side.compare(QStringLiteral("Cr"), Qt::CaseInsensitive) != 0)
             faults << place + QStringLiteral("side \"%1\" is neither Dr nor Cr").arg(line.side);
         if (!line.amount || *line.amount < 0)
-            faults << place +
-                          QStringLiteral("amount \"%1\" is empty or negative")
-                              .arg(line.amount ? QString::number(*line.amount, 'f', 4) : QString());
+            faults << place + QStringLiteral("amount \"%1\" is empty or negative")
+                                  .arg(line.amount ? amountText(*line.amount) : QString());
     }
     return faults;
-}
-
-QString UnknownVoucherName(qint64 voucherId) {
-    return QStringLiteral("ID %1").arg(voucherId);
 }
 
 QStringList CheckLedger(db::Connection& connection) {

@@ -46,7 +46,7 @@ struct RuledLine {
 // A voucher as the rule judges it: its name, the sums of its lines' sides and the lines to judge
 // (every line of a voucher about to be written; the ledger's check gives those it found amiss).
 struct RuledVoucher {
-    QString name{};             // its number; UnknownVoucherName without a header
+    QString name{};             // its number; "ID <id>" without a header
     bool headerMissing = false; // no voucher header stands over the lines
     VoucherSum debits = 0;
     VoucherSum credits = 0;
@@ -58,8 +58,5 @@ struct RuledVoucher {
 // no header over it, no account, an account not on file or not a Detail account, a side
 // neither "Dr" nor "Cr", an empty or negative amount. Empty for a sound voucher.
 QStringList VoucherFaults(const RuledVoucher& voucher);
-
-// The name the rule gives a voucher whose header is not on file, by the id its lines name.
-QString UnknownVoucherName(qint64 voucherId);
 
 } // namespace ledger
