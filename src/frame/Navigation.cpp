@@ -47,9 +47,7 @@ QString key(const NavigationState& s) {
 void open(NavigationState& s, const Target& t, bool quiet = false) {
     const QString k = key(s);
     const NavigationState::Counted& was = s.counted;
-    const bool kept = was.valid && was.base == s.base && was.position == s.position &&
-                      was.highestKey == s.highestKey && was.lowestKey == s.lowestKey &&
-                      was.currentKey == s.currentKey && was.recordCount == s.recordCount;
+    const bool kept = was.valid && was.base == s.base && was.counters == s.counters();
     const qint64 n = kept ? s.recordCount : 0;
     const qint64 p = kept ? s.position : 0;
     const qint64 c = kept ? s.currentKey : 0;
@@ -134,10 +132,7 @@ void open(NavigationState& s, const Target& t, bool quiet = false) {
     s.recordSet = db::RecordSet();
     s.recordCount = s.lowestKey = s.highestKey = s.currentKey = s.position = 0;
     // What this move counted, for the next one.
-    const auto counted = qScopeGuard([&s] {
-        s.counted = {s.base,       s.position,    s.highestKey, s.lowestKey,
-                     s.currentKey, s.recordCount, true};
-    });
+    const auto counted = qScopeGuard([&s] { s.counted = {s.base, s.counters(), true}; });
     if (rs.isEmpty() || rs.integer(QStringLiteral("NavCount")) == 0)
         return;
     s.recordCount = rs.integer(QStringLiteral("NavCount"));

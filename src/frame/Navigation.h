@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <tuple>
+
 // Record navigation of the data windows: each move opens the one record to show and recomputes
 // the window's counters, all in one statement. The window keeps this state and passes it on each
 // call.
@@ -22,16 +24,15 @@ struct NavigationState {
     qint64 currentKey = 0;
     qint64 recordCount = 0; // rows of the base statement
 
+    // The counters above, as one value.
+    using Counters = std::tuple<qint64, qint64, qint64, qint64, qint64>;
+    Counters counters() const { return {position, highestKey, lowestKey, currentKey, recordCount}; }
     // What the last move counted, over which base: while the base and the counters above stay as
     // it left them, the next move counts only what changed since (see NavigateRecords); a window
     // that sets them itself makes the next move count every row again.
     struct Counted {
         db::Statement base;
-        qint64 position = 0;
-        qint64 highestKey = 0;
-        qint64 lowestKey = 0;
-        qint64 currentKey = 0;
-        qint64 recordCount = 0;
+        Counters counters;
         bool valid = false;
     } counted;
     // The next move counts every row of the base again (the window loaded anew).

@@ -131,7 +131,7 @@ void frm_ProductRatesInfo2::firstActivation() {
 
 void frm_ProductRatesInfo2::productChosen() {
     stock_ = 0;
-    ratesLoaded_ = false;
+    shown_.reset();
     if (dbc_Product->hasChoice()) {
         stock_ = inventory_master::GetOpeningStockQty(conn(), static_cast<int>(gCurrentSessionID),
                                                       dbc_Product->boundId(), gDailyDate, true)
@@ -163,12 +163,11 @@ void frm_ProductRatesInfo2::LoadProductRates() {
         return;
     }
     rows.moveFirst();
-    ratesLoaded_ = true;
     shown_ = shownRates(rows);
-    if (!txt_ProductCode->hasFocus() && txt_ProductCode->text() != shown_.code)
-        txt_ProductCode->setText(shown_.code);
-    txt_UnitPrice->setText(shown_.unitPrice);
-    txt_SPrice->setText(shown_.salePrice);
+    if (!txt_ProductCode->hasFocus() && txt_ProductCode->text() != shown_->code)
+        txt_ProductCode->setText(shown_->code);
+    txt_UnitPrice->setText(shown_->unitPrice);
+    txt_SPrice->setText(shown_->salePrice);
     StatusBar1->showMessage(QStringLiteral("Total Records Found....") +
                             QString::number(rows.recordCount()));
 }
@@ -184,7 +183,7 @@ void frm_ProductRatesInfo2::showNewStock() {
 }
 
 void frm_ProductRatesInfo2::UpdateProductRates() {
-    if (!dbc_Product->hasChoice() || !ratesLoaded_) {
+    if (!dbc_Product->hasChoice() || !shown_) {
         ui::msgInformation(QStringLiteral("Sorry, No Data Found to update..."), QString(), this);
         return;
     }
@@ -199,9 +198,10 @@ void frm_ProductRatesInfo2::UpdateProductRates() {
     const double purchaseRate = txt_UnitPrice->value();
     // Only what was typed over is written: a box left as shown keeps what is stored.
     const QString code = txt_ProductCode->text().trimmed();
-    const bool codeTyped = code != shown_.code;
-    const bool unitPriceTyped = txt_UnitPrice->text() != shown_.unitPrice;
-    const bool salePriceTyped = txt_SPrice->text() != shown_.salePrice;
+    const Shown shown = *shown_;
+    const bool codeTyped = code != shown.code;
+    const bool unitPriceTyped = txt_UnitPrice->text() != shown.unitPrice;
+    const bool salePriceTyped = txt_SPrice->text() != shown.salePrice;
     try {
         db::Transaction tx(conn(), db::Transaction::Save);
         // The product's lock first, as a document's save takes it before it writes the prices or
@@ -215,8 +215,8 @@ void frm_ProductRatesInfo2::UpdateProductRates() {
             throw stock::ProductChanged(product, title, true);
         stored.moveFirst();
         const Shown now = shownRates(stored);
-        if (now.code != shown_.code || now.unitPrice != shown_.unitPrice ||
-            now.salePrice != shown_.salePrice)
+        if (now.code != shown.code || now.unitPrice != shown.unitPrice ||
+            now.salePrice != shown.salePrice)
             throw stock::ProductChanged(product, title);
         QStringList sets;
         QVariantList values;
@@ -270,7 +270,7 @@ void frm_ProductRatesInfo2::ClearProductFields() {
     txt_SPrice->clear();
     txt_Stock->clear();
     stock_ = 0;
-    ratesLoaded_ = false;
+    shown_.reset();
     focusCode();
     lbl_StockQty->clear();
     lbl_NewStock->clear();

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,7 +61,6 @@ private:
     static Shown shownRates(const db::RecordSet& row);
 
     double stock_ = 0;
-    // Whether the rates shown are the chosen product's own (its row was found).
-    bool ratesLoaded_ = false;
-    Shown shown_;
+    // The rates shown, when they are the chosen product's own (its row was found).
+    std::optional<Shown> shown_;
 };

@@ -72,14 +72,23 @@ frm_StockOpening::LoadedLine frm_StockOpening::loadedLine(const db::RecordSet& r
             row.number(QStringLiteral("StockAmount"))};
 }
 
+db::RecordSet frm_StockOpening::storedLineRows(qint64 session,
+                                               const QList<qint64>& products) const {
+    QVariantList ids;
+    for (const qint64 id : products)
+        ids << id;
+    db::Statement s(QStringLiteral("SELECT ProductID, OpeningBal, StockRate, StockAmount FROM "
+                                   "StockBalances WHERE SessionID = ?"),
+                    {session});
+    s.addIn(QStringLiteral("ProductID"), ids);
+    return conn().query(s);
+}
+
 void frm_StockOpening::showStoredLine(qint64 product) {
     for (int r = 1; r < Grid->rows(); ++r) {
         if (Grid->textMatrix(r, ColProduct).toLongLong() != product)
             continue;
-        db::RecordSet row = conn().query(
-            QStringLiteral("SELECT OpeningBal, StockRate, StockAmount FROM StockBalances WHERE "
-                           "SessionID = ? AND ProductID = ?"),
-            {chosenSession(), product});
+        db::RecordSet row = storedLineRows(chosenSession(), {product});
         if (row.isEmpty()) {
             // Deleted with its product meanwhile: no longer listed.
             Grid->removeRow(r - 1);
@@ -275,7 +284,6 @@ void frm_StockOpening::SaveStockGrid() {
                 stock::OpeningStock typed;
             };
             QList<Changed> changed;
-            QVariantList ids;
             QList<qint64> products;
             for (int r = 1; r < Grid->rows(); ++r) {
                 const qint64 product = Grid->textMatrix(r, ColProduct).toLongLong();
@@ -286,20 +294,14 @@ void frm_StockOpening::SaveStockGrid() {
                     continue;
                 changed.append({product, Grid->textMatrix(r, ColTitle), typed});
                 products << product;
-                ids << product;
             }
             // The products' locks first, ids ascending, as a document's save takes them before it
             // reads their stock: the save that checks a product's stock sees its opening before
             // or after this change, never half of it. Then the lines as they are stored now.
             db::lockRows(conn(), QStringLiteral("gen_ProductsInfo"), products);
             QHash<qint64, LoadedLine> stored;
-            if (!ids.isEmpty()) {
-                db::Statement s(
-                    QStringLiteral("SELECT ProductID, OpeningBal, StockRate, "
-                                   "StockAmount FROM StockBalances WHERE SessionID = ?"),
-                    {session});
-                s.addIn(QStringLiteral("ProductID"), ids);
-                db::RecordSet rows = conn().query(s);
+            if (!products.isEmpty()) {
+                db::RecordSet rows = storedLineRows(session, products);
                 for (rows.moveFirst(); !rows.eof(); rows.moveNext())
                     stored.insert(rows.integer(QStringLiteral("ProductID")), loadedLine(rows));
             }

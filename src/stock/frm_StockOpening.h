@@ -48,6 +48,9 @@ private:
         double stockAmount = 0;
     };
     static LoadedLine loadedLine(const db::RecordSet& row);
+    // The stored lines of `products` in `session` (ProductID, OpeningBal, StockRate,
+    // StockAmount): what the update compares with what it read, and what a refused line shows.
+    db::RecordSet storedLineRows(qint64 session, const QList<qint64>& products) const;
     // The product's line shown again as it is stored now; dropped from the grid when deleted.
     void showStoredLine(qint64 product);
 
