@@ -7,6 +7,8 @@
 #include "platform/db/Transaction.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <exception>
 #include <utility>
@@ -78,6 +80,38 @@ bool checkRestored(Connection& connection, const QString& filePath, QString* err
 }
 
 } // namespace
+
+void judgeBroughtForward(const TableColumns& forward, const TableColumns& delivered, int version,
+                         const std::function<bool(const QString& table, bool lacking)>& passOver) {
+    const QString since =
+        QStringLiteral("brought forward from its schema version %1, ").arg(version);
+    QSet<QString> deliveredTables;
+    for (const auto& [table, columns] : delivered)
+        deliveredTables.insert(table);
+    QHash<QString, QStringList> brought;
+    for (const auto& [table, columns] : forward) {
+        if (!deliveredTables.contains(table))
+            throw RowsRefused(since + QStringLiteral("it holds the table %1, which this program's "
+                                                     "database does not have")
+                                          .arg(table));
+        brought.insert(table, columns);
+    }
+    for (const auto& [table, columns] : delivered) {
+        const bool lacking = !brought.contains(table);
+        if (passOver(table, lacking))
+            continue;
+        if (lacking)
+            throw RowsRefused(since + QStringLiteral("it lacks the table %1").arg(table));
+        QStringList mine = brought.value(table);
+        QStringList theirs = columns;
+        mine.sort();
+        theirs.sort();
+        if (mine != theirs)
+            throw RowsRefused(since + QStringLiteral("its table %1 holds other columns than this "
+                                                     "program's database does")
+                                          .arg(table));
+    }
+}
 
 QString restoreRefusalText(const QString& filePath, const QString& reason) {
     return QStringLiteral("The backup file %1 cannot be restored: %2.").arg(filePath, reason);
