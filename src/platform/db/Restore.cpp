@@ -4,6 +4,7 @@
 #include "platform/db/BackupParts.h"
 #include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Registered.h"
 #include "platform/db/Transaction.h"
 
 #include <QFileInfo>
@@ -23,36 +24,18 @@ namespace {
 // How long a restore waits for other workstations when the connection sets no time-out.
 constexpr int kDefaultRestoreWaitSeconds = 30;
 
-// What the layers above register (the checks, refusals and keepings), by name in the order of
-// their first registration.
-template <typename Check> struct Named {
-    QString name;
-    Check check;
-};
-
-template <typename Check>
-void registerNamed(QList<Named<Check>>& checks, const QString& name, Check check) {
-    for (Named<Check>& c : checks) {
-        if (c.name == name) {
-            c.check = std::move(check);
-            return;
-        }
-    }
-    checks.append({name, std::move(check)});
-}
-
-QList<Named<RestoreRefusal>>& restoreRefusals() {
-    static QList<Named<RestoreRefusal>> refusals;
+Registered<RestoreRefusal>& restoreRefusals() {
+    static Registered<RestoreRefusal> refusals;
     return refusals;
 }
 
-QList<Named<RestoreKeeping>>& restoreKeepings() {
-    static QList<Named<RestoreKeeping>> keepings;
+Registered<RestoreKeeping>& restoreKeepings() {
+    static Registered<RestoreKeeping> keepings;
     return keepings;
 }
 
-QList<Named<RestoreCheck>>& restoreChecks() {
-    static QList<Named<RestoreCheck>> checks;
+Registered<RestoreCheck>& restoreChecks() {
+    static Registered<RestoreCheck> checks;
     return checks;
 }
 
@@ -64,7 +47,7 @@ bool checkRestored(Connection& connection, const QString& filePath, QString* err
         reportStep(QStringLiteral("Checking the restored %1").arg(c.name));
         try {
             Transaction tx(connection);
-            const QStringList mended = c.check(connection);
+            const QStringList mended = c.value(connection);
             tx.commit();
             if (repairs)
                 *repairs << mended;
@@ -123,7 +106,7 @@ int restoreWaitSeconds(const Connection& c) {
 
 KeptLiveRows::KeptLiveRows(Connection& live) : settings_(keepBackupSettings(live)) {
     for (const Named<RestoreKeeping>& k : restoreKeepings())
-        putBacks_.append(k.check(live));
+        putBacks_.append(k.value(live));
 }
 
 void KeptLiveRows::putBackAndJudge(Connection& restored) const {
@@ -131,7 +114,7 @@ void KeptLiveRows::putBackAndJudge(Connection& restored) const {
     for (const RestorePutBack& putBack : putBacks_)
         putBack(restored);
     for (const Named<RestoreRefusal>& r : restoreRefusals())
-        if (const QString why = r.check(restored); !why.isEmpty())
+        if (const QString why = r.value(restored); !why.isEmpty())
             throw RowsRefused(why);
 }
 
