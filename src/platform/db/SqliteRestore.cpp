@@ -459,10 +459,7 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
     if (!unreadable.isEmpty())
         return refuse(unreadable);
     if (version > delivered)
-        return refuse(QStringLiteral("it holds schema version %1, newer than this program, which "
-                                     "knows schema version %2 at most")
-                          .arg(version)
-                          .arg(delivered));
+        return refuse(newerSchemaRefusal(version, delivered));
     const QSet<QString> named = version < delivered
                                     ? SchemaLoader::namesOfSteps(dir, version, Engine::SQLite)
                                     : QSet<QString>{};
