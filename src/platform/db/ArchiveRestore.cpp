@@ -264,29 +264,16 @@ void takeBroughtForward(Connection& helper, const QString& schema, int version) 
              : forward)[rs.text(QStringLiteral("TableName"))]
             .append(rs.text(QStringLiteral("ColumnName")) + QLatin1Char(' ') +
                     rs.text(QStringLiteral("TypeName")));
-    const QString since =
-        QStringLiteral("brought forward from its schema version %1, ").arg(version);
-    for (auto it = forward.cbegin(); it != forward.cend(); ++it)
-        if (!delivered.contains(it.key()))
-            throw RowsRefused(since + QStringLiteral("it holds the table %1, which this program's "
-                                                     "database does not have")
-                                          .arg(it.key()));
-    for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
-        const QString& table = it.key();
-        if (!forward.contains(table)) {
-            if (ownerOnlyTables().contains(table))
-                continue;
-            throw RowsRefused(since + QStringLiteral("it lacks the table %1").arg(table));
-        }
-        QStringList mine = forward.value(table);
-        QStringList theirs = it.value();
-        mine.sort();
-        theirs.sort();
-        if (mine != theirs)
-            throw RowsRefused(since + QStringLiteral("its table %1 holds other columns than this "
-                                                     "program's database does")
-                                          .arg(table));
-    }
+    const auto inOrder = [](const QMap<QString, QStringList>& columns) {
+        TableColumns tables;
+        for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+            tables.append({it.key(), it.value()});
+        return tables;
+    };
+    judgeBroughtForward(inOrder(forward), inOrder(delivered), version,
+                        [](const QString& table, bool lacking) {
+                            return lacking && ownerOnlyTables().contains(table);
+                        });
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         if (!forward.contains(it.key()))
             continue;

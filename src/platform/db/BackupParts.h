@@ -8,8 +8,11 @@
 #include <QDeadlineTimer>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 struct sqlite3;
 
@@ -46,6 +49,17 @@ public:
 private:
     QString why_;
 };
+
+// The columns of each table ("name type"), in the order a judgement names them.
+using TableColumns = QList<std::pair<QString, QStringList>>;
+
+// The tables the steps brought forward from a backup's schema version `version` (`forward`)
+// judged against the delivered ones just built (`delivered`): none of them is a table the delivered
+// schema lacks, and a delivered table holds the same columns there, whatever their order. A
+// delivered table is passed over when `passOver` says so (`lacking`: it was not brought forward).
+// Throws RowsRefused with the first difference.
+void judgeBroughtForward(const TableColumns& forward, const TableColumns& delivered, int version,
+                         const std::function<bool(const QString& table, bool lacking)>& passOver);
 
 // "The backup file ... cannot be restored: <reason>."
 QString restoreRefusalText(const QString& filePath, const QString& reason);

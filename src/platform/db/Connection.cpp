@@ -3,6 +3,7 @@
 
 #include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Registered.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Statement.h"
@@ -90,8 +91,8 @@ void keepSqliteFilePrivate(const QString& path) {
 
 // The steps of every commit, in the order they were registered. Registered before the first
 // connection opens and only read afterwards, from any thread.
-std::vector<std::pair<QString, CommitStep>>& commitSteps() {
-    static std::vector<std::pair<QString, CommitStep>> steps;
+Registered<CommitStep>& commitSteps() {
+    static Registered<CommitStep> steps;
     return steps;
 }
 
@@ -586,12 +587,7 @@ QSqlQuery* Connection::preparedFor(const QString& sql, bool** busy) {
 }
 
 void registerCommitStep(const QString& name, CommitStep step) {
-    for (auto& [known, existing] : commitSteps())
-        if (known == name) {
-            existing = std::move(step);
-            return;
-        }
-    commitSteps().emplace_back(name, std::move(step));
+    registerNamed(commitSteps(), name, std::move(step));
 }
 
 bool Connection::needsOwnTransaction(const QString& sql) const {
@@ -818,8 +814,8 @@ bool Connection::commitTransaction() {
     if (transactionDepth_ == 0)
         throw DbError(QStringLiteral("No transaction is open."), QStringLiteral("COMMIT"));
     try {
-        for (const auto& step : commitSteps())
-            step.second(*this);
+        for (const Named<CommitStep>& step : commitSteps())
+            step.value(*this);
     } catch (...) {
         watched_ = false;
         saving_ = false;

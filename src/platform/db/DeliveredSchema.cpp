@@ -238,6 +238,13 @@ QString ownName(const SchemaObject& object) {
     return object.name.section(QLatin1Char(' '), -1);
 }
 
+QString newerSchemaRefusal(int version, int delivered) {
+    return QStringLiteral("it holds schema version %1, newer than this program, which knows schema "
+                          "version %2 at most")
+        .arg(version)
+        .arg(delivered);
+}
+
 QList<SchemaObject> withoutNamed(const QList<SchemaObject>& objects, const QSet<QString>& names) {
     if (names.isEmpty())
         return objects;
@@ -552,10 +559,7 @@ ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const
     // compared as one of the delivered version, and refused for it when nothing else refuses it.
     const std::optional<int> version = archiveVersion(read, archive, reference);
     if (version && *version > delivered)
-        return refuse(QStringLiteral("it holds schema version %1, newer than this program, which "
-                                     "knows schema version %2 at most")
-                          .arg(*version)
-                          .arg(delivered));
+        return refuse(newerSchemaRefusal(*version, delivered));
     plan.version = version.value_or(delivered);
     const QSet<QString> named =
         plan.version < delivered ? SchemaLoader::namesOfSteps(dir, plan.version, Engine::PostgreSQL)

@@ -41,6 +41,9 @@ QString schemaDifference(const QList<SchemaObject>& backup, const QList<SchemaOb
 // the objects left exactly as the delivered schema does; those the steps make, change or take
 // away it holds as that version had them, which the steps then bring forward.
 QList<SchemaObject> withoutNamed(const QList<SchemaObject>& objects, const QSet<QString>& names);
+// Why a backup of schema version `version`, newer than the `delivered` version this program knows,
+// is refused.
+QString newerSchemaRefusal(int version, int delivered);
 // The name an object goes by in `withoutNamed`.
 QString ownName(const SchemaObject& object);
 

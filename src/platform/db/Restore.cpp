@@ -4,9 +4,12 @@
 #include "platform/db/BackupParts.h"
 #include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Registered.h"
 #include "platform/db/Transaction.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <exception>
 #include <utility>
@@ -21,36 +24,18 @@ namespace {
 // How long a restore waits for other workstations when the connection sets no time-out.
 constexpr int kDefaultRestoreWaitSeconds = 30;
 
-// What the layers above register (the checks, refusals and keepings), by name in the order of
-// their first registration.
-template <typename Check> struct Named {
-    QString name;
-    Check check;
-};
-
-template <typename Check>
-void registerNamed(QList<Named<Check>>& checks, const QString& name, Check check) {
-    for (Named<Check>& c : checks) {
-        if (c.name == name) {
-            c.check = std::move(check);
-            return;
-        }
-    }
-    checks.append({name, std::move(check)});
-}
-
-QList<Named<RestoreRefusal>>& restoreRefusals() {
-    static QList<Named<RestoreRefusal>> refusals;
+Registered<RestoreRefusal>& restoreRefusals() {
+    static Registered<RestoreRefusal> refusals;
     return refusals;
 }
 
-QList<Named<RestoreKeeping>>& restoreKeepings() {
-    static QList<Named<RestoreKeeping>> keepings;
+Registered<RestoreKeeping>& restoreKeepings() {
+    static Registered<RestoreKeeping> keepings;
     return keepings;
 }
 
-QList<Named<RestoreCheck>>& restoreChecks() {
-    static QList<Named<RestoreCheck>> checks;
+Registered<RestoreCheck>& restoreChecks() {
+    static Registered<RestoreCheck> checks;
     return checks;
 }
 
@@ -62,7 +47,7 @@ bool checkRestored(Connection& connection, const QString& filePath, QString* err
         reportStep(QStringLiteral("Checking the restored %1").arg(c.name));
         try {
             Transaction tx(connection);
-            const QStringList mended = c.check(connection);
+            const QStringList mended = c.value(connection);
             tx.commit();
             if (repairs)
                 *repairs << mended;
@@ -79,6 +64,38 @@ bool checkRestored(Connection& connection, const QString& filePath, QString* err
 
 } // namespace
 
+void judgeBroughtForward(const TableColumns& forward, const TableColumns& delivered, int version,
+                         const std::function<bool(const QString& table, bool lacking)>& passOver) {
+    const QString since =
+        QStringLiteral("brought forward from its schema version %1, ").arg(version);
+    QSet<QString> deliveredTables;
+    for (const auto& [table, columns] : delivered)
+        deliveredTables.insert(table);
+    QHash<QString, QStringList> brought;
+    for (const auto& [table, columns] : forward) {
+        if (!deliveredTables.contains(table))
+            throw RowsRefused(since + QStringLiteral("it holds the table %1, which this program's "
+                                                     "database does not have")
+                                          .arg(table));
+        brought.insert(table, columns);
+    }
+    for (const auto& [table, columns] : delivered) {
+        const bool lacking = !brought.contains(table);
+        if (passOver(table, lacking))
+            continue;
+        if (lacking)
+            throw RowsRefused(since + QStringLiteral("it lacks the table %1").arg(table));
+        QStringList mine = brought.value(table);
+        QStringList theirs = columns;
+        mine.sort();
+        theirs.sort();
+        if (mine != theirs)
+            throw RowsRefused(since + QStringLiteral("its table %1 holds other columns than this "
+                                                     "program's database does")
+                                          .arg(table));
+    }
+}
+
 QString restoreRefusalText(const QString& filePath, const QString& reason) {
     return QStringLiteral("The backup file %1 cannot be restored: %2.").arg(filePath, reason);
 }
@@ -89,7 +106,7 @@ int restoreWaitSeconds(const Connection& c) {
 
 KeptLiveRows::KeptLiveRows(Connection& live) : settings_(keepBackupSettings(live)) {
     for (const Named<RestoreKeeping>& k : restoreKeepings())
-        putBacks_.append(k.check(live));
+        putBacks_.append(k.value(live));
 }
 
 void KeptLiveRows::putBackAndJudge(Connection& restored) const {
@@ -97,7 +114,7 @@ void KeptLiveRows::putBackAndJudge(Connection& restored) const {
     for (const RestorePutBack& putBack : putBacks_)
         putBack(restored);
     for (const Named<RestoreRefusal>& r : restoreRefusals())
-        if (const QString why = r.check(restored); !why.isEmpty())
+        if (const QString why = r.value(restored); !why.isEmpty())
             throw RowsRefused(why);
 }
 

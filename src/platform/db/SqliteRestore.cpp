@@ -313,30 +313,14 @@ QList<std::pair<QString, QString>> earlierSqliteTables(sqlite3* source,
 // column by column, and it is to hold no other. Throws RowsRefused when they are not.
 void checkBroughtForward(sqlite3* forward, sqlite3* fresh, const QSet<QString>& named,
                          int version) {
-    const QString since =
-        QStringLiteral("brought forward from its schema version %1, ").arg(version);
-    QSet<QString> delivered;
-    for (const QString& table : sqliteProgramTables(fresh))
-        delivered.insert(table.toLower());
-    for (const QString& table : sqliteProgramTables(forward))
-        if (!delivered.contains(table.toLower()))
-            throw RowsRefused(since + QStringLiteral("it holds the table %1, which this program's "
-                                                     "database does not have")
-                                          .arg(table.toLower()));
-    for (const QString& table : sqliteProgramTables(fresh)) {
-        if (!named.contains(table.toLower()))
-            continue;
-        QStringList mine = sqliteColumnTypes(forward, table);
-        QStringList theirs = sqliteColumnTypes(fresh, table);
-        if (mine.isEmpty())
-            throw RowsRefused(since + QStringLiteral("it lacks the table %1").arg(table.toLower()));
-        mine.sort();
-        theirs.sort();
-        if (mine != theirs)
-            throw RowsRefused(since + QStringLiteral("its table %1 holds other columns than this "
-                                                     "program's database does")
-                                          .arg(table.toLower()));
-    }
+    const auto columnsOf = [](sqlite3* handle) {
+        TableColumns tables;
+        for (const QString& table : sqliteProgramTables(handle))
+            tables.append({table.toLower(), sqliteColumnTypes(handle, table)});
+        return tables;
+    };
+    judgeBroughtForward(columnsOf(forward), columnsOf(fresh), version,
+                        [&named](const QString& table, bool) { return !named.contains(table); });
 }
 
 // A database file beside `livePath`, its user's alone, removed with whatever the engine wrote
@@ -475,10 +459,7 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
     if (!unreadable.isEmpty())
         return refuse(unreadable);
     if (version > delivered)
-        return refuse(QStringLiteral("it holds schema version %1, newer than this program, which "
-                                     "knows schema version %2 at most")
-                          .arg(version)
-                          .arg(delivered));
+        return refuse(newerSchemaRefusal(version, delivered));
     const QSet<QString> named = version < delivered
                                     ? SchemaLoader::namesOfSteps(dir, version, Engine::SQLite)
                                     : QSet<QString>{};

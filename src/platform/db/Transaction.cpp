@@ -127,12 +127,6 @@ Statement rowLocks(Connection& c, const QString& table, const QList<qint64>& key
 
 } // namespace
 
-void lockRows(Connection& c, const QString& table, const QList<qint64>& keys) {
-    const Statement locks = rowLocks(c, table, keys);
-    if (!locks.sql.isEmpty())
-        c.scalar(QStringLiteral("SELECT ") + locks.sql, locks.params);
-}
-
 void lockRows(Connection& c, const QString& table, const QList<qint64>& keys,
               const Statement& storedKeys) {
     const Statement locks = rowLocks(c, table, keys, storedKeys);

@@ -109,12 +109,11 @@ void lockNumberSeries(Connection& connection, const QString& table, const QStrin
 // PostgreSQL: transaction-scoped advisory locks, waiting at most the lock wait. SQLite:
 // nothing more to take, the transaction holds the database's write lock since its start.
 // Outside a transaction nothing is locked.
-void lockRows(Connection& connection, const QString& table, const QList<qint64>& keys);
-// The same for the keys given and those `storedKeys` reads (a select of one column: the products
-// of a document's stored lines), all in the one order, in one statement. Read after the locks
-// taken before it, so it finds what another workstation's save left.
+// With `storedKeys` (a select of one column: the products of a document's stored lines) the keys
+// it reads are locked as well, all in the one order, in one statement. Read after the locks taken
+// before it, so it finds what another workstation's save left.
 void lockRows(Connection& connection, const QString& table, const QList<qint64>& keys,
-              const Statement& storedKeys);
+              const Statement& storedKeys = {});
 // The number series' lock and then the rows' locks, in one statement.
 void lockNumberSeries(Connection& connection, const QString& table, const QString& series,
                       qint64 sessionId, const QString& rowsTable, const QList<qint64>& rowKeys);

@@ -1,6 +1,7 @@
 #include "platform/db/WorkstationRights.h"
 
 #include "platform/db/RecordSet.h"
+#include "platform/db/Registered.h"
 
 #include <algorithm>
 #include <utility>
@@ -9,8 +10,8 @@ namespace db {
 
 namespace {
 
-QList<std::pair<QString, WorkstationLimits>>& registeredLimits() {
-    static QList<std::pair<QString, WorkstationLimits>> limits;
+Registered<WorkstationLimits>& registeredLimits() {
+    static Registered<WorkstationLimits> limits;
     return limits;
 }
 
@@ -60,13 +61,7 @@ QStringList columnsBut(Connection& owner, const QString& table, const QStringLis
 } // namespace
 
 void registerWorkstationLimits(const QString& name, const WorkstationLimits& limits) {
-    for (auto& [held, registered] : registeredLimits()) {
-        if (held == name) {
-            registered = limits;
-            return;
-        }
-    }
-    registeredLimits().append({name, limits});
+    registerNamed(registeredLimits(), name, limits);
 }
 
 QStringList ownerOnlyTables() {
