@@ -176,10 +176,8 @@ const QString kHeldBillColumns =
 // lock that transaction does not hold, is a fault of the caller: the bill would be written
 // unlocked.
 const db::RecordSet& heldBill(db::Connection& c, const db::LockedRow& held) {
-    if (held.table().compare(kBillTable, Qt::CaseInsensitive) != 0 || !held.heldIn(c))
-        throw std::logic_error("a bill handed on locked is locked by the transaction that "
-                               "writes it");
-    return held.row();
+    return held.heldRowOf(c, kBillTable,
+                          "a bill handed on locked is locked by the transaction that writes it");
 }
 
 BillSaveResult refused(const db::SaveRefused& e) {

@@ -227,7 +227,7 @@ bool sameStoredValue(const QVariant& stored, const QVariant& written) {
         return storedNull == writtenNull;
     const int type = written.metaType().id();
     if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int)
-        return std::fabs(stored.toDouble() - written.toDouble()) < 0.00005;
+        return db::sameStoredFigure(stored.toDouble(), written.toDouble());
     if (type == QMetaType::QDate)
         return stored.toDate() == written.toDate();
     return stored.toString() == written.toString();
@@ -345,10 +345,11 @@ StoredKind takeStoredDocument(db::Connection& c, qint64 salesId, const Inventory
 // The same for a document whose lock the caller's transaction holds.
 StoredKind takeStoredDocument(db::Connection& c, const db::LockedRow& document,
                               const InventoryKind& kind, const QList<qint64>& products) {
-    if (document.table().compare(kDocuments, Qt::CaseInsensitive) != 0 || !document.heldIn(c))
-        throw std::logic_error("an inventory document handed on locked is locked by the "
-                               "transaction that writes it");
-    return takeStoredDocument(c, document.key(), document.row(), kind, products);
+    const db::RecordSet& row =
+        document.heldRowOf(c, kDocuments,
+                           "an inventory document handed on locked is locked by the "
+                           "transaction that writes it");
+    return takeStoredDocument(c, document.key(), row, kind, products);
 }
 
 DocumentPosting& postingOf(DocumentPosting* posting, const QString& type) {

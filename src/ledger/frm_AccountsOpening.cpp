@@ -57,10 +57,6 @@ double round3(double v) {
     return db::roundHalfEven(v, 3);
 }
 
-bool sameAmount(double a, double b) {
-    return std::fabs(a - b) < 0.00005;
-}
-
 QString keyText(const QVariant& v) {
     return v.isNull() ? QString() : QString::number(v.toLongLong());
 }
@@ -339,8 +335,8 @@ bool frm_AccountsOpening::UpdateBalances() {
             const StoredRow shown = stored_.value(account);
             const double typedDebit = cellNumber(r, ColDebit);
             const double typedCredit = cellNumber(r, ColCredit);
-            if (sameAmount(typedDebit, std::fabs(shown.drAmount)) &&
-                sameAmount(typedCredit, std::fabs(shown.crAmount)))
+            if (db::sameStoredFigure(typedDebit, std::fabs(shown.drAmount)) &&
+                db::sameStoredFigure(typedCredit, std::fabs(shown.crAmount)))
                 continue;
             const double debit = round3(typedDebit);
             const double credit = round3(typedCredit);

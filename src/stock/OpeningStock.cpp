@@ -53,10 +53,6 @@ ProductChanged::ProductChanged(qint64 productId, const QString& title, bool gone
           Notice),
       productId_(productId) {}
 
-bool SameFigure(double a, double b) {
-    return std::fabs(a - b) < 0.00005;
-}
-
 void RefuseShortOpenings(db::Connection& c, qint64 sessionId,
                          const QList<std::pair<qint64, QString>>& lowered) {
     if (lowered.isEmpty())

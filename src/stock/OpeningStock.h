@@ -49,9 +49,6 @@ private:
     qint64 productId_;
 };
 
-// Whether two stored figures are one (amounts, rates and quantities are stored with 4 decimals).
-bool SameFigure(double a, double b);
-
 // The check of lowered openings, under the products' locks and after the new openings are
 // written, as a document's save checks the stock it takes out: `lowered` (each product whose
 // opening in the session the update lowered, with its title) may not leave a product's stock in

@@ -289,8 +289,8 @@ void frm_StockOpening::SaveStockGrid() {
                 const qint64 product = Grid->textMatrix(r, ColProduct).toLongLong();
                 const LoadedLine was = loaded_.value(product);
                 const stock::OpeningStock typed{cellNumber(r, ColQuantity), cellNumber(r, ColRate)};
-                if (stock::SameFigure(typed.openingBal, was.openingBal) &&
-                    stock::SameFigure(typed.stockRate, std::fabs(was.stockRate)))
+                if (db::sameStoredFigure(typed.openingBal, was.openingBal) &&
+                    db::sameStoredFigure(typed.stockRate, std::fabs(was.stockRate)))
                     continue;
                 changed.append({product, Grid->textMatrix(r, ColTitle), typed});
                 products << product;
@@ -311,9 +311,9 @@ void frm_StockOpening::SaveStockGrid() {
                 if (now == stored.cend())
                     throw stock::ProductChanged(line.product, line.title, true);
                 const LoadedLine was = loaded_.value(line.product);
-                if (!stock::SameFigure(now->openingBal, was.openingBal) ||
-                    !stock::SameFigure(now->stockRate, was.stockRate) ||
-                    !stock::SameFigure(now->stockAmount, was.stockAmount))
+                if (!db::sameStoredFigure(now->openingBal, was.openingBal) ||
+                    !db::sameStoredFigure(now->stockRate, was.stockRate) ||
+                    !db::sameStoredFigure(now->stockAmount, was.stockAmount))
                     throw stock::ProductChanged(line.product, line.title);
                 stock::UpdateOpeningStock(conn(), session, line.product, line.typed);
                 if (line.typed.openingBal < was.openingBal)

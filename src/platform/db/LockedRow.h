@@ -25,6 +25,11 @@ public:
     // Whether the lock is held by the transaction open on `connection` now: false once that
     // transaction has ended, and for another connection's.
     bool heldIn(const Connection& connection) const;
+    // The row, for a layer that writes `table` on this lock in the transaction open on
+    // `connection`. A row of another table, or one whose lock that transaction does not hold, is a
+    // fault of the caller (the record would be written unlocked): std::logic_error saying `what`.
+    const RecordSet& heldRowOf(const Connection& connection, const QString& table,
+                               const char* what) const;
 
 private:
     friend LockedRow lockStoredRecord(Connection& connection, const QString& table,

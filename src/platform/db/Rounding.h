@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cmath>
 #include <optional>
 
 namespace db {
@@ -48,6 +49,11 @@ inline constexpr double kLargestAmount = 922337203685477.5;
 // Whether an amount, taken to the 4 decimals it is stored with, is a finite number within
 // kLargestAmount either way.
 bool isStorableAmount(double value);
+// Whether two figures are the same at the 4 decimals the database stores them with: what a save
+// compares between what a window showed and what is stored now.
+inline bool sameStoredFigure(double a, double b) {
+    return std::fabs(a - b) < 0.00005;
+}
 // The refusal of an amount beyond kLargestAmount, naming the box (by its caption, its colon,
 // asterisk and mnemonic left out) or the value refused: "The Amount is too large to be stored."
 QString AmountTooLarge(const QString& what);

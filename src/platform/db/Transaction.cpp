@@ -5,6 +5,7 @@
 #include "platform/db/RecordSet.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace db {
 
@@ -171,6 +172,13 @@ LockedRow lockStoredRecord(Connection& c, const QString& table, const QString& k
 
 bool LockedRow::heldIn(const Connection& c) const {
     return connection_ == &c && transaction_ != 0 && c.transactionNumber() == transaction_;
+}
+
+const RecordSet& LockedRow::heldRowOf(const Connection& c, const QString& table,
+                                      const char* what) const {
+    if (table_.compare(table, Qt::CaseInsensitive) != 0 || !heldIn(c))
+        throw std::logic_error(what);
+    return row_;
 }
 
 RecordSet holdStoredRows(Connection& c, const QString& table, const QString& keyColumn,
