@@ -229,7 +229,52 @@ void CodeBlock::show(const db::RecordSet& record) {
         combo_->setEditText(QString());
         return;
     }
-    show(record.integer(options_.column));
+    const qint64 key = record.integer(options_.column);
+    if (key > 0 && record.hasField(shownTitle())) {
+        showKnown(key, record.value(shownTitle()),
+                  record.hasField(shownCode()) ? KeyText(record.value(shownCode()))
+                                               : QString::number(key));
+        return;
+    }
+    show(key);
+}
+
+QString CodeBlock::shownTitle() const {
+    return QStringLiteral("NavShown_%1_Title").arg(options_.column);
+}
+
+QString CodeBlock::shownCode() const {
+    return QStringLiteral("NavShown_%1_Code").arg(options_.column);
+}
+
+QStringList CodeBlock::shownColumns() const {
+    const CodeTable& t = options_.table;
+    // A code the rules work out otherwise than from a column is read as show(key) reads it.
+    if (options_.column.isEmpty() || t.table.isEmpty() || t.title.isEmpty() ||
+        (t.code.isEmpty() && t.rules.codeOfChoice))
+        return {};
+    // Names of the program's own tables and columns, never typed text.
+    const auto of = [&](const QString& column, const QString& name) {
+        return QStringLiteral("(SELECT s.%1 FROM %2 s WHERE s.%3 = r.%4) AS %5")
+            .arg(column, t.table, t.key, options_.column, name);
+    };
+    QStringList shown{of(t.title, shownTitle())};
+    if (!t.code.isEmpty())
+        shown << of(t.code, shownCode());
+    return shown;
+}
+
+void CodeBlock::showKnown(qint64 key, const QVariant& title, const QString& code) {
+    combo_->setBoundText(QString::number(key));
+    if (title.isNull())
+        return;
+    // A row the combo no longer lists shows its title without a choice.
+    if (!combo_->hasChoice())
+        combo_->setEditText(title.toString());
+    const CodeTable& t = options_.table;
+    const QString shown = t.rules.codeOfChoice && combo_->hasChoice() ? code : QString::number(key);
+    if (box_->text() != shown && (combo_->hasChoice() || !t.rules.codeOfChoice))
+        box_->setText(shown);
 }
 
 void CodeBlock::clear() {
@@ -320,6 +365,7 @@ CodeBlock::Options Parties(CodeBlock::Options o) {
          .table = {.table = QStringLiteral("gen_PartiesInfo"),
                    .key = QStringLiteral("PartyID"),
                    .title = QStringLiteral("PartyTitle"),
+                   .code = QStringLiteral("PartyCode"),
                    .rules = PartyCodeRules(rewrites),
                    .known = [](db::Connection&,
                                const QString& code) { return GetPartyIDByCode(code) > 0; }},
@@ -335,6 +381,7 @@ CodeBlock::Options Products(CodeBlock::Options o) {
                    .table = {.table = QStringLiteral("gen_ProductsInfo"),
                              .key = QStringLiteral("ProductID"),
                              .title = QStringLiteral("ProductTitle"),
+                             .code = QStringLiteral("ProductCode"),
                              .rules = ProductCodeRules(),
                              .known =
                                  [](db::Connection&, const QString& code) {

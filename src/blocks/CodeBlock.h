@@ -29,6 +29,8 @@ struct CodeTable {
     QString table{};
     QString key{};
     QString title{};
+    // The column of a row's code, as `rules` give it for a choice; empty: the key is the code.
+    QString code{};
     ui::CodePairRules rules{};
     std::function<bool(db::Connection&, const QString& code)> known{};
 };
@@ -121,6 +123,9 @@ public:
 
     // frame::FieldGroup (a header block)
     void show(const db::RecordSet& record) override;
+    // The title and code of the record's row, read with the record where the table tells the
+    // code (or the key is the code).
+    QStringList shownColumns() const override;
     void clear() override;
     void enable(bool entering, bool adding) override;
     void startNew(db::Connection& c) override { Q_UNUSED(c); }
@@ -130,6 +135,12 @@ public:
     }
 
 private:
+    // The names of the shown columns in the record.
+    QString shownTitle() const;
+    QString shownCode() const;
+    // The row of `key` shown as show(key) shows it, its title and code known (`title` null: no
+    // row of that key).
+    void showKnown(qint64 key, const QVariant& title, const QString& code);
     void chosenChanged();
     void showFigure();
     void moveOn();

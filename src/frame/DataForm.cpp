@@ -634,14 +634,23 @@ void DataForm::ShowRecord() {
     layerShow(record);
 }
 
-void DataForm::navigate(Move move) {
+void DataForm::prepareMove() {
     nav_.base = baseStatement();
+    // What the blocks show of the record and the layer's lines come with it.
+    nav_.shown.clear();
+    for (const frame::FieldGroup* g : std::as_const(groups_))
+        nav_.shown += g->shownColumns();
+    nav_.lines = layerLines();
+}
+
+void DataForm::navigate(Move move) {
+    prepareMove();
     NavigateRecords(nav_, move);
     reloadAtCancel_ = false;
 }
 
 void DataForm::navigateTo(qint64 key, bool quiet) {
-    nav_.base = baseStatement();
+    prepareMove();
     NavigateToKey(nav_, key, quiet);
     reloadAtCancel_ = false;
 }
@@ -689,7 +698,7 @@ void DataForm::ShowKey(qint64 key) {
         return;
     guarded(QStringLiteral("reading the record"), [&] {
         if (choiceOutsideShowsNone()) {
-            nav_.base = baseStatement();
+            prepareMove();
             NavigateToKeyOnly(nav_, key);
         } else {
             navigateTo(key);

@@ -593,6 +593,8 @@ protected:
 
     void navigate(Move move);
     void navigateTo(qint64 key, bool quiet = false);
+    // The next move's base, what the blocks show with the record and the layer's lines.
+    void prepareMove();
     // Puts the next code (the table's highest + 1) into each code field. Read outside a save it
     // is a proposal; the save takes it again under the table's lock.
     void takeCodes(db::Connection& c);
@@ -644,6 +646,8 @@ private:
         return true;
     }
     virtual void layerRecordShown() {}
+    // The record's lines, read with it by each move (NavigationState::lines); none by default.
+    virtual std::function<db::Statement(const QString& key)> layerLines() const { return {}; }
     virtual QWidget* layerCancelFocus() const { return nullptr; }
     // A parent filter combo declared (Role::Parent): the master layer filters its list by it.
     virtual void layerParentDeclared(ui::DataCombo* combo) { Q_UNUSED(combo); }

@@ -551,8 +551,13 @@ QStringList DocumentForm::storedLineColumns() const {
 }
 
 db::Statement DocumentForm::linesStatement(qint64 key) const {
+    return linesOf(db::Statement(QStringLiteral("?"), {key}), false);
+}
+
+db::Statement DocumentForm::linesOf(const db::Statement& key, bool numbered) const {
     // The stored columns and the line key from the lines as d, each title or code shown from its
-    // entry's table joined on its key column.
+    // entry's table joined on its key column; `numbered`: each line's place in the line order as
+    // NavLine, the rows themselves in no order.
     const Options::Document& d = document();
     QStringList columns;
     if (!d.lineIdColumn.isEmpty())
@@ -560,16 +565,45 @@ db::Statement DocumentForm::linesStatement(qint64 key) const {
     for (const QString& name : storedLineColumns())
         columns << QStringLiteral("d.") + name;
     const QString joins = shownColumnJoins(columns);
-    db::Statement s(
-        QStringLiteral("SELECT %1 FROM %2 d%3 WHERE d.%4 = ?")
-            .arg(columns.join(QStringLiteral(", ")), d.lineTable, joins, lineKeyColumn()),
-        {key});
+    if (numbered)
+        columns << QStringLiteral("ROW_NUMBER() OVER (%1) AS NavLine")
+                       .arg(d.lineOrder.isEmpty() ? QString()
+                                                  : QStringLiteral("ORDER BY ") + d.lineOrder);
+    db::Statement s(QStringLiteral("SELECT %1 FROM %2 d%3 WHERE d.%4 = ")
+                        .arg(columns.join(QStringLiteral(", ")), d.lineTable, joins,
+                             lineKeyColumn()));
+    s.add(key);
     if (!d.lineCondition.sql.isEmpty())
         s.add(QStringLiteral(" AND (") + d.lineCondition.sql + QLatin1Char(')'),
               d.lineCondition.params);
-    if (!d.lineOrder.isEmpty())
+    if (!numbered && !d.lineOrder.isEmpty())
         s.add(QStringLiteral(" ORDER BY ") + d.lineOrder);
     return s;
+}
+
+std::function<db::Statement(const QString& key)> DocumentForm::layerLines() const {
+    if (!lines_ || document().lineTable.isEmpty() || !linesReadByMoves())
+        return {};
+    // The order as a window function takes it: each term a column of the line table (an order
+    // by a shown title is the lines' own read's).
+    for (const QString& term : document().lineOrder.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString t = term.trimmed();
+        if (!t.startsWith(QLatin1String("d.")) || t.contains(QLatin1Char(' ')))
+            return {};
+    }
+    return [this](const QString& key) { return linesOf(db::Statement(key), true); };
+}
+
+void DocumentForm::loadLines(db::Connection& c, qint64 key) {
+    if (!lines_ || document().lineTable.isEmpty())
+        return;
+    // Read with the record when the move that opened it read them.
+    const NavigationState& moved = navigation();
+    const db::RecordSet rows = key != 0 && moved.linesOf == key
+                                   ? moved.lineRows.clone()
+                                   : c.query(linesStatement(key));
+    shownLines_ = std::make_pair(key, frame::storedRows(rows, imagedLineColumns()));
+    showLines(rows);
 }
 
 QString DocumentForm::shownColumnJoins(QStringList& columns) const {
@@ -642,15 +676,6 @@ db::Statement DocumentForm::storedLinesStatement(qint64 key) const {
         s.add(QStringLiteral(" AND (") + d.lineCondition.sql + QLatin1Char(')'),
               d.lineCondition.params);
     return s;
-}
-
-void DocumentForm::loadLines(db::Connection& c, qint64 key) {
-    if (!lines_ || document().lineTable.isEmpty())
-        return;
-    const db::Statement s = linesStatement(key);
-    const db::RecordSet rows = c.query(s.sql, s.params);
-    shownLines_ = std::make_pair(key, frame::storedRows(rows, imagedLineColumns()));
-    showLines(rows);
 }
 
 bool DocumentForm::layerUnchanged(db::Connection& c, qint64 key) {
@@ -1069,12 +1094,17 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
         const Options::Document& d = document();
         const QString series = !d.numberSeries.isEmpty() ? d.numberSeries : d.numberPrefix;
         LockDocumentNumbers(c, options().tableName, series, sessionId());
-        txt_VNo->setText(QString::number(nextNumber(c, sessionId())));
-        if (remarksBox_) {
-            // The remarks New proposed named the number shown then.
-            const frame::Field remarks(QString(), remarksBox_, frame::FieldKind::CleanText);
-            if (frame::FieldTable::value(remarks).toString() ==
-                frame::cleanText(proposedRemarks_)) {
+        const frame::Field remarks(QString(), remarksBox_, frame::FieldKind::CleanText);
+        // The remarks New proposed named the number shown then.
+        const bool proposed = remarksBox_ && frame::FieldTable::value(remarks).toString() ==
+                                                 frame::cleanText(proposedRemarks_);
+        remarksNamingNumber_.clear();
+        if (numberTakenByInsert()) {
+            if (proposed)
+                remarksNamingNumber_ = document().remarksPrefix;
+        } else {
+            txt_VNo->setText(QString::number(nextNumber(c, sessionId())));
+            if (proposed) {
                 proposedRemarks_ = defaultRemarks();
                 frame::FieldTable::setValue(remarks, proposedRemarks_);
             }

@@ -158,6 +158,10 @@ protected:
     // window's; a save that takes another number than the one proposed rewrites a remark the
     // user left as proposed, so that it names the number stored.
     void proposeRemarksIn(QWidget* box) { remarksBox_ = box; }
+    // Inside a new document's save with numberTakenByInsert(): the remarks prefix when the remark
+    // New proposed is left as it was, the insert then storing it with the number it takes; empty
+    // when the remark is the user's own.
+    QString remarksNamingNumber() const { return remarksNamingNumber_; }
     // The same for the lines' remarks column: New proposes the remarks in its entry field, a line
     // added without a remark takes the remarks of the number shown, and a save writes a remark
     // New proposed and the user left so with the number it took (storedLineRemarks; the default
@@ -203,6 +207,9 @@ protected:
     // they were read, which keep their rows and keys (the insert passes them by, and writes the
     // rows beside them again as it does for every line).
     virtual void loadLines(db::Connection& c, qint64 key);
+    // The moves read the record's lines with it, for the default loadLines; false for a window
+    // that loads its lines otherwise.
+    virtual bool linesReadByMoves() const { return true; }
     virtual void insertLines(db::Connection& c, qint64 key);
     virtual void deleteLines(db::Connection& c, qint64 key);
     // Inside the save's transaction, right after the default insert wrote a line (with its new
@@ -256,6 +263,11 @@ protected:
     // document's store): a line another workstation added meanwhile refuses the update as a
     // changed one does; false: with `lineIdColumn` the lines read are kept by their keys.
     virtual bool linesRewrittenWhole() const { return false; }
+    // A new document's insert takes its number itself, under the series' lock the save holds by
+    // then (an inventory document's store): the save reads none before it, and a remark New
+    // proposed and the user left so is left to the insert to name the number with
+    // (remarksNamingNumber()); false: the save reads the number first.
+    virtual bool numberTakenByInsert() const { return false; }
     // The line entry's Add and Clear stacked one over the other at the row's end, leaving the
     // row's width to its fields; false: side by side.
     virtual bool entryButtonsStacked() const { return false; }
@@ -298,6 +310,9 @@ private:
     QWidget* firstLineField() const;
     void makeCellEditor();
     db::Statement linesStatement(qint64 key) const;
+    // The lines of the record whose key `key` gives (a value, or an expression of the move's).
+    db::Statement linesOf(const db::Statement& key, bool numbered) const;
+    std::function<db::Statement(const QString& key)> layerLines() const override;
     // Adds to `columns` the title or code each catalogue entry shows in a line column; the joins.
     QString shownColumnJoins(QStringList& columns) const;
     QStringList storedLineColumns() const;
@@ -323,6 +338,7 @@ private:
     QList<QWidget*> entryStops_;
     QWidget* remarksBox_ = nullptr;
     QString proposedRemarks_;
+    QString remarksNamingNumber_;
     QString lineRemarksColumn_;
     QString linesProposed_; // the line remarks New proposed, with the number shown then
     // The line keys the record's lines were read with (Options::Document::lineIdColumn).

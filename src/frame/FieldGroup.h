@@ -18,6 +18,10 @@ public:
 
     // The record shown (its fields already shown by the field table).
     virtual void show(const db::RecordSet& record) = 0;
+    // What the block shows of the record besides the record's own columns, read with the record
+    // in the statement that opens it (select-list expressions over the record's row, named `r`,
+    // each named as show() reads it back); none by default, and show() reads what it needs.
+    virtual QStringList shownColumns() const { return {}; }
     virtual void clear() = 0;
     // Opened for an entry (`adding`: a new record) or closed for browsing.
     virtual void enable(bool entering, bool adding) = 0;

@@ -37,6 +37,34 @@ QString key(const NavigationState& s) {
     return QStringLiteral("b.") + s.keyColumn;
 }
 
+// The rows of a move that read the record's lines with it: the record (the columns before
+// NavLinesFrom, of the first row) into `rows`, its lines (the columns after it, of every row that
+// holds a line) into `lines`.
+void splitLines(db::RecordSet& rows, db::RecordSet& lines) {
+    const int from = rows.fieldIndex(QStringLiteral("NavLinesFrom"));
+    if (from < 0)
+        return;
+    QStringList recordNames;
+    QStringList lineNames;
+    for (int i = 0; i < rows.fieldCount(); ++i)
+        (i < from ? recordNames : lineNames) << rows.fieldName(i);
+    lineNames.removeFirst(); // NavLinesFrom itself
+    QVector<QVariant> record;
+    QVector<QVariant> lineCells;
+    const int order = rows.fieldIndex(QStringLiteral("NavLine"));
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        if (record.isEmpty())
+            for (int i = 0; i < from; ++i)
+                record << rows.value(i);
+        if (order < 0 || rows.isNull(QStringLiteral("NavLine")))
+            continue;
+        for (int i = from + 1; i < rows.fieldCount(); ++i)
+            lineCells << rows.value(i);
+    }
+    lines = db::RecordSet::fromRows(lineNames, std::move(lineCells));
+    rows = record.isEmpty() ? db::RecordSet() : db::RecordSet::fromRows(recordNames, record);
+}
+
 // The counters come from the key's index, never from the rows of the base read whole. While the
 // base stays the one they were counted over, a statement counts only what changed since the last
 // one (the rows added above its highest key, the record shown gone) and places the record it opens
@@ -106,7 +134,12 @@ void open(NavigationState& s, const Target& t, bool quiet = false) {
     // The position: what the move knows, else counted from the record shown before (its own
     // position, less the record itself when it is gone, and the rows between) or from the nearer
     // end, whichever is nearer by the keys.
-    q.add(QStringLiteral("SELECT r.*, n.NavCount, n.NavLowest, n.NavHighest, n.NavFound, CASE WHEN "
+    if (s.lines)
+        q.add(QStringLiteral(", NavRecord AS MATERIALIZED ("));
+    q.add(QStringLiteral("SELECT r.*, "));
+    for (const QString& shown : s.shown)
+        q.add(shown + QStringLiteral(", "));
+    q.add(QStringLiteral("n.NavCount, n.NavLowest, n.NavHighest, n.NavFound, CASE WHEN "
                          "n.NavKey IS NULL THEN 0 "))
         .add(t.position)
         .add(QStringLiteral(" WHEN n.NavKept = 1 AND CAST(? AS BIGINT) > 0 AND ABS(n.NavKey - ?) "
@@ -127,10 +160,20 @@ void open(NavigationState& s, const Target& t, bool quiet = false) {
                             "n.NavKey")
                  .arg(s.base.sql, s.keyColumn),
              s.base.params);
+    // The record's lines beside it, a row each (one row without any), after a column that tells
+    // where they start.
+    if (s.lines)
+        q.add(QStringLiteral(") SELECT nr.*, 1 AS NavLinesFrom, l.* FROM NavRecord nr LEFT JOIN ("))
+            .add(s.lines(QStringLiteral("(SELECT c.NavKey FROM NavCounts c)")))
+            .add(QStringLiteral(") l ON 1 = 1 ORDER BY l.NavLine"));
 
     db::RecordSet rs = db::current().query(q);
     s.recordSet = db::RecordSet();
+    s.lineRows = db::RecordSet();
+    s.linesOf = 0;
     s.recordCount = s.lowestKey = s.highestKey = s.currentKey = s.position = 0;
+    if (s.lines)
+        splitLines(rs, s.lineRows);
     // What this move counted, for the next one.
     const auto counted = qScopeGuard([&s] { s.counted = {s.base, s.counters(), true}; });
     if (rs.isEmpty() || rs.integer(QStringLiteral("NavCount")) == 0)
@@ -145,6 +188,8 @@ void open(NavigationState& s, const Target& t, bool quiet = false) {
     s.currentKey = rs.integer(s.keyColumn);
     s.position = rs.integer(QStringLiteral("NavPosition"));
     s.recordSet = rs;
+    if (s.lines)
+        s.linesOf = s.currentKey;
 }
 
 // The record with `key`, else the nearest lower one, else the nearest higher one. The lowest and

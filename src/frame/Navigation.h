@@ -4,7 +4,9 @@
 #include "platform/db/Statement.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <tuple>
 
 // Record navigation of the data windows: each move opens the one record to show and recomputes
@@ -17,7 +19,18 @@ struct NavigationState {
     QString tableName;
     QString keyColumn;
 
+    // What the window shows with the record, read in the move's statement: select-list
+    // expressions over the record's row (named `r`: a look-up's title), which the record then
+    // holds beside its columns; and, where `lines` is set, the record's lines: the statement of
+    // them whose record's key is `key` (an expression of the move's, of no values of its own)
+    // with a column NavLine giving their order.
+    QStringList shown;
+    std::function<db::Statement(const QString& key)> lines;
+
     db::RecordSet recordSet; // the record shown: one row, or none
+    // The lines read with it (`lines`), of the record `linesOf` (0: none read).
+    db::RecordSet lineRows;
+    qint64 linesOf = 0;
     qint64 position = 0;     // 1-based rank of the shown key; 0 when there is none
     qint64 highestKey = 0;
     qint64 lowestKey = 0;

@@ -27,9 +27,9 @@ double storedAmount(const QVariant& sum) {
 // the two directions, `before` a day the movements must come before (none: every one of the
 // session). One row per product of the view: its opening part (empty without an opening row) and
 // its movement part from the day totals of the session; an empty part counts as 0.
-db::RecordSet stockParts(db::Connection& connection, int sessionID, const QDate& before,
-                         const char* opening, const char* in, const char* out,
-                         const db::Statement& products) {
+db::Statement stockPartsStatement(int sessionID, const QDate& before, const char* opening,
+                                  const char* in, const char* out,
+                                  const db::Statement& products) {
     db::Statement s(
         QStringLiteral(
             "SELECT p.ProductID, "
@@ -43,7 +43,13 @@ db::RecordSet stockParts(db::Connection& connection, int sessionID, const QDate&
         s.add(QStringLiteral(" AND t.StockDate < ?"), {before});
     s.add(QStringLiteral(") AS Movement FROM vw_ProductsInfo p WHERE 0 = 0"));
     s.add(products);
-    return connection.query(s);
+    return s;
+}
+
+db::RecordSet stockParts(db::Connection& connection, int sessionID, const QDate& before,
+                         const char* opening, const char* in, const char* out,
+                         const db::Statement& products) {
+    return connection.query(stockPartsStatement(sessionID, before, opening, in, out, products));
 }
 
 double stockOfParts(const db::RecordSet& parts) {
@@ -122,20 +128,34 @@ std::optional<double> GetOpeningStockQty(db::Connection& connection, int session
                         "StockIn", "StockOut");
 }
 
-QHash<qint64, double> GetSessionStockQtys(db::Connection& connection, int sessionID,
-                                          const QList<qint64>& productIDs) {
-    QHash<qint64, double> stock;
-    if (productIDs.isEmpty())
-        return stock;
+void ReadSessionStockQtys(db::Connection& connection, int sessionID,
+                          const QList<qint64>& productIDs,
+                          std::function<void(const QHash<qint64, double>&)> use) {
+    if (productIDs.isEmpty()) {
+        use({});
+        return;
+    }
     QVariantList ids;
     for (const qint64 id : productIDs)
         ids << id;
     db::Statement products;
     products.addIn(QStringLiteral("p.ProductID"), ids);
-    for (db::RecordSet parts = stockParts(connection, sessionID, QDate(), "OpeningBal", "StockIn",
-                                          "StockOut", products);
-         !parts.eof(); parts.moveNext())
-        stock.insert(parts.integer(QStringLiteral("ProductID")), stockOfParts(parts));
+    connection.queryLater(
+        stockPartsStatement(sessionID, QDate(), "OpeningBal", "StockIn", "StockOut", products),
+        [use = std::move(use)](db::RecordSet parts) {
+            QHash<qint64, double> stock;
+            for (; !parts.eof(); parts.moveNext())
+                stock.insert(parts.integer(QStringLiteral("ProductID")), stockOfParts(parts));
+            use(stock);
+        });
+}
+
+QHash<qint64, double> GetSessionStockQtys(db::Connection& connection, int sessionID,
+                                          const QList<qint64>& productIDs) {
+    QHash<qint64, double> stock;
+    ReadSessionStockQtys(connection, sessionID, productIDs,
+                         [&stock](const QHash<qint64, double>& read) { stock = read; });
+    connection.sendPending();
     return stock;
 }
 

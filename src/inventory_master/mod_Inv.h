@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -74,6 +75,11 @@ void AddDocumentStockEntries(db::Connection& connection, const QDate& stockDate,
 // lines against the stock and the products under their locks.
 QHash<qint64, double> GetSessionStockQtys(db::Connection& connection, int sessionID,
                                           const QList<qint64>& productIDs);
+// The same handed to `use` once read: inside a transaction on PostgreSQL the read goes with the
+// next statement that is waited for (db::Connection::queryLater), and `use` may refuse there.
+void ReadSessionStockQtys(db::Connection& connection, int sessionID,
+                          const QList<qint64>& productIDs,
+                          std::function<void(const QHash<qint64, double>&)> use);
 
 // A product's stock quantity in a session: its opening quantity in the session plus what came
 // in less what went out before `stockDate` (rows dated `stockDate` itself do not count), or

@@ -3,6 +3,7 @@
 #include "frame/DocumentPosting.h"
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/InventoryKind.h"
+#include "inventory_posting/PostingDocument.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LockedRow.h"
 #include "platform/db/RecordSet.h"
@@ -270,31 +271,36 @@ QList<qint64> productsOf(const InventoryDocument& d) {
 
 // The lines' check, run under the products' locks once the lines and their stock rows are
 // written: every product still there, and the stock of every product whose lines are all held
-// (a kind that takes stock out) not below 0 in the document's session, its own lines counted.
+// (a kind that takes stock out) not below 0 in the document's session, its own lines counted. The
+// stock's read goes with the next statement that is waited for, which refuses when the check
+// does, before its own answer is used.
 void checkLines(db::Connection& c, const InventoryDocument& d) {
     const QList<qint64> products = productsOf(d);
     if (products.isEmpty())
         return;
     const bool takesStock = rulesOf(d).stock == StoreRules::Stock::Out;
-    const QHash<qint64, double> stock =
-        inventory_master::GetSessionStockQtys(c, static_cast<int>(d.sessionId), products);
     QSet<qint64> unheld;
     for (const InventoryLine& l : d.lines)
         if (!l.stockHeld)
             unheld.insert(l.productId);
-    const auto named = [](const InventoryLine& l) { return l.title.trimmed(); };
-    for (const InventoryLine& l : d.lines) {
-        const auto found = stock.constFind(l.productId);
-        if (found == stock.cend()) {
-            // A line that showed no title named no product on file when it came in (a package's
-            // product no longer there): saved as it stands.
-            if (l.title.trimmed().isEmpty())
-                continue;
-            throw db::SaveRefused(kProductGone.arg(named(l)));
-        }
-        if (takesStock && !unheld.contains(l.productId) && *found < 0)
-            throw db::SaveRefused(d.shortStock.arg(named(l)));
-    }
+    inventory_master::ReadSessionStockQtys(
+        c, static_cast<int>(d.sessionId), products,
+        [lines = d.lines, shortStock = d.shortStock, takesStock,
+         unheld](const QHash<qint64, double>& stock) {
+            const auto named = [](const InventoryLine& l) { return l.title.trimmed(); };
+            for (const InventoryLine& l : lines) {
+                const auto found = stock.constFind(l.productId);
+                if (found == stock.cend()) {
+                    // A line that showed no title named no product on file when it came in (a
+                    // package's product no longer there): saved as it stands.
+                    if (l.title.trimmed().isEmpty())
+                        continue;
+                    throw db::SaveRefused(kProductGone.arg(named(l)));
+                }
+                if (takesStock && !unheld.contains(l.productId) && *found < 0)
+                    throw db::SaveRefused(shortStock.arg(named(l)));
+            }
+        });
 }
 
 void deleteLines(db::Connection& c, qint64 salesId) {
@@ -381,30 +387,43 @@ qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentP
     QStringList names;
     QStringList marks;
     QVariantList values;
+    const QString number = QStringLiteral("(SELECT COALESCE(MAX(SalesVNo), 0) + 1 FROM "
+                                          "data_SalesInfo WHERE SessionID = ? AND Type = ?)");
     for (const auto& [name, value] : headerColumns(document, true)) {
         names << name;
         if (name.compare(QLatin1String("SalesVNo"), Qt::CaseInsensitive) == 0) {
-            marks << QStringLiteral("(SELECT COALESCE(MAX(SalesVNo), 0) + 1 FROM data_SalesInfo "
-                                    "WHERE SessionID = ? AND Type = ?)");
+            marks << number;
             values << document.sessionId << type;
+        } else if (name.compare(QLatin1String("Remarks"), Qt::CaseInsensitive) == 0 &&
+                   !document.remarksNamingNumber.isEmpty()) {
+            // The same number, read in the same statement.
+            marks << QStringLiteral("? || CAST(%1 AS TEXT)").arg(number);
+            values << document.remarksNamingNumber << document.sessionId << type;
         } else {
             marks << QStringLiteral("?");
             values << value;
         }
     }
-    const db::RecordSet inserted = c.query(
-        QStringLiteral("INSERT INTO data_SalesInfo (%1) VALUES (%2) RETURNING SalesID, SalesVNo")
-            .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-        values);
+    // The header back as its posting reads it.
+    const db::RecordSet inserted =
+        c.query(QStringLiteral("INSERT INTO data_SalesInfo (%1) VALUES (%2) RETURNING SalesID, %3")
+                    .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
+                         PostingDocumentColumns()),
+                values);
     if (inserted.isEmpty())
         throw db::DbError(QStringLiteral("The insert gave back no key."),
                           QStringLiteral("INSERT INTO data_SalesInfo"));
     const qint64 salesId = inserted.integer(QStringLiteral("SalesID"));
     document.salesVNo = inserted.integer(QStringLiteral("SalesVNo"));
+    if (!document.remarksNamingNumber.isEmpty())
+        document.remarks = inserted.text(QStringLiteral("Remarks"));
     insertLines(c, salesId, document);
     checkLines(c, document);
+    const WrittenDocument written(c, inserted);
     if (posts && !postingOf(posting, type).AddVoucher(c, salesId))
         return 0;
+    // The lines' check, if nothing sent it yet, refuses here.
+    c.sendPending();
     return salesId;
 }
 
@@ -431,7 +450,11 @@ bool saveEdited(db::Connection& c, qint64 salesId, const StoredKind& stored,
         inventory_master::DeleteStockEntries(c, salesId, stored.sessionId, stored.type);
     insertLines(c, salesId, document, replaceChangedLines(c, salesId, document));
     checkLines(c, document);
-    return !posts || postingOf(posting, type).UpdateVoucher(c, salesId);
+    if (posts && !postingOf(posting, type).UpdateVoucher(c, salesId))
+        return false;
+    // The lines' check, if nothing sent it yet, refuses here.
+    c.sendPending();
+    return true;
 }
 
 bool deleteStored(db::Connection& c, qint64 salesId, const StoredKind& stored,

@@ -61,6 +61,9 @@ struct InventoryDocument : DocumentHeader {
     QString customerName{}; // the customer name box as typed
     QString patientId{};    // the patient id box (net cash sale, sales return, pending sale)
     QString remarks{};      // as typed (a null text is stored as NULL)
+    // The remarks the window proposed, this text followed by the document's number, left as they
+    // were: the save stores this text with the number it takes (empty: `remarks` as they are).
+    QString remarksNamingNumber{};
     qint64 entryLoginId = 0;
     // The header columns of the kind's own fields (InventoryDesign::ownFields) with the values
     // they store, written with the shared ones by every insert and update; a column the store
@@ -84,14 +87,17 @@ inline const QString kProductGone =
 
 // Saves a new document: the series' lock taken with the locks of the lines' products
 // (db::lockNumberSeries on gen_ProductsInfo, in the same statement), then the header inserted with
-// the number GetNextSalesVNo would give (taken by the insert itself and set into `document`) and
-// its SalesID read back, the lines in one statement and their stock rows in another, the lines
-// checked, and last the kind's posting (`posting`'s add; none for a kind that moves no stock). The
-// check, in one statement under the locks: a line showing a product that no longer exists is
-// refused (db::SaveRefused, kProductGone), and so is a held line of a kind that takes stock out
-// when the stock of its product in the document's session is now below 0 (`shortStock`). A
-// product's delete takes the same lock before it looks for lines of the product, so the two never
-// pass each other. The new SalesID; 0 when the posting refused.
+// the number GetNextSalesVNo would give (taken by the insert itself and set into `document`, with
+// the remarks naming it) and its SalesID given back with what its posting reads of it, the lines
+// in one statement and their stock rows in another, the lines checked, and last the kind's posting
+// (`posting`'s add; none for a kind that moves no stock), which takes the header as its insert
+// gave it back. On PostgreSQL the statements whose answers nothing waits for go with the next one
+// that is waited for (db::Connection::executeLater). The check, in one statement under the locks:
+// a line showing a product that no longer exists is refused (db::SaveRefused, kProductGone), and
+// so is a held line of a kind that takes stock out when the stock of its product in the
+// document's session is now below 0 (`shortStock`). A product's delete takes the same lock before
+// it looks for lines of the product, so the two never pass each other. The new SalesID; 0 when the
+// posting refused.
 qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentPosting* posting);
 
 // Saves an edited document: the stored document locked and read again first (db::lockStoredRow;

@@ -401,6 +401,8 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
     d.packageId = f.value(QStringLiteral("PackageID")).toLongLong();
     const QString remarks = f.value(QStringLiteral("Remarks")).toString();
     d.remarks = remarks.isNull() ? QString(QLatin1String("")) : remarks;
+    if (FormMode() == ModeNew)
+        d.remarksNamingNumber = remarksNamingNumber();
     d.partyId = party() ? party()->key() : 0;
     // The patient kinds store the patient's id as the customer, his name only shown.
     if (const QLineEdit* customer = header_->customerName())

@@ -81,6 +81,8 @@ protected:
     bool numberRefusedAtLines() const override { return true; }
     // The store writes the lines as the window holds them, every stored one replaced.
     bool linesRewrittenWhole() const override { return true; }
+    // The store's insert takes the number.
+    bool numberTakenByInsert() const override { return true; }
     bool entryButtonsStacked() const override { return design_->entryButtonsStacked(); }
     bool takenBackFocusStays() const override { return design_->takenBackFocusStays(); }
     qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) override;

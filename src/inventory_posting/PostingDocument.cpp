@@ -42,18 +42,27 @@ ledger::SystemVoucher PostingDocument::header(const QString& voucherRemarks) con
             db::nullIfZero(businessUnitId), voucherRemarks};
 }
 
-std::optional<PostingDocument> ReadPostingDocument(db::Connection& c, qint64 salesId) {
-    const db::RecordSet rs = c.query(
-        QStringLiteral("SELECT %1, Remarks, AccountVoucherID, CashVoucherID, "
-                       "(SELECT p.AccountNo FROM gen_PartiesInfo p WHERE p.PartyID = "
-                       "data_SalesInfo.PartyID) AS PartyAccountNo, "
-                       "(SELECT u.CashAccount FROM gen_BusinessUnitsInfo u WHERE u.BusinessUnitID "
-                       "= data_SalesInfo.BusinessUnitID) AS UnitCashAccount "
-                       "FROM data_SalesInfo WHERE SalesID = ?")
-            .arg(HeaderColumnNames()),
-        {salesId});
-    if (rs.isEmpty())
-        return std::nullopt;
+QString PostingDocumentColumns() {
+    return QStringLiteral("%1, Remarks, AccountVoucherID, CashVoucherID, "
+                          "(SELECT p.AccountNo FROM gen_PartiesInfo p WHERE p.PartyID = "
+                          "data_SalesInfo.PartyID) AS PartyAccountNo, "
+                          "(SELECT u.CashAccount FROM gen_BusinessUnitsInfo u WHERE "
+                          "u.BusinessUnitID = data_SalesInfo.BusinessUnitID) AS UnitCashAccount")
+        .arg(HeaderColumnNames());
+}
+
+namespace {
+
+// The document the open transaction has just inserted, where it was written.
+struct Written {
+    const db::Connection* connection = nullptr;
+    quint64 transaction = 0;
+    qint64 salesId = 0;
+    db::RecordSet row;
+};
+thread_local std::optional<Written> gWrittenDocument;
+
+PostingDocument postingDocumentOf(const db::RecordSet& rs, qint64 salesId) {
     PostingDocument d;
     static_cast<DocumentHeader&>(d) = ReadDocumentHeader(rs);
     d.salesId = salesId;
@@ -64,6 +73,31 @@ std::optional<PostingDocument> ReadPostingDocument(db::Connection& c, qint64 sal
     d.partyAccountNo = ledger::PartyAccountNoOf(rs.value(QStringLiteral("PartyAccountNo")));
     d.unitCashAccount = rs.value(QStringLiteral("UnitCashAccount"));
     return d;
+}
+
+} // namespace
+
+WrittenDocument::WrittenDocument(db::Connection& c, const db::RecordSet& returned) {
+    gWrittenDocument = Written{&c, c.transactionNumber(),
+                               returned.integer(QStringLiteral("SalesID")), returned.clone()};
+}
+
+WrittenDocument::~WrittenDocument() {
+    gWrittenDocument.reset();
+}
+
+std::optional<PostingDocument> ReadPostingDocument(db::Connection& c, qint64 salesId) {
+    if (const std::optional<Written>& w = gWrittenDocument;
+        w && w->connection == &c && w->salesId == salesId && w->transaction != 0 &&
+        w->transaction == c.transactionNumber())
+        return postingDocumentOf(w->row, salesId);
+    const db::RecordSet rs = c.query(
+        QStringLiteral("SELECT %1 FROM data_SalesInfo WHERE SalesID = ?")
+            .arg(PostingDocumentColumns()),
+        {salesId});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return postingDocumentOf(rs, salesId);
 }
 
 qint64 ConfiguredAccount(double setting) {

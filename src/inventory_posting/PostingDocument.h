@@ -13,7 +13,8 @@
 
 namespace db {
 class Connection;
-}
+class RecordSet;
+} // namespace db
 
 // What the posting classes of the inventory documents share: the document header as a posting
 // reads it, the configured accounts, the party's account and the links.
@@ -43,8 +44,24 @@ struct PostingDocument : DocumentHeader {
     ledger::SystemVoucher header(const QString& voucherRemarks) const;
 };
 
-// The document with that SalesID; none when there is no such row.
+// The document with that SalesID; none when there is no such row. A document the open
+// transaction has just inserted (WrittenDocument) is taken as its insert gave it back, not read.
 std::optional<PostingDocument> ReadPostingDocument(db::Connection& c, qint64 salesId);
+
+// The select list of what a posting reads of a data_SalesInfo row (the table named as such), for
+// a read of it or the RETURNING of its insert.
+QString PostingDocumentColumns();
+
+// A document inserted by the open transaction on `c`, as its insert returned it
+// (PostingDocumentColumns and its SalesID): while this lives, its posting in the same transaction
+// reads it from here, since nothing else has written the row meanwhile.
+class WrittenDocument {
+public:
+    WrittenDocument(db::Connection& c, const db::RecordSet& returned);
+    ~WrittenDocument();
+    WrittenDocument(const WrittenDocument&) = delete;
+    WrittenDocument& operator=(const WrittenDocument&) = delete;
+};
 
 // A configured account (a settings global) as a whole number; 0 when not configured.
 qint64 ConfiguredAccount(double setting);

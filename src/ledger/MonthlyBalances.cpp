@@ -215,9 +215,10 @@ void foldWhenDue(db::Connection& connection) {
     setFoldState(connection, now);
 }
 
-// Registered wherever the ledger is linked, before main runs.
+// Registered wherever the ledger is linked, before main runs; a step of SQLite's alone (PostgreSQL
+// folds at every commit with its own triggers).
 [[maybe_unused]] const bool kTotalsFoldRegistered = [] {
-    db::registerCommitStep(QStringLiteral("ledger totals"), foldWhenDue);
+    db::registerCommitStep(QStringLiteral("ledger totals"), foldWhenDue, true);
     return true;
 }();
 

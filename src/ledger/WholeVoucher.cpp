@@ -226,7 +226,8 @@ void linkDocument(db::Connection& connection, const DocumentVoucherLinks& docume
     if (sets.isEmpty())
         return;
     values << document.documentId;
-    connection.execute(
+    // Nothing waits for its answer: it goes with the next statement.
+    connection.executeLater(
         QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
             .arg(document.table, sets.join(QStringLiteral(", ")), document.keyColumn),
         values);

@@ -32,6 +32,7 @@ protected:
     void beforeWrite(db::Connection& c, bool adding) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void loadLines(db::Connection& c, qint64 key) override;
+    bool linesReadByMoves() const override { return false; }
     void insertLines(db::Connection& c, qint64 key) override;
     void deleteLines(db::Connection& c, qint64 key) override;
     QList<frame::Check> lineChecks() override;

@@ -498,9 +498,12 @@ TEST_F(PostingTest, ADocumentNamingNoKindIsRefused) {
 }
 
 // A 10-line sales invoice with its stock rows and both vouchers, on a connection of its own as a
-// workstation opens one: its round trips to the server are pinned (the opening, the first save
-// with its statements prepared, a save at steady state, an edit first and at steady state, the
-// closing), so that a change that asks the server more often fails here.
+// workstation opens one: its round trips to the server are pinned (the opening, the first save,
+// whose statements are parsed with their first run, a save at steady state, an edit first and at
+// steady state, the closing), so that a change that asks the server more often fails here. A save
+// is five: the locks with the header's insert, the lines and their stock rows with the stock's
+// check and the accounts' read, the vouchers' insert, their lines with the link and the totals'
+// check, the token with the COMMIT.
 TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
     if (conn().engine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "round trips to a server: PostgreSQL only";
@@ -522,7 +525,7 @@ TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
                        {session, p});
     db::Connection workstation;
     ASSERT_TRUE(workstation.open(conn().settings())) << qPrintable(workstation.lastError());
-    EXPECT_EQ(workstation.roundTrips(), 7);
+    EXPECT_EQ(workstation.roundTrips(), 1);
     const auto saveOn = [&] {
         Cls_Sales posting;
         inventory_posting::InventoryDocument d = invoice();
@@ -533,8 +536,8 @@ TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
         t.commit();
         return workstation.roundTrips() - before;
     };
-    EXPECT_EQ(saveOn(), 26);
-    EXPECT_EQ(saveOn(), 14);
+    EXPECT_EQ(saveOn(), 5);
+    EXPECT_EQ(saveOn(), 5);
     // An edit of the last one, its cash voucher kept: both vouchers rewritten in place, their
     // lines in one statement, the vouchers it links read once.
     const qint64 edited =
@@ -550,8 +553,8 @@ TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
         t.commit();
         return workstation.roundTrips() - before;
     };
-    EXPECT_EQ(editOn(), 28);
-    EXPECT_EQ(editOn(), 20);
+    EXPECT_EQ(editOn(), 13);
+    EXPECT_EQ(editOn(), 13);
     const qint64 open = workstation.roundTrips();
     workstation.close();
     EXPECT_EQ(workstation.roundTrips() - open, 1); // its save token's row taken away

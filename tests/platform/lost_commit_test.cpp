@@ -130,9 +130,11 @@ TEST_F(LostCommitTest, AnOutcomeNotLearntIsAskedAgainOnceTheServerIsBack) {
     }
 }
 
-// A Save that wrote nothing (it only read) has nothing to lose: its lost COMMIT is found
-// committed, whether the COMMIT reached the server or not, and it writes no token either.
-TEST_F(LostCommitTest, ASaveThatWroteNothingIsFoundCommittedWithoutALookUp) {
+// A Save that wrote nothing (it only read) has nothing to lose, and writes no token: its COMMIT
+// goes with the token's statement, so a COMMIT lost with that statement's answer is looked up and
+// found not committed, which leaves the database as a commit would have ("nothing was saved" is
+// so either way).
+TEST_F(LostCommitTest, ASaveThatWroteNothingLeavesNothingWhateverItsLostCommit) {
     if (!testsupport::usingPostgres())
         GTEST_SKIP() << "nothing to lose on SQLite";
     for (const auto cut :
@@ -145,19 +147,20 @@ TEST_F(LostCommitTest, ASaveThatWroteNothingIsFoundCommittedWithoutALookUp) {
             db::Transaction tx(*c, db::Transaction::Save);
             EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit")).toInt(), 0);
             tx.commit();
-            EXPECT_TRUE(tx.foundCommitted());
+            ADD_FAILURE() << "a COMMIT lost with every answer is looked up";
         } catch (const db::CommitLost& e) {
-            ADD_FAILURE() << e.message().toStdString();
+            EXPECT_EQ(e.outcome(), db::CommitOutcome::NotCommitted);
         }
         EXPECT_EQ(proxy.cuts(), 1);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit")), 0);
     }
 }
 
 // The tokens take a row per server session that saved, kept only while it may be looked up: the
 // session removes it when its connection closes, and a row left by a session that never ended
-// (its program killed) goes after 30 days, when the next connection opens; never a row of a
-// session still connected.
+// (its program killed) goes after 30 days, with the next connection's first statement; never a
+// row of a session still connected.
 TEST_F(LostCommitTest, TheSaveTokensKeepARowPerSessionWhileItLasts) {
     if (!testsupport::usingPostgres())
         GTEST_SKIP() << "SQLite writes no save tokens";
@@ -167,6 +170,8 @@ TEST_F(LostCommitTest, TheSaveTokensKeepARowPerSessionWhileItLasts) {
                                   "LOCALTIMESTAMP - INTERVAL '29 days')"));
     auto c = std::make_unique<db::Connection>();
     ASSERT_TRUE(c->open(conn().settings()));
+    EXPECT_EQ(rows(), 2) << "the opening sends nothing";
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
     EXPECT_EQ(rows(), 1);
     bool found = false;
     for (int id = 1; id <= 3; ++id)
@@ -185,6 +190,7 @@ TEST_F(LostCommitTest, TheSaveTokensKeepARowPerSessionWhileItLasts) {
                                   "'45 days' WHERE SessionKey <> 2"));
     auto next = std::make_unique<db::Connection>();
     ASSERT_TRUE(next->open(conn().settings()));
+    EXPECT_EQ(next->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
     EXPECT_EQ(rows(), 2);
     EXPECT_FALSE(save(*still, 5, &found));
     still->close();

@@ -51,6 +51,22 @@ bool proxyIsPreStartupRequest(quint32 code) {
     return code == 80877103u || code == 80877104u;
 }
 
+// A client's COMMIT: a simple query, or the parse of the extended protocol (its statement's name,
+// then its text).
+bool proxyIsCommit(const QByteArray& message) {
+    if (message.size() < 6)
+        return false;
+    if (message.at(0) == 'Q')
+        return QByteArray(message.constData() + 5).trimmed().toUpper() == "COMMIT";
+    if (message.at(0) != 'P')
+        return false;
+    const char* name = message.constData() + 5;
+    const qsizetype nameLength = qstrnlen(name, static_cast<size_t>(message.size() - 5));
+    if (5 + nameLength + 1 >= message.size())
+        return false;
+    return QByteArray(name + nameLength + 1).trimmed().toUpper() == "COMMIT";
+}
+
 } // namespace
 
 LostConnectionProxy::LostConnectionProxy(const db::ConnectionSettings& server) : server_(server) {
@@ -128,11 +144,16 @@ void LostConnectionProxy::pump(int client) {
         return;
     }
     // The client's bytes are sent on message by message, so that a COMMIT is seen whole; the
-    // server's as they come, except once a COMMIT has gone through to be cut after.
+    // server's as they come, except once a COMMIT has gone through to be cut after. The requests
+    // the client waits on (a simple query, a sync of the extended protocol) are counted against
+    // the server's answers that end them (ReadyForQuery), so that the cut comes once everything
+    // sent with the COMMIT is answered.
     QByteArray fromClient;
     QByteArray fromServer;
     bool started = false;
     bool awaitingCommitAnswer = false;
+    bool waitedOnAfterCommit = false;
+    int unanswered = 0;
     bool open = true;
     bool serverWaits = false;
     char buffer[65536];
@@ -158,15 +179,18 @@ void LostConnectionProxy::pump(int client) {
                 if (!started) {
                     started = message.size() < 8 ||
                               !proxyIsPreStartupRequest(proxyReadInt(message.constData() + 4));
-                } else if (message.at(0) == 'Q' && cut_ != Cut::None &&
-                           QByteArray(message.constData() + 5).trimmed().toUpper() == "COMMIT") {
+                } else if (cut_ != Cut::None && !awaitingCommitAnswer && proxyIsCommit(message)) {
                     const Cut cut = cut_.exchange(Cut::None);
                     if (cut == Cut::BeforeCommit || cut == Cut::BeforeCommitServerWaits) {
                         serverWaits = cut == Cut::BeforeCommitServerWaits;
                         open = false;
                         break;
                     }
-                    awaitingCommitAnswer = true;
+                    awaitingCommitAnswer = cut == Cut::AfterCommit;
+                }
+                if (started && (message.at(0) == 'S' || message.at(0) == 'Q')) {
+                    ++unanswered;
+                    waitedOnAfterCommit = waitedOnAfterCommit || awaitingCommitAnswer;
                 }
                 if (!proxySendAll(server, message.constData(), message.size())) {
                     open = false;
@@ -178,25 +202,27 @@ void LostConnectionProxy::pump(int client) {
             const ssize_t n = ::recv(server, buffer, sizeof(buffer), 0);
             if (n <= 0)
                 break;
-            if (!awaitingCommitAnswer) {
-                if (!proxySendAll(client, buffer, n))
-                    break;
+            if (!awaitingCommitAnswer && !proxySendAll(client, buffer, n))
+                break;
+            // Once the server says it is ready again after everything sent with the COMMIT, the
+            // transaction has ended on the server; until then nothing goes on to the client.
+            // The one-byte answers to requests before the start-up are no messages.
+            if (!started)
                 continue;
-            }
-            // Everything before the COMMIT was answered already: the answer starts here. Once
-            // the server says it is ready again, the transaction has ended on the server.
             fromServer.append(buffer, n);
             qsizetype at = 0;
-            while (open && fromServer.size() - at >= 5) {
+            while (fromServer.size() - at >= 5) {
                 const qsizetype whole =
                     1 + static_cast<qsizetype>(proxyReadInt(fromServer.constData() + at + 1));
                 if (fromServer.size() - at < whole)
                     break;
-                if (fromServer.at(at) == 'Z')
-                    open = false;
+                if (fromServer.at(at) == 'Z' && unanswered > 0)
+                    --unanswered;
                 at += whole;
             }
             fromServer.remove(0, at);
+            if (awaitingCommitAnswer && waitedOnAfterCommit && unanswered == 0)
+                open = false;
         }
     }
     if (!open) {

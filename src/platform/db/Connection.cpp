@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Statistics.h"
 
+#include "platform/db/PgLink.h"
 #include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Registered.h"
@@ -91,8 +92,12 @@ void keepSqliteFilePrivate(const QString& path) {
 
 // The steps of every commit, in the order they were registered. Registered before the first
 // connection opens and only read afterwards, from any thread.
-Registered<CommitStep>& commitSteps() {
-    static Registered<CommitStep> steps;
+struct RegisteredStep {
+    CommitStep step;
+    bool sqliteOnly = false;
+};
+Registered<RegisteredStep>& commitSteps() {
+    static Registered<RegisteredStep> steps;
     return steps;
 }
 
@@ -110,6 +115,44 @@ QString firstWord(const QString& sql) {
 bool isRead(const QString& sql) {
     const QString word = firstWord(sql);
     return word == QLatin1String("SELECT") || word == QLatin1String("WITH");
+}
+
+// A text of more than one statement (a ';' before its end outside quoted text, $$ bodies and
+// comments): PostgreSQL runs it only as it stands, without values. One taken for several by
+// mistake (a ';' in a tagged body) runs so as well.
+bool severalStatements(const QString& sql) {
+    QChar quote;
+    bool body = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql.at(i);
+        const QChar next = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+        const bool twoDollars = ch == QLatin1Char('$') && next == QLatin1Char('$');
+        if (body) {
+            if (twoDollars) {
+                body = false;
+                ++i;
+            }
+        } else if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+        } else if (twoDollars) {
+            body = true;
+            ++i;
+        } else if (ch == QLatin1Char('-') && next == QLatin1Char('-')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            if (end < 0)
+                return false;
+            i = end;
+        } else if (ch == QLatin1Char(';')) {
+            for (qsizetype j = i + 1; j < sql.size(); ++j)
+                if (!sql.at(j).isSpace() && sql.at(j) != QLatin1Char(';'))
+                    return true;
+            return false;
+        }
+    }
+    return false;
 }
 
 bool isWrite(const QString& word) {
@@ -233,6 +276,8 @@ bool DbError::isUniqueViolation() const {
            message_.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive);
 }
 
+Connection::Connection() = default;
+
 Connection::~Connection() {
     close();
 }
@@ -252,25 +297,10 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     reader_ = reader;
     settings_ = settings;
     name_ = QStringLiteral("medivane_%1").arg(++gConnectionCounter);
-    if (settings.engine == Engine::SQLite) {
-        keepSqliteFilePrivate(settings.database);
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db_.setDatabaseName(settings.database);
-    } else {
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-        db_.setHostName(settings.host);
-        db_.setPort(settings.port);
-        db_.setDatabaseName(settings.database);
-        db_.setUserName(settings.user);
-        db_.setConnectOptions(startupOptions());
-    }
-    db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!db_.open()) {
-        lastError_ = db_.lastError().text();
+    if (!openEngine()) {
         close();
         return false;
     }
-    countOpening();
     try {
         startSession();
     } catch (const DbError& e) {
@@ -287,23 +317,56 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     return true;
 }
 
-QString Connection::startupOptions() const {
+bool Connection::openEngine() {
+    if (settings_.engine == Engine::SQLite) {
+        keepSqliteFilePrivate(settings_.database);
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db_.setDatabaseName(settings_.database);
+        db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (db_.open())
+            return true;
+        lastError_ = db_.lastError().text();
+        return false;
+    }
+    // The program's own link: the session's settings come with its start-up, so its opening is
+    // the start-up's own exchanges, as the server sees them, and no statement.
+    if (!pg_)
+        pg_ = std::make_unique<PgLink>();
+    int exchanges = 0;
+    const bool opened = pg_->open(startupOptions(), &lastError_, &exchanges);
+    countRoundTrips(exchanges);
+    if (!opened)
+        return false;
+    backendPid_ = PQbackendPID(pg_->handle());
+    return true;
+}
+
+void Connection::closeEngine() {
+    if (engine() == Engine::PostgreSQL) {
+        if (pg_)
+            pg_->close();
+        // The server forgets the session's statements with it.
+        pending_.clear();
+        kept_.clear();
+        beginPending_ = false;
+        return;
+    }
+    clearPreparedStatements();
+    if (db_.isOpen())
+        db_.close();
+}
+
+QList<std::pair<QByteArray, QByteArray>> Connection::startupOptions() const {
     // Settings of the server session sent with the start-up packet, so that none costs a
     // statement: HostName columns default to application_name, the workstation that wrote the
-    // row; date-times are read and written in the workstation's own time zone; a reader's
-    // statements (a report's, a search list's) are planned for their own values each time (the
-    // server would otherwise plan a statement run five times with other values once for any
-    // values, and the period a report is asked for decides its plan); the command time-out; the
-    // lock wait, so that every lock the session waits for it waits for at most that and no
-    // transaction spends a statement on it (setLockWait changes it on the open session, and the
-    // session opened again after a lost one starts with it). Qt's driver joins the options with
-    // blanks where they hold a ';', so none does.
-    const auto quoted = [](QString value) {
-        value.remove(QLatin1Char(';'));
-        value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-        value.replace(QLatin1Char('\''), QLatin1String("\\'"));
-        return QLatin1Char('\'') + value + QLatin1Char('\'');
-    };
+    // row; date-times are read and written in the workstation's own time zone, dates as ISO
+    // dates, bytes in the escape form, the client's texts in UTF-8; a reader's statements (a
+    // report's, a search list's) are planned for their own values each time (the server would
+    // otherwise plan a statement run five times with other values once for any values, and the
+    // period a report is asked for decides its plan); the command time-out; the lock wait, so
+    // that every lock the session waits for it waits for at most that and no transaction spends a
+    // statement on it (setLockWait changes it on the open session, and the session opened again
+    // after a lost one starts with it).
     // A value inside `options` is one word there: a blank in it is escaped.
     const auto word = [](QString value) {
         value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
@@ -313,14 +376,25 @@ QString Connection::startupOptions() const {
     QString hostName = QSysInfo::machineHostName().left(60);
     hostName.removeIf([](QChar ch) { return ch.category() == QChar::Other_Control; });
     QStringList server{QStringLiteral("-c TimeZone=") +
-                       word(QString::fromUtf8(QTimeZone::systemTimeZoneId()))};
+                           word(QString::fromUtf8(QTimeZone::systemTimeZoneId())),
+                       QStringLiteral("-c DateStyle=ISO"), QStringLiteral("-c bytea_output=escape")};
     if (reader_)
         server << QStringLiteral("-c plan_cache_mode=force_custom_plan");
     if (timeoutSeconds_ > 0)
         server << QStringLiteral("-c statement_timeout=%1").arg(timeoutSeconds_ * 1000);
     server << QStringLiteral("-c lock_timeout=%1").arg(lockWaitSeconds_ * 1000);
-    return QStringLiteral("application_name=") + quoted(hostName) + QStringLiteral(";options=") +
-           quoted(server.join(QLatin1Char(' ')));
+    QList<std::pair<QByteArray, QByteArray>> keywords;
+    if (!settings_.host.isEmpty())
+        keywords.append({"host", settings_.host.toUtf8()});
+    keywords.append({"port", QByteArray::number(settings_.port)});
+    if (!settings_.database.isEmpty())
+        keywords.append({"dbname", settings_.database.toUtf8()});
+    if (!settings_.user.isEmpty())
+        keywords.append({"user", settings_.user.toUtf8()});
+    keywords.append({"application_name", hostName.toUtf8()});
+    keywords.append({QByteArray("client_encoding"), QByteArray("UTF8")});
+    keywords.append({"options", server.join(QLatin1Char(' ')).toUtf8()});
+    return keywords;
 }
 
 void Connection::startSession() {
@@ -348,17 +422,19 @@ void Connection::startSession() {
         // allowed to remove them leaves them to another, and a database without the table (the
         // server's own, one being prepared) has nothing to remove. The key is a number of the
         // program's own.
+        // It goes with the session's first statement, in the same round trip.
         if (!reader_)
-            run(QStringLiteral("DO $$ BEGIN PERFORM pg_advisory_lock(%1); "
+            pending_.push_back(
+                {Pending::Session,
+                 QStringLiteral("DO $$ BEGIN PERFORM pg_advisory_lock(%1); "
                                "IF to_regclass('sys_savetokens') IS NOT NULL THEN BEGIN "
                                "DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - "
                                "INTERVAL '%2 days' AND NOT EXISTS (SELECT 1 FROM pg_locks l WHERE "
                                "l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND "
                                "((l.classid::bigint << 32) | l.objid::bigint) = t.SessionKey); "
                                "EXCEPTION WHEN OTHERS THEN NULL; END; END IF; END $$")
-                    .arg(saveSession_)
-                    .arg(kSaveTokenDays),
-                {});
+                     .arg(saveSession_)
+                     .arg(kSaveTokenDays)});
     }
 }
 
@@ -399,18 +475,8 @@ void Connection::close() {
         }
     }
     saveTokenWritten_ = false;
-    if (engine() == Engine::PostgreSQL) {
-        // The server frees the session's prepared statements with the session: the driver goes
-        // first, so the statements dropped after it send no DEALLOCATE each.
-        if (db_.isOpen())
-            db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-        prepared_.clear();
-    } else {
-        clearPreparedStatements();
-        if (db_.isOpen())
-            db_.close();
+    closeEngine();
+    if (engine() == Engine::SQLite) {
         db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
     }
@@ -421,7 +487,9 @@ void Connection::close() {
 }
 
 bool Connection::isOpen() const {
-    return !name_.isEmpty() && db_.isOpen();
+    if (name_.isEmpty())
+        return false;
+    return engine() == Engine::SQLite ? db_.isOpen() : pg_ && pg_->isOpen();
 }
 
 void Connection::setCommandTimeout(int seconds) {
@@ -441,8 +509,9 @@ void Connection::setLockWait(int seconds) {
 }
 
 void Connection::sendWait(const QString& setting, int ms) {
-    // Neither takes a bound parameter; the name and the number are ours, not typed text.
-    run(QStringLiteral("SET %1 = %2").arg(setting).arg(ms), {});
+    // Neither takes a bound parameter; the name and the number are ours, not typed text. It goes
+    // with the next statement.
+    pending_.push_back({Pending::Session, QStringLiteral("SET %1 = %2").arg(setting).arg(ms)});
 }
 
 void Connection::applyBusyWait(bool longWait) {
@@ -480,12 +549,22 @@ bool isNotFinite(const QVariant& value) {
 
 } // namespace
 
+Connection::Run::Run(QSqlQuery* query, bool* busy) : query_(query), busy_(busy) {}
+
 Connection::Run::Run(std::unique_ptr<QSqlQuery> own) : query_(own.get()), own_(std::move(own)) {}
 
+Connection::Run::Run(std::unique_ptr<PgRows> rows) : rows_(std::move(rows)) {}
+
+Connection::Run::Run(PgLink* link, std::unique_ptr<PgRows> first, QString sql, bool saving)
+    : rows_(std::move(first)), stream_(link), sql_(std::move(sql)), saving_(saving) {}
+
 Connection::Run::Run(Run&& other) noexcept
-    : query_(other.query_), busy_(other.busy_), own_(std::move(other.own_)) {
+    : query_(other.query_), busy_(other.busy_), own_(std::move(other.own_)),
+      rows_(std::move(other.rows_)), row_(other.row_), stream_(other.stream_),
+      sql_(std::move(other.sql_)), saving_(other.saving_) {
     other.query_ = nullptr;
     other.busy_ = nullptr;
+    other.stream_ = nullptr;
 }
 
 Connection::Run::~Run() {
@@ -493,12 +572,75 @@ Connection::Run::~Run() {
         query_->finish();
     if (busy_)
         *busy_ = false;
+    // A read left before its end: the rest of its rows are let go of.
+    if (stream_)
+        stream_->finishStream();
+}
+
+bool Connection::Run::next() {
+    if (query_)
+        return query_->next();
+    if (!rows_)
+        return false;
+    if (!stream_)
+        return ++row_ < rows_->rowCount();
+    for (;;) {
+        // A result streamed holds one row, the last none.
+        if (row_ < 0 && rows_->rowCount() > 0) {
+            row_ = 0;
+            return true;
+        }
+        QString error;
+        QString state;
+        std::unique_ptr<PgRows> more = stream_->nextStreamed(&error, &state);
+        if (!more) {
+            stream_ = nullptr;
+            if (!error.isEmpty())
+                throw DbError::fromEngine(error, sql_, state, saving_);
+            return false;
+        }
+        rows_ = std::move(more);
+        row_ = -1;
+    }
+}
+
+int Connection::Run::fieldCount() const {
+    if (query_)
+        return query_->record().count();
+    return rows_ ? rows_->fieldCount() : 0;
+}
+
+QString Connection::Run::fieldName(int index) const {
+    if (query_)
+        return query_->record().fieldName(index);
+    return rows_ ? rows_->fieldName(index) : QString();
+}
+
+QVariant Connection::Run::value(int index) const {
+    if (query_)
+        return query_->value(index);
+    if (!rows_ || row_ < 0 || row_ >= rows_->rowCount() || index < 0 ||
+        index >= rows_->fieldCount())
+        return {};
+    return rows_->value(row_, index);
+}
+
+int Connection::Run::rowsAffected() const {
+    if (query_)
+        return query_->numRowsAffected();
+    return rows_ ? rows_->rowsAffected() : 0;
 }
 
 void Connection::clearPreparedStatements() {
-    // Each one dropped on an open PostgreSQL connection is freed by a DEALLOCATE of its own.
-    if (engine() == Engine::PostgreSQL && isOpen())
-        countRoundTrips(static_cast<qint64>(prepared_.size()));
+    if (engine() == Engine::PostgreSQL) {
+        // Freed on the server with the next exchange: nothing of the statements kept there runs
+        // again (the tables under them may have been replaced).
+        if (isOpen() && std::any_of(kept_.cbegin(), kept_.cend(),
+                                    [](const auto& k) { return k.second.parsed; }))
+            pending_.push_back({Pending::Session, QStringLiteral("DEALLOCATE ALL")});
+        kept_.clear();
+        return;
+    }
     prepared_.clear();
 }
 
@@ -511,21 +653,17 @@ qint64 Connection::roundTripsOfAll() {
     return gRoundTripsOfAll;
 }
 
-void Connection::countOpening() {
-    // The server's start-up exchange, then what Qt's driver sends before the connection is handed
-    // over: its version, its escaping, the client encoding, the date style and the bytea output.
-    if (engine() == Engine::PostgreSQL)
-        countRoundTrips(6);
-}
-
 void* Connection::nativeHandle() {
     if (!isOpen())
         return nullptr;
+    if (engine() == Engine::PostgreSQL) {
+        // Whatever is sent by other means comes after what waits to be sent.
+        sendPending();
+        return pg_->handle();
+    }
     QVariant v = db_.driver()->handle();
-    // Qt names the types as their libraries declare them: "sqlite3*" and "pg_conn*" (PGconn).
-    const char* type = v.typeName();
-    if (!v.isValid() || (qstrcmp(type, "sqlite3*") != 0 && qstrcmp(type, "pg_conn*") != 0 &&
-                         qstrcmp(type, "PGconn*") != 0))
+    // Qt names the type as its library declares it.
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<void**>(v.data());
 }
@@ -568,14 +706,10 @@ QSqlQuery* Connection::preparedFor(const QString& sql, bool** busy) {
                     oldest = i;
             if (oldest == prepared_.end())
                 return nullptr;
-            if (engine() == Engine::PostgreSQL)
-                countRoundTrips(); // its DEALLOCATE
             prepared_.erase(oldest);
         }
         auto q = std::make_unique<QSqlQuery>(db_);
         q->setForwardOnly(true);
-        if (engine() == Engine::PostgreSQL)
-            countRoundTrips(); // its PREPARE
         if (!q->prepare(sql))
             fail(q->lastError(), sql);
         it = prepared_.emplace(sql, Prepared{std::move(q)}).first;
@@ -586,8 +720,8 @@ QSqlQuery* Connection::preparedFor(const QString& sql, bool** busy) {
     return it->second.query.get();
 }
 
-void registerCommitStep(const QString& name, CommitStep step) {
-    registerNamed(commitSteps(), name, std::move(step));
+void registerCommitStep(const QString& name, CommitStep step, bool sqliteOnly) {
+    registerNamed(commitSteps(), name, RegisteredStep{std::move(step), sqliteOnly});
 }
 
 bool Connection::needsOwnTransaction(const QString& sql) const {
@@ -607,14 +741,15 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
     if (!remembered_.isEmpty() && !isRead(sql))
         remembered_.clear();
     ++statements_;
+    if (engine() == Engine::PostgreSQL)
+        return runOnServer(sql, params, false);
     // SQLite prepares every statement that reads or writes rows, with or without values, once;
     // the rest (schema changes, pragmas, transaction control) runs as it is.
-    const bool keep = !params.isEmpty() || (engine() == Engine::SQLite && [&] {
+    const bool keep = !params.isEmpty() || [&] {
         const QString word = firstWord(sql);
         return isWrite(word) || word == QLatin1String("SELECT") || word == QLatin1String("WITH");
-    }());
+    }();
     if (!keep) {
-        // A statement without values runs as it is: PostgreSQL cannot prepare DDL.
         auto q = std::make_unique<QSqlQuery>(db_);
         q->setForwardOnly(true);
         countRoundTrips();
@@ -629,20 +764,254 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
     if (!cached) {
         own = std::make_unique<QSqlQuery>(db_);
         own->setForwardOnly(true);
-        // Prepared for this run alone: its PREPARE now, its DEALLOCATE when the run ends.
-        if (engine() == Engine::PostgreSQL)
-            countRoundTrips(2);
         if (!own->prepare(sql))
             fail(own->lastError(), sql);
     }
-    Run r = cached ? Run(cached, busy) : Run(std::move(own));
-    QSqlQuery& q = r.query();
+    QSqlQuery* q = cached ? cached : own.get();
     for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
+        q->bindValue(i, values.at(i));
+    Run r = cached ? Run(cached, busy) : Run(std::move(own));
     countRoundTrips();
-    if (!q.exec())
-        fail(q.lastError(), sql);
+    if (!q->exec())
+        fail(q->lastError(), sql);
     return r;
+}
+
+Connection::Run Connection::runForward(const QString& sql, const QVariantList& params) {
+    if (engine() != Engine::PostgreSQL)
+        return run(sql, params);
+    if (!inTransaction() && !reopening_ && connectionLost())
+        reopen();
+    if (!isOpen())
+        throw DbError(QStringLiteral("The database connection is not open."), sql);
+    if (!remembered_.isEmpty() && !isRead(sql))
+        remembered_.clear();
+    ++statements_;
+    return runOnServer(sql, params, true);
+}
+
+Connection::Run Connection::runOnServer(const QString& sql, const QVariantList& params,
+                                        bool forward) {
+    if (pg_->streaming())
+        throw DbError(
+            QStringLiteral("Another statement's rows are still being read on this connection."),
+            sql);
+    const QVariantList values = boundValues(params, sql);
+    if (forward || (params.isEmpty() && severalStatements(sql))) {
+        // Sent on its own, after what waits: a read streamed a row at a time, or a text of
+        // several statements, which runs only as it stands.
+        sendPending();
+        countRoundTrips();
+        QString error;
+        QString state;
+        if (!forward) {
+            PgLink::Outcome o = pg_->runText(sql.toUtf8());
+            if (!o.error.isEmpty())
+                throw DbError::fromEngine(o.error, sql, o.state, saving_);
+            return Run(std::move(o.rows));
+        }
+        PgLink::Command c;
+        commandFor(sql, values, false, &c);
+        std::unique_ptr<PgRows> first;
+        if (pg_->startStream(c, &error))
+            first = pg_->nextStreamed(&error, &state);
+        if (!first) {
+            pg_->finishStream();
+            throw DbError::fromEngine(error.isEmpty() ? QStringLiteral("The read gave no answer.")
+                                                      : error,
+                                      sql, state, saving_);
+        }
+        return Run(pg_.get(), std::move(first), sql, saving_);
+    }
+    std::vector<Pending> batch = std::move(pending_);
+    pending_.clear();
+    beginPending_ = false;
+    return Run(exchange(std::move(batch), sql, values, !params.isEmpty()));
+}
+
+void Connection::commandFor(const QString& sql, const QVariantList& values, bool keep,
+                            void* into) {
+    auto& c = *static_cast<PgLink::Command*>(into);
+    c.sql = numberedPlaceholders(sql);
+    pgValues(values, c);
+    if (!keep)
+        return;
+    auto it = kept_.find(sql);
+    if (it == kept_.end()) {
+        if (kept_.size() >= kMostPrepared) {
+            // Room for one more: the statement used longest ago goes, freed on the server with
+            // the next exchange.
+            auto oldest = kept_.end();
+            for (auto i = kept_.begin(); i != kept_.end(); ++i)
+                if (!i->second.parsing &&
+                    (oldest == kept_.end() || i->second.lastUse < oldest->second.lastUse))
+                    oldest = i;
+            if (oldest != kept_.end()) {
+                if (oldest->second.parsed)
+                    pending_.push_back(
+                        {Pending::Session, QStringLiteral("DEALLOCATE ") +
+                                               QString::fromLatin1(oldest->second.name)});
+                kept_.erase(oldest);
+            }
+        }
+        it = kept_.emplace(sql, KeptOnServer{QByteArrayLiteral("mv") + QByteArray::number(
+                                                                          ++keptNames_)})
+                 .first;
+    }
+    KeptOnServer& k = it->second;
+    k.lastUse = ++useCounter_;
+    c.name = k.name;
+    // Parsed with its first run; a second run in the same exchange finds it parsed by then.
+    c.parse = !k.parsed && !k.parsing;
+    if (c.parse)
+        k.parsing = true;
+}
+
+std::unique_ptr<PgRows> Connection::exchange(std::vector<Pending> batch, const QString& lastSql,
+                                             const QVariantList& lastValues, bool keepLast) {
+    std::vector<PgLink::Command> commands;
+    std::vector<const QString*> texts;
+    commands.reserve(batch.size() + 1);
+    for (const Pending& p : batch) {
+        PgLink::Command c;
+        commandFor(p.sql, p.values, p.kind == Pending::Statement && !p.values.isEmpty(), &c);
+        // The session's settings are a part of their own: their failure stops nothing.
+        c.ends = p.kind == Pending::Session;
+        commands.push_back(std::move(c));
+        texts.push_back(&p.sql);
+    }
+    if (!lastSql.isEmpty()) {
+        PgLink::Command c;
+        commandFor(lastSql, lastValues, keepLast, &c);
+        commands.push_back(std::move(c));
+        texts.push_back(&lastSql);
+    }
+    if (commands.empty())
+        return nullptr;
+    countRoundTrips();
+    std::vector<PgLink::Outcome> outcomes;
+    QString broke;
+    const bool answered = pg_->exchange(commands, &outcomes, &broke);
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (!commands[i].parse)
+            continue;
+        const auto k = kept_.find(*texts[i]);
+        if (k != kept_.end()) {
+            k->second.parsing = false;
+            k->second.parsed = outcomes[i].parsed;
+        }
+    }
+    if (!answered) {
+        // The link broke: named by the first statement whose answer did not come.
+        size_t at = 0;
+        while (at + 1 < commands.size() && (outcomes[at].rows || outcomes[at].failed()))
+            ++at;
+        throw DbError::fromEngine(broke, *texts[at], QString(), saving_);
+    }
+    // What waited, in turn: its failure, then its check.
+    for (size_t i = 0; i < batch.size(); ++i) {
+        PgLink::Outcome& o = outcomes[i];
+        if (batch[i].kind == Pending::Session)
+            continue;
+        if (!o.error.isEmpty())
+            throw DbError::fromEngine(o.error, batch[i].sql, o.state, saving_);
+        if (batch[i].done && !o.skipped)
+            batch[i].done(std::move(o.rows));
+    }
+    if (lastSql.isEmpty())
+        return nullptr;
+    PgLink::Outcome& o = outcomes.back();
+    if (!o.error.isEmpty())
+        throw DbError::fromEngine(o.error, lastSql, o.state, saving_);
+    if (o.skipped || !o.rows)
+        throw DbError(QStringLiteral("The statement gave no answer."), lastSql);
+    return std::move(o.rows);
+}
+
+std::unique_ptr<PgRows> Connection::serverRows(const Statement& statement) {
+    if (engine() != Engine::PostgreSQL)
+        throw DbError(QStringLiteral("Only a PostgreSQL connection gives the server's rows."),
+                      statement.sql);
+    if (!inTransaction() && !reopening_ && connectionLost())
+        reopen();
+    if (!isOpen())
+        throw DbError(QStringLiteral("The database connection is not open."), statement.sql);
+    if (!remembered_.isEmpty() && !isRead(statement.sql))
+        remembered_.clear();
+    ++statements_;
+    if (pg_->streaming())
+        throw DbError(
+            QStringLiteral("Another statement's rows are still being read on this connection."),
+            statement.sql);
+    const QVariantList values = boundValues(statement.params, statement.sql);
+    std::vector<Pending> batch = std::move(pending_);
+    pending_.clear();
+    beginPending_ = false;
+    return exchange(std::move(batch), statement.sql, values, !values.isEmpty());
+}
+
+void Connection::sendPending() {
+    if (pending_.empty() || engine() != Engine::PostgreSQL || !pg_ || !pg_->isOpen())
+        return;
+    std::vector<Pending> batch = std::move(pending_);
+    pending_.clear();
+    beginPending_ = false;
+    exchange(std::move(batch), QString(), {}, false);
+}
+
+bool Connection::anyCheckPending() const {
+    return std::any_of(pending_.cbegin(), pending_.cend(),
+                       [](const Pending& p) { return p.kind == Pending::Statement && p.done; });
+}
+
+void Connection::dropTransactionPending() {
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [](const Pending& p) { return p.kind != Pending::Session; }),
+                   pending_.end());
+    beginPending_ = false;
+}
+
+void Connection::executeLater(const QString& sql, const QVariantList& params,
+                              std::function<void(int)> check) {
+    if (engine() != Engine::PostgreSQL || !inTransaction() ||
+        (params.isEmpty() && severalStatements(sql))) {
+        const int changed = execute(sql, params);
+        if (check)
+            check(changed);
+        return;
+    }
+    if (!isOpen())
+        throw DbError(QStringLiteral("The database connection is not open."), sql);
+    if (!remembered_.isEmpty() && !isRead(sql))
+        remembered_.clear();
+    ++statements_;
+    Pending p{Pending::Statement, sql, boundValues(params, sql)};
+    if (check)
+        p.done = [check = std::move(check)](std::unique_ptr<PgRows> rows) {
+            check(rows ? rows->rowsAffected() : 0);
+        };
+    pending_.push_back(std::move(p));
+}
+
+void Connection::queryLater(const Statement& statement, std::function<void(const RecordSet&)> use) {
+    if (engine() != Engine::PostgreSQL || !inTransaction()) {
+        use(query(statement));
+        return;
+    }
+    if (!isOpen())
+        throw DbError(QStringLiteral("The database connection is not open."), statement.sql);
+    ++statements_;
+    Pending p{Pending::Statement, statement.sql, boundValues(statement.params, statement.sql)};
+    p.done = [this, statement, use = std::move(use)](std::unique_ptr<PgRows> rows) {
+        Run r(std::move(rows));
+        RecordSet rs;
+        rs.connection_ = this;
+        rs.sql_ = statement.sql;
+        rs.params_ = statement.params;
+        rs.take(r);
+        use(rs);
+    };
+    pending_.push_back(std::move(p));
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
@@ -652,7 +1021,7 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
             int changed;
             {
                 Run r = run(sql, params);
-                changed = r->numRowsAffected();
+                changed = r.rowsAffected();
             }
             commitTransaction();
             return changed;
@@ -662,19 +1031,20 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
         }
     }
     Run r = run(sql, params);
-    return r->numRowsAffected();
+    return r.rowsAffected();
 }
 
 void Connection::insertRows(const QString& head, const QString& row, int valuesPerRow,
                             const QVariantList& values) {
     const qsizetype rows = valuesPerRow > 0 ? values.size() / valuesPerRow : 0;
+    // Nothing waits for their answer: inside a transaction they go with the next statement.
     for (qsizetype first = 0; first < rows; first += kRowsPerInsert) {
         const qsizetype count = std::min<qsizetype>(kRowsPerInsert, rows - first);
         QString sql = head;
         for (qsizetype i = 0; i < count; ++i)
             sql += i == 0 ? row : QStringLiteral(", ") + row;
-        execute(sql,
-                count == rows ? values : values.mid(first * valuesPerRow, count * valuesPerRow));
+        executeLater(sql, count == rows ? values
+                                        : values.mid(first * valuesPerRow, count * valuesPerRow));
     }
 }
 
@@ -717,11 +1087,10 @@ RecordSet Connection::query(const Statement& statement) {
 }
 
 int Connection::forEach(const Statement& statement, const std::function<void(const Row&)>& each) {
-    Run r = run(statement.sql, statement.params);
-    QSqlQuery& q = r.query();
-    Row row(q);
+    Run r = runForward(statement.sql, statement.params);
+    Row row(r);
     int n = 0;
-    while (q.next()) {
+    while (r.next()) {
         each(row);
         ++n;
     }
@@ -737,8 +1106,8 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params,
         return fallback;
     }
     Run r = run(sql, params);
-    if (r->next() && !r->value(0).isNull())
-        return r->value(0);
+    if (r.next() && !r.value(0).isNull())
+        return r.value(0);
     return fallback;
 }
 
@@ -746,9 +1115,9 @@ qint64 Connection::insertReturningId(const QString& insertSql, const QVariantLis
                                      const QString& keyColumn) {
     const auto insert = [&] {
         Run r = run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
-        if (!r->next())
+        if (!r.next())
             throw DbError(QStringLiteral("The insert gave back no key."), insertSql);
-        return r->value(0).toLongLong();
+        return r.value(0).toLongLong();
     };
     if (!needsOwnTransaction(insertSql))
         return insert();
@@ -772,8 +1141,8 @@ void Connection::beginTransaction(Transaction::Kind kind) {
     remembered_.clear();
     const bool longWait = kind == Transaction::Long;
     saving_ = kind == Transaction::Save;
-    try {
-        if (engine() == Engine::SQLite) {
+    if (engine() == Engine::SQLite) {
+        try {
             // Every transaction of the program may write. Taking the write lock at BEGIN makes a
             // busy database wait here (the lock wait; a Long transaction the command time-out);
             // a transaction that began as a reader would instead fail at its first write, at
@@ -786,68 +1155,49 @@ void Connection::beginTransaction(Transaction::Kind kind) {
                     applyBusyWait(false);
             });
             run(QStringLiteral("BEGIN IMMEDIATE"), {});
-        } else {
-            countRoundTrips();
-            if (!db_.transaction())
-                fail(db_.lastError(), QStringLiteral("BEGIN"));
+        } catch (...) {
+            saving_ = false;
+            throw;
         }
-    } catch (...) {
-        saving_ = false;
-        throw;
+    } else {
+        if (!isOpen())
+            throw DbError(QStringLiteral("The database connection is not open."),
+                          QStringLiteral("BEGIN"));
+        // The BEGIN goes with the transaction's first statement, in its round trip.
+        pending_.push_back({Pending::Begin, QStringLiteral("BEGIN")});
+        beginPending_ = true;
     }
     setDepth(transactionDepth_, 1);
     ++transactionsBegun_;
     watched_ = kind == Transaction::Save && engine() == Engine::PostgreSQL;
     heldLocks_.clear();
-    if (longWait && engine() == Engine::PostgreSQL) {
-        // For this transaction alone: the session's lock wait is back at its end.
-        try {
-            run(QStringLiteral("SET LOCAL lock_timeout = %1").arg(timeoutSeconds_ * 1000), {});
-        } catch (...) {
-            rollbackTransaction();
-            throw;
-        }
-    }
+    // For this transaction alone: the session's lock wait is back at its end.
+    if (longWait && engine() == Engine::PostgreSQL)
+        pending_.push_back({Pending::Statement,
+                            QStringLiteral("SET LOCAL lock_timeout = %1").arg(timeoutSeconds_ * 1000)});
 }
 
 bool Connection::commitTransaction() {
     if (transactionDepth_ == 0)
         throw DbError(QStringLiteral("No transaction is open."), QStringLiteral("COMMIT"));
+    const bool server = engine() == Engine::PostgreSQL;
+    const bool stepsHere =
+        std::any_of(commitSteps().cbegin(), commitSteps().cend(),
+                    [server](const Named<RegisteredStep>& s) { return !server || !s.value.sqliteOnly; });
+    if (stepsHere && server)
+        sendPendingBeforeCommit();
     try {
-        for (const Named<CommitStep>& step : commitSteps())
-            step.value(*this);
+        for (const Named<RegisteredStep>& step : commitSteps())
+            if (!server || !step.value.sqliteOnly)
+                step.value.step(*this);
     } catch (...) {
-        watched_ = false;
-        saving_ = false;
-        countRoundTrips();
-        db_.rollback();
-        setDepth(transactionDepth_, 0);
+        rollbackTransaction();
         throw;
     }
-    const bool watched = watched_;
+    if (server)
+        return commitOnServer();
     const bool saving = saving_;
     watched_ = false;
-    // The save's token, written in the transaction itself so that its COMMIT carries it; none when
-    // the transaction wrote nothing.
-    std::optional<LostCommit> commit;
-    if (watched) {
-        try {
-            const qint64 token = randomKey();
-            Run r = run(QLatin1String(kWriteSaveToken), {saveSession_, token});
-            if (r->next()) {
-                commit =
-                    LostCommit{saveSession_, token, r->value(0).toLongLong(), r->value(1).toInt()};
-                saveTokenWritten_ = true;
-            }
-        } catch (const DbError&) {
-            rollbackTransaction();
-            if (!connectionLost())
-                throw;
-            // Lost before the COMMIT was sent: the server rolls the transaction back.
-            reopen();
-            throw CommitLost(CommitOutcome::NotCommitted, LostCommit{});
-        }
-    }
     saving_ = false;
     countRoundTrips();
     if (db_.commit()) {
@@ -856,24 +1206,112 @@ bool Connection::commitTransaction() {
     }
     const QSqlError error = db_.lastError();
     setDepth(transactionDepth_, 0);
-    if (watched && connectionLost()) {
-        // A transaction that wrote nothing leaves the database as a commit would have.
-        const CommitOutcome outcome = commit ? outcomeOf(*commit) : CommitOutcome::Committed;
-        if (outcome == CommitOutcome::Committed)
-            return true;
-        throw CommitLost(outcome, commit.value_or(LostCommit{}));
-    }
     countRoundTrips();
     db_.rollback();
     throw DbError::fromEngine(error.text(), QStringLiteral("COMMIT"), error.nativeErrorCode(),
                               saving);
 }
 
+void Connection::sendPendingBeforeCommit() {
+    try {
+        sendPending();
+    } catch (const DbError&) {
+        const bool lost = connectionLost();
+        const bool watched = watched_;
+        rollbackTransaction();
+        if (!lost || !watched)
+            throw;
+        // Lost before the COMMIT was sent: the server rolls the transaction back.
+        reopen();
+        throw CommitLost(CommitOutcome::NotCommitted, LostCommit{});
+    } catch (...) {
+        rollbackTransaction();
+        throw;
+    }
+}
+
+bool Connection::commitOnServer() {
+    const bool watched = watched_;
+    watched_ = false;
+    if (beginPending_) {
+        // Nothing of the transaction has gone to the server: nothing is to be committed.
+        dropTransactionPending();
+        saving_ = false;
+        setDepth(transactionDepth_, 0);
+        return false;
+    }
+    // A statement's check sees its answer before the COMMIT is sent.
+    if (anyCheckPending())
+        sendPendingBeforeCommit();
+    // The save's token, written in the transaction itself so that its COMMIT carries it (none
+    // when the transaction wrote nothing): it goes with the COMMIT, in its round trip.
+    std::vector<Pending> batch = std::move(pending_);
+    pending_.clear();
+    const qint64 token = watched ? randomKey() : 0;
+    std::optional<LostCommit> commit;
+    bool tokenAnswered = false;
+    if (watched) {
+        Pending write{Pending::Statement, QLatin1String(kWriteSaveToken),
+                      boundValues({saveSession_, token}, QLatin1String(kWriteSaveToken))};
+        write.done = [&](std::unique_ptr<PgRows> rows) {
+            tokenAnswered = true;
+            if (rows && rows->rowCount() > 0) {
+                commit = LostCommit{saveSession_, token, rows->value(0, 0).toLongLong(),
+                                    rows->value(0, 1).toInt()};
+                saveTokenWritten_ = true;
+            }
+        };
+        batch.push_back(std::move(write));
+    }
+    saving_ = false;
+    try {
+        exchange(std::move(batch), QStringLiteral("COMMIT"), {}, false);
+        setDepth(transactionDepth_, 0);
+        return false;
+    } catch (const DbError&) {
+        if (!connectionLost()) {
+            // Refused: the transaction ends without what it wrote.
+            rollbackTransaction();
+            throw;
+        }
+        setDepth(transactionDepth_, 0);
+        if (!watched)
+            throw;
+    }
+    // The connection was lost with the COMMIT sent, or about to be: the server is asked whether
+    // the save's token is there. A transaction that wrote nothing leaves the database as a commit
+    // would have.
+    if (tokenAnswered && !commit)
+        return true;
+    const LostCommit asked = commit.value_or(LostCommit{saveSession_, token, 0, backendPid_});
+    const CommitOutcome outcome = outcomeOf(asked);
+    if (outcome == CommitOutcome::Committed)
+        return true;
+    throw CommitLost(outcome, asked);
+}
+
 void Connection::rollbackTransaction() {
     if (transactionDepth_ == 0)
         return;
-    countRoundTrips();
-    db_.rollback();
+    if (engine() == Engine::SQLite) {
+        countRoundTrips();
+        db_.rollback();
+    } else if (beginPending_) {
+        // Nothing of it was sent: nothing is on the server to roll back.
+        dropTransactionPending();
+    } else {
+        dropTransactionPending();
+        if (pg_ && !pg_->lost()) {
+            pg_->finishStream();
+            std::vector<Pending> batch = std::move(pending_);
+            pending_.clear();
+            try {
+                exchange(std::move(batch), QStringLiteral("ROLLBACK"), {}, false);
+            } catch (const DbError&) {
+                // A server gone rolls it back itself.
+            }
+        }
+    }
     setDepth(transactionDepth_, 0);
     watched_ = false;
     saving_ = false;
@@ -882,13 +1320,12 @@ void Connection::rollbackTransaction() {
 bool Connection::connectionLost() {
     if (name_.isEmpty() || engine() != Engine::PostgreSQL)
         return false;
-    if (!db_.isOpen())
-        return true;
-    const auto* handle = static_cast<PGconn*>(nativeHandle());
-    return !handle || PQstatus(handle) == CONNECTION_BAD;
+    return !pg_ || pg_->lost();
 }
 
 bool Connection::anyStatementLentOut() const {
+    if (pg_ && pg_->streaming())
+        return true;
     for (const auto& [sql, prepared] : prepared_)
         if (prepared.busy)
             return true;
@@ -899,18 +1336,12 @@ bool Connection::reopen() {
     if (name_.isEmpty() || reopening_ || anyStatementLentOut())
         return false;
     reopening_ = true;
-    clearPreparedStatements();
     setDepth(transactionDepth_, 0);
     watched_ = false;
     saving_ = false;
-    db_.close();
-    if (engine() == Engine::PostgreSQL)
-        db_.setConnectOptions(startupOptions());
-    bool opened = db_.open();
-    if (!opened) {
-        lastError_ = db_.lastError().text();
-    } else {
-        countOpening();
+    closeEngine();
+    bool opened = openEngine();
+    if (opened) {
         try {
             startSession();
             if (resume_) {
@@ -923,7 +1354,7 @@ bool Connection::reopen() {
             lastError_.clear();
         } catch (const DbError& e) {
             lastError_ = e.message();
-            db_.close();
+            closeEngine();
             opened = false;
         }
     }
@@ -951,11 +1382,19 @@ CommitOutcome Connection::outcomeOf(const LostCommit& commit) {
                 // received would only end with its time-outs, so it is ended now (the one holding
                 // this very transaction, no other): then the transaction is either committed or
                 // rolled back, never both, and the row says which.
-                if (commit.backendPid > 0)
+                // A COMMIT lost with the statements before it has no transaction number: the
+                // process is the one that still holds the lost session's own lock.
+                if (commit.backendPid > 0 && commit.transactionId != 0)
                     scalar(
                         QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                                        "WHERE pid = ? AND backend_xid::text = ?"),
                         {commit.backendPid, QString::number(commit.transactionId & 0xFFFFFFFFLL)});
+                else if (commit.backendPid > 0)
+                    scalar(QStringLiteral(
+                               "SELECT pg_terminate_backend(l.pid) FROM pg_locks l WHERE l.pid = "
+                               "? AND l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted "
+                               "AND ((l.classid::bigint << 32) | l.objid::bigint) = ?"),
+                           {commit.backendPid, commit.sessionKey});
             } catch (const DbError&) {
                 // Lost again, or refused: asked again below until the time is up.
             }
@@ -980,8 +1419,8 @@ std::optional<qint64> Connection::committedToken(qint64 sessionKey) {
                                    "VALUES (?, 0, LOCALTIMESTAMP) ON CONFLICT (SessionKey) "
                                    "DO UPDATE SET Token = sys_SaveTokens.Token RETURNING Token"),
                     {sessionKey});
-            if (r->next())
-                token = r->value(0).toLongLong();
+            if (r.next())
+                token = r.value(0).toLongLong();
         }
         rollbackTransaction();
         return token;

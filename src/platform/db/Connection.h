@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlQuery> // the kept statements own theirs, so the type must be complete here
@@ -22,6 +23,8 @@ class QSqlError;
 
 namespace db {
 
+class PgLink;
+class PgRows;
 class RecordSet;
 class Row;
 struct Statement;
@@ -96,7 +99,7 @@ inline const QString kAnsweredTooLate = QStringLiteral(
 // DbError instead. A failed statement throws DbError.
 class Connection {
 public:
-    Connection() = default;
+    Connection();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -148,13 +151,35 @@ public:
     // Runs an INSERT and returns the identity key the database gave the new row.
     qint64 insertReturningId(const QString& insertSql, const QVariantList& params,
                              const QString& keyColumn);
-    // Inserts rows in their order, as few statements as it takes (on PostgreSQL one round trip
-    // each): `head` ("INSERT INTO t (a, b, c) VALUES "), `row` the text of one row with its
-    // placeholders ("(?, ?, ?)"), `values` every row's values one row after the other,
-    // `valuesPerRow` of them each. At most kRowsPerInsert rows a statement. Nothing for no rows.
+    // Inserts rows in their order, as few statements as it takes (inside a transaction on
+    // PostgreSQL they go with the next statement, as executeLater sends them): `head` ("INSERT
+    // INTO t (a, b, c) VALUES "), `row` the text of one row with its placeholders ("(?, ?, ?)"),
+    // `values` every row's values one row after the other, `valuesPerRow` of them each. At most
+    // kRowsPerInsert rows a statement. Nothing for no rows.
     void insertRows(const QString& head, const QString& row, int valuesPerRow,
                     const QVariantList& values);
     static constexpr int kRowsPerInsert = 500;
+
+    // Inside a transaction on PostgreSQL, a statement whose answer nothing waits for (a lock
+    // taken, rows written whose keys are known): it goes to the server with the next statement
+    // that is waited for, or with the COMMIT, in the same round trip (as the transaction's BEGIN
+    // does). `check`, when given, is handed the number of rows the statement changed once it has
+    // run, and may refuse (throw): from the statement that sent it, still inside the transaction,
+    // before any later statement's answer is used; a statement with a check never goes with the
+    // COMMIT itself. A failed statement throws DbError there in the same way. Anywhere else
+    // (SQLite, no transaction) it runs at once, and `check` with it.
+    void executeLater(const QString& sql, const QVariantList& params = {},
+                      std::function<void(int changed)> check = {});
+    // The same for a read whose rows are wanted later: `use` is handed them once it has run (it
+    // may refuse, as a check does).
+    void queryLater(const Statement& statement, std::function<void(const RecordSet&)> use);
+    // PostgreSQL: the whole result of a statement sent with what waits for it, its values bound as
+    // every statement's, for the raw reads (RawRows.h), which take its cells as libpq gives them.
+    std::unique_ptr<PgRows> serverRows(const Statement& statement);
+    // Sends what waits to go with the next statement now (the BEGIN, the statements of
+    // executeLater and queryLater), their checks run: a caller that needs them done before it
+    // goes on (or another way of sending, the engine's own handle).
+    void sendPending();
 
     bool inTransaction() const { return transactionDepth_ > 0; }
     // The open transaction's number, one of its own for each transaction begun on the connection;
@@ -195,11 +220,11 @@ public:
     // Statements run on this connection so far (what a test counts to see a window's cost).
     qint64 statementCount() const { return statements_; }
 
-    // The round trips to the server so far: every message the program sends and then waits for
-    // the answer of. On PostgreSQL a statement run (Qt's driver sends one with values as EXECUTE),
-    // its PREPARE the first time it runs on the connection and its DEALLOCATE when it is dropped
-    // while the connection is open, BEGIN, COMMIT and ROLLBACK, and the opening (the server's
-    // start-up exchange and the settings Qt's driver sends after it, six in all); on SQLite, where
+    // The round trips to the server so far: every time the program sends and then waits for the
+    // answer. On PostgreSQL each exchange: a statement run with what went with it (its parse the
+    // first time it runs on the connection, the transaction's BEGIN, the statements of
+    // executeLater, the COMMIT with the last), a ROLLBACK, and the opening's exchanges as the
+    // server sees them (its start-up packet, a password's challenge and answer); on SQLite, where
     // no server is in between, each statement run and each transaction step. What a statement
     // sent by other means than run() costs (a raw read, a copy) is counted by its sender through
     // countRoundTrips, so this one count holds every way the connection is used.
@@ -230,8 +255,10 @@ public:
     };
     static constexpr int kMostRememberedRows = 64;
 
-    // The engine's own handle under Qt's driver (sqlite3* or PGconn*), for what Qt does not offer:
-    // the online backup and the raw reads of RawRows.h. Null when the connection is not open.
+    // The engine's own handle (SQLite's sqlite3* under Qt's driver, the PGconn* of the program's
+    // own link to PostgreSQL), for what the connection does not offer: the online backup, the
+    // raw reads of RawRows.h, a copy. What waits to go with the next statement is sent first. Null
+    // when the connection is not open.
     void* nativeHandle();
 
 private:
@@ -241,41 +268,94 @@ private:
 
     // A statement with values is prepared once and kept, up to kMostPrepared of them, so that
     // running it again costs neither SQLite's compilation (with its triggers) nor PostgreSQL's
-    // PREPARE and DEALLOCATE round trips. One run lends it out; the statement is reset when the
-    // run ends, so no half-read result keeps a snapshot of the database open. A statement that
-    // is lent out already (the same text run again while its rows are read) is prepared anew.
+    // parse. One run lends it out; the statement is reset when the run ends, so no half-read
+    // result keeps a snapshot of the database open. A statement that is lent out already (the
+    // same text run again while its rows are read) is prepared anew.
     struct Prepared {
         std::unique_ptr<QSqlQuery> query;
         bool busy = false;
         quint64 lastUse = 0;
     };
-    class Run {
+    // PostgreSQL: a statement kept on the server under a name of its own, parsed with its first
+    // run; `parsing` while an exchange that parses it is being assembled or sent.
+    struct KeptOnServer {
+        QByteArray name;
+        bool parsed = false;
+        bool parsing = false;
+        quint64 lastUse = 0;
+    };
+
+public:
+    // The rows of one run of a statement, read forward: over SQLite's statement, or PostgreSQL's
+    // result (whole, or streamed a row at a time).
+    class Run : public RowCursor {
     public:
-        Run(QSqlQuery* query, bool* busy) : query_(query), busy_(busy) {}
+        Run(QSqlQuery* query, bool* busy);
         explicit Run(std::unique_ptr<QSqlQuery> own);
+        explicit Run(std::unique_ptr<PgRows> rows);
+        // Rows streamed from `link`, the first result (perhaps the end) given.
+        Run(PgLink* link, std::unique_ptr<PgRows> first, QString sql, bool saving);
         Run(Run&& other) noexcept;
         Run(const Run&) = delete;
         Run& operator=(const Run&) = delete;
         Run& operator=(Run&&) = delete;
-        ~Run();
-        QSqlQuery& query() { return *query_; }
-        QSqlQuery* operator->() { return query_; }
+        ~Run() override;
+        bool next() override;
+        int fieldCount() const override;
+        QString fieldName(int index) const override;
+        QVariant value(int index) const override;
+        int rowsAffected() const;
 
     private:
         QSqlQuery* query_ = nullptr;
         bool* busy_ = nullptr;
         std::unique_ptr<QSqlQuery> own_;
+        std::unique_ptr<PgRows> rows_;
+        int row_ = -1;
+        PgLink* stream_ = nullptr; // streamed from this link while not null
+        QString sql_;
+        bool saving_ = false;
     };
+
+private:
     static constexpr size_t kMostPrepared = 100;
 
     bool openAs(const ConnectionSettings& settings, bool reader);
-    void countOpening();
-    // PostgreSQL: the session's settings as the start-up packet carries them (Qt's connect
-    // options).
-    QString startupOptions() const;
+    // Opens the database (Qt's driver for SQLite, the program's own link for PostgreSQL); false
+    // with lastError().
+    bool openEngine();
+    void closeEngine();
+    // PostgreSQL: the session's settings as the start-up packet carries them (libpq's connection
+    // keywords and their values).
+    QList<std::pair<QByteArray, QByteArray>> startupOptions() const;
     // PostgreSQL: a wait of the open session (statement_timeout, lock_timeout) set anew.
     void sendWait(const QString& setting, int ms);
     Run run(const QString& sql, const QVariantList& params);
+    // PostgreSQL: the statement sent with what waits for it, its answer read; `forward`: its rows
+    // streamed a row at a time.
+    Run runOnServer(const QString& sql, const QVariantList& params, bool forward);
+    // A statement read forward (a row at a time on PostgreSQL, where nothing else runs on the
+    // connection meanwhile).
+    Run runForward(const QString& sql, const QVariantList& params);
+    // What waits to be sent on PostgreSQL, in its order: the settings of the session (a part of
+    // its own, whose failure stops nothing after it), the BEGIN, the statements of executeLater
+    // and queryLater with their checks.
+    struct Pending {
+        enum Kind { Session, Begin, Statement } kind = Statement;
+        QString sql;
+        QVariantList values{};
+        std::function<void(std::unique_ptr<PgRows>)> done{};
+    };
+    // The statement as the link sends it, its kept name taken (parsed with this exchange when it
+    // is not on the server yet).
+    void commandFor(const QString& sql, const QVariantList& values, bool keep, void* command);
+    // Sends `batch` (what waits, then `last`) in one exchange; the answer of `last`. The checks
+    // of what waited are run, the first failure thrown. `lastSql` empty: nothing of its own.
+    std::unique_ptr<PgRows> exchange(std::vector<Pending> batch, const QString& lastSql,
+                                     const QVariantList& lastValues, bool keepLast);
+    bool anyCheckPending() const;
+    // Forgets what waits of the open transaction (BEGIN not sent: nothing is on the server).
+    void dropTransactionPending();
     // A write outside a transaction on SQLite, while commit steps are registered: run as a
     // transaction of its own, so that the steps run at its end.
     bool needsOwnTransaction(const QString& sql) const;
@@ -289,6 +369,11 @@ private:
     // True when the connection was lost at the COMMIT of a watched transaction and the
     // transaction was found committed; CommitLost when it was not, or that could not be learnt.
     bool commitTransaction();
+    // PostgreSQL: what waits, the save's token and the COMMIT in one round trip.
+    bool commitOnServer();
+    // PostgreSQL: what waits sent ahead of the COMMIT (its checks run, the commit steps see it);
+    // a failure rolls the transaction back, a connection lost then is no COMMIT lost.
+    void sendPendingBeforeCommit();
     void rollbackTransaction();
     // The settings a session of the program starts with (PostgreSQL's application name, time
     // zone, the key of its save token row; SQLite's journal and cache).
@@ -334,6 +419,15 @@ private:
     void remember(const QString& sql, const QVariantList& params, const RecordSet& rows);
     std::unordered_map<QString, Prepared> prepared_;
     quint64 useCounter_ = 0;
+    // PostgreSQL: the program's own link, what waits to go with the next statement, the statements
+    // kept on the server, the BEGIN of the open transaction still to be sent, and the server
+    // process of the session.
+    std::unique_ptr<PgLink> pg_;
+    std::vector<Pending> pending_;
+    std::unordered_map<QString, KeptOnServer> kept_;
+    quint64 keptNames_ = 0;
+    bool beginPending_ = false;
+    int backendPid_ = 0;
 };
 
 // The program's one connection (the frame sets it after login; tests set it per test).

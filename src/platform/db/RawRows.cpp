@@ -1,6 +1,7 @@
 #include "platform/db/RawRows.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/PgLink.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -243,76 +244,16 @@ private:
     std::vector<RawKind> kinds_;
 };
 
-// "?" placeholders as PostgreSQL's numbered ones, outside quoted text.
-QByteArray numberedPlaceholders(const QString& sql) {
-    QString out;
-    out.reserve(sql.size() + 16);
-    int n = 0;
-    QChar quote;
-    for (const QChar ch : sql) {
-        if (!quote.isNull()) {
-            if (ch == quote)
-                quote = QChar();
-        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
-            quote = ch;
-        } else if (ch == QLatin1Char('?')) {
-            out += QLatin1Char('$') + QString::number(++n);
-            continue;
-        }
-        out += ch;
-    }
-    return out.toUtf8();
-}
-
-int readPostgres(Connection& c, const Statement& s, const QVariantList& values,
+int readPostgres(Connection& c, const Statement& s,
                  const std::function<void(const RawRow&)>& each) {
-    auto* handle = static_cast<PGconn*>(c.nativeHandle());
-    if (!handle)
-        throw DbError(QStringLiteral("The database connection is not open."), s.sql);
-    std::vector<QByteArray> texts;
-    std::vector<const char*> pointers;
-    texts.reserve(values.size());
-    for (const QVariant& v : values) {
-        if (v.isNull()) {
-            texts.emplace_back();
-            pointers.push_back(nullptr);
-            continue;
-        }
-        QString t;
-        switch (v.metaType().id()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-            t = QString::number(v.toDouble(), 'g', 17);
-            break;
-        case QMetaType::QDate:
-            t = v.toDate().toString(Qt::ISODate);
-            break;
-        default:
-            t = v.toString();
-        }
-        texts.push_back(t.toUtf8());
-        pointers.push_back(texts.back().constData());
-    }
-    const QByteArray sql = numberedPlaceholders(s.sql);
-    const std::unique_ptr<PGresult, void (*)(PGresult*)> result(
-        PQexecParams(handle, sql.constData(), static_cast<int>(pointers.size()), nullptr,
-                     pointers.data(), nullptr, nullptr, 0),
-        PQclear);
-    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-        throw DbError(
-            QString::fromUtf8(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(handle))
-                .trimmed(),
-            s.sql, state ? QString::fromLatin1(state) : QString());
-    }
-    PostgresRow row(result.get());
-    const int rows = PQntuples(result.get());
-    for (int r = 0; r < rows; ++r) {
+    const std::unique_ptr<PgRows> rows = c.serverRows(s);
+    PostgresRow row(rows->raw());
+    const int n = rows->rowCount();
+    for (int r = 0; r < n; ++r) {
         row.setRow(r);
         each(row);
     }
-    return rows;
+    return n;
 }
 
 } // namespace
@@ -333,12 +274,12 @@ QVariant RawRow::value(int i) const {
 
 int readRaw(Connection& connection, const Statement& statement,
             const std::function<void(const RawRow&)>& each) {
+    // PostgreSQL: sent, and counted, as every statement of the connection is.
+    if (connection.engine() == Engine::PostgreSQL)
+        return readPostgres(connection, statement, each);
     const QVariantList values = boundValues(statement.params, statement.sql);
-    // One statement sent with its values (PostgreSQL: parsed, bound and run in one message).
     connection.countRoundTrips();
-    return connection.engine() == Engine::SQLite
-               ? readSqlite(connection, statement, values, each)
-               : readPostgres(connection, statement, values, each);
+    return readSqlite(connection, statement, values, each);
 }
 
 QHash<qint64, QVector<qint64>> sumByKey(Connection& connection, const Statement& rows, int values) {

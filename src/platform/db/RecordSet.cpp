@@ -2,8 +2,6 @@
 
 #include "platform/db/Connection.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace db {
 
@@ -64,20 +62,22 @@ void RecordSet::load(Connection& connection, const QString& sql, const QVariantL
     connection_ = &connection;
     sql_ = sql;
     params_ = params;
-    auto rows = std::make_shared<Rows>();
     Connection::Run r = connection.run(sql, params);
-    QSqlQuery& q = r.query();
-    const QSqlRecord rec = q.record();
-    rows->columns = rec.count();
-    for (int i = 0; i < rec.count(); ++i) {
-        rows->names << rec.fieldName(i);
-        const QString key = rec.fieldName(i).toLower();
+    take(r);
+}
+
+void RecordSet::take(RowCursor& r) {
+    auto rows = std::make_shared<Rows>();
+    rows->columns = r.fieldCount();
+    for (int i = 0; i < rows->columns; ++i) {
+        rows->names << r.fieldName(i);
+        const QString key = r.fieldName(i).toLower();
         if (!rows->index.contains(key))
             rows->index.insert(key, i);
     }
-    while (q.next()) {
+    while (r.next()) {
         for (int i = 0; i < rows->columns; ++i)
-            rows->cells.push_back(q.value(i));
+            rows->cells.push_back(r.value(i));
         ++rows->count;
     }
     rows->cells.squeeze();
@@ -226,11 +226,10 @@ void RecordSet::requery() {
     load(*connection_, sql_, params_);
 }
 
-Row::Row(QSqlQuery& query) : q_(&query) {
-    const QSqlRecord rec = query.record();
-    for (int i = 0; i < rec.count(); ++i) {
-        names_ << rec.fieldName(i);
-        const QString key = rec.fieldName(i).toLower();
+Row::Row(const RowSource& source) : source_(&source) {
+    for (int i = 0; i < source.fieldCount(); ++i) {
+        names_ << source.fieldName(i);
+        const QString key = source.fieldName(i).toLower();
         if (!index_.contains(key))
             index_.insert(key, i);
     }
@@ -238,16 +237,15 @@ Row::Row(QSqlQuery& query) : q_(&query) {
 
 QVariant Row::value(int index) const {
     if (index < 0 || index >= fieldCount())
-        throw DbError(QStringLiteral("The row has no field number %1.").arg(index),
-                      q_->lastQuery());
-    return q_->value(index);
+        throw DbError(QStringLiteral("The row has no field number %1.").arg(index), QString());
+    return source_->value(index);
 }
 
 QVariant Row::value(const QString& field) const {
     const int col = fieldIndex(field);
     if (col < 0)
-        throw DbError(QStringLiteral("The row has no field %1.").arg(field), q_->lastQuery());
-    return q_->value(col);
+        throw DbError(QStringLiteral("The row has no field %1.").arg(field), QString());
+    return source_->value(col);
 }
 
 QString Row::text(const QString& field) const {

@@ -11,17 +11,32 @@
 
 #include <memory>
 
-class QSqlQuery;
-
 namespace db {
 
 class Connection;
+
+// Where the rows of a forward-only read come from, one at a time.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual int fieldCount() const = 0;
+    virtual QString fieldName(int index) const = 0;
+    // The current row's value.
+    virtual QVariant value(int index) const = 0;
+};
+
+// The same read a row after another: next() moves to the first row, then on, false after the
+// last.
+class RowCursor : public RowSource {
+public:
+    virtual bool next() = 0;
+};
 
 // The current row of a forward-only read (Connection::forEach): fields by position or by name
 // without regard to case, valid only while the read is at that row.
 class Row {
 public:
-    explicit Row(QSqlQuery& query);
+    explicit Row(const RowSource& source);
     int fieldCount() const { return static_cast<int>(names_.size()); }
     QString fieldName(int index) const { return names_.value(index); }
     // -1 when the row has no such field.
@@ -33,7 +48,7 @@ public:
     qint64 integer(const QString& field) const;
 
 private:
-    QSqlQuery* q_;
+    const RowSource* source_;
     QStringList names_;
     QHash<QString, int> index_;
 };
@@ -105,6 +120,8 @@ private:
         const QVariant& at(int row, int column) const { return cells.at(row * columns + column); }
     };
     void load(Connection& connection, const QString& sql, const QVariantList& params);
+    // The rows of a statement's run (Connection::Run), read whole.
+    void take(RowCursor& rows);
     // The current row's first cell; throws at BOF / EOF.
     int currentRow() const;
 

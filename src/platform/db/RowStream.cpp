@@ -1,8 +1,5 @@
 #include "platform/db/RowStream.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -371,26 +368,24 @@ RowStream::Outcome RowStream::read(Connection& own, int timeout, const QVector<S
         for (const Statement& piece : pieces) {
             if (stop_)
                 throw ReadStopped();
-            Connection::Run r = own.run(piece.sql, piece.params);
-            QSqlQuery& q = r.query();
+            Connection::Run r = own.runForward(piece.sql, piece.params);
             if (columns < 0) {
-                const QSqlRecord rec = q.record();
-                columns = rec.count();
+                columns = r.fieldCount();
                 const std::lock_guard<std::mutex> lock(mutex_);
                 for (int i = 0; i < columns; ++i) {
-                    names_ << rec.fieldName(i);
-                    const QString key = rec.fieldName(i).toLower();
+                    names_ << r.fieldName(i);
+                    const QString key = r.fieldName(i).toLower();
                     if (!index_.contains(key))
                         index_.insert(key, i);
                 }
                 batch->reserve(kBatchRows * columns);
             }
-            const int cells = std::min(columns, q.record().count());
-            while (q.next()) {
+            const int cells = std::min(columns, r.fieldCount());
+            while (r.next()) {
                 if (stop_)
                     throw ReadStopped();
                 for (int i = 0; i < columns; ++i)
-                    batch->push_back(i < cells ? q.value(i) : QVariant());
+                    batch->push_back(i < cells ? r.value(i) : QVariant());
                 if (++inBatch == kBatchRows)
                     handOver();
             }

@@ -87,8 +87,10 @@ Statement seriesLockValue(Connection& c, const QString& table, const QString& se
 void lockNumberSeries(Connection& c, const QString& table, const QString& series,
                       qint64 sessionId) {
     const Statement lock = seriesLockValue(c, table, series, sessionId);
+    // Nothing waits for its answer: it goes with the statement after it, which runs once it is
+    // held.
     if (!lock.sql.isEmpty())
-        c.scalar(QStringLiteral("SELECT ") + lock.sql, lock.params);
+        c.executeLater(QStringLiteral("SELECT ") + lock.sql, lock.params);
 }
 
 namespace {
@@ -132,7 +134,7 @@ void lockRows(Connection& c, const QString& table, const QList<qint64>& keys,
               const Statement& storedKeys) {
     const Statement locks = rowLocks(c, table, keys, storedKeys);
     if (!locks.sql.isEmpty())
-        c.scalar(QStringLiteral("SELECT ") + locks.sql, locks.params);
+        c.executeLater(QStringLiteral("SELECT ") + locks.sql, locks.params);
 }
 
 void lockNumberSeries(Connection& c, const QString& table, const QString& series, qint64 sessionId,
@@ -142,12 +144,12 @@ void lockNumberSeries(Connection& c, const QString& table, const QString& series
         return lockNumberSeries(c, table, series, sessionId);
     const Statement lock = seriesLockValue(c, table, series, sessionId);
     if (lock.sql.isEmpty()) {
-        c.scalar(QStringLiteral("SELECT ") + locks.sql, locks.params);
+        c.executeLater(QStringLiteral("SELECT ") + locks.sql, locks.params);
         return;
     }
     // The select list's values are worked out in their order: the series first.
-    c.scalar(QStringLiteral("SELECT ") + lock.sql + QStringLiteral(", ") + locks.sql,
-             lock.params + locks.params);
+    c.executeLater(QStringLiteral("SELECT ") + lock.sql + QStringLiteral(", ") + locks.sql,
+                   lock.params + locks.params);
 }
 
 RecordSet lockStoredRow(Connection& c, const QString& table, const QString& keyColumn, qint64 key,

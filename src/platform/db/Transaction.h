@@ -22,8 +22,11 @@ class RecordSet;
 // run as a transaction of its own, so that it ends with the steps as well. Steps register once
 // per program, before the first connection opens (the libraries that need one register it when
 // the program starts); each runs on whatever engine, and does nothing where it has nothing to do.
+// On PostgreSQL what the transaction left to go with a later statement (Connection::executeLater)
+// is sent before the steps run, so that they see the transaction as its statements left it; a
+// step of SQLite alone (`sqliteOnly`) is not run there, and sends nothing for it.
 using CommitStep = std::function<void(Connection&)>;
-void registerCommitStep(const QString& name, CommitStep step);
+void registerCommitStep(const QString& name, CommitStep step, bool sqliteOnly = false);
 
 // What a save's transaction wrote of itself just before its COMMIT, and where it ran: what tells,
 // after a COMMIT whose connection was lost, whether it was committed. The token is a row of the
@@ -49,13 +52,18 @@ enum class CommitOutcome { Committed, NotCommitted, Unknown };
 //
 // A Save transaction (a document or record saved, updated or deleted, with its postings) writes,
 // on PostgreSQL and only when it wrote anything else, a random token into its connection's row of
-// sys_SaveTokens just before its COMMIT (one round trip more, no more). When the connection is
-// lost at that COMMIT the transaction may or may not have been committed: commit() then opens the
-// connection again and reads the row, once no transaction of the lost session can still commit.
-// Committed: commit() returns, and foundCommitted() says the user must be told the save did land.
-// Not committed, or no answer: commit() throws CommitLost. A Save that wrote nothing leaves the
-// database as a commit would have: a lost COMMIT of it is found committed. SQLite is embedded, no
-// connection to lose there.
+// sys_SaveTokens just before its COMMIT (sent with the COMMIT, in its round trip). When the
+// connection is lost at that COMMIT the transaction may or may not have been committed: commit()
+// then opens the connection again and reads the row, once no transaction of the lost session can
+// still commit. Committed: commit() returns, and foundCommitted() says the user must be told the
+// save did land. Not committed, or no answer: commit() throws CommitLost. A Save that wrote nothing
+// leaves the database as a commit would have: a lost COMMIT of it is found committed when the
+// token's answer came, not committed otherwise (nothing was saved either way). SQLite is embedded,
+// no connection to lose there.
+//
+// On PostgreSQL the BEGIN goes with the transaction's first statement and the COMMIT with its
+// last (the token, and what Connection::executeLater left to go with it), each in that statement's
+// round trip; a transaction that sent no statement sends neither.
 //
 // A transaction waits for another connection's lock (SQLite's write lock at its start; a row, a
 // number series or a product on PostgreSQL) at most Connection::lockWait() seconds, and is then
