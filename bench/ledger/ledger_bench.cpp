@@ -37,8 +37,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -97,37 +95,28 @@ public:
     void flush() {
         if (pending_.isEmpty())
             return;
+        // The connection keeps the statement of each row count prepared.
         const int rows = static_cast<int>(pending_.size()) / columns_;
-        QSqlQuery& q = prepared(rows);
-        for (int i = 0; i < pending_.size(); ++i)
-            q.bindValue(i, pending_.at(i));
-        if (!q.exec())
-            fail(q.lastError().text());
+        const QString one = QStringLiteral("(") + QStringLiteral("?, ").repeated(columns_ - 1) +
+                            QStringLiteral("?)");
+        QStringList all;
+        for (int i = 0; i < rows; ++i)
+            all << one;
+        try {
+            conn_.execute(head_ + QStringLiteral(" VALUES ") + all.join(QStringLiteral(", ")),
+                          pending_);
+        } catch (const db::DbError& e) {
+            fail(e.message());
+        }
         pending_.clear();
     }
 
 private:
-    QSqlQuery& prepared(int rows) {
-        auto it = statements_.find(rows);
-        if (it != statements_.end())
-            return it->second;
-        QString one = QStringLiteral("(") + QStringLiteral("?, ").repeated(columns_ - 1) +
-                      QStringLiteral("?)");
-        QStringList all;
-        for (int i = 0; i < rows; ++i)
-            all << one;
-        QSqlQuery q(conn_.database());
-        if (!q.prepare(head_ + QStringLiteral(" VALUES ") + all.join(QStringLiteral(", "))))
-            fail(q.lastError().text());
-        return statements_.emplace(rows, std::move(q)).first->second;
-    }
-
     db::Connection& conn_;
     QString head_;
     int columns_;
     int rows_;
     QVariantList pending_;
-    std::map<int, QSqlQuery> statements_;
 };
 
 // Two decimals, as the windows post them.

@@ -17,9 +17,9 @@
 #include "DelayProxy.h"
 
 #include "frame/Settings.h"
+#include "inventory_master/StockTotals.h"
 #include "inventory_posting/frm_SalesStyle1.h"
 #include "ledger/Registration.h"
-#include "inventory_master/StockTotals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"

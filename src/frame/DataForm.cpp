@@ -7,6 +7,7 @@
 #include "frame/WindowKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LockedRow.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -443,14 +445,22 @@ void DataForm::fillAllCombosKeeping() {
 
 void DataForm::firstActivation() {
     guarded(QStringLiteral("loading the records"), [this] {
-        for (const Prerequisite& p : options_.prerequisites) {
-            const int count =
-                db::current()
-                    .scalar(QStringLiteral("Select Count(*) As RecCount From %1").arg(p.table), {},
-                            0)
-                    .toInt();
-            if (count == 0) {
-                ui::msgInformation(p.message);
+        // Whether each parent table holds a row, in one statement read with the look-up lists;
+        // the first without one closes the window.
+        const frame::LookupField::Round round;
+        QStringList exists;
+        for (const Prerequisite& p : options_.prerequisites)
+            // Names of the program's own tables, never typed text.
+            exists << QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1) THEN 1 ELSE 0 END")
+                          .arg(p.table);
+        const QList<db::Statement> prerequisites =
+            exists.isEmpty() ? QList<db::Statement>{}
+                             : QList<db::Statement>{db::Statement(
+                                   QStringLiteral("SELECT ") + exists.join(QStringLiteral(", ")))};
+        const QList<db::RecordSet> read = frame::LookupField::readWith(this, prerequisites);
+        for (int i = 0; i < options_.prerequisites.size(); ++i) {
+            if (read.constFirst().value(i).toInt() == 0) {
+                ui::msgInformation(options_.prerequisites.at(i).message);
                 QMetaObject::invokeMethod(
                     this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
                 return;
@@ -469,9 +479,10 @@ void DataForm::firstActivation() {
             chk_AutoPrint->setChecked(options_.print.autoPrintDefault);
         fillAllCombos(true);
         layerLoaded();
-        // A window loaded anew counts its records whole once; its moves then count what changed.
-        nav_.forgetCounts();
+        // The newest record shows first; its records' count follows, read beside the window.
+        nav_.countLater = true;
         browseNewest();
+        countBeside();
         loaded_ = true;
         layerOpened();
         focusOn(layout_.focus.activation);
@@ -619,6 +630,11 @@ QVariant DataForm::storedValue(const QWidget* field) const {
 }
 
 void DataForm::showCounter() {
+    // A count not yet known shows none: only what is so.
+    if (nav_.countPending) {
+        stb_Message->clearMessage();
+        return;
+    }
     stb_Message->showMessage(options_.counterText.arg(nav_.position).arg(nav_.recordCount));
 }
 
@@ -664,10 +680,71 @@ void DataForm::browseNewest() {
 }
 
 void DataForm::reloadRecords() {
-    guarded(QStringLiteral("reading the records"), [this] {
-        nav_.forgetCounts();
-        browseNewest();
+    guarded(QStringLiteral("reading the records"), [this] { browseNewest(); });
+}
+
+void DataForm::countBeside() {
+    counting_.reset();
+    if (!nav_.countPending)
+        return;
+    const db::Statement count = PendingCount(nav_);
+    const qint64 key = nav_.currentKey;
+    const db::Statement base = nav_.base;
+    // On a connection of its own while the window is used; where there is none to be had
+    // (inside a transaction, a database in memory) here and now.
+    std::shared_ptr<db::RowStream> stream = db::RowStream::start(db::current(), count);
+    if (!stream || !stream->opened()) {
+        const db::RecordSet rows = db::current().query(count);
+        if (TakeCount(nav_, base, key, rows.integer(QStringLiteral("NavCount")),
+                      rows.integer(QStringLiteral("NavPosition"))))
+            showCounter();
+        return;
+    }
+    counting_ = std::move(stream);
+    auto* poll = new QTimer(this);
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, this, [this, poll, base, key] {
+        if (!counting_ || !nav_.countPending) {
+            poll->deleteLater();
+            return;
+        }
+        if (!counting_->isComplete())
+            return;
+        poll->deleteLater();
+        takeCounted(base, key);
     });
+    poll->start();
+}
+
+void DataForm::takeCounted(const db::Statement& base, qint64 key) {
+    const std::shared_ptr<db::RowStream> stream = std::move(counting_);
+    if (!stream)
+        return;
+    stream->waitForEnd();
+    std::vector<std::shared_ptr<const db::RowStream::Batch>> batches;
+    stream->takeBatches(batches);
+    const int count = stream->fieldIndex(QStringLiteral("NavCount"));
+    const int position = stream->fieldIndex(QStringLiteral("NavPosition"));
+    if (!stream->error().isEmpty() || batches.empty() || batches.front()->isEmpty() || count < 0 ||
+        position < 0) {
+        // Not read beside the window: counted here.
+        guarded(QStringLiteral("counting the records"), [&] {
+            const db::RecordSet rows = db::current().query(PendingCount(nav_));
+            if (TakeCount(nav_, base, key, rows.integer(QStringLiteral("NavCount")),
+                          rows.integer(QStringLiteral("NavPosition"))))
+                showCounter();
+        });
+        return;
+    }
+    const QVector<QVariant>& row = *batches.front();
+    if (TakeCount(nav_, base, key, row.at(count).toLongLong(), row.at(position).toLongLong()) &&
+        mode_ == ModeBrowse)
+        showCounter();
+}
+
+void DataForm::settleCount() {
+    if (nav_.countPending && counting_)
+        takeCounted(nav_.base, nav_.currentKey);
 }
 
 bool DataForm::guarded(const QString& action, const std::function<void()>& work) {
@@ -723,6 +800,7 @@ void DataForm::New() {
         SetButtonState(ModeNew);
         SetFieldState(FieldsEntry);
         SetFieldState(FieldsClear);
+        settleCount();
         stb_Message->showMessage(options_.newCounterText.arg(nav_.recordCount + 1));
         takeCodes(db::current());
         layerStartNew();

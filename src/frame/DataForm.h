@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -30,7 +31,8 @@ class QStatusBar;
 
 namespace db {
 class Connection;
-}
+class RowStream;
+} // namespace db
 namespace report {
 struct PrintJob;
 }
@@ -410,7 +412,7 @@ protected:
 
     const Options& options() const { return options_; }
     qint64 currentKey() const { return nav_.currentKey; }
-    bool anyRecord() const { return nav_.recordCount > 0; }
+    bool anyRecord() const { return nav_.recordCount > 0 || !nav_.recordSet.isEmpty(); }
 
     // The window's fields, each declared once (frame::FieldSpec): the pattern makes each control,
     // binds its look-up, lays it out (the declared rows, unless the description gives rows of its
@@ -603,6 +605,12 @@ protected:
     void proposeMissingCodes();
     void writeMissingCodes(db::Connection& c, qint64 key);
     void showCounter();
+    // The count the opening's move left to follow, read beside the window (a reader of its own)
+    // and shown when it comes, unless a move came first; and taken at once where the window needs
+    // it now (New's counter).
+    void countBeside();
+    void takeCounted(const db::Statement& base, qint64 key);
+    void settleCount();
 
 private:
     // ---- the layers' parts of each step (MasterDataForm, DocumentForm) ----------------------
@@ -716,6 +724,7 @@ private:
     QString rights_;
     int rightFlags_ = 0;
     NavigationState nav_;
+    std::shared_ptr<db::RowStream> counting_;
     QList<QWidget*> keptOnClear_;
     QList<frame::FieldGroup*> groups_;
     QWidget* buttonRow_ = nullptr;

@@ -569,9 +569,9 @@ db::Statement DocumentForm::linesOf(const db::Statement& key, bool numbered) con
         columns << QStringLiteral("ROW_NUMBER() OVER (%1) AS NavLine")
                        .arg(d.lineOrder.isEmpty() ? QString()
                                                   : QStringLiteral("ORDER BY ") + d.lineOrder);
-    db::Statement s(QStringLiteral("SELECT %1 FROM %2 d%3 WHERE d.%4 = ")
-                        .arg(columns.join(QStringLiteral(", ")), d.lineTable, joins,
-                             lineKeyColumn()));
+    db::Statement s(
+        QStringLiteral("SELECT %1 FROM %2 d%3 WHERE d.%4 = ")
+            .arg(columns.join(QStringLiteral(", ")), d.lineTable, joins, lineKeyColumn()));
     s.add(key);
     if (!d.lineCondition.sql.isEmpty())
         s.add(QStringLiteral(" AND (") + d.lineCondition.sql + QLatin1Char(')'),
@@ -599,9 +599,8 @@ void DocumentForm::loadLines(db::Connection& c, qint64 key) {
         return;
     // Read with the record when the move that opened it read them.
     const NavigationState& moved = navigation();
-    const db::RecordSet rows = key != 0 && moved.linesOf == key
-                                   ? moved.lineRows.clone()
-                                   : c.query(linesStatement(key));
+    const db::RecordSet rows =
+        key != 0 && moved.linesOf == key ? moved.lineRows.clone() : c.query(linesStatement(key));
     shownLines_ = std::make_pair(key, frame::storedRows(rows, imagedLineColumns()));
     showLines(rows);
 }

@@ -600,20 +600,7 @@ void ownRound() {
 }
 
 // A window's round: every field filled in it reads each model once.
-class WindowRound {
-public:
-    WindowRound() : outer_(gInLookupRound) {
-        if (!outer_)
-            LookupModel::beginRound();
-        gInLookupRound = true;
-    }
-    ~WindowRound() { gInLookupRound = outer_; }
-    WindowRound(const WindowRound&) = delete;
-    WindowRound& operator=(const WindowRound&) = delete;
-
-private:
-    bool outer_;
-};
+using WindowRound = LookupField::Round;
 
 QHash<QString, std::weak_ptr<LookupModel>>& lookupModels() {
     static QHash<QString, std::weak_ptr<LookupModel>> models;
@@ -669,6 +656,27 @@ const db::RecordSet& LookupModel::rows(db::Connection& c) {
 
 void LookupModel::beginRound() {
     ++gLookupRound;
+}
+
+QList<db::RecordSet> LookupModel::readAll(db::Connection& c,
+                                          const QList<std::shared_ptr<LookupModel>>& models,
+                                          const QList<db::Statement>& statements) {
+    QList<db::Statement> all = statements;
+    QList<LookupModel*> read;
+    for (const std::shared_ptr<LookupModel>& m : models)
+        if (m && m->stale() && !read.contains(m.get())) {
+            read << m.get();
+            all << m->statement_;
+        }
+    const QList<db::RecordSet> rows = c.queryEach(all);
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        LookupModel* m = read.at(i);
+        m->rows_ = std::make_unique<db::RecordSet>(rows.at(statements.size() + i));
+        m->round_ = gLookupRound;
+        m->stale_ = false;
+        ++m->reads_;
+    }
+    return rows.mid(0, statements.size());
 }
 
 void LookupModel::tablesWritten(const QStringList& tables) {
@@ -741,12 +749,17 @@ bool LookupField::startsOnFirstRow() const {
     return lookupRows(source_).firstChosen;
 }
 
-void LookupField::load() {
+std::shared_ptr<LookupModel> LookupField::modelNow() const {
     QList<LookupNarrowing> narrowing;
     for (const Parent& p : parents_)
         if (p.combo && p.combo->hasChoice())
             narrowing.push_back({p.column, p.combo->boundId()});
-    const std::shared_ptr<LookupModel> model = LookupModel::of(lookupStatement(source_, narrowing));
+    return LookupModel::of(lookupStatement(source_, narrowing));
+}
+
+void LookupField::load() {
+    const std::shared_ptr<LookupModel> model = modelNow();
+    read_.reset();
     const db::RecordSet& read = model->rows(db::current());
     if (keepsListWhenEmpty_ && read.isEmpty() && combo_->count() > 0)
         return;
@@ -839,6 +852,26 @@ QList<LookupField*> LookupField::fieldsOf(const QWidget* window) {
         return a->depth() < b->depth();
     });
     return fields;
+}
+
+LookupField::Round::Round() : outer_(gInLookupRound) {
+    if (!outer_)
+        LookupModel::beginRound();
+    gInLookupRound = true;
+}
+
+LookupField::Round::~Round() {
+    gInLookupRound = outer_;
+}
+
+QList<db::RecordSet> LookupField::readWith(const QWidget* window,
+                                           const QList<db::Statement>& statements) {
+    QList<std::shared_ptr<LookupModel>> models;
+    for (LookupField* f : fieldsOf(window)) {
+        f->read_ = f->modelNow();
+        models << f->read_;
+    }
+    return LookupModel::readAll(db::current(), models, statements);
 }
 
 void LookupField::fillAll(const QWidget* window) {

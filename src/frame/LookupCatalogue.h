@@ -216,6 +216,11 @@ public:
 
     // A new round of filling starts: every model is read again at its next use.
     static void beginRound();
+    // The stale ones of `models` read, with `statements` of the caller's, all at once; the rows
+    // of `statements`.
+    static QList<db::RecordSet> readAll(db::Connection& c,
+                                        const QList<std::shared_ptr<LookupModel>>& models,
+                                        const QList<db::Statement>& statements);
     // A save of this workstation wrote these tables: the models that read them (a view: its
     // tables) are read again at their next use.
     static void tablesWritten(const QStringList& tables);
@@ -284,6 +289,23 @@ public:
     // starting choices (fillAll), or keeping every choice, mark and typed text (refillAll).
     static void fillAll(const QWidget* window);
     static void refillAll(const QWidget* window);
+    // One round of filling, for a caller that reads with the window's fields before it fills
+    // them (readWith): the models read in it are not read again by a fill inside it.
+    class Round {
+    public:
+        Round();
+        ~Round();
+        Round(const Round&) = delete;
+        Round& operator=(const Round&) = delete;
+
+    private:
+        bool outer_;
+    };
+    // Inside a Round, reads what the look-up fields of `window` would read now (the lists their
+    // parents' choices give) and `statements` of the caller's, all at once (one round trip on
+    // PostgreSQL); the rows of `statements`. The fields then fill from what was read.
+    static QList<db::RecordSet> readWith(const QWidget* window,
+                                         const QList<db::Statement>& statements);
     // Runs `refill` (which fills a window's fields again, reporting a database error its own
     // way) each time the user comes back to `window` from another window (another child of the
     // main window, another program), never when a window of its own (a message box, a search
@@ -299,6 +321,8 @@ private:
     };
     void parentChanged(const Parent& parent);
     bool refillKeeping();
+    // The model the field's list reads with its parents' choices as they are.
+    std::shared_ptr<LookupModel> modelNow() const;
     void load();
     void choose(bool firstRow);
     bool startsOnFirstRow() const;
@@ -307,6 +331,8 @@ private:
     ui::DataCombo* combo_;
     LookupSource source_;
     std::shared_ptr<LookupModel> model_;
+    // What readWith read for the next fill, held until it.
+    std::shared_ptr<LookupModel> read_;
     QList<Parent> parents_;
     Start start_ = Start::Default;
     bool clearsOnParentChange_ = false;

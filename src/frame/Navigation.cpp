@@ -3,24 +3,19 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QScopeGuard>
-
-#include <optional>
-
 namespace {
 
 // What one navigation statement opens: the record `key` names among the rows of the base
-// statement, with the counters beside it. `found` says whether the record asked for exists (`key`
-// falls back to its nearest neighbour when it does not); `asked` is the key a move that names one
-// asks for (none for a step or the newest); `position`, where the move knows it without counting,
-// is "WHEN <condition> THEN <position>" over the row `n` of the counts (NavKey, NavCount,
-// NavLowest, NavHighest, NavKept, NavFound, NavGone). Each expression takes its own values; `key`
-// and `found` may read the row `a` of the ends (NavLowest, NavHighest).
+// statement, with the counters beside it. `key` may read the row `a` of the ends (NavLowest,
+// NavHighest, and NavThere: whether the record shown is still there); `found` says whether the
+// record asked for exists (`key` falls back to a neighbour when it does not). A step (`step`)
+// that finds no record beyond the one shown, which is still there, is at its end: it says so and
+// changes nothing.
 struct Target {
     db::Statement found;
     db::Statement key;
-    std::optional<qint64> asked;
-    db::Statement position;
+    // A step's words at its end; empty for any other move.
+    QString atEnd{};
 };
 
 // "(SELECT <what> FROM (<base>) b [WHERE <condition>])" with the condition's values.
@@ -32,6 +27,9 @@ db::Statement ofBase(const NavigationState& s, const db::Statement& what,
         q.add(QStringLiteral(" WHERE ") + condition, values);
     return q.add(QStringLiteral(")"));
 }
+
+// The most rows a move that leaves its count to follow counts at once.
+constexpr int kCountedAtOnce = 1000;
 
 QString key(const NavigationState& s) {
     return QStringLiteral("b.") + s.keyColumn;
@@ -65,135 +63,93 @@ void splitLines(db::RecordSet& rows, db::RecordSet& lines) {
     rows = record.isEmpty() ? db::RecordSet() : db::RecordSet::fromRows(recordNames, record);
 }
 
-// The counters come from the key's index, never from the rows of the base read whole. While the
-// base stays the one they were counted over, a statement counts only what changed since the last
-// one (the rows added above its highest key, the record shown gone) and places the record it opens
-// from the one shown before or from the nearer end, whichever the keys say is nearer, in seeks and
-// short ranges of the index. A change it cannot account for so (the lowest or the highest row gone
-// but for the record shown, a record asked for by its key gone), or a base counted for the first
-// time or again (forgetCounts), counts the rows of the base, in the same statement.
+// Opens the record of the move in one statement: the ends and the record shown read afresh (seeks
+// of the key's index), and the counters counted over the rows of the base as they are now, in one
+// pass (the rows, and those up to the record opened), so that every counter shown is true then,
+// whatever other workstations added or deleted since the move before. A move that leaves its
+// count to follow (countLater) counts nothing.
 void open(NavigationState& s, const Target& t, bool quiet = false) {
     const QString k = key(s);
-    const NavigationState::Counted& was = s.counted;
-    const bool kept = was.valid && was.base == s.base && was.counters == s.counters();
-    const qint64 n = kept ? s.recordCount : 0;
-    const qint64 p = kept ? s.position : 0;
-    const qint64 c = kept ? s.currentKey : 0;
-    const qint64 low = kept ? s.lowestKey : 0;
-    const qint64 high = kept ? s.highestKey : 0;
-
-    // The ends, seeks from the ends counted before; which of the lowest, the highest and the
-    // record shown are still there, as bits 1, 2 and 4.
+    const bool counting = !s.countLater;
     db::Statement q(QStringLiteral("WITH NavAnchor AS MATERIALIZED (SELECT "));
-    q.add(ofBase(s, QStringLiteral("MIN(%1)").arg(k), k + QStringLiteral(" >= ?"), {low}))
-        .add(QStringLiteral(" AS NavLowest, COALESCE("))
-        .add(ofBase(s, QStringLiteral("MAX(%1)").arg(k), k + QStringLiteral(" >= ?"), {high}))
-        .add(QStringLiteral(", "))
+    q.add(ofBase(s, QStringLiteral("MIN(%1)").arg(k)))
+        .add(QStringLiteral(" AS NavLowest, "))
         .add(ofBase(s, QStringLiteral("MAX(%1)").arg(k)))
-        .add(QStringLiteral(") AS NavHighest, COALESCE("))
-        .add(ofBase(s,
-                    db::Statement(QStringLiteral("SUM(CASE WHEN %1 = ? THEN 1 ELSE 0 END + CASE "
-                                                 "WHEN %1 = ? THEN 2 ELSE 0 END + CASE WHEN %1 = ? "
-                                                 "THEN 4 ELSE 0 END)")
-                                      .arg(k),
-                                  {low, high, c}),
-                    k + QStringLiteral(" IN (?, ?, ?)"), {low, high, c}))
-        .add(QStringLiteral(", 0) AS NavThere), "));
+        .add(QStringLiteral(" AS NavHighest, "))
+        .add(ofBase(s, QStringLiteral("COUNT(*)"), k + QStringLiteral(" = ?"), {s.currentKey}))
+        .add(QStringLiteral(" AS NavThere), "));
     q.add(QStringLiteral("NavTarget AS MATERIALIZED (SELECT a.*, "))
         .add(t.key)
         .add(QStringLiteral(" AS NavKey, "))
         .add(t.found)
         .add(QStringLiteral(" AS NavFound FROM NavAnchor a), "));
-    // Whether the counts kept still hold; the record shown gone; the count.
-    const QString same = QStringLiteral("CAST(? AS BIGINT) = CAST(? AS BIGINT)");
-    db::Statement holds(QStringLiteral("(? = 1 AND (a.NavThere % 2 = 1 OR %1) AND "
-                                       "((a.NavThere / 2) % 2 = 1 OR %1)")
-                            .arg(same),
-                        {kept ? 1 : 0, low, c, high, c});
-    if (t.asked)
-        holds.add(QStringLiteral(" AND (a.NavFound = 1 OR %1)").arg(same), {*t.asked, c});
-    holds.add(QStringLiteral(")"));
-    const db::Statement gone(
-        QStringLiteral("CASE WHEN CAST(? AS BIGINT) > 0 AND (a.NavThere / 4) % 2 = 0 THEN 1 ELSE "
-                       "0 END"),
-        {c});
-    q.add(QStringLiteral("NavCounts AS MATERIALIZED (SELECT a.*, CASE WHEN "))
-        .add(holds)
-        .add(QStringLiteral(" THEN 1 ELSE 0 END AS NavKept, "))
-        .add(gone)
-        .add(QStringLiteral(" AS NavGone, CASE WHEN "))
-        .add(holds)
-        .add(QStringLiteral(" THEN CAST(? AS BIGINT) - "), {n})
-        .add(gone)
-        .add(QStringLiteral(" + "))
-        .add(ofBase(s, QStringLiteral("COUNT(*)"), k + QStringLiteral(" > ?"), {high}))
-        .add(QStringLiteral(" ELSE "))
-        .add(ofBase(s, QStringLiteral("COUNT(*)")))
-        .add(QStringLiteral(" END AS NavCount FROM NavTarget a) "));
-
-    // The position: what the move knows, else counted from the record shown before (its own
-    // position, less the record itself when it is gone, and the rows between) or from the nearer
-    // end, whichever is nearer by the keys.
+    // A count left to follow is still taken at once of a base of a few rows: up to one row more
+    // than kCountedAtOnce are counted, which tells a few rows (counted whole) from many.
+    q.add(QStringLiteral("NavTally AS MATERIALIZED (SELECT COUNT(*) AS NavCount, COALESCE(SUM(CASE "
+                         "WHEN b.%1 <= (SELECT t.NavKey FROM NavTarget t) THEN 1 ELSE 0 END), 0) "
+                         "AS NavPosition FROM (")
+              .arg(s.keyColumn));
+    if (counting)
+        q.add(s.base);
+    else
+        q.add(QStringLiteral("SELECT a.%1 FROM (").arg(s.keyColumn))
+            .add(s.base)
+            .add(QStringLiteral(") a LIMIT %1").arg(kCountedAtOnce + 1));
+    q.add(QStringLiteral(") b)"));
     if (s.lines)
         q.add(QStringLiteral(", NavRecord AS MATERIALIZED ("));
-    q.add(QStringLiteral("SELECT r.*, "));
+    q.add(QStringLiteral(" SELECT r.*, "));
     for (const QString& shown : s.shown)
         q.add(shown + QStringLiteral(", "));
-    q.add(QStringLiteral("n.NavCount, n.NavLowest, n.NavHighest, n.NavFound, CASE WHEN "
-                         "n.NavKey IS NULL THEN 0 "))
-        .add(t.position)
-        .add(QStringLiteral(" WHEN n.NavKept = 1 AND CAST(? AS BIGINT) > 0 AND ABS(n.NavKey - ?) "
-                            "<= n.NavKey - n.NavLowest AND ABS(n.NavKey - ?) <= n.NavHighest - "
-                            "n.NavKey THEN CAST(? AS BIGINT) - n.NavGone + CASE WHEN n.NavKey < ? "
-                            "THEN -1 ELSE 1 END * "),
-             {c, c, c, p, c})
-        .add(ofBase(s, QStringLiteral("COUNT(*)"),
-                    QStringLiteral("%1 > CASE WHEN n.NavKey < ? THEN n.NavKey ELSE ? END AND %1 <= "
-                                   "CASE WHEN n.NavKey < ? THEN ? ELSE n.NavKey END")
-                        .arg(k),
-                    {c, c, c, c}))
-        .add(QStringLiteral(" WHEN n.NavKey - n.NavLowest <= n.NavHighest - n.NavKey THEN "))
-        .add(ofBase(s, QStringLiteral("COUNT(*)"), k + QStringLiteral(" <= n.NavKey")))
-        .add(QStringLiteral(" ELSE n.NavCount - "))
-        .add(ofBase(s, QStringLiteral("COUNT(*)"), k + QStringLiteral(" > n.NavKey")))
-        .add(QStringLiteral(" END AS NavPosition FROM NavCounts n LEFT JOIN (%1) r ON r.%2 = "
-                            "n.NavKey")
-                 .arg(s.base.sql, s.keyColumn),
-             s.base.params);
+    q.add(QStringLiteral("t.NavLowest, t.NavHighest, t.NavThere, t.NavFound, c.NavCount, CASE WHEN "
+                         "t.NavKey IS NULL THEN 0 ELSE c.NavPosition END AS NavPosition FROM "
+                         "NavTarget t CROSS JOIN NavTally c LEFT JOIN (%1) r ON r.%2 = t.NavKey")
+              .arg(s.base.sql, s.keyColumn),
+          s.base.params);
     // The record's lines beside it, a row each (one row without any), after a column that tells
     // where they start.
     if (s.lines)
         q.add(QStringLiteral(") SELECT nr.*, 1 AS NavLinesFrom, l.* FROM NavRecord nr LEFT JOIN ("))
-            .add(s.lines(QStringLiteral("(SELECT c.NavKey FROM NavCounts c)")))
+            .add(s.lines(QStringLiteral("(SELECT t.NavKey FROM NavTarget t)")))
             .add(QStringLiteral(") l ON 1 = 1 ORDER BY l.NavLine"));
 
     db::RecordSet rs = db::current().query(q);
+    db::RecordSet lineRows;
+    if (s.lines)
+        splitLines(rs, lineRows);
+    // A step at its end: nothing beyond the record shown, which is still there and stays, read
+    // afresh with the counters.
+    const bool atEnd = !t.atEnd.isEmpty() && !rs.isEmpty() &&
+                       rs.integer(QStringLiteral("NavFound")) == 0 &&
+                       rs.integer(QStringLiteral("NavThere")) > 0;
+    if (atEnd)
+        ui::msgInformation(t.atEnd);
     s.recordSet = db::RecordSet();
     s.lineRows = db::RecordSet();
     s.linesOf = 0;
     s.recordCount = s.lowestKey = s.highestKey = s.currentKey = s.position = 0;
-    if (s.lines)
-        splitLines(rs, s.lineRows);
-    // What this move counted, for the next one.
-    const auto counted = qScopeGuard([&s] { s.counted = {s.base, s.counters(), true}; });
-    if (rs.isEmpty() || rs.integer(QStringLiteral("NavCount")) == 0)
+    s.countLater = false;
+    s.countPending = false;
+    if (rs.isEmpty() || rs.isNull(QStringLiteral("NavLowest")))
         return;
-    s.recordCount = rs.integer(QStringLiteral("NavCount"));
+    const bool counted = counting || rs.integer(QStringLiteral("NavCount")) <= kCountedAtOnce;
+    s.countPending = !counted;
+    s.recordCount = counted ? rs.integer(QStringLiteral("NavCount")) : 0;
     s.lowestKey = rs.integer(QStringLiteral("NavLowest"));
     s.highestKey = rs.integer(QStringLiteral("NavHighest"));
     if (rs.isNull(s.keyColumn))
         return;
-    if (rs.integer(QStringLiteral("NavFound")) == 0 && !quiet)
+    if (rs.integer(QStringLiteral("NavFound")) == 0 && !quiet && !atEnd)
         ui::msgInformation(QStringLiteral("The Record No Longer Exists."));
     s.currentKey = rs.integer(s.keyColumn);
-    s.position = rs.integer(QStringLiteral("NavPosition"));
+    s.position = counted ? rs.integer(QStringLiteral("NavPosition")) : 0;
     s.recordSet = rs;
+    s.lineRows = lineRows;
     if (s.lines)
         s.linesOf = s.currentKey;
 }
 
-// The record with `key`, else the nearest lower one, else the nearest higher one. The lowest and
-// the highest are placed without counting.
+// The record with `key`, else the nearest lower one, else the nearest higher one.
 Target keyOrNearest(const NavigationState& s, qint64 wanted) {
     const QString k = key(s);
     db::Statement nearest(QStringLiteral("COALESCE("));
@@ -204,16 +160,14 @@ Target keyOrNearest(const NavigationState& s, qint64 wanted) {
     db::Statement found(QStringLiteral("CASE WHEN "));
     found.add(ofBase(s, QStringLiteral("MAX(%1)").arg(k), k + QStringLiteral(" = ?"), {wanted}))
         .add(QStringLiteral(" IS NULL THEN 0 ELSE 1 END"));
-    return {found, nearest, wanted,
-            db::Statement(QStringLiteral("WHEN n.NavKey = n.NavHighest THEN n.NavCount WHEN "
-                                         "n.NavKey = n.NavLowest THEN 1"))};
+    return {found, nearest};
 }
 
-// The nearest key beyond the current one (`op` "<" or ">", `pick` MAX or MIN): one place beyond
-// it (its own place when it is gone, for the next one); when every such key has gone meanwhile,
-// the record at that end again.
+// The nearest key beyond the current one (`op` "<" or ">", `pick` MAX or MIN); when there is none
+// the record at that end (`end`), and the move is a step at its end while the record shown is
+// still there.
 Target step(const NavigationState& s, const char* op, const char* pick, const char* end,
-            bool forward) {
+            const QString& atEnd) {
     const QString k = key(s);
     // A seek of the index from the current key, which says too whether there is one.
     const db::Statement neighbour =
@@ -223,12 +177,13 @@ Target step(const NavigationState& s, const char* op, const char* pick, const ch
     next.add(neighbour).add(QStringLiteral(", a.%1)").arg(QLatin1String(end)));
     db::Statement found(QStringLiteral("CASE WHEN "));
     found.add(neighbour).add(QStringLiteral(" IS NULL THEN 0 ELSE 1 END"));
-    db::Statement position(
-        QStringLiteral("WHEN n.NavKept = 1 AND n.NavFound = 1 AND CAST(? AS BIGINT) > 0 THEN "
-                       "CAST(? AS BIGINT) %1")
-            .arg(forward ? QStringLiteral("+ 1 - n.NavGone") : QStringLiteral("- 1")),
-        {s.currentKey, s.position});
-    return {found, next, std::nullopt, position};
+    return {found, next, atEnd};
+}
+
+// The record at an end as it is now.
+Target endRecord(const char* end) {
+    return {db::Statement(QStringLiteral("1")),
+            db::Statement(QStringLiteral("a.") + QLatin1String(end))};
 }
 
 } // namespace
@@ -249,28 +204,17 @@ bool GetWhereClause(const QString& statement, QString& whereText) {
 void NavigateRecords(NavigationState& s, Move move) {
     switch (move) {
     case Move::Newest:
-        open(s, {db::Statement(QStringLiteral("1")), db::Statement(QStringLiteral("a.NavHighest")),
-                 std::nullopt, db::Statement(QStringLiteral("WHEN 1 = 1 THEN n.NavCount"))});
+    case Move::Last:
+        open(s, endRecord("NavHighest"));
         return;
     case Move::First:
-        open(s, keyOrNearest(s, s.lowestKey));
-        return;
-    case Move::Last:
-        open(s, keyOrNearest(s, s.highestKey));
+        open(s, endRecord("NavLowest"));
         return;
     case Move::Next:
-        if (!(s.currentKey < s.highestKey)) {
-            ui::msgInformation(QStringLiteral("You are at the Last Record..."));
-            return;
-        }
-        open(s, step(s, ">", "MIN", "NavHighest", true));
+        open(s, step(s, ">", "MIN", "NavHighest", QStringLiteral("You are at the Last Record...")));
         return;
     case Move::Previous:
-        if (!(s.currentKey > s.lowestKey)) {
-            ui::msgInformation(QStringLiteral("You are at the First Record..."));
-            return;
-        }
-        open(s, step(s, "<", "MAX", "NavLowest", false));
+        open(s, step(s, "<", "MAX", "NavLowest", QStringLiteral("You are at the First Record...")));
         return;
     }
 }
@@ -281,9 +225,25 @@ void NavigateToKey(NavigationState& s, qint64 key, bool quiet) {
 
 void NavigateToKeyOnly(NavigationState& s, qint64 key) {
     open(s, {db::Statement(QStringLiteral("1")),
-             db::Statement(QStringLiteral("CAST(? AS BIGINT)"), {key}),
-             std::nullopt,
-             {}});
+             db::Statement(QStringLiteral("CAST(? AS BIGINT)"), {key})});
+}
+
+db::Statement PendingCount(const NavigationState& s) {
+    db::Statement q(QStringLiteral("SELECT COUNT(*) AS NavCount, COALESCE(SUM(CASE WHEN %1 <= ? "
+                                   "THEN 1 ELSE 0 END), 0) AS NavPosition FROM (")
+                        .arg(key(s)),
+                    {s.currentKey});
+    return q.add(s.base).add(QStringLiteral(") b"));
+}
+
+bool TakeCount(NavigationState& s, const db::Statement& base, qint64 key, qint64 count,
+               qint64 position) {
+    if (!s.countPending || !(s.base == base) || s.currentKey != key)
+        return false;
+    s.countPending = false;
+    s.recordCount = count;
+    s.position = key == 0 ? 0 : position;
+    return true;
 }
 
 Move MoveAfterDelete(qint64 deletedKey, qint64 lowestKey, qint64 highestKey) {

@@ -7,10 +7,9 @@
 #include <QStringList>
 
 #include <functional>
-#include <tuple>
 
-// Record navigation of the data windows: each move opens the one record to show and recomputes
-// the window's counters, all in one statement. The window keeps this state and passes it on each
+// Record navigation of the data windows: each move opens the one record to show and counts the
+// window's counters, all in one statement. The window keeps this state and passes it on each
 // call.
 struct NavigationState {
     // A SELECT over `tableName` returning `keyColumn` under its own name, with its values bound;
@@ -31,25 +30,17 @@ struct NavigationState {
     // The lines read with it (`lines`), of the record `linesOf` (0: none read).
     db::RecordSet lineRows;
     qint64 linesOf = 0;
-    qint64 position = 0;     // 1-based rank of the shown key; 0 when there is none
+    qint64 position = 0; // 1-based rank of the shown key; 0 when there is none
     qint64 highestKey = 0;
     qint64 lowestKey = 0;
     qint64 currentKey = 0;
-    qint64 recordCount = 0; // rows of the base statement
-
-    // The counters above, as one value.
-    using Counters = std::tuple<qint64, qint64, qint64, qint64, qint64>;
-    Counters counters() const { return {position, highestKey, lowestKey, currentKey, recordCount}; }
-    // What the last move counted, over which base: while the base and the counters above stay as
-    // it left them, the next move counts only what changed since (see NavigateRecords); a window
-    // that sets them itself makes the next move count every row again.
-    struct Counted {
-        db::Statement base;
-        Counters counters;
-        bool valid = false;
-    } counted;
-    // The next move counts every row of the base again (the window loaded anew).
-    void forgetCounts() { counted.valid = false; }
+    qint64 recordCount = 0; // rows of the base
+    // The next move opens its record without counting many rows (the window's opening, whose
+    // first record shows before they are counted; a base of up to a thousand rows is counted at
+    // once all the same): its counters then wait for the count (`countPending`, both 0
+    // meanwhile), which PendingCount reads and TakeCount takes.
+    bool countLater = false;
+    bool countPending = false;
 };
 
 // The moves of the navigation buttons and of the windows' own steps; a record key is asked for
@@ -66,16 +57,14 @@ enum class Move {
 // blank before it to its end. False (and `whereText` untouched) when there is none.
 bool GetWhereClause(const QString& statement, QString& whereText);
 
-// Opens the record of `move` and recomputes the counters, in one statement that reads the key's
-// index, never the rows of the base whole: the first move over a base counts its rows; the next
-// ones, over the same base, count what changed since the move before (the rows added above the
-// highest key, the record shown gone, as the window's own save and delete and other
-// workstations' new records change them) and place the record from the nearer end or the record
-// shown before. Where a move finds a change it cannot count so (the lowest or highest record gone
-// but for the one shown, a record asked for by its key gone), it counts the rows again, in the same
-// statement. A record another workstation deletes elsewhere in the base, or one that enters it
-// below its highest key, is counted from the next count of every row (forgetCounts). At the ends it
-// says "You are at the Last Record..." / "You are at the First Record..." and changes nothing.
+// Opens the record of `move` and counts the counters afresh, in one statement: the ends and the
+// record read from the key's index, the rows of the base and those up to the record opened counted
+// in one pass, so that the counters are those of the rows as they are, whatever this window or
+// other workstations added or deleted since. First and Last open the lowest and the highest record
+// stored now; Next and Previous the nearest record beyond the one shown, and at the end (nothing
+// beyond, the record shown still there) say "You are at the Last Record..." / "You are at the
+// First Record..." and change nothing; when the record shown is gone and nothing is beyond it,
+// the record at that end, with "The Record No Longer Exists.".
 void NavigateRecords(NavigationState& state, Move move);
 // Opens the record with `key` (a grid click, a search window's choice, a saved record). When it
 // no longer exists in the base set (another workstation deleted it) it says "The Record No
@@ -86,6 +75,14 @@ void NavigateToKey(NavigationState& state, qint64 key, bool quiet = false);
 // Opens the record with `key` only: when the base set does not hold it, no record is open (the
 // current key and the position are 0), the counts and the end keys those of the base set.
 void NavigateToKeyOnly(NavigationState& state, qint64 key);
+
+// The count a move left to follow (countPending), as one statement of its own: the rows of the
+// base (NavCount), and those up to the record shown (NavPosition).
+db::Statement PendingCount(const NavigationState& state);
+// Takes the answer of PendingCount, read over `base` for the record `key`: true when the state
+// still waits for that count (no move since), which it then shows.
+bool TakeCount(NavigationState& state, const db::Statement& base, qint64 key, qint64 count,
+               qint64 position);
 
 // The move that shows the neighbour of a deleted record: the nearest lower key, else the nearest
 // higher one, else the newest (it was the only record).

@@ -28,8 +28,7 @@ double storedAmount(const QVariant& sum) {
 // session). One row per product of the view: its opening part (empty without an opening row) and
 // its movement part from the day totals of the session; an empty part counts as 0.
 db::Statement stockPartsStatement(int sessionID, const QDate& before, const char* opening,
-                                  const char* in, const char* out,
-                                  const db::Statement& products) {
+                                  const char* in, const char* out, const db::Statement& products) {
     db::Statement s(
         QStringLiteral(
             "SELECT p.ProductID, "

@@ -91,10 +91,10 @@ std::optional<PostingDocument> ReadPostingDocument(db::Connection& c, qint64 sal
         w && w->connection == &c && w->salesId == salesId && w->transaction != 0 &&
         w->transaction == c.transactionNumber())
         return postingDocumentOf(w->row, salesId);
-    const db::RecordSet rs = c.query(
-        QStringLiteral("SELECT %1 FROM data_SalesInfo WHERE SalesID = ?")
-            .arg(PostingDocumentColumns()),
-        {salesId});
+    const db::RecordSet rs =
+        c.query(QStringLiteral("SELECT %1 FROM data_SalesInfo WHERE SalesID = ?")
+                    .arg(PostingDocumentColumns()),
+                {salesId});
     if (rs.isEmpty())
         return std::nullopt;
     return postingDocumentOf(rs, salesId);

@@ -318,11 +318,13 @@ TEST_F(PatternCore, NavigationTakesOneStatementPerMoveAndKeepsKeysExact) {
     EXPECT_EQ(s.currentKey, big + 1);
     NavigateToKey(s, big - 5);
     EXPECT_EQ(s.currentKey, big);
-    // The end messages run no statement.
+    // At the end the step asks whether a record came beyond it, in its one statement.
     const qint64 atEnd = conn().statementCount();
     NavigateRecords(s, Move::Previous);
     EXPECT_EQ(messages().lastText(), QStringLiteral("You are at the First Record..."));
-    EXPECT_EQ(conn().statementCount(), atEnd);
+    EXPECT_EQ(conn().statementCount() - atEnd, 1);
+    EXPECT_EQ(s.currentKey, big);
+    EXPECT_EQ(s.position, 1);
 
     // The base's bound values restrict every move.
     s.base = db::Statement(QStringLiteral("SELECT * FROM FieldProbe WHERE Title <> ?"),
@@ -333,8 +335,10 @@ TEST_F(PatternCore, NavigationTakesOneStatementPerMoveAndKeepsKeysExact) {
 }
 
 // The counters a move leaves over the documents of kind A, interleaved with another kind's, after
-// each change a window meets (its own saves and deletes, another workstation's), in one statement
-// a move: each is what a count of the rows gives.
+// each change a window meets (its own saves and deletes, another workstation's adding and deleting
+// above, below and at the record shown), in one statement a move: each is what a count of the rows
+// gives, and Last and Next from the end reach another workstation's new record at the first
+// press.
 TEST_F(PatternCore, NavigationCountersAreThoseOfTheRowsAfterEveryChange) {
     const auto add = [](db::Connection& c, const char* kind) {
         return c.insertReturningId(QStringLiteral("INSERT INTO FieldProbe (Title) VALUES (?)"),
@@ -360,12 +364,14 @@ TEST_F(PatternCore, NavigationCountersAreThoseOfTheRowsAfterEveryChange) {
     };
     qint64 shown = 0;
     qint64 saved = 0;
+    qint64 added = 0;
     struct Case {
         const char* name;
         Act before; // from the newest record: the moves and writes before the one counted
         Act move;
         const char* message = "";
         const char* kind = "A";
+        const qint64* lands = nullptr; // the record the move must open, where it names one
     };
     const Case cases[] = {
         {"the first", {}, moves({Move::First})},
@@ -439,7 +445,39 @@ TEST_F(PatternCore, NavigationCountersAreThoseOfTheRowsAfterEveryChange) {
              NavigateToKey(s, a[5]);
              remove(other, a[0]);
          },
-         moves({Move::First}), "The Record No Longer Exists."},
+         moves({Move::First}), "", "A", &a[1]},
+        {"the last with another workstation's new record",
+         [&](NavigationState& s) {
+             NavigateRecords(s, Move::Previous);
+             added = add(other, "A");
+         },
+         moves({Move::Last}), "", "A", &added},
+        {"next from the last with another workstation's new record",
+         [&](NavigationState&) { added = add(other, "A"); }, moves({Move::Next}), "", "A", &added},
+        {"next from the last, nothing new",
+         {},
+         moves({Move::Next}),
+         "You are at the Last Record..."},
+        {"back after another workstation's deletes below the record shown",
+         [&](NavigationState& s) {
+             NavigateToKey(s, a[6]);
+             remove(other, a[1]);
+             remove(other, a[3]);
+         },
+         moves({Move::Previous})},
+        {"on after another workstation's delete above the record shown",
+         [&](NavigationState& s) {
+             NavigateToKey(s, a[2]);
+             remove(other, a[6]);
+         },
+         moves({Move::Next})},
+        {"the last after another workstation's deletes in the middle",
+         [&](NavigationState& s) {
+             NavigateToKey(s, a[5]);
+             remove(other, a[2]);
+             remove(other, a[4]);
+         },
+         moves({Move::Last})},
         {"a record gone asked for by its key", [&](NavigationState&) { remove(other, a[7]); },
          to(a[7]), "The Record No Longer Exists."},
         {"a record outside the base asked for alone",
@@ -479,6 +517,9 @@ TEST_F(PatternCore, NavigationCountersAreThoseOfTheRowsAfterEveryChange) {
         EXPECT_EQ(s.position, s.currentKey == 0 ? 0 : rowsUpTo(s.currentKey));
         EXPECT_EQ(s.recordSet.isEmpty(), s.currentKey == 0);
         EXPECT_EQ(messages().lastText(), QLatin1String(c.message));
+        if (c.lands) {
+            EXPECT_EQ(s.currentKey, *c.lands);
+        }
     }
 }
 

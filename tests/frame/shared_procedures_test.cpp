@@ -120,11 +120,11 @@ TEST_F(NavigationTest, MovesThroughKeysWithGapsAndStopsAtTheEnds) {
     NavigateToKey(s, 9);
     EXPECT_EQ(s.position, 3);
 
-    // Another workstation deletes the last record: Last shows the nearest one and says so.
+    // Another workstation deletes the last record: Last shows the last one stored now.
     exec(QStringLiteral("DELETE FROM gen_RegionInfo WHERE RegionID = 9"));
     messages().clear();
     NavigateRecords(s, Move::Last);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("The Record No Longer Exists."));
+    EXPECT_TRUE(messages().messages().isEmpty());
     EXPECT_EQ(s.currentKey, 5);
     EXPECT_EQ(s.position, 2);
     EXPECT_EQ(s.recordCount, 2);

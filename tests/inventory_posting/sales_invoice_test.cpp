@@ -940,4 +940,91 @@ TEST_F(SalesInvoice, EnterWalksAnInvoiceThroughALineAndTheTotalsToSaved) {
         1);
 }
 
+// A product deleted at another workstation while its line waits in the invoice: the save's batch
+// of the lines, their stock rows and the stock's check (its third statement) is refused by that
+// check, in the window's words, and rolls back whole: no header, line, stock row or voucher of the
+// invoice stays, and the entry stays as typed. On PostgreSQL the refusal came with its batch: the
+// header's insert, the refused batch and the rollback are the save's round trips.
+TEST_F(SalesInvoice, ABatchRefusedByItsThirdStatementRollsBackWholeInTheWindowsWords) {
+    const qint64 spare = pricedProduct(301, QStringLiteral("Spare Item"), 5.0);
+    stock(spare, 10);
+    open();
+    startNew();
+    line(101, "1");
+    line(301, "1");
+    ASSERT_EQ(lineCount(), 2);
+    const QList<int> before = rowCounts();
+    {
+        db::Connection other;
+        ASSERT_TRUE(other.open(conn().settings())) << qPrintable(other.lastError());
+        other.execute(QStringLiteral("DELETE FROM gen_ProductsInfo WHERE ProductID = ?"), {spare});
+    }
+    messages().clear();
+    const qint64 trips = conn().roundTrips();
+    save();
+    const qint64 saving = conn().roundTrips() - trips;
+    EXPECT_EQ(messages().lastText(),
+              inventory_posting::kProductGone.arg(QStringLiteral("Spare Item")));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(lineCount(), 2);
+    EXPECT_EQ(rowCounts(), before);
+    if (testsupport::usingPostgres()) {
+        EXPECT_EQ(saving, 3);
+    }
+}
+
+// What a clerk waits for at the window, on a workstation's connection of its own as the program
+// opens one: the window opened (its rights, then its prerequisites with its look-up lists, then
+// the newest invoice with its party and lines; the count of the invoices follows on a reader of
+// its own), a record step (the record with what its boxes show and its lines), and a 10-line
+// invoice typed and Save pressed until the window shows what it saved, its first save and one at
+// steady state alike (the locks with the header's insert; the lines and their stock rows with the
+// stock's check and the accounts' read; the voucher's insert; its lines and link with the totals'
+// check; the token with the COMMIT; the invoice shown): each its round trips pinned.
+TEST_F(SalesInvoice, ItsWaitsAreAFewRoundTripsEachOnPostgreSQL) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "round trips to a server: PostgreSQL only";
+    QList<int> codes;
+    for (int code = 201; code <= 210; ++code) {
+        stock(pricedProduct(code, QStringLiteral("Item %1").arg(code), 5.0), 100);
+        codes << code;
+    }
+    for (int i = 0; i < 2; ++i) {
+        inventory_posting::InventoryDocument d = document(QStringLiteral("SALES"), 100);
+        d.partyId = buyer;
+        ASSERT_NE(save(d, &salesPosting), 0);
+    }
+    db::Connection workstation;
+    ASSERT_TRUE(workstation.open(conn().settings())) << qPrintable(workstation.lastError());
+    db::Connection* const before = db::gConnection;
+    db::gConnection = &workstation;
+    const auto tripsOf = [&](const std::function<void()>& step) {
+        const qint64 at = workstation.roundTrips();
+        step();
+        testsupport::runPendingEvents();
+        return workstation.roundTrips() - at;
+    };
+    EXPECT_EQ(tripsOf([&] { open(); }), 3);
+    EXPECT_EQ(tripsOf([&] { click(f->cmd_Previous); }), 1);
+    EXPECT_EQ(tripsOf([&] { click(f->cmd_Next); }), 1);
+    EXPECT_EQ(f->Grid->rows() - 1, 1);
+    const auto tenLinesSaved = [&] {
+        startNew();
+        for (const int code : codes)
+            line(code, "2");
+        EXPECT_EQ(lineCount(), 10);
+        const qint64 trips = tripsOf([&] { save(); });
+        EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        EXPECT_EQ(lineCount(), 10);
+        return trips;
+    };
+    EXPECT_EQ(tenLinesSaved(), 6);
+    EXPECT_EQ(tenLinesSaved(), 6);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {shown()}),
+        10);
+    delete f.data();
+    db::gConnection = before;
+}
+
 } // namespace

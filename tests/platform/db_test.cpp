@@ -240,6 +240,62 @@ TEST_F(DbLayer, FailureMidTransactionLeavesNothingWritten) {
     EXPECT_THROW(db::Transaction inner(conn()), DbError);
 }
 
+// What a transaction leaves to go with a later statement (executeLater, queryLater) is sent with
+// it in one round trip on PostgreSQL, its BEGIN with it (SQLite runs each at once), and refused as
+// a whole: the third of a batch failing (a statement the database refuses, or a read whose check
+// refuses) throws its own error, by the statement that sent it at the latest, and the two before
+// it are rolled back with the rest; accepted, the COMMIT goes with the last.
+TEST_F(DbLayer, ABatchWhoseThirdStatementIsRefusedRollsBackWhole) {
+    const QString insertProbe = QStringLiteral("INSERT INTO t_Probe (Title, Code) VALUES (?, ?)");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM t_Probe");
+    const bool server = conn().engine() == db::Engine::PostgreSQL;
+    {
+        const qint64 trips = conn().roundTrips();
+        db::Transaction tx(conn(), db::Transaction::Save);
+        try {
+            conn().executeLater(insertProbe, {QStringLiteral("one"), 1});
+            conn().executeLater(insertProbe, {QStringLiteral("two"), 2});
+            conn().executeLater(QStringLiteral("INSERT INTO NoSuchTable (X) VALUES (?)"), {3});
+            conn().scalar(count);
+            ADD_FAILURE() << "the refused statement throws";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.sql().contains(QLatin1String("NoSuchTable"))) << e.sql().toStdString();
+        }
+        if (server) {
+            EXPECT_EQ(conn().roundTrips() - trips, 1);
+        }
+    }
+    EXPECT_EQ(conn().scalar(count).toInt(), 0);
+    {
+        db::Transaction tx(conn(), db::Transaction::Save);
+        try {
+            conn().executeLater(insertProbe, {QStringLiteral("one"), 1});
+            conn().executeLater(insertProbe, {QStringLiteral("two"), 2});
+            conn().queryLater(db::Statement(count), [](const RecordSet& rows) {
+                if (rows.value(0).toInt() == 2)
+                    throw db::SaveRefused(QStringLiteral("Two Are Too Many."));
+            });
+            conn().scalar(QStringLiteral("SELECT 1"));
+            ADD_FAILURE() << "the check refuses";
+        } catch (const db::SaveRefused& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Two Are Too Many."));
+        }
+    }
+    EXPECT_EQ(conn().scalar(count).toInt(), 0);
+    // Accepted: the statements go with the read, and the last with the token and the COMMIT.
+    const qint64 trips = conn().roundTrips();
+    db::Transaction tx(conn(), db::Transaction::Save);
+    conn().executeLater(insertProbe, {QStringLiteral("one"), 1});
+    conn().executeLater(insertProbe, {QStringLiteral("two"), 2});
+    EXPECT_EQ(conn().scalar(count).toInt(), 2);
+    conn().executeLater(insertProbe, {QStringLiteral("three"), 3});
+    tx.commit();
+    if (server) {
+        EXPECT_EQ(conn().roundTrips() - trips, 2);
+    }
+    EXPECT_EQ(conn().scalar(count).toInt(), 3);
+}
+
 TEST_F(DbLayer, RecordSetNavigatesFindsClonesAndRequeries) {
     for (int i = 1; i <= 3; ++i)
         insert(QStringLiteral("Row%1").arg(i), i * 10, {}, i);

@@ -156,6 +156,7 @@ void LostConnectionProxy::pump(int client) {
     int unanswered = 0;
     bool open = true;
     bool serverWaits = false;
+    bool answered = true; // the server has answered what the client sent
     char buffer[65536];
     while (open && !stop_) {
         pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
@@ -165,6 +166,10 @@ void LostConnectionProxy::pump(int client) {
             const ssize_t n = ::recv(client, buffer, sizeof(buffer), 0);
             if (n <= 0)
                 break;
+            if (answered) {
+                ++turns_;
+                answered = false;
+            }
             fromClient.append(buffer, n);
             for (;;) {
                 const qsizetype head = started ? 5 : 4;
@@ -202,6 +207,7 @@ void LostConnectionProxy::pump(int client) {
             const ssize_t n = ::recv(server, buffer, sizeof(buffer), 0);
             if (n <= 0)
                 break;
+            answered = true;
             if (!awaitingCommitAnswer && !proxySendAll(client, buffer, n))
                 break;
             // Once the server says it is ready again after everything sent with the COMMIT, the

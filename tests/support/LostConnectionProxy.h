@@ -46,6 +46,9 @@ public:
     void cutAtNextCommit(Cut cut) { cut_ = cut; }
     // How many connections were cut so far.
     int cuts() const { return cuts_; }
+    // The round trips seen so far, over every connection: each time a client sent after the
+    // server had answered it (or for the first time).
+    int turns() const { return turns_; }
     void refuseConnections(bool refuse) { refuse_ = refuse; }
     void onCut(std::function<void()> action);
 
@@ -59,6 +62,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<Cut> cut_{Cut::None};
     std::atomic<int> cuts_{0};
+    std::atomic<int> turns_{0};
     std::atomic<bool> refuse_{false};
     std::mutex mutex_;
     std::function<void()> onCut_;

@@ -3,12 +3,14 @@
 #include "TestDatabase.h"
 
 #include "platform/db/SchemaLoader.h"
+#include "platform/db/ToolRun.h"
 
 #include <QByteArray>
 #include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 
 #include <pwd.h>
 #include <signal.h>
@@ -183,6 +185,38 @@ std::unique_ptr<db::Connection> OwnPostgresServer::openFreshDatabase() {
     const QString name = QStringLiteral("medivane_%1").arg(++databases_);
     db::createPostgresDatabase(*server, name, tmpl);
     return open(name);
+}
+
+void OwnPostgresServer::askPasswords(const QString& password) {
+    if (asksPasswords_)
+        return;
+    asksPasswords_ = true;
+    {
+        db::Connection c;
+        if (!c.open(settings()))
+            throw std::runtime_error("no connection to the test's own server: " +
+                                     c.lastError().toStdString());
+        // The verifier is made here, as the wizard makes one: no password goes as text.
+        c.execute(QStringLiteral("ALTER ROLE \"%1\" PASSWORD '%2'")
+                      .arg(user_, db::encryptedRolePassword(c, user_, password)));
+    }
+    QFile hba(dir_.filePath(QStringLiteral("data/pg_hba.conf")));
+    if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) ||
+        hba.write("local all all scram-sha-256\n") <= 0)
+        throw std::runtime_error("the server's logins cannot be written");
+    hba.close();
+    serverProgram(
+        QStringLiteral("pg_ctl"),
+        {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")), QStringLiteral("reload")});
+    // The server takes its new logins a moment after: until a login without the password fails.
+    for (int i = 0; i < 100; ++i) {
+        db::Connection c;
+        if (!c.open(settings()))
+            return;
+        c.close();
+        QThread::msleep(50);
+    }
+    throw std::runtime_error("the server did not start asking for passwords");
 }
 
 void OwnPostgresServer::crashAndRestart() {

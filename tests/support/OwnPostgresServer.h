@@ -31,6 +31,9 @@ public:
     // A new database holding the delivered schema and seed (loaded once per server, copied for
     // each), and a connection to it.
     std::unique_ptr<db::Connection> openFreshDatabase();
+    // From now on the server asks every login for its password (scram-sha-256, as a shared
+    // server does), the test's own login's being `password` (once: asked again, nothing changes).
+    void askPasswords(const QString& password);
     // Stops the server as a crash does (no checkpoint, every server process ended at once) and
     // starts it again: it recovers from its log.
     void crashAndRestart();
@@ -46,6 +49,7 @@ private:
     QString user_;
     bool asPostgres_ = false;
     bool templateMade_ = false;
+    bool asksPasswords_ = false;
     int databases_ = 0;
 };
 

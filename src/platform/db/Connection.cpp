@@ -375,9 +375,9 @@ QList<std::pair<QByteArray, QByteArray>> Connection::startupOptions() const {
     };
     QString hostName = QSysInfo::machineHostName().left(60);
     hostName.removeIf([](QChar ch) { return ch.category() == QChar::Other_Control; });
-    QStringList server{QStringLiteral("-c TimeZone=") +
-                           word(QString::fromUtf8(QTimeZone::systemTimeZoneId())),
-                       QStringLiteral("-c DateStyle=ISO"), QStringLiteral("-c bytea_output=escape")};
+    QStringList server{
+        QStringLiteral("-c TimeZone=") + word(QString::fromUtf8(QTimeZone::systemTimeZoneId())),
+        QStringLiteral("-c DateStyle=ISO"), QStringLiteral("-c bytea_output=escape")};
     if (reader_)
         server << QStringLiteral("-c plan_cache_mode=force_custom_plan");
     if (timeoutSeconds_ > 0)
@@ -427,12 +427,12 @@ void Connection::startSession() {
             pending_.push_back(
                 {Pending::Session,
                  QStringLiteral("DO $$ BEGIN PERFORM pg_advisory_lock(%1); "
-                               "IF to_regclass('sys_savetokens') IS NOT NULL THEN BEGIN "
-                               "DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - "
-                               "INTERVAL '%2 days' AND NOT EXISTS (SELECT 1 FROM pg_locks l WHERE "
-                               "l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND "
-                               "((l.classid::bigint << 32) | l.objid::bigint) = t.SessionKey); "
-                               "EXCEPTION WHEN OTHERS THEN NULL; END; END IF; END $$")
+                                "IF to_regclass('sys_savetokens') IS NOT NULL THEN BEGIN "
+                                "DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - "
+                                "INTERVAL '%2 days' AND NOT EXISTS (SELECT 1 FROM pg_locks l WHERE "
+                                "l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND "
+                                "((l.classid::bigint << 32) | l.objid::bigint) = t.SessionKey); "
+                                "EXCEPTION WHEN OTHERS THEN NULL; END; END IF; END $$")
                      .arg(saveSession_)
                      .arg(kSaveTokenDays)});
     }
@@ -829,8 +829,7 @@ Connection::Run Connection::runOnServer(const QString& sql, const QVariantList& 
     return Run(exchange(std::move(batch), sql, values, !params.isEmpty()));
 }
 
-void Connection::commandFor(const QString& sql, const QVariantList& values, bool keep,
-                            void* into) {
+void Connection::commandFor(const QString& sql, const QVariantList& values, bool keep, void* into) {
     auto& c = *static_cast<PgLink::Command*>(into);
     c.sql = numberedPlaceholders(sql);
     pgValues(values, c);
@@ -849,13 +848,14 @@ void Connection::commandFor(const QString& sql, const QVariantList& values, bool
             if (oldest != kept_.end()) {
                 if (oldest->second.parsed)
                     pending_.push_back(
-                        {Pending::Session, QStringLiteral("DEALLOCATE ") +
-                                               QString::fromLatin1(oldest->second.name)});
+                        {Pending::Session,
+                         QStringLiteral("DEALLOCATE ") + QString::fromLatin1(oldest->second.name)});
                 kept_.erase(oldest);
             }
         }
-        it = kept_.emplace(sql, KeptOnServer{QByteArrayLiteral("mv") + QByteArray::number(
-                                                                          ++keptNames_)})
+        it = kept_
+                 .emplace(sql,
+                          KeptOnServer{QByteArrayLiteral("mv") + QByteArray::number(++keptNames_)})
                  .first;
     }
     KeptOnServer& k = it->second;
@@ -876,7 +876,7 @@ std::unique_ptr<PgRows> Connection::exchange(std::vector<Pending> batch, const Q
         PgLink::Command c;
         commandFor(p.sql, p.values, p.kind == Pending::Statement && !p.values.isEmpty(), &c);
         // The session's settings are a part of their own: their failure stops nothing.
-        c.ends = p.kind == Pending::Session;
+        c.ends = p.kind == Pending::Session || p.alone;
         commands.push_back(std::move(c));
         texts.push_back(&p.sql);
     }
@@ -1086,6 +1086,52 @@ RecordSet Connection::query(const Statement& statement) {
     return query(statement.sql, statement.params);
 }
 
+QList<RecordSet> Connection::queryEach(const QList<Statement>& statements) {
+    QList<RecordSet> out(statements.size());
+    if (engine() != Engine::PostgreSQL || statements.size() < 2) {
+        for (qsizetype i = 0; i < statements.size(); ++i)
+            out[i] = query(statements.at(i));
+        return out;
+    }
+    if (!inTransaction() && !reopening_ && connectionLost())
+        reopen();
+    if (!isOpen())
+        throw DbError(QStringLiteral("The database connection is not open."),
+                      statements.first().sql);
+    if (pg_->streaming())
+        throw DbError(
+            QStringLiteral("Another statement's rows are still being read on this connection."),
+            statements.first().sql);
+    std::vector<Pending> batch = std::move(pending_);
+    pending_.clear();
+    beginPending_ = false;
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const Statement& s = statements.at(i);
+        if (const RecordSet* kept = remembered(s.sql, s.params)) {
+            out[i] = kept->clone();
+            continue;
+        }
+        if (!remembered_.isEmpty() && !isRead(s.sql))
+            remembered_.clear();
+        ++statements_;
+        Pending p{Pending::Statement, s.sql, boundValues(s.params, s.sql)};
+        p.alone = !inTransaction();
+        p.done = [this, &out, i, s](std::unique_ptr<PgRows> rows) {
+            Run r(std::move(rows));
+            RecordSet rs;
+            rs.connection_ = this;
+            rs.sql_ = s.sql;
+            rs.params_ = s.params;
+            rs.take(r);
+            remember(s.sql, s.params, rs);
+            out[i] = rs;
+        };
+        batch.push_back(std::move(p));
+    }
+    exchange(std::move(batch), QString(), {}, false);
+    return out;
+}
+
 int Connection::forEach(const Statement& statement, const std::function<void(const Row&)>& each) {
     Run r = runForward(statement.sql, statement.params);
     Row row(r);
@@ -1173,17 +1219,18 @@ void Connection::beginTransaction(Transaction::Kind kind) {
     heldLocks_.clear();
     // For this transaction alone: the session's lock wait is back at its end.
     if (longWait && engine() == Engine::PostgreSQL)
-        pending_.push_back({Pending::Statement,
-                            QStringLiteral("SET LOCAL lock_timeout = %1").arg(timeoutSeconds_ * 1000)});
+        pending_.push_back(
+            {Pending::Statement,
+             QStringLiteral("SET LOCAL lock_timeout = %1").arg(timeoutSeconds_ * 1000)});
 }
 
 bool Connection::commitTransaction() {
     if (transactionDepth_ == 0)
         throw DbError(QStringLiteral("No transaction is open."), QStringLiteral("COMMIT"));
     const bool server = engine() == Engine::PostgreSQL;
-    const bool stepsHere =
-        std::any_of(commitSteps().cbegin(), commitSteps().cend(),
-                    [server](const Named<RegisteredStep>& s) { return !server || !s.value.sqliteOnly; });
+    const bool stepsHere = std::any_of(
+        commitSteps().cbegin(), commitSteps().cend(),
+        [server](const Named<RegisteredStep>& s) { return !server || !s.value.sqliteOnly; });
     if (stepsHere && server)
         sendPendingBeforeCommit();
     try {

@@ -141,6 +141,10 @@ public:
     // Runs a query and reads all its rows into memory.
     RecordSet query(const QString& sql, const QVariantList& params = {});
     RecordSet query(const Statement& statement);
+    // Reads several queries as query() reads each, the rows of each in their order: on
+    // PostgreSQL all in one round trip (outside a transaction each in a transaction of its own).
+    // The first failure throws.
+    QList<RecordSet> queryEach(const QList<Statement>& statements);
     // Reads a query forward only, one row at a time, keeping none: `each` sees every row once.
     // The number of rows read. For results too large to hold (listings, exports). `each` runs no
     // statement of its own on this connection: PostgreSQL streams the rows over it.
@@ -345,6 +349,8 @@ private:
         QString sql;
         QVariantList values{};
         std::function<void(std::unique_ptr<PgRows>)> done{};
+        // Its failure stops nothing sent after it (a read outside a transaction).
+        bool alone = false;
     };
     // The statement as the link sends it, its kept name taken (parsed with this exchange when it
     // is not on the server yet).

@@ -107,8 +107,8 @@ bool sendCommand(PGconn* conn, const PgLink::Command& c) {
         formats[i] = i < c.binary.size() && c.binary[i] ? 1 : 0;
     }
     if (c.name.isEmpty())
-        return PQsendQueryParams(conn, c.sql.constData(), n, nullptr, values.data(),
-                                 lengths.data(), formats.data(), 0) == 1;
+        return PQsendQueryParams(conn, c.sql.constData(), n, nullptr, values.data(), lengths.data(),
+                                 formats.data(), 0) == 1;
     if (c.parse && PQsendPrepare(conn, c.name.constData(), c.sql.constData(), n, nullptr) != 1)
         return false;
     return PQsendQueryPrepared(conn, c.name.constData(), n, values.data(), lengths.data(),
@@ -199,8 +199,7 @@ QVariant PgRows::value(int row, int column) const {
     }
     case QMetaType::QByteArray: {
         size_t size = 0;
-        unsigned char* bytes =
-            PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
         QByteArray out(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
         PQfreemem(bytes);
         return QVariant(out);
@@ -232,8 +231,8 @@ bool PgLink::open(const QList<std::pair<QByteArray, QByteArray>>& keywords, QStr
     PostgresPollingStatusType status = PGRES_POLLING_WRITING;
     while (c && PQstatus(c) != CONNECTION_BAD && status != PGRES_POLLING_OK &&
            status != PGRES_POLLING_FAILED) {
-        pollfd p{PQsocket(c), static_cast<short>(status == PGRES_POLLING_READING ? POLLIN : POLLOUT),
-                 0};
+        pollfd p{PQsocket(c),
+                 static_cast<short>(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
         // A wait for the server's answer that nothing has come for yet is an exchange of the
         // start-up: its packet, each step of a password's exchange, an encryption's request.
         if (status == PGRES_POLLING_READING && ::poll(&p, 1, 0) == 0)
@@ -411,7 +410,8 @@ void PgLink::finishStream() {
     streaming_ = false;
 }
 
-// ---- values --------------------------------------------------------------------------------------
+// ---- values
+// --------------------------------------------------------------------------------------
 
 QByteArray numberedPlaceholders(const QString& sql) {
     QString out;

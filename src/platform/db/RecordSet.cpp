@@ -2,7 +2,6 @@
 
 #include "platform/db/Connection.h"
 
-
 namespace db {
 
 namespace {

@@ -116,16 +116,17 @@ QVector<RightsObject> readRightsObjects(db::Connection& connection) {
 
 QString formRights(db::Connection& connection, const QString& menuKey, qint64 userCode) {
     try {
-        db::RecordSet user = connection.query(
-            QStringLiteral("SELECT RightsString  FROM  LoginInfo WHERE (EmployeeCode = ?)"),
-            {userCode});
-        QString letters;
-        if (!user.isEmpty())
-            letters =
-                UnscrambleText(user.text(QStringLiteral("RightsString")).left(kRightsLetterLimit));
-
+        // The user's letters beside every rights object, in one statement.
         db::RecordSet objects = connection.query(
-            QStringLiteral("Select MenuName,ObjectId From sec_RightsObjects Order by ObjectID"));
+            QStringLiteral("SELECT o.MenuName, o.ObjectId, (SELECT l.RightsString FROM LoginInfo "
+                           "l WHERE l.EmployeeCode = ?) AS RightsString FROM sec_RightsObjects o "
+                           "ORDER BY o.ObjectId"),
+            {userCode});
+        const QString letters =
+            objects.isEmpty() || objects.isNull(QStringLiteral("RightsString"))
+                ? QString()
+                : UnscrambleText(
+                      objects.text(QStringLiteral("RightsString")).left(kRightsLetterLimit));
         const QString wanted = menuKey.toUpper();
         for (objects.moveFirst(); !objects.eof(); objects.moveNext()) {
             if (UnscrambleText(objects.text(QStringLiteral("MenuName"))).toUpper() != wanted)
