@@ -233,9 +233,13 @@ bool PgLink::open(const QList<std::pair<QByteArray, QByteArray>>& keywords, QStr
            status != PGRES_POLLING_FAILED) {
         pollfd p{PQsocket(c),
                  static_cast<short>(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        // A wait for the server's answer that nothing has come for yet is an exchange of the
-        // start-up: its packet, each step of a password's exchange, an encryption's request.
-        if (status == PGRES_POLLING_READING && ::poll(&p, 1, 0) == 0)
+        // A wait for the server's answer to what the start-up has just sent is an exchange: its
+        // packet, each step of a password's exchange, an encryption's request. The rest of the
+        // server's answer once the login is accepted (its settings, then ready) is not.
+        const ConnStatusType at = PQstatus(c);
+        if (status == PGRES_POLLING_READING &&
+            (at == CONNECTION_AWAITING_RESPONSE || at == CONNECTION_SSL_STARTUP ||
+             at == CONNECTION_GSS_STARTUP))
             ++waits;
         while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
         }
