@@ -390,9 +390,9 @@ TEST_F(BillWindow, ThePatientTypedAgainKeepsTheStayLoadedOrEmptiesItWithItsTotal
     EXPECT_EQ(messages().texts(), QStringList{admissions::kStayNotLoaded});
     EXPECT_EQ(QApplication::focusWidget(), f->Cmd_Load);
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_EQ(
-        count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")),
-        0);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")),
+              0);
 
     // Loaded again; meanwhile the receipt's amount is changed at another workstation.
     QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
@@ -408,17 +408,17 @@ TEST_F(BillWindow, ThePatientTypedAgainKeepsTheStayLoadedOrEmptiesItWithItsTotal
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList{bill_fixed::kLinkedDocumentChanged});
-    EXPECT_EQ(
-        count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")),
-        0);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")),
+              0);
     conn().execute(
         QStringLiteral("UPDATE data_ReceiptsInfo SET TotalAmount = 400 WHERE ReceiptID = ?"),
         {receipt});
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    const db::RecordSet bill = conn().query(
-        QStringLiteral("SELECT AdmitID, TotalCharges, TotalReceipts, Balance FROM "
-                       "data_PatientAdmitInfo WHERE Type = 'DISCHARGE'"));
+    const db::RecordSet bill =
+        conn().query(QStringLiteral("SELECT AdmitID, TotalCharges, TotalReceipts, Balance FROM "
+                                    "data_PatientAdmitInfo WHERE Type = 'DISCHARGE'"));
     ASSERT_EQ(bill.recordCount(), 1);
     EXPECT_EQ(bill.number(QStringLiteral("TotalCharges")), 3400);
     EXPECT_EQ(bill.number(QStringLiteral("TotalReceipts")), 400);
