@@ -14,6 +14,7 @@
 #include "platform/login/Rights.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
@@ -318,11 +319,10 @@ void frm_PartyBillPaid::LoadBillGrid() {
             Grid->setRows(r + 1);
             for (int c = 0; c < columns.size(); ++c) {
                 const QVariant v = rows.value(columns[c]);
-                Grid->setTextMatrix(
-                    r, c,
-                    columns[c] == QLatin1String("SalesDate") && !v.isNull()
-                        ? rows.date(columns[c]).toString(QStringLiteral("dd-MMM-yyyy"))
-                        : ui::plainValue(v));
+                Grid->setTextMatrix(r, c,
+                                    columns[c] == QLatin1String("SalesDate") && !v.isNull()
+                                        ? ui::formatDate(rows.date(columns[c]))
+                                        : ui::plainValue(v));
             }
             Grid->setTextMatrix(r, statusColumn(), status);
         }

@@ -2,20 +2,19 @@
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QTimer>
 
 namespace ui {
 
 DateBox::DateBox(QWidget* parent) : QDateEdit(parent) {
-    setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    setLocale(dateLocale());
     setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     setCalendarPopup(true);
     setDate(QDate::currentDate());
 }
 
 DateTimeBox::DateTimeBox(QWidget* parent) : QDateTimeEdit(parent) {
-    setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    setLocale(dateLocale());
     setDisplayFormat(QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
     setCalendarPopup(true);
     setDateTime(now());
@@ -178,11 +177,6 @@ void NullableDateTimeBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     DateTimeBox::keyPressEvent(event);
-}
-
-QString formatDate(const QDate& date) {
-    return QLocale(QLocale::English, QLocale::UnitedKingdom)
-        .toString(date, QStringLiteral("dd-MMM-yyyy"));
 }
 
 } // namespace ui
