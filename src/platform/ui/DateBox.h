@@ -17,6 +17,10 @@ class DateBox : public QDateEdit {
     Q_OBJECT
 public:
     explicit DateBox(QWidget* parent = nullptr);
+    // Room for every date the box may show, whatever its month and digits (the edit measures its
+    // earliest and latest dates alone).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -40,6 +44,8 @@ class DateTimeBox : public QDateTimeEdit {
     Q_OBJECT
 public:
     explicit DateTimeBox(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // Now, to the second.
     static QDateTime now();
 
