@@ -107,6 +107,29 @@ protected:
     }
     bool stored(qint64 id) { return !receipt(id).isEmpty(); }
 
+    // A receipt window, by the kind of document it keeps.
+    enum class Book { Income, Expense, PlainExpense, Journal };
+    receipts::ReceiptBookForm* openBook(Book book) {
+        switch (book) {
+        case Book::Income:
+            return openWindow<receipts::frm_ReceiptBookVoucherA>();
+        case Book::Expense:
+            return openWindow<receipt_expenses::frm_ReceiptBookVoucher2A>();
+        case Book::PlainExpense:
+            return openWindow<receipt_expenses::frm_ReceiptBookVoucher2>();
+        case Book::Journal:
+            break;
+        }
+        return openWindow<receipt_expenses::frm_ReceiptBookVoucher3>();
+    }
+    // A document of a kind in its window: the window, the document and its number.
+    struct Case {
+        const char* kind;
+        Book book;
+        qint64 document;
+        qint64 number;
+    };
+
     QDateTime admitted;
 };
 
@@ -120,28 +143,16 @@ TEST_F(BillLinkedReceipts, EachWindowKeepsWhatABillCountsUntilTheBillLetsItGo) {
     const QStringList billStored = billAsStored(bill);
     ASSERT_EQ(billStored.filter(QStringLiteral("line ")).size(), 2) << "the bill is posted";
 
-    struct Case {
-        const char* kind;
-        std::function<receipts::ReceiptBookForm*()> open;
-        qint64 document;
-        qint64 number;
-    };
     const Case cases[] = {
-        {"income receipt", [this] { return openWindow<receipts::frm_ReceiptBookVoucherA>(); },
-         income, 1},
-        {"expense receipt",
-         [this] { return openWindow<receipt_expenses::frm_ReceiptBookVoucher2A>(); }, expense, 2},
-        {"expense receipt, plain window",
-         [this] { return openWindow<receipt_expenses::frm_ReceiptBookVoucher2>(); }, plainExpense,
-         3},
-        {"journal voucher Dr",
-         [this] { return openWindow<receipt_expenses::frm_ReceiptBookVoucher3>(); }, debit, 1},
-        {"journal voucher Cr",
-         [this] { return openWindow<receipt_expenses::frm_ReceiptBookVoucher3>(); }, credit, 2},
+        {"income receipt", Book::Income, income, 1},
+        {"expense receipt", Book::Expense, expense, 2},
+        {"expense receipt, plain window", Book::PlainExpense, plainExpense, 3},
+        {"journal voucher Dr", Book::Journal, debit, 1},
+        {"journal voucher Cr", Book::Journal, credit, 2},
     };
     // The document shown in its window and Delete pressed, the question answered Yes if asked.
     const auto deleteIn = [this](const Case& c, bool confirmed) {
-        receipts::ReceiptBookForm* f = c.open();
+        receipts::ReceiptBookForm* f = openBook(c.book);
         f->txt_VNo->setText(QString::number(c.number));
         click(f->cmd_GO);
         EXPECT_EQ(f->navigation().currentKey, c.document);
@@ -196,19 +207,10 @@ TEST_F(BillLinkedReceipts, EachWindowKeepsTheAmountOfWhatABillCounts) {
     const qint64 debit = addStored(QStringLiteral("Dr"), 1);
     const qint64 meanwhile = addStored(QStringLiteral("REC"), 3);
     const qint64 bill = saveBill({income, debit}, {expense});
-    struct Case {
-        const char* kind;
-        std::function<receipts::ReceiptBookForm*()> open;
-        qint64 document;
-        qint64 number;
-    };
     const Case cases[] = {
-        {"income receipt", [this] { return openWindow<receipts::frm_ReceiptBookVoucherA>(); },
-         income, 1},
-        {"expense receipt",
-         [this] { return openWindow<receipt_expenses::frm_ReceiptBookVoucher2A>(); }, expense, 2},
-        {"journal voucher",
-         [this] { return openWindow<receipt_expenses::frm_ReceiptBookVoucher3>(); }, debit, 1},
+        {"income receipt", Book::Income, income, 1},
+        {"expense receipt", Book::Expense, expense, 2},
+        {"journal voucher", Book::Journal, debit, 1},
     };
     const auto edit = [this](receipts::ReceiptBookForm* f, qint64 number) {
         f->txt_VNo->setText(QString::number(number));
@@ -220,7 +222,7 @@ TEST_F(BillLinkedReceipts, EachWindowKeepsTheAmountOfWhatABillCounts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         const QStringList billStored = billAsStored(bill);
-        receipts::ReceiptBookForm* f = c.open();
+        receipts::ReceiptBookForm* f = openBook(c.book);
         edit(f, c.number);
         typeInto(f->txt_Amount, QStringLiteral("150"));
         messages().clear();
@@ -237,7 +239,7 @@ TEST_F(BillLinkedReceipts, EachWindowKeepsTheAmountOfWhatABillCounts) {
         f->close();
     }
 
-    receipts::ReceiptBookForm* f = openWindow<receipts::frm_ReceiptBookVoucherA>();
+    receipts::ReceiptBookForm* f = openBook(Book::Income);
     edit(f, 3);
     typeInto(f->txt_Amount, QStringLiteral("150"));
     messages().clear();
