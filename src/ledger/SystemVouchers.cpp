@@ -6,6 +6,7 @@
 #include "platform/db/RecordSet.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace ledger {
 
@@ -44,20 +45,23 @@ bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const Syst
     return true;
 }
 
-QList<qint64> InsertSystemVouchers(db::Connection& connection,
-                                   const QList<NewSystemVoucher>& vouchers) {
+void InsertSystemVouchers(db::Connection& connection, const QList<NewSystemVoucher>& vouchers,
+                          const QList<qint64>& keys) {
+    if (keys.size() != vouchers.size())
+        throw std::logic_error("the vouchers to insert have a key each");
     const bool banked = std::any_of(vouchers.cbegin(), vouchers.cend(), [](const auto& v) {
         return v.header.bankAccountId.has_value();
     });
-    db::Statement insert(banked ? QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, "
-                                                 "SessionID, BusinessUnitID, BankAccountID, "
-                                                 "Remarks, ReadOnly) VALUES ")
-                                : QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, "
-                                                 "SessionID, BusinessUnitID, Remarks, ReadOnly) "
-                                                 "VALUES "));
+    db::Statement insert(banked ? QStringLiteral("INSERT INTO Voucher (VoucherID, VoucherDate, "
+                                                 "VoucherNo, SessionID, BusinessUnitID, "
+                                                 "BankAccountID, Remarks, ReadOnly) VALUES ")
+                                : QStringLiteral("INSERT INTO Voucher (VoucherID, VoucherDate, "
+                                                 "VoucherNo, SessionID, BusinessUnitID, Remarks, "
+                                                 "ReadOnly) VALUES "));
     for (qsizetype i = 0; i < vouchers.size(); ++i) {
         const NewSystemVoucher& v = vouchers.at(i);
-        insert.add(i == 0 ? QStringLiteral("(?, ") : QStringLiteral(", (?, "), {v.header.date});
+        insert.add(i == 0 ? QStringLiteral("(?, ?, ") : QStringLiteral(", (?, ?, "),
+                   {keys.at(i), v.header.date});
         insert.add(v.number);
         QVariantList values{v.header.sessionId, v.header.businessUnitId};
         if (banked)
@@ -66,15 +70,8 @@ QList<qint64> InsertSystemVouchers(db::Connection& connection,
         insert.add(banked ? QStringLiteral(", ?, ?, ?, ?, 1)") : QStringLiteral(", ?, ?, ?, 1)"),
                    values);
     }
-    insert.add(QStringLiteral(" RETURNING VoucherID"));
-    // The keys are given in the order of the rows: the ids ascending.
-    QList<qint64> ids;
-    for (db::RecordSet rs = connection.query(insert); !rs.eof(); rs.moveNext())
-        ids << rs.integer(QStringLiteral("VoucherID"));
-    std::sort(ids.begin(), ids.end());
-    if (ids.size() != vouchers.size())
-        throw db::DbError(QStringLiteral("The insert gave back no key."), insert.sql);
-    return ids;
+    // Nothing waits for its answer: the keys are known.
+    connection.executeLater(insert.sql, insert.params);
 }
 
 void RemoveDocumentVouchers(db::Connection& connection, const QString& table,

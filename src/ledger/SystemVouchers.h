@@ -37,9 +37,10 @@ struct NewSystemVoucher {
     SystemVoucher header;
 };
 // Inserts read-only vouchers in their order in one statement (a bank account NULL where a header
-// names none); their ids, in that order.
-QList<qint64> InsertSystemVouchers(db::Connection& connection,
-                                   const QList<NewSystemVoucher>& vouchers);
+// names none), each under its key of `keys` (taken ahead, db::Dialect::nextKeys, ascending): on
+// PostgreSQL the insert goes with the next statement (db::Connection::executeLater).
+void InsertSystemVouchers(db::Connection& connection, const QList<NewSystemVoucher>& vouchers,
+                          const QList<qint64>& keys);
 
 // Whether a voucher of that id exists (0 never does).
 bool SystemVoucherExists(db::Connection& connection, qint64 voucherId);

@@ -4,6 +4,7 @@
 #include "ledger/MonthlyBalances.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/RecordSet.h"
 
 #include <QHash>
@@ -11,7 +12,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace ledger {
@@ -257,6 +260,20 @@ QList<qint64> PostVouchers(db::Connection& connection, const DocumentVouchers& p
     db::Statement seriesLocks;
     QList<DecidedVoucher> vouchers =
         decide(connection, posting.vouchers, posting.linked, seriesLocks);
+    // The keys of those made now, taken ahead with the read of the lines' accounts, so that their
+    // lines and links need not wait for their insert.
+    const auto making = std::count_if(vouchers.cbegin(), vouchers.cend(),
+                                      [](const DecidedVoucher& v) { return v.fate == Fate::Made; });
+    const auto keys = std::make_shared<QList<qint64>>();
+    if (making > 0)
+        connection.queryLater(
+            db::Dialect(connection)
+                .nextKeys(QStringLiteral("Voucher"), QStringLiteral("VoucherID"),
+                          static_cast<int>(making)),
+            [keys](const db::RecordSet& rows) {
+                for (db::RecordSet r = rows; !r.eof(); r.moveNext())
+                    *keys << r.integer(QStringLiteral("NextKey"));
+            });
     checkBeforeWriting(connection, vouchers, seriesLocks);
 
     // Those kept rewritten and those that go removed, in their order; then those made now in one
@@ -290,11 +307,13 @@ QList<qint64> PostVouchers(db::Connection& connection, const DocumentVouchers& p
         }
     }
     if (!made.isEmpty()) {
-        const QList<qint64> ids = InsertSystemVouchers(connection, made);
+        if (keys->size() != made.size())
+            connection.sendPending();
+        InsertSystemVouchers(connection, made, *keys);
         qsizetype next = 0;
         for (DecidedVoucher& v : vouchers)
             if (v.fate == Fate::Made)
-                v.id = ids.at(next++);
+                v.id = keys->at(next++);
     }
     QList<VoucherLinesOf> lines;
     QList<qint64> written;

@@ -102,9 +102,10 @@ struct DocumentVouchers {
 //     db::SaveRefused (VoucherFaultsText, naming each voucher by its number, for one made now the
 //     number it would have taken, and a line by its place in it);
 //  4. the vouchers kept rewritten (ResetSystemVoucher) and those that go removed (DeleteVoucher),
-//     in the order given; those made now inserted in one statement (InsertSystemVouchers), one
-//     numbered by its series taking the number in its insert; then the lines of them all in one
-//     statement, each voucher's in their order;
+//     in the order given; those made now inserted in one statement (InsertSystemVouchers) under
+//     the keys taken ahead with the read of 2 (db::Dialect::nextKeys), one numbered by its series
+//     taking the number in its insert; then the lines of them all in one statement, each
+//     voucher's in their order (on PostgreSQL these and 5 go with the read of 6);
 //  5. the document's links of the vouchers given (NULL for none), in one update;
 //  6. the session totals of the written lines, which depend on what else is stored and queued:
 //     beyond what a total holds they refuse the save (CheckPostedTotals).

@@ -501,9 +501,9 @@ TEST_F(PostingTest, ADocumentNamingNoKindIsRefused) {
 // workstation opens one: its round trips to the server are pinned (the opening, the first save,
 // whose statements are parsed with their first run, a save at steady state, an edit first and at
 // steady state, the closing), so that a change that asks the server more often fails here. A save
-// is five: the locks with the header's insert, the lines and their stock rows with the stock's
-// check and the accounts' read, the vouchers' insert, their lines with the link and the totals'
-// check, the token with the COMMIT.
+// is four: the locks with the header's insert; the lines and their stock rows with the stock's
+// check, the accounts' read and the vouchers' keys; the vouchers, their lines and the links with
+// the totals' check; the token with the COMMIT.
 TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
     if (conn().engine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "round trips to a server: PostgreSQL only";
@@ -536,8 +536,8 @@ TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
         t.commit();
         return workstation.roundTrips() - before;
     };
-    EXPECT_EQ(saveOn(), 5);
-    EXPECT_EQ(saveOn(), 5);
+    EXPECT_EQ(saveOn(), 4);
+    EXPECT_EQ(saveOn(), 4);
     // An edit of the last one, its cash voucher kept: both vouchers rewritten in place, their
     // lines in one statement, the vouchers it links read once.
     const qint64 edited =

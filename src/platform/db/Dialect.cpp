@@ -176,4 +176,19 @@ QString Dialect::upsert(const QString& insertSql, const QString& conflictColumns
         .arg(insertSql, conflictColumns, updateAssignments);
 }
 
+Statement Dialect::nextKeys(const QString& table, const QString& keyColumn, int count) const {
+    if (engine_ == Engine::PostgreSQL)
+        // The identity's sequence names the column as the catalogue keeps it: in lower case.
+        return Statement(QStringLiteral("SELECT nextval(pg_get_serial_sequence(?, ?)) AS NextKey "
+                                        "FROM generate_series(1, ?) ORDER BY 1"),
+                         {table.toLower(), keyColumn.toLower(), count});
+    return Statement(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                    "FROM n WHERE i < ?) SELECT COALESCE((SELECT MAX(k) FROM "
+                                    "(SELECT MAX(%1) AS k FROM %2 UNION ALL SELECT seq FROM "
+                                    "sqlite_sequence WHERE name = ?)), 0) + n.i AS NextKey FROM n "
+                                    "ORDER BY n.i")
+                         .arg(keyColumn, table),
+                     {count, table});
+}
+
 } // namespace db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 
 #include <QString>
 
@@ -80,6 +81,13 @@ public:
     // ("col = excluded.col, ..."): both engines spell it ON CONFLICT.
     QString upsert(const QString& insertSql, const QString& conflictColumns,
                    const QString& updateAssignments) const;
+    // The next `count` keys of the identity column `keyColumn` of `table` (names of the
+    // program's own), taken ahead of the insert that then writes them, so that the rows that name
+    // them need not wait for it: a statement whose rows (NextKey) are the keys, ascending. On
+    // PostgreSQL taken for good (a transaction rolled back leaves them unused, as its inserts
+    // would); on SQLite the keys after the highest ever given, for a transaction that holds the
+    // database's write lock (every transaction of the program does).
+    Statement nextKeys(const QString& table, const QString& keyColumn, int count) const;
 
 private:
     Engine engine_;
