@@ -266,14 +266,13 @@ QList<qint64> PostVouchers(db::Connection& connection, const DocumentVouchers& p
                                       [](const DecidedVoucher& v) { return v.fate == Fate::Made; });
     const auto keys = std::make_shared<QList<qint64>>();
     if (making > 0)
-        connection.queryLater(
-            db::Dialect(connection)
-                .nextKeys(QStringLiteral("Voucher"), QStringLiteral("VoucherID"),
-                          static_cast<int>(making)),
-            [keys](const db::RecordSet& rows) {
-                for (db::RecordSet r = rows; !r.eof(); r.moveNext())
-                    *keys << r.integer(QStringLiteral("NextKey"));
-            });
+        connection.queryLater(db::Dialect(connection)
+                                  .nextKeys(QStringLiteral("Voucher"), QStringLiteral("VoucherID"),
+                                            static_cast<int>(making)),
+                              [keys](const db::RecordSet& rows) {
+                                  for (db::RecordSet r = rows; !r.eof(); r.moveNext())
+                                      *keys << r.integer(QStringLiteral("NextKey"));
+                              });
     checkBeforeWriting(connection, vouchers, seriesLocks);
 
     // Those kept rewritten and those that go removed, in their order; then those made now in one
