@@ -12,6 +12,7 @@
 // workstation sent, read from libpq's trace of the connection.
 
 #include "BenchSupport.h"
+#include "LogOn.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
@@ -56,12 +57,8 @@ void prepare(db::Connection& conn) {
 
 // One log-on as the login window runs it.
 void logOn(db::Connection& conn) {
-    const login::LoginResult r = login::checkLogin(conn, kLoginName, kPassword);
-    if (r.check != login::LoginCheck::Accepted)
+    if (bench::logOn(conn, kLoginName, kPassword) == 0)
         fail(QStringLiteral("the clerk's log-on was refused"));
-    db::Transaction t(conn, db::Transaction::Save);
-    login::prepareFirstUse(conn, r.userCode, &menu::mainMenuItems());
-    t.commit();
 }
 
 // The requests a PostgreSQL connection sent while `run` ran, from libpq's trace.

@@ -5,8 +5,10 @@
 // window asks of its navigation: opening on the newest record (its first move), a step back and
 // forward, the first and the last record, a record chosen by its key in the middle, the refresh
 // after a save of a new document, and the move after that document is deleted. Each move's record
-// counter and position are checked against a count of the documents; each figure is the median of
-// its runs, printed with the round trips of the move and the machine's load.
+// counter and position are checked against a count of the documents (a session of more than a
+// thousand counted after the move, as the window counts it beside the move: that count is a figure
+// of its own); each figure is the median of its runs, printed with the round trips of the move and
+// the machine's load.
 //
 //   bench_navigation [--sizes=5000,50000] [--repeat=N] [--keep]
 //   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres"
@@ -16,6 +18,7 @@
 
 #include "frame/Navigation.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/DatabasePolicy.h"
@@ -127,6 +130,12 @@ void measure(db::Connection& c, const QString& engine, int size, NavigationState
         move();
         runs.push_back(t.nsecsElapsed() / 1e6);
         trips = c.roundTrips() - before;
+        // The count of a session of more than a thousand follows the move, beside the window.
+        if (s.countPending) {
+            const db::RecordSet count = c.query(PendingCount(s));
+            TakeCount(s, s.base, s.currentKey, count.integer(QStringLiteral("NavCount")),
+                      count.integer(QStringLiteral("NavPosition")));
+        }
         check(c, s, what);
     }
     printFigure(engine, size, what, bench::medianOf(runs), trips);
@@ -181,6 +190,9 @@ void measureSession(db::Connection& c, const QString& engine, int sessionId, int
         [&] { NavigateRecords(s, Move::Next); });
     measure(c, engine, size, s, "First", {}, [&] { NavigateRecords(s, Move::First); });
     measure(c, engine, size, s, "Last", {}, [&] { NavigateRecords(s, Move::Last); });
+    // What a session of more than a thousand counts after each move, beside the window.
+    measure(c, engine, size, s, "the count that follows a move", {},
+            [&] { benchmark::DoNotOptimize(c.query(PendingCount(s)).recordCount()); });
     const qint64 middle = middleKey(c, s);
     measure(c, engine, size, s, "a record in the middle chosen by its key", {},
             [&] { NavigateToKey(s, middle); });

@@ -15,6 +15,8 @@
 
 #include "BenchSupport.h"
 #include "DelayProxy.h"
+#include "LogOn.h"
+#include "PendingEvents.h"
 
 #include "frame/Settings.h"
 #include "inventory_master/StockTotals.h"
@@ -33,7 +35,6 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -230,22 +231,7 @@ void timeStep(Figure& f, const bench::DelayProxy* proxy, const std::function<voi
 
 // The events the window posted, until a round of them delivers none: it is idle.
 void untilIdle() {
-    struct Delivered : QObject {
-        int events = 0;
-        bool eventFilter(QObject*, QEvent*) override {
-            ++events;
-            return false;
-        }
-    } delivered;
-    QCoreApplication::instance()->installEventFilter(&delivered);
-    for (int round = 0; round < 200; ++round) {
-        delivered.events = 0;
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (delivered.events == 0)
-            break;
-    }
-    QCoreApplication::instance()->removeEventFilter(&delivered);
+    testsupport::runPendingEvents();
 }
 
 using Invoice = inventory_posting::frm_SalesStyle1;
@@ -310,13 +296,10 @@ void pressSave(Invoice* w) {
 
 // The clerk logged on with his password as the login window logs him on, on `c`.
 void logOn(db::Connection& c) {
-    const login::LoginResult r = login::checkLogin(c, kClerkName, kClerkPassword);
-    if (r.check != login::LoginCheck::Accepted)
+    const qint64 user = bench::logOn(c, kClerkName, kClerkPassword);
+    if (user == 0)
         windowsFailed(QStringLiteral("the clerk's log-on was refused"));
-    db::Transaction t(c, db::Transaction::Save);
-    login::prepareFirstUse(c, r.userCode, &menu::mainMenuItems());
-    t.commit();
-    login::LoginManager::instance().SetSession(&c, r.userCode, QStringLiteral("bench"));
+    login::LoginManager::instance().SetSession(&c, user, QStringLiteral("bench"));
 }
 
 struct Figures {

@@ -479,10 +479,7 @@ void DataForm::firstActivation() {
             chk_AutoPrint->setChecked(options_.print.autoPrintDefault);
         fillAllCombos(true);
         layerLoaded();
-        // The newest record shows first; its records' count follows, read beside the window.
-        nav_.countLater = true;
         browseNewest();
-        countBeside();
         loaded_ = true;
         layerOpened();
         focusOn(layout_.focus.activation);
@@ -630,9 +627,10 @@ QVariant DataForm::storedValue(const QWidget* field) const {
 }
 
 void DataForm::showCounter() {
-    // A count not yet known shows none: only what is so.
+    // A count not yet known shows none, only what is so; it is read beside the window.
     if (nav_.countPending) {
         stb_Message->clearMessage();
+        countBeside();
         return;
     }
     stb_Message->showMessage(options_.counterText.arg(nav_.position).arg(nav_.recordCount));
@@ -684,8 +682,8 @@ void DataForm::reloadRecords() {
 }
 
 void DataForm::countBeside() {
-    counting_.reset();
-    if (!nav_.countPending)
+    // One count at a time: one for a record since left is followed by the next when it ends.
+    if (!nav_.countPending || counting_)
         return;
     const db::Statement count = PendingCount(nav_);
     const qint64 key = nav_.currentKey;
@@ -737,14 +735,23 @@ void DataForm::takeCounted(const db::Statement& base, qint64 key) {
         return;
     }
     const QVector<QVariant>& row = *batches.front();
-    if (TakeCount(nav_, base, key, row.at(count).toLongLong(), row.at(position).toLongLong()) &&
-        mode_ == ModeBrowse)
-        showCounter();
+    if (TakeCount(nav_, base, key, row.at(count).toLongLong(), row.at(position).toLongLong())) {
+        if (mode_ == ModeBrowse)
+            showCounter();
+        return;
+    }
+    // Counted for a record since left: the one shown now is counted in turn.
+    countBeside();
 }
 
 void DataForm::settleCount() {
-    if (nav_.countPending && counting_)
+    // The count in hand, or one for a record since left and then the one shown now.
+    for (int tries = 0; tries < 3 && nav_.countPending; ++tries) {
+        countBeside();
+        if (!counting_)
+            return;
         takeCounted(nav_.base, nav_.currentKey);
+    }
 }
 
 bool DataForm::guarded(const QString& action, const std::function<void()>& work) {

@@ -605,9 +605,9 @@ protected:
     void proposeMissingCodes();
     void writeMissingCodes(db::Connection& c, qint64 key);
     void showCounter();
-    // The count the opening's move left to follow, read beside the window (a reader of its own)
-    // and shown when it comes, unless a move came first; and taken at once where the window needs
-    // it now (New's counter).
+    // The count a move left to follow, read beside the window (a reader of its own) and shown
+    // when it comes unless a move came first, whose record is counted then; taken at once where
+    // the window needs it now (New's counter).
     void countBeside();
     void takeCounted(const db::Statement& base, qint64 key);
     void settleCount();

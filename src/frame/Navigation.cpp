@@ -66,11 +66,11 @@ void splitLines(db::RecordSet& rows, db::RecordSet& lines) {
 // Opens the record of the move in one statement: the ends and the record shown read afresh (seeks
 // of the key's index), and the counters counted over the rows of the base as they are now, in one
 // pass (the rows, and those up to the record opened), so that every counter shown is true then,
-// whatever other workstations added or deleted since the move before. A move that leaves its
-// count to follow (countLater) counts nothing.
+// whatever other workstations added or deleted since the move before. A base of more rows than
+// kCountedAtOnce is counted afterwards, beside the move (PendingCount), so that no move waits for
+// a count of every row.
 void open(NavigationState& s, const Target& t, bool quiet = false) {
     const QString k = key(s);
-    const bool counting = !s.countLater;
     db::Statement q(QStringLiteral("WITH NavAnchor AS MATERIALIZED (SELECT "));
     q.add(ofBase(s, QStringLiteral("MIN(%1)").arg(k)))
         .add(QStringLiteral(" AS NavLowest, "))
@@ -83,19 +83,14 @@ void open(NavigationState& s, const Target& t, bool quiet = false) {
         .add(QStringLiteral(" AS NavKey, "))
         .add(t.found)
         .add(QStringLiteral(" AS NavFound FROM NavAnchor a), "));
-    // A count left to follow is still taken at once of a base of a few rows: up to one row more
-    // than kCountedAtOnce are counted, which tells a few rows (counted whole) from many.
+    // Up to one row more than kCountedAtOnce are counted, which tells a few rows (counted whole)
+    // from many.
     q.add(QStringLiteral("NavTally AS MATERIALIZED (SELECT COUNT(*) AS NavCount, COALESCE(SUM(CASE "
                          "WHEN b.%1 <= (SELECT t.NavKey FROM NavTarget t) THEN 1 ELSE 0 END), 0) "
-                         "AS NavPosition FROM (")
-              .arg(s.keyColumn));
-    if (counting)
-        q.add(s.base);
-    else
-        q.add(QStringLiteral("SELECT a.%1 FROM (").arg(s.keyColumn))
-            .add(s.base)
-            .add(QStringLiteral(") a LIMIT %1").arg(kCountedAtOnce + 1));
-    q.add(QStringLiteral(") b)"));
+                         "AS NavPosition FROM (SELECT a.%1 FROM (")
+              .arg(s.keyColumn))
+        .add(s.base)
+        .add(QStringLiteral(") a LIMIT %1) b)").arg(kCountedAtOnce + 1));
     if (s.lines)
         q.add(QStringLiteral(", NavRecord AS MATERIALIZED ("));
     q.add(QStringLiteral(" SELECT r.*, "));
@@ -128,11 +123,10 @@ void open(NavigationState& s, const Target& t, bool quiet = false) {
     s.lineRows = db::RecordSet();
     s.linesOf = 0;
     s.recordCount = s.lowestKey = s.highestKey = s.currentKey = s.position = 0;
-    s.countLater = false;
     s.countPending = false;
     if (rs.isEmpty() || rs.isNull(QStringLiteral("NavLowest")))
         return;
-    const bool counted = counting || rs.integer(QStringLiteral("NavCount")) <= kCountedAtOnce;
+    const bool counted = rs.integer(QStringLiteral("NavCount")) <= kCountedAtOnce;
     s.countPending = !counted;
     s.recordCount = counted ? rs.integer(QStringLiteral("NavCount")) : 0;
     s.lowestKey = rs.integer(QStringLiteral("NavLowest"));

@@ -35,11 +35,9 @@ struct NavigationState {
     qint64 lowestKey = 0;
     qint64 currentKey = 0;
     qint64 recordCount = 0; // rows of the base
-    // The next move opens its record without counting many rows (the window's opening, whose
-    // first record shows before they are counted; a base of up to a thousand rows is counted at
-    // once all the same): its counters then wait for the count (`countPending`, both 0
-    // meanwhile), which PendingCount reads and TakeCount takes.
-    bool countLater = false;
+    // A move over more than a thousand rows opens its record without counting them all: its
+    // counters then wait for the count (`countPending`, both 0 meanwhile), which PendingCount
+    // reads and TakeCount takes.
     bool countPending = false;
 };
 
@@ -60,7 +58,8 @@ bool GetWhereClause(const QString& statement, QString& whereText);
 // Opens the record of `move` and counts the counters afresh, in one statement: the ends and the
 // record read from the key's index, the rows of the base and those up to the record opened counted
 // in one pass, so that the counters are those of the rows as they are, whatever this window or
-// other workstations added or deleted since. First and Last open the lowest and the highest record
+// other workstations added or deleted since; a base of more than a thousand rows is counted after
+// the move instead (countPending). First and Last open the lowest and the highest record
 // stored now; Next and Previous the nearest record beyond the one shown, and at the end (nothing
 // beyond, the record shown still there) say "You are at the Last Record..." / "You are at the
 // First Record..." and change nothing; when the record shown is gone and nothing is beyond it,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PendingEvents.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -50,28 +52,6 @@ inline int lineEditRoom(const QLineEdit* e) {
     QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
     const QMargins m = e->textMargins();
     return r.width() - m.left() - m.right() - 2 * 2 - 1;
-}
-
-// Runs the queued work and deferred deletes of the windows until none is left: a round of
-// events may post the next (a list that widens a window asks for its layout again, which resizes
-// the window, whose frame lays itself out ...), so rounds run until one delivers no event at all.
-inline void runPendingEvents() {
-    struct Delivered : QObject {
-        int events = 0;
-        bool eventFilter(QObject*, QEvent*) override {
-            ++events;
-            return false;
-        }
-    } delivered;
-    QCoreApplication::instance()->installEventFilter(&delivered);
-    for (int round = 0; round < 200; ++round) {
-        delivered.events = 0;
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (delivered.events == 0)
-            break;
-    }
-    QCoreApplication::instance()->removeEventFilter(&delivered);
 }
 
 // Whether a window that refuses to open closes itself (hidden, or deleted) as the events it

@@ -691,6 +691,20 @@ QVariantList boundValues(const QVariantList& params, const QString& sql) {
     return values;
 }
 
+namespace {
+
+// The statement of `kept` used longest ago among those `free` lets go; end() when there is none.
+template <typename Kept, typename Free>
+typename Kept::iterator usedLongestAgo(Kept& kept, Free free) {
+    auto oldest = kept.end();
+    for (auto i = kept.begin(); i != kept.end(); ++i)
+        if (free(i->second) && (oldest == kept.end() || i->second.lastUse < oldest->second.lastUse))
+            oldest = i;
+    return oldest;
+}
+
+} // namespace
+
 QSqlQuery* Connection::preparedFor(const QString& sql, bool** busy) {
     auto it = prepared_.find(sql);
     if (it != prepared_.end()) {
@@ -699,11 +713,8 @@ QSqlQuery* Connection::preparedFor(const QString& sql, bool** busy) {
     } else {
         if (prepared_.size() >= kMostPrepared) {
             // Room for one more: the statement used longest ago that is not lent out goes.
-            auto oldest = prepared_.end();
-            for (auto i = prepared_.begin(); i != prepared_.end(); ++i)
-                if (!i->second.busy &&
-                    (oldest == prepared_.end() || i->second.lastUse < oldest->second.lastUse))
-                    oldest = i;
+            const auto oldest =
+                usedLongestAgo(prepared_, [](const Prepared& p) { return !p.busy; });
             if (oldest == prepared_.end())
                 return nullptr;
             prepared_.erase(oldest);
@@ -729,7 +740,7 @@ bool Connection::needsOwnTransaction(const QString& sql) const {
            isWrite(firstWord(sql));
 }
 
-Connection::Run Connection::run(const QString& sql, const QVariantList& params) {
+void Connection::readyToSend(const QString& sql) {
     // Outside a transaction nothing is lost by opening again: the statement runs on the new one
     // (one that fails to open fails the statement as not open). Inside one, the statement fails
     // as the transaction has.
@@ -737,6 +748,14 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
         reopen();
     if (!isOpen())
         throw DbError(QStringLiteral("The database connection is not open."), sql);
+    if (engine() == Engine::PostgreSQL && pg_->streaming())
+        throw DbError(
+            QStringLiteral("Another statement's rows are still being read on this connection."),
+            sql);
+}
+
+Connection::Run Connection::run(const QString& sql, const QVariantList& params) {
+    readyToSend(sql);
     // What a read scope kept may be changed by any statement but a read.
     if (!remembered_.isEmpty() && !isRead(sql))
         remembered_.clear();
@@ -780,10 +799,7 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
 Connection::Run Connection::runForward(const QString& sql, const QVariantList& params) {
     if (engine() != Engine::PostgreSQL)
         return run(sql, params);
-    if (!inTransaction() && !reopening_ && connectionLost())
-        reopen();
-    if (!isOpen())
-        throw DbError(QStringLiteral("The database connection is not open."), sql);
+    readyToSend(sql);
     if (!remembered_.isEmpty() && !isRead(sql))
         remembered_.clear();
     ++statements_;
@@ -792,10 +808,6 @@ Connection::Run Connection::runForward(const QString& sql, const QVariantList& p
 
 Connection::Run Connection::runOnServer(const QString& sql, const QVariantList& params,
                                         bool forward) {
-    if (pg_->streaming())
-        throw DbError(
-            QStringLiteral("Another statement's rows are still being read on this connection."),
-            sql);
     const QVariantList values = boundValues(params, sql);
     if (forward || (params.isEmpty() && severalStatements(sql))) {
         // Sent on its own, after what waits: a read streamed a row at a time, or a text of
@@ -840,11 +852,8 @@ void Connection::commandFor(const QString& sql, const QVariantList& values, bool
         if (kept_.size() >= kMostPrepared) {
             // Room for one more: the statement used longest ago goes, freed on the server with
             // the next exchange.
-            auto oldest = kept_.end();
-            for (auto i = kept_.begin(); i != kept_.end(); ++i)
-                if (!i->second.parsing &&
-                    (oldest == kept_.end() || i->second.lastUse < oldest->second.lastUse))
-                    oldest = i;
+            const auto oldest =
+                usedLongestAgo(kept_, [](const KeptOnServer& k) { return !k.parsing; });
             if (oldest != kept_.end()) {
                 if (oldest->second.parsed)
                     pending_.push_back(
@@ -932,17 +941,10 @@ std::unique_ptr<PgRows> Connection::serverRows(const Statement& statement) {
     if (engine() != Engine::PostgreSQL)
         throw DbError(QStringLiteral("Only a PostgreSQL connection gives the server's rows."),
                       statement.sql);
-    if (!inTransaction() && !reopening_ && connectionLost())
-        reopen();
-    if (!isOpen())
-        throw DbError(QStringLiteral("The database connection is not open."), statement.sql);
+    readyToSend(statement.sql);
     if (!remembered_.isEmpty() && !isRead(statement.sql))
         remembered_.clear();
     ++statements_;
-    if (pg_->streaming())
-        throw DbError(
-            QStringLiteral("Another statement's rows are still being read on this connection."),
-            statement.sql);
     const QVariantList values = boundValues(statement.params, statement.sql);
     std::vector<Pending> batch = std::move(pending_);
     pending_.clear();
@@ -1093,15 +1095,7 @@ QList<RecordSet> Connection::queryEach(const QList<Statement>& statements) {
             out[i] = query(statements.at(i));
         return out;
     }
-    if (!inTransaction() && !reopening_ && connectionLost())
-        reopen();
-    if (!isOpen())
-        throw DbError(QStringLiteral("The database connection is not open."),
-                      statements.first().sql);
-    if (pg_->streaming())
-        throw DbError(
-            QStringLiteral("Another statement's rows are still being read on this connection."),
-            statements.first().sql);
+    readyToSend(statements.first().sql);
     std::vector<Pending> batch = std::move(pending_);
     pending_.clear();
     beginPending_ = false;

@@ -334,6 +334,9 @@ private:
     QList<std::pair<QByteArray, QByteArray>> startupOptions() const;
     // PostgreSQL: a wait of the open session (statement_timeout, lock_timeout) set anew.
     void sendWait(const QString& setting, int ms);
+    // The connection open again where it was lost outside a transaction, and free to send;
+    // DbError naming `sql` when it is not.
+    void readyToSend(const QString& sql);
     Run run(const QString& sql, const QVariantList& params);
     // PostgreSQL: the statement sent with what waits for it, its answer read; `forward`: its rows
     // streamed a row at a time.

@@ -19,22 +19,7 @@ namespace db {
 
 namespace {
 
-// The type numbers of the built-in types whose values are not read as text.
-enum PgType : Oid {
-    kBool = 16,
-    kBytea = 17,
-    kInt8 = 20,
-    kInt2 = 21,
-    kInt4 = 23,
-    kFloat4 = 700,
-    kFloat8 = 701,
-    kDate = 1082,
-    kTime = 1083,
-    kTimestamp = 1114,
-    kTimestampTz = 1184,
-    kTimeTz = 1266,
-    kNumeric = 1700,
-};
+using namespace pgtype;
 
 int metaTypeOf(Oid type) {
     switch (type) {

@@ -22,6 +22,26 @@ namespace db {
 // exchange (libpq's pipeline), so a transaction's BEGIN, its statements and its COMMIT cost no
 // round trip of their own.
 
+// The type numbers of PostgreSQL's built-in types whose values are read otherwise than as text.
+namespace pgtype {
+enum : unsigned int {
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kDate = 1082,
+    kTime = 1083,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kTimeTz = 1266,
+    kNumeric = 1700,
+};
+} // namespace pgtype
+
 // The rows of one result of the server, each value as Qt's SQL layer gives it (a whole number of
 // 8 bytes as qulonglong when not negative, NUMERIC and floating numbers as double, dates and times
 // as QDate, QTime and QDateTime in local time, BYTEA as QByteArray, every other type as text; a

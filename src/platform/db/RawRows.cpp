@@ -154,19 +154,7 @@ int readSqlite(Connection& c, const Statement& s, const QVariantList& values,
 
 // --- PostgreSQL --------------------------------------------------------------------------------
 
-// The type numbers of the built-in types whose cells read as numbers, flags or date-times.
-enum PgType : Oid {
-    kBool = 16,
-    kInt8 = 20,
-    kInt2 = 21,
-    kInt4 = 23,
-    kOid = 26,
-    kFloat4 = 700,
-    kFloat8 = 701,
-    kTimestamp = 1114,
-    kTimestampTz = 1184,
-    kNumeric = 1700,
-};
+using namespace pgtype;
 
 class PostgresRow final : public RawRow {
 public:
