@@ -1,5 +1,6 @@
 // The report window pattern, driven through a small voucher list between dates.
 
+#include "Keyboard.h"
 #include "TestDatabase.h"
 #include "VoucherListLayout.h"
 #include "WorkingDay.h"
@@ -369,9 +370,9 @@ TEST_F(ReportFilterFormTest, AFromDateTypedIsTheReports) {
     QApplication::setActiveWindow(form_);
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
     form_->dtp_From->setFocus();
-    QTest::keyClick(form_->dtp_From, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(form_->dtp_From, QStringLiteral("15/01/2026"));
-    QTest::keyClick(form_->dtp_From, Qt::Key_Return);
+    testsupport::keyClick(form_->dtp_From, Qt::Key_A, Qt::ControlModifier);
+    testsupport::keyClicks(form_->dtp_From, QStringLiteral("15/01/2026"));
+    testsupport::keyClick(form_->dtp_From, Qt::Key_Return);
     EXPECT_EQ(form_->fromDate(), QDate(2026, 1, 15));
     click("cmd_Show");
     EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join('/').toStdString();
@@ -398,8 +399,8 @@ TEST_F(ReportFilterFormTest, OnlyTheUsersSessionChoiceMovesTheDates) {
 
     QApplication::setActiveWindow(form_);
     form_->dbc_Session->setFocus();
-    QTest::keyClick(form_->dbc_Session, Qt::Key_Up);   // the user picks "2026"
-    QTest::keyClick(form_->dbc_Session, Qt::Key_Down); // and back to "2025"
+    testsupport::keyClick(form_->dbc_Session, Qt::Key_Up);   // the user picks "2026"
+    testsupport::keyClick(form_->dbc_Session, Qt::Key_Down); // and back to "2025"
     EXPECT_EQ(form_->dbc_Session->currentText(), "2025");
     EXPECT_EQ(form_->fromDate(), QDate(2025, 1, 1));
     EXPECT_EQ(form_->toDate(), QDate(2025, 12, 31));

@@ -1,6 +1,7 @@
 // The plain counter receipt book driven offscreen: the patient registered or rewritten on the
 // spot, the doctor's-share rules, the item list with Insert, the save with its items, posting and
 // log, the refused posting, the update and the delete with their items.
+#include "Keyboard.h"
 #include "LostSave.h"
 #include "PdfText.h"
 #include "ReceiptBookFixture.h"
@@ -183,7 +184,7 @@ TEST_F(PlainReceiptBookTest, TheTabOrderTakesThePanelAfterTheDoctorAndTheItemLis
           Move{f->dbc_Receipt, f->txt_Amount},
           Move{testsupport::field<ui::DataCombo>(f, "dbc_XSize"), f->cmd_New}}) {
         m.from->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testsupport::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), m.to) << m.from->objectName().toStdString();
     }
 }
@@ -208,10 +209,10 @@ TEST_F(PlainReceiptBookTest, NewProposesNumbersAndTheItemListFollowsTypeAndPatie
     EXPECT_EQ(f->txt_Age->text(), QStringLiteral("6 months"));
     // Enter in the remarks adds no line: on to OPD or In Door, then Paid.
     f->txt_Remarks->setFocus();
-    QTest::keyClick(f->txt_Remarks, Qt::Key_Return);
+    testsupport::keyClick(f->txt_Remarks, Qt::Key_Return);
     EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Receipt Book V.No. 1"));
     EXPECT_EQ(QApplication::focusWidget(), f->Cbo_OPD);
-    QTest::keyClick(f->Cbo_OPD, Qt::Key_Return);
+    testsupport::keyClick(f->Cbo_OPD, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->Chk_Paid);
 
     struct Case {
@@ -648,7 +649,7 @@ TEST_F(PlainReceiptBookTest, EnterWalksAReceiptWithItsAmountToSaved) {
         lists << list.windowTitle();
         if (list.visibleRows() == 0)
             return int(QDialog::Rejected);
-        QTest::keyClick(list.searchBox(), Qt::Key_Return);
+        testsupport::keyClick(list.searchBox(), Qt::Key_Return);
         return list.result();
     });
     const std::map<QString, QString> typed{

@@ -1,5 +1,6 @@
 // The wizard window driven as a user would: pages, checks of Finish, the login boxes, the folder
 // lists, and Finish preparing the server.
+#include "Keyboard.h"
 #include "ServerConfigFixture.h"
 
 #include "server_config/FolderList.h"
@@ -49,8 +50,8 @@ protected:
         auto* edit = child<QLineEdit>(box);
         edit->setFocus();
         edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        testsupport::keyClick(edit, Qt::Key_Delete);
+        testsupport::keyClicks(edit, text);
     }
     // On PostgreSQL the page names the test server and a new database.
     QString choosePostgresServer() {
@@ -184,7 +185,7 @@ TEST_F(WizardTest, FinishChecksTheEntriesInOrderAndSendsNothing) {
 
 TEST_F(WizardTest, LoginChoiceAndPathBoxes) {
     auto* password = child<QLineEdit>("txt_DBPassword");
-    QTest::keyClicks(password, QStringLiteral("se;cret"));
+    testsupport::keyClicks(password, QStringLiteral("se;cret"));
     child<QRadioButton>("OptSa")->click();
     EXPECT_EQ(password->text(), QStringLiteral("se;cret"));
     EXPECT_EQ(w_->choice().Password, QStringLiteral("se;cret"));
@@ -206,8 +207,8 @@ TEST_F(WizardTest, LoginChoiceAndPathBoxes) {
     auto* path = child<QLineEdit>("txt_DBPath");
     const QString before = path->text();
     path->setFocus();
-    QTest::keyClicks(path, QStringLiteral("xyz"));
-    QTest::keyClick(path, Qt::Key_Backspace);
+    testsupport::keyClicks(path, QStringLiteral("xyz"));
+    testsupport::keyClick(path, Qt::Key_Backspace);
     EXPECT_EQ(path->text(), before);
 }
 
@@ -226,7 +227,7 @@ TEST_F(WizardTest, FolderListsFillThePathBoxes) {
         ASSERT_EQ(found.size(), 1) << text.toStdString();
         folders->setFocus();
         folders->setCurrentItem(found.first());
-        QTest::keyClick(folders, Qt::Key_Return);
+        testsupport::keyClick(folders, Qt::Key_Return);
     };
     open(QStringLiteral("inner"));
     EXPECT_EQ(path->text(), folder + "/");

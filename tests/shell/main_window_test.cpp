@@ -1,6 +1,7 @@
 // The main window driven offscreen: start-up with the login component, the first activation,
 // the menu and toolbar dispatch with its variants and rights, log off, exit with the backup, and
 // the small windows of the shell.
+#include "Keyboard.h"
 #include "TestDatabase.h"
 
 #include "frame/FormCycle.h"
@@ -407,10 +408,10 @@ TEST_F(MainWindow, StatusBarPanels) {
     EXPECT_EQ(main_->panelText(6), "INS");
     EXPECT_EQ(main_->panelText(7), "SCRL");
     EXPECT_FALSE(main_->keyStateOn(4));
-    QTest::keyClick(main_, Qt::Key_CapsLock);
+    testsupport::keyClick(main_, Qt::Key_CapsLock);
     EXPECT_TRUE(main_->keyStateOn(4));
     EXPECT_TRUE(main_->keyStateOn(6));
-    QTest::keyClick(main_, Qt::Key_Insert);
+    testsupport::keyClick(main_, Qt::Key_Insert);
     EXPECT_FALSE(main_->keyStateOn(6));
 }
 
@@ -1146,7 +1147,7 @@ TEST_F(MainWindow, ShutDownLetsTheChildrenCheckFirstThenAsksItsOwnQuestion) {
     messages().answerNo();
     // Its shortcut reaches it while a child window is open and active (the child's own Close
     // gives it up).
-    QTest::keyClick(main_, Qt::Key_W, Qt::ControlModifier);
+    testsupport::keyClick(main_, Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(messages().texts(), QStringList{"Are You Sure You Want to Exit....."});
     EXPECT_TRUE(main_->isVisible());
     EXPECT_EQ(ended_, 0);

@@ -2,6 +2,7 @@
 // their counter lines stored through the ledger's procedures under both counter settings, the
 // numbers taken inside the save, the save checks, the locks and the rights, the amount rule,
 // Go and the search choice, and the two prints.
+#include "Keyboard.h"
 #include "LostSave.h"
 #include "OtherWorkstation.h"
 #include "VoucherFixture.h"
@@ -186,7 +187,7 @@ TEST_F(CashVoucherTest, TypingOverASelectedAmountReplacesIt) {
     w->txt_Amount->setFocus();
     QCoreApplication::processEvents();
     ASSERT_EQ(w->txt_Amount->selectedText(), QStringLiteral("12.50"));
-    QTest::keyClicks(w->txt_Amount, QStringLiteral("7.25"));
+    testsupport::keyClicks(w->txt_Amount, QStringLiteral("7.25"));
     EXPECT_EQ(w->txt_Amount->text(), QStringLiteral("7.25"));
     messages().answerYes();
     click(w->cmd_Close);
@@ -245,14 +246,14 @@ TEST_F(CashVoucherTest, TheLineEntry) {
     auto* w = openWindow<frm_CashPaymentVoucher>();
     click(w->cmd_New);
     w->txt_AccountNo->setFocus();
-    QTest::keyClicks(w->txt_AccountNo, QString::number(kRent));
+    testsupport::keyClicks(w->txt_AccountNo, QString::number(kRent));
     EXPECT_EQ(w->dbc_AccountTitle->currentText(), QStringLiteral("Rent Expense"));
     EXPECT_EQ(w->lbl_Balance->text(), QStringLiteral("0"));
-    QTest::keyClick(w->txt_AccountNo, Qt::Key_Return);
+    testsupport::keyClick(w->txt_AccountNo, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->txt_Amount);
     click(w->cmd_AddEntry);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Account Amount is Missing"));
-    QTest::keyClicks(w->txt_Amount, QStringLiteral("12.345"));
+    testsupport::keyClicks(w->txt_Amount, QStringLiteral("12.345"));
     EXPECT_EQ(w->txt_Amount->text(), QStringLiteral("12.34")); // no third decimal
     click(w->cmd_AddEntry);
     addLine(w, kRent, "3");
@@ -266,15 +267,15 @@ TEST_F(CashVoucherTest, TheLineEntry) {
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     // An unknown number leaves no title; Enter goes to the title.
     w->txt_AccountNo->setFocus();
-    QTest::keyClicks(w->txt_AccountNo, QStringLiteral("999"));
+    testsupport::keyClicks(w->txt_AccountNo, QStringLiteral("999"));
     EXPECT_FALSE(w->dbc_AccountTitle->hasChoice());
-    QTest::keyClick(w->txt_AccountNo, Qt::Key_Return);
+    testsupport::keyClick(w->txt_AccountNo, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->dbc_AccountTitle);
     w->txt_AccountNo->clear();
     // Typing the voucher remarks fills the line remark, trimmed.
     w->txt_RemarksMaster->setFocus();
     w->txt_RemarksMaster->clear();
-    QTest::keyClicks(w->txt_RemarksMaster, QStringLiteral(" Fuel "));
+    testsupport::keyClicks(w->txt_RemarksMaster, QStringLiteral(" Fuel "));
     EXPECT_EQ(w->txt_RemarksDetail->text(), QStringLiteral("Fuel"));
     // Taken back: the line returns to the entry row and leaves the total.
     emit w->Grid->cellDoubleClicked(0, 0);

@@ -1,6 +1,7 @@
 // The doors of the real program beside the windows' own: a menu key pressed inside a window, the
 // stock vouchers on the Inventory menu with their rights, and the Print buttons that follow the
 // right to print.
+#include "Keyboard.h"
 #include "ProgramFixture.h"
 
 #include "platform/menu/KeyedMenuBar.h"
@@ -49,14 +50,15 @@ TEST_F(Doors, AltTInAnInventoryDocumentOpensNoWindow) {
         ASSERT_NE(w, nullptr);
         ++documents;
         QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus && w->isAncestorOf(focus) ? focus : w, Qt::Key_T, Qt::AltModifier);
+        testsupport::keyClick(focus && w->isAncestorOf(focus) ? focus : w, Qt::Key_T,
+                              Qt::AltModifier);
         settle();
         EXPECT_EQ(main_->OpenChildWindow(QStringLiteral("frm_PatientsTestDetail")), nullptr);
         close(w);
     }
     EXPECT_EQ(documents, 8);
     // The lab's window keeps a key of its own.
-    QTest::keyClick(main_, Qt::Key_T, Qt::AltModifier | Qt::ControlModifier);
+    testsupport::keyClick(main_, Qt::Key_T, Qt::AltModifier | Qt::ControlModifier);
     settle();
     EXPECT_NE(main_->OpenChildWindow(QStringLiteral("frm_PatientsTestDetail")), nullptr);
 }

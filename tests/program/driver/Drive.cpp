@@ -42,6 +42,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <deque>
 #include <map>
@@ -103,6 +104,19 @@ QString iconName(QMessageBox::Icon icon) {
     default:
         return QStringLiteral("None");
     }
+}
+
+// A key as the keyboard sends it: through the platform's path to the window of `at`, so the
+// shortcut override and the application's shortcut map see it as they see a real key.
+void typeKey(QWidget* at, Qt::Key key, const QString& text = {}) {
+    if (QWindow* window = at->window()->windowHandle())
+        QTest::sendKeyEvent(QTest::Click, window, key, text, Qt::NoModifier);
+}
+
+Qt::Key keyOf(QChar c) {
+    if (c.unicode() < 0x80)
+        return QTest::asciiToKey(static_cast<char>(c.unicode()));
+    return static_cast<Qt::Key>(c.toUpper().unicode());
 }
 
 class Driver : public QObject {
@@ -207,8 +221,9 @@ private:
                 return false;
             box->setFocus();
             box->selectAll();
-            QTest::keyClick(box, Qt::Key_Backspace);
-            QTest::keyClicks(box, s.value(2));
+            typeKey(box, Qt::Key_Backspace);
+            for (const QChar c : s.value(2))
+                typeKey(box, keyOf(c), QString(c));
             return true;
         }
         if (what == QLatin1String("click")) {
@@ -225,7 +240,7 @@ private:
             QPointer<QWidget> target(w->focusWidget() ? w->focusWidget() : w);
             later(w, [target] {
                 if (target)
-                    QTest::keyClick(target.data(), Qt::Key_Escape);
+                    typeKey(target.data(), Qt::Key_Escape);
             });
             return true;
         }
