@@ -14,6 +14,7 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/DateTyping.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 
@@ -378,6 +379,29 @@ TEST_F(ReportFilterFormTest, AFromDateTypedIsTheReports) {
     EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join('/').toStdString();
     EXPECT_TRUE(shownText().contains(QStringLiteral("Voucher 3")));
     EXPECT_FALSE(shownText().contains(QStringLiteral("Voucher 2")));
+}
+
+// A year typed first over the From date's day is no date: Show by its key (Alt+W) or by Tab and
+// Enter shows no report of a 20 February 6111 and the From date stays as it was.
+TEST_F(ReportFilterFormTest, AYearTypedFirstIntoTheFromDateIsRefusedAndShowsNothing) {
+    QApplication::setActiveWindow(form_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    const QDate from = form_->fromDate();
+    for (const bool byAltKey : {true, false}) {
+        SCOPED_TRACE(byAltKey ? "Alt+W" : "Tab");
+        messages().clear();
+        form_->dtp_From->setFocus(Qt::TabFocusReason);
+        testsupport::keyClicks(form_->dtp_From, QStringLiteral("2026111"));
+        if (byAltKey)
+            testsupport::keyClick(form_->dtp_From, Qt::Key_W, Qt::AltModifier);
+        else
+            testsupport::keyClick(form_->dtp_From, Qt::Key_Tab);
+        EXPECT_EQ(messages().texts(),
+                  QStringList{ui::DateTyping::refusalText(QStringLiteral("2026111"))});
+        EXPECT_EQ(form_->fromDate(), from);
+        EXPECT_EQ(QApplication::focusWidget(), form_->dtp_From);
+        EXPECT_EQ(form_->CRViewer->pageCount(), 0);
+    }
 }
 
 TEST_F(ReportFilterFormTest, FromPickerMovesTo) {

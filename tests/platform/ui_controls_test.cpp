@@ -635,8 +635,14 @@ TEST(DateBoxTyping, AWholeDateTypedInEveryStateIsTheDateHeld) {
         {"5/Mar/27", QDate(2027, 3, 5)},
         {"5 - 3 - 2027", QDate(2027, 3, 5)},
         {"29-02-2024", QDate(2024, 2, 29)}, // a day February 2025 lacks, in the year typed after
-        {"31-4-2026", QDate(), "31-Apr-2026"},
+        {"31-4-2026", QDate(), "31-4-2026"},
+        {"31-02-2026", QDate(), "31-02-2026"},
+        // Refused at the month, before the year is typed: the date that month made.
         {"12-13-2026", QDate(), "12-13-2025"},
+        // Digits alone from the day: eight day first, or a refusal naming them.
+        {"20261118", QDate(), "20261118"},
+        {"2026111", QDate(), "2026111"},
+        {"532025", QDate(), "532025"},
     };
     const auto refusal = [](const QString& shown) {
         return QStringLiteral("\"%1\" Is Not A Valid Date, So The Date Stays As It Was.\nType "
@@ -681,6 +687,88 @@ TEST(DateBoxTyping, AWholeDateTypedInEveryStateIsTheDateHeld) {
                 EXPECT_EQ(messages.lastText(),
                           refusal(whole ? QLatin1String(f.typed) : QLatin1String(f.shownInParts)));
                 EXPECT_EQ(QApplication::focusWidget(), box);
+            }
+        }
+    }
+}
+
+// A text that is no date, typed into a date box however it was reached and however the typing
+// ends (Enter, Tab, the box left by a click elsewhere, a button's Alt key): the box keeps the date
+// it had and the message names exactly what was typed. A year typed first is no date, whether or
+// not its digits could be read as one part by part ("2026111": 20 February 6111).
+TEST(DateBoxTyping, ATextThatIsNoDateLeavesTheBoxAsItWasAndIsNamedAsTyped) {
+    ui::ScriptedMessages messages;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* date = new ui::DateBox(&window);
+    auto* beforeEmpty = new QLineEdit(&window);
+    auto* empty = new ui::NullableDateBox(&window);
+    auto* last = new QPushButton(QStringLiteral("&Show"), &window);
+    int shown = 0;
+    QObject::connect(last, &QPushButton::clicked, [&shown] { ++shown; });
+    for (QWidget* w : std::initializer_list<QWidget*>{before, date, beforeEmpty, empty, last})
+        layout->addWidget(w);
+    ui::KeyboardRules::install(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    enum class Reached { Enter, Tab, Click, SelectAll, Empty };
+    enum class Ends { Enter, Tab, Leave, AltKey };
+    const QDate start(2025, 1, 15);
+    for (const char* typed : {"20261118", "2026111", "31-02-2026"}) {
+        for (const Reached reached :
+             {Reached::Enter, Reached::Tab, Reached::Click, Reached::SelectAll, Reached::Empty}) {
+            for (const Ends ends : {Ends::Enter, Ends::Tab, Ends::Leave, Ends::AltKey}) {
+                SCOPED_TRACE(::testing::Message()
+                             << typed << " reached " << int(reached) << ", ended " << int(ends));
+                messages.clear();
+                shown = 0;
+                ui::DateBox* box = reached == Reached::Empty ? empty : date;
+                QLineEdit* from = reached == Reached::Empty ? beforeEmpty : before;
+                from->setFocus();
+                if (reached == Reached::Empty)
+                    empty->setEmpty();
+                else
+                    date->setDate(start);
+                auto* edit = box->findChild<QLineEdit*>();
+                if (reached == Reached::Enter)
+                    testsupport::keyClick(from, Qt::Key_Return);
+                else if (reached == Reached::Click)
+                    QTest::mouseClick(edit, Qt::LeftButton, {},
+                                      QPoint(edit->width() / 2, edit->height() / 2));
+                else
+                    testsupport::keyClick(from, Qt::Key_Tab);
+                QApplication::processEvents();
+                ASSERT_TRUE(box->hasFocus());
+                if (reached == Reached::SelectAll)
+                    testsupport::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                testsupport::keyClicks(box, QLatin1String(typed));
+                if (messages.messages().isEmpty()) {
+                    if (ends == Ends::Enter)
+                        testsupport::keyClick(box, Qt::Key_Return);
+                    else if (ends == Ends::Tab)
+                        testsupport::keyClick(box, Qt::Key_Tab);
+                    else if (ends == Ends::Leave)
+                        QTest::mouseClick(last, Qt::LeftButton);
+                    else
+                        testsupport::keyClick(box, Qt::Key_S, Qt::AltModifier);
+                }
+                EXPECT_EQ(messages.texts(),
+                          QStringList{ui::DateTyping::refusalText(QLatin1String(typed))});
+                if (reached == Reached::Empty) {
+                    EXPECT_TRUE(empty->isEmpty()) << empty->date().toString().toStdString();
+                } else {
+                    EXPECT_EQ(date->date(), start) << date->date().toString().toStdString();
+                }
+                EXPECT_EQ(box->text(),
+                          reached == Reached::Empty ? QStringLiteral(" ") : ui::formatDate(start));
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                // The button's Alt key does nothing while the date is refused.
+                if (ends == Ends::AltKey) {
+                    EXPECT_EQ(shown, 0);
+                }
             }
         }
     }

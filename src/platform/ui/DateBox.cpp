@@ -21,6 +21,24 @@ DateTimeBox::DateTimeBox(QWidget* parent) : QDateTimeEdit(parent) {
     setDateTime(now());
 }
 
+bool DateBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        typing_.shortcutOverride(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QDateEdit::event(event);
+}
+
+bool DateTimeBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        typing_.shortcutOverride(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QDateTimeEdit::event(event);
+}
+
 // A date edit's own Tab steps through its sections and leaves only from the last one; the
 // widget's focus chain is taken at once instead, once what was typed is taken (a refused date
 // keeps the focus).
