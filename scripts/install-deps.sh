@@ -21,11 +21,14 @@ RUN=(
   fontconfig fonts-dejavu-core fonts-noto-core
 )
 # Testing: the PostgreSQL server of the throwaway test cluster, pdftotext for reading the
-# reports written to PDF, and the SQLite shell for looking into a test database.
+# reports written to PDF, the SQLite shell for looking into a test database, and for the
+# end-to-end checks with a real keyboard an X server without a screen, a window manager and
+# xdotool, which presses the keys.
 TEST=(
   postgresql postgresql-contrib
   poppler-utils
   sqlite3
+  xvfb openbox xdotool
 )
 PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}")
 

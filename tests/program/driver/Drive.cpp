@@ -67,6 +67,15 @@ namespace {
 constexpr int kTickMs = 20;
 constexpr int kStepSeconds = 120;
 
+// Whether `w` is inside the window (a top-level window, or a child window of the main window)
+// named `window`.
+bool within(const QWidget* w, const QString& window) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (p->objectName() == window)
+            return true;
+    return false;
+}
+
 // A visible widget named `name`, or "Window/control": the control of that name in the visible
 // window of that name. The active window's own first: a control's name may be in several
 // windows (OK of the login window, then of the window it opens).
@@ -78,7 +87,7 @@ QWidget* visibleNamed(const QString& name) {
     for (QWidget* w : QApplication::allWidgets()) {
         if (w->objectName() != control || !w->isVisible())
             continue;
-        if (!window.isEmpty() && w->window()->objectName() != window)
+        if (!window.isEmpty() && !within(w, window))
             continue;
         if (w->window() == QApplication::activeWindow())
             return w;
