@@ -89,7 +89,9 @@ void frm_UserLogin::tryLogin() {
     txt_Password->clear();
     if (result.check != login::LoginCheck::Accepted) {
         ui::msgInformation(kRefused, kTitle, this);
-        login::refocus(txt_LoginName);
+        // The password is typed again where it is never shown: the emptied password box, the
+        // login name kept above it.
+        txt_Password->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (finishLogin(result.userCode))
