@@ -13,6 +13,7 @@
 #include "shell/AppFiles.h"
 #include "shell/BackUp.h"
 #include "shell/LoginPort.h"
+#include "shell/Main.h"
 #include "shell/frm_About.h"
 
 #include <QAction>
@@ -634,10 +635,11 @@ void frm_Main::LogOff() {
     shell::LoginPort& login = shell::Login();
     if (!login.ConnectToServer()) {
         const QString problem = login.ConnectionProblem();
-        ui::msgInformation(problem.isEmpty()
-                               ? QStringLiteral("Connection Cann't Established with the DB Server")
-                               : problem,
-                           QString(), this);
+        ui::msgInformation(
+            problem.isEmpty() ? QStringLiteral("Connection Cann't Established with the DB Server") +
+                                    shell::withCause(login.ConnectionCause())
+                              : problem,
+            QString(), this);
         return;
     }
     login.setReLoginMode(true);

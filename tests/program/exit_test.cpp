@@ -8,6 +8,7 @@
 #include "TestDatabase.h"
 
 #include "ProgramWindows.h"
+#include "frame/ProgramEnd.h"
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
 #include "platform/db/Backup.h"
@@ -521,5 +522,29 @@ INSTANTIATE_TEST_SUITE_P(Ways, ProgramWayOut,
                          ::testing::Values(WayOut::EscOnLogin, WayOut::CancelOnLogin,
                                            WayOut::CancelFirstSession, WayOut::LogOffThenExit),
                          wayName);
+
+} // namespace
+
+namespace {
+
+// Started on a workstation whose connection directory has no entry (the wizard never ran): the
+// message says so, names the directory and the server wizard, and OK ends the program with an
+// exit code that is not 0, so that a script starting it can tell.
+TEST_F(ProgramRun, WithoutAConnectionEntryItSaysWhyAndEndsWithANonZeroCode) {
+    const Outcome o = run({tab({"say", "started"})});
+    EXPECT_TRUE(o.normalExit) << o.err.toStdString();
+    EXPECT_EQ(o.code, frame::kExitNotStarted) << o.log.join('\n').toStdString();
+    const QStringList shown = messages(o);
+    ASSERT_EQ(shown.size(), 1) << o.log.join('\n').toStdString();
+    EXPECT_TRUE(shown.first().startsWith(
+        QStringLiteral("Information Medivane |  Connection Cann't Established with the DB Server."
+                       "\\n\\nThis workstation has no connection entry for Hospital: the "
+                       "connection directory ")))
+        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(work(QStringLiteral("config/Medivane/connections.ini"))))
+        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("Zerv_Server_Config (with --if-no-entry")))
+        << shown.first().toStdString();
+}
 
 } // namespace

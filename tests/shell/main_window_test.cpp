@@ -58,6 +58,7 @@ public:
     db::Connection* connection = nullptr;
     bool serverReachable = true;
     QString problem;
+    QString cause;
     bool cancelLogin = false;
     QString caption = QStringLiteral("SQLite: Hospital");
     QWidget* mainForm = nullptr;
@@ -81,6 +82,7 @@ public:
         return serverReachable;
     }
     QString ConnectionProblem() override { return problem; }
+    QString ConnectionCause() override { return cause; }
     void LoginForm() override {
         calls << "LoginForm";
         cancelled_ = cancelLogin;
@@ -332,14 +334,19 @@ TEST_F(MainWindow, AWindowOfItsOwnStaysOutOfTheAreaAndGoesWithTheMainWindow) {
     EXPECT_FALSE(own);
 }
 
+// The message says why and what to do after its own words, and the program ends with an exit
+// code that says it did not start.
 TEST_F(MainWindow, UnreachableServerAtStartUpEndsTheProgram) {
     login_.serverReachable = false;
+    login_.cause = QStringLiteral("The database server answered: no route.\nCheck the server.");
     Main();
     EXPECT_FALSE(login_.calls.contains("LoginForm"));
     EXPECT_EQ(messages().lastText(),
-              QStringLiteral(" Connection Cann't Established with the DB Server."));
+              QStringLiteral(" Connection Cann't Established with the DB Server.\n\nThe database "
+                             "server answered: no route.\nCheck the server."));
     EXPECT_EQ(ended_, 1);
     EXPECT_TRUE(frame::ProgramEnded());
+    EXPECT_EQ(frame::ProgramExitCode(), frame::kExitNotStarted);
 }
 
 TEST_F(MainWindow, ADatabaseTheProgramMayNotUseIsNamedAtStartUpAndEndsTheProgram) {
@@ -970,10 +977,12 @@ TEST_F(MainWindow, LogOffWithTheServerUnreachableKeepsTheUserLoggedOn) {
     addSession();
     openMain();
     login_.serverReachable = false;
+    login_.cause = QStringLiteral("The database server answered: no route.");
     login_.calls.clear();
     choose("mnuGeneral_Logoff");
     EXPECT_EQ(login_.calls, QStringList{"ConnectToServer"});
-    EXPECT_EQ(messages().texts(), QStringList{"Connection Cann't Established with the DB Server"});
+    EXPECT_EQ(messages().texts(), QStringList{"Connection Cann't Established with the DB "
+                                              "Server\n\nThe database server answered: no route."});
     EXPECT_EQ(ended_, 0);
     EXPECT_TRUE(main_->isVisible());
 }

@@ -29,9 +29,10 @@
 //   waitshows <control> <text>   until the control shows a text that contains <text>
 //   active                       logs "active <window> <child window> <focus> <modal window>"
 //   shot    <file>               writes a picture of the screen to the file (PNG)
-// A message box is logged as "message <Icon> <title> | <text>"; a box with one button is
-// confirmed, a question is answered from the answers given (No, logged as unanswered, when none
-// was given). A step that cannot be done within its time ends the program with exit code 97.
+// A message box is logged as "message <Icon> <title> | <text>" (a line break as \n); a box with one
+// button is confirmed, a question is answered from the answers given (No, logged as unanswered,
+// when none was given). A step that cannot be done within its time ends the program with exit
+// code 97.
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -199,8 +200,10 @@ private:
         if (box == answered_)
             return true;
         answered_ = box;
+        // One line each: a line break of the text is written as \n.
         write(QStringLiteral("message %1 %2 | %3")
-                  .arg(iconName(box->icon()), box->windowTitle(), box->text()));
+                  .arg(iconName(box->icon()), box->windowTitle(),
+                       QString(box->text()).replace(QLatin1Char('\n'), QLatin1String("\\n"))));
         QAbstractButton* button = nullptr;
         if (box->button(QMessageBox::Yes)) {
             auto& queue = answers_[box->text()];
