@@ -48,6 +48,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The login component as the shell sees it, playing a server and a user; it records the calls
@@ -561,17 +563,31 @@ TEST_F(MainWindow, AWindowIsRefusedAtTheDoorWhenTheUsersRightsAreNothing) {
                     "mnuSecurityChangePassword", "mnuRptReceiptBookVouchers", "mnuRptDrIncCalc"});
     addSession();
     openMain();
-    const QString refusal = QStringLiteral("You are not allowed to open this window.");
+    // The refusal names the window and the right it needs, and who gives it.
+    messages().clear();
+    choose("mnuAccCOA");
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral(
+                  "You are not allowed to open this window.\n\"Chart of Accounts\" opens for a "
+                  "user with a right on its menu item (ADD NEW, EDIT, DELETE or PRINT), and you "
+                  "hold none.\nAsk the administrator for one: he gives it to you in Users "
+                  "Management, or to your group in Group Management.")});
     for (const char* key : {"mnuAccCOA", "mnuUtil_Company", "mnuSecurityChangePassword",
                             "mnuRptReceiptBookVouchers", "mnuRptDrIncCalc"}) {
         messages().clear();
         choose(QLatin1String(key));
-        EXPECT_EQ(messages().texts(), QStringList{refusal}) << key;
+        EXPECT_EQ(messages().texts(), QStringList{shell::Dispatcher::DoorRefusal(
+                                          shell::Dispatcher::RightsKeyFor(QLatin1String(key)))})
+            << key;
     }
-    for (const char* button : {"COA", "CBR", "PWBDR"}) {
+    for (const auto& [button, key] :
+         {std::pair{"COA", "mnuAccCOA"}, std::pair{"CBR", "mnuRptAcc_CashBook"},
+          std::pair{"PWBDR", "mnuRptReceiptBookVouchers"}}) {
         messages().clear();
         click(QLatin1String(button));
-        EXPECT_EQ(messages().texts(), QStringList{refusal}) << button;
+        EXPECT_EQ(messages().texts(),
+                  QStringList{shell::Dispatcher::DoorRefusal(QLatin1String(key))})
+            << button;
     }
     EXPECT_TRUE(openWindows().isEmpty());
     EXPECT_FALSE(login_.calls.contains("ChangePasswordForm"));
@@ -593,13 +609,18 @@ TEST_F(MainWindow, AKeyNoMenuItemCarriesOpensNothingWithoutItsOwnRights) {
     withholdRights({"mnuCompanyInfo"});
     addSession();
     openMain();
-    const QString refusal = QStringLiteral("You are not allowed to open this window.");
     for (const char* key : {"mnuRptAcc_CashInHand", "mnuRptAcc_TransactionBook",
                             "mnuProductWiseDailyIssueReceive", "mnuUtil_Company"}) {
         messages().clear();
         choose(QLatin1String(key));
-        EXPECT_EQ(messages().texts(), QStringList{refusal}) << key;
+        EXPECT_EQ(messages().texts(), QStringList{shell::Dispatcher::DoorRefusal(
+                                          shell::Dispatcher::RightsKeyFor(QLatin1String(key)))})
+            << key;
     }
+    // A key no menu item carries: the refusal says that it opens for nobody.
+    EXPECT_EQ(shell::Dispatcher::DoorRefusal(QStringLiteral("mnuRptAcc_CashInHand")),
+              QStringLiteral("You are not allowed to open this window.\nNo item of the menu gives "
+                             "a right on it, so it opens for nobody."));
     EXPECT_TRUE(openWindows().isEmpty());
     EXPECT_EQ(shell::Dispatcher::RightsKeyFor("mnuRptAcc_CashInHand"), "mnuRptAcc_CashInHand");
     EXPECT_EQ(shell::Dispatcher::RightsKeyOfWindow("frm_rpt_AccountLedgerOverAllReport"),
@@ -615,7 +636,11 @@ TEST_F(MainWindow, WithoutAnyRightsNoKeyOpensAWindow) {
     choose("mnuStockOutVoucher");
     choose("mnuRptAcc_TransactionBook");
     EXPECT_TRUE(openWindows().isEmpty());
-    EXPECT_EQ(messages().texts(), QStringList(3, "You are not allowed to open this window."));
+    EXPECT_EQ(messages().texts(),
+              (QStringList{shell::Dispatcher::DoorRefusal(QStringLiteral("mnuGeneralRegion")),
+                           shell::Dispatcher::DoorRefusal(QStringLiteral("mnuStockOutVoucher")),
+                           shell::Dispatcher::DoorRefusal(
+                               shell::Dispatcher::RightsKeyFor("mnuRptAcc_TransactionBook"))}));
 }
 
 TEST_F(MainWindow, AWindowWhosePrerequisitesAreMissingClosesAgain) {
@@ -865,7 +890,8 @@ TEST_F(MainWindow, VersionMessageArrangementAndPrinterDialog) {
         choose("mnuDefaultPrinter");
         click("DP");
         EXPECT_EQ(messages().messages().size(), before + 2);
-        EXPECT_EQ(messages().lastText(), "You are not allowed to open this window.");
+        EXPECT_EQ(messages().lastText(),
+                  shell::Dispatcher::DoorRefusal(QStringLiteral("mnuDefaultPrinter")));
     }
     EXPECT_EQ(offered, 2);
 }
@@ -878,7 +904,8 @@ TEST_F(MainWindow, DoubleClickOnTheEmptyAreaOpensChangePasswordAsItsMenuItemDoes
     openMain();
     QTest::mouseDClick(main_->mdiArea()->viewport(), Qt::LeftButton);
     EXPECT_FALSE(login_.calls.contains("ChangePasswordForm"));
-    EXPECT_EQ(messages().texts(), QStringList{"You are not allowed to open this window."});
+    EXPECT_EQ(messages().texts(), QStringList{shell::Dispatcher::DoorRefusal(
+                                      QStringLiteral("mnuSecurityChangePassword"))});
 
     grantAllRights();
     messages().clear();

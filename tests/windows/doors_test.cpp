@@ -8,6 +8,7 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/ChildWindows.h"
+#include "shell/Dispatcher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,7 +92,7 @@ TEST_F(Doors, TheStockVouchersOpenFromTheInventoryMenuWithTheirRights) {
     messages().clear();
     EXPECT_EQ(choose(QStringLiteral("mnuStockOutVoucher")), nullptr);
     EXPECT_EQ(messages().texts(),
-              QStringList{QStringLiteral("You are not allowed to open this window.")});
+              QStringList{shell::Dispatcher::DoorRefusal(QStringLiteral("mnuStockOutVoucher"))});
 }
 
 // The windows with a Print button of their own: without PRINT it stays shut; with it the preview
