@@ -522,7 +522,8 @@ TEST_F(BillWindow, SaveChecksComeInTheirOrder) {
         typeInto(f->txt_Discount, QString::fromLatin1(c.discount));
         messages().clear();
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-        EXPECT_EQ(messages().texts(), QStringList{QString::fromLatin1(c.message)}) << c.message;
+        EXPECT_EQ(messages().firstLines(), QStringList{QString::fromLatin1(c.message)})
+            << c.message;
         EXPECT_EQ(f->FormMode(), DataForm::ModeNew) << c.message;
     }
     EXPECT_EQ(count(QStringLiteral(

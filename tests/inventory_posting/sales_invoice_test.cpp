@@ -818,7 +818,7 @@ TEST_F(SalesInvoiceCycle, TheDateIsHeldBetweenTheSessionStartAndTheWorkingDate) 
         messages().clear();
         save();
         if (*c.refusal) {
-            EXPECT_EQ(messages().lastText(), QLatin1String(c.refusal));
+            EXPECT_EQ(messages().lastWords(), QLatin1String(c.refusal));
             EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
             messages().answerYes();
             f->Close();

@@ -419,7 +419,7 @@ TEST_F(SalesReturn, DatesOnEitherLimitAreAcceptedAndOneBeyondIsRefused) {
         messages().clear();
         click(f->cmd_New);
         if (c.message) {
-            EXPECT_EQ(messages().lastText(), QLatin1String(c.message));
+            EXPECT_EQ(messages().lastWords(), QLatin1String(c.message));
             EXPECT_EQ(messages().messages().last().title, QStringLiteral("Date Missing"));
             EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
             messages().answerYes();

@@ -312,7 +312,7 @@ TEST_F(CardTest, ChecksInOrder) {
         c.change(f);
         messages().clear();
         click(f->cmd_New);
-        EXPECT_EQ(messages().lastText(), QLatin1String(c.message)) << c.name;
+        EXPECT_EQ(messages().lastWords(), QLatin1String(c.message)) << c.name;
         EXPECT_EQ(f->FormMode(), DocumentForm::ModeNew) << c.name;
     }
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientDeathInfo")).toInt(),

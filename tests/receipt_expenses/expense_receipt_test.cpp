@@ -205,7 +205,7 @@ TEST_F(ExpenseReceiptTest, SaveChecksInOrderWithTheirBoundsInclusive) {
         for (const Case* later = std::end(cases) - 1; later >= &c; --later)
             later->spoil(f);
         click(f->cmd_New);
-        EXPECT_EQ(messages().lastText(), QLatin1String(c.message));
+        EXPECT_EQ(messages().lastWords(), QLatin1String(c.message));
         EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
         messages().answerYes();
         click(f->cmd_Close);

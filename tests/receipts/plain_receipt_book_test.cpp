@@ -693,7 +693,9 @@ namespace {
 
 // The plain receipt stores its remarks as typed, pasted lines and outer blanks included, and 0
 // for a shift not chosen. A receipt dated after the session's end is refused (its date would
-// fall outside the books of the session it is posted in), though the date is not typed here.
+// fall outside the books of the session it is posted in), though the date is not typed here: the
+// clerk, who may not change the date, is told that today belongs to the next session, which must
+// be started first, where and by whom.
 TEST_F(PlainReceiptBookTest, RemarksAreStoredAsTypedAndNoShiftAsZero) {
     frm_ReceiptBookVoucher* f = open();
     enterReceipt(f, QStringLiteral("150"));
@@ -712,8 +714,15 @@ TEST_F(PlainReceiptBookTest, RemarksAreStoredAsTypedAndNoShiftAsZero) {
     click(f->cmd_New);
     gSessionTo = end;
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_FALSE(f->dtp_Date->isEnabled());
     EXPECT_EQ(messages().lastText(),
-              QStringLiteral("Entry Date Can't Greater then Current Session End Date..."));
+              QStringLiteral("Entry Date Can't Greater then Current Session End Date...\nThe "
+                             "current session (%1 to %2) has ended: today, %3, belongs to the next "
+                             "session, which is not started yet.\nAsk the administrator, or a user "
+                             "with the right on Utilities > Session Information, to start the new "
+                             "session there; then save again (the entry stays as it is).")
+                  .arg(ui::formatDate(gSessionFrom), ui::formatDate(today.addDays(-1)),
+                       ui::formatDate(today)));
     messages().answerYes();
     click(f->cmd_Close);
 }

@@ -252,7 +252,7 @@ TEST_F(StayServices, EnteredLinesAreStoredAndDeletedWithTheStaysTotals) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Services Charges..."));
     enter(f, QStringLiteral("Oxygen"), QString(), QStringLiteral("400"),
           QDateTime(kSessionStart.addDays(-1), QTime(23, 59)));
-    EXPECT_EQ(messages().lastText(),
+    EXPECT_EQ(messages().lastWords(),
               QStringLiteral("Service Date Can't Less Than Current Session Start Date..."));
     EXPECT_TRUE(lineKeys(stay).isEmpty());
 

@@ -282,7 +282,7 @@ TEST_F(FollowupWindowTest, ChecksInOrder) {
         c.change(f);
         messages().clear();
         click(f->cmd_New);
-        EXPECT_EQ(messages().lastText(), QLatin1String(c.message)) << c.name;
+        EXPECT_EQ(messages().lastWords(), QLatin1String(c.message)) << c.name;
         EXPECT_EQ(f->FormMode(), DataForm::ModeNew) << c.name;
     }
     EXPECT_EQ(count(), 0);

@@ -205,7 +205,7 @@ TEST_F(TreatmentWindowTest, ChecksInOrder) {
         c.change(f);
         messages().clear();
         click(f->cmd_New);
-        EXPECT_EQ(messages().lastText(), QLatin1String(c.message)) << c.name;
+        EXPECT_EQ(messages().lastWords(), QLatin1String(c.message)) << c.name;
         EXPECT_EQ(f->FormMode(), DataForm::ModeNew) << c.name;
     }
     EXPECT_EQ(count(), 0);

@@ -193,6 +193,53 @@ TEST_F(CashVoucherTest, TypingOverASelectedAmountReplacesIt) {
     click(w->cmd_Close);
 }
 
+// A date outside the session is refused naming the date and the session's days after the check's
+// own words.
+TEST_F(CashVoucherTest, ADateRefusedNamesItAndTheSessionsDays) {
+    const QString title = gSessionTitle;
+    const QDate from = gSessionFrom, to = gSessionTo;
+    gSessionTitle = QStringLiteral("Year 2026");
+    gSessionFrom = QDate(2026, 1, 1);
+    gSessionTo = QDate(2026, 6, 30);
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    const QString session =
+        QStringLiteral("the session \"Year 2026\" (01-Jan-2026 to 30-Jun-2026)");
+    const struct {
+        QDate date;
+        QString text;
+    } cases[] = {
+        {QDate(2026, 7, 1),
+         "Entry Date Can't Greater then Current Session End Date...\nThe date 01-Jul-2026 is after "
+         "the end of " +
+             session + ".\nType a date of the session."},
+        {QDate(2025, 12, 31),
+         "Entry Date Can't Less Than Current Session Start Date...\nThe date 31-Dec-2025 is before "
+         "the start of " +
+             session + ".\nType a date of the session."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        if (w->FormMode() != DataForm::ModeBrowse) {
+            messages().answerYes(); // Cancel
+            click(w->cmd_Close);
+        }
+        ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse);
+        click(w->cmd_New);
+        addLine(w, kRent, "10");
+        w->dtp_Date->setDate(c.date);
+        messages().clear();
+        click(w->cmd_New);
+        EXPECT_EQ(messages().texts(), QStringList{c.text});
+        EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 0);
+    messages().answerYes();
+    click(w->cmd_Close);
+    gSessionTitle = title;
+    gSessionFrom = from;
+    gSessionTo = to;
+}
+
 // The save checks in their order, with their titles: the session's bounds pass, a day outside
 // fails; no line is refused.
 TEST_F(CashVoucherTest, TheSaveChecks) {
@@ -228,7 +275,7 @@ TEST_F(CashVoucherTest, TheSaveChecks) {
         w->dtp_Date->setDate(c.date);
         click(w->cmd_New);
         if (c.refusal) {
-            EXPECT_EQ(messages().lastText(), QLatin1String(c.refusal));
+            EXPECT_EQ(messages().lastWords(), QLatin1String(c.refusal));
             EXPECT_EQ(messages().messages().last().title, QStringLiteral("Date Missing"));
             EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
         } else {

@@ -118,7 +118,7 @@ TEST_F(JournalVoucherTest, TheBalanceCheckInItsPlace) {
     testsupport::keyClicks(w->txt_Amount, QStringLiteral("100"));
     click(w->cmd_AddEntry);
     click(w->cmd_New);
-    EXPECT_EQ(messages().lastText(),
+    EXPECT_EQ(messages().lastWords(),
               QStringLiteral("Entry Date Can't Greater then Current Session End Date..."));
     w->dtp_Date->setDate(day.date);
     const qint64 id = save(w);

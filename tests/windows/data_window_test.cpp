@@ -262,7 +262,7 @@ TEST_F(DataWindows, EachWindowReportsItsFirstFailingCheckInItsOwnOrder) {
         c.entry(f);
         messages().clear();
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-        EXPECT_EQ(messages().texts().value(0).toStdString(), c.message);
+        EXPECT_EQ(messages().firstLines().value(0).toStdString(), c.message);
         if (c.title && !messages().messages().isEmpty()) {
             EXPECT_EQ(messages().messages().first().title.toStdString(), c.title);
         }
