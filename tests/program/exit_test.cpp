@@ -303,6 +303,12 @@ protected:
             .toString();
     }
     qint64 count(const QString& sql) { return program_->scalar(sql, {}, 0).toLongLong(); }
+    // The exit backup's message as the driver logs it: the file it wrote named after it.
+    QString backedUp() {
+        return QStringLiteral("Information Medivane | Backup of Accounts Data Base Completed "
+                              "Successfully\\nThe backup is the file %1.")
+            .arg(backupFile());
+    }
 
     static QFile::Permissions permissions(const QString& path) {
         // The user's bits mirror the owner's; only owner, group and others tell.
@@ -320,8 +326,6 @@ protected:
 
 const QString kExitQuestion =
     QStringLiteral("Question Exit Confirmation | Are You Sure You Want To Exit.....");
-const QString kBackedUp =
-    QStringLiteral("Information Medivane | Backup of Accounts Data Base Completed Successfully");
 
 TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
     prepare();
@@ -334,7 +338,7 @@ TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
                                       tab({"close", "frm_Main"})});
     expectClean(o);
     expectOpened(o, keys);
-    EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, kBackedUp}));
+    EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, backedUp()}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1")),
               1);
     EXPECT_EQ(program_->scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo")).toString(),
@@ -395,13 +399,14 @@ TEST_F(ProgramRun, AFirstStartKeepsTheProgramsFilesPrivateAndTouchesNoPlantedFol
     }
     const QString backups = QFileInfo(backupFile()).absolutePath();
     EXPECT_EQ(permissions(backups), folder);
+    const QString backed = backedUp();
     program_.reset();
 
     const Outcome o = run(firstLogin() + firstSession() +
                           QStringList{tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
                                       tab({"close", "frm_Main"})});
     expectClean(o);
-    EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, kBackedUp}));
+    EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, backed}));
     program_ = std::make_unique<db::Connection>();
     ASSERT_TRUE(program_->open(programDatabase()));
     if (!testsupport::usingPostgres()) {
@@ -435,7 +440,7 @@ TEST_F(ProgramRun, ShutDownWithEveryWindowOpenBacksUpAndEndsWithZero) {
               (started() +
                QStringList{QStringLiteral(
                                "Question Exit Confirmation | Are You Sure You Want to Exit....."),
-                           kBackedUp}));
+                           backedUp()}));
     EXPECT_GT(QFileInfo(backupFile()).size(), 0);
 }
 
@@ -500,7 +505,7 @@ TEST_P(ProgramWayOut, EndsWithZero) {
                              tab({"gone", "frm_UserLogin"}),
                              tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
                              tab({"close", "frm_Main"})};
-        shown = started() + QStringList{kExitQuestion, kBackedUp};
+        shown = started() + QStringList{kExitQuestion, backedUp()};
         sessions = 1;
         break;
     }

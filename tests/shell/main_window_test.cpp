@@ -1100,7 +1100,9 @@ TEST_F(MainWindow, ConfirmedExitDeletesOnlyTheProgramsTemporaryFilesBacksUpAndEn
     EXPECT_GT(QFileInfo(backup).size(), 0);
     EXPECT_EQ(messages().texts(),
               (QStringList{"Are You Sure You Want To Exit.....",
-                           "Backup of Accounts Data Base Completed Successfully"}));
+                           "Backup of Accounts Data Base Completed Successfully\nThe backup is "
+                           "the file " +
+                               backup + "."}));
     EXPECT_EQ(conn().commandTimeout(), 300);
     EXPECT_EQ(ended_, 1);
 }

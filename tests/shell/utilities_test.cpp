@@ -123,7 +123,9 @@ TEST_F(Utilities, BackupWindowWritesTheDeviceAndStaysOpenWhenTheBackupFails) {
         ASSERT_EQ(QApplication::focusWidget(), w.cmd_Ok);
         testsupport::keyClick(w.cmd_Ok, Qt::Key_Return);
         EXPECT_EQ(messages().lastText(),
-                  QStringLiteral("Backup of Accounts Data Base Completed Successfully"));
+                  QStringLiteral("Backup of Accounts Data Base Completed Successfully\nThe "
+                                 "backup is the file %1.")
+                      .arg(path));
         EXPECT_FALSE(w.isVisible());
         EXPECT_GT(QFileInfo(path).size(), 0);
     }
