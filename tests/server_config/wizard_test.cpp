@@ -2,6 +2,7 @@
 // lists, and Finish preparing the server.
 #include "Keyboard.h"
 #include "ServerConfigFixture.h"
+#include "WindowFit.h"
 
 #include "server_config/FolderList.h"
 #include "server_config/frm_ServerConfig.h"
@@ -375,6 +376,20 @@ TEST_F(WizardTest, CancelEndsWithoutAnyStep) {
     EXPECT_TRUE(messages().messages().isEmpty());
     EXPECT_TRUE(login::readConnectionEntries().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(work(QStringLiteral("data/Medivane"))));
+}
+
+// The wizard fits a 1366x768 and a 1024x768 laptop whole, on each of its pages.
+TEST_F(WizardTest, ItFitsALaptopScreenOnEveryPage) {
+    for (const testsupport::LaptopScreen& screen : testsupport::kLaptopScreens) {
+        SCOPED_TRACE(screen.name);
+        for (const int id : w_->pageIds()) {
+            SCOPED_TRACE(id);
+            w_->setStartId(id);
+            w_->restart();
+            const QStringList problems = testsupport::topWindowFitProblems(w_.get(), screen);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("\n  ")).toStdString();
+        }
+    }
 }
 
 } // namespace
