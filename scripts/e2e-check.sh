@@ -195,18 +195,25 @@ stored="$(sql "SELECT GroupTitle || '/' || Remarks FROM gen_GroupInfo ORDER BY G
 [ "$(after enter-save 'shows frm_GroupInfo/cmd_New')" = "shows frm_GroupInfo/cmd_New | &New" ] ||
   fail "enter-save: the window is not back to browsing after the save ($state)"
 
-# viewer-keys, the document viewer: Ctrl+P over the patient's sheet is its print dialog.
-waitFor viewer-keys-document
-keys ctrl+p
-go viewer-keys-document
-state="$(after viewer-keys-document active)"
-case "$state" in
-  *" frm_ReportViewer "*" QPrintDialog:"*) ;;
-  *) fail "viewer-keys: Ctrl+P over the patient's sheet shows \"$state\", not its print dialog" ;;
-esac
-waitFor viewer-keys-document-closed
-keys Escape
-go viewer-keys-document-closed
+# viewer-keys: Ctrl+P at step `path` over the report of `window` is its print dialog (Esc closes
+# it), not a menu item's window.
+ctrlPPrints() {
+  local path="$1" window="$2" what="$3" state
+  waitFor "$path"
+  keys ctrl+p
+  go "$path"
+  state="$(after "$path" active)"
+  case "$state" in
+    *" $window "*" QPrintDialog:"*) ;;
+    *) fail "viewer-keys: Ctrl+P over $what shows \"$state\", not its print dialog" ;;
+  esac
+  waitFor "$path-closed"
+  keys Escape
+  go "$path-closed"
+}
+
+# viewer-keys, the document viewer: Ctrl+P over the patient's sheet.
+ctrlPPrints viewer-keys-document frm_ReportViewer "the patient's sheet"
 
 # esc-viewer: Esc in the document viewer closes it, back to the patient's window.
 waitFor esc-viewer
@@ -228,19 +235,9 @@ shown="$(after date-by-enter 'shows frm_rpt_DayBookReport/dtp_From')"
 [ "$shown" = "shows frm_rpt_DayBookReport/dtp_From | $firstShown" ] ||
   fail "date-by-enter: \"$first\" typed shows as \"${shown#*| }\", not $firstShown"
 
-# viewer-keys, the report window: Ctrl+P over the shown Cash Book is its print dialog, not
-# Patients Entry Information.
-waitFor viewer-keys-print
-keys ctrl+p
-go viewer-keys-print
-state="$(after viewer-keys-print active)"
-case "$state" in
-  *" frm_rpt_DayBookReport "*" QPrintDialog:"*) ;;
-  *) fail "viewer-keys: Ctrl+P over the Cash Book shows \"$state\", not its print dialog" ;;
-esac
-waitFor viewer-keys-print-closed
-keys Escape
-go viewer-keys-print-closed
+# viewer-keys, the report window: Ctrl+P over the shown Cash Book, not Patients Entry
+# Information.
+ctrlPPrints viewer-keys-print frm_rpt_DayBookReport "the Cash Book"
 # Ctrl+S: the Save as PDF dialog, where the file typed is written.
 waitFor viewer-keys-save
 keys ctrl+s

@@ -625,27 +625,63 @@ void typeUntilRefused(QWidget* box, const ui::ScriptedMessages& messages, const 
         testsupport::keyClick(box, Qt::Key_Return);
 }
 
+// A window of date boxes, each after a text box, as a form has them: a date box, a box that may
+// be empty, and a button to end on (Show, by its Alt key too).
+class DateBoxes : public ::testing::Test {
+protected:
+    enum class Reached { Enter, Tab, Click, SelectAll, Empty };
+    static constexpr Reached kEveryState[] = {Reached::Enter, Reached::Tab, Reached::Click,
+                                              Reached::SelectAll, Reached::Empty};
+    void SetUp() override {
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{beforeDate, date, beforeEmpty, empty, last})
+            layout->addWidget(w);
+        QObject::connect(last, &QPushButton::clicked, [this] { ++shown; });
+        ui::KeyboardRules::install(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    // The box reached as `reached` says, holding `start` (the empty box: nothing); the box.
+    ui::DateBox* reach(Reached reached, const QDate& start) {
+        ui::DateBox* box = reached == Reached::Empty ? empty : date;
+        QLineEdit* before = reached == Reached::Empty ? beforeEmpty : beforeDate;
+        before->setFocus();
+        if (reached == Reached::Empty)
+            empty->setEmpty();
+        else
+            date->setDate(start);
+        auto* edit = box->findChild<QLineEdit*>();
+        if (reached == Reached::Enter)
+            testsupport::keyClick(before, Qt::Key_Return);
+        else if (reached == Reached::Click)
+            QTest::mouseClick(edit, Qt::LeftButton, {},
+                              QPoint(edit->width() / 2, edit->height() / 2));
+        else
+            testsupport::keyClick(before, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(box->hasFocus());
+        if (reached == Reached::SelectAll)
+            testsupport::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        return box;
+    }
+
+    ui::ScriptedMessages messages;
+    QWidget window;
+    QLineEdit* beforeDate = new QLineEdit(&window);
+    ui::DateBox* date = new ui::DateBox(&window);
+    QLineEdit* beforeEmpty = new QLineEdit(&window);
+    ui::NullableDateBox* empty = new ui::NullableDateBox(&window);
+    QPushButton* last = new QPushButton(QStringLiteral("&Show"), &window);
+    int shown = 0;
+};
+
 // A whole date typed as clerks type it, into a date box in each state the box is reached in:
 // by Enter or Tab (its day selected), by a click anywhere in it, over Ctrl+A, or empty. The date
 // held is the date typed, whatever the separators, leading zeros, month by number or name and
 // length of the year; a date that cannot be is refused naming it, the box keeping its date.
-TEST(DateBoxTyping, AWholeDateTypedInEveryStateIsTheDateHeld) {
-    ui::ScriptedMessages messages;
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* beforeDate = new QLineEdit(&window);
-    auto* date = new ui::DateBox(&window);
-    auto* beforeEmpty = new QLineEdit(&window);
-    auto* empty = new ui::NullableDateBox(&window);
-    auto* last = new QLineEdit(&window);
-    for (QWidget* w : std::initializer_list<QWidget*>{beforeDate, date, beforeEmpty, empty, last})
-        layout->addWidget(w);
-    ui::KeyboardRules::install(&window);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-
-    enum class Reached { Enter, Tab, Click, SelectAll, Empty };
+TEST_F(DateBoxes, AWholeDateTypedInEveryStateIsTheDateHeld) {
     const QDate start(2025, 1, 15);
     struct Form {
         const char* typed;
@@ -686,31 +722,12 @@ TEST(DateBoxTyping, AWholeDateTypedInEveryStateIsTheDateHeld) {
                               "05/01/2025.")
             .arg(shown);
     };
-    for (const Reached reached :
-         {Reached::Enter, Reached::Tab, Reached::Click, Reached::SelectAll, Reached::Empty}) {
+    for (const Reached reached : kEveryState) {
         for (const Form& f : forms) {
             SCOPED_TRACE(::testing::Message()
                          << "reached " << int(reached) << ", typed \"" << f.typed << "\"");
             messages.clear();
-            ui::DateBox* box = reached == Reached::Empty ? empty : date;
-            QLineEdit* before = reached == Reached::Empty ? beforeEmpty : beforeDate;
-            before->setFocus();
-            if (reached == Reached::Empty)
-                empty->setEmpty();
-            else
-                date->setDate(start);
-            auto* edit = box->findChild<QLineEdit*>();
-            if (reached == Reached::Enter)
-                testsupport::keyClick(before, Qt::Key_Return);
-            else if (reached == Reached::Click)
-                QTest::mouseClick(edit, Qt::LeftButton, {},
-                                  QPoint(edit->width() / 2, edit->height() / 2));
-            else
-                testsupport::keyClick(before, Qt::Key_Tab);
-            QApplication::processEvents();
-            ASSERT_TRUE(box->hasFocus());
-            if (reached == Reached::SelectAll)
-                testsupport::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            ui::DateBox* box = reach(reached, start);
             typeUntilRefused(box, messages, QLatin1String(f.typed));
             const bool whole = reached == Reached::SelectAll || reached == Reached::Empty;
             if (f.expected.isValid()) {
@@ -732,54 +749,17 @@ TEST(DateBoxTyping, AWholeDateTypedInEveryStateIsTheDateHeld) {
 // ends (Enter, Tab, the box left by a click elsewhere, a button's Alt key): the box keeps the date
 // it had and the message names exactly what was typed. A year typed first is no date, whether or
 // not its digits could be read as one part by part ("2026111": 20 February 6111).
-TEST(DateBoxTyping, ATextThatIsNoDateLeavesTheBoxAsItWasAndIsNamedAsTyped) {
-    ui::ScriptedMessages messages;
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* before = new QLineEdit(&window);
-    auto* date = new ui::DateBox(&window);
-    auto* beforeEmpty = new QLineEdit(&window);
-    auto* empty = new ui::NullableDateBox(&window);
-    auto* last = new QPushButton(QStringLiteral("&Show"), &window);
-    int shown = 0;
-    QObject::connect(last, &QPushButton::clicked, [&shown] { ++shown; });
-    for (QWidget* w : std::initializer_list<QWidget*>{before, date, beforeEmpty, empty, last})
-        layout->addWidget(w);
-    ui::KeyboardRules::install(&window);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-
-    enum class Reached { Enter, Tab, Click, SelectAll, Empty };
+TEST_F(DateBoxes, ATextThatIsNoDateLeavesTheBoxAsItWasAndIsNamedAsTyped) {
     enum class Ends { Enter, Tab, Leave, AltKey };
     const QDate start(2025, 1, 15);
     for (const char* typed : {"20261118", "2026111", "31-02-2026"}) {
-        for (const Reached reached :
-             {Reached::Enter, Reached::Tab, Reached::Click, Reached::SelectAll, Reached::Empty}) {
+        for (const Reached reached : kEveryState) {
             for (const Ends ends : {Ends::Enter, Ends::Tab, Ends::Leave, Ends::AltKey}) {
                 SCOPED_TRACE(::testing::Message()
                              << typed << " reached " << int(reached) << ", ended " << int(ends));
                 messages.clear();
                 shown = 0;
-                ui::DateBox* box = reached == Reached::Empty ? empty : date;
-                QLineEdit* from = reached == Reached::Empty ? beforeEmpty : before;
-                from->setFocus();
-                if (reached == Reached::Empty)
-                    empty->setEmpty();
-                else
-                    date->setDate(start);
-                auto* edit = box->findChild<QLineEdit*>();
-                if (reached == Reached::Enter)
-                    testsupport::keyClick(from, Qt::Key_Return);
-                else if (reached == Reached::Click)
-                    QTest::mouseClick(edit, Qt::LeftButton, {},
-                                      QPoint(edit->width() / 2, edit->height() / 2));
-                else
-                    testsupport::keyClick(from, Qt::Key_Tab);
-                QApplication::processEvents();
-                ASSERT_TRUE(box->hasFocus());
-                if (reached == Reached::SelectAll)
-                    testsupport::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                ui::DateBox* box = reach(reached, start);
                 testsupport::keyClicks(box, QLatin1String(typed));
                 if (messages.messages().isEmpty()) {
                     if (ends == Ends::Enter)
