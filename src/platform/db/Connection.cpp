@@ -136,7 +136,7 @@ QVariant bindable(const QVariant& value) {
     }
 }
 
-// A random number above 0 that a BIGINT holds: a save token, the key of a session's token row.
+// A random number above 0 that a BIGINT holds: a save token.
 qint64 randomKey() {
     qint64 key = 0;
     while (key == 0)
@@ -144,18 +144,13 @@ qint64 randomKey() {
     return key;
 }
 
-// The last statement of a Save transaction on PostgreSQL: its token into the session's row, only
-// when the transaction wrote something (a transaction with no number of its own wrote nothing,
-// and so still writes nothing). A row back names the transaction and its server process.
+// The last statement of a Save transaction on PostgreSQL: its token into the row of the server
+// process, only when the transaction wrote something (a transaction with no number of its own
+// wrote nothing, and so still writes nothing). A row back names the row's key, the transaction
+// and its server process. The owner's function writes the process's own row and no other, and
+// the token goes as a bound value, out of sight of the server's other sessions.
 const char* const kWriteSaveToken =
-    "INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) "
-    "SELECT ?, ?, LOCALTIMESTAMP WHERE txid_current_if_assigned() IS NOT NULL "
-    "ON CONFLICT (SessionKey) DO UPDATE SET Token = EXCLUDED.Token, SavedAt = EXCLUDED.SavedAt "
-    "RETURNING txid_current(), pg_backend_pid()";
-
-// How long a token row is kept after its session's last save when the session never ended
-// cleanly (its program killed, its server lost): long past any look-up of a lost save.
-constexpr int kSaveTokenDays = 30;
+    "SELECT session_key, transaction_id, process_id FROM sys_WriteSaveToken(?)";
 
 } // namespace
 
@@ -247,7 +242,7 @@ bool Connection::openReader(const ConnectionSettings& settings) {
 
 bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     close();
-    resume_.reset();
+    resume_ = nullptr;
     release_.reset();
     reader_ = reader;
     settings_ = settings;
@@ -337,39 +332,20 @@ void Connection::startSession() {
         // ledger's maintained totals let go of it.
         run(QStringLiteral("PRAGMA recursive_triggers = ON"), {});
         applyBusyWait(false);
-    } else {
-        // The rest of the session's settings came with its start-up (startupOptions).
-        saveSession_ = randomKey();
-        saveTokenWritten_ = false;
-        // The session holds the lock of its token row's key for as long as it is connected, so
-        // the clean-up of old rows knows a row whose session is still there (its lock held).
-        // Then, in the same statement, the rows of sessions that ended without removing their
-        // own, never one of a session still connected, however long ago it saved; a login not
-        // allowed to remove them leaves them to another, and a database without the table (the
-        // server's own, one being prepared) has nothing to remove. The key is a number of the
-        // program's own.
-        if (!reader_)
-            run(QStringLiteral("DO $$ BEGIN PERFORM pg_advisory_lock(%1); "
-                               "IF to_regclass('sys_savetokens') IS NOT NULL THEN BEGIN "
-                               "DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - "
-                               "INTERVAL '%2 days' AND NOT EXISTS (SELECT 1 FROM pg_locks l WHERE "
-                               "l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND "
-                               "((l.classid::bigint << 32) | l.objid::bigint) = t.SessionKey); "
-                               "EXCEPTION WHEN OTHERS THEN NULL; END; END IF; END $$")
-                    .arg(saveSession_)
-                    .arg(kSaveTokenDays),
-                {});
     }
+    // PostgreSQL: the session's settings came with its start-up (startupOptions). Its save token
+    // row is made by its first save, and the rows of sessions that ended without removing their
+    // own go then (sys_WriteSaveToken).
 }
 
-void Connection::keepSession(const Statement& resume, const Statement& release) {
-    resume_ = std::make_unique<Statement>(resume);
+void Connection::keepSession(SessionResume resume, const Statement& release) {
+    resume_ = std::move(resume);
     release_ = std::make_unique<Statement>(release);
 }
 
 void Connection::releaseSession() {
     const std::unique_ptr<Statement> release = std::move(release_);
-    resume_.reset();
+    resume_ = nullptr;
     if (!release || !isOpen() || connectionLost())
         return;
     try {
@@ -391,10 +367,7 @@ void Connection::close() {
     // The session's token row is needed no more: its last save's outcome is known.
     if (saveTokenWritten_ && transactionDepth_ == 0 && !connectionLost()) {
         try {
-            // The key is a number of the program's own: sent as it is, nothing to prepare.
-            run(QStringLiteral("DELETE FROM sys_SaveTokens WHERE SessionKey = %1")
-                    .arg(saveSession_),
-                {});
+            run(QStringLiteral("SELECT sys_ForgetSaveToken()"), {});
         } catch (const DbError&) {
         }
     }
@@ -833,12 +806,13 @@ bool Connection::commitTransaction() {
     if (watched) {
         try {
             const qint64 token = randomKey();
-            Run r = run(QLatin1String(kWriteSaveToken), {saveSession_, token});
-            if (r->next()) {
-                commit =
-                    LostCommit{saveSession_, token, r->value(0).toLongLong(), r->value(1).toInt()};
+            readRaw(*this, Statement(QLatin1String(kWriteSaveToken), {token}),
+                    [&](const RawRow& row) {
+                        commit = LostCommit{row.integer(0), token, row.integer(1),
+                                            static_cast<int>(row.integer(2))};
+                    });
+            if (commit)
                 saveTokenWritten_ = true;
-            }
         } catch (const DbError&) {
             rollbackTransaction();
             if (!connectionLost())
@@ -915,7 +889,7 @@ bool Connection::reopen() {
             startSession();
             if (resume_) {
                 try {
-                    readRaw(*this, *resume_, [](const RawRow&) {});
+                    resume_(*this);
                 } catch (const DbError&) {
                     // Not taken up: the new session acts for nobody.
                 }
@@ -974,15 +948,8 @@ std::optional<qint64> Connection::committedToken(qint64 sessionKey) {
     try {
         qint64 token = 0;
         run(QStringLiteral("SELECT set_config('lock_timeout', '250', true)"), {});
-        {
-            Run r =
-                run(QStringLiteral("INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) "
-                                   "VALUES (?, 0, LOCALTIMESTAMP) ON CONFLICT (SessionKey) "
-                                   "DO UPDATE SET Token = sys_SaveTokens.Token RETURNING Token"),
-                    {sessionKey});
-            if (r->next())
-                token = r->value(0).toLongLong();
-        }
+        readRaw(*this, Statement(QStringLiteral("SELECT sys_SavedToken(?)"), {sessionKey}),
+                [&](const RawRow& row) { token = row.integer(0); });
         rollbackTransaction();
         return token;
     } catch (const DbError& e) {

@@ -170,10 +170,11 @@ public:
     // PostgreSQL: what the server session holds for as long as this connection lasts (the
     // employee the login logged it on as): `resume` runs on the session opened again after this
     // one was lost, to take it up there, and `release` when the connection closes, to let it go.
-    // Both run with their values bound out of sight of the server's other sessions (readRaw), as
-    // they may carry the session's secret; a failure of either leaves the session without it.
-    // Opening the connection anew forgets them, as does releaseSession().
-    void keepSession(const Statement& resume, const Statement& release);
+    // Both send their values bound out of sight of the server's other sessions (readRaw), as they
+    // may carry the session's secrets; a failure of either (a DbError) leaves the session without
+    // it. Opening the connection anew forgets them, as does releaseSession().
+    using SessionResume = std::function<void(Connection&)>;
+    void keepSession(SessionResume resume, const Statement& release);
     // Runs the kept `release` now (when the connection is open and not lost) and forgets both.
     void releaseSession();
 
@@ -290,8 +291,8 @@ private:
     // transaction was found committed; CommitLost when it was not, or that could not be learnt.
     bool commitTransaction();
     void rollbackTransaction();
-    // The settings a session of the program starts with (PostgreSQL's application name, time
-    // zone, the key of its save token row; SQLite's journal and cache).
+    // The settings a session of the program starts with (SQLite's journal and cache; PostgreSQL's
+    // come with its start-up).
     void startSession();
     // The token committed in the save token row `sessionKey` (0 when none was), or nothing while
     // a transaction that is not yet over holds the row.
@@ -309,15 +310,14 @@ private:
     bool watched_ = false; // the open transaction is a save whose lost COMMIT is looked up
     bool saving_ = false;  // a Save transaction is open, or beginning
     QStringList heldLocks_;
-    // PostgreSQL: the key of this server session's row of sys_SaveTokens, new with every session
-    // (a look-up of a session lost earlier never reads a later session's token), and whether a
-    // save has written the row.
-    qint64 saveSession_ = 0;
+    // PostgreSQL: whether a save of this server session has written its row of sys_SaveTokens
+    // (the server keys the row, anew for every server process, so a look-up of a session lost
+    // earlier never reads a later session's token).
     bool saveTokenWritten_ = false;
     bool reopening_ = false;
     bool reader_ = false; // openReader
     // keepSession: taken up again after a reopen, let go at the close.
-    std::unique_ptr<Statement> resume_;
+    SessionResume resume_;
     std::unique_ptr<Statement> release_;
     qint64 statements_ = 0;
     qint64 roundTrips_ = 0;
