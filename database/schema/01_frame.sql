@@ -78,24 +78,26 @@ CREATE TABLE sec_Passwords (
 
 -- [postgresql]
 -- The employee logged on in each server session: the log-on functions below add a row with a
--- random token and the server process (its number and the moment it started, so that a later
--- process given the same number is another), and keep the token in the session's own setting
--- medivane.session; the account functions act for the employee whose row names that token and
--- this very server process, so a token set in another session acts for nobody. A workstation
--- whose connection was lost takes its row up on its new session with the token and the secret
--- of its program, which the server keeps as a digest (ResumeDigest) and which is answered once:
--- each resume hands in the next one's digest (sec_Resume). A row whose process has ended
--- (EndedAt, noted at every log-on, resume and log-off, or the server's restart) and is not taken
--- up within five minutes acts for nobody and goes. Only the owner of the schema reads or writes
--- it. The row goes at log-off and when the program ends (sec_LogOff); rows older than 30 days go
--- too, and the earlier ones of the same server process at its log-on.
+-- random token and the server process (its number and its own random key, sec_ProcessKey, so
+-- that a later process given the same number is another), and keep the token in the session's
+-- own setting medivane.session; the account functions act for the employee whose row names that
+-- token and this very server process, so a token set in another session acts for nobody. A
+-- workstation whose connection was lost takes its row up on its new session with the token and
+-- the secret of its program, which the server keeps as a digest (ResumeDigest) and which answers
+-- once: each resume hands in the next one's digest (sec_Resume). TakenAt is when the row's
+-- process logged on or took it up. A row whose process has ended (EndedAt: noted at the next
+-- log-on, resume or log-off, or at the server's restart) and is not taken up within five minutes
+-- acts for nobody and goes. Only the owner of the schema reads or writes it. The row goes at
+-- log-off and when the program ends (sec_LogOff); rows older than 30 days go too, and the earlier
+-- ones of the same server process at its log-on.
 CREATE TABLE sec_Sessions (
     Token TEXT NOT NULL PRIMARY KEY,
     EmployeeCode INTEGER NOT NULL,
     ProcessID INTEGER NOT NULL,
     LoggedOnAt TIMESTAMP(0) NOT NULL,
-    ProcessStart BIGINT,
+    ProcessKey BIGINT,
     ResumeDigest BYTEA,
+    TakenAt TIMESTAMP WITH TIME ZONE,
     EndedAt TIMESTAMP WITH TIME ZONE
 );
 
@@ -259,12 +261,31 @@ BEGIN
         OR pg_has_role(session_user, (SELECT datdba FROM pg_database WHERE datname = current_database()), 'MEMBER');
 END
 $$;
--- When the server process `process` started, in microseconds since 1970; NULL when it has
--- ended. With its number it names the process: a later one given the same number starts later.
-CREATE FUNCTION sec_ProcessStart(process INTEGER) RETURNS BIGINT LANGUAGE plpgsql STABLE AS $$
+-- This server process's own random key, made at its first need: kept in the session's setting
+-- medivane.process and held as a session advisory lock for as long as the process lives, so that
+-- what it wrote is told from what a process that has ended wrote (whose number a later process
+-- may be given). Nothing but the process itself learns it.
+CREATE FUNCTION sec_ProcessKey() RETURNS BIGINT LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    kept TEXT := current_setting('medivane.process', true);
+    made BIGINT;
 BEGIN
-    RETURN (SELECT CAST(EXTRACT(EPOCH FROM backend_start) * 1000000 AS BIGINT)
-            FROM pg_stat_activity WHERE pid = process);
+    IF COALESCE(kept, '') ~ '^[1-9][0-9]{0,17}$' THEN
+        RETURN CAST(kept AS BIGINT);
+    END IF;
+    made := 1 + mod(CAST(CAST('x' || encode(gen_random_bytes(8), 'hex') AS BIT(64)) AS BIGINT) & 9223372036854775807, 999999999999999999);
+    PERFORM pg_advisory_lock(made);
+    PERFORM set_config('medivane.process', CAST(made AS TEXT), false);
+    RETURN made;
+END
+$$;
+-- True while the server process `process` that made `process_key` (sec_ProcessKey) lives: it
+-- holds the key's lock.
+CREATE FUNCTION sec_ProcessLives(process INTEGER, process_key BIGINT) RETURNS BOOLEAN LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN EXISTS (SELECT 1 FROM pg_locks l
+                   WHERE l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND l.pid = process
+                     AND ((CAST(l.classid AS BIGINT) << 32) | CAST(l.objid AS BIGINT)) = process_key);
 END
 $$;
 -- The employee a statement of this server session acts for: the one its log-on registered in
@@ -277,7 +298,7 @@ BEGIN
     END IF;
     RETURN COALESCE((SELECT EmployeeCode FROM sec_Sessions
                      WHERE Token = current_setting('medivane.session', true) AND ProcessID = pg_backend_pid()
-                       AND ProcessStart = sec_ProcessStart(pg_backend_pid())), 0);
+                       AND CAST(ProcessKey AS TEXT) = current_setting('medivane.process', true)), 0);
 END
 $$;
 -- Who may change a user's account (login name, password, rights, whether he is discontinued
@@ -350,17 +371,16 @@ BEGIN
 END
 $$;
 -- The log-ons whose server process has ended are noted as ended (at the server's restart when
--- they started before it), and those ended five minutes ago or more go, with those older than
+-- they were taken before it), and those ended five minutes ago or more go, with those older than
 -- 30 days: their tokens act for nobody. Rows another transaction holds are left to it.
 CREATE FUNCTION sec_SweepSessions() RETURNS void LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
     restarted TIMESTAMP WITH TIME ZONE := pg_postmaster_start_time();
 BEGIN
     UPDATE sec_Sessions s
-    SET EndedAt = CASE WHEN s.ProcessStart IS NULL OR s.ProcessStart < CAST(EXTRACT(EPOCH FROM restarted) * 1000000 AS BIGINT)
-                       THEN restarted ELSE clock_timestamp() END
+    SET EndedAt = CASE WHEN s.TakenAt IS NULL OR s.TakenAt < restarted THEN restarted ELSE clock_timestamp() END
     WHERE s.Token IN (SELECT x.Token FROM sec_Sessions x
-                      WHERE x.EndedAt IS NULL AND x.ProcessStart IS DISTINCT FROM sec_ProcessStart(x.ProcessID)
+                      WHERE x.EndedAt IS NULL AND NOT sec_ProcessLives(x.ProcessID, x.ProcessKey)
                       FOR UPDATE SKIP LOCKED);
     DELETE FROM sec_Sessions
     WHERE Token IN (SELECT x.Token FROM sec_Sessions x
@@ -378,8 +398,8 @@ DECLARE
 BEGIN
     PERFORM sec_SweepSessions();
     DELETE FROM sec_Sessions WHERE ProcessID = pg_backend_pid() OR Token = current_setting('medivane.session', true);
-    INSERT INTO sec_Sessions (Token, EmployeeCode, ProcessID, LoggedOnAt, ProcessStart, ResumeDigest, EndedAt)
-    VALUES (new_token, code, pg_backend_pid(), LOCALTIMESTAMP(0), sec_ProcessStart(pg_backend_pid()), resume_digest, NULL);
+    INSERT INTO sec_Sessions (Token, EmployeeCode, ProcessID, LoggedOnAt, ProcessKey, ResumeDigest, TakenAt, EndedAt)
+    VALUES (new_token, code, pg_backend_pid(), LOCALTIMESTAMP(0), sec_ProcessKey(), resume_digest, clock_timestamp(), NULL);
     PERFORM set_config('medivane.session', new_token, false);
 END
 $$;
@@ -610,8 +630,8 @@ BEGIN
     END IF;
     DELETE FROM sec_Sessions WHERE ProcessID = pg_backend_pid() AND Token <> token_held;
     UPDATE sec_Sessions
-    SET ProcessID = pg_backend_pid(), ProcessStart = sec_ProcessStart(pg_backend_pid()),
-        ResumeDigest = sec_ResumeDigest(next_digest), EndedAt = NULL
+    SET ProcessID = pg_backend_pid(), ProcessKey = sec_ProcessKey(),
+        ResumeDigest = sec_ResumeDigest(next_digest), TakenAt = clock_timestamp(), EndedAt = NULL
     WHERE Token = token_held;
     PERFORM set_config('medivane.session', token_held, false);
     RETURN true;
@@ -995,8 +1015,8 @@ CREATE INDEX ix_Orders_PatientOrderDate ON Orders (PatientID, OrderDate);
 -- is lost at a COMMIT, the token found in the row after reconnecting says whether that save was
 -- committed, also when the server restarted meanwhile (a transaction's number can then name
 -- another transaction). An ordinary logged table: a crash must keep what was committed. The row
--- names its server process (its number and when it started, in microseconds since 1970, as
--- sec_ProcessStart gives it) and is written only by that process's own saves, through the
+-- names its server process (its number and its own random key, sec_ProcessKey) and is written
+-- only by that process's own saves, through the
 -- owner's functions below: the workstations' role neither reads nor writes it, so no session
 -- can make another's lost save look committed. A session removes its row when its connection
 -- closes; rows of sessions that never ended cleanly are removed 30 days after their last save.
@@ -1007,7 +1027,7 @@ CREATE TABLE sys_SaveTokens (
     Token BIGINT NOT NULL,
     SavedAt DATETIME NOT NULL,
     ProcessID INTEGER,
-    ProcessStart BIGINT
+    ProcessKey BIGINT
 );
 
 -- [postgresql]
@@ -1018,21 +1038,21 @@ CREATE TABLE sys_SaveTokens (
 -- processes that have ended more than 30 days after their last save go.
 CREATE FUNCTION sys_WriteSaveToken(new_token BIGINT) RETURNS TABLE (session_key BIGINT, transaction_id BIGINT, process_id INTEGER) LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
-    started BIGINT := sec_ProcessStart(pg_backend_pid());
+    process_key BIGINT := sec_ProcessKey();
     row_key BIGINT;
 BEGIN
     IF txid_current_if_assigned() IS NULL THEN
         RETURN;
     END IF;
     UPDATE sys_SaveTokens SET Token = new_token, SavedAt = LOCALTIMESTAMP
-    WHERE ProcessID = pg_backend_pid() AND ProcessStart = started
+    WHERE ProcessID = pg_backend_pid() AND ProcessKey = process_key
     RETURNING SessionKey INTO row_key;
     IF NOT FOUND THEN
         DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - INTERVAL '30 days'
-            AND (t.ProcessStart IS NULL OR t.ProcessStart IS DISTINCT FROM sec_ProcessStart(t.ProcessID));
+            AND NOT sec_ProcessLives(t.ProcessID, t.ProcessKey);
         row_key := 1 + (CAST(CAST('x' || encode(gen_random_bytes(8), 'hex') AS BIT(64)) AS BIGINT) & 9223372036854775806);
-        INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt, ProcessID, ProcessStart)
-        VALUES (row_key, new_token, LOCALTIMESTAMP, pg_backend_pid(), started);
+        INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt, ProcessID, ProcessKey)
+        VALUES (row_key, new_token, LOCALTIMESTAMP, pg_backend_pid(), process_key);
     END IF;
     RETURN QUERY SELECT row_key, txid_current(), pg_backend_pid();
 END
@@ -1058,7 +1078,8 @@ $$;
 -- The connection's close: the row of this server process goes, its last save's outcome known.
 CREATE FUNCTION sys_ForgetSaveToken() RETURNS void LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
-    DELETE FROM sys_SaveTokens WHERE ProcessID = pg_backend_pid() AND ProcessStart = sec_ProcessStart(pg_backend_pid());
+    DELETE FROM sys_SaveTokens WHERE ProcessID = pg_backend_pid()
+        AND CAST(ProcessKey AS TEXT) = current_setting('medivane.process', true);
 END
 $$;
 -- [end]

@@ -7,10 +7,12 @@
 -- - PostgreSQL: the administrator's first password is set only by a session that may act as the
 --   owner (whoever prepares the server); a log-on's answer is counted as a wrong one before it is
 --   judged, in a transaction that must have committed, and after three wrong ones the next log-on
---   of that name waits, longer after each; a log-on names its server process by its number and
---   its start, and a lost one is taken up again only with its program's resume secret, answered
---   once, within five minutes of its process's end. The log-ons and challenges under way before
---   the step name neither and go.
+--   of that name waits, longer after each; a log-on names its server process by its number and a
+--   random key of the process's own, and a lost one is taken up again only with its program's
+--   resume secret, which answers once, within five minutes of its process's end. The log-ons and
+--   challenges under way before the step name neither: they act for nobody and go.
+-- The owner's own tables are not in a backup the workstations' role took: a step bringing its
+-- rows forward finds none of them.
 
 -- [sqlite]
 -- A table that has the column already stops the step here, as on PostgreSQL.
@@ -22,23 +24,22 @@ CREATE TABLE sys_SaveTokens (
     Token BIGINT NOT NULL,
     SavedAt DATETIME NOT NULL,
     ProcessID INTEGER,
-    ProcessStart BIGINT
+    ProcessKey BIGINT
 );
 INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) SELECT SessionKey, Token, SavedAt FROM sys_SaveTokens_before;
 DROP TABLE sys_SaveTokens_before;
 PRAGMA legacy_alter_table = OFF;
 -- [end]
 -- [postgresql]
-ALTER TABLE sys_SaveTokens ADD COLUMN ProcessID INTEGER;
-ALTER TABLE sys_SaveTokens ADD COLUMN ProcessStart BIGINT;
-DELETE FROM sec_Sessions;
-ALTER TABLE sec_Sessions ADD COLUMN ProcessStart BIGINT;
-ALTER TABLE sec_Sessions ADD COLUMN ResumeDigest BYTEA;
-ALTER TABLE sec_Sessions ADD COLUMN EndedAt TIMESTAMP WITH TIME ZONE;
-DELETE FROM sec_Challenges;
-ALTER TABLE sec_Challenges ADD COLUMN Proof TEXT;
-ALTER TABLE sec_Challenges ADD COLUMN ResumeDigest BYTEA;
-ALTER TABLE sec_Challenges ADD COLUMN AttemptXact XID8;
+ALTER TABLE IF EXISTS sys_SaveTokens ADD COLUMN ProcessID INTEGER;
+ALTER TABLE IF EXISTS sys_SaveTokens ADD COLUMN ProcessKey BIGINT;
+ALTER TABLE IF EXISTS sec_Sessions ADD COLUMN ProcessKey BIGINT;
+ALTER TABLE IF EXISTS sec_Sessions ADD COLUMN ResumeDigest BYTEA;
+ALTER TABLE IF EXISTS sec_Sessions ADD COLUMN TakenAt TIMESTAMP WITH TIME ZONE;
+ALTER TABLE IF EXISTS sec_Sessions ADD COLUMN EndedAt TIMESTAMP WITH TIME ZONE;
+ALTER TABLE IF EXISTS sec_Challenges ADD COLUMN Proof TEXT;
+ALTER TABLE IF EXISTS sec_Challenges ADD COLUMN ResumeDigest BYTEA;
+ALTER TABLE IF EXISTS sec_Challenges ADD COLUMN AttemptXact XID8;
 -- The wrong answers of the log-on per user (of the login name that named him) since his last
 -- log-on, and when the last one came: after three, the next log-on of that name waits a second,
 -- then twice as long after each further one, five minutes at most (sec_LogOnWait); an hour
@@ -49,10 +50,10 @@ CREATE TABLE sec_LogOnFailures (
     Failures INTEGER NOT NULL,
     LastFailedAt TIMESTAMP WITH TIME ZONE NOT NULL
 );
-DROP FUNCTION sec_LogOn(TEXT, TEXT);
-DROP FUNCTION sec_Resume(TEXT);
-DROP FUNCTION sec_SetFirstPassword(TEXT);
-DROP FUNCTION sec_Register(INTEGER);
+DROP FUNCTION IF EXISTS sec_LogOn(TEXT, TEXT);
+DROP FUNCTION IF EXISTS sec_Resume(TEXT);
+DROP FUNCTION IF EXISTS sec_SetFirstPassword(TEXT);
+DROP FUNCTION IF EXISTS sec_Register(INTEGER);
 -- True when this server session may act as the owner: the owner itself, a role that is a member
 -- of it, or a superuser. Such a session names the employee it acts for.
 CREATE OR REPLACE FUNCTION sec_ActsAsOwner() RETURNS BOOLEAN LANGUAGE plpgsql STABLE AS $$
@@ -61,12 +62,31 @@ BEGIN
         OR pg_has_role(session_user, (SELECT datdba FROM pg_database WHERE datname = current_database()), 'MEMBER');
 END
 $$;
--- When the server process `process` started, in microseconds since 1970; NULL when it has
--- ended. With its number it names the process: a later one given the same number starts later.
-CREATE OR REPLACE FUNCTION sec_ProcessStart(process INTEGER) RETURNS BIGINT LANGUAGE plpgsql STABLE AS $$
+-- This server process's own random key, made at its first need: kept in the session's setting
+-- medivane.process and held as a session advisory lock for as long as the process lives, so that
+-- what it wrote is told from what a process that has ended wrote (whose number a later process
+-- may be given). Nothing but the process itself learns it.
+CREATE OR REPLACE FUNCTION sec_ProcessKey() RETURNS BIGINT LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    kept TEXT := current_setting('medivane.process', true);
+    made BIGINT;
 BEGIN
-    RETURN (SELECT CAST(EXTRACT(EPOCH FROM backend_start) * 1000000 AS BIGINT)
-            FROM pg_stat_activity WHERE pid = process);
+    IF COALESCE(kept, '') ~ '^[1-9][0-9]{0,17}$' THEN
+        RETURN CAST(kept AS BIGINT);
+    END IF;
+    made := 1 + mod(CAST(CAST('x' || encode(gen_random_bytes(8), 'hex') AS BIT(64)) AS BIGINT) & 9223372036854775807, 999999999999999999);
+    PERFORM pg_advisory_lock(made);
+    PERFORM set_config('medivane.process', CAST(made AS TEXT), false);
+    RETURN made;
+END
+$$;
+-- True while the server process `process` that made `process_key` (sec_ProcessKey) lives: it
+-- holds the key's lock.
+CREATE OR REPLACE FUNCTION sec_ProcessLives(process INTEGER, process_key BIGINT) RETURNS BOOLEAN LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN EXISTS (SELECT 1 FROM pg_locks l
+                   WHERE l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND l.pid = process
+                     AND ((CAST(l.classid AS BIGINT) << 32) | CAST(l.objid AS BIGINT)) = process_key);
 END
 $$;
 -- The employee a statement of this server session acts for: the one its log-on registered in
@@ -79,21 +99,20 @@ BEGIN
     END IF;
     RETURN COALESCE((SELECT EmployeeCode FROM sec_Sessions
                      WHERE Token = current_setting('medivane.session', true) AND ProcessID = pg_backend_pid()
-                       AND ProcessStart = sec_ProcessStart(pg_backend_pid())), 0);
+                       AND CAST(ProcessKey AS TEXT) = current_setting('medivane.process', true)), 0);
 END
 $$;
 -- The log-ons whose server process has ended are noted as ended (at the server's restart when
--- they started before it), and those ended five minutes ago or more go, with those older than
+-- they were taken before it), and those ended five minutes ago or more go, with those older than
 -- 30 days: their tokens act for nobody. Rows another transaction holds are left to it.
 CREATE OR REPLACE FUNCTION sec_SweepSessions() RETURNS void LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
     restarted TIMESTAMP WITH TIME ZONE := pg_postmaster_start_time();
 BEGIN
     UPDATE sec_Sessions s
-    SET EndedAt = CASE WHEN s.ProcessStart IS NULL OR s.ProcessStart < CAST(EXTRACT(EPOCH FROM restarted) * 1000000 AS BIGINT)
-                       THEN restarted ELSE clock_timestamp() END
+    SET EndedAt = CASE WHEN s.TakenAt IS NULL OR s.TakenAt < restarted THEN restarted ELSE clock_timestamp() END
     WHERE s.Token IN (SELECT x.Token FROM sec_Sessions x
-                      WHERE x.EndedAt IS NULL AND x.ProcessStart IS DISTINCT FROM sec_ProcessStart(x.ProcessID)
+                      WHERE x.EndedAt IS NULL AND NOT sec_ProcessLives(x.ProcessID, x.ProcessKey)
                       FOR UPDATE SKIP LOCKED);
     DELETE FROM sec_Sessions
     WHERE Token IN (SELECT x.Token FROM sec_Sessions x
@@ -111,8 +130,8 @@ DECLARE
 BEGIN
     PERFORM sec_SweepSessions();
     DELETE FROM sec_Sessions WHERE ProcessID = pg_backend_pid() OR Token = current_setting('medivane.session', true);
-    INSERT INTO sec_Sessions (Token, EmployeeCode, ProcessID, LoggedOnAt, ProcessStart, ResumeDigest, EndedAt)
-    VALUES (new_token, code, pg_backend_pid(), LOCALTIMESTAMP(0), sec_ProcessStart(pg_backend_pid()), resume_digest, NULL);
+    INSERT INTO sec_Sessions (Token, EmployeeCode, ProcessID, LoggedOnAt, ProcessKey, ResumeDigest, TakenAt, EndedAt)
+    VALUES (new_token, code, pg_backend_pid(), LOCALTIMESTAMP(0), sec_ProcessKey(), resume_digest, clock_timestamp(), NULL);
     PERFORM set_config('medivane.session', new_token, false);
 END
 $$;
@@ -299,8 +318,8 @@ BEGIN
     END IF;
     DELETE FROM sec_Sessions WHERE ProcessID = pg_backend_pid() AND Token <> token_held;
     UPDATE sec_Sessions
-    SET ProcessID = pg_backend_pid(), ProcessStart = sec_ProcessStart(pg_backend_pid()),
-        ResumeDigest = sec_ResumeDigest(next_digest), EndedAt = NULL
+    SET ProcessID = pg_backend_pid(), ProcessKey = sec_ProcessKey(),
+        ResumeDigest = sec_ResumeDigest(next_digest), TakenAt = clock_timestamp(), EndedAt = NULL
     WHERE Token = token_held;
     PERFORM set_config('medivane.session', token_held, false);
     RETURN true;
@@ -342,21 +361,21 @@ $$;
 -- processes that have ended more than 30 days after their last save go.
 CREATE OR REPLACE FUNCTION sys_WriteSaveToken(new_token BIGINT) RETURNS TABLE (session_key BIGINT, transaction_id BIGINT, process_id INTEGER) LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
-    started BIGINT := sec_ProcessStart(pg_backend_pid());
+    process_key BIGINT := sec_ProcessKey();
     row_key BIGINT;
 BEGIN
     IF txid_current_if_assigned() IS NULL THEN
         RETURN;
     END IF;
     UPDATE sys_SaveTokens SET Token = new_token, SavedAt = LOCALTIMESTAMP
-    WHERE ProcessID = pg_backend_pid() AND ProcessStart = started
+    WHERE ProcessID = pg_backend_pid() AND ProcessKey = process_key
     RETURNING SessionKey INTO row_key;
     IF NOT FOUND THEN
         DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - INTERVAL '30 days'
-            AND (t.ProcessStart IS NULL OR t.ProcessStart IS DISTINCT FROM sec_ProcessStart(t.ProcessID));
+            AND NOT sec_ProcessLives(t.ProcessID, t.ProcessKey);
         row_key := 1 + (CAST(CAST('x' || encode(gen_random_bytes(8), 'hex') AS BIT(64)) AS BIGINT) & 9223372036854775806);
-        INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt, ProcessID, ProcessStart)
-        VALUES (row_key, new_token, LOCALTIMESTAMP, pg_backend_pid(), started);
+        INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt, ProcessID, ProcessKey)
+        VALUES (row_key, new_token, LOCALTIMESTAMP, pg_backend_pid(), process_key);
     END IF;
     RETURN QUERY SELECT row_key, txid_current(), pg_backend_pid();
 END
@@ -382,7 +401,8 @@ $$;
 -- The connection's close: the row of this server process goes, its last save's outcome known.
 CREATE OR REPLACE FUNCTION sys_ForgetSaveToken() RETURNS void LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
-    DELETE FROM sys_SaveTokens WHERE ProcessID = pg_backend_pid() AND ProcessStart = sec_ProcessStart(pg_backend_pid());
+    DELETE FROM sys_SaveTokens WHERE ProcessID = pg_backend_pid()
+        AND CAST(ProcessKey AS TEXT) = current_setting('medivane.process', true);
 END
 $$;
 -- The settings steer every workstation (where its cash and sales vouchers are posted, which

@@ -149,7 +149,9 @@ TEST_F(ServerConfigTest, TheWorkstationsRoleWritesRowsAndTheOwnerKeepsTheSchema)
     }
     // The rows: read, written, the delivered procedures' triggers running.
     db->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('North')"));
-    EXPECT_EQ(db->execute(QStringLiteral("UPDATE gen_AppConfig SET CompanyPrefix = 'NEW'")), 1);
+    EXPECT_THROW(db->execute(QStringLiteral("UPDATE gen_AppConfig SET CompanyPrefix = 'NEW'")),
+                 db::DbError)
+        << "the settings are the owner's function's to write";
     EXPECT_EQ(db->execute(QStringLiteral("DELETE FROM gen_RegionInfo WHERE RegionTitle = 'North'")),
               1);
     // Not the schema, nor databases or roles.
@@ -329,7 +331,8 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
     EXPECT_EQ(
         ws->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Again')")),
         1);
-    EXPECT_EQ(ws->execute(QStringLiteral("UPDATE gen_AppConfig SET CompanyPrefix = 'NEW'")), 1);
+    EXPECT_THROW(ws->execute(QStringLiteral("UPDATE gen_AppConfig SET CompanyPrefix = 'NEW'")),
+                 db::DbError);
     EXPECT_THROW(ws->execute(QStringLiteral("SELECT Password FROM sec_Passwords")), db::DbError);
     EXPECT_EQ(login::checkLogin(*ws, QStringLiteral("admin"), QStringLiteral("admin-pw")).check,
               login::LoginCheck::Accepted);

@@ -179,14 +179,21 @@ TEST_F(WorkstationRole, NothingTheLogOnSendsOrTheServerKeepsLetsAnotherSessionAc
                      db::DbError)
             << table;
     // The proofs answered their own challenges, used up: replayed against a new one, a verifier
-    // handed in whole or as its key, they log nobody on.
+    // handed in whole or as its key, they log nobody on (each counted as a wrong answer: the clerk
+    // logs on between two of them, so that they never make his name wait).
     QStringList replayed = proofs;
     replayed << stored(2) << stored(2).section(QLatin1Char('$'), -1);
-    for (const QString& value : replayed) {
+    for (qsizetype i = 0; i < replayed.size(); ++i) {
+        const QString& value = replayed.at(i);
         SCOPED_TRACE(value.toStdString());
         ASSERT_FALSE(other->scalar(QStringLiteral("SELECT sec_LogOnChallenge('clerk')")).isNull());
-        EXPECT_EQ(other->scalar(QStringLiteral("SELECT sec_LogOn('clerk', ?)"), {value}).toInt(),
-                  0);
+        other->execute(QStringLiteral("SELECT sec_LogOnAttempt('clerk', ?, NULL)"), {value});
+        EXPECT_EQ(other->scalar(QStringLiteral("SELECT sec_LogOnVerdict()")).toInt(), 0);
+        if (i % 2 == 1) {
+            ASSERT_EQ(
+                login::checkLogin(*ws, QStringLiteral("clerk"), QStringLiteral("new-pw")).userCode,
+                2);
+        }
     }
     // The clerk's token, set in another server session, acts for nobody.
     other->execute(QStringLiteral("SELECT set_config('medivane.session', ?, false)"),
@@ -229,9 +236,10 @@ TEST_F(WorkstationRole, NothingTheLogOnSendsOrTheServerKeepsLetsAnotherSessionAc
 }
 
 // PostgreSQL: what steers every workstation is the owner's: the role reads the schema's version,
-// the backup devices and the database's identity (which decides what files are its backups) but
-// writes none of them, nor the log-on's tables through their helpers; the rest of the settings
-// it writes.
+// the backup devices and the settings (the database's identity among them, which decides what
+// files are its backups) but writes none of them, nor the log-on's tables through their helpers,
+// nor the save tokens, which it does not read either; a statement the role may not run is
+// refused with the server's words, never as a wait for another workstation.
 TEST_F(WorkstationRole, ReadsButNeverWritesTheSchemaVersionTheBackupDevicesOrTheLogOnsTables) {
     if (!testsupport::usingPostgres())
         GTEST_SKIP() << "the workstations' role is PostgreSQL's";
@@ -248,15 +256,27 @@ TEST_F(WorkstationRole, ReadsButNeverWritesTheSchemaVersionTheBackupDevicesOrThe
           "INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) VALUES ('x', '/tmp/x.BAK')",
           "UPDATE gen_AppConfig SET DatabaseIdentity = 'another'",
           "INSERT INTO gen_AppConfig (DatabaseIdentity) VALUES ('another')",
-          "SELECT sec_Register(1)", "SELECT sec_Challenge(1, '')",
-          "SELECT sec_ChallengeAnswered(1, '')"}) {
+          "WITH d AS (DELETE FROM gen_AppConfig RETURNING *) INSERT INTO gen_AppConfig "
+          "(BackUpAlias) SELECT BackUpAlias FROM d",
+          "DELETE FROM gen_AppConfig", "UPDATE gen_AppConfig SET Cash = 110002",
+          "UPDATE gen_AppConfig SET BackUpAlias = BackUpAlias", "SELECT * FROM sys_SaveTokens",
+          "INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) VALUES (1, 1, LOCALTIMESTAMP)",
+          "SELECT * FROM sec_LogOnFailures", "DELETE FROM sec_LogOnFailures",
+          "SELECT sec_Register(1, NULL)", "SELECT sec_Challenge(1, '')",
+          "SELECT sec_ChallengeAnswered(1, '')", "SELECT sec_SweepSessions()"}) {
         SCOPED_TRACE(refused);
-        EXPECT_THROW(ws->execute(QLatin1String(refused)), db::DbError);
+        try {
+            ws->execute(QLatin1String(refused));
+            ADD_FAILURE() << "not refused";
+        } catch (const db::DbError& e) {
+            EXPECT_FALSE(e.isStop()) << e.message().toStdString();
+            EXPECT_EQ(e.nativeCode(), QStringLiteral("42501")) << e.message().toStdString();
+        }
     }
     EXPECT_EQ(db::storedSchemaVersion(*ws), version);
     const QString identity = db::databaseIdentity(*ws);
     EXPECT_FALSE(identity.isEmpty());
-    EXPECT_EQ(ws->execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = BackUpAlias")), 1);
+    EXPECT_EQ(ws->scalar(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig")).toInt(), 1);
     EXPECT_EQ(db::databaseIdentity(*ws), identity);
 }
 

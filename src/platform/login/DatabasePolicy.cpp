@@ -66,8 +66,8 @@ db::RestorePutBack keepUsersRows(db::Connection& live) {
         db::readRaw(live,
                     db::Statement(QStringLiteral(
                         "SELECT Token, EmployeeCode, ProcessID, CAST(LoggedOnAt AS TEXT), "
-                        "ProcessStart, encode(ResumeDigest, 'hex'), CAST(EndedAt AS TEXT) FROM "
-                        "sec_Sessions")),
+                        "ProcessKey, encode(ResumeDigest, 'hex'), CAST(TakenAt AS TEXT), "
+                        "CAST(EndedAt AS TEXT) FROM sec_Sessions")),
                     [&sessions](const db::RawRow& row) {
                         QVariantList s;
                         for (int i = 0; i < row.fieldCount(); ++i)
@@ -98,9 +98,9 @@ db::RestorePutBack keepUsersRows(db::Connection& live) {
         }
         for (const QVariantList& s : sessions)
             run(QStringLiteral("INSERT INTO sec_Sessions (Token, EmployeeCode, ProcessID, "
-                               "LoggedOnAt, ProcessStart, ResumeDigest, EndedAt) VALUES (?, ?, ?, "
-                               "CAST(? AS TIMESTAMP(0)), ?, decode(?, 'hex'), CAST(? AS "
-                               "TIMESTAMP WITH TIME ZONE))"),
+                               "LoggedOnAt, ProcessKey, ResumeDigest, TakenAt, EndedAt) VALUES (?, "
+                               "?, ?, CAST(? AS TIMESTAMP(0)), ?, decode(?, 'hex'), CAST(? AS "
+                               "TIMESTAMP WITH TIME ZONE), CAST(? AS TIMESTAMP WITH TIME ZONE))"),
                 s);
         for (const QVariantList& p : passwords) {
             run(QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = ? AND "
