@@ -9,6 +9,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QStringList>
 
 namespace setup {
@@ -17,9 +18,13 @@ namespace {
 
 const QString kAppConfigTitle = QStringLiteral("Application Configuration");
 
+// The values as a JSON object, a NULL of any type as JSON's null.
 QString jsonText(const QVariantMap& values) {
-    return QString::fromUtf8(
-        QJsonDocument(QJsonObject::fromVariantMap(values)).toJson(QJsonDocument::Compact));
+    QJsonObject object;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        object.insert(it.key(), it.value().isNull() ? QJsonValue(QJsonValue::Null)
+                                                    : QJsonValue::fromVariant(it.value()));
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
