@@ -145,7 +145,10 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
     const QCommandLineOption adminPassword(
         QStringLiteral("admin-password-stdin"),
         QStringLiteral("Read the administrator's first password from the first line of standard "
-                       "input (otherwise it is set at the first login)."));
+                       "input: required on a PostgreSQL server for a database the run creates, "
+                       "as no workstation may set it; with --skip-database it is set only while "
+                       "the administrator has none; on SQLite, without it, it is set at the first "
+                       "login."));
     const QCommandLineOption ifNoEntry(
         QStringLiteral("if-no-entry"),
         QStringLiteral("Do nothing when the connection directory already holds an entry for "
@@ -206,12 +209,12 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
         print(err, QStringLiteral("%1: %2").arg(problem->title, problem->message));
         return 2;
     }
+    if (const QString missing = adminPasswordMissing(c);
+        !missing.isEmpty() && !parser.isSet(adminPassword)) {
+        print(err, missing + QStringLiteral(" Give it with --admin-password-stdin."));
+        return 2;
+    }
     if (parser.isSet(adminPassword)) {
-        if (c.DontRunDatabase) {
-            print(err, QStringLiteral("The administrator's first password is set only in a "
-                                      "database this run creates (not with --skip-database)."));
-            return 2;
-        }
         if (!readSecretLine(in, out, &c.AdminPassword,
                             QStringLiteral("Administrator's first password:")) ||
             c.AdminPassword.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "server_config/frm_ServerConfig.h"
 
+#include "platform/login/Password.h"
+
 #include "server_config/FolderList.h"
 
 #include "platform/ui/MessageBox.h"
@@ -337,6 +339,16 @@ void frm_ServerConfig::buildFinal() {
     Chk_JustEntry = named(new QCheckBox(QStringLiteral("Just Connection Entry")), "Chk_JustEntry");
     layout->addWidget(Chk_DontRun6th);
     layout->addWidget(Chk_JustEntry);
+    txt_AdminPassword = named(new QLineEdit, "txt_AdminPassword");
+    txt_ConfirmAdminPassword = named(new QLineEdit, "txt_ConfirmAdminPassword");
+    auto* admin = new QFormLayout;
+    for (QLineEdit* box : {txt_AdminPassword, txt_ConfirmAdminPassword}) {
+        box->setEchoMode(QLineEdit::Password);
+        box->setMaxLength(login::kPasswordLength);
+    }
+    admin->addRow(QStringLiteral("Administrator's First Password"), txt_AdminPassword);
+    admin->addRow(QStringLiteral("Confirm First Password"), txt_ConfirmAdminPassword);
+    layout->addLayout(admin);
     layout->addWidget(textLabel(QStringLiteral(
         "Click Finish to Complte the Process of  Kestrova Database And Backup Configuration...")));
     layout->addStretch();
@@ -423,6 +435,7 @@ ServerChoice frm_ServerConfig::choice() const {
     c.DontRunBackup = Chk_DontRun4th->isChecked();
     c.DontRunEntry = Chk_DontRun6th->isChecked();
     c.JustEntry = Chk_JustEntry->isChecked();
+    c.AdminPassword = txt_AdminPassword->text();
     c.DeliveredDir = deliveredDir_;
     return c;
 }
@@ -447,21 +460,41 @@ QWidget* frm_ServerConfig::entryWidget(Entry entry) const {
         return txt_RolePassword;
     case Entry::OwnerPassword:
         return txt_OwnerPassword;
+    case Entry::AdminPassword:
+        return txt_AdminPassword;
     }
     return nullptr;
+}
+
+void frm_ServerConfig::refuseEntry(const EntryProblem& problem) {
+    ui::msgInformation(problem.message, problem.title, this);
+    const int page = problem.entry == Entry::DBPath          ? PageDBPath
+                     : problem.entry == Entry::BkPath        ? PageBkPath
+                     : problem.entry == Entry::AdminPassword ? PageFinal
+                                                             : PageServer;
+    showPage(page);
+    QWidget* box = entryWidget(problem.entry);
+    if (box->isEnabled())
+        box->setFocus();
 }
 
 void frm_ServerConfig::finish() {
     const ServerChoice c = choice();
     if (const auto problem = checkEntries(c)) {
-        ui::msgInformation(problem->message, problem->title, this);
-        const int page = problem->entry == Entry::DBPath   ? PageDBPath
-                         : problem->entry == Entry::BkPath ? PageBkPath
-                                                           : PageServer;
-        showPage(page);
-        QWidget* box = entryWidget(problem->entry);
-        if (box->isEnabled())
-            box->setFocus();
+        refuseEntry(*problem);
+        return;
+    }
+    const QString adminTitle = QStringLiteral("Administrator's First Password");
+    if (const QString missing = adminPasswordMissing(c); !missing.isEmpty()) {
+        refuseEntry({Entry::AdminPassword, missing, adminTitle});
+        return;
+    }
+    if (txt_AdminPassword->text() != txt_ConfirmAdminPassword->text()) {
+        txt_ConfirmAdminPassword->clear();
+        refuseEntry({Entry::AdminPassword,
+                     QStringLiteral("The administrator's first password and its confirmation "
+                                    "differ: type it twice alike."),
+                     adminTitle});
         return;
     }
     if (!c.DontRunEntry && !c.JustEntry) {

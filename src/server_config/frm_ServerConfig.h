@@ -79,6 +79,10 @@ public:
     // Page 6
     QCheckBox* Chk_DontRun6th = nullptr;
     QCheckBox* Chk_JustEntry = nullptr;
+    // The administrator's first password, typed twice: required on a PostgreSQL server for a
+    // database the run creates (no workstation may set it there).
+    QLineEdit* txt_AdminPassword = nullptr;
+    QLineEdit* txt_ConfirmAdminPassword = nullptr;
     QPushButton* cmd_Finish = nullptr;
     QPushButton* Cmd_Back6th = nullptr;
     QPushButton* cmd_Cancel = nullptr;
@@ -102,6 +106,8 @@ private:
     void focusServerName();
     void finish();
     QWidget* entryWidget(Entry entry) const;
+    // The problem's message, then its page shown with the focus on its box.
+    void refuseEntry(const EntryProblem& problem);
 
     bool activated_ = false;
     QString deliveredDir_;

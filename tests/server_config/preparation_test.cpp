@@ -488,6 +488,7 @@ TEST_F(ServerConfigTest, RerunsMeetWhatIsThereUnlessTheSwitchesLeaveItOut) {
 TEST_F(ServerConfigTest, ADatabaseOfAnEarlierVersionIsBroughtForwardByTheWizard) {
     ServerChoice c = freshChoice();
     c.DeliveredDir = QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/database/before-versions");
+    c.AdminPassword.clear(); // as the program of that time prepared it
     ASSERT_TRUE(PrepareServer(c).ok);
     const int version = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
     auto workstation = openThroughEntry();
@@ -571,6 +572,7 @@ TEST_F(ServerConfigTest, AnEarlierVersionsArchiveTakenByTheWorkstationsRoleResto
     c.DeliveredDir = testsupport::databaseFilesOfVersion(version - 1, files);
     c.OwnerPassword = QStringLiteral("owner's pass");
     ASSERT_TRUE(PrepareServer(c).ok);
+    c.AdminPassword.clear(); // the runs below leave him as he is
     auto workstation = openThroughEntry();
     ASSERT_TRUE(workstation);
     ASSERT_EQ(db::storedSchemaVersion(*workstation), version - 1);
@@ -662,10 +664,61 @@ TEST_F(ServerConfigTest, TheTotalsTablesTakeTheirAutovacuumSettingsOnANewAndAnEx
     c.DontRunDatabase = true;
     c.DontRunBackup = true;
     c.JustEntry = true;
+    c.AdminPassword.clear();
     const PreparationResult r = PrepareServer(c);
     ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
     EXPECT_TRUE(r.notices.isEmpty());
     EXPECT_EQ(settings(), delivered);
+}
+
+// A database there already gets the administrator's first password from the wizard only while
+// he has none (one an earlier program prepared without it): a run over it that gives one sets
+// it, and with a password there the run stops in words and leaves it as it is. On PostgreSQL a
+// run that creates the database does not go on without one.
+TEST_F(ServerConfigTest, ARunOverADatabaseThereSetsTheFirstPasswordOnlyWhileThereIsNone) {
+    ServerChoice c = freshChoice();
+    ServerChoice without = c;
+    without.AdminPassword.clear();
+    EXPECT_EQ(adminPasswordMissing(without).isEmpty(), !testsupport::usingPostgres());
+    without.DontRunDatabase = true;
+    EXPECT_TRUE(adminPasswordMissing(without).isEmpty());
+    c.AdminPassword = QStringLiteral("first-pw");
+    ASSERT_TRUE(PrepareServer(c).ok);
+    std::unique_ptr<db::Connection> owner;
+    if (testsupport::usingPostgres()) {
+        db::ConnectionSettings s =
+            db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+        s.database = c.DBName;
+        owner = std::make_unique<db::Connection>();
+        ASSERT_TRUE(owner->open(s)) << owner->lastError().toStdString();
+    } else {
+        owner = openThroughEntry();
+        ASSERT_TRUE(owner);
+    }
+    owner->execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = 1"));
+
+    c.DontRunDatabase = true;
+    c.DontRunBackup = true;
+    c.DontRunEntry = true;
+    c.AdminPassword = QStringLiteral("second-pw");
+    PreparationResult r = PrepareServer(c);
+    ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
+    auto ws = openThroughEntry();
+    ASSERT_TRUE(ws);
+    EXPECT_EQ(login::checkLogin(*ws, QStringLiteral("admin"), QStringLiteral("second-pw")).check,
+              login::LoginCheck::Accepted);
+
+    c.AdminPassword = QStringLiteral("third-pw");
+    r = PrepareServer(c);
+    EXPECT_TRUE(r.ok);
+    ASSERT_EQ(r.notices.size(), 1);
+    EXPECT_EQ(r.notices[0].text,
+              QStringLiteral("The administrator of the database %1 has a password already: the "
+                             "first password given was not set (he changes his password in "
+                             "Change Password).")
+                  .arg(c.DBName));
+    EXPECT_EQ(login::checkLogin(*ws, QStringLiteral("admin"), QStringLiteral("second-pw")).check,
+              login::LoginCheck::Accepted);
 }
 
 TEST_F(ServerConfigTest, BackupSwitchLeavesOutTheDeviceAndTheSetting) {

@@ -286,6 +286,7 @@ TEST_F(WorkstationRole, TheOwnerBringsADatabaseForwardAndTheRoleHasExactlyItsRig
 
     ServerChoice c = freshChoice();
     c.DeliveredDir = QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/database/before-versions");
+    c.AdminPassword.clear(); // as the program of that time prepared it
     ASSERT_TRUE(PrepareServer(c).ok);
     db::ConnectionSettings s =
         db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
