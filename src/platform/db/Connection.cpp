@@ -7,6 +7,7 @@
 #include "platform/db/Rounding.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Statement.h"
+#include "platform/db/StoredText.h"
 #include "platform/db/Transaction.h"
 
 #include <QDeadlineTimer>
@@ -525,6 +526,13 @@ QVariantList boundValues(const QVariantList& params, const QString& sql) {
         if (writes && isFractional(p) && !isStorableAmount(p.toDouble()))
             throw SaveRefused(
                 AmountTooLarge(QStringLiteral("amount ") + QString::number(p.toDouble(), 'f', 2)));
+        // The boxes never hold them (ui/TypedText.h); a text from anywhere else that does is
+        // refused in words, never sent for the engine to refuse or to store otherwise.
+        if (p.metaType().id() == QMetaType::QString && !isStorableText(p.toString()))
+            throw SaveRefused(
+                QStringLiteral("The text \"%1\" holds a character that cannot be stored (a NUL, or "
+                               "half of a character), so nothing was saved. Please type it again.")
+                    .arg(storableText(p.toString()).left(60)));
         values << bindable(p);
     }
     return values;
