@@ -46,6 +46,8 @@ db::ConnectionSettings postgresSettings(const ServerChoice& c, const QString& da
     s.host = c.ServerName.trimmed();
     s.port = c.Port;
     s.database = database;
+    s.sslMode = c.SslMode.trimmed();
+    s.sslRootCert = c.SslRootCert.trimmed();
     return s;
 }
 
@@ -658,6 +660,8 @@ login::ConnectionEntry connectionEntryFor(const ServerChoice& choice) {
         e.ServerName = choice.ServerName.trimmed();
         e.Port = choice.Port;
         e.UserName = choice.Role.trimmed();
+        e.SslMode = choice.SslMode.trimmed();
+        e.SslRootCert = choice.SslRootCert.trimmed();
     }
     return e;
 }
@@ -698,6 +702,13 @@ std::optional<EntryProblem> checkEntries(const ServerChoice& c) {
         const QString title = QStringLiteral("Database Role");
         if (const QString problem = roleNameProblem(c.Role); !problem.isEmpty())
             return EntryProblem{Entry::Role, problem, title};
+        db::ConnectionSettings encrypted;
+        encrypted.sslMode = c.SslMode.trimmed();
+        if (const QString problem = db::sslProblem(encrypted); !problem.isEmpty())
+            return EntryProblem{Entry::SslMode, problem, QStringLiteral("Encryption")};
+        encrypted.sslRootCert = c.SslRootCert.trimmed();
+        if (const QString problem = db::sslProblem(encrypted); !problem.isEmpty())
+            return EntryProblem{Entry::SslRootCert, problem, QStringLiteral("Encryption")};
         for (const auto& [password, entry, box] :
              {std::tuple{c.Password, Entry::DBPassword, QStringLiteral("DB Password")},
               std::tuple{c.RolePassword, Entry::RolePassword, QStringLiteral("Role Password")},

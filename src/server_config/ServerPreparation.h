@@ -17,6 +17,11 @@ struct ServerChoice {
     db::Engine Engine = db::Engine::SQLite;
     QString ServerName; // PostgreSQL: the host name or socket folder
     int Port = 5432;
+    // PostgreSQL: how this run's connections and the workstations' are encrypted, and the root
+    // certificate their server's is checked against (db::ConnectionSettings); written in the
+    // connection entry. A server other workstations reach over the network wants verify-full.
+    QString SslMode;
+    QString SslRootCert;
     QString ServerAlias;
     QString DBName;
     QString DBPath; // the database folder (SQLite: where the database file lies), ends with '/'
@@ -99,7 +104,9 @@ enum class Entry {
     DBPassword,
     RolePassword,
     OwnerPassword,
-    AdminPassword
+    AdminPassword,
+    SslMode,
+    SslRootCert
 };
 
 struct EntryProblem {

@@ -297,8 +297,15 @@ void frm_ServerConfig::buildServer() {
     txt_RolePassword->setEchoMode(QLineEdit::Password);
     chk_UseExistingRoles =
         named(new QCheckBox(QStringLiteral("Use Existing Roles")), "chk_UseExistingRoles");
+    cbo_SslMode = named(new QComboBox, "cbo_SslMode");
+    cbo_SslMode->addItem(QString());
+    cbo_SslMode->addItems(db::sslModes());
+    txt_SslRootCert = named(new QLineEdit, "txt_SslRootCert");
     form->addRow(QStringLiteral("Server Name"), txt_Server);
     form->addRow(QStringLiteral("Port"), spn_Port);
+    // A server other workstations reach over the network: verify-full with its root certificate.
+    form->addRow(QStringLiteral("Encryption (sslmode)"), cbo_SslMode);
+    form->addRow(QStringLiteral("Root Certificate"), txt_SslRootCert);
     form->addRow(QStringLiteral("Server Alias"), txt_Alias);
     form->addRow(QStringLiteral("DB Name"), txt_DBName);
     form->addRow(QStringLiteral("DB Password"), txt_DBPassword);
@@ -327,8 +334,9 @@ void frm_ServerConfig::buildServer() {
 void frm_ServerConfig::updateEngineBoxes() {
     const bool postgres = OptPostgreSQL->isChecked();
     spn_Port->setEnabled(postgres);
-    for (QWidget* box : std::initializer_list<QWidget*>{txt_Role, txt_RolePassword,
-                                                        txt_OwnerPassword, chk_UseExistingRoles})
+    for (QWidget* box :
+         std::initializer_list<QWidget*>{txt_Role, txt_RolePassword, txt_OwnerPassword,
+                                         chk_UseExistingRoles, cbo_SslMode, txt_SslRootCert})
         box->setEnabled(postgres);
 }
 
@@ -418,6 +426,10 @@ ServerChoice frm_ServerConfig::choice() const {
     c.Engine = OptPostgreSQL->isChecked() ? db::Engine::PostgreSQL : db::Engine::SQLite;
     c.ServerName = txt_Server->text();
     c.Port = spn_Port->value();
+    if (c.Engine == db::Engine::PostgreSQL) {
+        c.SslMode = cbo_SslMode->currentText();
+        c.SslRootCert = txt_SslRootCert->text().trimmed();
+    }
     c.ServerAlias = txt_Alias->text();
     c.DBName = txt_DBName->text();
     c.DBPath = txt_DBPath->text();
@@ -462,6 +474,10 @@ QWidget* frm_ServerConfig::entryWidget(Entry entry) const {
         return txt_OwnerPassword;
     case Entry::AdminPassword:
         return txt_AdminPassword;
+    case Entry::SslMode:
+        return cbo_SslMode;
+    case Entry::SslRootCert:
+        return txt_SslRootCert;
     }
     return nullptr;
 }

@@ -74,6 +74,10 @@ public:
     QLineEdit* txt_OwnerPassword = nullptr;
     QLineEdit* txt_RolePassword = nullptr;
     QCheckBox* chk_UseExistingRoles = nullptr;
+    // PostgreSQL: how the connections are encrypted ("" libpq's default) and the root
+    // certificate the server's is checked against.
+    QComboBox* cbo_SslMode = nullptr;
+    QLineEdit* txt_SslRootCert = nullptr;
     QPushButton* cmd_Next5th = nullptr;
     QPushButton* Cmd_Back5th = nullptr;
     // Page 6

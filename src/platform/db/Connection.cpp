@@ -12,6 +12,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlDriver>
@@ -191,9 +192,50 @@ ConnectionSettings ConnectionSettings::fromPostgresText(const QString& text) {
             s.database = value;
         else if (key == QLatin1String("user"))
             s.user = value;
+        else if (key == QLatin1String("sslmode"))
+            s.sslMode = value;
+        else if (key == QLatin1String("sslrootcert"))
+            s.sslRootCert = value;
     }
     return s;
 }
+
+const QStringList& sslModes() {
+    static const QStringList modes{QStringLiteral("disable"),   QStringLiteral("allow"),
+                                   QStringLiteral("prefer"),    QStringLiteral("require"),
+                                   QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    return modes;
+}
+
+QString sslProblem(const ConnectionSettings& s) {
+    if (!s.sslMode.isEmpty() && !sslModes().contains(s.sslMode))
+        return QStringLiteral("The sslmode \"%1\" is none of %2.")
+            .arg(s.sslMode, sslModes().join(QStringLiteral(", ")));
+    if (!s.sslRootCert.isEmpty() &&
+        (!QFileInfo(s.sslRootCert).isFile() || !QFileInfo(s.sslRootCert).isReadable()))
+        return QStringLiteral("The root certificate %1 is not a file that can be read.")
+            .arg(s.sslRootCert);
+    return {};
+}
+
+namespace {
+
+// What a refused opening says: a server whose certificate the root does not vouch for, in words
+// naming both, the engine's own text after them.
+QString openingFailure(const ConnectionSettings& s, const QString& engineText) {
+    const bool verifying =
+        s.sslMode == QLatin1String("verify-ca") || s.sslMode == QLatin1String("verify-full");
+    if (verifying && (engineText.contains(QLatin1String("certificate"), Qt::CaseInsensitive) ||
+                      engineText.contains(QLatin1String("SSL"), Qt::CaseInsensitive)))
+        return QStringLiteral("The server %1 was not connected to: its certificate could not be "
+                              "verified against the root certificate %2 (sslmode %3). %4")
+            .arg(s.host,
+                 s.sslRootCert.isEmpty() ? QStringLiteral("~/.postgresql/root.crt") : s.sslRootCert,
+                 s.sslMode, engineText.trimmed());
+    return engineText;
+}
+
+} // namespace
 
 DbError::DbError(const QString& message, const QString& sql, const QString& nativeCode)
     : std::runtime_error(message.toStdString()), message_(message), sql_(sql),
@@ -257,6 +299,11 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db_.setDatabaseName(settings.database);
     } else {
+        if (const QString problem = sslProblem(settings); !problem.isEmpty()) {
+            lastError_ = problem;
+            name_.clear();
+            return false;
+        }
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
         db_.setHostName(settings.host);
         db_.setPort(settings.port);
@@ -266,7 +313,7 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     }
     db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!db_.open()) {
-        lastError_ = db_.lastError().text();
+        lastError_ = openingFailure(settings, db_.lastError().text());
         close();
         return false;
     }
@@ -319,8 +366,14 @@ QString Connection::startupOptions() const {
     if (timeoutSeconds_ > 0)
         server << QStringLiteral("-c statement_timeout=%1").arg(timeoutSeconds_ * 1000);
     server << QStringLiteral("-c lock_timeout=%1").arg(lockWaitSeconds_ * 1000);
-    return QStringLiteral("application_name=") + quoted(hostName) + QStringLiteral(";options=") +
-           quoted(server.join(QLatin1Char(' ')));
+    QString options = QStringLiteral("application_name=") + quoted(hostName) +
+                      QStringLiteral(";options=") + quoted(server.join(QLatin1Char(' ')));
+    // How the connection is encrypted and whom its server must be (sslProblem checked them).
+    if (!settings_.sslMode.isEmpty())
+        options += QStringLiteral(";sslmode=") + settings_.sslMode;
+    if (!settings_.sslRootCert.isEmpty())
+        options += QStringLiteral(";sslrootcert=") + quoted(settings_.sslRootCert);
+    return options;
 }
 
 void Connection::startSession() {

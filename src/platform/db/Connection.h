@@ -33,18 +33,32 @@ QString engineName(Engine engine);
 bool engineFromName(const QString& name, Engine* engine);
 
 // Where a connection goes. SQLite needs only `database` (the file path); PostgreSQL takes host
-// (a name or a socket folder), port, database and user. No password is ever kept here: the
-// engine's own password file or peer authentication serves.
+// (a name or a socket folder), port, database and user, and how the connection is encrypted:
+// `sslMode` one of libpq's (disable, allow, prefer, require, verify-ca, verify-full; empty: its
+// default, prefer, which never checks the server), `sslRootCert` the file of the root
+// certificate that verify-ca and verify-full check the server's certificate against (empty:
+// libpq's own, ~/.postgresql/root.crt). A server that other workstations reach over the network
+// is verify-full's: the connection then goes only to the server the certificate names. No
+// password is ever kept here: the engine's own password file or peer authentication serves.
 struct ConnectionSettings {
     Engine engine = Engine::SQLite;
     QString database;
     QString host;
     int port = 5432;
     QString user;
+    QString sslMode;
+    QString sslRootCert;
 
-    // Reads "host=... port=... dbname=... user=..." (libpq style) for PostgreSQL.
+    // Reads "host=... port=... dbname=... user=... sslmode=... sslrootcert=..." (libpq style) for
+    // PostgreSQL.
     static ConnectionSettings fromPostgresText(const QString& text);
 };
+
+// The sslmode values libpq knows.
+const QStringList& sslModes();
+// Why `settings` cannot be used to connect: an sslmode libpq does not know, or a root
+// certificate that is not a readable file. Empty when they can.
+QString sslProblem(const ConnectionSettings& settings);
 
 // A database error that no caller expected: the statement, what the engine said, and the
 // engine's own error code (PostgreSQL's SQLSTATE, SQLite's result code) when it gave one.
