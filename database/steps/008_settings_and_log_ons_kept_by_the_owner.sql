@@ -341,6 +341,9 @@ $$;
 CREATE OR REPLACE FUNCTION sec_SetFirstPassword(hash TEXT, resume_digest TEXT) RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
     IF NOT sec_ActsAsOwner() THEN
+        IF EXISTS (SELECT 1 FROM sec_Passwords WHERE EmployeeCode = 1 AND Password <> '') THEN
+            RETURN false;
+        END IF;
         PERFORM sec_RefuseFirstPassword();
     END IF;
     IF sec_VerifierSettings(hash) IS NULL
