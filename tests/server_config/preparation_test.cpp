@@ -306,8 +306,18 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
     QString error;
     ASSERT_TRUE(db::backupDatabase(*ws, file, &error)) << error.toStdString();
     ws->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('After')"));
+    // A wrong password counted after the backup is counted still after the restore.
+    EXPECT_EQ(login::checkLogin(*ws, QStringLiteral("clerk"), QStringLiteral("guess")).userCode, 0);
+    const auto clerkFailures = [&] {
+        return su
+            .scalar(QStringLiteral("SELECT Failures FROM sec_LogOnFailures WHERE EmployeeCode = 2"),
+                    {}, 0)
+            .toInt();
+    };
+    EXPECT_EQ(clerkFailures(), 1);
     ws.reset();
     ASSERT_TRUE(db::restoreDatabase(su, file, &error)) << error.toStdString();
+    EXPECT_EQ(clerkFailures(), 1);
     EXPECT_EQ(su.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relnamespace = "
                                        "CAST('public' AS regnamespace) AND relkind IN ('r', 'v', "
                                        "'S', 'i') AND pg_get_userbyid(relowner) <> ?"),

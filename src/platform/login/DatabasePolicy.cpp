@@ -51,15 +51,24 @@ bool hasTable(db::Connection& c, const QString& table) {
     return !c.scalar(QStringLiteral("SELECT to_regclass(?)"), {table}).isNull();
 }
 
-// What a restore keeps of the live database's users: on PostgreSQL the sessions logged on now,
-// and on both engines the passwords, put back for the employees the restored rows give none or
-// an empty one (a backup of the workstations' role may not read them; a file whose administrator
-// had none would let anyone set his first password): a restore never leaves a user without the
-// password he had. A password stays with the employee of the same code and login name only (the
-// administrator's always), never passing to another who was given the code in the backup.
+// What a restore keeps of the live database's users: on PostgreSQL the sessions logged on now
+// and the wrong passwords counted, and on both engines the passwords, put back for the employees
+// the restored rows give none or an empty one (a backup of the workstations' role may not read
+// them; a file whose administrator had none would let anyone set his first password): a restore
+// never leaves a user without the password he had. A password stays with the employee of the same
+// code and login name only (the administrator's always), never passing to another who was given the
+// code in the backup.
 db::RestorePutBack keepUsersRows(db::Connection& live) {
     QList<QVariantList> sessions;
     QList<QVariantList> passwords; // code, verifier, login name
+    QList<QVariantList> failures;  // code, wrong passwords, the last one's moment
+    if (live.engine() == db::Engine::PostgreSQL &&
+        hasTable(live, QStringLiteral("sec_logonfailures"))) {
+        db::RecordSet rs = live.query(QStringLiteral(
+            "SELECT EmployeeCode, Failures, CAST(LastFailedAt AS TEXT) FROM sec_LogOnFailures"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            failures.append({rs.value(0), rs.value(1), rs.value(2)});
+    }
     if (live.engine() == db::Engine::PostgreSQL && hasTable(live, QStringLiteral("sec_sessions"))) {
         // Read raw, as they are put back, the tokens and resume digests out of sight: the digest as
         // text, the moments as the server writes them.
@@ -84,7 +93,7 @@ db::RestorePutBack keepUsersRows(db::Connection& live) {
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             passwords.append({rs.value(0), rs.value(1), rs.value(2)});
     }
-    return [sessions, passwords](db::Connection& restored) {
+    return [sessions, passwords, failures](db::Connection& restored) {
         // The sessions' tokens and the verifiers go back as bound values, never in a statement's
         // text.
         const auto run = [&restored](const QString& sql, const QVariantList& values) {
@@ -95,6 +104,14 @@ db::RestorePutBack keepUsersRows(db::Connection& live) {
         if (restored.engine() == db::Engine::PostgreSQL) {
             restored.execute(QStringLiteral("DELETE FROM sec_Sessions"));
             restored.execute(QStringLiteral("DELETE FROM sec_Challenges"));
+            // The wrong passwords counted now, not those of the backup's time: a restore neither
+            // lifts a wait nor makes one.
+            restored.execute(QStringLiteral("DELETE FROM sec_LogOnFailures"));
+            for (const QVariantList& f : failures)
+                restored.execute(QStringLiteral("INSERT INTO sec_LogOnFailures (EmployeeCode, "
+                                                "Failures, LastFailedAt) VALUES (?, ?, CAST(? AS "
+                                                "TIMESTAMP WITH TIME ZONE))"),
+                                 f);
         }
         for (const QVariantList& s : sessions)
             run(QStringLiteral("INSERT INTO sec_Sessions (Token, EmployeeCode, ProcessID, "
