@@ -298,8 +298,10 @@ void frm_ServerConfig::buildServer() {
     chk_UseExistingRoles =
         named(new QCheckBox(QStringLiteral("Use Existing Roles")), "chk_UseExistingRoles");
     cbo_SslMode = named(new QComboBox, "cbo_SslMode");
-    cbo_SslMode->addItem(QString());
-    cbo_SslMode->addItems(db::sslModes());
+    // libpq's own default (prefer) names no mode in the entry.
+    cbo_SslMode->addItem(QStringLiteral("(default: prefer)"), QString());
+    for (const QString& mode : db::sslModes())
+        cbo_SslMode->addItem(mode, mode);
     txt_SslRootCert = named(new QLineEdit, "txt_SslRootCert");
     form->addRow(QStringLiteral("Server Name"), txt_Server);
     form->addRow(QStringLiteral("Port"), spn_Port);
@@ -427,7 +429,7 @@ ServerChoice frm_ServerConfig::choice() const {
     c.ServerName = txt_Server->text();
     c.Port = spn_Port->value();
     if (c.Engine == db::Engine::PostgreSQL) {
-        c.SslMode = cbo_SslMode->currentText();
+        c.SslMode = cbo_SslMode->currentData().toString();
         c.SslRootCert = txt_SslRootCert->text().trimmed();
     }
     c.ServerAlias = txt_Alias->text();

@@ -145,8 +145,16 @@ TEST_F(CommandLineTest, WrongOptionsAndEntriesStopBeforeAnyStep) {
          "--role-password-stdin holds a control character"},
     };
     // A shared server's administrator gets his first password from whoever prepares it.
-    if (testsupport::usingPostgres())
+    if (testsupport::usingPostgres()) {
         cases.push_back({{}, {}, "first password is missing: on a PostgreSQL server"});
+        cases.push_back({{QStringLiteral("--sslmode"), QStringLiteral("verify-maybe")},
+                         {},
+                         "Encryption: The sslmode \"verify-maybe\" is none of"});
+        cases.push_back({{QStringLiteral("--sslmode"), QStringLiteral("verify-full"),
+                          QStringLiteral("--sslrootcert"), QStringLiteral("/nowhere/root.crt")},
+                         {},
+                         "The root certificate /nowhere/root.crt is not a file"});
+    }
     for (const Case& k : cases) {
         const QStringList given =
             k.args.contains(QStringLiteral("--admin-password-stdin")) || k.args.isEmpty() ||

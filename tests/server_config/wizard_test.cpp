@@ -288,6 +288,29 @@ TEST_F(WizardTest, FinishPreparesTheServerAndCloses) {
               work(QStringLiteral("data/Medivane/Backup")) + "/" + name + "bk.BAK");
 }
 
+// The server page takes how a PostgreSQL server's connections are encrypted and the root
+// certificate its own is checked against; Finish refuses one it cannot read, on that page.
+TEST_F(WizardTest, TheServerPageTakesTheEncryptionAndItsRootCertificate) {
+    auto* mode = child<QComboBox>("cbo_SslMode");
+    EXPECT_FALSE(mode->isEnabled()) << "the embedded database has no server";
+    child<QRadioButton>("OptPostgreSQL")->click();
+    EXPECT_TRUE(mode->isEnabled());
+    EXPECT_TRUE(w_->choice().SslMode.isEmpty()) << "libpq's default names no mode";
+    mode->setCurrentIndex(mode->findText(QStringLiteral("verify-full")));
+    const QString root = work(QStringLiteral("missing-root.crt"));
+    retype("txt_SslRootCert", root);
+    EXPECT_EQ(w_->choice().SslMode, QStringLiteral("verify-full"));
+    EXPECT_EQ(w_->choice().SslRootCert, root);
+    EXPECT_EQ(connectionEntryFor(w_->choice()).SslMode, QStringLiteral("verify-full"));
+    finish();
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("The root certificate %1 is not a file that can be read.").arg(root));
+    EXPECT_EQ(messages().messages()[0].title, QStringLiteral("Encryption"));
+    EXPECT_EQ(w_->currentId(), frm_ServerConfig::PageServer);
+    EXPECT_EQ(w_->focusWidget(), child<QLineEdit>("txt_SslRootCert"));
+}
+
 // PostgreSQL: no workstation may set the administrator's first password, so Finish asks for it,
 // typed twice alike, before anything is made; it is then the one the administrator logs on with.
 TEST_F(WizardTest, OnAServerFinishAsksForTheAdministratorsFirstPasswordTypedTwice) {
