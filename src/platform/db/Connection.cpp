@@ -8,10 +8,12 @@
 #include "platform/db/Rounding.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Statement.h"
+#include "platform/db/StoredText.h"
 #include "platform/db/Transaction.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlDriver>
@@ -179,7 +181,7 @@ QVariant bindable(const QVariant& value) {
     }
 }
 
-// A random number above 0 that a BIGINT holds: a save token, the key of a session's token row.
+// A random number above 0 that a BIGINT holds: a save token.
 qint64 randomKey() {
     qint64 key = 0;
     while (key == 0)
@@ -187,18 +189,13 @@ qint64 randomKey() {
     return key;
 }
 
-// The last statement of a Save transaction on PostgreSQL: its token into the session's row, only
-// when the transaction wrote something (a transaction with no number of its own wrote nothing,
-// and so still writes nothing). A row back names the transaction and its server process.
+// The last statement of a Save transaction on PostgreSQL: its token into the row of the server
+// process, only when the transaction wrote something (a transaction with no number of its own
+// wrote nothing, and so still writes nothing). A row back names the row's key, the transaction
+// and its server process. The owner's function writes the process's own row and no other, and
+// the token goes as a bound value, out of sight of the server's other sessions.
 const char* const kWriteSaveToken =
-    "INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) "
-    "SELECT ?, ?, LOCALTIMESTAMP WHERE txid_current_if_assigned() IS NOT NULL "
-    "ON CONFLICT (SessionKey) DO UPDATE SET Token = EXCLUDED.Token, SavedAt = EXCLUDED.SavedAt "
-    "RETURNING txid_current(), pg_backend_pid()";
-
-// How long a token row is kept after its session's last save when the session never ended
-// cleanly (its program killed, its server lost): long past any look-up of a lost save.
-constexpr int kSaveTokenDays = 30;
+    "SELECT session_key, transaction_id, process_id FROM sys_WriteSaveToken(?)";
 
 } // namespace
 
@@ -238,26 +235,71 @@ ConnectionSettings ConnectionSettings::fromPostgresText(const QString& text) {
             s.database = value;
         else if (key == QLatin1String("user"))
             s.user = value;
+        else if (key == QLatin1String("sslmode"))
+            s.sslMode = value;
+        else if (key == QLatin1String("sslrootcert"))
+            s.sslRootCert = value;
     }
     return s;
 }
+
+const QStringList& sslModes() {
+    static const QStringList modes{QStringLiteral("disable"),   QStringLiteral("allow"),
+                                   QStringLiteral("prefer"),    QStringLiteral("require"),
+                                   QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    return modes;
+}
+
+QString sslProblem(const ConnectionSettings& s) {
+    if (!s.sslMode.isEmpty() && !sslModes().contains(s.sslMode))
+        return QStringLiteral("The sslmode \"%1\" is none of %2.")
+            .arg(s.sslMode, sslModes().join(QStringLiteral(", ")));
+    if (!s.sslRootCert.isEmpty() &&
+        (!QFileInfo(s.sslRootCert).isFile() || !QFileInfo(s.sslRootCert).isReadable()))
+        return QStringLiteral("The root certificate %1 is not a file that can be read.")
+            .arg(s.sslRootCert);
+    return {};
+}
+
+namespace {
+
+// What a refused opening says: a server whose certificate the root does not vouch for, in words
+// naming both, the engine's own text after them.
+QString openingFailure(const ConnectionSettings& s, const QString& engineText) {
+    const bool verifying =
+        s.sslMode == QLatin1String("verify-ca") || s.sslMode == QLatin1String("verify-full");
+    if (verifying && (engineText.contains(QLatin1String("certificate"), Qt::CaseInsensitive) ||
+                      engineText.contains(QLatin1String("SSL"), Qt::CaseInsensitive)))
+        return QStringLiteral("The server %1 was not connected to: its certificate could not be "
+                              "verified against the root certificate %2 (sslmode %3). %4")
+            .arg(s.host,
+                 s.sslRootCert.isEmpty() ? QStringLiteral("~/.postgresql/root.crt") : s.sslRootCert,
+                 s.sslMode, engineText.trimmed());
+    return engineText;
+}
+
+} // namespace
 
 DbError::DbError(const QString& message, const QString& sql, const QString& nativeCode)
     : std::runtime_error(message.toStdString()), message_(message), sql_(sql),
       nativeCode_(nativeCode), serverText_(message) {}
 
-DbError DbError::fromEngine(const QString& text, const QString& sql, const QString& nativeCode,
-                            bool saving) {
+DbError DbError::fromEngine(Engine engine, const QString& text, const QString& sql,
+                            const QString& nativeCode, bool saving) {
     // PostgreSQL: lock_not_available (lock_timeout), deadlock_detected, query_canceled
-    // (statement_timeout). SQLite: SQLITE_BUSY and SQLITE_LOCKED, extended codes included.
+    // (statement_timeout). SQLite: SQLITE_BUSY and SQLITE_LOCKED, extended codes included. A
+    // SQLSTATE of digits alone (42501, a right the role lacks) is no SQLite result code.
     bool isNumber = false;
     const int sqliteCode = nativeCode.toInt(&isNumber) & 0xff;
     Stop stop = Stop::None;
-    if (nativeCode == QLatin1String("55P03") || nativeCode == QLatin1String("40P01") ||
-        (isNumber && (sqliteCode == SQLITE_BUSY || sqliteCode == SQLITE_LOCKED)))
+    if (engine == Engine::PostgreSQL) {
+        if (nativeCode == QLatin1String("55P03") || nativeCode == QLatin1String("40P01"))
+            stop = Stop::LockWait;
+        else if (nativeCode == QLatin1String("57014"))
+            stop = Stop::TimedOut;
+    } else if (isNumber && (sqliteCode == SQLITE_BUSY || sqliteCode == SQLITE_LOCKED)) {
         stop = Stop::LockWait;
-    else if (nativeCode == QLatin1String("57014"))
-        stop = Stop::TimedOut;
+    }
     if (stop == Stop::None)
         return DbError(text, sql, nativeCode);
     DbError e(stop == Stop::TimedOut ? kAnsweredTooLate
@@ -292,11 +334,18 @@ bool Connection::openReader(const ConnectionSettings& settings) {
 
 bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     close();
-    resume_.reset();
+    resume_ = nullptr;
     release_.reset();
     reader_ = reader;
     settings_ = settings;
     name_ = QStringLiteral("medivane_%1").arg(++gConnectionCounter);
+    if (settings.engine == Engine::PostgreSQL) {
+        if (const QString problem = sslProblem(settings); !problem.isEmpty()) {
+            lastError_ = problem;
+            name_.clear();
+            return false;
+        }
+    }
     if (!openEngine()) {
         close();
         return false;
@@ -333,12 +382,12 @@ bool Connection::openEngine() {
     if (!pg_)
         pg_ = std::make_unique<PgLink>();
     int exchanges = 0;
-    const bool opened = pg_->open(startupOptions(), &lastError_, &exchanges);
+    QString error;
+    const bool opened = pg_->open(startupOptions(), &error, &exchanges);
     countRoundTrips(exchanges);
     if (!opened)
-        return false;
-    backendPid_ = PQbackendPID(pg_->handle());
-    return true;
+        lastError_ = openingFailure(settings_, error);
+    return opened;
 }
 
 void Connection::closeEngine() {
@@ -394,6 +443,11 @@ QList<std::pair<QByteArray, QByteArray>> Connection::startupOptions() const {
     keywords.append({"application_name", hostName.toUtf8()});
     keywords.append({QByteArray("client_encoding"), QByteArray("UTF8")});
     keywords.append({"options", server.join(QLatin1Char(' ')).toUtf8()});
+    // How the connection is encrypted and whom its server must be (sslProblem checked them).
+    if (!settings_.sslMode.isEmpty())
+        keywords.append({"sslmode", settings_.sslMode.toUtf8()});
+    if (!settings_.sslRootCert.isEmpty())
+        keywords.append({"sslrootcert", settings_.sslRootCert.toUtf8()});
     return keywords;
 }
 
@@ -411,41 +465,20 @@ void Connection::startSession() {
         // ledger's maintained totals let go of it.
         run(QStringLiteral("PRAGMA recursive_triggers = ON"), {});
         applyBusyWait(false);
-    } else {
-        // The rest of the session's settings came with its start-up (startupOptions).
-        saveSession_ = randomKey();
-        saveTokenWritten_ = false;
-        // The session holds the lock of its token row's key for as long as it is connected, so
-        // the clean-up of old rows knows a row whose session is still there (its lock held).
-        // Then, in the same statement, the rows of sessions that ended without removing their
-        // own, never one of a session still connected, however long ago it saved; a login not
-        // allowed to remove them leaves them to another, and a database without the table (the
-        // server's own, one being prepared) has nothing to remove. The key is a number of the
-        // program's own.
-        // It goes with the session's first statement, in the same round trip.
-        if (!reader_)
-            pending_.push_back(
-                {Pending::Session,
-                 QStringLiteral("DO $$ BEGIN PERFORM pg_advisory_lock(%1); "
-                                "IF to_regclass('sys_savetokens') IS NOT NULL THEN BEGIN "
-                                "DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - "
-                                "INTERVAL '%2 days' AND NOT EXISTS (SELECT 1 FROM pg_locks l WHERE "
-                                "l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND "
-                                "((l.classid::bigint << 32) | l.objid::bigint) = t.SessionKey); "
-                                "EXCEPTION WHEN OTHERS THEN NULL; END; END IF; END $$")
-                     .arg(saveSession_)
-                     .arg(kSaveTokenDays)});
     }
+    // PostgreSQL: the session's settings came with its start-up (startupOptions). Its save token
+    // row is made by its first save, and the rows of sessions that ended without removing their
+    // own go then (sys_WriteSaveToken).
 }
 
-void Connection::keepSession(const Statement& resume, const Statement& release) {
-    resume_ = std::make_unique<Statement>(resume);
+void Connection::keepSession(SessionResume resume, const Statement& release) {
+    resume_ = std::move(resume);
     release_ = std::make_unique<Statement>(release);
 }
 
 void Connection::releaseSession() {
     const std::unique_ptr<Statement> release = std::move(release_);
-    resume_.reset();
+    resume_ = nullptr;
     if (!release || !isOpen() || connectionLost())
         return;
     try {
@@ -467,10 +500,7 @@ void Connection::close() {
     // The session's token row is needed no more: its last save's outcome is known.
     if (saveTokenWritten_ && transactionDepth_ == 0 && !connectionLost()) {
         try {
-            // The key is a number of the program's own: sent as it is, nothing to prepare.
-            run(QStringLiteral("DELETE FROM sys_SaveTokens WHERE SessionKey = %1")
-                    .arg(saveSession_),
-                {});
+            run(QStringLiteral("SELECT sys_ForgetSaveToken()"), {});
         } catch (const DbError&) {
         }
     }
@@ -531,7 +561,7 @@ Connection& current() {
 }
 
 void Connection::fail(const QSqlError& error, const QString& sql) const {
-    throw DbError::fromEngine(error.text(), sql, error.nativeErrorCode(), saving_);
+    throw DbError::fromEngine(engine(), error.text(), sql, error.nativeErrorCode(), saving_);
 }
 
 namespace {
@@ -596,7 +626,7 @@ bool Connection::Run::next() {
         if (!more) {
             stream_ = nullptr;
             if (!error.isEmpty())
-                throw DbError::fromEngine(error, sql_, state, saving_);
+                throw DbError::fromEngine(Engine::PostgreSQL, error, sql_, state, saving_);
             return false;
         }
         rows_ = std::move(more);
@@ -686,6 +716,13 @@ QVariantList boundValues(const QVariantList& params, const QString& sql) {
         if (writes && isFractional(p) && !isStorableAmount(p.toDouble()))
             throw SaveRefused(
                 AmountTooLarge(QStringLiteral("amount ") + QString::number(p.toDouble(), 'f', 2)));
+        // The boxes never hold them (ui/TypedText.h); a text from anywhere else that does is
+        // refused in words, never sent for the engine to refuse or to store otherwise.
+        if (p.metaType().id() == QMetaType::QString && !isStorableText(p.toString()))
+            throw SaveRefused(
+                QStringLiteral("The text \"%1\" holds a character that cannot be stored (a NUL, or "
+                               "half of a character), so nothing was saved. Please type it again.")
+                    .arg(storableText(p.toString()).left(60)));
         values << bindable(p);
     }
     return values;
@@ -819,7 +856,7 @@ Connection::Run Connection::runOnServer(const QString& sql, const QVariantList& 
         if (!forward) {
             PgLink::Outcome o = pg_->runText(sql.toUtf8());
             if (!o.error.isEmpty())
-                throw DbError::fromEngine(o.error, sql, o.state, saving_);
+                throw DbError::fromEngine(engine(), o.error, sql, o.state, saving_);
             return Run(std::move(o.rows));
         }
         PgLink::Command c;
@@ -829,7 +866,8 @@ Connection::Run Connection::runOnServer(const QString& sql, const QVariantList& 
             first = pg_->nextStreamed(&error, &state);
         if (!first) {
             pg_->finishStream();
-            throw DbError::fromEngine(error.isEmpty() ? QStringLiteral("The read gave no answer.")
+            throw DbError::fromEngine(engine(),
+                                      error.isEmpty() ? QStringLiteral("The read gave no answer.")
                                                       : error,
                                       sql, state, saving_);
         }
@@ -915,23 +953,33 @@ std::unique_ptr<PgRows> Connection::exchange(std::vector<Pending> batch, const Q
         size_t at = 0;
         while (at + 1 < commands.size() && (outcomes[at].rows || outcomes[at].failed()))
             ++at;
-        throw DbError::fromEngine(broke, *texts[at], QString(), saving_);
+        throw DbError::fromEngine(engine(), broke, *texts[at], QString(), saving_);
     }
-    // What waited, in turn: its failure, then its check.
+    // What waited, in turn: its failure, then its check; the failure of a part of its own is
+    // thrown once the parts after it are through.
+    std::optional<DbError> failedAlone;
     for (size_t i = 0; i < batch.size(); ++i) {
         PgLink::Outcome& o = outcomes[i];
         if (batch[i].kind == Pending::Session)
             continue;
-        if (!o.error.isEmpty())
-            throw DbError::fromEngine(o.error, batch[i].sql, o.state, saving_);
+        if (!o.error.isEmpty()) {
+            const DbError e = DbError::fromEngine(engine(), o.error, batch[i].sql, o.state, saving_);
+            if (!batch[i].alone)
+                throw e;
+            if (!failedAlone)
+                failedAlone = e;
+            continue;
+        }
         if (batch[i].done && !o.skipped)
             batch[i].done(std::move(o.rows));
     }
+    if (failedAlone)
+        throw *failedAlone;
     if (lastSql.isEmpty())
         return nullptr;
     PgLink::Outcome& o = outcomes.back();
     if (!o.error.isEmpty())
-        throw DbError::fromEngine(o.error, lastSql, o.state, saving_);
+        throw DbError::fromEngine(engine(), o.error, lastSql, o.state, saving_);
     if (o.skipped || !o.rows)
         throw DbError(QStringLiteral("The statement gave no answer."), lastSql);
     return std::move(o.rows);
@@ -950,6 +998,33 @@ std::unique_ptr<PgRows> Connection::serverRows(const Statement& statement) {
     pending_.clear();
     beginPending_ = false;
     return exchange(std::move(batch), statement.sql, values, !values.isEmpty());
+}
+
+void Connection::serverRowsEach(const QList<Statement>& statements,
+                                const std::function<void(int, const PgRows&)>& each) {
+    if (statements.isEmpty())
+        return;
+    if (engine() != Engine::PostgreSQL || inTransaction())
+        throw DbError(QStringLiteral("Statements that commit each on its own are run outside a "
+                                     "transaction, on PostgreSQL."),
+                      statements.constFirst().sql);
+    readyToSend(statements.constFirst().sql);
+    std::vector<Pending> batch = std::move(pending_);
+    pending_.clear();
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const Statement& s = statements.at(i);
+        if (!remembered_.isEmpty() && !isRead(s.sql))
+            remembered_.clear();
+        ++statements_;
+        Pending p{Pending::Statement, s.sql, boundValues(s.params, s.sql)};
+        p.alone = true;
+        p.done = [&each, i](std::unique_ptr<PgRows> rows) {
+            if (rows)
+                each(static_cast<int>(i), *rows);
+        };
+        batch.push_back(std::move(p));
+    }
+    exchange(std::move(batch), QString(), {}, false);
 }
 
 void Connection::sendPending() {
@@ -1249,8 +1324,8 @@ bool Connection::commitTransaction() {
     setDepth(transactionDepth_, 0);
     countRoundTrips();
     db_.rollback();
-    throw DbError::fromEngine(error.text(), QStringLiteral("COMMIT"), error.nativeErrorCode(),
-                              saving);
+    throw DbError::fromEngine(engine(), error.text(), QStringLiteral("COMMIT"),
+                              error.nativeErrorCode(), saving);
 }
 
 void Connection::sendPendingBeforeCommit() {
@@ -1281,32 +1356,29 @@ bool Connection::commitOnServer() {
         setDepth(transactionDepth_, 0);
         return false;
     }
-    // A statement's check sees its answer before the COMMIT is sent.
-    if (anyCheckPending())
-        sendPendingBeforeCommit();
     // The save's token, written in the transaction itself so that its COMMIT carries it (none
-    // when the transaction wrote nothing): it goes with the COMMIT, in its round trip.
-    std::vector<Pending> batch = std::move(pending_);
-    pending_.clear();
-    const qint64 token = watched ? randomKey() : 0;
+    // when the transaction wrote nothing). It goes with what waits to be sent; its answer (the
+    // row's key, which the server gives) is in hand before the COMMIT goes, which may be lost.
     std::optional<LostCommit> commit;
-    bool tokenAnswered = false;
     if (watched) {
+        const qint64 token = randomKey();
         Pending write{Pending::Statement, QLatin1String(kWriteSaveToken),
-                      boundValues({saveSession_, token}, QLatin1String(kWriteSaveToken))};
-        write.done = [&](std::unique_ptr<PgRows> rows) {
-            tokenAnswered = true;
-            if (rows && rows->rowCount() > 0) {
-                commit = LostCommit{saveSession_, token, rows->value(0, 0).toLongLong(),
-                                    rows->value(0, 1).toInt()};
-                saveTokenWritten_ = true;
-            }
+                      boundValues({token}, QLatin1String(kWriteSaveToken))};
+        write.done = [&commit, token, this](std::unique_ptr<PgRows> rows) {
+            if (!rows || rows->rowCount() == 0)
+                return;
+            commit = LostCommit{rows->value(0, 0).toLongLong(), token,
+                                rows->value(0, 1).toLongLong(), rows->value(0, 2).toInt()};
+            saveTokenWritten_ = true;
         };
-        batch.push_back(std::move(write));
+        pending_.push_back(std::move(write));
     }
+    // A statement's check, and the token, see their answers before the COMMIT is sent.
+    if (!pending_.empty())
+        sendPendingBeforeCommit();
     saving_ = false;
     try {
-        exchange(std::move(batch), QStringLiteral("COMMIT"), {}, false);
+        exchange({}, QStringLiteral("COMMIT"), {}, false);
         setDepth(transactionDepth_, 0);
         return false;
     } catch (const DbError&) {
@@ -1319,16 +1391,14 @@ bool Connection::commitOnServer() {
         if (!watched)
             throw;
     }
-    // The connection was lost with the COMMIT sent, or about to be: the server is asked whether
-    // the save's token is there. A transaction that wrote nothing leaves the database as a commit
-    // would have.
-    if (tokenAnswered && !commit)
+    // The connection was lost at the COMMIT: the server is asked whether the save's token is
+    // there. A transaction that wrote nothing leaves the database as a commit would have.
+    if (!commit)
         return true;
-    const LostCommit asked = commit.value_or(LostCommit{saveSession_, token, 0, backendPid_});
-    const CommitOutcome outcome = outcomeOf(asked);
+    const CommitOutcome outcome = outcomeOf(*commit);
     if (outcome == CommitOutcome::Committed)
         return true;
-    throw CommitLost(outcome, asked);
+    throw CommitLost(outcome, *commit);
 }
 
 void Connection::rollbackTransaction() {
@@ -1387,7 +1457,7 @@ bool Connection::reopen() {
             startSession();
             if (resume_) {
                 try {
-                    readRaw(*this, *resume_, [](const RawRow&) {});
+                    resume_(*this);
                 } catch (const DbError&) {
                     // Not taken up: the new session acts for nobody.
                 }
@@ -1423,19 +1493,11 @@ CommitOutcome Connection::outcomeOf(const LostCommit& commit) {
                 // received would only end with its time-outs, so it is ended now (the one holding
                 // this very transaction, no other): then the transaction is either committed or
                 // rolled back, never both, and the row says which.
-                // A COMMIT lost with the statements before it has no transaction number: the
-                // process is the one that still holds the lost session's own lock.
-                if (commit.backendPid > 0 && commit.transactionId != 0)
+                if (commit.backendPid > 0)
                     scalar(
                         QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                                        "WHERE pid = ? AND backend_xid::text = ?"),
                         {commit.backendPid, QString::number(commit.transactionId & 0xFFFFFFFFLL)});
-                else if (commit.backendPid > 0)
-                    scalar(QStringLiteral(
-                               "SELECT pg_terminate_backend(l.pid) FROM pg_locks l WHERE l.pid = "
-                               "? AND l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted "
-                               "AND ((l.classid::bigint << 32) | l.objid::bigint) = ?"),
-                           {commit.backendPid, commit.sessionKey});
             } catch (const DbError&) {
                 // Lost again, or refused: asked again below until the time is up.
             }
@@ -1454,15 +1516,8 @@ std::optional<qint64> Connection::committedToken(qint64 sessionKey) {
     try {
         qint64 token = 0;
         run(QStringLiteral("SELECT set_config('lock_timeout', '250', true)"), {});
-        {
-            Run r =
-                run(QStringLiteral("INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) "
-                                   "VALUES (?, 0, LOCALTIMESTAMP) ON CONFLICT (SessionKey) "
-                                   "DO UPDATE SET Token = sys_SaveTokens.Token RETURNING Token"),
-                    {sessionKey});
-            if (r.next())
-                token = r.value(0).toLongLong();
-        }
+        readRaw(*this, Statement(QStringLiteral("SELECT sys_SavedToken(?)"), {sessionKey}),
+                [&](const RawRow& row) { token = row.integer(0); });
         rollbackTransaction();
         return token;
     } catch (const DbError& e) {

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -244,6 +245,19 @@ int readPostgres(Connection& c, const Statement& s,
     return n;
 }
 
+// The statements sent at once, each a transaction of its own committed before the next one runs;
+// the rows of each in turn.
+void readPostgresInTurn(Connection& c, const QList<Statement>& statements,
+                        const std::function<void(int, const RawRow&)>& each) {
+    c.serverRowsEach(statements, [&](int i, const PgRows& rows) {
+        PostgresRow row(rows.raw());
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            row.setRow(r);
+            each(i, row);
+        }
+    });
+}
+
 } // namespace
 
 QVariant RawRow::value(int i) const {
@@ -268,6 +282,22 @@ int readRaw(Connection& connection, const Statement& statement,
     const QVariantList values = boundValues(statement.params, statement.sql);
     connection.countRoundTrips();
     return readSqlite(connection, statement, values, each);
+}
+
+void readRawInTurn(Connection& connection, const QList<Statement>& statements,
+                   const std::function<void(int, const RawRow&)>& each) {
+    if (statements.isEmpty())
+        return;
+    if (connection.inTransaction())
+        throw DbError(QStringLiteral("Statements that commit each on its own are run outside a "
+                                     "transaction."),
+                      statements.constFirst().sql);
+    if (connection.engine() == Engine::SQLite) {
+        for (int i = 0; i < statements.size(); ++i)
+            readRaw(connection, statements.at(i), [&](const RawRow& row) { each(i, row); });
+        return;
+    }
+    readPostgresInTurn(connection, statements, each);
 }
 
 QHash<qint64, QVector<qint64>> sumByKey(Connection& connection, const Statement& rows, int values) {
