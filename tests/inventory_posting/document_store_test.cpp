@@ -503,7 +503,8 @@ TEST_F(PostingTest, ADocumentNamingNoKindIsRefused) {
 // steady state, the closing), so that a change that asks the server more often fails here. A save
 // is four: the locks with the header's insert; the lines and their stock rows with the stock's
 // check, the accounts' read and the vouchers' keys; the vouchers, their lines and the links with
-// the totals' check; the token with the COMMIT.
+// the totals' check; the token with the COMMIT (the first save of a server process sends its
+// token before the COMMIT, the row's key being the server's to give).
 TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
     if (conn().engine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "round trips to a server: PostgreSQL only";
@@ -536,7 +537,7 @@ TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
         t.commit();
         return workstation.roundTrips() - before;
     };
-    EXPECT_EQ(saveOn(), 4);
+    EXPECT_EQ(saveOn(), 5) << "the process's first save: its token answered before the COMMIT";
     EXPECT_EQ(saveOn(), 4);
     // An edit of the last one, its cash voucher kept: both vouchers rewritten in place, their
     // lines in one statement, the vouchers it links read once.

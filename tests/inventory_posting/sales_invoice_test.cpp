@@ -979,9 +979,11 @@ TEST_F(SalesInvoice, ABatchRefusedByItsThirdStatementRollsBackWholeInTheWindowsW
 // the newest invoice with its party and lines; the count of the invoices follows on a reader of
 // its own), a record step (the record with what its boxes show and its lines), and a 10-line
 // invoice typed and Save pressed until the window shows what it saved, its first save and one at
-// steady state alike (the locks with the header's insert; the lines and their stock rows with the
+// steady state (the locks with the header's insert; the lines and their stock rows with the
 // stock's check, the accounts' read and the voucher's key; the voucher, its lines and link with
-// the totals' check; the token with the COMMIT; the invoice shown): each its round trips pinned.
+// the totals' check; the token with the COMMIT; the invoice shown), the first one more: the
+// server keys the token's row at a process's first save, so that token's answer comes before the
+// COMMIT goes. Each its round trips pinned.
 TEST_F(SalesInvoice, ItsWaitsAreAFewRoundTripsEachOnPostgreSQL) {
     if (!testsupport::usingPostgres())
         GTEST_SKIP() << "round trips to a server: PostgreSQL only";
@@ -1019,7 +1021,7 @@ TEST_F(SalesInvoice, ItsWaitsAreAFewRoundTripsEachOnPostgreSQL) {
         EXPECT_EQ(lineCount(), 10);
         return trips;
     };
-    EXPECT_EQ(tenLinesSaved(), 5);
+    EXPECT_EQ(tenLinesSaved(), 6);
     EXPECT_EQ(tenLinesSaved(), 5);
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {shown()}),

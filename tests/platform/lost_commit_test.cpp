@@ -65,35 +65,42 @@ TEST_F(LostCommitTest, TheServerSaysWhetherALostCommitWasCommitted) {
          false},
     };
     int id = 0;
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        LostConnectionProxy proxy(conn().settings());
-        auto c = proxy.open(20);
-        proxy.cutAtNextCommit(k.cut);
-        bool found = false;
-        QElapsedTimer took;
-        took.start();
-        const std::optional<db::CommitLost> lost = save(*c, ++id, &found);
-        EXPECT_LT(took.elapsed(), 10000);
-        EXPECT_EQ(proxy.cuts(), 1);
-        EXPECT_EQ(stored(id), k.committed ? 1 : 0);
-        if (k.committed) {
-            EXPECT_FALSE(lost);
-            EXPECT_TRUE(found);
-        } else {
-            ASSERT_TRUE(lost);
-            EXPECT_EQ(lost->outcome(), db::CommitOutcome::NotCommitted);
-            EXPECT_EQ(
-                lost->message(),
-                QStringLiteral(
-                    "The Connection To The Server Was Lost: Nothing Was Saved. Please Try Again."));
+    // A server process's first save learns its token row's key before the COMMIT goes; a later
+    // one sends its token with the COMMIT, the key known.
+    for (const bool later : {false, true}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.name);
+            SCOPED_TRACE(later ? "a later save" : "the process's first save");
+            LostConnectionProxy proxy(conn().settings());
+            auto c = proxy.open(20);
+            bool found = false;
+            if (later) {
+                ASSERT_FALSE(save(*c, 200 + ++id, &found));
+            }
+            proxy.cutAtNextCommit(k.cut);
+            QElapsedTimer took;
+            took.start();
+            const std::optional<db::CommitLost> lost = save(*c, ++id, &found);
+            EXPECT_LT(took.elapsed(), 10000);
+            EXPECT_EQ(proxy.cuts(), 1);
+            EXPECT_EQ(stored(id), k.committed ? 1 : 0);
+            if (k.committed) {
+                EXPECT_FALSE(lost);
+                EXPECT_TRUE(found);
+            } else {
+                ASSERT_TRUE(lost);
+                EXPECT_EQ(lost->outcome(), db::CommitOutcome::NotCommitted);
+                EXPECT_EQ(lost->message(),
+                          QStringLiteral("The Connection To The Server Was Lost: Nothing Was "
+                                         "Saved. Please Try Again."));
+            }
+            // Open again, with its command time-out: the next save goes through.
+            EXPECT_EQ(c->scalar(QStringLiteral("SHOW statement_timeout")).toString(),
+                      QStringLiteral("20s"));
+            EXPECT_FALSE(save(*c, 100 + id, &found));
+            EXPECT_FALSE(found);
+            EXPECT_EQ(stored(100 + id), 1);
         }
-        // Open again, with its command time-out: the next save goes through.
-        EXPECT_EQ(c->scalar(QStringLiteral("SHOW statement_timeout")).toString(),
-                  QStringLiteral("20s"));
-        EXPECT_FALSE(save(*c, 100 + id, &found));
-        EXPECT_FALSE(found);
-        EXPECT_EQ(stored(100 + id), 1);
     }
 }
 
@@ -130,30 +137,47 @@ TEST_F(LostCommitTest, AnOutcomeNotLearntIsAskedAgainOnceTheServerIsBack) {
     }
 }
 
-// A Save that wrote nothing (it only read) has nothing to lose, and writes no token: its COMMIT
-// goes with the token's statement, so a COMMIT lost with that statement's answer is looked up and
-// found not committed, which leaves the database as a commit would have ("nothing was saved" is
-// so either way).
+// A Save that wrote nothing (it only read) has nothing to lose, and writes no token. A server
+// process's first save learns so before its COMMIT goes, and is found committed without a look-up;
+// a later one sends its token's statement with the COMMIT, so a COMMIT lost with that answer is
+// looked up and found not committed, which leaves the database as a commit would have ("nothing
+// was saved" is so either way).
 TEST_F(LostCommitTest, ASaveThatWroteNothingLeavesNothingWhateverItsLostCommit) {
     if (!testsupport::usingPostgres())
         GTEST_SKIP() << "nothing to lose on SQLite";
-    for (const auto cut :
-         {LostConnectionProxy::Cut::AfterCommit, LostConnectionProxy::Cut::BeforeCommit}) {
-        SCOPED_TRACE(static_cast<int>(cut));
-        LostConnectionProxy proxy(conn().settings());
-        auto c = proxy.open(20);
-        proxy.cutAtNextCommit(cut);
-        try {
-            db::Transaction tx(*c, db::Transaction::Save);
-            EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit")).toInt(), 0);
-            tx.commit();
-            ADD_FAILURE() << "a COMMIT lost with every answer is looked up";
-        } catch (const db::CommitLost& e) {
-            EXPECT_EQ(e.outcome(), db::CommitOutcome::NotCommitted);
+    int id = 0;
+    for (const bool later : {false, true}) {
+        for (const auto cut :
+             {LostConnectionProxy::Cut::AfterCommit, LostConnectionProxy::Cut::BeforeCommit}) {
+            SCOPED_TRACE(static_cast<int>(cut));
+            SCOPED_TRACE(later ? "a later save" : "the process's first save");
+            const int tokens = count(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens"));
+            LostConnectionProxy proxy(conn().settings());
+            auto c = proxy.open(20);
+            bool found = false;
+            if (later) {
+                ASSERT_FALSE(save(*c, ++id, &found));
+                conn().execute(QStringLiteral("DELETE FROM t_LostCommit"));
+            }
+            proxy.cutAtNextCommit(cut);
+            try {
+                db::Transaction tx(*c, db::Transaction::Save);
+                EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit")).toInt(),
+                          0);
+                tx.commit();
+                EXPECT_FALSE(later) << "a COMMIT lost with every answer is looked up";
+                EXPECT_TRUE(tx.foundCommitted());
+            } catch (const db::CommitLost& e) {
+                EXPECT_TRUE(later) << e.message().toStdString();
+                EXPECT_EQ(e.outcome(), db::CommitOutcome::NotCommitted);
+            }
+            EXPECT_EQ(proxy.cuts(), 1);
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit")), 0);
+            // None of its own; the row of the earlier save's process, lost, stays.
+            c.reset();
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens")),
+                      tokens + (later ? 1 : 0));
         }
-        EXPECT_EQ(proxy.cuts(), 1);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens")), 0);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit")), 0);
     }
 }
 

@@ -385,6 +385,9 @@ bool Connection::openEngine() {
     QString error;
     const bool opened = pg_->open(startupOptions(), &error, &exchanges);
     countRoundTrips(exchanges);
+    // A new server process: its save token row is made, and keyed, by its first save.
+    saveKey_ = 0;
+    backendPid_ = opened ? PQbackendPID(pg_->handle()) : 0;
     if (!opened)
         lastError_ = openingFailure(settings_, error);
     return opened;
@@ -1357,28 +1360,36 @@ bool Connection::commitOnServer() {
         return false;
     }
     // The save's token, written in the transaction itself so that its COMMIT carries it (none
-    // when the transaction wrote nothing). It goes with what waits to be sent; its answer (the
-    // row's key, which the server gives) is in hand before the COMMIT goes, which may be lost.
+    // when the transaction wrote nothing). The row's key is the server's, given at this server
+    // process's first save: that save's token goes before the COMMIT, so that the key is in hand
+    // should the COMMIT be lost; a later save's goes with the COMMIT, in its round trip, the key
+    // known. A statement's check sees its answer before the COMMIT is sent.
+    const qint64 key = saveKey_;
+    const qint64 token = watched ? randomKey() : 0;
+    const bool checks = anyCheckPending();
     std::optional<LostCommit> commit;
+    bool tokenAnswered = false;
     if (watched) {
-        const qint64 token = randomKey();
         Pending write{Pending::Statement, QLatin1String(kWriteSaveToken),
                       boundValues({token}, QLatin1String(kWriteSaveToken))};
-        write.done = [&commit, token, this](std::unique_ptr<PgRows> rows) {
+        write.done = [&commit, &tokenAnswered, token, this](std::unique_ptr<PgRows> rows) {
+            tokenAnswered = true;
             if (!rows || rows->rowCount() == 0)
                 return;
             commit = LostCommit{rows->value(0, 0).toLongLong(), token,
                                 rows->value(0, 1).toLongLong(), rows->value(0, 2).toInt()};
+            saveKey_ = commit->sessionKey;
             saveTokenWritten_ = true;
         };
         pending_.push_back(std::move(write));
     }
-    // A statement's check, and the token, see their answers before the COMMIT is sent.
-    if (!pending_.empty())
+    if (checks || (watched && key == 0))
         sendPendingBeforeCommit();
+    std::vector<Pending> batch = std::move(pending_);
+    pending_.clear();
     saving_ = false;
     try {
-        exchange({}, QStringLiteral("COMMIT"), {}, false);
+        exchange(std::move(batch), QStringLiteral("COMMIT"), {}, false);
         setDepth(transactionDepth_, 0);
         return false;
     } catch (const DbError&) {
@@ -1391,14 +1402,16 @@ bool Connection::commitOnServer() {
         if (!watched)
             throw;
     }
-    // The connection was lost at the COMMIT: the server is asked whether the save's token is
-    // there. A transaction that wrote nothing leaves the database as a commit would have.
-    if (!commit)
+    // The connection was lost with the COMMIT sent, or about to be: the server is asked whether
+    // the save's token is there. A transaction that wrote nothing leaves the database as a commit
+    // would have.
+    if (tokenAnswered && !commit)
         return true;
-    const CommitOutcome outcome = outcomeOf(*commit);
+    const LostCommit asked = commit.value_or(LostCommit{key, token, 0, backendPid_});
+    const CommitOutcome outcome = outcomeOf(asked);
     if (outcome == CommitOutcome::Committed)
         return true;
-    throw CommitLost(outcome, *commit);
+    throw CommitLost(outcome, asked);
 }
 
 void Connection::rollbackTransaction() {
@@ -1493,11 +1506,19 @@ CommitOutcome Connection::outcomeOf(const LostCommit& commit) {
                 // received would only end with its time-outs, so it is ended now (the one holding
                 // this very transaction, no other): then the transaction is either committed or
                 // rolled back, never both, and the row says which.
-                if (commit.backendPid > 0)
+                if (commit.backendPid > 0 && commit.transactionId != 0)
                     scalar(
                         QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                                        "WHERE pid = ? AND backend_xid::text = ?"),
                         {commit.backendPid, QString::number(commit.transactionId & 0xFFFFFFFFLL)});
+                // A COMMIT lost with the token sent beside it has no transaction number: the row
+                // is written by the lost session's process alone, so the process that holds it
+                // is that one, still in the lost transaction.
+                else if (commit.backendPid > 0)
+                    scalar(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                          "WHERE pid = ? AND pid <> pg_backend_pid() AND "
+                                          "backend_xid IS NOT NULL"),
+                           {commit.backendPid});
             } catch (const DbError&) {
                 // Lost again, or refused: asked again below until the time is up.
             }

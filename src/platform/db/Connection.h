@@ -398,7 +398,7 @@ private:
     // True when the connection was lost at the COMMIT of a watched transaction and the
     // transaction was found committed; CommitLost when it was not, or that could not be learnt.
     bool commitTransaction();
-    // PostgreSQL: what waits with the save's token, then the COMMIT.
+    // PostgreSQL: what waits, the save's token and the COMMIT (see its definition).
     bool commitOnServer();
     // PostgreSQL: what waits sent ahead of the COMMIT (its checks run, the commit steps see it);
     // a failure rolls the transaction back, a connection lost then is no COMMIT lost.
@@ -427,6 +427,8 @@ private:
     // (the server keys the row, anew for every server process, so a look-up of a session lost
     // earlier never reads a later session's token).
     bool saveTokenWritten_ = false;
+    qint64 saveKey_ = 0;  // that row's key, once a save of this server process has written it
+    int backendPid_ = 0;  // the server process of the session
     bool reopening_ = false;
     bool reader_ = false; // openReader
     // keepSession: taken up again after a reopen, let go at the close.
