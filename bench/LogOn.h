@@ -1,11 +1,9 @@
 #pragma once
 
 // A log-on as the login window runs it, for the benchmarks that time one or need one: the name
-// and password checked at the program's own cost, then the rights of a first use in a Save
-// transaction.
+// and password checked at the program's own cost, then the rights of a first use stored.
 
 #include "platform/db/Connection.h"
-#include "platform/db/Transaction.h"
 #include "platform/login/UserAccounts.h"
 #include "platform/menu/MenuItems.h"
 
@@ -18,9 +16,7 @@ inline qint64 logOn(db::Connection& c, const QString& loginName, const QString& 
     const login::LoginResult r = login::checkLogin(c, loginName, password);
     if (r.check != login::LoginCheck::Accepted)
         return 0;
-    db::Transaction t(c, db::Transaction::Save);
-    login::prepareFirstUse(c, r.userCode, &menu::mainMenuItems());
-    t.commit();
+    login::storeFirstUse(c, r.userCode, &menu::mainMenuItems());
     return r.userCode;
 }
 

@@ -1,7 +1,10 @@
 // The login component: the login check, its login window (start-up and log off), the connection
 // entry, the delivered administrator's first login, and changing one's own password.
 #include "LoginTestSupport.h"
+#include "LostConnectionProxy.h"
+#include "OwnPostgresServer.h"
 
+#include "platform/db/ToolRun.h"
 #include "platform/login/ConnectionEntry.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Password.h"
@@ -327,6 +330,44 @@ TEST_F(Login, EveryPasswordBoxAndTheStoreTakeOneLength) {
 // its nonce with a proof: the proof answers that nonce with that password alone, the verifier
 // checks it (as the server does, here with Qt's own digests) and matches the password alone, and
 // what is no Argon2id setting of the program's makes no proof.
+// A workstation whose server asks for the role's password, the clerk logging on through the
+// login window, as the server sees them: the opening is the start-up's own exchanges with the
+// password's, and the log-on three round trips more (the challenge; the answer, counted, then
+// judged; the first use's rights), the first log-on of a database as every later one.
+TEST_F(Login, ALogOnIsThreeRoundTripsAfterAnOpeningWithAPassword) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "SQLite opens a file: no server to ask";
+    testsupport::OwnPostgresServer server;
+    const std::unique_ptr<db::Connection> owner = server.openFreshDatabase();
+    owner->execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
+                                  "VALUES (2, 'Alice', 'alice')"));
+    owner->execute(
+        QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (2, ?)"),
+        {login::storedPasswordFor(*owner, QStringLiteral("s3cret"))});
+    const QString secret = QStringLiteral("the role's own, not typed anywhere");
+    server.askPasswords(secret);
+    const QVector<menu::MenuItem> menu = logintest::smallMenu();
+    for (const char* logOn : {"the database's first", "a later one"}) {
+        SCOPED_TRACE(logOn);
+        testsupport::LostConnectionProxy proxy(owner->settings());
+        db::Connection c;
+        {
+            const db::PasswordWhileConnecting password(secret);
+            ASSERT_TRUE(c.open(proxy.settings())) << qPrintable(c.lastError());
+        }
+        EXPECT_EQ(c.roundTrips(), 3);
+        EXPECT_EQ(proxy.turns(), 3);
+        frm_UserLogin window(c, QStringLiteral("Hospital"), QStringLiteral("Server"), &menu);
+        type(window, "txt_LoginName", "alice");
+        type(window, "txt_Password", "s3cret");
+        click(window, "cmd_OK");
+        EXPECT_EQ(window.loggedInCode(), 2) << messages().lastText().toStdString();
+        EXPECT_EQ(c.roundTrips(), 3 + 3);
+        EXPECT_EQ(proxy.turns(), 3 + 3);
+    }
+    EXPECT_GT(owner->scalar(QStringLiteral("SELECT COUNT(*) FROM sec_RightsObjects")).toInt(), 0);
+}
+
 TEST(PasswordProof, AnswersItsNonceWithItsPasswordAloneAndTheVerifierChecksIt) {
     const QString verifier = login::PasswordVerifier("s3cret");
     const qsizetype cut = verifier.lastIndexOf(QLatin1Char('$')) + 1;

@@ -429,4 +429,15 @@ void prepareFirstUse(db::Connection& connection, qint64 userCode,
     writeRightsLetters(connection, userCode, QString(static_cast<int>(highest), QLatin1Char('Q')));
 }
 
+void storeFirstUse(db::Connection& connection, qint64 userCode,
+                   const QVector<menu::MenuItem>* menu) {
+    if (onServer(connection) && !connection.inTransaction()) {
+        prepareFirstUse(connection, userCode, menu);
+        return;
+    }
+    db::Transaction transaction(connection, db::Transaction::Save);
+    prepareFirstUse(connection, userCode, menu);
+    transaction.commit();
+}
+
 } // namespace login

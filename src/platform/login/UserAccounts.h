@@ -117,6 +117,12 @@ void deleteRightsGroup(db::Connection& connection, qint64 actingUser, qint64 gro
 // administrator when he has none.
 void prepareFirstUse(db::Connection& connection, qint64 userCode,
                      const QVector<menu::MenuItem>* menu);
+// The same as a log-on stores it, committed: on PostgreSQL the one call of the owner's function
+// as a statement of its own (it writes only what is missing, so a call whose answer was lost is
+// made again safely), the log-on's third round trip; on SQLite its statements in one Save
+// transaction.
+void storeFirstUse(db::Connection& connection, qint64 userCode,
+                   const QVector<menu::MenuItem>* menu);
 
 // Runs `sql`, a call of one of the owner's functions on PostgreSQL, and gives back the value of
 // its one column; a refusal of the function throws db::SaveRefused.

@@ -1,7 +1,6 @@
 #include "platform/login/frm_UserLogin.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/Transaction.h"
 #include "platform/login/LoginWidgets.h"
 #include "platform/login/UserAccounts.h"
 #include "platform/login/frm_ChangePassword.h"
@@ -108,9 +107,7 @@ void frm_UserLogin::tryLogin() {
 
 bool frm_UserLogin::finishLogin(qint64 userCode) {
     try {
-        db::Transaction transaction(connection_, db::Transaction::Save);
-        login::prepareFirstUse(connection_, userCode, menuItems_);
-        transaction.commit();
+        login::storeFirstUse(connection_, userCode, menuItems_);
     } catch (const db::SaveRefused& e) {
         // The connection lost at the COMMIT, and the rights not stored (or not known to be).
         ui::msgCritical(e.message(), QString(), this);
