@@ -869,10 +869,9 @@ Connection::Run Connection::runOnServer(const QString& sql, const QVariantList& 
             first = pg_->nextStreamed(&error, &state);
         if (!first) {
             pg_->finishStream();
-            throw DbError::fromEngine(engine(),
-                                      error.isEmpty() ? QStringLiteral("The read gave no answer.")
-                                                      : error,
-                                      sql, state, saving_);
+            throw DbError::fromEngine(
+                engine(), error.isEmpty() ? QStringLiteral("The read gave no answer.") : error, sql,
+                state, saving_);
         }
         return Run(pg_.get(), std::move(first), sql, saving_);
     }
@@ -966,7 +965,8 @@ std::unique_ptr<PgRows> Connection::exchange(std::vector<Pending> batch, const Q
         if (batch[i].kind == Pending::Session)
             continue;
         if (!o.error.isEmpty()) {
-            const DbError e = DbError::fromEngine(engine(), o.error, batch[i].sql, o.state, saving_);
+            const DbError e =
+                DbError::fromEngine(engine(), o.error, batch[i].sql, o.state, saving_);
             if (!batch[i].alone)
                 throw e;
             if (!failedAlone)

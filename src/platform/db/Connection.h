@@ -427,8 +427,8 @@ private:
     // (the server keys the row, anew for every server process, so a look-up of a session lost
     // earlier never reads a later session's token).
     bool saveTokenWritten_ = false;
-    qint64 saveKey_ = 0;  // that row's key, once a save of this server process has written it
-    int backendPid_ = 0;  // the server process of the session
+    qint64 saveKey_ = 0; // that row's key, once a save of this server process has written it
+    int backendPid_ = 0; // the server process of the session
     bool reopening_ = false;
     bool reader_ = false; // openReader
     // keepSession: taken up again after a reopen, let go at the close.
