@@ -1351,8 +1351,8 @@ void Connection::sendPendingBeforeCommit() {
 
 bool Connection::commitOnServer() {
     const bool watched = watched_;
-    watched_ = false;
     if (beginPending_) {
+        watched_ = false;
         // Nothing of the transaction has gone to the server: nothing is to be committed.
         dropTransactionPending();
         saving_ = false;
@@ -1383,8 +1383,10 @@ bool Connection::commitOnServer() {
         };
         pending_.push_back(std::move(write));
     }
+    // A connection lost on the way is told as a save not committed (watched_ still set).
     if (checks || (watched && key == 0))
         sendPendingBeforeCommit();
+    watched_ = false;
     std::vector<Pending> batch = std::move(pending_);
     pending_.clear();
     saving_ = false;

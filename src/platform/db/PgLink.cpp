@@ -7,19 +7,51 @@
 
 #include <libpq-fe.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace db {
 
 namespace {
 
 using namespace pgtype;
+
+// Holds a TCP connection's writes while it lives, so that the parts of one exchange leave in one
+// send, as the server sees them: libpq pushes its buffer out at every sync, and a part answered
+// before the next one left would look like a round trip of its own. A socket of another kind
+// (a local one) is left as it is.
+class HeldWrites {
+public:
+    explicit HeldWrites(int socket) : socket_(socket) {
+#ifdef TCP_CORK
+        const int on = 1;
+        held_ = socket_ >= 0 && ::setsockopt(socket_, IPPROTO_TCP, TCP_CORK, &on, sizeof on) == 0;
+#endif
+    }
+    ~HeldWrites() {
+#ifdef TCP_CORK
+        const int off = 0;
+        if (held_)
+            ::setsockopt(socket_, IPPROTO_TCP, TCP_CORK, &off, sizeof off);
+#endif
+    }
+    HeldWrites(const HeldWrites&) = delete;
+    HeldWrites& operator=(const HeldWrites&) = delete;
+
+private:
+    int socket_;
+    bool held_ = false;
+};
 
 int metaTypeOf(Oid type) {
     switch (type) {
@@ -269,6 +301,11 @@ bool PgLink::exchange(const std::vector<Command>& commands, std::vector<Outcome>
     }
     // Every command, a sync after each part: sent at once.
     bool sent = true;
+    const bool parts = !commands.empty() && std::any_of(commands.cbegin(), commands.cend() - 1,
+                                                        [](const Command& c) { return c.ends; });
+    std::optional<HeldWrites> held;
+    if (parts)
+        held.emplace(PQsocket(conn_));
     for (const Command& c : commands) {
         if (!sendCommand(conn_, c)) {
             sent = false;
@@ -281,6 +318,7 @@ bool PgLink::exchange(const std::vector<Command>& commands, std::vector<Outcome>
     }
     if (sent && PQpipelineSync(conn_) != 1)
         sent = false;
+    held.reset();
     if (!sent) {
         *error = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
         // What is queued is of no use without its sync: the link starts over.
