@@ -1,6 +1,7 @@
 // The database layer on both engines: bound values come back unchanged, dates compare as dates,
 // identities, case-insensitive text, amounts, transactions, record sets and the loader.
 #include "OtherWorkstation.h"
+#include "OwnTables.h"
 #include "TestDatabase.h"
 
 #include "platform/db/Statement.h"
@@ -814,6 +815,7 @@ TEST(SchemaLoaderWords, EngineSectionsAndBodiesSplitPerEngine) {
 // The loader builds views after every table, in the order they need one another, seeds rows with
 // their own keys, and lets identities continue after them on both engines.
 TEST(SchemaLoaderRun, LoadsTablesViewsAndSeedsAndContinuesIdentities) {
+    testsupport::leaveOutTheProgramsCommitSteps(); // tables of its own
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath(QStringLiteral("schema")));
     QDir().mkpath(dir.filePath(QStringLiteral("seed")));
@@ -861,6 +863,7 @@ TEST(SchemaLoaderRun, LoadsTablesViewsAndSeedsAndContinuesIdentities) {
 // The program's SQLite files are its user's alone: a database file the connection makes is 0600,
 // and so are the write-ahead files beside it; one found readable by others is made private.
 TEST(SqliteFiles, ADatabaseFileIsItsUsersAlone) {
+    testsupport::leaveOutTheProgramsCommitSteps(); // tables of its own
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto mode = [](const QString& path) {
@@ -1187,6 +1190,7 @@ namespace {
 // has grown since (PRAGMA optimize), also when the last statistics were taken on a nearly empty
 // table. The statistics stay out of a transaction left open.
 TEST(SqliteStatistics, TakenAtTheOpenOfAFileWithoutThemAndKeptAtTheClose) {
+    testsupport::leaveOutTheProgramsCommitSteps(); // tables of its own
     QTemporaryDir dir;
     db::ConnectionSettings s;
     s.engine = db::Engine::SQLite;

@@ -1,5 +1,6 @@
 // The print routine that printing windows and report windows call.
 #include "ReportTestSupport.h"
+#include "OwnTables.h"
 
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
@@ -441,6 +442,7 @@ TEST_F(PrintRoutineTest, AReportShownAgainReadsWhatIsThereNow) {
 TEST_F(PrintRoutineTest, ADatabasePutInTheFilesPlaceIsReadAfresh) {
     if (testsupport::usingPostgres())
         GTEST_SKIP() << "a server's database is not a file that can be put in another's place";
+    testsupport::leaveOutTheProgramsCommitSteps(); // the file put in place holds tables of its own
     const std::unique_ptr<ReportViewer> shown = shownViewer();
     ReportViewer& viewer = *shown;
     PrintJob job = windowJob(viewer);

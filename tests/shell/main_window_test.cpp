@@ -130,6 +130,10 @@ class MainWindow : public testsupport::DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
+        // The shell's cases open stand-ins of their own (registerWindows), which count their
+        // openings, and no window of the program: those are taken away first.
+        for (const QString& name : frame::RegisteredWindows())
+            frame::UnregisterWindow(name);
         ASSERT_TRUE(appDir_.isValid() && tempDir_.isValid() && backupDir_.isValid());
         login_.connection = &conn();
         shell::SetLoginPort(&login_);

@@ -234,12 +234,17 @@ TEST_F(Utilities, RestoreGivesBackTheRowsKeepsTheBackupDeviceAndTheTimeOut) {
                   QStringLiteral("Checking the backup file %1").arg(path));
         EXPECT_TRUE(progress.steps().contains(QStringLiteral("Measuring the restored tables")))
             << progress.steps().join(QLatin1Char('|')).toStdString();
-        // SQLite puts the working database in the live one's place last; PostgreSQL rebuilds it
-        // in place and measures it after.
-        EXPECT_EQ(progress.steps().last(), conn().engine() == db::Engine::SQLite
-                                               ? QStringLiteral("Putting the restored database "
-                                                                "in place")
-                                               : QStringLiteral("Measuring the restored tables"));
+        // SQLite puts the working database in the live one's place; PostgreSQL rebuilds it in
+        // place and measures it after. Then the restored database passes the program's checks.
+        const QStringList checks{QStringLiteral("Checking the restored ledger totals"),
+                                 QStringLiteral("Checking the restored stock totals")};
+        ASSERT_GE(progress.steps().size(), 3);
+        EXPECT_EQ(progress.steps().mid(progress.steps().size() - 3),
+                  QStringList{conn().engine() == db::Engine::SQLite
+                                  ? QStringLiteral("Putting the restored database in place")
+                                  : QStringLiteral("Measuring the restored tables")} +
+                      checks)
+            << progress.steps().join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(ProgressSeen::shown());
     }
 
