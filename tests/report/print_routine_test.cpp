@@ -1,6 +1,6 @@
 // The print routine that printing windows and report windows call.
-#include "ReportTestSupport.h"
 #include "OwnTables.h"
+#include "ReportTestSupport.h"
 
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
