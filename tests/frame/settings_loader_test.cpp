@@ -226,7 +226,8 @@ TEST_F(SettingsLoader, DatabaseErrorKeepsThePreviousSettingsAndSaysSo) {
     load();
     ASSERT_EQ(gCashAccount, 110001);
     exec(QStringLiteral("UPDATE gen_AppConfig SET Cash = 110555"));
-    exec(QStringLiteral("ALTER TABLE CompanyInfo RENAME TO CompanyInfoAway"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("ALTER TABLE CompanyInfo RENAME TO CompanyInfoAway"));
     EXPECT_FALSE(LoadApplicationSettings());
     EXPECT_EQ(gCashAccount, 110001); // read by the failed load, not taken
     ASSERT_EQ(messages().messages().size(), 1);

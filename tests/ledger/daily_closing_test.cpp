@@ -120,7 +120,8 @@ TEST_F(DailyClosingTest, LaterWorkingDateRefusesABackDateClosing) {
 TEST_F(DailyClosingTest, DatabaseErrorTakesTheClosingBack) {
     const qint64 open = addSalesDocument(session2);
     // The settings load inside the closing fails.
-    conn().execute(QStringLiteral("DROP TABLE CompanyInfo"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("DROP TABLE CompanyInfo"));
     FrmDailyClosing& w = openClosing();
     messages().answerYes();
     click(w.CmdOk);

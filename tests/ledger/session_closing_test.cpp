@@ -324,7 +324,8 @@ TEST_F(SessionClosingTest, DatabaseErrorRollsTheWholeStartBack) {
     post(session2, QDate(2024, 8, 1), 110001, 410001, 80);
     QWidget main;
     ui::setMainWindow(&main);
-    conn().execute(QStringLiteral("DROP TABLE SessionBalancesInc"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("DROP TABLE SessionBalancesInc"));
     const int sessions = count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo"));
     const int balances = count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances"));
 

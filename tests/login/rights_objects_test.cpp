@@ -58,16 +58,17 @@ protected:
                            rs.text("ObjectType"), rs.text("ObjectLetters")});
         return out;
     }
+    // The rights objects rebuilt as the schema's owner, the only one who writes them directly.
     void rebuild(const QVector<menu::MenuItem>& items) {
-        db::Transaction t(conn());
-        login::rebuildRightsObjects(conn(), items);
+        db::Transaction t(owner());
+        login::rebuildRightsObjects(owner(), items);
         t.commit();
     }
     // The small menu's objects, and the user logged in holding `letters` on them.
     void logInWith(const QString& letters) {
         buildSmallMenuObjects();
         giveLetters(kEditor, letters);
-        logintest::manager().SetSession(&conn(), kEditor, QStringLiteral("Test server"));
+        actAs(kEditor);
     }
     static constexpr qint64 kEditor = 9;
 };
@@ -193,9 +194,10 @@ TEST_F(RightsObjectsBuilder, AFailingRebuildLeavesTheOldObjectsAndLettersInPlace
     giveLetters(2, "NNNNNNB");
     // The rights groups cannot take their moved letters (a view in place of the table), which
     // fails after the objects were replaced: nothing of the rebuild may stay.
-    conn().execute("DROP TABLE sec_RightsGroups");
-    conn().execute("CREATE VIEW sec_RightsGroups AS SELECT 1 AS GroupID, 'x' AS GroupName, 'x' AS "
-                   "RightsString");
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute("DROP TABLE sec_RightsGroups");
+    owner().execute("CREATE VIEW sec_RightsGroups AS SELECT 1 AS GroupID, 'x' AS GroupName, 'x' AS "
+                    "RightsString");
     QVector<menu::MenuItem> grown = logintest::smallMenu();
     grown << item("mnuOnly", "Only");
     frmCreateRightsObjects window(grown);
@@ -349,7 +351,7 @@ TEST_F(RightsObjectsBuilder, TheStockVouchersAreGrantedAsItemsOfTheInventoryMenu
     grid.setLetterAt(out, QChar(u'Q'));
     {
         db::Transaction t(conn());
-        login::writeRightsLetters(conn(), 7, grid.letters());
+        login::writeRightsLetters(owner(), 7, grid.letters());
         t.commit();
     }
     EXPECT_EQ(login::formRights(conn(), keyed[1], 7),

@@ -143,7 +143,7 @@ TEST_F(StoredScramble, ScrambledColumnsReadBackExactlyOnTheEngine) {
     EXPECT_EQ(UnscrambleText(rs.text("MenuName")), caption);
 
     const QString letters = QString(300, QChar(u'Q')) + "abcdefghijklmnopq";
-    login::writeRightsLetters(conn(), 7, letters);
+    login::writeRightsLetters(owner(), 7, letters);
     EXPECT_EQ(login::readRightsLetters(conn(), 7), letters);
 }
 

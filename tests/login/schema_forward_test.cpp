@@ -210,9 +210,9 @@ TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithIts
     EXPECT_TRUE(QFile::exists(device));
     EXPECT_EQ(bytes(backup), before);
     QString error;
-    EXPECT_TRUE(db::restoreDatabase(c, device, &error)) << error.toStdString();
+    EXPECT_TRUE(testsupport::restoreAsOwner(c, device, &error)) << error.toStdString();
     EXPECT_EQ(rates(7), QStringLiteral("3 3 425000"));
-    EXPECT_TRUE(db::restoreDatabase(c, backup, &error)) << error.toStdString();
+    EXPECT_TRUE(testsupport::restoreAsOwner(c, backup, &error)) << error.toStdString();
     EXPECT_EQ(db::storedSchemaVersion(c), delivered());
     EXPECT_EQ(rates(7), QStringLiteral("2 2 225000"));
 

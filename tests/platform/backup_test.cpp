@@ -98,7 +98,7 @@ TEST_F(BackupTest, RestoreGivesBackTheRowsOfTheBackup) {
     conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomTitle = 'second'"));
     ASSERT_NE(rows(), before);
 
-    ASSERT_TRUE(db::restoreDatabase(conn(), file, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), file, &error)) << error.toStdString();
     EXPECT_EQ(rows(), before);
     // The restored tables come measured, so that what follows is planned on their sizes.
     const QString unmeasured =
@@ -161,9 +161,10 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNotABackupAndKeepsTheDatabase) {
     f.write(QByteArray(4096, 'x'));
     f.close();
     QString error;
-    EXPECT_FALSE(db::restoreDatabase(conn(), junk, &error));
+    EXPECT_FALSE(testsupport::restoreAsOwner(conn(), junk, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(db::restoreDatabase(conn(), folder_.filePath(QStringLiteral("none.BAK")), &error));
+    EXPECT_FALSE(
+        testsupport::restoreAsOwner(conn(), folder_.filePath(QStringLiteral("none.BAK")), &error));
     EXPECT_EQ(rows(), QStringList{QStringLiteral("still here=5")});
 }
 
@@ -232,7 +233,7 @@ TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
         const QString file = folder_.filePath(QStringLiteral("bad.BAK"));
         write(file, c.bytes);
         QString error;
-        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error));
+        EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error));
         EXPECT_TRUE(error.contains(file)) << error.toStdString();
         if (conn().engine() == db::Engine::SQLite || c.everyEngine) {
             EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
@@ -265,7 +266,7 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
     // Given up while the other transaction is still open: the busy text says why.
     conn().setCommandTimeout(1);
     QString error;
-    EXPECT_FALSE(db::restoreDatabase(conn(), file, &error));
+    EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error));
     EXPECT_EQ(error, db::restoreBusyText());
     tx->commit();
     tx.reset();
@@ -273,7 +274,7 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
 
     // Once the other workstation is done, the same backup restores.
     other.close();
-    ASSERT_TRUE(db::restoreDatabase(conn(), file, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), file, &error)) << error.toStdString();
     EXPECT_EQ(rows(), QStringList{QStringLiteral("backed up=1")});
 }
 
@@ -392,12 +393,13 @@ TEST_F(BackupTest, RestoreRefusesABackupWhoseSchemaIsNotTheDeliveredOne) {
             for (const QString& statement : QString::fromLatin1(c.undo).split(QStringLiteral(";;")))
                 conn().execute(statement);
         else
-            ASSERT_TRUE(db::restoreDatabase(conn(), delivered, &error)) << error.toStdString();
+            ASSERT_TRUE(testsupport::restoreAsOwner(conn(), delivered, &error))
+                << error.toStdString();
         add(QStringLiteral("after the backup of %1").arg(QLatin1String(c.name)), 2);
         const QStringList before = rows();
 
         bool refused = false;
-        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error, nullptr, &refused));
+        EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error, nullptr, &refused));
         EXPECT_TRUE(refused);
         EXPECT_TRUE(
             error.startsWith(QStringLiteral("The backup file %1 cannot be restored: ").arg(file)))
@@ -448,7 +450,7 @@ TEST_F(BackupTest, BackupIsWrittenOnlyOverABackupOfThisDatabase) {
     ASSERT_TRUE(db::backupDatabase(conn(), own, &error)) << error.toStdString();
     add(QStringLiteral("later"), 2);
     ASSERT_TRUE(db::backupDatabase(conn(), own, &error)) << error.toStdString();
-    ASSERT_TRUE(db::restoreDatabase(conn(), own, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), own, &error)) << error.toStdString();
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("kept=1"), QStringLiteral("later=2")}));
 }
 
@@ -505,13 +507,13 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
     for (const auto& [file, says] : crafted) {
         SCOPED_TRACE(says.toStdString());
         bool refused = false;
-        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error, nullptr, &refused));
+        EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error, nullptr, &refused));
         EXPECT_TRUE(refused);
         EXPECT_TRUE(error.contains(says)) << error.toStdString();
         EXPECT_EQ(rows(), QStringList{QStringLiteral("live=1")});
     }
 
-    ASSERT_TRUE(db::restoreDatabase(conn(), earlier, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), earlier, &error)) << error.toStdString();
     const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
     EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
     EXPECT_EQ(rows(), QStringList{QStringLiteral("ward=12.5")});
@@ -539,7 +541,7 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
     const QString newer = folder_.filePath(QStringLiteral("newer.BAK"));
     ASSERT_TRUE(db::backupDatabase(conn(), newer, &error)) << error.toStdString();
     conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
-    EXPECT_FALSE(db::restoreDatabase(conn(), newer, &error));
+    EXPECT_FALSE(testsupport::restoreAsOwner(conn(), newer, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("it holds schema version %1, newer than this "
                                               "program, which knows schema version %2 at most")
                                    .arg(delivered + 1)
@@ -579,7 +581,7 @@ TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
         conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
         add(QStringLiteral("live"), 2);
         QString error;
-        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error));
+        EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error));
         EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
         EXPECT_EQ(rows().size(), 2);
         conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomTitle = 'live'"));
@@ -603,14 +605,15 @@ TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWo
     conn().execute(
         QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (1, ?)"), {hash});
     QString error;
-    ASSERT_TRUE(db::restoreDatabase(conn(), withoutPassword, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), withoutPassword, &error))
+        << error.toStdString();
     EXPECT_EQ(
         conn()
             .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
             .toString(),
         hash);
     conn().execute(QStringLiteral("UPDATE sec_Passwords SET Password = '' WHERE EmployeeCode = 1"));
-    ASSERT_TRUE(db::restoreDatabase(conn(), goodBackup(), &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), goodBackup(), &error)) << error.toStdString();
     conn().execute(QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = 1"),
                    {hash});
 
@@ -625,15 +628,15 @@ TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWo
             security[i].level = i == 0 ? 1 : 2;
             security[i].order = i;
         }
-        login::rebuildRightsObjects(conn(), security);
-        login::writeRightsLetters(conn(), 1, QStringLiteral("NNN"));
+        login::rebuildRightsObjects(owner(), security);
+        login::writeRightsLetters(owner(), 1, QStringLiteral("NNN"));
         t.commit();
     }
     const QString nobodyHolds = goodBackup();
-    login::writeRightsLetters(conn(), 1, QStringLiteral("QQQ"));
+    login::writeRightsLetters(owner(), 1, QStringLiteral("QQQ"));
     add(QStringLiteral("live"), 1);
     bool refused = false;
-    EXPECT_FALSE(db::restoreDatabase(conn(), nobodyHolds, &error, nullptr, &refused));
+    EXPECT_FALSE(testsupport::restoreAsOwner(conn(), nobodyHolds, &error, nullptr, &refused));
     EXPECT_TRUE(refused);
     EXPECT_TRUE(error.contains(QStringLiteral("it leaves no active user with every right on Users "
                                               "Management and Group Management")))
@@ -643,7 +646,8 @@ TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWo
 
     // The database keeps a login name once; what the rules say of rows that hold one twice.
     EXPECT_EQ(login::usersProblem(conn()), QString());
-    conn().execute(QStringLiteral("DROP INDEX ux_Employees_LoginName"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("DROP INDEX ux_Employees_LoginName"));
     conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
                                   "VALUES (2, 'Second', ' ADMIN')"));
     EXPECT_EQ(login::usersProblem(conn()),
@@ -698,7 +702,8 @@ TEST_F(BackupTest, ABackupOfEverySchemaVersionRestoresWithItsRows) {
         }
         QString error;
         QStringList repairs;
-        ASSERT_TRUE(db::restoreDatabase(conn(), file, &error, &repairs)) << error.toStdString();
+        ASSERT_TRUE(testsupport::restoreAsOwner(conn(), file, &error, &repairs))
+            << error.toStdString();
         EXPECT_EQ(repairs, QStringList());
         EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
         EXPECT_EQ(rows(),
@@ -815,7 +820,7 @@ TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
         write(file, c.bytes);
         QString error;
         bool refused = false;
-        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error, nullptr, &refused));
+        EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error, nullptr, &refused));
         EXPECT_TRUE(refused);
         EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
         EXPECT_EQ(rows(), before);
@@ -849,7 +854,7 @@ TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
             file.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         }
         QString error;
-        ASSERT_TRUE(db::restoreDatabase(conn(), path, &error)) << error.toStdString();
+        ASSERT_TRUE(testsupport::restoreAsOwner(conn(), path, &error)) << error.toStdString();
         EXPECT_EQ(rows(), QStringList{QStringLiteral("kept=1")});
     }
 }

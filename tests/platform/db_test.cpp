@@ -47,7 +47,10 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(db::SchemaLoader::mapTypeWords(
+        // The probe table is the case's own: the schema's owner makes it, and the workstations'
+        // role writes it as it writes the program's.
+        // The case's own table: made by the schema's owner (the workstations' role makes none).
+        owner().execute(db::SchemaLoader::mapTypeWords(
             QStringLiteral("CREATE TABLE t_Probe (ProbeID IDENTITY_KEY, Title CITEXT, "
                            "Amount AMOUNT, ProbeDate DATE, Stamp DATETIME, Active FLAG DEFAULT 0, "
                            "Code INTEGER)"),
@@ -1162,7 +1165,8 @@ TEST_F(DbLayer, KeptStatementsRunAgainNestedFailedAndPastTheirLimit) {
     EXPECT_EQ(conn().query(byCode, {3}).recordCount(), 1);
 
     // A refused insert (NOT NULL) and then the same text with good values.
-    conn().execute(db::SchemaLoader::mapTypeWords(
+    // The case's own table: made by the schema's owner (the workstations' role makes none).
+    owner().execute(db::SchemaLoader::mapTypeWords(
         QStringLiteral("CREATE TABLE t_Strict (StrictID IDENTITY_KEY, Title TEXT NOT NULL)"),
         conn().engine()));
     const QString strict = QStringLiteral("INSERT INTO t_Strict (Title) VALUES (?)");

@@ -20,7 +20,8 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(
+        // The case's own table: made by the schema's owner (the workstations' role makes none).
+        owner().execute(
             QStringLiteral("CREATE TABLE t_LostCommit (ID INTEGER PRIMARY KEY, Note TEXT)"));
     }
 

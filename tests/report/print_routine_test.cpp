@@ -454,13 +454,15 @@ TEST_F(PrintRoutineTest, ADatabasePutInTheFilesPlaceIsReadAfresh) {
     for (const char* end : {"", "-wal", "-shm"})
         QFile::remove(settings.database + QLatin1String(end));
     ASSERT_TRUE(conn().open(settings));
-    conn().execute(QStringLiteral("CREATE TABLE tst_Ledger (AccountTitle TEXT, VDate DATE, VNo "
-                                  "INTEGER, Narration TEXT, Debit NUMERIC(19,4), Credit "
-                                  "NUMERIC(19,4))"));
+    // The case's own table: made by the schema's owner (the workstations' role makes none).
+    owner().execute(QStringLiteral("CREATE TABLE tst_Ledger (AccountTitle TEXT, VDate DATE, VNo "
+                                   "INTEGER, Narration TEXT, Debit NUMERIC(19,4), Credit "
+                                   "NUMERIC(19,4))"));
     conn().execute(QStringLiteral("INSERT INTO tst_Ledger VALUES ('Cash Account', ?, 1, 'Moved "
                                   "in', 7, 0)"),
                    {QDate(2024, 1, 4)});
-    conn().execute(QStringLiteral("CREATE TABLE tst_Heads (Head TEXT, Amount NUMERIC(19,4))"));
+    // The case's own table: made by the schema's owner (the workstations' role makes none).
+    owner().execute(QStringLiteral("CREATE TABLE tst_Heads (Head TEXT, Amount NUMERIC(19,4))"));
     ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
     EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Moved in")));
     EXPECT_FALSE(viewer.rendered().text().contains(QStringLiteral("Rent paid")));

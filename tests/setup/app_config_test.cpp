@@ -508,7 +508,8 @@ TEST_F(AppConfigWindow, AFailedSaveIsReportedAndKeepsTheEdits) {
     frm_ApplicationConfiguration* f = open();
     set("txt_BackupAlias", QStringLiteral("Hospitalbk"));
     const QString alias = gBackUpAlias;
-    exec(QStringLiteral("DROP TABLE gen_AppConfig"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("DROP TABLE gen_AppConfig"));
     click(f->cmd_Apply);
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages().first().icon, ui::MessageIcon::Critical);

@@ -187,7 +187,8 @@ TEST_F(WorkstationOptions, ActivatingTheWindowAgainDiscardsUnsavedChoices) {
 TEST_F(WorkstationOptions, AFailedReloadIsReportedAndTheWindowStaysOpen) {
     QPointer<frm_RegistryConfigration> f = openAlone();
     f->Chk_ShowDrPercentage->setChecked(true);
-    conn().execute(QStringLiteral("DROP TABLE CompanyInfo"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("DROP TABLE CompanyInfo"));
     save(f);
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);

@@ -194,15 +194,15 @@ protected:
 
     QString rightsLetters() { return QString(menu::mainMenuItems().size(), QLatin1Char('Q')); }
     void grantAllRights() {
-        login::rebuildRightsObjects(conn(), menu::mainMenuItems());
-        login::writeRightsLetters(conn(), 1, rightsLetters());
+        login::rebuildRightsObjects(owner(), menu::mainMenuItems());
+        login::writeRightsLetters(owner(), 1, rightsLetters());
     }
     void withholdRights(const QStringList& keys) {
         QString letters = login::readRightsLetters(conn(), 1);
         for (const login::RightsObject& o : login::readRightsObjects(conn()))
             if (keys.contains(o.MenuName))
                 letters[o.ObjectId - 1] = QLatin1Char('N');
-        login::writeRightsLetters(conn(), 1, letters);
+        login::writeRightsLetters(owner(), 1, letters);
     }
 
     void addSession() {
@@ -947,7 +947,7 @@ TEST_F(MainWindow, RestoreNeedsTheEditRight) {
     for (const login::RightsObject& o : login::readRightsObjects(conn()))
         if (o.MenuName == QLatin1String("mnuUtilRestoreDatabase"))
             letters[o.ObjectId - 1] = login::rightsLetter(true, true, false, true, true);
-    login::writeRightsLetters(conn(), 1, letters);
+    login::writeRightsLetters(owner(), 1, letters);
     const UserLoggedOn administrator(conn());
     addSession();
     openMain();

@@ -509,9 +509,9 @@ TEST_F(Employees, ADeletedEmployeesRightsGoWithHimAndANewOneStartsWithNone) {
     auto* f = open<frm_EmployeesInfo>();
     saveNew(f, QStringLiteral("Amir"));
     const qint64 code = employee(QStringLiteral("Amir")).integer(QStringLiteral("EmployeeCode"));
-    login::writeRightsLetters(conn(), code, QString(200, QLatin1Char('Q')));
+    login::writeRightsLetters(owner(), code, QString(200, QLatin1Char('Q')));
     // The acting user holds what Amir holds: the account rule lets him delete Amir.
-    login::writeRightsLetters(conn(), kUser, QString(200, QLatin1Char('Q')));
+    login::writeRightsLetters(owner(), kUser, QString(200, QLatin1Char('Q')));
     messages().answerYes();
     f->Delete();
     ASSERT_EQ(employee(QStringLiteral("Amir")).recordCount(), 0);
@@ -523,7 +523,7 @@ TEST_F(Employees, ADeletedEmployeesRightsGoWithHimAndANewOneStartsWithNone) {
     EXPECT_EQ(GetFormRights(QStringLiteral("mnuEmployeesInfo"), code), login::rightsNothing());
 
     // A rights row left behind by an employee deleted before (a database of an earlier version).
-    login::writeRightsLetters(conn(), code + 1, QString(200, QLatin1Char('Q')));
+    login::writeRightsLetters(owner(), code + 1, QString(200, QLatin1Char('Q')));
     saveNew(f, QStringLiteral("Cyrus"));
     ASSERT_EQ(employee(QStringLiteral("Cyrus")).integer(QStringLiteral("EmployeeCode")), code + 1);
     EXPECT_FALSE(login::hasRightsRow(conn(), code + 1));
@@ -540,10 +540,10 @@ TEST_F(Employees, TheLastUserWithEveryRightOnTheSecurityWindowsIsNeitherDisconti
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     const qint64 code = employee(QStringLiteral("Amir")).integer(QStringLiteral("EmployeeCode"));
     const QString every(200, QLatin1Char('Q'));
-    login::writeRightsLetters(conn(), code, every);
-    login::writeRightsLetters(conn(), login::kAdministratorCode, QString(200, QLatin1Char('N')));
+    login::writeRightsLetters(owner(), code, every);
+    login::writeRightsLetters(owner(), login::kAdministratorCode, QString(200, QLatin1Char('N')));
     // The acting user holds what Amir holds: the account rule lets him change Amir.
-    login::writeRightsLetters(conn(), kUser, every);
+    login::writeRightsLetters(owner(), kUser, every);
     ASSERT_EQ(login::fullRightsHolders(conn()), 1);
 
     messages().answerYes();
@@ -576,7 +576,7 @@ TEST_F(Employees, AStrongerUserIsNeitherDiscontinuedNorDeletedNorGivenAPassword)
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     saveNew(f, QStringLiteral("Bilal"));
     const qint64 amir = employee(QStringLiteral("Amir")).integer(QStringLiteral("EmployeeCode"));
-    login::writeRightsLetters(conn(), amir, QString(200, QLatin1Char('Q')));
+    login::writeRightsLetters(owner(), amir, QString(200, QLatin1Char('Q')));
     const QString hash = passwordOf(QStringLiteral("Amir"));
     ASSERT_FALSE(hash.isEmpty());
     const QString refusal = QStringLiteral(

@@ -203,18 +203,23 @@ DbError::DbError(const QString& message, const QString& sql, const QString& nati
     : std::runtime_error(message.toStdString()), message_(message), sql_(sql),
       nativeCode_(nativeCode), serverText_(message) {}
 
-DbError DbError::fromEngine(const QString& text, const QString& sql, const QString& nativeCode,
-                            bool saving) {
+DbError DbError::fromEngine(Engine engine, const QString& text, const QString& sql,
+                            const QString& nativeCode, bool saving) {
     // PostgreSQL: lock_not_available (lock_timeout), deadlock_detected, query_canceled
-    // (statement_timeout). SQLite: SQLITE_BUSY and SQLITE_LOCKED, extended codes included.
-    bool isNumber = false;
-    const int sqliteCode = nativeCode.toInt(&isNumber) & 0xff;
+    // (statement_timeout). SQLite: SQLITE_BUSY and SQLITE_LOCKED, extended codes included. A
+    // SQLSTATE of digits alone (42501, insufficient_privilege) is no SQLite code.
     Stop stop = Stop::None;
-    if (nativeCode == QLatin1String("55P03") || nativeCode == QLatin1String("40P01") ||
-        (isNumber && (sqliteCode == SQLITE_BUSY || sqliteCode == SQLITE_LOCKED)))
-        stop = Stop::LockWait;
-    else if (nativeCode == QLatin1String("57014"))
-        stop = Stop::TimedOut;
+    if (engine == Engine::PostgreSQL) {
+        if (nativeCode == QLatin1String("55P03") || nativeCode == QLatin1String("40P01"))
+            stop = Stop::LockWait;
+        else if (nativeCode == QLatin1String("57014"))
+            stop = Stop::TimedOut;
+    } else {
+        bool isNumber = false;
+        const int sqliteCode = nativeCode.toInt(&isNumber) & 0xff;
+        if (isNumber && (sqliteCode == SQLITE_BUSY || sqliteCode == SQLITE_LOCKED))
+            stop = Stop::LockWait;
+    }
     if (stop == Stop::None)
         return DbError(text, sql, nativeCode);
     DbError e(stop == Stop::TimedOut ? kAnsweredTooLate
@@ -462,7 +467,7 @@ Connection& current() {
 }
 
 void Connection::fail(const QSqlError& error, const QString& sql) const {
-    throw DbError::fromEngine(error.text(), sql, error.nativeErrorCode(), saving_);
+    throw DbError::fromEngine(engine(), error.text(), sql, error.nativeErrorCode(), saving_);
 }
 
 namespace {
@@ -865,8 +870,8 @@ bool Connection::commitTransaction() {
     }
     countRoundTrips();
     db_.rollback();
-    throw DbError::fromEngine(error.text(), QStringLiteral("COMMIT"), error.nativeErrorCode(),
-                              saving);
+    throw DbError::fromEngine(engine(), error.text(), QStringLiteral("COMMIT"),
+                              error.nativeErrorCode(), saving);
 }
 
 void Connection::rollbackTransaction() {

@@ -56,10 +56,11 @@ public:
     enum class Stop { None, LockWait, TimedOut };
 
     DbError(const QString& message, const QString& sql, const QString& nativeCode = QString());
-    // What the engine said of a failed statement. A stop is told in the program's own words
-    // (`saving`: inside a Save transaction), what the engine said kept as serverText().
-    static DbError fromEngine(const QString& text, const QString& sql, const QString& nativeCode,
-                              bool saving);
+    // What `engine` said of a failed statement (its code read as that engine's: a PostgreSQL
+    // SQLSTATE is never taken for a SQLite result code). A stop is told in the program's own
+    // words (`saving`: inside a Save transaction), what the engine said kept as serverText().
+    static DbError fromEngine(Engine engine, const QString& text, const QString& sql,
+                              const QString& nativeCode, bool saving);
     const QString& message() const { return message_; }
     const QString& sql() const { return sql_; }
     const QString& nativeCode() const { return nativeCode_; }
