@@ -316,8 +316,9 @@ TEST_F(AdminWindows, TheLastActiveUserWithEveryRightOnBothSecurityWindowsKeepsTh
 
 TEST_F(AdminWindows, TheGroupsWindowWritesOnlyWithTheRightForIt) {
     giveLetters(3, "NNNNNNNNNNNB"); // "ALLOWED, ADD NEW" on the groups
-    conn().execute("INSERT INTO sec_RightsGroups (GroupName, RightsString) VALUES ('Old', ?)",
-                   {login::scrambleLetters("NNNNNNNNNNNN")});
+    // The rights are the schema's owner's to write directly.
+    owner().execute("INSERT INTO sec_RightsGroups (GroupName, RightsString) VALUES ('Old', ?)",
+                    {login::scrambleLetters("NNNNNNNNNNNN")});
     actAs(3);
     logintest::ModalScript script;
     script.on("frm_GroupsManagement", [this](QDialog& d) {

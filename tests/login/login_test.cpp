@@ -44,7 +44,7 @@ TEST_F(Login, TheCheckAcceptsOnlyTheRightPasswordOfAUniqueName) {
         }
     }
     addUser(6, "Dora", "dora", "pw");
-    conn().execute("UPDATE Employees SET Discontinue = 1 WHERE EmployeeCode = 6");
+    owner().execute("UPDATE Employees SET Discontinue = 1 WHERE EmployeeCode = 6"); // the owner's
     struct Case {
         const char* name;
         const char* password;
@@ -77,7 +77,7 @@ TEST_F(Login, TheCheckAcceptsOnlyTheRightPasswordOfAUniqueName) {
 TEST_F(Login, AWrongNameOrPasswordGetsOneMessageAndTheRightOneLogsIn) {
     addUser(2, "Alice", "alice", "s3cret");
     addUser(3, "Dora", "dora", "s3cret");
-    conn().execute("UPDATE Employees SET Discontinue = 1 WHERE EmployeeCode = 3");
+    owner().execute("UPDATE Employees SET Discontinue = 1 WHERE EmployeeCode = 3"); // the owner's
     manager().SetSession(&conn(), 7, "Test server");
     manager().ReLoginMode = true;
     logintest::ModalScript script;
@@ -236,7 +236,7 @@ TEST_F(Login, WithoutAnEntryThatOpensConnectToServerIsFalse) {
 
 TEST_F(Login, ChangePasswordChecksTheOldOneAndStoresOnlyTheNewHash) {
     addUser(2, "Alice", "alice", "old-one");
-    manager().SetSession(&conn(), 2, "Test server");
+    actAs(2);
     logintest::ModalScript script;
     script.on("frm_ChangePassword", [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Change Password");
@@ -274,6 +274,7 @@ TEST_F(Login, ChangePasswordChecksTheOldOneAndStoresOnlyTheNewHash) {
 // old one, and the administrator's first password is set once; a refusal leaves what is stored.
 TEST_F(Login, AWrongOldPasswordAndASecondFirstPasswordChangeNothing) {
     addUser(2, "Alice", "alice", "old-one");
+    actAs(2);
     const QString stored = storedPassword(2);
     EXPECT_FALSE(login::changeOwnPassword(conn(), 2, "wrong", "new-one"));
     EXPECT_FALSE(login::changeOwnPassword(conn(), 2, "", "new-one"));
@@ -310,6 +311,7 @@ TEST_F(Login, EveryPasswordBoxAndTheStoreTakeOneLength) {
     addUser(2, "Alice", "alice", "");
     buildSmallMenuObjects();
     giveLetters(1, QString(12, QLatin1Char('Q')));
+    actAs(1);
     const QString twenty(login::kPasswordLength, QLatin1Char('p'));
     EXPECT_FALSE(login::storePassword(conn(), 1, 2, twenty + QLatin1Char('p')));
     EXPECT_EQ(storedPassword(2), "");

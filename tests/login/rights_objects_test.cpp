@@ -130,8 +130,9 @@ TEST_F(RightsObjectsBuilder, AChangedTreeKeepsEveryUsersAndGroupsLetterOnItsKey)
     giveLetters(2, "QBCD"); // A=Q A1=B A2=C B=D
     giveLetters(3, "AB");   // letters end before A2
     giveLetters(1, "QQQQ"); // the administrator
-    conn().execute("INSERT INTO sec_RightsGroups (GroupName, RightsString) VALUES (?, ?)",
-                   {"Counter", login::scrambleLetters("NEFG")});
+    // The rights are the schema's owner's to write directly.
+    owner().execute("INSERT INTO sec_RightsGroups (GroupName, RightsString) VALUES (?, ?)",
+                    {"Counter", login::scrambleLetters("NEFG")});
     ASSERT_EQ(GetFormRights("mnuA2", 2), "ALLOWED, EDIT");
 
     // A new item in front, A1 gone, B before A.
@@ -151,7 +152,8 @@ TEST_F(RightsObjectsBuilder, AChangedTreeKeepsEveryUsersAndGroupsLetterOnItsKey)
 
 TEST_F(RightsObjectsBuilder, TheWindowsButtonsFillBothTablesAndReportSuccess) {
     logInWith(QString(12, QLatin1Char('Q')));
-    conn().execute("UPDATE sec_RightsObjects SET ObjectName = 'stale'");
+    // The rights are the schema's owner's to write directly.
+    owner().execute("UPDATE sec_RightsObjects SET ObjectName = 'stale'");
     frmCreateRightsObjects window(logintest::smallMenu());
     EXPECT_EQ(window.windowTitle(), "Creating Rights Objects ");
     EXPECT_EQ(window.cmdStart->text(), "Start");
@@ -284,7 +286,8 @@ TEST_F(RightsObjectsBuilder, TheServerRebuildsOnlyFromAListTheProgramsRulesAllow
     EXPECT_EQ(UnscrambleText(rows("sec_RightsObjects").first().menuName), "mnuSecurity");
     EXPECT_EQ(rightsOf2(), before);
 
-    conn().execute("DELETE FROM sec_RightsObjects");
+    // The rights are the schema's owner's to write directly.
+    owner().execute("DELETE FROM sec_RightsObjects");
     const QVector<menu::MenuItem> one{item("mnuOnly", "Only")};
     try {
         db::Transaction t(conn());
@@ -302,7 +305,9 @@ TEST_F(RightsObjectsBuilder, TheServerRebuildsOnlyFromAListTheProgramsRulesAllow
 TEST_F(RightsObjectsBuilder, TheServerKeepsTheAdministratorAndTheLastHolderOfEveryRight) {
     if (!testsupport::usingPostgres())
         GTEST_SKIP() << "the server's own checks (on SQLite the windows check)";
-    logInWith(QString(12, QLatin1Char('Q')));
+    // The editor, an employee as whoever logs on is, holds every right but Group Management's,
+    // so that the administrator is the last holder of every right.
+    logInWith(QStringLiteral("QQQQQQQQQQQN"));
     giveLetters(1, QString(12, QLatin1Char('Q')));
     const qint64 nurse = conn().insertReturningId(
         "INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (3, 'Nurse')", {}, "EmployeeID");
@@ -323,6 +328,8 @@ TEST_F(RightsObjectsBuilder, TheServerKeepsTheAdministratorAndTheLastHolderOfEve
     // The small menu has no Employees Information: nobody holds EDIT on it.
     EXPECT_EQ(refusal([&] { login::storeDiscontinued(conn(), kEditor, nurse, true); }),
               "Employees Information: You Have No Rights To Change An Employee.");
+    // The administrator himself, logged on, takes his own rights away.
+    actAs(1);
     EXPECT_EQ(refusal([&] { login::storeRights(conn(), 1, 1, QString(12, QLatin1Char('N'))); }),
               "Users Management: " + login::fullRightsRefusal());
     EXPECT_EQ(conn().scalar("SELECT SUM(Discontinue) FROM Employees").toInt(), 0);

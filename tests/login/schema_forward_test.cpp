@@ -41,7 +41,8 @@ protected:
         return entry.connectionSettings();
     }
 
-    // The exit backup's device, writing to `file`.
+    // The exit backup's device, writing to `file` (`c` the schema's owner's connection: the
+    // devices are his to write).
     static void useBackupDevice(db::Connection& c, const QString& file) {
         c.execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) VALUES "
                                  "('Hospitalbk', ?)"),
@@ -270,9 +271,10 @@ TEST_F(StartUp, TwoWorkstationsOpeningAnOlderDatabaseAtOnceRunItsStepsOnce) {
 TEST_F(StartUp, ADatabaseNewerThanTheProgramIsRefusedAndLeftAsItIs) {
     QTemporaryDir folder;
     const QString backup = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
-    useBackupDevice(conn(), backup);
+    useBackupDevice(owner(), backup);
     const db::ConnectionSettings settings = useEntryFor(conn());
-    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered() + 1});
+    // The schema's version is the owner's to write.
+    owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered() + 1});
 
     EXPECT_FALSE(manager().ConnectToServer());
     EXPECT_EQ(manager().ConnectionProblem(),
@@ -287,7 +289,7 @@ TEST_F(StartUp, ADatabaseNewerThanTheProgramIsRefusedAndLeftAsItIs) {
     EXPECT_FALSE(QFile::exists(backup));
 
     // The delivered version opens as it is: nothing run, nothing backed up.
-    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered()});
+    owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered()});
     ASSERT_TRUE(manager().ConnectToServer()) << manager().ConnectionProblem().toStdString();
     EXPECT_EQ(manager().ConnectionNotice(), QString());
     EXPECT_FALSE(QFile::exists(backup));
@@ -300,7 +302,7 @@ TEST_F(StartUp, ADatabaseNewerThanTheProgramIsRefusedAndLeftAsItIs) {
 // (a step of the database's own schema cannot run over it again).
 TEST_F(StartUp, AStoredVersionThatIsNoneOfThisProgramsIsRefusedInWords) {
     QTemporaryDir folder;
-    useBackupDevice(conn(), folder.filePath(QStringLiteral("Hospitalbk.BAK")));
+    useBackupDevice(owner(), folder.filePath(QStringLiteral("Hospitalbk.BAK")));
     const db::ConnectionSettings settings = useEntryFor(conn());
     const QString unchecked =
         QStringLiteral("The schema version of the database %1 could not be checked: The "
@@ -313,10 +315,18 @@ TEST_F(StartUp, AStoredVersionThatIsNoneOfThisProgramsIsRefusedInWords) {
         {-1, unchecked.arg(settings.database, QStringLiteral("-1"))},
         {delivered() + 1,
          QStringLiteral("holds schema version %1, newer than this program").arg(delivered() + 1)},
-        {delivered() - 1, QStringLiteral("could not be brought forward from schema version %1 to "
-                                         "version %2 and was left as it was")
-                              .arg(delivered() - 1)
-                              .arg(delivered())},
+        // On PostgreSQL the workstations' role leaves the steps to the schema's owner.
+        {delivered() - 1,
+         testsupport::usingPostgres()
+             ? QStringLiteral("holds schema version %1, and this program needs schema version %2: "
+                              "only its owner %3 can bring it forward, which %4 may not do")
+                   .arg(delivered() - 1)
+                   .arg(delivered())
+                   .arg(testsupport::ownerRole(), testsupport::workstationsRole())
+             : QStringLiteral("could not be brought forward from schema version %1 to version %2 "
+                              "and was left as it was")
+                   .arg(delivered() - 1)
+                   .arg(delivered())},
     };
     if (conn().engine() == db::Engine::SQLite)
         for (const char* text : {"x", "4; x"})
@@ -324,7 +334,8 @@ TEST_F(StartUp, AStoredVersionThatIsNoneOfThisProgramsIsRefusedInWords) {
                 {QString::fromLatin1(text), unchecked.arg(settings.database, QLatin1String(text))});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says.toStdString());
-        conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {c.stored});
+        // The schema's version is the owner's to write.
+        owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {c.stored});
         EXPECT_FALSE(manager().ConnectToServer());
         EXPECT_TRUE(manager().ConnectionProblem().contains(c.says))
             << manager().ConnectionProblem().toStdString();
@@ -334,11 +345,11 @@ TEST_F(StartUp, AStoredVersionThatIsNoneOfThisProgramsIsRefusedInWords) {
                   QVariant(c.stored.toString()));
     }
     // A table of versions without a row holds none.
-    conn().execute(QStringLiteral("DELETE FROM sys_SchemaVersion"));
+    owner().execute(QStringLiteral("DELETE FROM sys_SchemaVersion")); // the owner's to write
     EXPECT_THROW(db::storedSchemaVersion(conn()), db::DbError);
-    // The steps start nowhere outside their list.
+    // The steps (the owner's to run) start nowhere outside their list.
     for (const int from : {-1, delivered() + 1})
-        EXPECT_THROW(db::SchemaLoader::applySteps(conn(), testsupport::databaseDir(), from),
+        EXPECT_THROW(db::SchemaLoader::applySteps(owner(), testsupport::databaseDir(), from),
                      db::DbError)
             << from;
 }

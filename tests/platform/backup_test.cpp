@@ -381,8 +381,9 @@ TEST_F(BackupTest, RestoreRefusesABackupWhoseSchemaIsNotTheDeliveredOne) {
                };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The schema is changed as its owner: the workstations' role may not.
         for (const QString& statement : QString::fromLatin1(c.change).split(QStringLiteral(";;")))
-            conn().execute(statement);
+            owner().execute(statement);
         const QString file = folder_.filePath(QStringLiteral("changed.BAK"));
         QFile::remove(file);
         QString error;
@@ -391,7 +392,7 @@ TEST_F(BackupTest, RestoreRefusesABackupWhoseSchemaIsNotTheDeliveredOne) {
         // put back from a backup taken before it.
         if (c.undo)
             for (const QString& statement : QString::fromLatin1(c.undo).split(QStringLiteral(";;")))
-                conn().execute(statement);
+                owner().execute(statement);
         else
             ASSERT_TRUE(testsupport::restoreAsOwner(conn(), delivered, &error))
                 << error.toStdString();
@@ -517,8 +518,9 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
     const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
     EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
     EXPECT_EQ(rows(), QStringList{QStringLiteral("ward=12.5")});
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE "
-                                           "EmployeeCode = 1")),
+    // The passwords are the owner's to read.
+    EXPECT_EQ(owner().scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE "
+                                            "EmployeeCode = 1")),
               QVariant(hash));
     EXPECT_EQ(conn()
                   .scalar(QStringLiteral("SELECT SUM(LineRows) FROM vw_ProductRateTotals WHERE "
@@ -537,10 +539,11 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
     EXPECT_EQ(rows().size(), 2);
 
     // A backup of a version this program does not know yet is refused, naming both.
-    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered + 1});
+    // The schema's version is the owner's to write.
+    owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered + 1});
     const QString newer = folder_.filePath(QStringLiteral("newer.BAK"));
     ASSERT_TRUE(db::backupDatabase(conn(), newer, &error)) << error.toStdString();
-    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
+    owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
     EXPECT_FALSE(testsupport::restoreAsOwner(conn(), newer, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("it holds schema version %1, newer than this "
                                               "program, which knows schema version %2 at most")
@@ -576,9 +579,10 @@ TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
     add(QStringLiteral("in the backup"), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString());
-        conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {c.stored});
+        // The schema's version is the owner's to write.
+        owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {c.stored});
         const QString file = goodBackup();
-        conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
+        owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
         add(QStringLiteral("live"), 2);
         QString error;
         EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error));
@@ -594,32 +598,35 @@ TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
 // backup that leaves no active user with every right on the security windows, naming why, the
 // live database as it was. A login name held twice is refused as well, by the same rules.
 TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWork) {
-    ASSERT_EQ(conn()
+    // The passwords are the schema's owner's to read and write (on PostgreSQL).
+    ASSERT_EQ(owner()
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM sec_Passwords WHERE EmployeeCode = "
                                          "1 AND Password <> ''"))
                   .toInt(),
               0);
     const QString withoutPassword = goodBackup();
     const QString hash = login::storedPasswordFor(conn(), QStringLiteral("admin's"));
-    conn().execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = 1"));
-    conn().execute(
+    owner().execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = 1"));
+    owner().execute(
         QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (1, ?)"), {hash});
     QString error;
     ASSERT_TRUE(testsupport::restoreAsOwner(conn(), withoutPassword, &error))
         << error.toStdString();
     EXPECT_EQ(
-        conn()
+        owner()
             .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
             .toString(),
         hash);
-    conn().execute(QStringLiteral("UPDATE sec_Passwords SET Password = '' WHERE EmployeeCode = 1"));
+    owner().execute(
+        QStringLiteral("UPDATE sec_Passwords SET Password = '' WHERE EmployeeCode = 1"));
     ASSERT_TRUE(testsupport::restoreAsOwner(conn(), goodBackup(), &error)) << error.toStdString();
-    conn().execute(QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = 1"),
-                   {hash});
+    owner().execute(QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = 1"),
+                    {hash});
 
     // The rights objects of a small menu, the administrator's letters taking every right away.
+    // (The rights are the owner's to write.)
     {
-        db::Transaction t(conn());
+        db::Transaction t(owner());
         QVector<menu::MenuItem> security(3);
         for (int i = 0; i < 3; ++i) {
             security[i].key =
@@ -648,8 +655,9 @@ TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWo
     EXPECT_EQ(login::usersProblem(conn()), QString());
     // As the schema's owner: the workstations' role may not change the schema.
     owner().execute(QStringLiteral("DROP INDEX ux_Employees_LoginName"));
-    conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
-                                  "VALUES (2, 'Second', ' ADMIN')"));
+    // A login name is the owner's to write.
+    owner().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
+                                   "VALUES (2, 'Second', ' ADMIN')"));
     EXPECT_EQ(login::usersProblem(conn()),
               QStringLiteral("it holds the login name admin twice, which would log nobody on"));
 }

@@ -397,8 +397,10 @@ TEST_F(AppConfigWindow, EverySettingRoundTripsThroughWindowRowAndLoader) {
 }
 
 TEST_F(AppConfigWindow, ApplyRefusesWhatTheSettingsCannotUseAndNamesTheField) {
-    exec(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) VALUES ('Main "
-                        "Backup.bak', '/tmp/x')"));
+    // The backup devices are the schema's owner's to write.
+    owner().execute(
+        QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) VALUES ('Main "
+                       "Backup.bak', '/tmp/x')"));
     const struct {
         const char* control;
         const char* typed;

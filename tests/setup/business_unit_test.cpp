@@ -163,7 +163,8 @@ TEST_F(BusinessUnits, UnitsInUseAreNotDeleted) {
         EXPECT_EQ(messages().lastText(), c.message);
         EXPECT_EQ(units(QStringLiteral("Wing")), 1);
         w->close();
-        conn().execute(QString::fromLatin1(c.undo));
+        // As the schema's owner: the workstations' role deletes no employee with a statement.
+        owner().execute(QString::fromLatin1(c.undo));
     }
 
     // The workstation's own unit is kept too.

@@ -27,6 +27,8 @@
 #include "shell/frm_About.h"
 #include "shell/frm_Main.h"
 
+#include <optional>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -214,9 +216,11 @@ protected:
 
     QString useBackupDevice() {
         const QString path = backupDir_.filePath(QStringLiteral("Hospitalbk.BAK"));
-        exec(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, PhysicalPath) "
-                            "VALUES ('Hospitalbk', 'disk', ?)"),
-             {path});
+        // The backup devices are the schema's owner's to write.
+        owner().execute(
+            QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, PhysicalPath) "
+                           "VALUES ('Hospitalbk', 'disk', ?)"),
+            {path});
         exec(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
         return path;
     }
@@ -930,6 +934,8 @@ TEST_F(MainWindow, RestoreClosesTheOpenWindows) {
     restore->openFolder(backupDir_.path());
     restore->File->setCurrentRow(0);
     ASSERT_EQ(restore->File->currentItem()->text(), QFileInfo(backup).fileName());
+    // The owner's password asked for on PostgreSQL: the tests' server trusts its local logins.
+    restore->askOwnerPassword = [](const QString&) { return std::optional<QString>(QString()); };
     messages().clear();
     messages().answerYes();
     restore->cmd_Restore->click();
@@ -1102,10 +1108,13 @@ TEST_F(MainWindow, AFailedExitBackupIsReportedAndTheProgramEnds) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec(QStringLiteral("DELETE FROM sys_BackupDevices"));
+        // The backup devices are the schema's owner's to write.
+        owner().execute(QStringLiteral("DELETE FROM sys_BackupDevices"));
         if (!c.path.isEmpty()) {
             useBackupDevice();
-            exec(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"), {c.path});
+            // The backup devices are the schema's owner's to write.
+            owner().execute(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"),
+                            {c.path});
         }
         addSession();
         openMain();

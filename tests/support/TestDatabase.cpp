@@ -68,12 +68,20 @@ std::unique_ptr<db::Connection> openOrFail(const db::ConnectionSettings& s) {
     return c;
 }
 
-// Makes the program's two roles on the tests' server as the server wizard makes them, once per
-// program (a case that needs the server's administrator: only he may make roles).
-void makeProgramRoles(db::Connection& server) {
+// The program's roles on the tests' server, made once per program.
+void makeProgramRolesOnce(db::Connection& server) {
     static bool made = false;
     if (made)
         return;
+    makeProgramRoles(server);
+    made = true;
+}
+
+QString newName(const char* prefix);
+
+} // namespace
+
+void makeProgramRoles(db::Connection& server) {
     server.execute(QStringLiteral("SELECT pg_advisory_lock(?)"), {kRolesLock});
     try {
         db::makeProgramRole(server, ownerRole());
@@ -83,15 +91,9 @@ void makeProgramRoles(db::Connection& server) {
         throw;
     }
     server.execute(QStringLiteral("SELECT pg_advisory_unlock(?)"), {kRolesLock});
-    made = true;
 }
 
-// A new database `name` as the server wizard makes one (from `templateName` when given): made by
-// the server's administrator, owned by the owner role, the workstations' role alone admitted
-// besides it; with `load`, the delivered schema built in it by the owner and the workstations'
-// role given its rights on it. The owner's connection to it.
-std::unique_ptr<db::Connection> makeProgramDatabase(db::Connection& server, const QString& name,
-                                                    const QString& templateName, bool load);
+namespace {
 
 QString newName(const char* prefix) {
     return QStringLiteral("%1_%2_%3")
@@ -434,7 +436,7 @@ Lease& freeSlot() {
         if (!l.inUse)
             return l;
     auto server = openOrFail(pgServer());
-    makeProgramRoles(*server);
+    makeProgramRolesOnce(*server);
     int slot = 0;
     while (slot < kMaxSlots && !tryLease(*server, slot))
         ++slot;
@@ -477,7 +479,7 @@ bool giveBack(std::unique_ptr<db::Connection>& connection) {
 // before, so they are dropped (all but those a test of another run holds).
 void preparePostgresTemplate() {
     auto server = openOrFail(pgServer());
-    makeProgramRoles(*server);
+    makeProgramRolesOnce(*server);
     buildPostgresTemplate(*server, true);
     const QString prefix = postgresTemplateName() + QStringLiteral("_p");
     auto pool =
@@ -505,14 +507,19 @@ std::unique_ptr<db::Connection> openNew(bool withSchema) {
     if (withSchema)
         return leasePostgresDatabase();
     auto server = openOrFail(pgServer());
-    makeProgramRoles(*server);
+    makeProgramRolesOnce(*server);
     return makeProgramDatabase(*server, newName("mv_test"), QString(), false);
 }
+
+} // namespace
 
 std::unique_ptr<db::Connection> makeProgramDatabase(db::Connection& server, const QString& name,
                                                     const QString& templateName, bool load) {
     db::createPostgresDatabase(server, name, templateName, ownerRole());
-    auto owner = openOrFail(pgDatabase(name, ownerRole()));
+    db::ConnectionSettings asOwner = server.settings();
+    asOwner.database = name;
+    asOwner.user = ownerRole();
+    auto owner = openOrFail(asOwner);
     db::admitWorkstationsRole(server, *owner, name, workstationsRole());
     if (load) {
         db::SchemaLoader::load(*owner, databaseDir());
@@ -520,6 +527,8 @@ std::unique_ptr<db::Connection> makeProgramDatabase(db::Connection& server, cons
     }
     return owner;
 }
+
+namespace {
 
 // A new connection to the database of `connection` as `role` (SQLite: to the same file).
 std::unique_ptr<db::Connection> connectAs(const db::Connection& connection, const QString& role) {
@@ -566,18 +575,18 @@ bool restoreAsOwner(db::Connection& connection, const QString& file, QString* er
 }
 
 void logOnAs(db::Connection& connection, qint64 code, const QString& known) {
-    if (connection.engine() != db::Engine::PostgreSQL)
-        return;
     const QString password = known.isEmpty() ? QStringLiteral("tests' password") : known;
     QString name;
     asOwner(connection, [&](db::Connection& owner) {
         db::RecordSet employee = owner.query(
             QStringLiteral("SELECT LoginName FROM Employees WHERE EmployeeCode = ?"), {code});
-        // Whoever logs on is an employee: a case's user code that names none is given one.
+        // Whoever logs on is an employee: a case's user code that names none is given one, under
+        // a key far from those the case gives its own employees.
         if (employee.recordCount() == 0)
-            owner.execute(
-                QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (?, ?)"),
-                {code, QStringLiteral("Tests' User %1").arg(code)});
+            owner.execute(QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, "
+                                         "EmployeeName) SELECT COALESCE(MAX(EmployeeID), 0) + "
+                                         "1000, ?, ? FROM Employees"),
+                          {code, QStringLiteral("Tests' User %1").arg(code)});
         else
             name = employee.text(QStringLiteral("LoginName")).trimmed();
         if (name.isEmpty()) {

@@ -39,15 +39,25 @@ std::unique_ptr<db::Connection> connectAsOwner(const db::Connection& connection)
 // set-up writes that the workstations' role may not (rights, password verifiers, login names,
 // backup devices); on SQLite on `connection` itself.
 void asOwner(db::Connection& connection, const std::function<void(db::Connection&)>& setUp);
+// PostgreSQL, on a connection of the server's administrator (a superuser): makes the program's
+// two roles as the server wizard makes them (a case that needs the administrator: only he may).
+void makeProgramRoles(db::Connection& server);
+// A new database `name` as the server wizard makes one (from `templateName` when given): made by
+// the server's administrator, owned by the owner role, the workstations' role alone admitted
+// besides it; with `load`, the delivered schema built in it by the owner and the workstations'
+// role given its rights on it. The owner's connection to it.
+std::unique_ptr<db::Connection> makeProgramDatabase(db::Connection& server, const QString& name,
+                                                    const QString& templateName, bool load);
 // Restores the database of `connection` from `file` as the program's Restore window does: on
 // PostgreSQL as the owner of its schema (db::restoreDatabase, whose arguments these are).
 bool restoreAsOwner(db::Connection& connection, const QString& file, QString* error,
                     QStringList* repairs = nullptr, bool* refusedFile = nullptr);
 // Logs the employee `code` on at `connection` through the program's log-on, as the login window
-// does: on PostgreSQL the server session then acts for him (SQLite keeps no log-on). With his
-// `password`, when the case gave him one; otherwise he is given first, as the owner may, a
-// password of the tests' and, where he has none, a login name (and an employee's row where his
-// code names none). Throws DbError when the log-on is refused.
+// does, alike on both engines (on PostgreSQL the server session then acts for him; SQLite keeps
+// no log-on). With his `password`, when the case gave him one; otherwise he is given first, as the
+// owner may, a password of the tests' and, where he has none, a login name (and an employee's row
+// where his code names none: whoever logs on is an employee). Throws DbError when the log-on is
+// refused.
 void logOnAs(db::Connection& connection, qint64 code, const QString& password = QString());
 
 // Builds the template database of a test run (the CTest fixture MedivaneTemplate, before every
