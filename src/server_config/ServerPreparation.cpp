@@ -153,6 +153,13 @@ private:
             return true;
         }
         server_.close();
+        // A run over a database that is there already works in it alone: a further workstation's
+        // run, as the workstations' role, which the server may admit to the program's database
+        // only. The maintenance database serves when that one is not there (or refuses).
+        if (c_.DontRunDatabase &&
+            db::openAs(server_, postgresSettings(c_, c_.DBName), runLogin(c_)))
+            return true;
+        server_.close();
         if (!db::openAs(server_, postgresSettings(c_, QStringLiteral("postgres")), runLogin(c_)))
             return fail(kStepServer, server_.lastError());
         return true;
@@ -378,14 +385,26 @@ private:
     // earlier version of the program made it (openDatabase), and takes the storage settings
     // the delivered schema gives a new one: on PostgreSQL the autovacuum settings of the ledger's
     // totals, which a day of postings would otherwise leave far from a vacuumed table. A database
-    // that is not there is reported with the settings; one whose tables this login may not alter
-    // is reported and passed over.
+    // that is not there is reported with the settings. The settings are its owner's to set: a run
+    // logged in as a role that may not act as the owner (a further workstation's, as the
+    // workstations' role) leaves them as the run that prepared the database set them; a failure
+    // of one that may is reported in the server's words and passed over.
     bool tuneExistingDatabase() {
         bool found = false;
         if (!openDatabase(kStepDatabase, &found))
             return false;
         if (!found || !postgres())
             return true;
+        try {
+            if (!database_
+                     .scalar(QStringLiteral(
+                         "SELECT pg_has_role(current_user, datdba, 'USAGE') FROM pg_database "
+                         "WHERE datname = current_database()"))
+                     .toBool())
+                return true;
+        } catch (const db::DbError& e) {
+            return fail(kStepDatabase, e.message());
+        }
         try {
             db::Transaction tx(database_);
             db::SchemaLoader::applyStorageSettings(database_, c_.DeliveredDir);

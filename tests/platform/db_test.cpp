@@ -323,6 +323,28 @@ TEST_F(DbLayer, CommandTimeoutStopsALongWait) {
     EXPECT_TRUE(other.inTransaction());
 }
 
+// A right the workstations' role lacks is told in the server's words, never as a lock wait (the
+// server's code for it, 42501, is no SQLite code, though its low byte reads as SQLite's busy).
+TEST_F(DbLayer, ARightTheRoleLacksIsToldAsWhatItIs) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a SQLite file has no roles";
+    for (const char* sql : {"UPDATE sys_SchemaVersion SET Version = Version",
+                            "ALTER TABLE gen_RoomInfo SET (fillfactor = 90)"}) {
+        SCOPED_TRACE(sql);
+        try {
+            conn().execute(QLatin1String(sql));
+            ADD_FAILURE() << "the workstations' role ran it";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.stop(), DbError::Stop::None);
+            EXPECT_EQ(e.nativeCode(), QStringLiteral("42501"));
+            EXPECT_NE(e.message(), db::kWaitedTooLong);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("permission denied")) ||
+                        e.message().contains(QStringLiteral("must be owner")))
+                << e.message().toStdString();
+        }
+    }
+}
+
 // Another workstation holds a record's lock (PostgreSQL: the row; SQLite: the write lock its
 // transaction took). A transaction here waits the lock wait (five seconds as a connection starts,
 // within the command time-out), then is stopped in words: a save's own, another transaction's,
