@@ -15,7 +15,9 @@
 # build.sh --release), here with warnings as errors, into build-release-check/, and started once
 # as a new user starts it (scripts/start-check.sh): the wizard prepares the embedded database in
 # a home folder of its own and Hospital must reach its login window and end with exit code 0.
-# A warning there or a start that fails stops the command, naming the step.
+# A warning there or a start that fails stops the command, naming the step. Then the README's
+# set-up commands run as it writes them (scripts/readme-check.sh): a line of it that fails stops
+# the command too.
 #
 # --plain builds build/ without the sanitizers instead and runs the same tests there, without
 # the optimized programs: quicker while working on the code, not what CI runs.
@@ -60,6 +62,11 @@ if [ "$folder" = "$root/build-asan" ]; then
   r1="$(now)"
   bash "$root/scripts/start-check.sh" "$release" || failed "the start-up check of the optimized Hospital failed (above)"
   optimized="Optimized programs ($releaseKind, $(basename "$release")/): $(took "$r0" "$r1") to build"
+  # The README's set-up commands, run as it writes them (scripts/readme-check.sh says which and
+  # how): run.sh builds build-release/ as a user's start does.
+  r2="$(now)"
+  bash "$root/scripts/readme-check.sh" "$release" || failed "a set-up command of the README failed as written (above)"
+  optimized="$optimized; the README's commands: $(took "$r2" "$(now)")"
 fi
 kind="$(kindOf "$folder")"
 t0="$(now)"
