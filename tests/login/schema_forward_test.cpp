@@ -1,5 +1,6 @@
 // The program opens a database made by an earlier version of its schema: brought forward after a
 // backup, its rows kept; one newer than the program is refused and left as it is.
+#include "AtNextCommit.h"
 #include "LoginTestSupport.h"
 #include "ProgressSeen.h"
 
@@ -12,10 +13,12 @@
 #include "platform/login/ConnectionEntry.h"
 #include "platform/login/LoginManager.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -265,6 +268,55 @@ TEST_F(StartUp, TwoWorkstationsOpeningAnOlderDatabaseAtOnceRunItsStepsOnce) {
     EXPECT_EQ(db::broughtForwardText(forward[1 - ran], settings.database), QString());
     EXPECT_EQ(db::storedSchemaVersion(*old), delivered());
     EXPECT_EQ(count(*old, "sys_SchemaVersion"), 1);
+    testsupport::dropDatabase(std::move(old));
+}
+
+// A second workstation opening the older database while the first is bringing it forward waits
+// for the first's steps however long they take, past its lock wait, rather than giving up: it
+// then finds the delivered version and runs nothing.
+TEST_F(StartUp, ASecondWorkstationWaitsPastTheLockWaitForTheFirstsSteps) {
+    auto old = testsupport::openDatabaseOfVersion(delivered() - 1);
+    // Its statistics taken, as a database in use has them: on SQLite the second workstation's
+    // open then writes nothing, and it is its steps that wait.
+    old->execute(QStringLiteral("ANALYZE"));
+    QTemporaryDir folder;
+    useBackupDevice(*old, folder.filePath(QStringLiteral("Hospitalbk.BAK")));
+    const db::ConnectionSettings settings = old->settings();
+    db::SchemaForward second;
+    QString problem;
+    qint64 waitedMs = 0;
+    std::thread other;
+    {
+        // The first's steps are run and its transaction holds what they took when the second
+        // starts; the first commits 4 s later.
+        testsupport::AtNextCommit holding(*old, [&] {
+            other = std::thread([&] {
+                db::Connection c;
+                if (!c.open(settings)) {
+                    problem = c.lastError();
+                    return;
+                }
+                c.setCommandTimeout(60);
+                c.setLockWait(1);
+                QElapsedTimer waited;
+                waited.start();
+                second = db::bringSchemaForward(c, testsupport::databaseDir());
+                waitedMs = waited.elapsed();
+            });
+            std::this_thread::sleep_for(std::chrono::seconds(4));
+        });
+        const db::SchemaForward first = db::bringSchemaForward(*old, testsupport::databaseDir());
+        EXPECT_EQ(first.refusal, QString());
+        EXPECT_EQ(first.to, delivered());
+    }
+    ASSERT_TRUE(other.joinable());
+    other.join();
+    EXPECT_EQ(problem, QString());
+    EXPECT_EQ(second.refusal, QString());
+    EXPECT_EQ(second.from, delivered());
+    EXPECT_TRUE(second.backupFile.isEmpty());
+    EXPECT_GT(waitedMs, 1000) << "it waited past its lock wait";
+    EXPECT_EQ(db::storedSchemaVersion(*old), delivered());
     testsupport::dropDatabase(std::move(old));
 }
 
