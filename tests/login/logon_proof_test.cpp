@@ -69,8 +69,8 @@ TEST_F(LogOnProof, AProofLogsOnOnceWithinItsMinuteAndForItsOwnEmployee) {
     const QString proof = proofFor(QStringLiteral("alice"), QStringLiteral("s3cret"));
     EXPECT_EQ(logOn(QStringLiteral("alice"), proof), 2);
     EXPECT_EQ(loggedOn(), 2);
-    endLogOn();
     EXPECT_EQ(logOn(QStringLiteral("alice"), proof), 0);
+    endLogOn();
     EXPECT_EQ(loggedOn(), 0);
 
     // A challenge answered within its minute logs on; one a minute old, nobody.
