@@ -5,8 +5,7 @@
 #include "ReceiptBookFixture.h"
 
 #include "OtherWorkstation.h"
-
-#include "platform/ui/MessageBox.h"
+#include "WhileAsked.h"
 
 #include "bill_fixed/BillLinks.h"
 #include "bill_fixed/BillSave.h"
@@ -17,7 +16,6 @@
 #include <QLineEdit>
 
 #include <functional>
-#include <utility>
 
 namespace {
 
@@ -111,20 +109,6 @@ protected:
     QDateTime admitted;
 };
 
-// The question of a delete answered Yes, and while it is read another workstation acts.
-class ActWhileAsked : public ui::MessageService {
-public:
-    std::function<void()> whileAsked;
-    QStringList texts;
-    ui::MessageAnswer show(ui::MessageIcon, const QString& text, const QString&, bool question,
-                           QWidget*, ui::MessageAnswer) override {
-        texts << text;
-        if (question && whileAsked)
-            std::exchange(whileAsked, {})();
-        return question ? ui::MessageAnswer::Yes : ui::MessageAnswer::Ok;
-    }
-};
-
 TEST_F(BillLinkedReceipts, EachWindowKeepsWhatABillCountsUntilTheBillLetsItGo) {
     const qint64 income = addStored(QStringLiteral("REC"), 1);
     const qint64 expense = addStored(QStringLiteral("EXP"), 2);
@@ -199,7 +183,7 @@ TEST_F(BillLinkedReceipts, ABillSavedWhileTheDeleteIsAskedKeepsTheReceipt) {
     f->txt_VNo->setText(QStringLiteral("1"));
     click(f->cmd_GO);
     ASSERT_EQ(f->navigation().currentKey, income);
-    ActWhileAsked asked;
+    testsupport::WhileAsked asked;
     asked.whileAsked = [&] {
         testsupport::OtherWorkstation other(conn().settings(),
                                             [&](db::Connection& c) { saveBill({income}, {}, &c); });
