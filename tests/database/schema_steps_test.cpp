@@ -108,7 +108,7 @@ TEST_F(SchemaStepsTest, AStepFailingMidwayLeavesTheDatabaseAsItWas) {
     owner().execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) "
                                    "VALUES ('Hospitalbk', ?)"),
                     {device});
-    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
 
     // The steps run as the schema's owner, as the wizard runs them on PostgreSQL.
     const db::SchemaForward r = db::bringSchemaForward(owner(), dir.path());

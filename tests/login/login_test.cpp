@@ -17,6 +17,8 @@
 #include <QMessageAuthenticationCode>
 #include <QTemporaryDir>
 
+#include <vector>
+
 namespace {
 
 using login::LoginCheck;
@@ -51,7 +53,7 @@ TEST_F(Login, TheCheckAcceptsOnlyTheRightPasswordOfAUniqueName) {
         LoginCheck check;
         qint64 code;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"alice", "s3cret", LoginCheck::Accepted, 2},
         {"  ALICE ", "s3cret", LoginCheck::Accepted, 2},
         {"alice", "S3cret", LoginCheck::Refused, 0},
@@ -62,8 +64,12 @@ TEST_F(Login, TheCheckAcceptsOnlyTheRightPasswordOfAUniqueName) {
         {"twin", "pw", LoginCheck::Accepted, 4},
         {"dora", "pw", LoginCheck::Refused, 0}, // a discontinued employee is no user
         {"", "", LoginCheck::Refused, 0},
-        {"Admin", "whatever", LoginCheck::FirstPassword, 1},
     };
+    // On PostgreSQL the administrator's first password is whoever prepares the server's, and a
+    // workstation is refused it in words
+    // (RoleGuards.TheFirstPasswordIsNeverSetByASessionOfTheRole).
+    if (!testsupport::usingPostgres())
+        cases.push_back({"Admin", "whatever", LoginCheck::FirstPassword, 1});
     for (const Case& c : cases) {
         const login::LoginResult r = login::checkLogin(conn(), c.name, c.password);
         EXPECT_EQ(r.check, c.check) << c.name << " / " << c.password;
@@ -127,6 +133,8 @@ TEST_F(Login, GivingUpTheReLoginKeepsTheUserAndSaysCancelled) {
 }
 
 TEST_F(Login, TheDeliveredAdministratorSetsAPasswordAtTheFirstLoginAndHoldsEveryRight) {
+    if (testsupport::usingPostgres())
+        GTEST_SKIP() << "on PostgreSQL the first password is the server wizard's (RoleGuards)";
     ASSERT_EQ(storedPassword(1), "");
     ASSERT_EQ(conn().scalar("SELECT COUNT(*) FROM sec_RightsObjects").toInt(), 0);
     ASSERT_FALSE(login::hasRightsRow(conn(), 1));
@@ -278,7 +286,7 @@ TEST_F(Login, ChangePasswordChecksTheOldOneAndStoresOnlyTheNewHash) {
 
 // What the windows ask first, the stores refuse again: the own password changes only with the
 // old one, and the administrator's first password is set once; a refusal leaves what is stored.
-TEST_F(Login, AWrongOldPasswordAndASecondFirstPasswordChangeNothing) {
+TEST_F(Login, AWrongOldPasswordChangesNothing) {
     addUser(2, "Alice", "alice", "old-one");
     actAs(2);
     const QString stored = storedPassword(2);
@@ -287,7 +295,11 @@ TEST_F(Login, AWrongOldPasswordAndASecondFirstPasswordChangeNothing) {
     EXPECT_EQ(storedPassword(2), stored);
     EXPECT_TRUE(login::ownPasswordIs(conn(), 2, "old-one"));
     EXPECT_FALSE(login::ownPasswordIs(conn(), 2, "old-onE"));
+}
 
+TEST_F(Login, ASecondFirstPasswordChangesNothing) {
+    if (testsupport::usingPostgres())
+        GTEST_SKIP() << "on PostgreSQL the first password is the server wizard's (RoleGuards)";
     ASSERT_TRUE(login::storeFirstPassword(conn(), "first-one"));
     const QString first = storedPassword(1);
     EXPECT_TRUE(login::PasswordMatchesStored("first-one", first));

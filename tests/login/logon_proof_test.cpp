@@ -36,10 +36,12 @@ protected:
                                           QByteArray::fromBase64(challenge.at(1).toLatin1()))
                    : QString();
     }
+    // The answer `proof` for `name`, committed, then the server's verdict on it, as the
+    // program's log-on sends them: the employee logged on, 0 for nobody.
     qint64 logOn(const QString& name, const QString& proof) {
-        return conn()
-            .scalar(QStringLiteral("SELECT sec_LogOn(?, ?)"), {name, proof}, 0)
-            .toLongLong();
+        conn().scalar(QStringLiteral("SELECT sec_LogOnAttempt(?, ?, ?)"),
+                      {name, proof, QString(64, QLatin1Char('0'))});
+        return conn().scalar(QStringLiteral("SELECT sec_LogOnVerdict()"), {}, 0).toLongLong();
     }
     qint64 process() {
         return conn().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();

@@ -873,7 +873,7 @@ TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
 // schema, another name) is not this database's. Nothing there is written or changed.
 TEST_F(BackupTest, TheBackupPathIsOnePlainFileOfThisDatabase) {
     add(QStringLiteral("kept"), 1);
-    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
     const QString own = goodBackup();
     const QByteArray ownBytes = read(own);
     const QString real = folder_.filePath(QStringLiteral("real"));

@@ -226,7 +226,7 @@ protected:
             QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, PhysicalPath) "
                            "VALUES ('Hospitalbk', 'disk', ?)"),
             {path});
-        exec(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+        writeSettings(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
         return path;
     }
 
@@ -433,20 +433,20 @@ TEST_F(MainWindow, StatusBarPanels) {
 }
 
 TEST_F(MainWindow, BackDateItemsLeaveTheMenuWhileTheSettingIsOff) {
-    exec(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = 1"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = 1"));
     openMain();
     EXPECT_EQ(main_->SmartMenu->itemKeys("mnuSystemTransferoptions").mid(0, 3),
               (QStringList{"mnuModifyBackDateVouchers", "mnuBackDateVouchersLine",
                            "mnuTransDateChange"}));
 
-    exec(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = 0"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = 0"));
     choose("mnuGeneral_Logoff");
     const QStringList items = main_->SmartMenu->itemKeys("mnuSystemTransferoptions");
     EXPECT_EQ(items.first(), "mnuTransDateChange");
     EXPECT_EQ(items.size(), 11);
 
     // Nothing puts them back during the run.
-    exec(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = 1"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = 1"));
     choose("mnuGeneral_Logoff");
     EXPECT_EQ(main_->SmartMenu->itemKeys("mnuSystemTransferoptions"), items);
 }
@@ -520,7 +520,7 @@ TEST_F(MainWindow, KeysOpenTheWindowsTheSettingsChoose) {
     };
     const QStringList toolbar{"NCS", "SV", "PV", "COA", "JV"};
     for (const auto& c : cases) {
-        exec(QStringLiteral("UPDATE gen_AppConfig SET ") + QLatin1String(c.setting));
+        writeSettings(QStringLiteral("UPDATE gen_AppConfig SET ") + QLatin1String(c.setting));
         ASSERT_TRUE(LoadApplicationSettings());
         closeAllChildren();
         if (toolbar.contains(QLatin1String(c.key)))
@@ -926,7 +926,7 @@ TEST_F(MainWindow, LogOffClosesTheChildrenLogsInAgainAndReloadsTheSettings) {
     registerWindows({"frm_RegionInfo"});
     openMainForAdministrator();
     choose("mnuGeneralRegion");
-    exec(QStringLiteral("UPDATE gen_AppConfig SET DefaultReceiveVoucher = 2"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET DefaultReceiveVoucher = 2"));
     login_.caption = QStringLiteral("PostgreSQL: Hospital on dbhost");
     login_.calls.clear();
     conn().setCommandTimeout(30);

@@ -57,7 +57,7 @@ protected:
             QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, PhysicalPath) "
                            "VALUES (?, 'disk', ?)"),
             {device, path});
-        exec(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = ?"), {device});
+        writeSettings(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = ?"), {device});
         EXPECT_TRUE(LoadApplicationSettings());
         return path;
     }
@@ -226,7 +226,7 @@ TEST_F(Utilities, RestoreGivesBackTheRowsKeepsTheBackupDeviceAndTheTimeOut) {
     const int before = regions();
     ASSERT_TRUE(BackUpDatabase(DefaultDatabaseName()));
     addRegion(QStringLiteral("Added after the backup"));
-    exec(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Changed'"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Changed'"));
     ASSERT_TRUE(LoadApplicationSettings());
     ASSERT_EQ(gBackUpAlias, QStringLiteral("Changed"));
     conn().setCommandTimeout(17);

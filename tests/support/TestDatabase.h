@@ -111,6 +111,12 @@ protected:
     // a backup device, a table of the case's own); each use says why. No window uses it. On
     // SQLite the case's own connection.
     db::Connection& owner();
+    // A case's set-up of the settings (gen_AppConfig), run as the owner: the workstations' role
+    // only reads them, and the program writes them through the settings' own save alone
+    // (setup::saveAppConfig, which its own cases exercise).
+    void writeSettings(const QString& sql, const QVariantList& params = {}) {
+        owner().execute(sql, params);
+    }
     ui::ScriptedMessages& messages() { return *messages_; }
     // What a COUNT query counts, and the vouchers and voucher lines stored.
     int count(const QString& sql, const QVariantList& params = {}) {

@@ -630,8 +630,7 @@ void registerCommitStep(const QString& name, CommitStep step) {
 
 bool Connection::needsOwnTransaction(const QString& sql) const {
     return transactionDepth_ == 0 && engine() == Engine::SQLite && commitSteps_ &&
-           !commitSteps().empty() &&
-           isWrite(firstWord(sql));
+           !commitSteps().empty() && isWrite(firstWord(sql));
 }
 
 Connection::Run Connection::run(const QString& sql, const QVariantList& params) {
