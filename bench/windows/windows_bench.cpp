@@ -14,18 +14,16 @@
 //   bench_windows
 
 #include "BenchSupport.h"
+#include "Composition.h"
 #include "DelayProxy.h"
 #include "LogOn.h"
 #include "PendingEvents.h"
 
 #include "frame/Settings.h"
-#include "inventory_master/StockTotals.h"
 #include "inventory_posting/frm_SalesStyle1.h"
-#include "ledger/Registration.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
-#include "platform/login/DatabasePolicy.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
 #include "platform/login/RightsObjects.h"
@@ -396,10 +394,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     login::LoginManager loginManager;
-    // What Hospital registers of the database's rules.
-    login::registerDatabasePolicy();
-    ledger::registerRestoreCheck();
-    inventory_master::registerRestoreCheck();
+    // What Hospital registers: its windows, the login's policy, every restore check and every
+    // commit step, so that what is timed here runs as it runs in the program.
+    hospital::composeProgram();
     bench::roundTripDelays() = {0, 1, 5, 10};
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);

@@ -1,4 +1,5 @@
 #include "ledger/MonthlyBalances.h"
+#include "ledger/Registration.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -215,14 +216,12 @@ void foldWhenDue(db::Connection& connection) {
     setFoldState(connection, now);
 }
 
-// Registered wherever the ledger is linked, before main runs; a step of SQLite's alone (PostgreSQL
-// folds at every commit with its own triggers).
-[[maybe_unused]] const bool kTotalsFoldRegistered = [] {
-    db::registerCommitStep(QStringLiteral("ledger totals"), foldWhenDue, true);
-    return true;
-}();
-
 } // namespace
+
+// A step of SQLite's alone: PostgreSQL folds at every commit with its own triggers.
+void registerTotalsFold() {
+    db::registerCommitStep(totalsFoldStepName(), foldWhenDue, true);
+}
 
 TotalsFoldBounds CurrentTotalsFoldBounds() {
     return {gFoldQueuedLines.load(), gFoldAfterCommits.load()};

@@ -776,8 +776,8 @@ void registerCommitStep(const QString& name, CommitStep step, bool sqliteOnly) {
 }
 
 bool Connection::needsOwnTransaction(const QString& sql) const {
-    return transactionDepth_ == 0 && engine() == Engine::SQLite && !commitSteps().empty() &&
-           isWrite(firstWord(sql));
+    return transactionDepth_ == 0 && engine() == Engine::SQLite && commitSteps_ &&
+           !commitSteps().empty() && isWrite(firstWord(sql));
 }
 
 void Connection::readyToSend(const QString& sql) {
@@ -1300,15 +1300,17 @@ bool Connection::commitTransaction() {
     if (transactionDepth_ == 0)
         throw DbError(QStringLiteral("No transaction is open."), QStringLiteral("COMMIT"));
     const bool server = engine() == Engine::PostgreSQL;
-    const bool stepsHere = std::any_of(
-        commitSteps().cbegin(), commitSteps().cend(),
-        [server](const Named<RegisteredStep>& s) { return !server || !s.value.sqliteOnly; });
+    const bool stepsHere = commitSteps_ && std::any_of(commitSteps().cbegin(), commitSteps().cend(),
+                                                       [server](const Named<RegisteredStep>& s) {
+                                                           return !server || !s.value.sqliteOnly;
+                                                       });
     if (stepsHere && server)
         sendPendingBeforeCommit();
     try {
-        for (const Named<RegisteredStep>& step : commitSteps())
-            if (!server || !step.value.sqliteOnly)
-                step.value.step(*this);
+        if (commitSteps_)
+            for (const Named<RegisteredStep>& step : commitSteps())
+                if (!server || !step.value.sqliteOnly)
+                    step.value.step(*this);
     } catch (...) {
         rollbackTransaction();
         throw;
