@@ -184,8 +184,7 @@ TEST_F(LostCommitTest, ASaveThatWroteNothingLeavesNothingWhateverItsLostCommit) 
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit")), 0);
             // None of its own; the row of the earlier save's process, lost, stays.
             c.reset();
-            EXPECT_EQ(tokenRows(),
-                      tokens + (later ? 1 : 0));
+            EXPECT_EQ(tokenRows(), tokens + (later ? 1 : 0));
         }
     }
 }
