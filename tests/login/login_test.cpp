@@ -352,18 +352,20 @@ TEST_F(Login, ALogOnIsThreeRoundTripsAfterAnOpeningWithAPassword) {
     if (!testsupport::usingPostgres())
         GTEST_SKIP() << "SQLite opens a file: no server to ask";
     testsupport::OwnPostgresServer server;
-    const std::unique_ptr<db::Connection> owner = server.openFreshDatabase();
-    owner->execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
-                                  "VALUES (2, 'Alice', 'alice')"));
-    owner->execute(
-        QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (2, ?)"),
-        {login::storedPasswordFor(*owner, QStringLiteral("s3cret"))});
+    const std::unique_ptr<db::Connection> workstation = server.openFreshDatabase();
+    testsupport::asOwner(*workstation, [](db::Connection& owner) {
+        owner.execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, "
+                                     "LoginName) VALUES (2, 'Alice', 'alice')"));
+        owner.execute(
+            QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (2, ?)"),
+            {login::storedPasswordFor(owner, QStringLiteral("s3cret"))});
+    });
     const QString secret = QStringLiteral("the role's own, not typed anywhere");
     server.askPasswords(secret);
     const QVector<menu::MenuItem> menu = logintest::smallMenu();
     for (const char* logOn : {"the database's first", "a later one"}) {
         SCOPED_TRACE(logOn);
-        testsupport::LostConnectionProxy proxy(owner->settings());
+        testsupport::LostConnectionProxy proxy(workstation->settings());
         db::Connection c;
         {
             const db::PasswordWhileConnecting password(secret);
@@ -379,7 +381,8 @@ TEST_F(Login, ALogOnIsThreeRoundTripsAfterAnOpeningWithAPassword) {
         EXPECT_EQ(c.roundTrips(), 3 + 3);
         EXPECT_EQ(proxy.turns(), 3 + 3);
     }
-    EXPECT_GT(owner->scalar(QStringLiteral("SELECT COUNT(*) FROM sec_RightsObjects")).toInt(), 0);
+    EXPECT_GT(workstation->scalar(QStringLiteral("SELECT COUNT(*) FROM sec_RightsObjects")).toInt(),
+              0);
 }
 
 TEST(PasswordProof, AnswersItsNonceWithItsPasswordAloneAndTheVerifierChecksIt) {

@@ -207,9 +207,13 @@ void OwnPostgresServer::askPasswords(const QString& password) {
         if (!c.open(settings()))
             throw std::runtime_error("no connection to the test's own server: " +
                                      c.lastError().toStdString());
-        // The verifier is made here, as the wizard makes one: no password goes as text.
-        c.execute(QStringLiteral("ALTER ROLE \"%1\" PASSWORD '%2'")
-                      .arg(user_, db::encryptedRolePassword(c, user_, password)));
+        // The verifier is made here, as the wizard makes one: no password goes as text. The
+        // program's roles, once made, take the same one.
+        for (const QString& role : {user_, workstationsRole(), ownerRole()})
+            if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {role})
+                    .toInt() > 0)
+                c.execute(QStringLiteral("ALTER ROLE \"%1\" PASSWORD '%2'")
+                              .arg(role, db::encryptedRolePassword(c, role, password)));
     }
     QFile hba(dir_.filePath(QStringLiteral("data/pg_hba.conf")));
     if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) ||

@@ -32,7 +32,8 @@ public:
     // each), and a connection to it.
     std::unique_ptr<db::Connection> openFreshDatabase();
     // From now on the server asks every login for its password (scram-sha-256, as a shared
-    // server does), the test's own login's being `password` (once: asked again, nothing changes).
+    // server does), the test's own login's and the program's roles' being `password` (once: asked
+    // again, nothing changes).
     void askPasswords(const QString& password);
     // Stops the server as a crash does (no checkpoint, every server process ended at once) and
     // starts it again: it recovers from its log.
