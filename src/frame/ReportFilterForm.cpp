@@ -225,6 +225,10 @@ QDate ReportFilterForm::fromDate() const {
     return dtp_From ? dtp_From->value() : QDate();
 }
 
+QDate ReportFilterForm::periodFromDate() const {
+    return dtp_From ? dtp_From->value() : QDate();
+}
+
 QDate ReportFilterForm::toDate() const {
     if (piece_)
         return piece_->second;

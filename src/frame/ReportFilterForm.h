@@ -63,9 +63,13 @@ public:
     // adds nothing.
     static void appendCriterion(QString& text, const QString& part);
 
-    // The dates of the pickers; a null date when the picker is empty.
+    // The dates of the pickers; a null date when the picker is empty. While the statement of a
+    // piece of the period is built (BuildStatementsByDays), the piece's dates.
     QDate fromDate() const;
     QDate toDate() const;
+    // The From of the whole period, also while a piece of it is built: what a piece counts from
+    // (a running balance over the period).
+    QDate periodFromDate() const;
     // Empties a picker that may be left empty (the From picker empties To with it).
     void clearDate(ui::NullableDateBox* picker);
 

@@ -63,6 +63,14 @@ db::Statement MonthlyMovementsSql(db::Connection& connection, const BalancePerio
 // statement that sums over the whole period groups them once, by account alone.
 db::Statement MonthlyMovementPartsSql(db::Connection& connection, const BalancePeriod& period);
 
+// The debits less the credits of the period's lines on the accounts it names (of its unit alone
+// when it names one), in whole ten-thousandths, read from the maintained totals with what is
+// queued as MonthlyMovementPartsSql reads them: a scalar subquery (in its parentheses) for a
+// statement that counts a period's movement beside its rows (a running balance of a piece).
+db::Statement PeriodMovementSql(db::Connection& connection, const BalancePeriod& period);
+// The same movement read now, as an amount to 4 decimals.
+double PeriodMovement(db::Connection& connection, const BalancePeriod& period);
+
 // Per account, the last day of the period that has a debit or a credit on it (the undated lines
 // left out), from the daily totals and what is queued: a derived table with the columns
 // AccountNo and LastDay, the day as a DATE.
