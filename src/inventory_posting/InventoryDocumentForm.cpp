@@ -9,7 +9,6 @@
 #include "inventory_posting/InventoryHeader.h"
 #include "inventory_posting/InventoryTotals.h"
 #include "inventory_posting/ProductLineEntry.h"
-#include "patients/PatientRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -348,16 +347,10 @@ void InventoryDocumentForm::startNew() {
         number->clear();
     if (const qint64 atNew = design_->partyAtNew())
         party()->show(atNew);
-    // A patient yet to be named: the kind's own proposal while that patient is registered, else
-    // the no-patient row, so that a new document never names a patient who is not there.
-    if (QLineEdit* patient = counter_->patientId()) {
-        QString proposed = design_->patientAtNew();
-        guarded(QStringLiteral("reading the patients"), [&] {
-            if (!patients::PatientExists(db::current(), proposed.toLongLong()))
-                proposed = QStringLiteral("1");
-        });
-        patient->setText(proposed);
-    }
+    // A patient yet to be named: the kind's own proposal, the id its documents without a patient
+    // are stored under (the pending sale's 2, registered or not, as an id no patient has).
+    if (QLineEdit* patient = counter_->patientId())
+        patient->setText(design_->patientAtNew());
 }
 
 bool InventoryDocumentForm::closeHandled() {

@@ -216,12 +216,11 @@ TEST_F(PendingSale, CloseClearsAHalfEnteredLineAndEscFromAFieldAsksNothing) {
 
 TEST_F(PendingSale, ThePatientsIdShowsHisNameAndEnterGoesOnToTheProduct) {
     open();
-    // Patient 2 is none of the hospital's: New proposes the no-patient row, never an id no
-    // patient has; once patient 2 is registered New proposes him.
+    // New proposes 2, the id the documents without a patient are kept under, while patient 2 is
+    // none of the hospital's (no name shown) and once he is registered.
     startNew();
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("1"));
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(),
-              QStringLiteral("NO PATIENT"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("2"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(), QString());
     messages().answerYes();
     click(f->cmd_Close);
     conn().execute(QStringLiteral(
@@ -281,14 +280,14 @@ TEST_F(PendingSale, TheDocumentIsWrittenAloneWithThePatientsIdItsOwnNumbersAndTh
         const char* typed;
         const char* stored;
     };
-    // The preset id (the no-patient row while patient 2 is none), a patient's id typed with
-    // leading zeros, and an id no patient has.
-    const Case cases[] = {{nullptr, "1"}, {"0012", "12"}, {"77", "2"}};
+    // The preset id (2, which no patient has here), a patient's id typed with leading zeros, and
+    // an id no patient has: the documents without a patient under one id.
+    const Case cases[] = {{nullptr, "2"}, {"0012", "12"}, {"77", "2"}};
     qint64 number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         startNew();
-        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("1"));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("2"));
         EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_PID"));
         EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Party")->isEnabled());
         EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_PartyCode")->isEnabled());
