@@ -183,13 +183,13 @@ TEST_F(ReceiptBookTest, SavePostsLogsAndLeavesThePatientAlone) {
     EXPECT_FALSE(f->txt_Age->isEnabled());
     EXPECT_FALSE(f->Chk_NewEntry->isEnabled());
     // The type chosen after the doctor took the doctor's 25 %.
-    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("25.00"));
-    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("720.00"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("180.00"));
-    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("540.00"));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("25"));
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("720"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("180"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("540"));
     typeInto(f->txt_DrAmount, QStringLiteral("240"));
     EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("33.33"));
-    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("480.00"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("480"));
     f->Chk_Paid->setChecked(true);
     const qint64 id = save(f);
 
@@ -239,7 +239,7 @@ TEST_F(ReceiptBookTest, ARefusedPostingLeavesNothingAndTheEntryAsTyped) {
                   ConfiguredAccountMissing(
                       QStringLiteral("Counter Sales Account is missing in Configuration...")));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("300"));
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfoLog")), 0);
@@ -267,16 +267,16 @@ TEST_F(ReceiptBookTest, UpdateRepostsInPlaceAndDeleteLogsFirst) {
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
     typeInto(f->txt_Amount, QStringLiteral("600"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("150.00"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("150"));
     // Another doctor: his percent, taken as 100, and the share with it.
     f->dbc_Accountof->setBoundText(QString::number(otherDoctor));
-    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("100.00"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("600.00"));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("100"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("600"));
     // A type without a share: none.
     f->dbc_Receipt->setBoundText(QString::number(kPlainType));
-    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("600.00"));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("600"));
     save(f);
     db::RecordSet after = receipt(id);
     EXPECT_EQ(after.value(QStringLiteral("AccountVoucherID")), accountVoucher);
@@ -450,8 +450,8 @@ TEST_F(ReceiptBookTest, OpenAdmissionFillsTheRoomAndTheDoctor) {
     EXPECT_EQ(f->lbl_RoomNo->text(), QStringLiteral("Ward 3"));
     EXPECT_EQ(f->dbc_Accountof->boundId(), otherDoctor);
     // The admission's doctor brings his share along (150 % taken as 100).
-    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("100.00"));
-    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("100"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("0"));
     // A number no patient has: the defaults, no doctor, and the save stops at the name.
     typeInto(f->txt_PatientID, QStringLiteral("99"));
     EXPECT_EQ(f->dbc_Patient->currentText(), QString());
