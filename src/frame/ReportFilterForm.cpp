@@ -1,5 +1,6 @@
 #include "frame/ReportFilterForm.h"
 
+#include "frame/FormLayout.h"
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
@@ -52,13 +53,13 @@ ReportFilterForm::ReportFilterForm(QWidget* parent) : QWidget(parent) {
     auto* top = new QHBoxLayout(fra_Filters);
     filters_ = new QGridLayout;
     top->addLayout(filters_, 1);
-    auto* buttons = new QVBoxLayout;
+    buttons_ = new QVBoxLayout;
     cmd_Show = ui::make<QPushButton>(fra_Filters, "cmd_Show", QStringLiteral("Sho&w"));
     cmd_Close = ui::make<QPushButton>(fra_Filters, "cmd_Close", QStringLiteral("&Close"));
-    buttons->addWidget(cmd_Show);
-    buttons->addWidget(cmd_Close);
-    buttons->addStretch();
-    top->addLayout(buttons);
+    buttons_->addWidget(cmd_Show);
+    buttons_->addWidget(cmd_Close);
+    buttons_->addStretch();
+    top->addLayout(buttons_);
     layout->addWidget(fra_Filters);
 
     CRViewer = ui::make<report::ReportViewer>(this, "CRViewer");
@@ -93,16 +94,41 @@ ReportFilterForm::~ReportFilterForm() = default;
 // ---- filters --------------------------------------------------------------------------------
 
 QLabel* ReportFilterForm::addFilter(const QString& caption, QWidget* control) {
-    const int row = nextFilter_ / kFiltersPerRow;
-    const int col = (nextFilter_ % kFiltersPerRow) * 2;
-    ++nextFilter_;
     auto* label = new QLabel(caption, fra_Filters);
     label->setBuddy(control);
     control->setParent(fra_Filters);
+    if (filterRows_ > 0 && afterButtons_) {
+        label->setVisible(!caption.isEmpty());
+        beyondButtons_ << label << control;
+        return label;
+    }
+    const int row = filterRows_ > 0 ? nextFilter_ % filterRows_ : nextFilter_ / kFiltersPerRow;
+    const int col =
+        (filterRows_ > 0 ? nextFilter_ / filterRows_ : nextFilter_ % kFiltersPerRow) * 2;
+    ++nextFilter_;
+    if (filterRows_ > 0)
+        filtersInOrder_ << control;
     filters_->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
     filters_->addWidget(control, row, col + 1);
     filters_->setColumnStretch(col + 1, 1);
     return label;
+}
+
+void ReportFilterForm::finishFilterRows() {
+    if (filterRows_ <= 0)
+        return;
+    const int col = ((nextFilter_ + filterRows_ - 1) / filterRows_) * 2;
+    buttons_->removeWidget(cmd_Show);
+    buttons_->removeWidget(cmd_Close);
+    filters_->addWidget(cmd_Show, 0, col);
+    filters_->addWidget(cmd_Close, std::min(1, filterRows_ - 1), col);
+    QList<QWidget*> beyond;
+    for (int i = 0; i < beyondButtons_.size(); ++i) {
+        filters_->addWidget(beyondButtons_[i], 0, col + 1 + i, filterRows_, 1, Qt::AlignVCenter);
+        if (i % 2 == 1)
+            beyond << beyondButtons_[i];
+    }
+    frame::chainTabOrder(this, filtersInOrder_ + QList<QWidget*>{cmd_Show, cmd_Close} + beyond);
 }
 
 void ReportFilterForm::setCaption(const QString& text) {
