@@ -97,6 +97,7 @@ QLabel* ReportFilterForm::addFilter(const QString& caption, QWidget* control) {
     auto* label = new QLabel(caption, fra_Filters);
     label->setBuddy(control);
     control->setParent(fra_Filters);
+    (afterButtons_ ? tabAfterButtons_ : tabBeforeButtons_) << control;
     if (filterRows_ > 0 && afterButtons_) {
         label->setVisible(!caption.isEmpty());
         beyondButtons_ << label << control;
@@ -106,29 +107,48 @@ QLabel* ReportFilterForm::addFilter(const QString& caption, QWidget* control) {
     const int col =
         (filterRows_ > 0 ? nextFilter_ / filterRows_ : nextFilter_ % kFiltersPerRow) * 2;
     ++nextFilter_;
-    if (filterRows_ > 0)
-        filtersInOrder_ << control;
     filters_->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
     filters_->addWidget(control, row, col + 1);
     filters_->setColumnStretch(col + 1, 1);
     return label;
 }
 
-void ReportFilterForm::finishFilterRows() {
-    if (filterRows_ <= 0)
+namespace {
+
+// The controls Tab stops at in a filter's place, in their order: the control itself, or the
+// controls of a place holding several (a code box and its combo, options side by side).
+QList<QWidget*> tabStopsOf(QWidget* control) {
+    if (control->focusPolicy() != Qt::NoFocus)
+        return {control};
+    QList<QWidget*> stops;
+    for (QWidget* w = control->nextInFocusChain(); w && w != control; w = w->nextInFocusChain())
+        if (control->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus && !stops.contains(w))
+            stops << w;
+    return stops;
+}
+
+} // namespace
+
+void ReportFilterForm::finishFilters() {
+    if (filterRows_ > 0) {
+        const int col = ((nextFilter_ + filterRows_ - 1) / filterRows_) * 2;
+        buttons_->removeWidget(cmd_Show);
+        buttons_->removeWidget(cmd_Close);
+        filters_->addWidget(cmd_Show, 0, col);
+        filters_->addWidget(cmd_Close, std::min(1, filterRows_ - 1), col);
+        for (int i = 0; i < beyondButtons_.size(); ++i)
+            filters_->addWidget(beyondButtons_[i], 0, col + 1 + i, filterRows_, 1,
+                                Qt::AlignVCenter);
+    } else if (tabAfterButtons_.isEmpty()) {
         return;
-    const int col = ((nextFilter_ + filterRows_ - 1) / filterRows_) * 2;
-    buttons_->removeWidget(cmd_Show);
-    buttons_->removeWidget(cmd_Close);
-    filters_->addWidget(cmd_Show, 0, col);
-    filters_->addWidget(cmd_Close, std::min(1, filterRows_ - 1), col);
-    QList<QWidget*> beyond;
-    for (int i = 0; i < beyondButtons_.size(); ++i) {
-        filters_->addWidget(beyondButtons_[i], 0, col + 1 + i, filterRows_, 1, Qt::AlignVCenter);
-        if (i % 2 == 1)
-            beyond << beyondButtons_[i];
     }
-    frame::chainTabOrder(this, filtersInOrder_ + QList<QWidget*>{cmd_Show, cmd_Close} + beyond);
+    QList<QWidget*> order;
+    for (QWidget* control : std::as_const(tabBeforeButtons_))
+        order << tabStopsOf(control);
+    order << cmd_Show << cmd_Close;
+    for (QWidget* control : std::as_const(tabAfterButtons_))
+        order << tabStopsOf(control);
+    frame::chainTabOrder(this, order);
 }
 
 void ReportFilterForm::setCaption(const QString& text) {
@@ -178,7 +198,9 @@ ui::DataCombo* ReportFilterForm::addLookupCombo(const QString& name, const QStri
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(box);
     h->addWidget(combo, 1);
-    // The caption's mnemonic goes to the code box, where a clerk types the code.
+    // The caption's mnemonic goes to the code box, where a clerk types the code; Tab takes the
+    // box before the combo, in the order they stand.
+    QWidget::setTabOrder(box, combo);
     addFilter(caption, pair)->setBuddy(box);
 
     // The code is the combo's bound value: typed codes choose the record, a choice shows its code.

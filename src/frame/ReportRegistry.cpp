@@ -111,7 +111,7 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent)
     placeAfterButtons(false);
     if (!stylesPlaced && !styles.isEmpty())
         addStyleList(styles);
-    finishFilterRows();
+    finishFilters();
     if (Cbo_Style)
         connect(Cbo_Style, &QComboBox::activated, this, [this] { styleChosen(); });
 

@@ -81,7 +81,7 @@ struct ReportSpec {
         // nothing).
         bool keepsTypedText = false;
         bool beside = false; // in the place of the filter before it, to its right
-        // With `filterRows`: to the right of Show and Close, after Close in the tab order.
+        // After Show and Close in the tab order (with `filterRows`, also to their right).
         bool afterButtons = false;
         // The choice the first activation makes: none, the first row of a look-up, or (the
         // business unit) this workstation's unit when it is listed.
