@@ -405,6 +405,21 @@ TEST_F(ReceiptBookTest, EditLocks) {
     EXPECT_DOUBLE_EQ(receipt(ofToday).value(QStringLiteral("Amount")).toDouble(), 100);
 }
 
+// The remarks are stored as typed: their blanks and a line pasted into them kept, only a CR LF
+// pair taken out.
+TEST_F(ReceiptBookTest, RemarksAreStoredAsTypedWithTheLinesPastedIn) {
+    const qint64 id = addStored(QStringLiteral("REC"), 1);
+    grant(testsupport::kAllRights);
+    auto* f = open();
+    messages().answerYes();
+    click(f->cmd_Edit);
+    f->txt_Remarks->setPlainText(QStringLiteral("  Paid at the counter\nby his son  "));
+    save(f);
+    EXPECT_EQ(receipt(id).text(QStringLiteral("Remarks")),
+              QStringLiteral("  Paid at the counter\nby his son  "));
+    ui::closeChildWindow(f);
+}
+
 TEST_F(ReceiptBookTest, EditWithoutAddNewAndTheAmountsReservedToTheAdministrator) {
     const qint64 id = addStored(QStringLiteral("REC"), 1);
     gAmountChangeInVouchers = 1;
