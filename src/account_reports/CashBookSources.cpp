@@ -2,6 +2,7 @@
 
 #include "account_reports/AccountReportForm.h"
 #include "frame/Settings.h"
+#include "inventory_master/DocumentKinds.h"
 #include "ledger/AccountBalances.h"
 #include "ledger/LedgerSql.h"
 #include "ledger/Lookups.h"
@@ -46,11 +47,6 @@ db::Statement branchStatement(const frame::ReportWindow& w, const QList<qint64>&
     const bool documents = b.vouchers == CashBranch::Vouchers::Inventory;
     const QString amounts = b.exchanged ? QStringLiteral("v.Credit AS Debit, v.Debit AS Credit")
                                         : QStringLiteral("v.Debit AS Debit, v.Credit AS Credit");
-    const QString salesVNo =
-        documents ? QStringLiteral(
-                        "CASE s.Type WHEN 'PURCHASE' THEN 'PV-' WHEN 'PRETURN' THEN 'PR-' "
-                        "WHEN 'SALES' THEN 'SV-' ELSE 'SR-' END || CAST(s.SalesVNo AS VARCHAR(20))")
-                  : QStringLiteral("CAST(NULL AS VARCHAR(30))");
     db::Statement s;
     if (b.dailySums) {
         s.add(QStringLiteral(
@@ -64,9 +60,16 @@ db::Statement branchStatement(const frame::ReportWindow& w, const QList<qint64>&
             QStringLiteral(
                 "SELECT v.VoucherID AS VoucherID, v.VoucherDetailID AS VoucherDetailID, "
                 "v.VoucherDate AS VoucherDate, v.VoucherNo AS VoucherNo, v.AccountNo AS AccountNo, "
-                "v.AccountTitle AS AccountTitle, %1, v.DrOrCr AS DrOrCr, v.Remarks AS Remarks, "
-                "%2 AS SalesVNo, ")
-                .arg(amounts, salesVNo));
+                "v.AccountTitle AS AccountTitle, %1, v.DrOrCr AS DrOrCr, v.Remarks AS Remarks, ")
+                .arg(amounts));
+        // The document's number with its kind's prefix.
+        if (documents) {
+            s.add(inventory_master::KindPrefixSql(QStringLiteral("s.Type")));
+            s.add(QStringLiteral(" || CAST(s.SalesVNo AS VARCHAR(20))"));
+        } else {
+            s.add(QStringLiteral("CAST(NULL AS VARCHAR(30))"));
+        }
+        s.add(QStringLiteral(" AS SalesVNo, "));
         s.add(cashStep(b, cash));
         s.add(QStringLiteral(" AS CashStep"));
     }

@@ -38,8 +38,24 @@ const QString kHeaderTable = QStringLiteral("data_SalesInfo");
 
 } // namespace
 
+namespace {
+
+// The design, once its kind is checked as the store can write it: refused here, when the window
+// is made, rather than at its first save.
+const InventoryDesign& checked(const InventoryDesign& design) {
+    QStringList ownColumns;
+    for (const frame::FieldSpec& f : design.ownFields())
+        if (!f.column.isEmpty() &&
+            (f.role == frame::Role::Entered || f.role == frame::Role::Locked))
+            ownColumns << f.column;
+    CheckKind(design.kind(), ownColumns);
+    return design;
+}
+
+} // namespace
+
 DataForm::Options InventoryDocumentForm::optionsOf(const InventoryDesign& design) {
-    const InventoryKind& kind = design.kind();
+    const InventoryKind& kind = checked(design).kind();
     Options o = Options::forDocument();
     o.tableName = kHeaderTable;
     o.keyColumn = QStringLiteral("SalesID");
