@@ -4,7 +4,7 @@
 #include "account_reports/AccountReportForm.h"
 
 #include "frame/Settings.h"
-#include "ledger/UnitResults.h"
+#include "ledger/AccountBalances.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Rounding.h"

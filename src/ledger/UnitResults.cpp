@@ -1,4 +1,4 @@
-#include "ledger/UnitResults.h"
+#include "ledger/AccountBalances.h"
 
 #include "ledger/MonthlyBalances.h"
 
