@@ -23,7 +23,7 @@ VoucherLines pReturnLines(db::Connection& c, const PostingDocument& d, const QSt
 
 const DocumentVoucherKind& pReturnKind() {
     static const DocumentVoucherKind kind{
-        .prefix = DocumentKindOf(QStringLiteral("PRETURN")).numberPrefix,
+        .prefix = inventory_master::DocumentKindOf(QStringLiteral("PRETURN")).numberPrefix,
         .cashPrefix = QStringLiteral("CR-"),
         .cashReceived = true,
         .headerRemarks = [](const PostingDocument& d) { return d.remarksOr(kPReturnAuto); },

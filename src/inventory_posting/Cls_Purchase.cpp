@@ -22,7 +22,7 @@ VoucherLines purchaseLines(db::Connection& c, const PostingDocument& d, const QS
 
 const DocumentVoucherKind& purchaseKind() {
     static const DocumentVoucherKind kind{
-        .prefix = DocumentKindOf(QStringLiteral("PURCHASE")).numberPrefix,
+        .prefix = inventory_master::DocumentKindOf(QStringLiteral("PURCHASE")).numberPrefix,
         .cashPrefix = QStringLiteral("CP-"),
         .cashReceived = false,
         .headerRemarks = [](const PostingDocument& d) { return d.remarksOr(kPurchaseAuto); },

@@ -32,7 +32,7 @@ VoucherLines sReturnLines(db::Connection& c, const PostingDocument& d, const QSt
 
 const DocumentVoucherKind& sReturnKind() {
     static const DocumentVoucherKind kind{
-        .prefix = DocumentKindOf(QStringLiteral("SRETURN")).numberPrefix,
+        .prefix = inventory_master::DocumentKindOf(QStringLiteral("SRETURN")).numberPrefix,
         .cashPrefix = QStringLiteral("CP-"),
         .cashReceived = false,
         .headerRemarks = sReturnHeaderRemarks,

@@ -25,7 +25,7 @@ VoucherLines salesLines(db::Connection& c, const PostingDocument& d, const QStri
 
 const DocumentVoucherKind& salesKind() {
     static const DocumentVoucherKind kind{
-        .prefix = DocumentKindOf(QStringLiteral("SALES")).numberPrefix,
+        .prefix = inventory_master::DocumentKindOf(QStringLiteral("SALES")).numberPrefix,
         .cashPrefix = QStringLiteral("CR-"),
         .cashReceived = true,
         .headerRemarks = [](const PostingDocument& d) { return d.remarksOr(kSalesAuto); },

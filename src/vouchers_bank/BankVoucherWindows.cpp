@@ -1,12 +1,16 @@
 #include "vouchers_bank/BankVoucherWindows.h"
 
 #include "blocks/CodeBlock.h"
+#include "frame/FormLayout.h"
 #include "frame/Settings.h"
 #include "ledger/Posting.h"
 #include "patients/PatientNumbers.h"
 #include "platform/ui/DataCombo.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace vouchers {
 
