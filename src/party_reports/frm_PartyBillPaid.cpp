@@ -361,7 +361,7 @@ db::Statement partyBillsStatement(const QList<qint64>& parties, int paid) {
     db::Statement s(QStringLiteral("SELECT SalesID, PartyID FROM data_SalesInfo WHERE SalesID > 0 "
                                    "AND Paid = ? AND SessionID = ?"),
                     {paid, gCurrentSessionID});
-    s.addNotIn(QStringLiteral("Type"), inventory_posting::StoreDocumentTypes());
+    s.addNotIn(QStringLiteral("Type"), inventory_master::StoreDocumentTypes());
     s.addIn(QStringLiteral("PartyID"), ids);
     s.add(QStringLiteral(" ORDER BY SalesID"));
     return s;

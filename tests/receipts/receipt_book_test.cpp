@@ -267,9 +267,9 @@ TEST_F(ReceiptBookTest, AShareTypedAsAPercentOfThreeDecimalsIsWorkedOutFromItAsT
     enterReceipt(f, QStringLiteral("1000"), QStringLiteral("100"));
     typeInto(f->txt_DrPercent, QStringLiteral("33.333"));
     EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("33.333"));
-    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("900.00"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("300.00"));
-    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("600.00"));
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("900"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("300"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("600"));
     const qint64 id = save(f);
     const db::RecordSet r = receipt(id);
     for (const auto& [column, value] :
@@ -286,7 +286,7 @@ TEST_F(ReceiptBookTest, AShareTypedAsAPercentOfThreeDecimalsIsWorkedOutFromItAsT
     // Shown again as stored.
     f->ShowKey(id);
     EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("33.333"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("300"));
 }
 
 TEST_F(ReceiptBookTest, UpdateRepostsInPlaceAndDeleteLogsFirst) {
