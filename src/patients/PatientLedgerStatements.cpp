@@ -258,31 +258,25 @@ db::Statement pharmacyLedger(const LedgerFilters& f) {
             QStringLiteral(" WHERE r.Type IN ('REC', 'EXP') AND r.ReceiptID > 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"),
         ByDate | ByPatient | ByDoctor | ByPharmacyTypes | ByShift};
-    // A sale's and a return's numbers with their kinds' prefixes, bound.
-    const QString sale = QStringLiteral("SALES");
-    const QString salesReturn = QStringLiteral("SRETURN");
-    const LedgerPart sales{
-        QStringLiteral("SELECT s.SalesID, s.SalesDate, CAST(? AS VARCHAR(20)) || CAST(s.SalesVNo "
-                       "AS TEXT), vp.PartyCode, vp.PartyTitle,"
-                       " 0, ") +
-            kSaleBalance + QStringLiteral(", 0, 'Cr', ") + saleRemarks + QStringLiteral(", 1") +
-            kSalesJoins + QStringLiteral(" WHERE s.Type = ? AND s.SalesID > 0 AND ") +
-            kSaleBalance + QStringLiteral(" <> 0"),
-        QStringLiteral("s"),
-        QStringLiteral("s.SalesDate"),
-        kSalesFilters,
-        {inventory_master::DocumentKindOf(sale).numberPrefix, sale}};
-    const LedgerPart returns{
-        QStringLiteral("SELECT s.SalesID, s.SalesDate, CAST(? AS VARCHAR(20)) || CAST(s.SalesVNo "
-                       "AS TEXT), vp.PartyCode, vp.PartyTitle,"
-                       " 0, 0, ") +
-            kSaleBalance + QStringLiteral(", 'Dr', ") + saleRemarks + QStringLiteral(", 1") +
-            kSalesJoins + QStringLiteral(" WHERE s.Type = ? AND s.SalesID > 0 AND ") +
-            kSaleBalance + QStringLiteral(" <> 0"),
-        QStringLiteral("s"),
-        QStringLiteral("s.SalesDate"),
-        kSalesFilters,
-        {inventory_master::DocumentKindOf(salesReturn).numberPrefix, salesReturn}};
+    // A sale or a return still owing: its number with its kind's prefix (bound), what it owes
+    // on its side.
+    const auto documentPart = [&](const QString& type, const QString& amounts, const char* side) {
+        return LedgerPart{
+            QStringLiteral("SELECT s.SalesID, s.SalesDate, CAST(? AS VARCHAR(20)) || "
+                           "CAST(s.SalesVNo AS TEXT), vp.PartyCode, vp.PartyTitle, 0, %1, '%2', ")
+                    .arg(amounts, QLatin1String(side)) +
+                saleRemarks + QStringLiteral(", 1") + kSalesJoins +
+                QStringLiteral(" WHERE s.Type = ? AND s.SalesID > 0 AND ") + kSaleBalance +
+                QStringLiteral(" <> 0"),
+            QStringLiteral("s"),
+            QStringLiteral("s.SalesDate"),
+            kSalesFilters,
+            {inventory_master::DocumentKindOf(type).numberPrefix, type}};
+    };
+    const LedgerPart sales =
+        documentPart(QStringLiteral("SALES"), kSaleBalance + QStringLiteral(", 0"), "Cr");
+    const LedgerPart returns =
+        documentPart(QStringLiteral("SRETURN"), QStringLiteral("0, ") + kSaleBalance, "Dr");
     return ledgerOrdered(QStringLiteral("ReceiptID"), QStringLiteral("ReceiptDate"),
                          QStringLiteral("ReceiptVNo"), ledgerUnion({receipts, sales, returns}, f));
 }
