@@ -10,11 +10,17 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 
+#include <algorithm>
+
 namespace account_reports {
 
 namespace {
 
-const QString kCashVoucher = QStringLiteral("(v.VoucherNo LIKE 'CP-%' OR v.VoucherNo LIKE 'CR-%')");
+// A cash voucher ("CP-", "CR-") of the lines named `alias`.
+QString cashVoucher(const QString& alias) {
+    return QStringLiteral("(%1.VoucherNo LIKE 'CP-%' OR %1.VoucherNo LIKE 'CR-%')").arg(alias);
+}
+const QString kCashVoucher = cashVoucher(QStringLiteral("v"));
 
 int sessionOf(const frame::ReportWindow& w) {
     return static_cast<int>(w.chosenKey(QStringLiteral("dbc_Session")).value_or(0));
@@ -114,10 +120,22 @@ ledger::BalancePeriod cashPeriod(const frame::ReportWindow& w, const QList<qint6
     return period;
 }
 
+// Whether the branches list the contra lines of every cash voucher (of the unit chosen): each such
+// voucher's rows then count its cash in full.
+bool listsEveryCashVoucher(const QList<CashBranch>& branches) {
+    return std::any_of(branches.cbegin(), branches.cend(), [](const CashBranch& b) {
+        return b.vouchers == CashBranch::Vouchers::Cash && b.lines == CashBranch::Lines::Contra &&
+               b.entry == CashBranch::Entry::Any && b.side.isEmpty() && b.nonZero.isEmpty() &&
+               !b.dailySums;
+    });
+}
+
 // Every cash line of the piece's vouchers that its rows do not count, a row per voucher: the
 // voucher's cash lines less what its listed rows count (a system voucher no branch lists, a
-// journal listed by its other lines), dated and keyed as the voucher, before its lines.
-db::Statement uncountedCash(const frame::ReportWindow& w, const QList<qint64>& cash) {
+// journal listed by its other lines), dated and keyed as the voucher, before its lines. Where the
+// rows count every cash voucher of the unit chosen in full, only the other vouchers are read.
+db::Statement uncountedCash(const frame::ReportWindow& w, const QList<qint64>& cash,
+                            bool everyCashVoucher) {
     db::Statement s(QStringLiteral(
         "SELECT m.VoucherID, 0, m.VoucherDate, NULL, NULL, NULL, 0, 0, NULL, NULL, NULL, "
         "SUM(m.CashStep), 0 FROM (SELECT c.VoucherID AS VoucherID, c.VoucherDate AS VoucherDate, "
@@ -125,11 +143,21 @@ db::Statement uncountedCash(const frame::ReportWindow& w, const QList<qint64>& c
     s.add(ledger::accountLinesTable(db::current()));
     s.add(QStringLiteral(" c WHERE 0 = 0"));
     AddCashAccountsCondition(s, cash, true, QStringLiteral("c.AccountNo"));
+    if (everyCashVoucher) {
+        s.add(QStringLiteral(" AND NOT (") + cashVoucher(QStringLiteral("c")));
+        if (const auto unit = w.chosenKey(QStringLiteral("dbc_BusinessUnit")))
+            s.add(QStringLiteral(" AND COALESCE(c.BusinessUnitID, 0) = ?"), {*unit});
+        s.add(QStringLiteral(")"));
+    }
     AddPeriodConditions(s, w, QStringLiteral("c."), false);
     ledger::addPeriodVoucherRange(s, QStringLiteral("c.VoucherID"), sessionOf(w), w.fromDate(),
                                   w.toDate());
-    s.add(QStringLiteral(" UNION ALL SELECT VoucherID, VoucherDate, 0 - CashStep FROM Listed) m "
-                         "GROUP BY m.VoucherID, m.VoucherDate HAVING SUM(m.CashStep) <> 0"));
+    // A listed row that counts no cash takes nothing away.
+    s.add(QStringLiteral(" UNION ALL SELECT l.VoucherID, l.VoucherDate, 0 - l.CashStep FROM Listed "
+                         "l WHERE l.CashStep <> 0"));
+    if (everyCashVoucher)
+        s.add(QStringLiteral(" AND NOT ") + cashVoucher(QStringLiteral("l")));
+    s.add(QStringLiteral(") m GROUP BY m.VoucherID, m.VoucherDate HAVING SUM(m.CashStep) <> 0"));
     return s;
 }
 
@@ -228,7 +256,7 @@ db::Statement CashLinesSource(const frame::ReportWindow& w, const QList<CashBran
             "BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS CashBalance FROM (SELECT VoucherID, "
             "VoucherDetailID, VoucherDate, VoucherNo, AccountNo, AccountTitle, Debit, Credit, "
             "DrOrCr, Remarks, SalesVNo, CashStep, 1 AS Listed FROM Listed UNION ALL "));
-        s.add(uncountedCash(w, cash));
+        s.add(uncountedCash(w, cash, listsEveryCashVoucher(branches)));
         s.add(QStringLiteral(") r) TEMPTABLE WHERE Listed = 1"));
     } else {
         if (form == CashForm::Summarised)
