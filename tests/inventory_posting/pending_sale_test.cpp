@@ -186,6 +186,31 @@ TEST_F(PendingSale, ATypedAmountSetsTheRateAndTheCashFollowsTheNet) {
     EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_Amount")->isEnabled());
 }
 
+// Ten digits typed into each box the clerk fills: the quantity keeps five, the discount six and
+// the change's cash nine; the patient's id and the expense take any length.
+TEST_F(PendingSale, TheTypedBoxesTakeTheirLengths) {
+    open();
+    startNew();
+    const struct {
+        const char* box;
+        const char* kept;
+    } cases[] = {{"txt_Quantity", "12345"},
+                 {"txt_SpecicalDisc", "123456"},
+                 {"txt_CashRecbyCustomer", "123456789"},
+                 {"txt_Expense", "1234567890"},
+                 {"txt_PID", "1234567890"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto* box = testsupport::field<QLineEdit>(f, c.box);
+        box->setFocus();
+        box->selectAll();
+        testsupport::keyClicks(box, QStringLiteral("1234567890"));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.kept));
+    }
+    messages().answerYes();
+    click(f->cmd_Close);
+}
+
 TEST_F(PendingSale, CloseClearsAHalfEnteredLineAndEscFromAFieldAsksNothing) {
     open();
     startNew();
