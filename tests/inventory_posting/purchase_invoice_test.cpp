@@ -143,10 +143,10 @@ TEST_F(PurchaseInvoice, AHalfTypedPartyShowsItsBalanceAsAPickDoes) {
     party->setFocus();
     party->setCurrentIndex(-1);
     party->setEditText(QString());
-    QTest::keyClicks(party, QStringLiteral("Alph"));
+    testsupport::keyClicks(party, QStringLiteral("Alph"));
     // Tab as the keyboard gives it: to the suggestions shown, which close and hand it on.
     QWidget* suggestions = QApplication::activePopupWidget();
-    QTest::keyClick(suggestions ? suggestions : QApplication::focusWidget(), Qt::Key_Tab);
+    testsupport::keyClick(suggestions ? suggestions : QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(party->boundId(), supplier);
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PartyCode")->text(), partyCode);
     EXPECT_EQ(balance->text(), QStringLiteral("-350"));

@@ -107,7 +107,8 @@ const QStringList kBalanceColumns = {"AccountNo", "OpeningBalance", "VouchersDeb
 TEST_F(PartyReportsTest, BalancesTakeATenCharacterCodeAndTabToTheButtonsBeforeTheSession) {
     open(party_reports::PartyBalancesReport());
     auto* code = testsupport::named<QLineEdit>(w, "txt_PCode");
-    QTest::keyClicks(code, QStringLiteral("123456789012"));
+    code->setFocus();
+    testsupport::keyClicks(code, QStringLiteral("123456789012"));
     EXPECT_EQ(code->text(), QStringLiteral("1234567890"));
     const QStringList order = {"dbc_Region",    "dbc_Area",  "dbc_Sector", "chk_ShowZeroBalance",
                                "dbc_PartyType", "txt_PCode", "dbc_Party",  "dtp_From",

@@ -89,7 +89,8 @@ const QStringList kActivityColumns = {"AccountNo", "OpeningBalance", "VouchersDe
 TEST_F(PartySummaryTest, ACodeOfTenCharactersAndTabToTheButtonsBeforeTheSession) {
     open(party_reports::PartySummaryLedgerReport());
     auto* code = testsupport::named<QLineEdit>(w, "txt_PCode");
-    QTest::keyClicks(code, QStringLiteral("123456789012"));
+    code->setFocus();
+    testsupport::keyClicks(code, QStringLiteral("123456789012"));
     EXPECT_EQ(code->text(), QStringLiteral("1234567890"));
     // Each pair of options with the one chosen at the start first.
     const QStringList order = {

@@ -110,7 +110,8 @@ TEST_F(LeaveTypes, TheListFollowsAClickButNotTheArrowKeys) {
     QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {},
                       f->Grid->visualRect(f->Grid->model()->index(0, 1)).center());
     EXPECT_EQ(name->text(), QStringLiteral("Casual"));
-    QTest::keyClick(f->Grid, Qt::Key_Down);
+    f->Grid->setFocus();
+    testsupport::keyClick(f->Grid, Qt::Key_Down);
     EXPECT_EQ(f->Grid->row(), 2);
     EXPECT_EQ(name->text(), QStringLiteral("Casual"));
     delete f;
