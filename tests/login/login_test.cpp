@@ -379,7 +379,11 @@ TEST_F(Login, ALogOnIsThreeRoundTripsAfterAnOpeningWithAPassword) {
         click(window, "cmd_OK");
         EXPECT_EQ(window.loggedInCode(), 2) << messages().lastText().toStdString();
         EXPECT_EQ(c.roundTrips(), 3 + 3);
-        EXPECT_EQ(proxy.turns(), 3 + 3);
+        // The answer and its judgement are one exchange of two parts, each committed; on the
+        // test's local socket (no TCP to hold the writes) the second part may reach the server
+        // after it answered the first, which the proxy then sees as a turn of its own.
+        EXPECT_GE(proxy.turns(), 3 + 3);
+        EXPECT_LE(proxy.turns(), 3 + 3 + 1);
     }
     EXPECT_GT(workstation->scalar(QStringLiteral("SELECT COUNT(*) FROM sec_RightsObjects")).toInt(),
               0);
