@@ -175,6 +175,11 @@ std::pair<MonthPlan, MonthPlan> planMonths(const MonthsAndDays& before, const Mo
     return best;
 }
 
+// Whether the period names its accounts (one, a list or a SELECT of them).
+bool namesAccounts(const BalancePeriod& period) {
+    return period.accountNo > 0 || !period.accounts.isEmpty() || !period.accountsSelect.isEmpty();
+}
+
 // " AND <alias>.AccountNo = ?" (or IN) for the period's chosen account or accounts, its values
 // appended; nothing for every account.
 QString accountCondition(const QString& alias, const BalancePeriod& period, QVariantList* params) {
@@ -182,8 +187,11 @@ QString accountCondition(const QString& alias, const BalancePeriod& period, QVar
         *params << period.accountNo;
         return QStringLiteral(" AND %1.AccountNo = ?").arg(alias);
     }
-    if (period.accounts.isEmpty())
-        return QString();
+    if (period.accounts.isEmpty()) {
+        if (period.accountsSelect.isEmpty())
+            return QString();
+        return QStringLiteral(" AND %1.AccountNo IN (%2)").arg(alias, period.accountsSelect);
+    }
     db::Statement in;
     in.addIn(alias + QStringLiteral(".AccountNo"), period.accounts);
     *params << in.params;
@@ -212,9 +220,7 @@ db::Statement balanceParts(db::Engine engine, const BalancePeriod& period,
     const bool oneSession = period.sessionId > 0;
     // One session's days and months of the named accounts, through the index by account.
     const auto byAccount = [&](const QString& table) {
-        return oneSession && (period.accountNo > 0 || !period.accounts.isEmpty())
-                   ? byAccountIndex(engine, table)
-                   : QString();
+        return oneSession && namesAccounts(period) ? byAccountIndex(engine, table) : QString();
     };
     const bool oneUnit = period.businessUnitId > 0;
     const auto sessionOf = [&](const QString& alias) {
@@ -391,7 +397,7 @@ db::Statement MonthlyMovementPartsSql(db::Connection& connection, const BalanceP
     db::Statement parts;
     // One session's days and months of the named accounts, through the index by account.
     const auto byAccount = [&](const QString& table) {
-        return period.sessionId > 0 && (period.accountNo > 0 || !period.accounts.isEmpty())
+        return period.sessionId > 0 && namesAccounts(period)
                    ? byAccountIndex(connection.engine(), table)
                    : QString();
     };
@@ -463,8 +469,8 @@ db::Statement LastMovementDaysSql(db::Connection& connection, const BalancePerio
             sql += QStringLiteral(" UNION ALL ");
         // Every dated day of the period (without To, up to the last dated one).
         const QString name = QLatin1String(table);
-        const bool byAccount = name == u"DailyAccountBalances" && period.sessionId > 0 &&
-                               (period.accountNo > 0 || !period.accounts.isEmpty());
+        const bool byAccount =
+            name == u"DailyAccountBalances" && period.sessionId > 0 && namesAccounts(period);
         sql += QStringLiteral("SELECT t.AccountNo, t.BalanceDay, t.Debit, t.Credit FROM %1 t%2 "
                               "WHERE t.BalanceDay >= ? AND t.BalanceDay < ?")
                    .arg(name, byAccount ? byAccountIndex(connection.engine(), name) : QString());
@@ -593,7 +599,7 @@ QList<db::RecordSet> TrialBalances(db::Connection& connection,
     const auto same = [](const BalancePeriod& a, const BalancePeriod& b) {
         return a.sessionId == b.sessionId && a.from == b.from && a.to == b.to &&
                a.businessUnitId == b.businessUnitId && a.accountNo == b.accountNo &&
-               a.accounts == b.accounts;
+               a.accounts == b.accounts && a.accountsSelect == b.accountsSelect;
     };
     QList<db::RecordSet> out;
     QList<std::pair<BalancePeriod, QHash<qint64, QVector<qint64>>>> read;

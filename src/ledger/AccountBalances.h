@@ -34,6 +34,11 @@ struct BalancePeriod {
     qint64 accountNo = 0;
     // Not empty (and no accountNo): these accounts alone.
     QVariantList accounts{};
+    // Not empty (and neither of those): the accounts of this SELECT of one column AccountNo
+    // alone, written into every part that names the accounts as it stands, with no values of
+    // its own (a WITH table of the statement the balances are put into): a statement over a few
+    // hundred accounts then names them once, not once in each of its parts.
+    QString accountsSelect{};
 };
 
 // A derived table (to be put in parentheses with an alias) with one row per account that has

@@ -46,6 +46,8 @@ struct DetailLedgerQuery {
     // The period's voucher bounds as a row (ledger::periodVoucherBounds); none: read by the
     // statement itself. The pieces of one ledger share a row read once.
     db::Statement voucherBounds{};
+    // The same for the vouchers of the period's documents.
+    db::Statement documentBounds{};
 };
 
 // VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, Opening, [EndingBal,] Debit,
@@ -64,7 +66,7 @@ db::Statement DetailLedgerSql(db::Connection& connection, const DetailLedgerQuer
 // the ledger of one account (its statement reads it alone already).
 QVector<db::Statement> DetailLedgerPieces(db::Connection& connection,
                                           const DetailLedgerQuery& query);
-inline constexpr qsizetype kMostAccountsPerPiece = 256;
+inline constexpr qsizetype kMostAccountsPerPiece = 1024;
 
 // The opening of the query's accounts together, as the detail ledger shows it (0 without one).
 double DetailLedgerOpening(db::Connection& connection, const DetailLedgerQuery& query);
