@@ -303,26 +303,32 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
 
 db::Statement DetailLedgerSql(db::Connection& c, const DetailLedgerQuery& q) {
     db::Statement s = ledgerAccountsTable(q);
-    s.add(QStringLiteral(
-              "SELECT t.VoucherID, COALESCE(t.VoucherDate, ?) AS VoucherDate, t.VoucherNo, "
-              "o.AccountNo, o.AccountTitle, COALESCE(o.Opening, 0) AS Opening, "),
+    // The columns the rows are ordered by come first, each the same for every row of its kind:
+    // PostgreSQL sorts the rows as they are, and finds a column after the texts of a row only by
+    // walking each of them, at every comparison.
+    s.add(QStringLiteral("SELECT "));
+    if (q.unpaid)
+        s.add(QStringLiteral("o.AccountTitle, "));
+    s.add(QStringLiteral("o.AccountNo, CASE WHEN t.VoucherDate IS NULL THEN 0 WHEN t.VoucherID IS "
+                         "NULL THEN 2 ELSE 1 END AS EntryKind, COALESCE(t.VoucherDate, ?) AS "
+                         "VoucherDate, t.VoucherID, COALESCE(t.VoucherDetailID, 99999999) AS "
+                         "VoucherDetailID, COALESCE(t.LineOrder, 0) AS LineOrder, t.VoucherNo, "),
           {kNoMovementDate});
+    if (!q.unpaid)
+        s.add(QStringLiteral("o.AccountTitle, "));
+    s.add(QStringLiteral("COALESCE(o.Opening, 0) AS Opening, "));
     if (q.unpaid)
         s.add(QStringLiteral("COALESCE(o.EndingBal, 0) AS EndingBal, "));
     s.add(QStringLiteral("COALESCE(t.Debit, 0) AS Debit, COALESCE(t.Credit, 0) AS Credit, "
                          "t.DrOrCr, t.Remarks, t.ProductTitle, t.Quantity, t.UnitRate, "
-                         "t.DetailRemarks, t.Weight, COALESCE(t.VoucherDetailID, 99999999) AS "
-                         "VoucherDetailID FROM ("));
+                         "t.DetailRemarks, t.Weight FROM ("));
     s.add(ledgerOpeningSql(c, q));
     s.add(QStringLiteral(") o LEFT OUTER JOIN ("));
     s.add(ledgerMovementsSql(q));
-    // The layouts group by account; the account without movement first in its account.
+    // The layouts group by account; the account without movement first in its account (an
+    // account has that row alone), the other entries last.
     s.add(QStringLiteral(") t ON t.AccountNo = o.AccountNo ORDER BY "));
-    if (q.unpaid)
-        s.add(QStringLiteral("o.AccountTitle, "));
-    s.add(QStringLiteral(
-        "o.AccountNo, CASE WHEN t.VoucherDate IS NULL THEN 0 WHEN t.VoucherID IS NULL "
-        "THEN 2 ELSE 1 END, t.VoucherDate, t.VoucherID, t.VoucherDetailID, t.LineOrder"));
+    s.add(q.unpaid ? QStringLiteral("1, 2, 3, 4, 5, 6, 7") : QStringLiteral("1, 2, 3, 4, 5, 6"));
     return s;
 }
 

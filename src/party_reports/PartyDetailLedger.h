@@ -50,13 +50,16 @@ struct DetailLedgerQuery {
     db::Statement documentBounds{};
 };
 
-// VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, Opening, [EndingBal,] Debit,
-// Credit, DrOrCr, Remarks, ProductTitle, Quantity, UnitRate, DetailRemarks, Weight,
-// VoucherDetailID; an account without movement: VoucherDate 11-Apr-2099, VoucherDetailID
-// 99999999, Debit and Credit 0; the other entries: VoucherID and VoucherNo NULL, the period's
-// last day, their debits and credits, Remarks and DetailRemarks "Other Entries Of The Period",
-// VoucherDetailID 0. Ordered by account, the accounts without movement first, then by date and
-// voucher, a document's product lines together, the other entries last.
+// [AccountTitle,] AccountNo, EntryKind, VoucherDate, VoucherID, VoucherDetailID, LineOrder,
+// VoucherNo, [AccountTitle,] Opening, [EndingBal,] Debit, Credit, DrOrCr, Remarks, ProductTitle,
+// Quantity, UnitRate, DetailRemarks, Weight (the unpaid documents' ledger has AccountTitle first
+// and EndingBal); an account without movement: EntryKind 0, VoucherDate 11-Apr-2099,
+// VoucherDetailID 99999999, Debit and Credit 0; a movement: EntryKind 1, LineOrder keeping a
+// document's product lines in their order (0 for a voucher line); the other entries: EntryKind
+// 2, VoucherID and VoucherNo NULL, the period's last day, their debits and credits, Remarks and
+// DetailRemarks "Other Entries Of The Period", VoucherDetailID 0. Ordered by account (by title
+// first in the unpaid ledger), the account without movement first, then by date and voucher, a
+// document's product lines together, the other entries last.
 db::Statement DetailLedgerSql(db::Connection& connection, const DetailLedgerQuery& query);
 
 // The same rows as DetailLedgerSql, in its order, as the statements of pieces of the accounts
