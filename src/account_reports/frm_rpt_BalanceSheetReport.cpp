@@ -62,9 +62,20 @@ BalanceListOptions profitLossOpenings(const frame::ReportWindow& w) {
     return opening;
 }
 
+// Every profit and loss account with its type, in the order read: the chart of the accounts the
+// period's movements by unit are listed under, read with the other lists of the same period.
+BalanceListOptions profitLossChart(const frame::ReportWindow& w) {
+    BalanceListOptions chart = profitLossOpenings(w);
+    chart.withOpening = false;
+    chart.listed = Listed::All;
+    chart.order = Order::AsRead;
+    return chart;
+}
+
 // The profit and loss accounts by business unit with their openings (`openings`, as
-// profitLossOpenings lists them).
-db::RecordSet profitLossByUnit(const frame::ReportWindow& w, db::RecordSet openings) {
+// profitLossOpenings lists them), under the accounts of `chart` (as profitLossChart lists them).
+db::RecordSet profitLossByUnit(const frame::ReportWindow& w, db::RecordSet openings,
+                               db::RecordSet chart) {
     // The openings under the unit chosen or on a row of their own.
     const std::optional<qint64> unit = w.chosenKey(QStringLiteral("dbc_BusinessUnit"));
     const QVariant openingUnit = unit.value_or(0);
@@ -101,16 +112,10 @@ db::RecordSet profitLossByUnit(const frame::ReportWindow& w, db::RecordSet openi
     // The period's movements under their unit, read from each unit's totals.
     QHash<qint64, std::pair<QVariant, QVariant>>
         accounts; // title, type of the profit and loss accounts
-    db::Statement chart(
-        QStringLiteral("SELECT AccountNo, AccountTitle, AccountType FROM Accounts WHERE 0 = 0"));
-    QVariantList types;
-    for (const QString& t : kProfitLossTypes)
-        types << t;
-    chart.addIn(QStringLiteral("AccountType"), types);
-    for (db::RecordSet a = db::current().query(chart); !a.eof(); a.moveNext())
-        accounts.insert(
-            a.integer(QStringLiteral("AccountNo")),
-            {a.value(QStringLiteral("AccountTitle")), a.value(QStringLiteral("AccountType"))});
+    for (chart.moveFirst(); !chart.eof(); chart.moveNext())
+        accounts.insert(chart.integer(QStringLiteral("AccountNo")),
+                        {chart.value(QStringLiteral("AccountTitle")),
+                         chart.value(QStringLiteral("AccountType"))});
     QHash<qint64, QVariant> unitTitles;
     for (db::RecordSet u = db::current().query(
              QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo"));
@@ -162,7 +167,9 @@ BalanceListOptions liabilities(const frame::ReportWindow& w) {
 } // namespace
 
 db::RecordSet BalanceSheetProfitLossRows(const frame::ReportWindow& w) {
-    return profitLossByUnit(w, AccountBalances(profitLossOpenings(w)));
+    const QList<db::RecordSet> lists =
+        AccountBalanceLists({profitLossOpenings(w), profitLossChart(w)});
+    return profitLossByUnit(w, lists[0], lists[1]);
 }
 
 db::RecordSet BalanceSheetAssetsRows(const frame::ReportWindow& w) {
@@ -175,8 +182,8 @@ db::RecordSet BalanceSheetLiabilitiesRows(const frame::ReportWindow& w) {
 
 QList<db::RecordSet> BalanceSheetSubreportRows(const frame::ReportWindow& w) {
     const QList<db::RecordSet> lists =
-        AccountBalanceLists({profitLossOpenings(w), assets(w), liabilities(w)});
-    return {profitLossByUnit(w, lists[0]), lists[1], lists[2]};
+        AccountBalanceLists({profitLossOpenings(w), assets(w), liabilities(w), profitLossChart(w)});
+    return {profitLossByUnit(w, lists[0], lists[3]), lists[1], lists[2]};
 }
 
 namespace {
@@ -262,8 +269,11 @@ frame::ReportSpec BalanceSheetReport() {
                                    Parameter::LetterHeadFooter}}},
         .rows =
             [](const frame::ReportWindow& w) {
+                // Style A's main rows print nothing (its subreports hold the sheet): the
+                // chart's first account alone says whether there is one to report.
                 return w.style() == 0
-                           ? db::current().query(QStringLiteral("SELECT * From Accounts"))
+                           ? db::current().query(QStringLiteral(
+                                 "SELECT AccountNo FROM Accounts ORDER BY AccountNo LIMIT 1"))
                            : BalanceSheetWithResultRows(w);
             },
         .fromCaption = kFromCaption,
