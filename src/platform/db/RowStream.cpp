@@ -145,6 +145,16 @@ public:
         return false;
     }
 
+    // The server processes of the open connections on the database of `settings`.
+    QList<int> serverProcesses(const ConnectionSettings& settings) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        QList<int> out;
+        for (const std::shared_ptr<Reader>& r : readers_)
+            if (!r->finished && r->serverProcess > 0 && sameDatabase(r->settings, settings))
+                out << r->serverProcess;
+        return out;
+    }
+
     // The idle connections close (and their threads end before this returns); the busy ones
     // close when their stream is read.
     void releaseIdle() {
@@ -196,6 +206,7 @@ private:
         bool finished = false;
         bool open = false;    // its connection is open (as the last job left it)
         bool opening = false; // its first job opens a connection ahead of any stream
+        int serverProcess = 0; // on PostgreSQL, its server process while open
     };
 
     static bool sameDatabase(const ConnectionSettings& a, const ConnectionSettings& b) {
@@ -247,6 +258,9 @@ private:
             const bool keep = job.read(own);
             lock.lock();
             r->open = own.isOpen();
+            r->serverProcess = r->open && own.engine() == Engine::PostgreSQL
+                                   ? PQbackendPID(static_cast<PGconn*>(own.nativeHandle()))
+                                   : 0;
             if (r->opening) {
                 // The streams that wait for it take it once it waits idle (or, failed to open,
                 // open their own).
@@ -351,6 +365,10 @@ void OpenReaderAhead(const Connection& like) {
 
 bool ReaderWaiting(const Connection& like) {
     return Readers::instance().waiting(like.settings());
+}
+
+QList<int> ReaderServerProcesses(const Connection& like) {
+    return Readers::instance().serverProcesses(like.settings());
 }
 
 bool RowStream::readOn(Connection& own, const ConnectionSettings& settings, int timeout,

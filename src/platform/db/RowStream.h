@@ -132,5 +132,8 @@ void ReleaseIdleReaders();
 void OpenReaderAhead(const Connection& like);
 // Whether a reading connection to the database `like` is open on waits open for a stream.
 bool ReaderWaiting(const Connection& like);
+// On PostgreSQL, the server processes of this program's reading connections to the database
+// `like` is open on: its own, not another workstation's.
+QList<int> ReaderServerProcesses(const Connection& like);
 
 } // namespace db
