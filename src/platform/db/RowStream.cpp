@@ -204,8 +204,8 @@ private:
         bool idle = false;
         bool quit = false;
         bool finished = false;
-        bool open = false;    // its connection is open (as the last job left it)
-        bool opening = false; // its first job opens a connection ahead of any stream
+        bool open = false;     // its connection is open (as the last job left it)
+        bool opening = false;  // its first job opens a connection ahead of any stream
         int serverProcess = 0; // on PostgreSQL, its server process while open
     };
 
