@@ -84,6 +84,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -581,6 +582,44 @@ void measureRestore(db::Connection& c, const QString& engine) {
 // With statistics, through the delaying proxy at each round-trip delay: every report, the
 // look-ups, the saves and the search list, on a connection made through the proxy (the reports'
 // and the search list's own connections go through it too).
+// The first reports of a log-on, each shown twice over a month: its first run on the connection
+// (its statements' first use), then again. The reading connection is opened ahead and waits, as
+// the main window opens it at log-on.
+void measureFirstReports(db::Connection& c, const bench::Hospital& h, const QString& engine,
+                         const QString& phase) {
+    db::OpenReaderAhead(c);
+    QDeadlineTimer wait(10000);
+    while (!db::ReaderWaiting(c) && !wait.hasExpired())
+        QThread::msleep(1);
+    const char* const reports[] = {"frm_Rpt_PartiesReport", "frm_rpt_BalanceSheetReport",
+                                   "frm_rpt_PartiesDetailLedgerReport"};
+    for (const char* name : reports) {
+        std::unique_ptr<QWidget> widget(frame::CreateRegisteredWindow(QLatin1String(name)));
+        auto* w = qobject_cast<frame::ReportWindow*>(widget.get());
+        if (!w)
+            continue;
+        w->show();
+        QApplication::processEvents();
+        chooseRequired(*w, h);
+        if (w->dtp_From) {
+            w->dtp_From->setValue(h.monthFrom);
+            w->dtp_To->setValue(h.monthTo);
+        }
+        for (const char* run : {"the first report of a log-on", "the same report again"}) {
+            const qint64 trips = db::Connection::roundTripsOfAll();
+            QElapsedTimer t;
+            t.start();
+            w->ShowReport();
+            const double ms = msSince(t);
+            addFigure(engine, phase,
+                      QStringLiteral("%1: %2 / %3 / a month / first page")
+                          .arg(QLatin1String(run), QLatin1String(name),
+                               w->Cbo_Style ? w->Cbo_Style->currentText() : QStringLiteral("-")),
+                      ms, 0, db::Connection::roundTripsOfAll() - trips);
+        }
+    }
+}
+
 void measureAtDelays(db::Connection& c, const bench::Hospital& h, const QString& engine) {
     bench::DelayProxy proxy(c.settings());
     for (const double delay : bench::roundTripDelays()) {
@@ -590,6 +629,7 @@ void measureAtDelays(db::Connection& c, const bench::Hospital& h, const QString&
             benchFailed(far.lastError());
         db::gConnection = &far;
         const QString phase = delayPhase(delay);
+        measureFirstReports(far, h, engine, phase);
         measureReports(far, h, engine, phase);
         measureLookups(far, h, engine, phase);
         measureSaves(far, h, engine, phase);
