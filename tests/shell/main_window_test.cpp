@@ -963,9 +963,12 @@ TEST_F(MainWindow, TheFirstListingOfALogOnReadsOnTheConnectionOpenedAhead) {
         EXPECT_EQ(rows->error(), QString());
         return db::Connection::roundTripsOfAll() - before;
     };
-    // The statement's first run prepares it: no opening.
-    EXPECT_EQ(roundTrips(), 2);
-    EXPECT_EQ(roundTrips(), 1);
+    // No opening (on PostgreSQL several round trips): the first run costs at most its statement's
+    // preparing beside what a later run costs.
+    const qint64 first = roundTrips();
+    const qint64 later = roundTrips();
+    EXPECT_EQ(later, 1);
+    EXPECT_LE(first, later + 1);
 }
 
 // The windows read the rights of the user the login component logged on: user 1.
