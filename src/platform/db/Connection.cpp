@@ -418,7 +418,10 @@ QList<std::pair<QByteArray, QByteArray>> Connection::startupOptions() const {
     // period a report is asked for decides its plan); the command time-out; the lock wait, so
     // that every lock the session waits for it waits for at most that and no transaction spends a
     // statement on it (setLockWait changes it on the open session, and the session opened again
-    // after a lost one starts with it).
+    // after a lost one starts with it); no compiling of a statement into machine code, which the
+    // server starts for a statement it prices high (a listing of a session, or a piece of a ledger
+    // priced without statistics at millions of rows) and which then takes seconds where the
+    // statement runs in milliseconds.
     // A value inside `options` is one word there: a blank in it is escaped.
     const auto word = [](QString value) {
         value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
@@ -435,6 +438,7 @@ QList<std::pair<QByteArray, QByteArray>> Connection::startupOptions() const {
     if (timeoutSeconds_ > 0)
         server << QStringLiteral("-c statement_timeout=%1").arg(timeoutSeconds_ * 1000);
     server << QStringLiteral("-c lock_timeout=%1").arg(lockWaitSeconds_ * 1000);
+    server << QStringLiteral("-c jit=off");
     QList<std::pair<QByteArray, QByteArray>> keywords;
     if (!settings_.host.isEmpty())
         keywords.append({"host", settings_.host.toUtf8()});
