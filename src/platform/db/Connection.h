@@ -230,6 +230,11 @@ public:
     };
     static constexpr int kMostRememberedRows = 64;
 
+    // A connection of the database layer's own work in a file that is not the program's database
+    // (a restore's working files, which another database may be attached to): the commit steps
+    // (Transaction.h) are the program's database's, and none runs at this connection's commits.
+    void leaveOutCommitSteps() { commitSteps_ = false; }
+
     // The engine's own handle under Qt's driver (sqlite3* or PGconn*), for what Qt does not offer:
     // the online backup and the raw reads of RawRows.h. Null when the connection is not open.
     void* nativeHandle();
@@ -315,7 +320,8 @@ private:
     qint64 saveSession_ = 0;
     bool saveTokenWritten_ = false;
     bool reopening_ = false;
-    bool reader_ = false; // openReader
+    bool reader_ = false;     // openReader
+    bool commitSteps_ = true; // leaveOutCommitSteps
     // keepSession: taken up again after a reopen, let go at the close.
     std::unique_ptr<Statement> resume_;
     std::unique_ptr<Statement> release_;

@@ -365,6 +365,10 @@ bool openWorkingFile(Connection& work, const ScratchDatabase& file, int pageSize
     ConnectionSettings settings;
     settings.engine = Engine::SQLite;
     settings.database = file.path();
+    // The backup attached to it holds what another layer's commit step would write to (the
+    // ledger's queue of an earlier version, which the working file lacks): no step runs here. What
+    // the backup's rows queued is in the rows the restore checks read.
+    work.leaveOutCommitSteps();
     if (!work.open(settings)) {
         *error = work.lastError();
         return false;
