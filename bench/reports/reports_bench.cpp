@@ -538,8 +538,8 @@ void measureRestore(db::Connection& c, const QString& engine) {
     const QString backup = QStringLiteral("the backup of the whole database");
     addFigure(engine, QStringLiteral("restore"), backup, backupMs, rows, gTrips);
     const double ms = timed([&] {
-        if (!db::restoreDatabase(c, file, &error))
-            benchFailed(error);
+        if (const db::RestoreOutcome r = db::restoreDatabase(c, file); !r.done())
+            benchFailed(r.words);
     });
     addFigure(engine, QStringLiteral("restore"), what, ms, rows, gTrips);
     std::printf("%s: the restore took %.1f times the backup's time\n", qPrintable(engine),
@@ -552,8 +552,8 @@ void measureRestore(db::Connection& c, const QString& engine) {
                                          "another database");
     const double otherMs = timed([&] {
         c.execute(QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = 'another'"));
-        if (!db::restoreDatabase(c, file, &error))
-            benchFailed(error);
+        if (const db::RestoreOutcome r = db::restoreDatabase(c, file); !r.done())
+            benchFailed(r.words);
     });
     addFigure(engine, QStringLiteral("restore"), other, otherMs, rows, gTrips);
 }
@@ -690,8 +690,8 @@ void measureUpgradeFromVersion0(db::Connection& c, const QString& engine) {
         QStringLiteral("the restore of the whole database from a backup of schema version 0");
     QString error;
     const double restoreMs = timed([&] {
-        if (!db::restoreDatabase(opened, forward.backupFile, &error))
-            benchFailed(error);
+        if (const db::RestoreOutcome r = db::restoreDatabase(opened, forward.backupFile); !r.done())
+            benchFailed(r.words);
     });
     addFigure(engine, QStringLiteral("restore"), restore, restoreMs, rows, gTrips);
 }

@@ -2,6 +2,7 @@
 // backup, its rows kept; one newer than the program is refused and left as it is.
 #include "LoginTestSupport.h"
 #include "ProgressSeen.h"
+#include "Restored.h"
 
 #include "platform/db/Backup.h"
 #include "platform/db/RecordSet.h"
@@ -210,9 +211,9 @@ TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithIts
     EXPECT_TRUE(QFile::exists(device));
     EXPECT_EQ(bytes(backup), before);
     QString error;
-    EXPECT_TRUE(db::restoreDatabase(c, device, &error)) << error.toStdString();
+    EXPECT_TRUE(testsupport::restored(db::restoreDatabase(c, device)));
     EXPECT_EQ(rates(7), QStringLiteral("3 3 425000"));
-    EXPECT_TRUE(db::restoreDatabase(c, backup, &error)) << error.toStdString();
+    EXPECT_TRUE(testsupport::restored(db::restoreDatabase(c, backup)));
     EXPECT_EQ(db::storedSchemaVersion(c), delivered());
     EXPECT_EQ(rates(7), QStringLiteral("2 2 225000"));
 

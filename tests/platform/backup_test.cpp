@@ -1,4 +1,5 @@
 // Full backup and restore on both engines; a failed backup never destroys the previous one.
+#include "Restored.h"
 #include "TestDatabase.h"
 
 #include "platform/db/Backup.h"
@@ -98,7 +99,7 @@ TEST_F(BackupTest, RestoreGivesBackTheRowsOfTheBackup) {
     conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomTitle = 'second'"));
     ASSERT_NE(rows(), before);
 
-    ASSERT_TRUE(db::restoreDatabase(conn(), file, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restored(db::restoreDatabase(conn(), file)));
     EXPECT_EQ(rows(), before);
     // The restored tables come measured, so that what follows is planned on their sizes.
     const QString unmeasured =
@@ -160,10 +161,11 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNotABackupAndKeepsTheDatabase) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
-    QString error;
-    EXPECT_FALSE(db::restoreDatabase(conn(), junk, &error));
+    const db::RestoreOutcome outcome = db::restoreDatabase(conn(), junk);
+    EXPECT_FALSE(outcome.done());
+    const QString& error = outcome.words;
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(db::restoreDatabase(conn(), folder_.filePath(QStringLiteral("none.BAK")), &error));
+    EXPECT_FALSE(db::restoreDatabase(conn(), folder_.filePath(QStringLiteral("none.BAK"))).done());
     EXPECT_EQ(rows(), QStringList{QStringLiteral("still here=5")});
 }
 
@@ -231,8 +233,9 @@ TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
         SCOPED_TRACE(c.name);
         const QString file = folder_.filePath(QStringLiteral("bad.BAK"));
         write(file, c.bytes);
-        QString error;
-        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error));
+        const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+        EXPECT_FALSE(outcome.done());
+        const QString& error = outcome.words;
         EXPECT_TRUE(error.contains(file)) << error.toStdString();
         if (conn().engine() == db::Engine::SQLite || c.everyEngine) {
             EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
@@ -264,8 +267,9 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
 
     // Given up while the other transaction is still open: the busy text says why.
     conn().setCommandTimeout(1);
-    QString error;
-    EXPECT_FALSE(db::restoreDatabase(conn(), file, &error));
+    const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+    EXPECT_FALSE(outcome.done());
+    const QString& error = outcome.words;
     EXPECT_EQ(error, db::restoreBusyText());
     tx->commit();
     tx.reset();
@@ -273,7 +277,7 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
 
     // Once the other workstation is done, the same backup restores.
     other.close();
-    ASSERT_TRUE(db::restoreDatabase(conn(), file, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restored(db::restoreDatabase(conn(), file)));
     EXPECT_EQ(rows(), QStringList{QStringLiteral("backed up=1")});
 }
 
@@ -392,13 +396,13 @@ TEST_F(BackupTest, RestoreRefusesABackupWhoseSchemaIsNotTheDeliveredOne) {
             for (const QString& statement : QString::fromLatin1(c.undo).split(QStringLiteral(";;")))
                 conn().execute(statement);
         else
-            ASSERT_TRUE(db::restoreDatabase(conn(), delivered, &error)) << error.toStdString();
+            ASSERT_TRUE(testsupport::restored(db::restoreDatabase(conn(), delivered)));
         add(QStringLiteral("after the backup of %1").arg(QLatin1String(c.name)), 2);
         const QStringList before = rows();
 
-        bool refused = false;
-        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error, nullptr, &refused));
-        EXPECT_TRUE(refused);
+        const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+        EXPECT_TRUE(outcome.refused());
+        error = outcome.words;
         EXPECT_TRUE(
             error.startsWith(QStringLiteral("The backup file %1 cannot be restored: ").arg(file)))
             << error.toStdString();
@@ -448,7 +452,7 @@ TEST_F(BackupTest, BackupIsWrittenOnlyOverABackupOfThisDatabase) {
     ASSERT_TRUE(db::backupDatabase(conn(), own, &error)) << error.toStdString();
     add(QStringLiteral("later"), 2);
     ASSERT_TRUE(db::backupDatabase(conn(), own, &error)) << error.toStdString();
-    ASSERT_TRUE(db::restoreDatabase(conn(), own, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restored(db::restoreDatabase(conn(), own)));
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("kept=1"), QStringLiteral("later=2")}));
 }
 
@@ -504,14 +508,17 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
     add(QStringLiteral("live"), 1);
     for (const auto& [file, says] : crafted) {
         SCOPED_TRACE(says.toStdString());
-        bool refused = false;
-        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error, nullptr, &refused));
-        EXPECT_TRUE(refused);
+        const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+        EXPECT_TRUE(outcome.refused());
+        error = outcome.words;
         EXPECT_TRUE(error.contains(says)) << error.toStdString();
         EXPECT_EQ(rows(), QStringList{QStringLiteral("live=1")});
     }
 
-    ASSERT_TRUE(db::restoreDatabase(conn(), earlier, &error)) << error.toStdString();
+    // The administrator's password of the backup, brought forward where the steps keep it now,
+    // is taken where the backup's users are.
+    ASSERT_TRUE(testsupport::restored(
+        db::restoreDatabase(conn(), earlier, testsupport::takingFilesUsers())));
     const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
     EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
     EXPECT_EQ(rows(), QStringList{QStringLiteral("ward=12.5")});
@@ -539,7 +546,9 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
     const QString newer = folder_.filePath(QStringLiteral("newer.BAK"));
     ASSERT_TRUE(db::backupDatabase(conn(), newer, &error)) << error.toStdString();
     conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
-    EXPECT_FALSE(db::restoreDatabase(conn(), newer, &error));
+    const db::RestoreOutcome outcome = db::restoreDatabase(conn(), newer);
+    EXPECT_FALSE(outcome.done());
+    error = outcome.words;
     EXPECT_TRUE(error.contains(QStringLiteral("it holds schema version %1, newer than this "
                                               "program, which knows schema version %2 at most")
                                    .arg(delivered + 1)
@@ -578,8 +587,9 @@ TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
         const QString file = goodBackup();
         conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
         add(QStringLiteral("live"), 2);
-        QString error;
-        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error));
+        const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+        EXPECT_FALSE(outcome.done());
+        const QString& error = outcome.words;
         EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
         EXPECT_EQ(rows().size(), 2);
         conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomTitle = 'live'"));
@@ -587,10 +597,11 @@ TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
     }
 }
 
-// A restore leaves no user without the password he had, when the backup gives him none or an
-// empty one (the administrator's empty password would let anyone set it); and it refuses a
-// backup that leaves no active user with every right on the security windows, naming why, the
-// live database as it was. A login name held twice is refused as well, by the same rules.
+// A restore that takes the backup's users (the administrator's choice for a database lost whole)
+// leaves no user without the password he had, when the backup gives him none or an empty one (the
+// administrator's empty password would let anyone set it); and it refuses a backup that leaves no
+// active user with every right on the security windows, naming why, the live database as it was.
+// A login name held twice is refused as well, by the same rules.
 TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWork) {
     ASSERT_EQ(conn()
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM sec_Passwords WHERE EmployeeCode = "
@@ -603,14 +614,16 @@ TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWo
     conn().execute(
         QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (1, ?)"), {hash});
     QString error;
-    ASSERT_TRUE(db::restoreDatabase(conn(), withoutPassword, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restored(
+        db::restoreDatabase(conn(), withoutPassword, testsupport::takingFilesUsers())));
     EXPECT_EQ(
         conn()
             .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
             .toString(),
         hash);
     conn().execute(QStringLiteral("UPDATE sec_Passwords SET Password = '' WHERE EmployeeCode = 1"));
-    ASSERT_TRUE(db::restoreDatabase(conn(), goodBackup(), &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restored(
+        db::restoreDatabase(conn(), goodBackup(), testsupport::takingFilesUsers())));
     conn().execute(QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = 1"),
                    {hash});
 
@@ -632,9 +645,10 @@ TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWo
     const QString nobodyHolds = goodBackup();
     login::writeRightsLetters(conn(), 1, QStringLiteral("QQQ"));
     add(QStringLiteral("live"), 1);
-    bool refused = false;
-    EXPECT_FALSE(db::restoreDatabase(conn(), nobodyHolds, &error, nullptr, &refused));
-    EXPECT_TRUE(refused);
+    const db::RestoreOutcome outcome =
+        db::restoreDatabase(conn(), nobodyHolds, testsupport::takingFilesUsers());
+    EXPECT_TRUE(outcome.refused());
+    error = outcome.words;
     EXPECT_TRUE(error.contains(QStringLiteral("it leaves no active user with every right on Users "
                                               "Management and Group Management")))
         << error.toStdString();
@@ -750,10 +764,9 @@ TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
         SCOPED_TRACE(c.name.toStdString());
         const QString file = folder_.filePath(QStringLiteral("crafted.BAK"));
         write(file, c.bytes);
-        QString error;
-        bool refused = false;
-        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error, nullptr, &refused));
-        EXPECT_TRUE(refused);
+        const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+        EXPECT_TRUE(outcome.refused());
+        const QString& error = outcome.words;
         EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
         EXPECT_EQ(rows(), before);
         EXPECT_EQ(conn()
@@ -786,7 +799,7 @@ TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
             file.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         }
         QString error;
-        ASSERT_TRUE(db::restoreDatabase(conn(), path, &error)) << error.toStdString();
+        ASSERT_TRUE(testsupport::restored(db::restoreDatabase(conn(), path)));
         EXPECT_EQ(rows(), QStringList{QStringLiteral("kept=1")});
     }
 }

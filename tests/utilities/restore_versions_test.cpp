@@ -1,6 +1,7 @@
 // A genuine backup of every schema version restores as the program restores it: with the
 // program's commit steps linked (the ledger folds its totals at every commit on SQLite) and the
 // program's restore checks registered.
+#include "Restored.h"
 #include "TestDatabase.h"
 
 #include "inventory_master/StockTotals.h"
@@ -82,10 +83,9 @@ TEST_F(EveryVersionRestore, ABackupOfEverySchemaVersionRestoresWithItsRows) {
             ASSERT_TRUE(db::backupDatabase(*old, file, &error)) << error.toStdString();
             testsupport::dropDatabase(std::move(old));
         }
-        QString error;
-        QStringList repairs;
-        ASSERT_TRUE(db::restoreDatabase(conn(), file, &error, &repairs)) << error.toStdString();
-        EXPECT_EQ(repairs, QStringList());
+        const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+        ASSERT_TRUE(testsupport::restored(outcome));
+        EXPECT_EQ(outcome.repairs, QStringList());
         EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
         EXPECT_EQ(rooms(),
                   (QStringList{QStringLiteral("ward=12.5"), QStringLiteral("theatre=12.5")}));

@@ -73,21 +73,22 @@ int restoreWaitSeconds(const Connection& c);
 // the live database when made.
 class KeptLiveRows {
 public:
-    explicit KeptLiveRows(Connection& live);
+    KeptLiveRows(Connection& live, const RestoreOptions& options);
     // Puts them into the rows about to replace the live database's, inside the restore's
-    // transaction, and has the registered refusals judge the rows then. Throws RowsRefused with
-    // the first refusal, DbError on a failure.
-    void putBackAndJudge(Connection& restored) const;
+    // transaction, and has the registered refusals judge the rows then; what the backup would
+    // have changed and was kept (RestoreOutcome::keptOverFile). Throws RowsRefused with the first
+    // refusal, DbError on a failure.
+    QStringList putBackAndJudge(Connection& restored) const;
 
 private:
     KeptBackupSettings settings_;
     QList<RestorePutBack> putBacks_;
 };
 
-// The restore of each engine, as restoreDatabase describes it, without the restore checks:
-// false with the reason, `refused` set when the file itself is refused.
-bool restoreSqlite(Connection& connection, const QString& filePath, QString* error, bool* refused);
-bool restorePostgres(Connection& connection, const QString& filePath, QString* error, bool* refused,
-                     const RoleLogin& owner);
+// The restore of each engine, as restoreDatabase describes it, without the restore checks.
+RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
+                             const RestoreOptions& options);
+RestoreOutcome restorePostgres(Connection& connection, const QString& filePath,
+                               const RestoreOptions& options);
 
 } // namespace db

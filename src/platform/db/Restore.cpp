@@ -39,9 +39,10 @@ Registered<RestoreCheck>& restoreChecks() {
     return checks;
 }
 
-// The registered checks over the restored database; false with the reason when one fails.
-bool checkRestored(Connection& connection, const QString& filePath, QString* error,
-                   QStringList* repairs) {
+// The registered checks over the restored database, what they mended added to `restored`; a
+// failure when one fails.
+RestoreOutcome checkRestored(Connection& connection, const QString& filePath,
+                             RestoreOutcome restored) {
     const AliveWhileBusy checking(sqliteHandle(connection));
     for (const Named<RestoreCheck>& c : restoreChecks()) {
         reportStep(QStringLiteral("Checking the restored %1").arg(c.name));
@@ -49,17 +50,15 @@ bool checkRestored(Connection& connection, const QString& filePath, QString* err
             Transaction tx(connection);
             const QStringList mended = c.value(connection);
             tx.commit();
-            if (repairs)
-                *repairs << mended;
+            restored.repairs << mended;
         } catch (const std::exception& e) {
-            *error = QStringLiteral(
-                         "The backup file %1 was restored, but checking the restored database "
-                         "failed: %2")
-                         .arg(filePath, QString::fromLocal8Bit(e.what()));
-            return false;
+            return RestoreOutcome::failure(
+                QStringLiteral("The backup file %1 was restored, but checking the restored "
+                               "database failed: %2")
+                    .arg(filePath, QString::fromLocal8Bit(e.what())));
         }
     }
-    return true;
+    return restored;
 }
 
 } // namespace
@@ -104,18 +103,21 @@ int restoreWaitSeconds(const Connection& c) {
     return c.commandTimeout() > 0 ? c.commandTimeout() : kDefaultRestoreWaitSeconds;
 }
 
-KeptLiveRows::KeptLiveRows(Connection& live) : settings_(keepBackupSettings(live)) {
+KeptLiveRows::KeptLiveRows(Connection& live, const RestoreOptions& options)
+    : settings_(keepBackupSettings(live)) {
     for (const Named<RestoreKeeping>& k : restoreKeepings())
-        putBacks_.append(k.value(live));
+        putBacks_.append(k.value(live, options.takeFilesUsers));
 }
 
-void KeptLiveRows::putBackAndJudge(Connection& restored) const {
+QStringList KeptLiveRows::putBackAndJudge(Connection& restored) const {
     putBackBackupSettings(restored, settings_);
+    QStringList kept;
     for (const RestorePutBack& putBack : putBacks_)
-        putBack(restored);
+        kept << putBack(restored);
     for (const Named<RestoreRefusal>& r : restoreRefusals())
         if (const QString why = r.value(restored); !why.isEmpty())
             throw RowsRefused(why);
+    return kept;
 }
 
 void registerRestoreRefusal(const QString& name, RestoreRefusal check) {
@@ -147,43 +149,27 @@ QString restoreOwnerToAsk(Connection& connection) {
     return owner == rs.text(QStringLiteral("Login")) ? QString() : owner;
 }
 
-bool restoreDatabase(Connection& connection, const QString& filePath, QString* error,
-                     QStringList* repairs, bool* refusedFile, const RoleLogin& owner) {
-    bool notRefused = false;
-    if (!refusedFile)
-        refusedFile = &notRefused;
-    *refusedFile = false;
-    QString ignored;
-    if (!error)
-        error = &ignored;
-    error->clear();
-    if (repairs)
-        repairs->clear();
-    if (!connection.isOpen()) {
-        *error = QStringLiteral("The database connection is not open.");
-        return false;
-    }
-    if (!QFileInfo(filePath).isFile()) {
-        *error = QStringLiteral("The backup file %1 does not exist.").arg(filePath);
-        return false;
-    }
-    if (connection.inTransaction()) {
-        *error = QStringLiteral("A restore cannot run inside a transaction.");
-        return false;
-    }
+RestoreOutcome restoreDatabase(Connection& connection, const QString& filePath,
+                               const RestoreOptions& options) {
+    if (!connection.isOpen())
+        return RestoreOutcome::failure(QStringLiteral("The database connection is not open."));
+    if (!QFileInfo(filePath).isFile())
+        return RestoreOutcome::failure(
+            QStringLiteral("The backup file %1 does not exist.").arg(filePath));
+    if (connection.inTransaction())
+        return RestoreOutcome::failure(
+            QStringLiteral("A restore cannot run inside a transaction."));
     try {
-        const bool restored =
-            connection.engine() == Engine::SQLite
-                ? restoreSqlite(connection, filePath, error, refusedFile)
-                : restorePostgres(connection, filePath, error, refusedFile, owner);
-        if (!restored)
-            return false;
+        const RestoreOutcome restored = connection.engine() == Engine::SQLite
+                                            ? restoreSqlite(connection, filePath, options)
+                                            : restorePostgres(connection, filePath, options);
+        if (!restored.done())
+            return restored;
         // The statements prepared so far were made for the tables the restore replaced.
         connection.clearPreparedStatements();
-        return checkRestored(connection, filePath, error, repairs);
+        return checkRestored(connection, filePath, restored);
     } catch (const DbError& e) {
-        *error = e.message();
-        return false;
+        return RestoreOutcome::failure(e.message());
     }
 }
 

@@ -356,12 +356,13 @@ private:
 };
 
 // A working database file beside the live one, opened for the restore: no journal kept on disk,
-// no wait for the disk; its pages as large as the live database's, which takes them over.
-bool openWorkingFile(Connection& work, const ScratchDatabase& file, int pageSize, QString* error) {
-    if (file.path().isEmpty()) {
-        *error = QStringLiteral("The restore cannot make its working file: %1").arg(file.error());
-        return false;
-    }
+// no wait for the disk; its pages as large as the live database's, which takes them over. Throws
+// DbError when it cannot be made.
+void openWorkingFile(Connection& work, const ScratchDatabase& file, int pageSize) {
+    if (file.path().isEmpty())
+        throw DbError(
+            QStringLiteral("The restore cannot make its working file: %1").arg(file.error()),
+            QString());
     ConnectionSettings settings;
     settings.engine = Engine::SQLite;
     settings.database = file.path();
@@ -369,199 +370,233 @@ bool openWorkingFile(Connection& work, const ScratchDatabase& file, int pageSize
     // ledger's queue of an earlier version, which the working file lacks): no step runs here. What
     // the backup's rows queued is in the rows the restore checks read.
     work.leaveOutCommitSteps();
-    if (!work.open(settings)) {
-        *error = work.lastError();
-        return false;
-    }
+    if (!work.open(settings))
+        throw DbError(work.lastError(), QString());
     work.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     work.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     work.execute(QStringLiteral("PRAGMA page_size = %1").arg(pageSize));
     // The indexes are built afresh: their rows sorted by helper threads as well.
     work.execute(
         QStringLiteral("PRAGMA threads = %1").arg(std::clamp(QThread::idealThreadCount(), 1, 4)));
-    return true;
 }
 
-// The working database built from the delivered files around the rows of the backup at
-// `filePath` (`source` opened read only), those of the tables the steps changed taken from the
-// working file `forward` where they were brought forward, with what a restore keeps of the live
-// database put back. False with the reason (`refused` when the rows are not a backup's).
-bool rebuildSqliteAround(Connection& fresh, const QString& filePath, sqlite3* source,
-                         Connection& forward, const std::optional<ScratchDatabase>& forwardFile,
-                         const QSet<QString>& named, int version, const KeptLiveRows& kept,
-                         QString* error, bool* refused) {
-    const QString dir = SchemaLoader::defaultDatabaseDir();
-    try {
-        AttachedReadOnly fromBackup(fresh, filePath, QStringLiteral("backup"));
-        std::optional<AttachedReadOnly> fromForward;
-        if (forwardFile)
-            fromForward.emplace(fresh, forwardFile->path(), QStringLiteral("forward"));
-        Transaction tx(fresh);
-        SchemaLoader::buildAround(fresh, dir, [&] {
-            sqlite3* built = static_cast<sqlite3*>(fresh.nativeHandle());
-            sqlite3* brought =
-                forward.isOpen() ? static_cast<sqlite3*>(forward.nativeHandle()) : nullptr;
-            if (brought)
-                checkBroughtForward(brought, built, named, version);
-            const QStringList tables = sqliteProgramTables(built);
-            for (qsizetype i = 0; i < tables.size(); ++i) {
-                const QString& table = tables.at(i);
-                reportStep(QStringLiteral("Copying the rows of the table %1 (%2 of %3)")
-                               .arg(table)
-                               .arg(i + 1)
-                               .arg(tables.size()));
-                copyAttachedTable(fresh,
-                                  fromForward && named.contains(table.toLower()) ? *fromForward
-                                                                                 : fromBackup,
-                                  table);
-            }
-            copySqliteSequences(source, built);
-            if (brought)
-                copySqliteSequences(brought, built);
-            kept.putBackAndJudge(fresh);
-        });
-        tx.commit();
-    } catch (const RowsRefused& r) {
-        *error = restoreRefusalText(filePath, r.why());
-        *refused = true;
-        return false;
+// A backup file examined, read only, and found to be what this program's backup writes: every
+// page of it reads, and it holds the delivered schema object by object and nothing beside it (no
+// trigger, view or index of anyone else's), or, of an earlier schema version, what the steps
+// since make, change or take away as that version had it. Throws RowsRefused naming what refuses
+// it. Open until it goes out of scope.
+class SqliteBackup {
+public:
+    explicit SqliteBackup(const QString& path) : path_(path), source_(path) {
+        if (QFileInfo(path).size() == 0)
+            throw RowsRefused(QStringLiteral("it is empty"));
+        if (!source_.handle())
+            throw RowsRefused(source_.error());
+        reportStep(QStringLiteral("Checking the backup file %1").arg(path));
+        checking_.emplace(source_.handle());
+        if (const QString damage = sqliteDamage(source_.handle()); !damage.isEmpty())
+            throw RowsRefused(damage);
+        const QString dir = SchemaLoader::defaultDatabaseDir();
+        const int delivered = SchemaLoader::deliveredVersion(dir);
+        const QList<SchemaObject> objects = sqliteSchemaObjects(source_.handle());
+        QString reason;
+        version_ = sqliteFileVersion(source_.handle(), objects, delivered, &reason);
+        if (!reason.isEmpty())
+            throw RowsRefused(reason);
+        if (version_ > delivered)
+            throw RowsRefused(newerSchemaRefusal(version_, delivered));
+        if (version_ < delivered)
+            named_ = SchemaLoader::namesOfSteps(dir, version_, Engine::SQLite);
+        reason = schemaDifference(withoutNamed(objects, named_),
+                                  withoutNamed(deliveredSqliteSchema(), named_));
+        if (reason.isEmpty() && !named_.isEmpty()) {
+            // The steps record the version they bring the rows to in the table that holds it,
+            // which a file of version 1 or later has as delivered (only the first step makes it).
+            QSet<QString> forwardTables = named_;
+            forwardTables.insert(QStringLiteral("sys_schemaversion"));
+            earlier_ = earlierSqliteTables(source_.handle(), objects, forwardTables, &reason);
+        }
+        if (!reason.isEmpty())
+            throw RowsRefused(reason);
     }
-    return true;
+    SqliteBackup(const SqliteBackup&) = delete;
+    SqliteBackup& operator=(const SqliteBackup&) = delete;
+
+    const QString& path() const { return path_; }
+    sqlite3* handle() const { return source_.handle(); }
+    int version() const { return version_; }
+    // Of an earlier schema version: the tables the steps since name, whose rows they bring
+    // forward, and each of those the file holds with the statement that builds it as it stood.
+    bool ofEarlierVersion() const { return !named_.isEmpty(); }
+    const QSet<QString>& named() const { return named_; }
+    const QList<std::pair<QString, QString>>& earlierTables() const { return earlier_; }
+
+private:
+    QString path_;
+    ReadOnlySqlite source_;
+    std::optional<AliveWhileBusy> checking_;
+    int version_ = 0;
+    QSet<QString> named_;
+    QList<std::pair<QString, QString>> earlier_;
+};
+
+// The rows of the tables the steps change, of a backup of an earlier schema version, in a working
+// file of their own: those tables built as they stood then, their rows copied, the steps since run
+// over them. Nothing for a backup of the delivered version. Throws RowsRefused when the rows
+// cannot be brought forward, DbError when the working file cannot be made.
+class BroughtForward {
+public:
+    BroughtForward(const SqliteBackup& backup, const QString& livePath, int pageSize) {
+        if (!backup.ofEarlierVersion())
+            return;
+        file_.emplace(livePath);
+        openWorkingFile(work_, *file_, pageSize);
+        sqlite3* handle = static_cast<sqlite3*>(work_.nativeHandle());
+        reportStep(QStringLiteral("Bringing the rows of the backup forward from its schema "
+                                  "version %1")
+                       .arg(backup.version()));
+        const AliveWhileBusy bringing(handle);
+        try {
+            AttachedReadOnly from(work_, backup.path(), QStringLiteral("backup"));
+            Transaction tx(work_);
+            for (const auto& [table, statement] : backup.earlierTables()) {
+                work_.execute(statement);
+                copyAttachedTable(work_, from, table);
+            }
+            copySqliteSequences(backup.handle(), handle);
+            tx.commit();
+            from.detach();
+            Transaction steps(work_);
+            SchemaLoader::applySteps(work_, SchemaLoader::defaultDatabaseDir(), backup.version());
+            steps.commit();
+        } catch (const DbError& e) {
+            throw RowsRefused(QStringLiteral("its rows cannot be brought forward from its schema "
+                                             "version %1 (%2)")
+                                  .arg(backup.version())
+                                  .arg(e.message()));
+        }
+    }
+    BroughtForward(const BroughtForward&) = delete;
+    BroughtForward& operator=(const BroughtForward&) = delete;
+
+    // The working file's connection; not open for a backup of the delivered version.
+    Connection& connection() { return work_; }
+    // The working file; none for a backup of the delivered version.
+    const std::optional<ScratchDatabase>& file() const { return file_; }
+
+private:
+    std::optional<ScratchDatabase> file_;
+    Connection work_;
+};
+
+// A backup of this very database (its identity) of the delivered version, with the live
+// database's page size and encoding: taken page for page.
+bool isOwnBackupOfThisVersion(Connection& connection, const SqliteBackup& backup, int pageSize) {
+    const QString identity = databaseIdentity(connection);
+    return !backup.ofEarlierVersion() && !identity.isEmpty() &&
+           backupFileIdentity(connection, backup.path()) == identity &&
+           sqliteText(backup.handle(), QStringLiteral("PRAGMA page_size")) ==
+               QString::number(pageSize) &&
+           sqliteText(backup.handle(), QStringLiteral("PRAGMA encoding")) ==
+               sqliteText(sqliteHandle(connection), QStringLiteral("PRAGMA encoding"));
+}
+
+// The backup taken page for page into the working database, as the backup took it from the live
+// database: its schema is the delivered one object by object and every page of it reads (the
+// quick check), and its indexes are the ones this database kept, as trustworthy as the live
+// database they were taken from. What a restore keeps of the live database is put back into it,
+// and the rows are judged by the registered refusals, as after a rebuild; what the backup would
+// have changed and was kept. Throws RowsRefused, DbError.
+QStringList copyPagesAround(Connection& fresh, const SqliteBackup& backup,
+                            const KeptLiveRows& kept) {
+    reportStep(QStringLiteral("Copying the backup"));
+    QString error;
+    if (!copySqlite(backup.handle(), static_cast<sqlite3*>(fresh.nativeHandle()),
+                    QDeadlineTimer(QDeadlineTimer::Forever), &error, kPagesPerStep))
+        throw DbError(error, QString());
+    Transaction tx(fresh);
+    const QStringList keptOverFile = kept.putBackAndJudge(fresh);
+    tx.commit();
+    return keptOverFile;
+}
+
+// The working database built from the delivered files around the rows of the backup, those of
+// the tables the steps changed taken from the working file of `forward` where they were brought
+// forward, with what a restore keeps of the live database put back; the indexes are built afresh
+// from the rows. What the backup would have changed and was kept. Throws RowsRefused when the
+// rows are not a backup's, DbError.
+QStringList rebuildAround(Connection& fresh, const SqliteBackup& backup, BroughtForward& forward,
+                          const KeptLiveRows& kept) {
+    AttachedReadOnly fromBackup(fresh, backup.path(), QStringLiteral("backup"));
+    std::optional<AttachedReadOnly> fromForward;
+    if (forward.file())
+        fromForward.emplace(fresh, forward.file()->path(), QStringLiteral("forward"));
+    const QSet<QString>& named = backup.named();
+    QStringList keptOverFile;
+    Transaction tx(fresh);
+    SchemaLoader::buildAround(fresh, SchemaLoader::defaultDatabaseDir(), [&] {
+        sqlite3* built = static_cast<sqlite3*>(fresh.nativeHandle());
+        sqlite3* brought = forward.connection().isOpen()
+                               ? static_cast<sqlite3*>(forward.connection().nativeHandle())
+                               : nullptr;
+        if (brought)
+            checkBroughtForward(brought, built, named, backup.version());
+        const QStringList tables = sqliteProgramTables(built);
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            const QString& table = tables.at(i);
+            reportStep(QStringLiteral("Copying the rows of the table %1 (%2 of %3)")
+                           .arg(table)
+                           .arg(i + 1)
+                           .arg(tables.size()));
+            copyAttachedTable(
+                fresh, fromForward && named.contains(table.toLower()) ? *fromForward : fromBackup,
+                table);
+        }
+        copySqliteSequences(backup.handle(), built);
+        if (brought)
+            copySqliteSequences(brought, built);
+        keptOverFile = kept.putBackAndJudge(fresh);
+    });
+    tx.commit();
+    return keptOverFile;
 }
 
 } // namespace
 
-bool restoreSqlite(Connection& connection, const QString& filePath, QString* error, bool* refused) {
+RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
+                             const RestoreOptions& options) {
     sqlite3* target = sqliteHandle(connection);
-    if (!target) {
-        *error = QStringLiteral("The SQLite connection has no handle.");
-        return false;
+    if (!target)
+        return RestoreOutcome::failure(QStringLiteral("The SQLite connection has no handle."));
+    try {
+        const SqliteBackup backup(filePath);
+        const int pageSize = connection.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        const KeptLiveRows kept(connection, options);
+        BroughtForward forward(backup, connection.settings().database, pageSize);
+        // A working database beside the live one, which then replaces it as a whole.
+        const ScratchDatabase scratch(connection.settings().database);
+        Connection fresh;
+        openWorkingFile(fresh, scratch, pageSize);
+        sqlite3* working = static_cast<sqlite3*>(fresh.nativeHandle());
+        const AliveWhileBusy building(working);
+        const QStringList keptOverFile = isOwnBackupOfThisVersion(connection, backup, pageSize)
+                                             ? copyPagesAround(fresh, backup, kept)
+                                             : rebuildAround(fresh, backup, forward, kept);
+        reportStep(QStringLiteral("Measuring the restored tables"));
+        analyseIfNeverAnalysed(fresh);
+        reportStep(QStringLiteral("Putting the restored database in place"));
+        QString error;
+        if (!copySqlite(working, target, QDeadlineTimer(restoreWaitSeconds(connection) * 1000),
+                        &error, kPagesPerStep))
+            return RestoreOutcome::failure(error);
+        RestoreOutcome done;
+        done.keptOverFile = keptOverFile;
+        return done;
+    } catch (const RowsRefused& r) {
+        return RestoreOutcome::refusal(restoreRefusalText(filePath, r.why()));
+    } catch (const DbError& e) {
+        return RestoreOutcome::failure(e.message());
     }
-    const auto refuse = [&](const QString& reason) {
-        *error = restoreRefusalText(filePath, reason);
-        *refused = true;
-        return false;
-    };
-    if (QFileInfo(filePath).size() == 0)
-        return refuse(QStringLiteral("it is empty"));
-    ReadOnlySqlite source(filePath);
-    if (!source.handle())
-        return refuse(source.error());
-    reportStep(QStringLiteral("Checking the backup file %1").arg(filePath));
-    const AliveWhileBusy checking(source.handle());
-    if (const QString damage = sqliteDamage(source.handle()); !damage.isEmpty())
-        return refuse(damage);
-
-    // Only what this program's backup writes is restored: the delivered schema, object by object,
-    // and nothing beside it (no trigger, view or index of anyone else's). A file of an earlier
-    // schema version holds what the steps since make, change or take away as that version had it.
-    const QString dir = SchemaLoader::defaultDatabaseDir();
-    const int delivered = SchemaLoader::deliveredVersion(dir);
-    const QList<SchemaObject> objects = sqliteSchemaObjects(source.handle());
-    QString unreadable;
-    const int version = sqliteFileVersion(source.handle(), objects, delivered, &unreadable);
-    if (!unreadable.isEmpty())
-        return refuse(unreadable);
-    if (version > delivered)
-        return refuse(newerSchemaRefusal(version, delivered));
-    const QSet<QString> named = version < delivered
-                                    ? SchemaLoader::namesOfSteps(dir, version, Engine::SQLite)
-                                    : QSet<QString>{};
-    QString reason = schemaDifference(withoutNamed(objects, named),
-                                      withoutNamed(deliveredSqliteSchema(), named));
-    QList<std::pair<QString, QString>> earlier;
-    if (reason.isEmpty() && !named.isEmpty()) {
-        // The steps record the version they bring the rows to in the table that holds it, which
-        // a file of version 1 or later has as delivered (only the first step makes it).
-        QSet<QString> forwardTables = named;
-        forwardTables.insert(QStringLiteral("sys_schemaversion"));
-        earlier = earlierSqliteTables(source.handle(), objects, forwardTables, &reason);
-    }
-    if (!reason.isEmpty())
-        return refuse(reason);
-
-    const int pageSize = connection.scalar(QStringLiteral("PRAGMA page_size")).toInt();
-    const KeptLiveRows kept(connection);
-    // The rows of the tables the steps change, in a working file of their own: those tables built
-    // as they stood then, their rows copied, the steps since run over them.
-    std::optional<ScratchDatabase> forwardFile;
-    Connection forward;
-    if (!named.isEmpty()) {
-        forwardFile.emplace(connection.settings().database);
-        if (!openWorkingFile(forward, *forwardFile, pageSize, error))
-            return false;
-        sqlite3* handle = static_cast<sqlite3*>(forward.nativeHandle());
-        reportStep(QStringLiteral("Bringing the rows of the backup forward from its schema "
-                                  "version %1")
-                       .arg(version));
-        const AliveWhileBusy bringing(handle);
-        try {
-            AttachedReadOnly from(forward, filePath, QStringLiteral("backup"));
-            Transaction tx(forward);
-            for (const auto& [table, statement] : earlier) {
-                forward.execute(statement);
-                copyAttachedTable(forward, from, table);
-            }
-            copySqliteSequences(source.handle(), handle);
-            tx.commit();
-            from.detach();
-            Transaction steps(forward);
-            SchemaLoader::applySteps(forward, dir, version);
-            steps.commit();
-        } catch (const DbError& e) {
-            return refuse(QStringLiteral("its rows cannot be brought forward from its schema "
-                                         "version %1 (%2)")
-                              .arg(version)
-                              .arg(e.message()));
-        }
-    }
-
-    // A working database beside the live one, which then replaces it as a whole.
-    const ScratchDatabase scratch(connection.settings().database);
-    Connection fresh;
-    if (!openWorkingFile(fresh, scratch, pageSize, error))
-        return false;
-    sqlite3* working = static_cast<sqlite3*>(fresh.nativeHandle());
-    // A backup of this very database (its identity) of the delivered version is taken page for
-    // page, as the backup took it from the live database: its schema is the delivered one object
-    // by object (above) and every page of it reads (the quick check), and its indexes are the
-    // ones this database kept, as trustworthy as the live database they were taken from. What a
-    // restore keeps of the live database is put back into it, and the rows are judged by the
-    // registered refusals, as after a rebuild.
-    const QString identity = databaseIdentity(connection);
-    const bool thisDatabase = named.isEmpty() && !identity.isEmpty() &&
-                              backupFileIdentity(connection, filePath) == identity &&
-                              sqliteText(source.handle(), QStringLiteral("PRAGMA page_size")) ==
-                                  QString::number(pageSize) &&
-                              sqliteText(source.handle(), QStringLiteral("PRAGMA encoding")) ==
-                                  sqliteText(target, QStringLiteral("PRAGMA encoding"));
-    const AliveWhileBusy building(working);
-    if (thisDatabase) {
-        reportStep(QStringLiteral("Copying the backup"));
-        if (!copySqlite(source.handle(), working, QDeadlineTimer(QDeadlineTimer::Forever), error,
-                        kPagesPerStep))
-            return false;
-        Transaction tx(fresh);
-        try {
-            kept.putBackAndJudge(fresh);
-        } catch (const RowsRefused& r) {
-            return refuse(r.why());
-        }
-        tx.commit();
-    } else {
-        // Any other backup gives its rows only: the delivered schema is built from the delivered
-        // files in the working database, the file's rows (those brought forward from the working
-        // file) are copied into it by the program's own statements, and the indexes are built
-        // afresh from them.
-        if (!rebuildSqliteAround(fresh, filePath, source.handle(), forward, forwardFile, named,
-                                 version, kept, error, refused))
-            return false;
-    }
-    reportStep(QStringLiteral("Measuring the restored tables"));
-    analyseIfNeverAnalysed(fresh);
-    reportStep(QStringLiteral("Putting the restored database in place"));
-    return copySqlite(working, target, QDeadlineTimer(restoreWaitSeconds(connection) * 1000), error,
-                      kPagesPerStep);
 }
 
 } // namespace db
