@@ -3,12 +3,15 @@
 #include "Eventually.h"
 #include "ProgressSeen.h"
 #include "TestDatabase.h"
+#include "WorkingDay.h"
 
 #include "frame/Settings.h"
 #include "platform/db/Backup.h"
 #include "platform/db/BackupIdentity.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
+#include "platform/login/LoginManager.h"
+#include "platform/login/Rights.h"
 #include "shell/BackUp.h"
 #include "shell/Utilities.h"
 
@@ -388,6 +391,74 @@ TEST_F(Utilities, RestoreRefusalsChangeNothing) {
         EXPECT_EQ(messages().messages().last().title, c.title);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(regions(), rows);
+    }
+}
+
+// A backup that gives a user other rights than this database restores with this database's,
+// and the window names whose: the administrator is asked whether to take the backup's instead (a
+// database lost whole), and his Yes restores it once more with them; any other user is told that
+// only the administrator may.
+TEST_F(Utilities, ARestoreNamesWhoseRightsTheBackupWouldChangeAndTheAdministratorAloneTakesThem) {
+    const QString path = useDevice();
+    testsupport::grantRights(conn(), {}, testsupport::kAllRights);
+    const QString everyRight = login::readRightsLetters(conn(), 1);
+    ASSERT_TRUE(BackUpDatabase(DefaultDatabaseName()));
+    // The administrator holds fewer rights now than the backup gives him.
+    const QStringList security{QStringLiteral("mnuSecurityLoginInfo"),
+                               QStringLiteral("mnuSecurityGroupsManagement"),
+                               QStringLiteral("mnuUtilRestoreDatabase")};
+    const auto fewer = [&] {
+        testsupport::grantRights(conn(), security, testsupport::kAllRights);
+        return login::readRightsLetters(conn(), 1);
+    };
+    const QString live = fewer();
+    ASSERT_NE(live, everyRight);
+    const QString question =
+        QStringLiteral("The database %1 will be replaced by the backup %2. Everything entered "
+                       "since that backup is lost. Restore now?")
+            .arg(DefaultDatabaseName(), QDir::toNativeSeparators(path));
+    const QString changes =
+        QStringLiteral("The backup gives these users other rights, login names or passwords "
+                       "than this database:\n\nadmin: rights\n\nThe restored database has "
+                       "kept this database's.");
+    const QString take = changes + QStringLiteral(" Take the backup's instead? Only where this "
+                                                  "database was lost whole and the backup is the "
+                                                  "hospital's own: it is then restored once "
+                                                  "more.");
+    const QString done = QStringLiteral("Restore Operation was Successful");
+    struct Case {
+        const char* name;
+        qint64 user;
+        bool takes;
+        QStringList texts;
+        QString letters;
+    };
+    const Case cases[] = {
+        {"the administrator keeps this database's", 1, false, {question, take, done}, live},
+        {"the administrator takes the backup's", 1, true, {question, take, done}, everyRight},
+        {"another user",
+         2,
+         false,
+         {question, done,
+          changes + QStringLiteral(" Only the administrator can take the backup's instead.")},
+         live},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fewer();
+        login::LoginManager::instance().SetSession(&conn(), c.user, QStringLiteral("test"));
+        messages().clear();
+        auto w = restoreWindow(QFileInfo(path).fileName());
+        messages().answerYes();
+        if (c.user == 1)
+            messages().answer(c.takes ? ui::MessageAnswer::Yes : ui::MessageAnswer::No);
+        w->cmd_Restore->click();
+        EXPECT_EQ(messages().texts(), c.texts);
+        if (c.user == 1) {
+            EXPECT_EQ(messages().messages().at(1).defaultAnswer, ui::MessageAnswer::No);
+        }
+        EXPECT_EQ(login::readRightsLetters(conn(), 1), c.letters);
+        EXPECT_FALSE(w->isVisible());
     }
 }
 
