@@ -253,6 +253,56 @@ TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
 
 // Another workstation's open transaction: the restore gives up within the time-out, says so and
 // leaves the live database as it was.
+// A restore check that fails fails the restore, in words. On SQLite the checks judge the working
+// database before it replaces the live one, which then stays as it was; on PostgreSQL the restored
+// database, and the words say the backup is in place. A backup of another database comes back
+// measured with the statistics it holds.
+TEST_F(BackupTest, ARestoreCheckThatFailsIsToldAndOnSQLiteLeavesTheDatabaseAsItWas) {
+    static bool failing = false;
+    db::registerRestoreCheck(QStringLiteral("a check that fails"), [](db::Connection&) {
+        if (failing)
+            throw db::DbError(QStringLiteral("the check's own words"), QString());
+        return QStringList();
+    });
+    add(QStringLiteral("in the backup"), 1);
+    const QString file = goodBackup();
+    add(QStringLiteral("live"), 2);
+    failing = true;
+    const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+    failing = false;
+    EXPECT_FALSE(outcome.done());
+    EXPECT_FALSE(outcome.refused());
+    if (lite()) {
+        EXPECT_EQ(outcome.words, QStringLiteral("The backup file %1 cannot be restored: checking "
+                                                "the database it gives failed (the check's own "
+                                                "words).")
+                                     .arg(file));
+        EXPECT_EQ(rows(),
+                  (QStringList{QStringLiteral("in the backup=1"), QStringLiteral("live=2")}));
+    } else {
+        EXPECT_EQ(outcome.words, QStringLiteral("The backup file %1 was restored, but checking the "
+                                                "restored database failed: the check's own words")
+                                     .arg(file));
+        EXPECT_EQ(rows(), QStringList{QStringLiteral("in the backup=1")});
+    }
+    if (!lite())
+        return;
+    // The same file as another database's: its rows rebuilt around, its statistics taken rather
+    // than measured again (one of them marked to tell).
+    conn().execute(QStringLiteral("ANALYZE"));
+    const QString marked =
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'gen_RoomInfo' AND stat = "
+                       "'7777'");
+    ASSERT_EQ(conn().execute(QStringLiteral("UPDATE sqlite_stat1 SET stat = '7777' WHERE tbl = "
+                                            "'gen_RoomInfo'")),
+              1);
+    const QString measured = goodBackup();
+    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = 'another'"));
+    conn().execute(QStringLiteral("DELETE FROM sqlite_stat1"));
+    ASSERT_TRUE(testsupport::restored(db::restoreDatabase(conn(), measured)));
+    EXPECT_EQ(count(marked), 1);
+}
+
 TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
     add(QStringLiteral("backed up"), 1);
     const QString file = goodBackup();

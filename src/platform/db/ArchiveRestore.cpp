@@ -351,6 +351,9 @@ RestoreOutcome restorePostgres(Connection& connection, const QString& filePath,
         // at most the command time-out, and then the whole restore is taken back.
         helper.execute(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"),
                        {QStringLiteral("%1ms").arg(restoreWaitSeconds(connection) * 1000)});
+        // The indexes are built afresh: sorted in memory.
+        helper.execute(QStringLiteral("SELECT set_config('maintenance_work_mem', ?, true)"),
+                       {QString::fromLatin1(kRestoreWorkMemory)});
         restored.keptOverFile = rebuildFromArchive(helper, plan, filePath, options);
         tx.commit();
     } catch (const RowsRefused& r) {

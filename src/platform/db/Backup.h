@@ -107,9 +107,11 @@ struct RestoreOutcome {
 // What the layers above keep of the live database whatever the backup holds (the registered
 // keepings, below) is put back into the rows, and the registered refusals (below) may refuse the
 // rows before they replace the live database's.
-// Once restored, and before it returns, the database passes the restore checks (below), each in
-// a transaction of its own; the outcome tells what they mended. A check that fails fails the
-// restore, with words that say the backup is in place but the check failed.
+// The restored database passes the restore checks (below), each in a transaction of its own, and
+// the outcome tells what they mended: on SQLite the working database, before it replaces the live
+// one (a check that fails fails the restore, and the live database stays as it was); on
+// PostgreSQL the restored database, before the restore returns (a check that fails fails the
+// restore, with words that say the backup is in place but the check failed).
 RestoreOutcome restoreDatabase(Connection& connection, const QString& filePath,
                                const RestoreOptions& options = {});
 
@@ -119,7 +121,8 @@ RestoreOutcome restoreDatabase(Connection& connection, const QString& filePath,
 QString restoreOwnerToAsk(Connection& connection);
 
 // A check of a restored database that the layers above register (the ledger compares its totals
-// with its lines): it runs inside a transaction that the restore opens, mends what it finds and
+// with its lines): it runs inside a transaction that the restore opens on the restored database
+// (on SQLite the working database about to replace the live one), mends what it finds and
 // returns one text per repair, empty when all was sound. It reports a failure by throwing.
 using RestoreCheck = std::function<QStringList(Connection&)>;
 // Registers (or, under the same name, replaces) a check; the checks run in the order of their

@@ -85,7 +85,18 @@ private:
     QList<RestorePutBack> putBacks_;
 };
 
-// The restore of each engine, as restoreDatabase describes it, without the restore checks.
+// What a restore gives the work that sorts and sums over every row (the indexes it builds, the
+// restore checks) on PostgreSQL, for its transaction alone.
+constexpr const char* kRestoreWorkMemory = "256MB";
+
+// The registered restore checks over the restored database (SQLite: the working database, before
+// it is put in place; PostgreSQL: the restored one, `inPlace`), each in a transaction of its own,
+// what they mended added to `restored`; a failure naming the check's error when one fails.
+RestoreOutcome checkRestored(Connection& connection, const QString& filePath,
+                             RestoreOutcome restored, bool inPlace);
+
+// The restore of each engine, as restoreDatabase describes it; SQLite with the restore checks,
+// PostgreSQL without them.
 RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
                              const RestoreOptions& options);
 RestoreOutcome restorePostgres(Connection& connection, const QString& filePath,

@@ -39,28 +39,6 @@ Registered<RestoreCheck>& restoreChecks() {
     return checks;
 }
 
-// The registered checks over the restored database, what they mended added to `restored`; a
-// failure when one fails.
-RestoreOutcome checkRestored(Connection& connection, const QString& filePath,
-                             RestoreOutcome restored) {
-    const AliveWhileBusy checking(sqliteHandle(connection));
-    for (const Named<RestoreCheck>& c : restoreChecks()) {
-        reportStep(QStringLiteral("Checking the restored %1").arg(c.name));
-        try {
-            Transaction tx(connection);
-            const QStringList mended = c.value(connection);
-            tx.commit();
-            restored.repairs << mended;
-        } catch (const std::exception& e) {
-            return RestoreOutcome::failure(
-                QStringLiteral("The backup file %1 was restored, but checking the restored "
-                               "database failed: %2")
-                    .arg(filePath, QString::fromLocal8Bit(e.what())));
-        }
-    }
-    return restored;
-}
-
 } // namespace
 
 void judgeBroughtForward(const TableColumns& forward, const TableColumns& delivered, int version,
@@ -93,6 +71,35 @@ void judgeBroughtForward(const TableColumns& forward, const TableColumns& delive
                                                      "program's database does")
                                           .arg(table));
     }
+}
+
+RestoreOutcome checkRestored(Connection& connection, const QString& filePath,
+                             RestoreOutcome restored, bool inPlace) {
+    const AliveWhileBusy checking(sqliteHandle(connection));
+    for (const Named<RestoreCheck>& c : restoreChecks()) {
+        reportStep(QStringLiteral("Checking the restored %1").arg(c.name));
+        try {
+            Transaction tx(connection);
+            // What a check sums up over every row is summed in memory, not on disk.
+            if (connection.engine() == Engine::PostgreSQL)
+                connection.execute(QStringLiteral("SELECT set_config('work_mem', ?, true)"),
+                                   {QString::fromLatin1(kRestoreWorkMemory)});
+            const QStringList mended = c.value(connection);
+            tx.commit();
+            restored.repairs << mended;
+        } catch (const std::exception& e) {
+            const QString why = QString::fromLocal8Bit(e.what());
+            return RestoreOutcome::failure(
+                inPlace
+                    ? QStringLiteral("The backup file %1 was restored, but checking the "
+                                     "restored database failed: %2")
+                          .arg(filePath, why)
+                    : restoreRefusalText(
+                          filePath,
+                          QStringLiteral("checking the database it gives failed (%1)").arg(why)));
+        }
+    }
+    return restored;
 }
 
 QString restoreRefusalText(const QString& filePath, const QString& reason) {
@@ -160,14 +167,15 @@ RestoreOutcome restoreDatabase(Connection& connection, const QString& filePath,
         return RestoreOutcome::failure(
             QStringLiteral("A restore cannot run inside a transaction."));
     try {
-        const RestoreOutcome restored = connection.engine() == Engine::SQLite
-                                            ? restoreSqlite(connection, filePath, options)
-                                            : restorePostgres(connection, filePath, options);
+        // SQLite checks the working database before it replaces the live one.
+        const bool sqlite = connection.engine() == Engine::SQLite;
+        const RestoreOutcome restored = sqlite ? restoreSqlite(connection, filePath, options)
+                                               : restorePostgres(connection, filePath, options);
         if (!restored.done())
             return restored;
         // The statements prepared so far were made for the tables the restore replaced.
         connection.clearPreparedStatements();
-        return checkRestored(connection, filePath, restored);
+        return sqlite ? restored : checkRestored(connection, filePath, restored, true);
     } catch (const DbError& e) {
         return RestoreOutcome::failure(e.message());
     }

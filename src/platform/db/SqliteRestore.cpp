@@ -150,6 +150,27 @@ void copyAttachedTable(Connection& work, const AttachedReadOnly& from, const QSt
                      .arg(sqliteName(table), list, from.name()));
 }
 
+// The statistics of the tables of a backup of the delivered schema, whose rows the working
+// database now holds (they steer the engine's plans, nothing else): measuring the rows again
+// would take a long while. A backup without them is measured once restored.
+void copySqliteStatistics(Connection& work, const AttachedReadOnly& from) {
+    const QString held =
+        QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = "
+                       "'sqlite_stat1'")
+            .arg(from.name());
+    if (work.scalar(held).toInt() == 0 ||
+        work.scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_stat1").arg(from.name()))
+                .toInt() == 0)
+        return;
+    // Makes the engine's table of them, measuring nothing else.
+    work.execute(QStringLiteral("ANALYZE main.sqlite_master"));
+    work.execute(QStringLiteral("DELETE FROM main.sqlite_stat1"));
+    work.execute(QStringLiteral("INSERT INTO main.sqlite_stat1 (tbl, idx, stat) SELECT s.tbl, "
+                                "s.idx, s.stat FROM %1.sqlite_stat1 s WHERE EXISTS (SELECT 1 FROM "
+                                "main.sqlite_master m WHERE m.name = s.tbl AND m.type = 'table')")
+                     .arg(from.name()));
+}
+
 bool hasSqliteSequence(sqlite3* handle) {
     SqliteStatement known(handle, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
                                                  "type = 'table' AND name = 'sqlite_sequence'"));
@@ -375,7 +396,10 @@ void openWorkingFile(Connection& work, const ScratchDatabase& file, int pageSize
     work.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     work.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     work.execute(QStringLiteral("PRAGMA page_size = %1").arg(pageSize));
-    // The indexes are built afresh: their rows sorted by helper threads as well.
+    // The indexes are built afresh: sorted in memory (256 MiB of pages for the while), by helper
+    // threads as well.
+    work.execute(QStringLiteral("PRAGMA cache_size = -262144"));
+    work.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
     work.execute(
         QStringLiteral("PRAGMA threads = %1").arg(std::clamp(QThread::idealThreadCount(), 1, 4)));
 }
@@ -555,18 +579,36 @@ QStringList rebuildAround(Connection& fresh, const SqliteBackup& backup, Brought
         copySqliteSequences(backup.handle(), built);
         if (brought)
             copySqliteSequences(brought, built);
+        else
+            copySqliteStatistics(fresh, fromBackup);
         keptOverFile = kept.putBackAndJudge(fresh);
     });
     tx.commit();
     return keptOverFile;
 }
 
+// The working database put in the live one's place as a whole, by the engine's online backup,
+// waiting for other workstations at most the restore's wait. Throws DbError.
+void putInPlace(Connection& working, Connection& live) {
+    reportStep(QStringLiteral("Putting the restored database in place"));
+    QString error;
+    if (!copySqlite(sqliteHandle(working), sqliteHandle(live),
+                    QDeadlineTimer(restoreWaitSeconds(live) * 1000), &error, kPagesPerStep))
+        throw DbError(error, QString());
+    // The whole database went through the live one's write-ahead log: written into the database
+    // now, and the log emptied, rather than at the next workstation's save.
+    try {
+        live.scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (const DbError&) {
+        // Another reader holds the log: the engine writes it in at a later commit.
+    }
+}
+
 } // namespace
 
 RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
                              const RestoreOptions& options) {
-    sqlite3* target = sqliteHandle(connection);
-    if (!target)
+    if (!sqliteHandle(connection))
         return RestoreOutcome::failure(QStringLiteral("The SQLite connection has no handle."));
     try {
         const SqliteBackup backup(filePath);
@@ -577,20 +619,17 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
         const ScratchDatabase scratch(connection.settings().database);
         Connection fresh;
         openWorkingFile(fresh, scratch, pageSize);
-        sqlite3* working = static_cast<sqlite3*>(fresh.nativeHandle());
-        const AliveWhileBusy building(working);
-        const QStringList keptOverFile = isOwnBackupOfThisVersion(connection, backup, pageSize)
-                                             ? copyPagesAround(fresh, backup, kept)
-                                             : rebuildAround(fresh, backup, forward, kept);
+        const AliveWhileBusy building(sqliteHandle(fresh));
+        RestoreOutcome done;
+        done.keptOverFile = isOwnBackupOfThisVersion(connection, backup, pageSize)
+                                ? copyPagesAround(fresh, backup, kept)
+                                : rebuildAround(fresh, backup, forward, kept);
         reportStep(QStringLiteral("Measuring the restored tables"));
         analyseIfNeverAnalysed(fresh);
-        reportStep(QStringLiteral("Putting the restored database in place"));
-        QString error;
-        if (!copySqlite(working, target, QDeadlineTimer(restoreWaitSeconds(connection) * 1000),
-                        &error, kPagesPerStep))
-            return RestoreOutcome::failure(error);
-        RestoreOutcome done;
-        done.keptOverFile = keptOverFile;
+        // Checked before it replaces the live database, which a check that fails leaves as it was.
+        done = checkRestored(fresh, filePath, done, false);
+        if (done.done())
+            putInPlace(fresh, connection);
         return done;
     } catch (const RowsRefused& r) {
         return RestoreOutcome::refusal(restoreRefusalText(filePath, r.why()));
