@@ -87,7 +87,6 @@ protected:
             db::ConnectionSettings s;
             s.database = file;
             EXPECT_TRUE(own.open(s)) << own.lastError().toStdString();
-            own.leaveOutCommitSteps();
             own.execute(QStringLiteral("UPDATE LoginInfo SET RightsString = (SELECT RightsString "
                                        "FROM LoginInfo WHERE EmployeeCode = 1) WHERE "
                                        "EmployeeCode = 2"));

@@ -33,9 +33,11 @@ inline sqlite3* sqliteHandle(Connection& c) {
 // restoreBusyText(); the destination is then unchanged (the copy is one transaction there).
 // `pagesPerStep` above 0 copies that many pages at a time, telling the work's progress report
 // that it is alive between: only for a source nobody else writes meanwhile (a write by another
-// connection starts the copy again).
+// connection starts the copy again). `beforeLastStep`, when given, runs once before the step that
+// would end the copy (the destination unchanged until then); the copy is given up, the
+// destination unchanged, when it returns a reason, which is the error then.
 bool copySqlite(sqlite3* from, sqlite3* to, const QDeadlineTimer& deadline, QString* error,
-                int pagesPerStep = -1);
+                int pagesPerStep = -1, const std::function<QString()>& beforeLastStep = {});
 
 // Removes a temporary database file with whatever the engine wrote beside it.
 void removeTemporary(const QString& temporary);

@@ -107,6 +107,12 @@ public:
     // thread of its own): it neither takes SQLite's statistics nor tidies anything up, on
     // opening or closing, as the program's own connection does that.
     bool openReader(const ConnectionSettings& settings);
+    // Opens an SQLite file of the database layer's own work that is not the program's database (a
+    // restore's working files, which another database may be attached to), as a reader opens: its
+    // journal kept in memory, nothing waited for the disk (the file is thrown away when the work
+    // fails), and none of the commit steps (Transaction.h), which are the program's database's, at
+    // its commits. Another connection may open the same file so while this one is open.
+    bool openWorkingFile(const QString& path);
     void close();
     bool isOpen() const;
 
@@ -230,11 +236,6 @@ public:
     };
     static constexpr int kMostRememberedRows = 64;
 
-    // A connection of the database layer's own work in a file that is not the program's database
-    // (a restore's working files, which another database may be attached to): the commit steps
-    // (Transaction.h) are the program's database's, and none runs at this connection's commits.
-    void leaveOutCommitSteps() { commitSteps_ = false; }
-
     // The engine's own handle under Qt's driver (sqlite3* or PGconn*), for what Qt does not offer:
     // the online backup and the raw reads of RawRows.h. Null when the connection is not open.
     void* nativeHandle();
@@ -320,8 +321,8 @@ private:
     qint64 saveSession_ = 0;
     bool saveTokenWritten_ = false;
     bool reopening_ = false;
-    bool reader_ = false;     // openReader
-    bool commitSteps_ = true; // leaveOutCommitSteps
+    bool reader_ = false;  // openReader
+    bool working_ = false; // openWorkingFile: no commit steps, the journal in memory
     // keepSession: taken up again after a reopen, let go at the close.
     std::unique_ptr<Statement> resume_;
     std::unique_ptr<Statement> release_;

@@ -22,6 +22,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -379,22 +381,13 @@ private:
 // A working database file beside the live one, opened for the restore: no journal kept on disk,
 // no wait for the disk; its pages as large as the live database's, which takes them over. Throws
 // DbError when it cannot be made.
-void openWorkingFile(Connection& work, const ScratchDatabase& file, int pageSize) {
+void openScratch(Connection& work, const ScratchDatabase& file, int pageSize) {
     if (file.path().isEmpty())
         throw DbError(
             QStringLiteral("The restore cannot make its working file: %1").arg(file.error()),
             QString());
-    ConnectionSettings settings;
-    settings.engine = Engine::SQLite;
-    settings.database = file.path();
-    // The backup attached to it holds what another layer's commit step would write to (the
-    // ledger's queue of an earlier version, which the working file lacks): no step runs here. What
-    // the backup's rows queued is in the rows the restore checks read.
-    work.leaveOutCommitSteps();
-    if (!work.open(settings))
+    if (!work.openWorkingFile(file.path()))
         throw DbError(work.lastError(), QString());
-    work.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-    work.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     work.execute(QStringLiteral("PRAGMA page_size = %1").arg(pageSize));
     // The indexes are built afresh: sorted in memory (256 MiB of pages for the while), by helper
     // threads as well.
@@ -474,7 +467,7 @@ public:
         if (!backup.ofEarlierVersion())
             return;
         file_.emplace(livePath);
-        openWorkingFile(work_, *file_, pageSize);
+        openScratch(work_, *file_, pageSize);
         sqlite3* handle = static_cast<sqlite3*>(work_.nativeHandle());
         reportStep(QStringLiteral("Bringing the rows of the backup forward from its schema "
                                   "version %1")
@@ -587,14 +580,60 @@ QStringList rebuildAround(Connection& fresh, const SqliteBackup& backup, Brought
     return keptOverFile;
 }
 
+// The restore checks of the working database at `path`, run on a connection of their own beside
+// the copy that puts it in place (which they are quicker than on their own, each reading the whole
+// database): the copy ends only once they are done, having copied again what they mended, and is
+// given up when one fails.
+class ChecksBeside {
+public:
+    ChecksBeside(const QString& path, const QString& filePath, const RestoreOutcome& restored)
+        : result_(std::async(std::launch::async, [path, filePath, restored] {
+              Connection checks;
+              if (!checks.openWorkingFile(path))
+                  return RestoreOutcome::failure(checks.lastError());
+              try {
+                  // Each check reads every line: in memory after the first.
+                  checks.execute(QStringLiteral("PRAGMA cache_size = -262144"));
+              } catch (const DbError& e) {
+                  return RestoreOutcome::failure(e.message());
+              }
+              return checkRestored(checks, filePath, restored, false);
+          })) {}
+    ChecksBeside(const ChecksBeside&) = delete;
+    ChecksBeside& operator=(const ChecksBeside&) = delete;
+
+    // Their outcome, once they are done; the work's progress report hears that it is alive
+    // meanwhile.
+    RestoreOutcome outcome() {
+        while (result_.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            reportAlive();
+        return result_.get();
+    }
+
+private:
+    std::future<RestoreOutcome> result_;
+};
+
 // The working database put in the live one's place as a whole, by the engine's online backup,
-// waiting for other workstations at most the restore's wait. Throws DbError.
-void putInPlace(Connection& working, Connection& live) {
+// waiting for other workstations at most the restore's wait, and checked meanwhile: the checks'
+// outcome, the copy given up (the live database as it was) when one failed. Throws DbError.
+RestoreOutcome putInPlace(Connection& working, const QString& workingPath, Connection& live,
+                          const QString& filePath, const RestoreOutcome& restored) {
     reportStep(QStringLiteral("Putting the restored database in place"));
+    // The pages the indexes were built in are let go for the checks' own.
+    working.execute(QStringLiteral("PRAGMA cache_size = -16384"));
+    ChecksBeside checks(workingPath, filePath, restored);
+    RestoreOutcome checked;
     QString error;
     if (!copySqlite(sqliteHandle(working), sqliteHandle(live),
-                    QDeadlineTimer(restoreWaitSeconds(live) * 1000), &error, kPagesPerStep))
+                    QDeadlineTimer(restoreWaitSeconds(live) * 1000), &error, kPagesPerStep, [&] {
+                        checked = checks.outcome();
+                        return checked.done() ? QString() : checked.words;
+                    })) {
+        if (!checked.done())
+            return checked;
         throw DbError(error, QString());
+    }
     // The whole database went through the live one's write-ahead log: written into the database
     // now, and the log emptied, rather than at the next workstation's save.
     try {
@@ -602,6 +641,7 @@ void putInPlace(Connection& working, Connection& live) {
     } catch (const DbError&) {
         // Another reader holds the log: the engine writes it in at a later commit.
     }
+    return checked;
 }
 
 } // namespace
@@ -618,7 +658,7 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
         // A working database beside the live one, which then replaces it as a whole.
         const ScratchDatabase scratch(connection.settings().database);
         Connection fresh;
-        openWorkingFile(fresh, scratch, pageSize);
+        openScratch(fresh, scratch, pageSize);
         const AliveWhileBusy building(sqliteHandle(fresh));
         RestoreOutcome done;
         done.keptOverFile = isOwnBackupOfThisVersion(connection, backup, pageSize)
@@ -627,10 +667,7 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
         reportStep(QStringLiteral("Measuring the restored tables"));
         analyseIfNeverAnalysed(fresh);
         // Checked before it replaces the live database, which a check that fails leaves as it was.
-        done = checkRestored(fresh, filePath, done, false);
-        if (done.done())
-            putInPlace(fresh, connection);
-        return done;
+        return putInPlace(fresh, scratch.path(), connection, filePath, done);
     } catch (const RowsRefused& r) {
         return RestoreOutcome::refusal(restoreRefusalText(filePath, r.why()));
     } catch (const DbError& e) {
