@@ -40,11 +40,12 @@
 // the server of HOSPITAL_BENCH_PG. --only measures the reports whose window name holds TEXT;
 // --engine measures one engine alone; --statements prints each report's statement, and each of
 // its pieces, with its values written in, to be explained by hand. Last, the database is restored
-// from its own backup, beside the backup's own time, and from it as a backup of another
-// database; on SQLite a copy of it as a database of schema version 0 is brought forward as the
-// program brings it at start-up, and restored from its backup of version 0 (--only=restore
-// measures the restores and the saves alone, --only=upgrade the upgrade; --no-restore leaves the
-// restores and the upgrade out).
+// from its own backup, beside the backup's own time, and from it as a backup of another database,
+// with the restore checks Hospital runs; a copy of it as a database of schema version 0 (a file
+// beside it, on PostgreSQL a database beside it) is brought forward as the program brings it at
+// start-up, and restored from its backup of version 0 (--only=restore measures the restores, the
+// upgrade and the saves alone, --only=upgrade the upgrade; --no-restore leaves the restores and
+// the upgrade out). PostgreSQL's restores replace the database measured: a copy of one's own.
 
 #include "BenchSupport.h"
 #include "DelayProxy.h"
