@@ -409,25 +409,22 @@ void RebuildMonthlyBalances(db::Connection& connection) {
 QStringList CheckMonthlyBalances(db::Connection& connection) {
     // The lines are read once, summed to their days; every total is worked out from those sums
     // and compared with the stored one, what is queued counting with it. SQLite sums the lines in
-    // memory, where grouping them in one statement cost it most of the check.
-    const auto summed = [&](const QString& sql) {
-        return db::sumByKeys(connection, db::Statement(sql), 4, 2);
+    // memory, where grouping them in one statement cost it most of the check. Each table's (or
+    // view's) rows summed by session, account, unit and its period column:
+    const auto summed = [&](const char* table, const char* period) {
+        return db::sumByKeys(
+            connection,
+            db::Statement(QStringLiteral("SELECT SessionID, AccountNo, BusinessUnitID, %2, Debit, "
+                                         "Credit FROM %1")
+                              .arg(QLatin1String(table), QLatin1String(period))),
+            4, 2);
     };
     using Sums = QHash<db::SumKey, QVector<qint64>>;
-    const Sums days = summed(QStringLiteral(
-        "SELECT SessionID, AccountNo, BusinessUnitID, BalanceDay, Debit, Credit FROM "
-        "vw_LedgerTotalLines"));
-    const Sums pending = summed(QStringLiteral(
-        "SELECT SessionID, AccountNo, BusinessUnitID, BalanceDay, Debit, Credit FROM "
-        "vw_LedgerTotalsPending"));
-    const Sums monthly = summed(QStringLiteral(
-        "SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit FROM "
-        "MonthlyBalances"));
-    const Sums daily = summed(QStringLiteral(
-        "SELECT SessionID, AccountNo, BusinessUnitID, BalanceDay, Debit, Credit FROM "
-        "DailyAccountBalances"));
-    const Sums sessions = summed(QStringLiteral(
-        "SELECT SessionID, AccountNo, BusinessUnitID, 0, Debit, Credit FROM SessionTotals"));
+    const Sums days = summed("vw_LedgerTotalLines", "BalanceDay");
+    const Sums pending = summed("vw_LedgerTotalsPending", "BalanceDay");
+    const Sums monthly = summed("MonthlyBalances", "BalanceMonth");
+    const Sums daily = summed("DailyAccountBalances", "BalanceDay");
+    const Sums sessions = summed("SessionTotals", "0");
 
     // The five comparisons, in the order of their findings: the months of every unit and of each
     // unit, the days, the sessions of every unit and of each unit. Each takes the day sums (of

@@ -1,5 +1,6 @@
 // Full backup and restore on both engines; a failed backup never destroys the previous one.
 #include "Restored.h"
+#include "RoomRows.h"
 #include "TestDatabase.h"
 
 #include "platform/db/Backup.h"
@@ -30,19 +31,8 @@ namespace {
 // delivered schema and nothing else.
 class BackupTest : public testsupport::DatabaseTest {
 protected:
-    void add(const QString& title, double amount) {
-        conn().execute(
-            QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES (?, ?)"),
-            {title, amount});
-    }
-    QStringList rows() {
-        QStringList out;
-        auto rs = conn().query(
-            QStringLiteral("SELECT RoomTitle, DefaultRate FROM gen_RoomInfo ORDER BY RoomID"));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out << QStringLiteral("%1=%2").arg(rs.text("RoomTitle")).arg(rs.number("DefaultRate"));
-        return out;
-    }
+    void add(const QString& title, double amount) { testsupport::addRoom(conn(), title, amount); }
+    QStringList rows() { return testsupport::roomRows(conn()); }
     // A good backup of the database as it stands, its path.
     QString goodBackup() {
         const QString file = folder_.filePath(QStringLiteral("good.BAK"));

@@ -2,6 +2,7 @@
 // program's commit steps linked (the ledger folds its totals at every commit on SQLite) and the
 // program's restore checks registered.
 #include "Restored.h"
+#include "RoomRows.h"
 #include "TestDatabase.h"
 
 #include "inventory_master/StockTotals.h"
@@ -26,19 +27,7 @@ protected:
         inventory_master::registerRestoreCheck();
         ASSERT_TRUE(folder_.isValid());
     }
-    void add(const QString& title, double amount) {
-        conn().execute(
-            QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES (?, ?)"),
-            {title, amount});
-    }
-    QStringList rooms() {
-        QStringList out;
-        auto rs = conn().query(
-            QStringLiteral("SELECT RoomTitle, DefaultRate FROM gen_RoomInfo ORDER BY RoomID"));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out << QStringLiteral("%1=%2").arg(rs.text("RoomTitle")).arg(rs.number("DefaultRate"));
-        return out;
-    }
+    void add(const QString& title, double amount) { testsupport::addRoom(conn(), title, amount); }
     QTemporaryDir folder_;
 };
 
@@ -87,7 +76,7 @@ TEST_F(EveryVersionRestore, ABackupOfEverySchemaVersionRestoresWithItsRows) {
         ASSERT_TRUE(testsupport::restored(outcome));
         EXPECT_EQ(outcome.repairs, QStringList());
         EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
-        EXPECT_EQ(rooms(),
+        EXPECT_EQ(testsupport::roomRows(conn()),
                   (QStringList{QStringLiteral("ward=12.5"), QStringLiteral("theatre=12.5")}));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = 1")),
                   2);
