@@ -9,6 +9,7 @@
 #include "TestDatabase.h"
 
 #include "ProgramWindows.h"
+#include "frame/ProgramEnd.h"
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
 #include "platform/db/Backup.h"
@@ -115,7 +116,8 @@ protected:
     }
 
     // The README's first start: the server wizard prepares the embedded database unless an entry
-    // is there; on PostgreSQL it prepares a database of its own on the test's server.
+    // is there; on PostgreSQL it prepares a database of its own on the test's server, with the
+    // administrator's first password, which whoever prepares a server gives.
     void prepare() {
         QStringList args{QStringLiteral("--if-no-entry")};
         if (testsupport::usingPostgres()) {
@@ -129,12 +131,15 @@ protected:
                  << QStringLiteral("--server") << s.host << QStringLiteral("--port")
                  << QString::number(s.port) << QStringLiteral("--admin-role") << s.user
                  << QStringLiteral("--role") << s.user << QStringLiteral("--database")
-                 << pgDatabase_;
+                 << pgDatabase_ << QStringLiteral("--admin-password-stdin");
         }
         QProcess p;
         p.setProcessEnvironment(environment());
         p.start(QStringLiteral(ZERV_SERVER_CONFIG_PROGRAM), args);
         ASSERT_TRUE(p.waitForStarted());
+        if (testsupport::usingPostgres())
+            p.write(kPassword.toUtf8() + '\n');
+        p.closeWriteChannel();
         Outcome o;
         const QString problem = finished(p, &o);
         ASSERT_TRUE(problem.isEmpty()) << "Zerv_Server_Config " << problem.toStdString();
@@ -203,8 +208,14 @@ protected:
         return out;
     }
 
-    // The administrator's first login on the fresh database, with the first password.
+    // The administrator's first login on the fresh database: on SQLite he sets the first password
+    // there, on PostgreSQL he logs on with the one the wizard was given.
     static QStringList firstLogin() {
+        if (testsupport::usingPostgres())
+            return {tab({"wait", "frm_UserLogin/txt_LoginName"}),
+                    tab({"type", "frm_UserLogin/txt_LoginName", "admin"}),
+                    tab({"type", "frm_UserLogin/txt_Password", kPassword}),
+                    tab({"click", "frm_UserLogin/cmd_OK"}), tab({"wait", "frm_Main"})};
         return {tab({"wait", "frm_UserLogin/txt_LoginName"}),
                 tab({"type", "frm_UserLogin/txt_LoginName", "admin"}),
                 tab({"click", "frm_UserLogin/cmd_OK"}),
@@ -213,20 +224,27 @@ protected:
                 tab({"click", "frm_ChangePassword/cmd_OK"}),
                 tab({"wait", "frm_Main"})};
     }
+    // What the first login says.
+    static QStringList firstLoginShown() {
+        if (testsupport::usingPostgres())
+            return {};
+        return {QStringLiteral(
+            "Information Set Administrator Password | Password Changed Successfully")};
+    }
     static QStringList firstSession() {
         return {tab({"answer", "Are You Sure to close the Current Session.", "Yes"}),
                 tab({"type", "FrmSessionClosing/dbc_Session", kSessionTitle}),
                 tab({"click", "FrmSessionClosing/CmdOk"}), tab({"gone", "FrmSessionClosing"})};
     }
     static QStringList started() {
-        return {
-            QStringLiteral(
-                "Information Set Administrator Password | Password Changed Successfully"),
-            QStringLiteral("Information Session Closing Confirmation | Are You Sure to close the "
-                           "Current Session."),
-            QStringLiteral(
-                "Information Confirmed Message | Congratulations, you have successfully close the "
-                "Current Session")};
+        return firstLoginShown() +
+               QStringList{
+                   QStringLiteral(
+                       "Information Session Closing Confirmation | Are You Sure to close the "
+                       "Current Session."),
+                   QStringLiteral("Information Confirmed Message | Congratulations, you have "
+                                  "successfully close the "
+                                  "Current Session")};
     }
 
     // Every menu key that opens a registered window with the delivered settings, once per window,
@@ -303,6 +321,12 @@ protected:
             .toString();
     }
     qint64 count(const QString& sql) { return program_->scalar(sql, {}, 0).toLongLong(); }
+    // The exit backup's message as the driver logs it: the file it wrote named after it.
+    QString backedUp() {
+        return QStringLiteral("Information Medivane | Backup of Accounts Data Base Completed "
+                              "Successfully\\nThe backup is the file %1.")
+            .arg(backupFile());
+    }
 
     static QFile::Permissions permissions(const QString& path) {
         // The user's bits mirror the owner's; only owner, group and others tell.
@@ -320,8 +344,6 @@ protected:
 
 const QString kExitQuestion =
     QStringLiteral("Question Exit Confirmation | Are You Sure You Want To Exit.....");
-const QString kBackedUp =
-    QStringLiteral("Information Medivane | Backup of Accounts Data Base Completed Successfully");
 
 TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
     prepare();
@@ -334,7 +356,7 @@ TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
                                       tab({"close", "frm_Main"})});
     expectClean(o);
     expectOpened(o, keys);
-    EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, kBackedUp}));
+    EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, backedUp()}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1")),
               1);
     EXPECT_EQ(program_->scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo")).toString(),
@@ -396,13 +418,14 @@ TEST_F(ProgramRun, AFirstStartKeepsTheProgramsFilesPrivateAndTouchesNoPlantedFol
     }
     const QString backups = QFileInfo(backupFile()).absolutePath();
     EXPECT_EQ(permissions(backups), folder);
+    const QString backed = backedUp();
     program_.reset();
 
     const Outcome o = run(firstLogin() + firstSession() +
                           QStringList{tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
                                       tab({"close", "frm_Main"})});
     expectClean(o);
-    EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, kBackedUp}));
+    EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, backed}));
     program_ = std::make_unique<db::Connection>();
     ASSERT_TRUE(program_->open(programDatabase()));
     if (!testsupport::usingPostgres()) {
@@ -436,7 +459,7 @@ TEST_F(ProgramRun, ShutDownWithEveryWindowOpenBacksUpAndEndsWithZero) {
               (started() +
                QStringList{QStringLiteral(
                                "Question Exit Confirmation | Are You Sure You Want to Exit....."),
-                           kBackedUp}));
+                           backedUp()}));
     EXPECT_GT(QFileInfo(backupFile()).size(), 0);
 }
 
@@ -490,7 +513,7 @@ TEST_P(ProgramWayOut, EndsWithZero) {
         script = firstLogin() +
                  QStringList{tab({"type", "FrmSessionClosing/dbc_Session", kSessionTitle}),
                              tab({"click", "FrmSessionClosing/CmdCancel"})};
-        shown = {started().first()};
+        shown = firstLoginShown();
         break;
     case WayOut::LogOffThenExit:
         script = firstLogin() + firstSession() +
@@ -501,7 +524,7 @@ TEST_P(ProgramWayOut, EndsWithZero) {
                              tab({"gone", "frm_UserLogin"}),
                              tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
                              tab({"close", "frm_Main"})};
-        shown = started() + QStringList{kExitQuestion, kBackedUp};
+        shown = started() + QStringList{kExitQuestion, backedUp()};
         sessions = 1;
         break;
     }
@@ -523,5 +546,29 @@ INSTANTIATE_TEST_SUITE_P(Ways, ProgramWayOut,
                          ::testing::Values(WayOut::EscOnLogin, WayOut::CancelOnLogin,
                                            WayOut::CancelFirstSession, WayOut::LogOffThenExit),
                          wayName);
+
+} // namespace
+
+namespace {
+
+// Started on a workstation whose connection directory has no entry (the wizard never ran): the
+// message says so, names the directory and the server wizard, and OK ends the program with an
+// exit code that is not 0, so that a script starting it can tell.
+TEST_F(ProgramRun, WithoutAConnectionEntryItSaysWhyAndEndsWithANonZeroCode) {
+    const Outcome o = run({tab({"say", "started"})});
+    EXPECT_TRUE(o.normalExit) << o.err.toStdString();
+    EXPECT_EQ(o.code, frame::kExitNotStarted) << o.log.join('\n').toStdString();
+    const QStringList shown = messages(o);
+    ASSERT_EQ(shown.size(), 1) << o.log.join('\n').toStdString();
+    EXPECT_TRUE(shown.first().startsWith(
+        QStringLiteral("Information Medivane |  Connection Cann't Established with the DB Server."
+                       "\\n\\nThis workstation has no connection entry for Hospital: the "
+                       "connection directory ")))
+        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(work(QStringLiteral("config/Medivane/connections.ini"))))
+        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("Zerv_Server_Config (with --if-no-entry")))
+        << shown.first().toStdString();
+}
 
 } // namespace

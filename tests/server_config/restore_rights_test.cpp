@@ -71,7 +71,7 @@ protected:
     void runPg(const QString& program, const db::RoleLogin& as, const QStringList& args) {
         db::ConnectionSettings s = ws_->settings();
         const db::ToolResult r =
-            db::runTool(program, db::postgresToolArguments(s, as) + args, db::toolEnvironment(as));
+            db::runTool(program, db::postgresToolArguments(s, as) + args, db::toolEnvironment(s, as));
         ASSERT_TRUE(r.ok) << program.toStdString() << ": " << r.error.toStdString();
     }
 

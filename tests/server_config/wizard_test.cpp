@@ -1,11 +1,14 @@
 // The wizard window driven as a user would: pages, checks of Finish, the login boxes, the folder
 // lists, and Finish preparing the server.
+#include "Keyboard.h"
 #include "ServerConfigFixture.h"
+#include "WindowFit.h"
 
 #include "server_config/FolderList.h"
 #include "server_config/frm_ServerConfig.h"
 
 #include "platform/db/RecordSet.h"
+#include "platform/login/UserAccounts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,8 +52,8 @@ protected:
         auto* edit = child<QLineEdit>(box);
         edit->setFocus();
         edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        testsupport::keyClick(edit, Qt::Key_Delete);
+        testsupport::keyClicks(edit, text);
     }
     // On PostgreSQL the page names the test server and a new database.
     QString choosePostgresServer() {
@@ -63,6 +66,10 @@ protected:
         retype("txt_Role", c.Role);
         const QString name = newDatabaseName();
         retype("txt_DBName", name);
+        w_->showPage(frm_ServerConfig::PageFinal);
+        retype("txt_AdminPassword", QStringLiteral("admin-pw"));
+        retype("txt_ConfirmAdminPassword", QStringLiteral("admin-pw"));
+        w_->showPage(frm_ServerConfig::PageServer);
         return name;
     }
     void finish() {
@@ -184,7 +191,7 @@ TEST_F(WizardTest, FinishChecksTheEntriesInOrderAndSendsNothing) {
 
 TEST_F(WizardTest, LoginChoiceAndPathBoxes) {
     auto* password = child<QLineEdit>("txt_DBPassword");
-    QTest::keyClicks(password, QStringLiteral("se;cret"));
+    testsupport::keyClicks(password, QStringLiteral("se;cret"));
     child<QRadioButton>("OptSa")->click();
     EXPECT_EQ(password->text(), QStringLiteral("se;cret"));
     EXPECT_EQ(w_->choice().Password, QStringLiteral("se;cret"));
@@ -206,8 +213,8 @@ TEST_F(WizardTest, LoginChoiceAndPathBoxes) {
     auto* path = child<QLineEdit>("txt_DBPath");
     const QString before = path->text();
     path->setFocus();
-    QTest::keyClicks(path, QStringLiteral("xyz"));
-    QTest::keyClick(path, Qt::Key_Backspace);
+    testsupport::keyClicks(path, QStringLiteral("xyz"));
+    testsupport::keyClick(path, Qt::Key_Backspace);
     EXPECT_EQ(path->text(), before);
 }
 
@@ -226,7 +233,7 @@ TEST_F(WizardTest, FolderListsFillThePathBoxes) {
         ASSERT_EQ(found.size(), 1) << text.toStdString();
         folders->setFocus();
         folders->setCurrentItem(found.first());
-        QTest::keyClick(folders, Qt::Key_Return);
+        testsupport::keyClick(folders, Qt::Key_Return);
     };
     open(QStringLiteral("inner"));
     EXPECT_EQ(path->text(), folder + "/");
@@ -281,6 +288,68 @@ TEST_F(WizardTest, FinishPreparesTheServerAndCloses) {
               name + "bk");
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT PhysicalPath FROM sys_BackupDevices")).toString(),
               work(QStringLiteral("data/Medivane/Backup")) + "/" + name + "bk.BAK");
+}
+
+// The server page takes how a PostgreSQL server's connections are encrypted and the root
+// certificate its own is checked against; Finish refuses one it cannot read, on that page.
+TEST_F(WizardTest, TheServerPageTakesTheEncryptionAndItsRootCertificate) {
+    auto* mode = child<QComboBox>("cbo_SslMode");
+    EXPECT_FALSE(mode->isEnabled()) << "the embedded database has no server";
+    child<QRadioButton>("OptPostgreSQL")->click();
+    EXPECT_TRUE(mode->isEnabled());
+    EXPECT_TRUE(w_->choice().SslMode.isEmpty()) << "libpq's default names no mode";
+    mode->setCurrentIndex(mode->findText(QStringLiteral("verify-full")));
+    const QString root = work(QStringLiteral("missing-root.crt"));
+    retype("txt_SslRootCert", root);
+    EXPECT_EQ(w_->choice().SslMode, QStringLiteral("verify-full"));
+    EXPECT_EQ(w_->choice().SslRootCert, root);
+    EXPECT_EQ(connectionEntryFor(w_->choice()).SslMode, QStringLiteral("verify-full"));
+    finish();
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("The root certificate %1 is not a file that can be read.").arg(root));
+    EXPECT_EQ(messages().messages()[0].title, QStringLiteral("Encryption"));
+    EXPECT_EQ(w_->currentId(), frm_ServerConfig::PageServer);
+    EXPECT_EQ(w_->focusWidget(), child<QLineEdit>("txt_SslRootCert"));
+}
+
+// PostgreSQL: no workstation may set the administrator's first password, so Finish asks for it,
+// typed twice alike, before anything is made; it is then the one the administrator logs on with.
+TEST_F(WizardTest, OnAServerFinishAsksForTheAdministratorsFirstPasswordTypedTwice) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "SQLite keeps the first password at the first login";
+    const QString name = choosePostgresServer();
+    w_->showPage(frm_ServerConfig::PageFinal);
+    struct Case {
+        const char* password;
+        const char* confirmed;
+        const char* says;
+    };
+    for (const Case& k :
+         {Case{"", "", "The administrator's first password is missing: on a PostgreSQL server"},
+          Case{"admin-pw", "admin-pW", "its confirmation differ"}}) {
+        SCOPED_TRACE(k.says);
+        retype("txt_AdminPassword", QLatin1String(k.password));
+        retype("txt_ConfirmAdminPassword", QLatin1String(k.confirmed));
+        messages().clear();
+        finish();
+        ASSERT_EQ(messages().messages().size(), 1);
+        EXPECT_TRUE(messages().lastText().contains(QLatin1String(k.says)))
+            << messages().lastText().toStdString();
+        EXPECT_EQ(messages().messages()[0].title, QStringLiteral("Administrator's First Password"));
+        EXPECT_EQ(w_->currentId(), frm_ServerConfig::PageFinal);
+        EXPECT_EQ(w_->focusWidget(), child<QLineEdit>("txt_AdminPassword"));
+        EXPECT_FALSE(databaseExists(name, w_->choice()));
+    }
+    retype("txt_AdminPassword", QStringLiteral("admin-pw"));
+    retype("txt_ConfirmAdminPassword", QStringLiteral("admin-pw"));
+    messages().clear();
+    finish();
+    EXPECT_EQ(messages().lastText(), congratulationsText());
+    auto db = openThroughEntry();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(login::checkLogin(*db, QStringLiteral("admin"), QStringLiteral("admin-pw")).check,
+              login::LoginCheck::Accepted);
 }
 
 // PostgreSQL: the server's superuser typed as the workstations' role is asked about before
@@ -356,10 +425,12 @@ TEST_F(WizardTest, FailedStepIsNamedAndTheWindowStaysForAnotherAttempt) {
     EXPECT_TRUE(w_->isVisible());
     EXPECT_EQ(login::readConnectionEntries().size(), 1);
 
-    // Leaving out what is done, the entry is added.
+    // Leaving out what is done, the entry is added (the administrator keeps his password).
     messages().clear();
     child<QCheckBox>("Chk_DontRun3rd")->click();
     child<QCheckBox>("Chk_DontRun4th")->click();
+    child<QLineEdit>("txt_AdminPassword")->clear();
+    child<QLineEdit>("txt_ConfirmAdminPassword")->clear();
     finish();
     EXPECT_EQ(messages().texts(), QStringList{congratulationsText()});
     EXPECT_EQ(login::readConnectionEntries().size(), 2);
@@ -374,6 +445,20 @@ TEST_F(WizardTest, CancelEndsWithoutAnyStep) {
     EXPECT_TRUE(messages().messages().isEmpty());
     EXPECT_TRUE(login::readConnectionEntries().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(work(QStringLiteral("data/Medivane"))));
+}
+
+// The wizard fits a 1366x768 and a 1024x768 laptop whole, on each of its pages.
+TEST_F(WizardTest, ItFitsALaptopScreenOnEveryPage) {
+    for (const testsupport::LaptopScreen& screen : testsupport::kLaptopScreens) {
+        SCOPED_TRACE(screen.name);
+        for (const int id : w_->pageIds()) {
+            SCOPED_TRACE(id);
+            w_->setStartId(id);
+            w_->restart();
+            const QStringList problems = testsupport::topWindowFitProblems(w_.get(), screen);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("\n  ")).toStdString();
+        }
+    }
 }
 
 } // namespace

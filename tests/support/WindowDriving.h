@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Keyboard.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -122,8 +124,8 @@ inline QString typeAndEnter(const QString& text = {}) {
         return QStringLiteral("(no focus)");
     const QString name = at->objectName();
     if (!text.isEmpty())
-        QTest::keyClicks(at, text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testsupport::keyClicks(at, text);
+    testsupport::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     return name;
 }
 

@@ -13,27 +13,27 @@ namespace {
 
 db::WorkstationLimits workstationLimits() {
     db::WorkstationLimits limits;
-    // The password verifiers, the employees logged on in the server's sessions and the log-on
-    // challenges: what would let whoever reads them log on as another.
+    // The password verifiers, the employees logged on in the server's sessions, the log-on
+    // challenges and the count of wrong answers: what would let whoever reads them log on as
+    // another, or guess on without waiting.
     limits.ownerOnly = {QStringLiteral("sec_passwords"), QStringLiteral("sec_sessions"),
-                        QStringLiteral("sec_challenges")};
+                        QStringLiteral("sec_challenges"), QStringLiteral("sec_logonfailures")};
     // The users' rights, the rights groups and the rights objects: written only through the
-    // owner's functions, which check the rights of the employee logged on.
+    // owner's functions, which check the rights of the employee logged on. So are the settings,
+    // which steer every workstation (the posting accounts, the backup device, the database's
+    // identity, which decides which files are its backups and is given when it is made).
     limits.readOnly = {QStringLiteral("logininfo"), QStringLiteral("sec_rightsgroups"),
-                       QStringLiteral("sec_rightsobjects"), QStringLiteral("rightsobjects")};
+                       QStringLiteral("sec_rightsobjects"), QStringLiteral("rightsobjects"),
+                       QStringLiteral("gen_appconfig")};
     // What makes an employee a user: a new employee's code the role writes (the window's insert),
     // his login name and discontinuing him go through the account functions, and so does
-    // deleting an employee. The database's identity decides which files are its backups, which
-    // its backups replace: it is the owner's, given when the database is made.
+    // deleting an employee.
     limits.columns = {
         {.table = QStringLiteral("employees"),
          .notInserted = {QStringLiteral("loginname")},
          .notUpdated = {QStringLiteral("employeecode"), QStringLiteral("loginname"),
                         QStringLiteral("discontinue")},
          .deletes = false},
-        {.table = QStringLiteral("gen_appconfig"),
-         .notInserted = {QStringLiteral("databaseidentity")},
-         .notUpdated = {QStringLiteral("databaseidentity")}},
     };
     return limits;
 }

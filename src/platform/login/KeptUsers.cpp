@@ -183,10 +183,28 @@ QStringList changesOfUsers(const UsersState& live, const UsersState& file) {
 
 db::RestorePutBack keepUsers(db::Connection& live, bool takeFilesUsers) {
     QList<QVariantList> sessions;
-    if (live.engine() == db::Engine::PostgreSQL && hasTable(live, QStringLiteral("sec_sessions")))
-        sessions = rowsOf(live, QStringLiteral("SELECT Token, EmployeeCode, ProcessID, LoggedOnAt "
-                                               "FROM sec_Sessions"));
-    const bool withPasswords = hasTable(live, QStringLiteral("sec_passwords"));
+    QList<QVariantList> failures; // code, wrong passwords, the last one's moment
+    if (live.engine() == db::Engine::PostgreSQL &&
+        hasTable(live, QStringLiteral("sec_logonfailures")))
+        failures = rowsOf(live, QStringLiteral("SELECT EmployeeCode, Failures, CAST(LastFailedAt "
+                                               "AS TEXT) FROM sec_LogOnFailures"));
+    if (live.engine() == db::Engine::PostgreSQL && hasTable(live, QStringLiteral("sec_sessions"))) {
+        // Read raw, as they are put back, the tokens and resume digests out of sight: the digest
+        // as text, the moments as the server writes them.
+        db::readRaw(live,
+                    db::Statement(QStringLiteral(
+                        "SELECT Token, EmployeeCode, ProcessID, CAST(LoggedOnAt AS TEXT), "
+                        "ProcessKey, encode(ResumeDigest, 'hex'), CAST(TakenAt AS TEXT), "
+                        "CAST(EndedAt AS TEXT) FROM sec_Sessions")),
+                    [&sessions](const db::RawRow& row) {
+                        QVariantList s;
+                        for (int i = 0; i < row.fieldCount(); ++i)
+                            s << row.value(i);
+                        sessions.append(s);
+                    });
+    }
+    const bool withPasswords = hasTable(live, QStringLiteral("sec_passwords")) &&
+                               hasTable(live, QStringLiteral("employees"));
     QList<QVariantList> passwords; // code, verifier, login name
     if (withPasswords)
         passwords = rowsOf(live, QStringLiteral("SELECT p.EmployeeCode, p.Password, e.LoginName "
@@ -213,12 +231,23 @@ db::RestorePutBack keepUsers(db::Connection& live, bool takeFilesUsers) {
         if (restored.engine() == db::Engine::PostgreSQL) {
             restored.execute(QStringLiteral("DELETE FROM sec_Sessions"));
             restored.execute(QStringLiteral("DELETE FROM sec_Challenges"));
+            // The wrong passwords counted now, not those of the backup's time: a restore neither
+            // lifts a wait nor makes one.
+            restored.execute(QStringLiteral("DELETE FROM sec_LogOnFailures"));
+            for (const QVariantList& f : failures)
+                restored.execute(QStringLiteral("INSERT INTO sec_LogOnFailures (EmployeeCode, "
+                                                "Failures, LastFailedAt) VALUES (?, ?, CAST(? AS "
+                                                "TIMESTAMP WITH TIME ZONE))"),
+                                 f);
         }
         for (const QVariantList& s : sessions)
-            runOutOfSight(restored,
-                          QStringLiteral("INSERT INTO sec_Sessions (Token, EmployeeCode, "
-                                         "ProcessID, LoggedOnAt) VALUES (?, ?, ?, ?)"),
-                          s);
+            runOutOfSight(
+                restored,
+                QStringLiteral("INSERT INTO sec_Sessions (Token, EmployeeCode, ProcessID, "
+                               "LoggedOnAt, ProcessKey, ResumeDigest, TakenAt, EndedAt) VALUES (?, "
+                               "?, ?, CAST(? AS TIMESTAMP(0)), ?, decode(?, 'hex'), CAST(? AS "
+                               "TIMESTAMP WITH TIME ZONE), CAST(? AS TIMESTAMP WITH TIME ZONE))"),
+                s);
         if (takeFilesUsers) {
             // A password stays with the employee of the same code and login name only (the
             // administrator's always), never passing to another who was given the code in the

@@ -10,7 +10,8 @@ namespace login {
 
 // What a restore keeps of the live database's users whatever the backup holds, read from the live
 // database before the restore replaces it (registered by registerDatabasePolicy):
-// - on PostgreSQL, the sessions logged on now (a backup's are those of its time);
+// - on PostgreSQL, the sessions logged on now and the wrong passwords counted (a backup's are
+//   those of its time);
 // - unless the backup's own are to be taken (`takeFilesUsers`: a database lost whole, the
 //   administrator's choice), the users' rights (LoginInfo), the rights groups and the rights
 //   objects, the employees' login names and whether each is discontinued, and the password

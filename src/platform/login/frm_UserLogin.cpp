@@ -72,6 +72,14 @@ void frm_UserLogin::tryLogin() {
     login::LoginResult result;
     try {
         result = login::checkLogin(connection_, txt_LoginName->text(), txt_Password->text());
+    } catch (const db::SaveRefused& e) {
+        // The server's own words: a name that must wait after wrong passwords, an administrator
+        // whose first password only whoever prepares the server sets.
+        txt_Password->clear();
+        ui::msgInformation(e.message(), e.title().isEmpty() ? kTitle : e.title(), this);
+        // Refused too: the password is typed again where it is never shown.
+        txt_Password->setFocus(Qt::OtherFocusReason);
+        return;
     } catch (const db::DbError& e) {
         ui::msgCritical(e.message(), QString(), this);
         return;
@@ -89,7 +97,9 @@ void frm_UserLogin::tryLogin() {
     txt_Password->clear();
     if (result.check != login::LoginCheck::Accepted) {
         ui::msgInformation(kRefused, kTitle, this);
-        login::refocus(txt_LoginName);
+        // The password is typed again where it is never shown: the emptied password box, the
+        // login name kept above it.
+        txt_Password->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (finishLogin(result.userCode))
