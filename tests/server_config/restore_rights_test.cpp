@@ -98,15 +98,19 @@ protected:
             return file;
         }
         // As the workstations' role, whose password every workstation holds: the schema of the
-        // program but the three tables only the owner reads.
+        // program but the tables the role may not read.
         const db::RoleLogin role{choice_.Role, choice_.RolePassword};
         const QString dumped = work(name + QStringLiteral(".role"));
+        QStringList dump{QStringLiteral("--format=custom"), QStringLiteral("--schema=public")};
+        db::RecordSet unread = ws_->query(
+            QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = ? AND NOT "
+                           "has_table_privilege(format('%I.%I', schemaname, tablename), ?)"),
+            {QStringLiteral("public"), QStringLiteral("SELECT")});
+        for (unread.moveFirst(); !unread.eof(); unread.moveNext())
+            dump << QStringLiteral("--exclude-table=") + unread.text(QStringLiteral("tablename"));
         runPg(QStringLiteral("pg_dump"), role,
-              {QStringLiteral("--format=custom"), QStringLiteral("--schema=public"),
-               QStringLiteral("--exclude-table=sec_passwords"),
-               QStringLiteral("--exclude-table=sec_sessions"),
-               QStringLiteral("--exclude-table=sec_challenges"), QStringLiteral("--file=") + dumped,
-               QStringLiteral("--dbname=") + choice_.DBName});
+              dump << QStringLiteral("--file=") + dumped
+                   << QStringLiteral("--dbname=") + choice_.DBName);
         // Restored on a server of his own, where he may do everything: here a database the
         // test's administrator makes beside the program's.
         const QString own = newDatabaseName();
