@@ -587,6 +587,31 @@ void measureRestore(db::Connection& c, const QString& engine) {
                     qPrintable(figure), ms / std::max(backupMs, 1.0));
     };
     restored(what, [] {});
+    // What of the restore is its checks: each run alone on the restored database, as the restore
+    // runs it (in a transaction of its own, here rolled back; SQLite: on a connection of its own
+    // with the check's cache).
+    const bool sqlite = c.engine() == db::Engine::SQLite;
+    db::Connection own;
+    if (sqlite) {
+        openOrFail(own, c.settings());
+        own.execute(QStringLiteral("PRAGMA cache_size = -262144"));
+    }
+    db::Connection& checked = sqlite ? own : c;
+    for (const auto& [name, check] :
+         {std::pair{QStringLiteral("the ledger totals"), &ledger::CheckRestoredTotals},
+          std::pair{QStringLiteral("the stock totals"),
+                    &inventory_master::CheckRestoredStockTotals}}) {
+        const double ms = timed([&] {
+            db::Transaction tx(checked);
+            if (!sqlite)
+                c.execute(QStringLiteral("SELECT set_config('work_mem', '256MB', true)"));
+            if (const QStringList mended = check(checked); !mended.isEmpty())
+                benchFailed(mended.join(QLatin1Char(' ')));
+        });
+        addFigure(engine, QStringLiteral("restore"),
+                  QStringLiteral("the restore's check of %1 alone").arg(name), ms, rows, gTrips);
+    }
+    own.close();
     restored(QStringLiteral("the restore of the whole database from a backup of another database"),
              [&] {
                  c.execute(QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = ?"),

@@ -70,8 +70,8 @@ protected:
     // when it fails.
     void runPg(const QString& program, const db::RoleLogin& as, const QStringList& args) {
         db::ConnectionSettings s = ws_->settings();
-        const db::ToolResult r =
-            db::runTool(program, db::postgresToolArguments(s, as) + args, db::toolEnvironment(s, as));
+        const db::ToolResult r = db::runTool(program, db::postgresToolArguments(s, as) + args,
+                                             db::toolEnvironment(s, as));
         ASSERT_TRUE(r.ok) << program.toStdString() << ": " << r.error.toStdString();
     }
 

@@ -93,9 +93,13 @@ constexpr const char* kRestoreWorkMemory = "256MB";
 
 // The registered restore checks over the restored database (SQLite: the working database, before
 // it is put in place; PostgreSQL: the restored one, `inPlace`), each in a transaction of its own,
-// what they mended added to `restored`; a failure naming the check's error when one fails.
+// what they mended added to `restored`; a failure naming the check's error when one fails. With
+// `only`, the check of that place in the registration alone.
 RestoreOutcome checkRestored(Connection& connection, const QString& filePath,
-                             RestoreOutcome restored, bool inPlace);
+                             RestoreOutcome restored, bool inPlace, qsizetype only = -1);
+
+// How many restore checks are registered.
+qsizetype restoreCheckCount();
 
 // The restore of each engine, as restoreDatabase describes it; SQLite with the restore checks,
 // PostgreSQL without them.

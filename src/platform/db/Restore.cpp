@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 // The restore as both engines run it: what the layers above register, what of the live database
@@ -73,19 +74,33 @@ void judgeBroughtForward(const TableColumns& forward, const TableColumns& delive
     }
 }
 
+qsizetype restoreCheckCount() {
+    return restoreChecks().size();
+}
+
 RestoreOutcome checkRestored(Connection& connection, const QString& filePath,
-                             RestoreOutcome restored, bool inPlace) {
+                             RestoreOutcome restored, bool inPlace, qsizetype only) {
     const AliveWhileBusy checking(sqliteHandle(connection));
-    for (const Named<RestoreCheck>& c : restoreChecks()) {
+    const Registered<RestoreCheck>& checks = restoreChecks();
+    for (qsizetype i = 0; i < checks.size(); ++i) {
+        if (only >= 0 && i != only)
+            continue;
+        const Named<RestoreCheck>& c = checks.at(i);
         reportStep(QStringLiteral("Checking the restored %1").arg(c.name));
         try {
-            Transaction tx(connection);
+            // The working database of an SQLite restore is read by the checks at once, none
+            // holding the write lock for its reads; it is thrown away when one fails, so a check's
+            // mend needs no transaction of its own there.
+            std::optional<Transaction> tx;
+            if (inPlace || connection.engine() == Engine::PostgreSQL)
+                tx.emplace(connection);
             // What a check sums up over every row is summed in memory, not on disk.
             if (connection.engine() == Engine::PostgreSQL)
                 connection.execute(QStringLiteral("SELECT set_config('work_mem', ?, true)"),
                                    {QString::fromLatin1(kRestoreWorkMemory)});
             const QStringList mended = c.value(connection);
-            tx.commit();
+            if (tx)
+                tx->commit();
             restored.repairs << mended;
         } catch (const std::exception& e) {
             const QString why = QString::fromLocal8Bit(e.what());

@@ -27,6 +27,7 @@
 #include <iterator>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // The restore of an SQLite backup: the file examined read only and compared with the delivered
 // schema, its rows copied by statements of this program into a working database built from the
@@ -580,38 +581,57 @@ QStringList rebuildAround(Connection& fresh, const SqliteBackup& backup, Brought
     return keptOverFile;
 }
 
-// The restore checks of the working database at `path`, run on a connection of their own beside
-// the copy that puts it in place (which they are quicker than on their own, each reading the whole
-// database): the copy ends only once they are done, having copied again what they mended, and is
-// given up when one fails.
+// The restore checks of the working database at `path`, run beside the copy that puts it in place
+// (which they are quicker than on their own, each reading the whole database), each on a
+// connection of its own, all at once: the copy ends only once they are done, having copied again
+// what they mended, and is given up when one fails. A check that failed beside another is run
+// again alone before its failure counts (two that mend at once: one gives way to the other).
 class ChecksBeside {
 public:
     ChecksBeside(const QString& path, const QString& filePath, const RestoreOutcome& restored)
-        : result_(std::async(std::launch::async, [path, filePath, restored] {
-              Connection checks;
-              if (!checks.openWorkingFile(path))
-                  return RestoreOutcome::failure(checks.lastError());
-              try {
-                  // Each check reads every line: in memory after the first.
-                  checks.execute(QStringLiteral("PRAGMA cache_size = -262144"));
-              } catch (const DbError& e) {
-                  return RestoreOutcome::failure(e.message());
-              }
-              return checkRestored(checks, filePath, restored, false);
-          })) {}
+        : path_(path), filePath_(filePath), restored_(restored) {
+        for (qsizetype i = 0; i < restoreCheckCount(); ++i)
+            running_.push_back(std::async(std::launch::async, [this, i] { return run(i); }));
+    }
     ChecksBeside(const ChecksBeside&) = delete;
     ChecksBeside& operator=(const ChecksBeside&) = delete;
 
-    // Their outcome, once they are done; the work's progress report hears that it is alive
-    // meanwhile.
+    // Their outcome, once they are done, what each mended in the order of their registration; the
+    // work's progress report hears that it is alive meanwhile.
     RestoreOutcome outcome() {
-        while (result_.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
-            reportAlive();
-        return result_.get();
+        RestoreOutcome checked = restored_;
+        for (qsizetype i = 0; i < static_cast<qsizetype>(running_.size()); ++i) {
+            std::future<RestoreOutcome>& check = running_.at(static_cast<size_t>(i));
+            while (check.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+                reportAlive();
+            RestoreOutcome one = check.get();
+            if (!one.done() && running_.size() > 1)
+                one = run(i);
+            if (!one.done())
+                return one;
+            checked.repairs << one.repairs;
+        }
+        return checked;
     }
 
 private:
-    std::future<RestoreOutcome> result_;
+    RestoreOutcome run(qsizetype which) const {
+        Connection checks;
+        if (!checks.openWorkingFile(path_))
+            return RestoreOutcome::failure(checks.lastError());
+        try {
+            // Each check reads every line: in memory after the first.
+            checks.execute(QStringLiteral("PRAGMA cache_size = -262144"));
+        } catch (const DbError& e) {
+            return RestoreOutcome::failure(e.message());
+        }
+        return checkRestored(checks, filePath_, RestoreOutcome(), false, which);
+    }
+
+    const QString path_;
+    const QString filePath_;
+    const RestoreOutcome restored_;
+    std::vector<std::future<RestoreOutcome>> running_;
 };
 
 // The working database put in the live one's place as a whole, by the engine's online backup,
