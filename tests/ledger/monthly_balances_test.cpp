@@ -681,7 +681,7 @@ TEST_F(Totals, ABackupTakenWhileAnotherWorkstationPostsRestoresToASoundLedger) {
     ASSERT_TRUE(backedUp) << error.toStdString();
     ASSERT_GT(posted.load(), after + 1); // the other workstation went on meanwhile
 
-    ASSERT_TRUE(testsupport::restored(db::restoreDatabase(conn(), file)));
+    ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), file)));
     const int vouchers = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
     EXPECT_GE(vouchers, before);
     EXPECT_LE(vouchers, after + 1); // one may have committed before it was counted
@@ -721,7 +721,7 @@ TEST_F(Totals, ARestoreRebuildsTotalsThatDisagreeWithTheLinesAndSaysSo) {
     // Written after the backups: not in them.
     post(QStringLiteral("JV-3"), QDate(2024, 8, 20), 7);
 
-    const db::RestoreOutcome mended = db::restoreDatabase(conn(), altered);
+    const db::RestoreOutcome mended = testsupport::restoreAsOwner(conn(), altered);
     ASSERT_TRUE(testsupport::restored(mended));
     EXPECT_EQ(mended.repairs, QStringList{QStringLiteral(
                                   "The account totals of the restored database did not agree with "
@@ -734,7 +734,7 @@ TEST_F(Totals, ARestoreRebuildsTotalsThatDisagreeWithTheLinesAndSaysSo) {
         2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = 'JV-3'")), 0);
 
-    const db::RestoreOutcome untouched = db::restoreDatabase(conn(), good);
+    const db::RestoreOutcome untouched = testsupport::restoreAsOwner(conn(), good);
     ASSERT_TRUE(testsupport::restored(untouched));
     EXPECT_EQ(untouched.repairs, QStringList());
     EXPECT_EQ(totals(), sound);

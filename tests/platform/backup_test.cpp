@@ -89,7 +89,7 @@ TEST_F(BackupTest, RestoreGivesBackTheRowsOfTheBackup) {
     conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomTitle = 'second'"));
     ASSERT_NE(rows(), before);
 
-    ASSERT_TRUE(testsupport::restored(db::restoreDatabase(conn(), file)));
+    ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), file)));
     EXPECT_EQ(rows(), before);
     // The restored tables come measured, so that what follows is planned on their sizes.
     const QString unmeasured =
@@ -151,11 +151,11 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNotABackupAndKeepsTheDatabase) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
-    const db::RestoreOutcome outcome = db::restoreDatabase(conn(), junk);
+    const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), junk);
     EXPECT_FALSE(outcome.done());
     const QString& error = outcome.words;
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(db::restoreDatabase(conn(), folder_.filePath(QStringLiteral("none.BAK"))).done());
+    EXPECT_FALSE(testsupport::restoreAsOwner(conn(), folder_.filePath(QStringLiteral("none.BAK"))).done());
     EXPECT_EQ(rows(), QStringList{QStringLiteral("still here=5")});
 }
 
@@ -223,7 +223,7 @@ TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
         SCOPED_TRACE(c.name);
         const QString file = folder_.filePath(QStringLiteral("bad.BAK"));
         write(file, c.bytes);
-        const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
         EXPECT_FALSE(outcome.done());
         const QString& error = outcome.words;
         EXPECT_TRUE(error.contains(file)) << error.toStdString();
@@ -258,7 +258,7 @@ TEST_F(BackupTest, ARestoreCheckThatFailsIsToldAndOnSQLiteLeavesTheDatabaseAsItW
     const QString file = goodBackup();
     add(QStringLiteral("live"), 2);
     failing = true;
-    const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+    const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
     failing = false;
     EXPECT_FALSE(outcome.done());
     EXPECT_FALSE(outcome.refused());
@@ -289,7 +289,7 @@ TEST_F(BackupTest, ARestoreCheckThatFailsIsToldAndOnSQLiteLeavesTheDatabaseAsItW
     const QString measured = goodBackup();
     conn().execute(QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = 'another'"));
     conn().execute(QStringLiteral("DELETE FROM sqlite_stat1"));
-    ASSERT_TRUE(testsupport::restored(db::restoreDatabase(conn(), measured)));
+    ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), measured)));
     EXPECT_EQ(count(marked), 1);
 }
 
@@ -307,7 +307,7 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
 
     // Given up while the other transaction is still open: the busy text says why.
     conn().setCommandTimeout(1);
-    const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+    const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
     EXPECT_FALSE(outcome.done());
     const QString& error = outcome.words;
     EXPECT_EQ(error, db::restoreBusyText());
@@ -317,7 +317,7 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
 
     // Once the other workstation is done, the same backup restores.
     other.close();
-    ASSERT_TRUE(testsupport::restored(db::restoreDatabase(conn(), file)));
+    ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), file)));
     EXPECT_EQ(rows(), QStringList{QStringLiteral("backed up=1")});
 }
 
@@ -424,8 +424,9 @@ TEST_F(BackupTest, RestoreRefusesABackupWhoseSchemaIsNotTheDeliveredOne) {
                };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The schema is changed as its owner: the workstations' role may not.
         for (const QString& statement : QString::fromLatin1(c.change).split(QStringLiteral(";;")))
-            conn().execute(statement);
+            owner().execute(statement);
         const QString file = folder_.filePath(QStringLiteral("changed.BAK"));
         QFile::remove(file);
         QString error;
@@ -434,13 +435,13 @@ TEST_F(BackupTest, RestoreRefusesABackupWhoseSchemaIsNotTheDeliveredOne) {
         // put back from a backup taken before it.
         if (c.undo)
             for (const QString& statement : QString::fromLatin1(c.undo).split(QStringLiteral(";;")))
-                conn().execute(statement);
+                owner().execute(statement);
         else
-            ASSERT_TRUE(testsupport::restored(db::restoreDatabase(conn(), delivered)));
+            ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), delivered)));
         add(QStringLiteral("after the backup of %1").arg(QLatin1String(c.name)), 2);
         const QStringList before = rows();
 
-        const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
         EXPECT_TRUE(outcome.refused());
         error = outcome.words;
         EXPECT_TRUE(
@@ -492,7 +493,7 @@ TEST_F(BackupTest, BackupIsWrittenOnlyOverABackupOfThisDatabase) {
     ASSERT_TRUE(db::backupDatabase(conn(), own, &error)) << error.toStdString();
     add(QStringLiteral("later"), 2);
     ASSERT_TRUE(db::backupDatabase(conn(), own, &error)) << error.toStdString();
-    ASSERT_TRUE(testsupport::restored(db::restoreDatabase(conn(), own)));
+    ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), own)));
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("kept=1"), QStringLiteral("later=2")}));
 }
 
@@ -548,7 +549,7 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
     add(QStringLiteral("live"), 1);
     for (const auto& [file, says] : crafted) {
         SCOPED_TRACE(says.toStdString());
-        const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
         EXPECT_TRUE(outcome.refused());
         error = outcome.words;
         EXPECT_TRUE(error.contains(says)) << error.toStdString();
@@ -558,12 +559,13 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
     // The administrator's password of the backup, brought forward where the steps keep it now,
     // is taken where the backup's users are.
     ASSERT_TRUE(testsupport::restored(
-        db::restoreDatabase(conn(), earlier, testsupport::takingFilesUsers())));
+        testsupport::restoreAsOwner(conn(), earlier, testsupport::takingFilesUsers())));
     const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
     EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
     EXPECT_EQ(rows(), QStringList{QStringLiteral("ward=12.5")});
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE "
-                                           "EmployeeCode = 1")),
+    // The passwords are the owner's to read.
+    EXPECT_EQ(owner().scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE "
+                                            "EmployeeCode = 1")),
               QVariant(hash));
     EXPECT_EQ(conn()
                   .scalar(QStringLiteral("SELECT SUM(LineRows) FROM vw_ProductRateTotals WHERE "
@@ -582,11 +584,12 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
     EXPECT_EQ(rows().size(), 2);
 
     // A backup of a version this program does not know yet is refused, naming both.
-    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered + 1});
+    // The schema's version is the owner's to write.
+    owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered + 1});
     const QString newer = folder_.filePath(QStringLiteral("newer.BAK"));
     ASSERT_TRUE(db::backupDatabase(conn(), newer, &error)) << error.toStdString();
-    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
-    const db::RestoreOutcome outcome = db::restoreDatabase(conn(), newer);
+    owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
+    const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), newer);
     EXPECT_FALSE(outcome.done());
     error = outcome.words;
     EXPECT_TRUE(error.contains(QStringLiteral("it holds schema version %1, newer than this "
@@ -623,11 +626,12 @@ TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
     add(QStringLiteral("in the backup"), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString());
-        conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {c.stored});
+        // The schema's version is the owner's to write.
+        owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {c.stored});
         const QString file = goodBackup();
-        conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
+        owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
         add(QStringLiteral("live"), 2);
-        const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
         EXPECT_FALSE(outcome.done());
         const QString& error = outcome.words;
         EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
@@ -643,33 +647,35 @@ TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
 // active user with every right on the security windows, naming why, the live database as it was.
 // A login name held twice is refused as well, by the same rules.
 TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWork) {
-    ASSERT_EQ(conn()
+    // The passwords are the schema's owner's to read and write (on PostgreSQL).
+    ASSERT_EQ(owner()
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM sec_Passwords WHERE EmployeeCode = "
                                          "1 AND Password <> ''"))
                   .toInt(),
               0);
     const QString withoutPassword = goodBackup();
     const QString hash = login::storedPasswordFor(conn(), QStringLiteral("admin's"));
-    conn().execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = 1"));
-    conn().execute(
+    owner().execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = 1"));
+    owner().execute(
         QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (1, ?)"), {hash});
     QString error;
     ASSERT_TRUE(testsupport::restored(
-        db::restoreDatabase(conn(), withoutPassword, testsupport::takingFilesUsers())));
+        testsupport::restoreAsOwner(conn(), withoutPassword, testsupport::takingFilesUsers())));
     EXPECT_EQ(
-        conn()
+        owner()
             .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
             .toString(),
         hash);
-    conn().execute(QStringLiteral("UPDATE sec_Passwords SET Password = '' WHERE EmployeeCode = 1"));
+    owner().execute(QStringLiteral("UPDATE sec_Passwords SET Password = '' WHERE EmployeeCode = 1"));
     ASSERT_TRUE(testsupport::restored(
-        db::restoreDatabase(conn(), goodBackup(), testsupport::takingFilesUsers())));
-    conn().execute(QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = 1"),
+        testsupport::restoreAsOwner(conn(), goodBackup(), testsupport::takingFilesUsers())));
+    owner().execute(QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = 1"),
                    {hash});
 
     // The rights objects of a small menu, the administrator's letters taking every right away.
+    // (The rights are the owner's to write.)
     {
-        db::Transaction t(conn());
+        db::Transaction t(owner());
         QVector<menu::MenuItem> security(3);
         for (int i = 0; i < 3; ++i) {
             security[i].key =
@@ -678,15 +684,15 @@ TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWo
             security[i].level = i == 0 ? 1 : 2;
             security[i].order = i;
         }
-        login::rebuildRightsObjects(conn(), security);
-        login::writeRightsLetters(conn(), 1, QStringLiteral("NNN"));
+        login::rebuildRightsObjects(owner(), security);
+        login::writeRightsLetters(owner(), 1, QStringLiteral("NNN"));
         t.commit();
     }
     const QString nobodyHolds = goodBackup();
-    login::writeRightsLetters(conn(), 1, QStringLiteral("QQQ"));
+    login::writeRightsLetters(owner(), 1, QStringLiteral("QQQ"));
     add(QStringLiteral("live"), 1);
     const db::RestoreOutcome outcome =
-        db::restoreDatabase(conn(), nobodyHolds, testsupport::takingFilesUsers());
+        testsupport::restoreAsOwner(conn(), nobodyHolds, testsupport::takingFilesUsers());
     EXPECT_TRUE(outcome.refused());
     error = outcome.words;
     EXPECT_TRUE(error.contains(QStringLiteral("it leaves no active user with every right on Users "
@@ -697,9 +703,11 @@ TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWo
 
     // The database keeps a login name once; what the rules say of rows that hold one twice.
     EXPECT_EQ(login::usersProblem(conn()), QString());
-    conn().execute(QStringLiteral("DROP INDEX ux_Employees_LoginName"));
-    conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
-                                  "VALUES (2, 'Second', ' ADMIN')"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("DROP INDEX ux_Employees_LoginName"));
+    // A login name is the owner's to write.
+    owner().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
+                                   "VALUES (2, 'Second', ' ADMIN')"));
     EXPECT_EQ(login::usersProblem(conn()),
               QStringLiteral("it holds the login name admin twice, which would log nobody on"));
 }
@@ -804,7 +812,7 @@ TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
         SCOPED_TRACE(c.name.toStdString());
         const QString file = folder_.filePath(QStringLiteral("crafted.BAK"));
         write(file, c.bytes);
-        const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
         EXPECT_TRUE(outcome.refused());
         const QString& error = outcome.words;
         EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
@@ -839,7 +847,7 @@ TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
             file.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         }
         QString error;
-        ASSERT_TRUE(testsupport::restored(db::restoreDatabase(conn(), path)));
+        ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), path)));
         EXPECT_EQ(rows(), QStringList{QStringLiteral("kept=1")});
     }
 }
@@ -850,7 +858,7 @@ TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
 // schema, another name) is not this database's. Nothing there is written or changed.
 TEST_F(BackupTest, TheBackupPathIsOnePlainFileOfThisDatabase) {
     add(QStringLiteral("kept"), 1);
-    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
     const QString own = goodBackup();
     const QByteArray ownBytes = read(own);
     const QString real = folder_.filePath(QStringLiteral("real"));

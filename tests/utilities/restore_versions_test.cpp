@@ -72,7 +72,7 @@ TEST_F(EveryVersionRestore, ABackupOfEverySchemaVersionRestoresWithItsRows) {
             ASSERT_TRUE(db::backupDatabase(*old, file, &error)) << error.toStdString();
             testsupport::dropDatabase(std::move(old));
         }
-        const db::RestoreOutcome outcome = db::restoreDatabase(conn(), file);
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
         ASSERT_TRUE(testsupport::restored(outcome));
         EXPECT_EQ(outcome.repairs, QStringList());
         EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
