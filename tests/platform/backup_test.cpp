@@ -155,7 +155,8 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNotABackupAndKeepsTheDatabase) {
     EXPECT_FALSE(outcome.done());
     const QString& error = outcome.words;
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(testsupport::restoreAsOwner(conn(), folder_.filePath(QStringLiteral("none.BAK"))).done());
+    EXPECT_FALSE(
+        testsupport::restoreAsOwner(conn(), folder_.filePath(QStringLiteral("none.BAK"))).done());
     EXPECT_EQ(rows(), QStringList{QStringLiteral("still here=5")});
 }
 
@@ -666,11 +667,12 @@ TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWo
             .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
             .toString(),
         hash);
-    owner().execute(QStringLiteral("UPDATE sec_Passwords SET Password = '' WHERE EmployeeCode = 1"));
+    owner().execute(
+        QStringLiteral("UPDATE sec_Passwords SET Password = '' WHERE EmployeeCode = 1"));
     ASSERT_TRUE(testsupport::restored(
         testsupport::restoreAsOwner(conn(), goodBackup(), testsupport::takingFilesUsers())));
     owner().execute(QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = 1"),
-                   {hash});
+                    {hash});
 
     // The rights objects of a small menu, the administrator's letters taking every right away.
     // (The rights are the owner's to write.)
