@@ -2,11 +2,9 @@
 
 #include "frame/DeleteGuard.h"
 #include "frame/FormCycle.h"
-#include "frame/StoredRecord.h"
 #include "frame/WindowDress.h"
 #include "frame/WindowKeys.h"
 #include "platform/db/Connection.h"
-#include "platform/db/LockedRow.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
@@ -148,7 +146,7 @@ void DataForm::Options::cancelAsDocument() {
 }
 
 DataForm::DataForm(Options options, QWidget* parent)
-    : QWidget(parent), options_(std::move(options)) {
+    : QWidget(parent), options_(std::move(options)), flow_(options_.tableName, options_.keyColumn) {
     setAttribute(Qt::WA_DeleteOnClose);
     nav_.tableName = options_.tableName;
     nav_.keyColumn = options_.keyColumn;
@@ -553,7 +551,7 @@ void DataForm::keyPressEvent(QKeyEvent* event) {
 
 void DataForm::SetButtonState(int mode) {
     if (mode == ModeBrowse)
-        lostSave_.reset(); // the entry is left
+        flow_.entryLeft();
     mode_ = mode;
     const bool browse = mode == ModeBrowse;
     const bool any = anyRecord();
@@ -637,13 +635,13 @@ void DataForm::ShowRecord() {
 void DataForm::navigate(Move move) {
     nav_.base = baseStatement();
     NavigateRecords(nav_, move);
-    reloadAtCancel_ = false;
+    flow_.recordRead();
 }
 
 void DataForm::navigateTo(qint64 key, bool quiet) {
     nav_.base = baseStatement();
     NavigateToKey(nav_, key, quiet);
-    reloadAtCancel_ = false;
+    flow_.recordRead();
 }
 
 void DataForm::browseNewest() {
@@ -858,65 +856,17 @@ void DataForm::layerDeleteAt(db::Connection& c, qint64 key) {
     deleteRecord(c, key);
 }
 
-void DataForm::takeStoredRecord(db::Connection& c, qint64 key, bool deleting) {
-    stored_ = db::LockedRow();
-    lockBeforeRecord(c, key);
-    stored_ = db::lockStoredRecord(c, options_.tableName, options_.keyColumn, key);
-    if (stored_.isEmpty())
-        throw db::RecordGone();
-    // The layer first: a record it keeps from changes (a document locked meanwhile) is refused
-    // in its own words before the change of its lock column counts as any other change.
-    if (!layerUnchanged(c, key) || !frame::sameStoredRow(nav_.recordSet, stored_.row()))
-        throw db::RecordChanged(deleting);
-}
-
-namespace {
-
-// What the user is told of a save or a delete whose COMMIT lost the server and did not land, or
-// whose outcome the server could not be asked.
-QString lostSaveMessage(db::CommitOutcome outcome, bool deleting) {
-    if (outcome == db::CommitOutcome::Unknown)
-        return deleting ? QStringLiteral(
-                              "The Connection To The Server Was Lost And Could Not Be Restored: "
-                              "Whether The Record Was Deleted Is Not Known.")
-                        : QStringLiteral(
-                              "The Connection To The Server Was Lost And Could Not Be Restored: "
-                              "Whether The Record Was Saved Is Not Known. Save Again Once The "
-                              "Server Is Back: A Record Saved Is Not Saved Twice.");
-    return deleting
-               ? QStringLiteral(
-                     "The Connection To The Server Was Lost: The Record Was Not Deleted.")
-               : QStringLiteral("The Connection To The Server Was Lost: The Record Was Not Saved. "
-                                "Please Save Again.");
-}
-
-} // namespace
-
-namespace {
-
-// The record an edit's or a delete's transaction holds, forgotten when the transaction ends.
-class StoredRecordScope {
-public:
-    explicit StoredRecordScope(db::LockedRow& held) : held_(held) {}
-    ~StoredRecordScope() { held_ = db::LockedRow(); }
-    StoredRecordScope(const StoredRecordScope&) = delete;
-    StoredRecordScope& operator=(const StoredRecordScope&) = delete;
-
-private:
-    db::LockedRow& held_;
-};
-
-} // namespace
-
-bool DataForm::lostSaveLanded(qint64* key) {
-    if (!lostSave_)
-        return false;
-    const db::CommitOutcome outcome = db::current().outcomeOf(lostSave_->commit);
-    if (outcome == db::CommitOutcome::Unknown)
-        throw db::SaveRefused(lostSaveMessage(outcome, false));
-    *key = lostSave_->key;
-    lostSave_.reset();
-    return outcome == db::CommitOutcome::Committed;
+frame::SaveFlow::Steps DataForm::flowSteps() {
+    return {.checks = [this] { return passChecks(saveChecks()); },
+            .lockFirst = [this](db::Connection& c, qint64 key) { lockBeforeRecord(c, key); },
+            .restAsShown = [this](db::Connection& c, qint64 key) { return layerUnchanged(c, key); },
+            .uniqueValues = fields_.hasUniqueOrCode(),
+            .repeated =
+                [this](db::Connection& c, qint64 key) {
+                    return fields_.firstRepeated(c, options_.tableName, options_.keyColumn, key);
+                },
+            .write = [this](db::Connection& c, bool adding) { return layerWrite(c, adding); },
+            .remove = [this](db::Connection& c, qint64 key) { layerDeleteAt(c, key); }};
 }
 
 void DataForm::save() {
@@ -928,95 +878,45 @@ void DataForm::save() {
         return;
     guarded(
         adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), [&] {
-            qint64 key = 0;
-            // Saved already, its COMMIT's answer lost with the server: shown, never saved twice.
-            bool landed = lostSaveLanded(&key);
-            if (!landed && !passChecks(saveChecks()))
-                return;
-            const frame::Field* repeated = nullptr;
-            const auto write = [&] {
-                std::optional<formcycle::MainWindowBusy> busy;
-                if (options_.disablesMainWindow && (adding || options_.updateDisablesMainWindow))
-                    busy.emplace();
-                db::Connection& c = db::current();
-                db::Transaction tx(c, db::Transaction::Save);
-                const StoredRecordScope held(stored_);
-                // Two workstations saving one title, or taking the next code, at the same moment:
-                // the second waits here until the first has committed, then sees what it stored.
-                if (fields_.hasUniqueOrCode())
-                    frame::LockUniqueValuesAndCodes(c, options_.tableName);
-                // An edit holds the record from here on: another workstation's edit or delete of
-                // it waits, and one that came first is found.
-                if (!adding)
-                    takeStoredRecord(c, nav_.currentKey, false);
-                repeated = fields_.firstRepeated(c, options_.tableName, options_.keyColumn,
-                                                 adding ? 0 : nav_.currentKey);
-                if (repeated)
-                    return false;
-                key = layerWrite(c, adding);
-                tx.commit();
-                landed = tx.foundCommitted();
-                return true;
-            };
-            const auto attempt = [&] {
-                try {
-                    return write();
-                } catch (const db::DbError& e) {
-                    // The guard rolled back; a number another workstation stored meanwhile is taken
-                    // again.
-                    if (!adding || !options_.retryOnDuplicate || !e.isUniqueViolation())
-                        throw;
-                    return write();
-                }
-            };
-            try {
-                if (!landed)
-                    attempt();
-            } catch (const db::CommitLost& lost) {
-                // The entry stays for another try; one whose outcome is not known is asked after
-                // first.
-                if (lost.outcome() == db::CommitOutcome::Unknown)
-                    lostSave_ = LostSave{lost.commit(), key};
-                throw db::SaveRefused(lostSaveMessage(lost.outcome(), false));
-            } catch (const db::RecordGone&) {
-                // Deleted or changed at another workstation meanwhile: nothing is written, the
-                // entry stays to be read, and Cancel shows what is stored now.
-                reloadAtCancel_ = true;
-                throw;
-            } catch (const db::RecordChanged&) {
-                reloadAtCancel_ = true;
-                throw;
-            }
-            if (repeated) {
+            const frame::SaveFlow::Saved saved =
+                flow_.save({.adding = adding,
+                            .key = nav_.currentKey,
+                            .shown = &nav_.recordSet,
+                            .retryOnDuplicate = options_.retryOnDuplicate,
+                            .disablesMainWindow = options_.disablesMainWindow &&
+                                                  (adding || options_.updateDisablesMainWindow)},
+                           flowSteps());
+            if (saved.end == frame::SaveFlow::Saved::End::Repeated)
                 // Refused after the transaction ended, so no other workstation waits on the
                 // message.
-                frame::FieldTable::refuseRepeated(*repeated, options_.duplicateTitle);
-                return;
-            }
-            tablesWritten();
-            // The record just written, by its key: never another workstation's newer one. Saved as
-            // a kind the window does not list, its nearest record of the list.
-            navigateTo(key, true);
-            SetButtonState(ModeBrowse);
-            SetFieldState(FieldsBrowse);
-            if (options_.reloadCombosAfterSave)
-                fillAllCombos(false);
-            ShowRecord();
-            layerBrowsing();
-            layerSaved(adding);
-            saved(adding);
-            if (landed)
-                ui::msgInformation(QStringLiteral(
-                    "The Connection To The Server Was Lost, But The Record Was Saved."));
-            focusOn(adding ? layout_.focus.afterSave
-                           : (layout_.focus.afterUpdate ? layout_.focus.afterUpdate
-                                                        : layout_.focus.afterSave));
-            // Printing right after a save needs the right to print (or shows the report instead).
-            if (chk_AutoPrint && chk_AutoPrint->isChecked() &&
-                (adding || options_.print.afterUpdate) &&
-                (may(RightPrint) || !autoPrintNeedsRight()))
-                runPrint();
+                frame::FieldTable::refuseRepeated(*saved.repeated, options_.duplicateTitle);
+            else if (saved.end == frame::SaveFlow::Saved::End::Stored)
+                showSaved(saved, adding);
         });
+}
+
+void DataForm::showSaved(const frame::SaveFlow::Saved& saved, bool adding) {
+    tablesWritten();
+    // The record just written, by its key: never another workstation's newer one. Saved as a kind
+    // the window does not list, its nearest record of the list.
+    navigateTo(saved.key, true);
+    SetButtonState(ModeBrowse);
+    SetFieldState(FieldsBrowse);
+    if (options_.reloadCombosAfterSave)
+        fillAllCombos(false);
+    ShowRecord();
+    layerBrowsing();
+    layerSaved(adding);
+    this->saved(adding);
+    if (saved.landedAtLostCommit)
+        ui::msgInformation(frame::SaveFlow::savedDespiteLoss());
+    focusOn(
+        adding ? layout_.focus.afterSave
+               : (layout_.focus.afterUpdate ? layout_.focus.afterUpdate : layout_.focus.afterSave));
+    // Printing right after a save needs the right to print (or shows the report instead).
+    if (chk_AutoPrint && chk_AutoPrint->isChecked() && (adding || options_.print.afterUpdate) &&
+        (may(RightPrint) || !autoPrintNeedsRight()))
+        runPrint();
 }
 
 // ---- Print ------------------------------------------------------------------------------------
@@ -1116,19 +1016,8 @@ void DataForm::Delete() {
             return;
         bool landed = false;
         try {
-            std::optional<formcycle::MainWindowBusy> busy;
-            if (options_.disablesMainWindow && options_.deleteDisablesMainWindow)
-                busy.emplace();
-            db::Connection& c = db::current();
-            db::Transaction tx(c, db::Transaction::Save);
-            const StoredRecordScope held(stored_);
-            takeStoredRecord(c, key, true);
-            layerDeleteAt(c, key);
-            tx.commit();
-            landed = tx.foundCommitted();
-        } catch (const db::CommitLost& lost) {
-            // Deleted or not, a Delete asked again finds out: the record no longer exists.
-            throw db::SaveRefused(lostSaveMessage(lost.outcome(), true));
+            landed = flow_.remove(key, nav_.recordSet, flowSteps(),
+                                  options_.disablesMainWindow && options_.deleteDisablesMainWindow);
         } catch (const db::RecordGone& gone) {
             // Another workstation deleted it meanwhile: nothing is deleted here.
             ui::msgInformation(gone.message());
@@ -1150,8 +1039,7 @@ void DataForm::Delete() {
         ShowRecord();
         layerBrowsing();
         if (landed)
-            ui::msgInformation(QStringLiteral(
-                "The Connection To The Server Was Lost, But The Record Was Deleted."));
+            ui::msgInformation(frame::SaveFlow::deletedDespiteLoss());
     });
 }
 
@@ -1186,7 +1074,7 @@ void DataForm::Close() {
     } else {
         // Back to the record shown before New or Edit, as it is stored: read again when an edit
         // found it changed or gone meanwhile (its nearest record then).
-        const bool reload = reloadAtCancel_;
+        const bool reload = flow_.readAgainAtCancel();
         if (!guarded(QStringLiteral("cancelling"), [&] {
                 if (reload)
                     navigateTo(nav_.currentKey, true);

@@ -9,6 +9,7 @@
 #include "frame/LookupCatalogue.h"
 #include "frame/Navigation.h"
 #include "frame/SaveChecks.h"
+#include "frame/SaveFlow.h"
 #include "platform/db/LockedRow.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
@@ -513,10 +514,10 @@ protected:
     }
     // The record as an edit's or a delete's transaction locked and read it, before it wrote
     // anything (empty outside one, and in a new record's save).
-    const db::RecordSet& storedRecord() const { return stored_.row(); }
+    const db::RecordSet& storedRecord() const { return flow_.held().row(); }
     // The same as the lock the transaction holds, for a layer below the window that writes the
     // record (an inventory document's store): handed on, it is not locked again.
-    const db::LockedRow& heldRecord() const { return stored_; }
+    const db::LockedRow& heldRecord() const { return flow_.held(); }
     // Inside the delete's transaction, before anything is removed (a log entry, a refusal thrown).
     virtual void beforeDelete(db::Connection& c, qint64 key) {
         Q_UNUSED(c);
@@ -675,31 +676,19 @@ private:
     bool autoPrintOpen() const;
     // Print's work, with the right already asked (or a report shown after a save without it).
     void runPrint();
-    // Inside a save's or a delete's transaction, before anything is written (after the number
-    // and unique values' locks): the window's first locks (lockBeforeRecord), then the record
-    // locked and read again (db::lockStoredRecord); db::RecordGone when it is no longer stored,
-    // db::RecordChanged when it is stored otherwise than it was shown (its row, and the layer's
-    // lines). The row read is the transaction's (storedRecord(), heldRecord()).
-    void takeStoredRecord(db::Connection& c, qint64 key, bool deleting);
-    db::LockedRow stored_;
-    // An edit was refused because the record changed or went meanwhile: Cancel reads it again.
-    bool reloadAtCancel_ = false;
-    // A save of this entry whose COMMIT lost the server, its outcome not learnt: the server is
-    // asked again before the entry is saved once more. True when it was committed after all
-    // (`key` the record stored), false when not (the entry is saved now); SaveRefused when the
-    // server still cannot say.
-    bool lostSaveLanded(qint64* key);
-    struct LostSave {
-        db::LostCommit commit;
-        qint64 key = 0;
-    };
-    std::optional<LostSave> lostSave_;
+    // The window's parts of its save and delete, for the flow that runs them.
+    frame::SaveFlow::Steps flowSteps();
+    // After a save's transaction: the record written shown by its key, browsing again, the
+    // window's notices, the focus and the print after a save.
+    void showSaved(const frame::SaveFlow::Saved& saved, bool adding);
 
     QWidget* namedControl(const char* name) const;
     // A save or delete of the window committed: the look-up lists over its tables are read again.
     void tablesWritten();
 
     Options options_;
+    // The save and the delete: their transaction, locks, compare and refusals.
+    frame::SaveFlow flow_;
     frame::FieldTable fields_;
     frame::DeclaredFields declared_;
     frame::FormulaSet formulas_;
