@@ -33,10 +33,15 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
 namespace {
+
+// A record step that lost its connection, the record shown before kept.
+const QString kRecordNotRead = QStringLiteral(
+    "The Connection To The Server Was Lost: The Record Could Not Be Read. Please Try Again.");
 
 // The window's own lists (those outside the look-up catalogue, which fillCombos fills) as the
 // user left them, put back after they are filled again: the entry chosen, or a text typed into a
@@ -675,17 +680,13 @@ bool DataForm::guarded(const QString& action, const std::function<void()>& work)
 void DataForm::moveTo(Move move) {
     if (mode_ != ModeBrowse)
         return;
-    guarded(QStringLiteral("reading the record"), [&] {
-        navigate(move);
-        ShowRecord();
-        layerRecordShown();
-    });
+    stepTo([&] { navigate(move); });
 }
 
 void DataForm::ShowKey(qint64 key) {
     if (mode_ != ModeBrowse)
         return;
-    guarded(QStringLiteral("reading the record"), [&] {
+    stepTo([&] {
         if (choiceOutsideShowsNone()) {
             nav_.base = baseStatement();
             NavigateToKeyOnly(nav_, key);
@@ -694,9 +695,44 @@ void DataForm::ShowKey(qint64 key) {
         }
         // The counts may have changed since (a record another workstation stored).
         SetButtonState(ModeBrowse);
+    });
+}
+
+void DataForm::stepTo(const std::function<void()>& find) {
+    const NavigationState before = nav_;
+    bool showing = false;
+    guarded(QStringLiteral("reading the record"), [&] {
+        try {
+            find();
+            showing = true;
+            ShowRecord();
+            layerRecordShown();
+        } catch (const db::DbError& e) {
+            if (!e.isConnectionLost())
+                throw;
+            // Nothing of the step is shown: the record before it, as it was read then.
+            nav_ = before;
+            SetButtonState(ModeBrowse);
+            if (showing)
+                showReadRecordOrNone();
+            throw db::SaveRefused(kRecordNotRead, QString(), true);
+        }
+    });
+}
+
+void DataForm::showReadRecordOrNone() {
+    try {
         ShowRecord();
         layerRecordShown();
-    });
+    } catch (const db::DbError& e) {
+        if (!e.isConnectionLost())
+            throw;
+        // Not even that could be read again: no record shown, so nothing half shown is edited.
+        nav_.recordSet = db::RecordSet();
+        nav_.currentKey = nav_.position = 0;
+        nav_.forgetCounts();
+        ShowRecord();
+    }
 }
 
 // ---- New, Edit, save ----------------------------------------------------------------------------
@@ -895,11 +931,32 @@ void DataForm::save() {
         });
 }
 
+bool DataForm::readSaved(qint64 key) {
+    for (int tries = 0; tries < 2; ++tries) {
+        try {
+            navigateTo(key, true);
+            return tries == 0;
+        } catch (const db::DbError& e) {
+            if (!e.isConnectionLost())
+                throw;
+            // Stored, and then the connection lost: read once more on the connection opened
+            // again.
+        }
+    }
+    // Not even then: the entry is left all the same, never saved twice, and no record is shown
+    // until a move reads one (Last reaches the one saved).
+    nav_.recordSet = db::RecordSet();
+    nav_.currentKey = nav_.position = 0;
+    nav_.highestKey = std::max(nav_.highestKey, key);
+    nav_.forgetCounts();
+    return false;
+}
+
 void DataForm::showSaved(const frame::SaveFlow::Saved& saved, bool adding) {
     tablesWritten();
     // The record just written, by its key: never another workstation's newer one. Saved as a kind
     // the window does not list, its nearest record of the list.
-    navigateTo(saved.key, true);
+    const bool lost = !readSaved(saved.key) || saved.landedAtLostCommit;
     SetButtonState(ModeBrowse);
     SetFieldState(FieldsBrowse);
     if (options_.reloadCombosAfterSave)
@@ -908,7 +965,7 @@ void DataForm::showSaved(const frame::SaveFlow::Saved& saved, bool adding) {
     layerBrowsing();
     layerSaved(adding);
     this->saved(adding);
-    if (saved.landedAtLostCommit)
+    if (lost)
         ui::msgInformation(frame::SaveFlow::savedDespiteLoss());
     focusOn(
         adding ? layout_.focus.afterSave

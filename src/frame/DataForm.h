@@ -660,6 +660,11 @@ private:
     // The same when the user comes back to the window: nothing it holds changes, the window's
     // own lists included.
     void fillAllCombosKeeping();
+    // A step to another record: `find` opens it, then it is shown. One whose connection is lost
+    // says the record could not be read, and the record shown before stays (shown again when the
+    // step had begun to show the other; none when even that cannot be read).
+    void stepTo(const std::function<void()>& find);
+    void showReadRecordOrNone();
     // The print style of printStyleRestartsAtFill().
     void restartPrintStyle();
     void applyEnterRules(const QList<frame::FormBuilder::EnterRule>& rules);
@@ -681,6 +686,9 @@ private:
     // After a save's transaction: the record written shown by its key, browsing again, the
     // window's notices, the focus and the print after a save.
     void showSaved(const frame::SaveFlow::Saved& saved, bool adding);
+    // The record saved, read by its key to be shown; false when the connection was lost on the
+    // way (none shown when it could not be read even once it was opened again).
+    bool readSaved(qint64 key);
 
     QWidget* namedControl(const char* name) const;
     // A save or delete of the window committed: the look-up lists over its tables are read again.

@@ -68,6 +68,17 @@ std::optional<qint64> SaveFlow::landedEarlier() {
 }
 
 SaveFlow::Saved SaveFlow::save(const Save& s, const Steps& steps) {
+    try {
+        return trySave(s, steps);
+    } catch (const db::DbError& e) {
+        // Lost before its COMMIT (or at it, not committed): nothing reached the database.
+        if (e.isConnectionLost())
+            throw db::SaveRefused(db::kLostNothingSaved);
+        throw;
+    }
+}
+
+SaveFlow::Saved SaveFlow::trySave(const Save& s, const Steps& steps) {
     // Saved already, its COMMIT's answer lost with the server: shown, never saved twice.
     if (const std::optional<qint64> key = landedEarlier())
         return {.end = Saved::End::Stored, .key = *key, .landedAtLostCommit = true};
@@ -143,6 +154,10 @@ bool SaveFlow::remove(qint64 key, const db::RecordSet& shown, const Steps& steps
     } catch (const db::CommitLost& lost) {
         // Deleted or not, a Delete asked again finds out: the record no longer exists.
         throw db::SaveRefused(lostCommitMessage(lost.outcome(), true));
+    } catch (const db::DbError& e) {
+        if (e.isConnectionLost())
+            throw db::SaveRefused(lostCommitMessage(db::CommitOutcome::NotCommitted, true));
+        throw;
     }
 }
 

@@ -100,6 +100,8 @@ private:
     // after all; nothing when it was not (the entry is saved now); SaveRefused when the server
     // still cannot say.
     std::optional<qint64> landedEarlier();
+    // The save, a lost connection before its COMMIT not yet told in words.
+    Saved trySave(const Save& s, const Steps& steps);
     // One try of the save's transaction; false when a repeated value refused it.
     bool writeOnce(const Save& s, const Steps& steps, Saved& out);
     // Inside a save's or a delete's transaction, before anything is written: the window's first
