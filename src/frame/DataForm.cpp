@@ -555,6 +555,8 @@ void DataForm::keyPressEvent(QKeyEvent* event) {
 // ---- states -----------------------------------------------------------------------------------
 
 void DataForm::SetButtonState(int mode) {
+    if (mode != ModeEdit)
+        editStart_.reset();
     if (mode == ModeBrowse)
         flow_.entryLeft();
     mode_ = mode;
@@ -773,7 +775,11 @@ void DataForm::Edit() {
     const Question& q = options_.editQuestion;
     if (!ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
         return;
+    // The record as the clerk sees it before anything of the edit: an Update that leaves it so
+    // writes nothing.
+    const frame::EntryImage shown = entryImage();
     SetButtonState(ModeEdit);
+    editStart_ = shown;
     SetFieldState(FieldsEntry);
     layerStartEdit();
     proposeMissingCodes();
@@ -892,6 +898,16 @@ void DataForm::layerDeleteAt(db::Connection& c, qint64 key) {
     deleteRecord(c, key);
 }
 
+frame::EntryImage DataForm::entryImage() const {
+    return frame::EntryImage::of(this, {Cbo_PrintStyle, chk_AutoPrint});
+}
+
+bool DataForm::untouched() const {
+    // A locked field writes back what it shows: one showing a value where the record holds none
+    // (a NULL flag shown unticked) is written as ever.
+    return editStart_ && *editStart_ == entryImage() && fields_.lockedAsIn(nav_.recordSet);
+}
+
 frame::SaveFlow::Steps DataForm::flowSteps() {
     return {.checks = [this] { return passChecks(saveChecks()); },
             .lockFirst = [this](db::Connection& c, qint64 key) { lockBeforeRecord(c, key); },
@@ -918,6 +934,7 @@ void DataForm::save() {
                 flow_.save({.adding = adding,
                             .key = nav_.currentKey,
                             .shown = &nav_.recordSet,
+                            .untouched = !adding && untouched(),
                             .retryOnDuplicate = options_.retryOnDuplicate,
                             .disablesMainWindow = options_.disablesMainWindow &&
                                                   (adding || options_.updateDisablesMainWindow)},
@@ -953,7 +970,8 @@ bool DataForm::readSaved(qint64 key) {
 }
 
 void DataForm::showSaved(const frame::SaveFlow::Saved& saved, bool adding) {
-    tablesWritten();
+    if (!saved.untouched)
+        tablesWritten();
     // The record just written, by its key: never another workstation's newer one. Saved as a kind
     // the window does not list, its nearest record of the list.
     const bool lost = !readSaved(saved.key) || saved.landedAtLostCommit;

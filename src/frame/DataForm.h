@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/EntryImage.h"
 #include "frame/FieldDeclaration.h"
 #include "frame/FieldGroup.h"
 #include "frame/FieldTable.h"
@@ -681,6 +682,13 @@ private:
     bool autoPrintOpen() const;
     // Print's work, with the right already asked (or a report shown after a save without it).
     void runPrint();
+    // What the window's entry controls show (the print controls left out).
+    frame::EntryImage entryImage() const;
+    // An edit that left the entry as Edit found it, every field as the record is stored: its
+    // Update writes nothing.
+    bool untouched() const;
+    // The entry as Edit found it, before anything of the edit changed it; none outside an edit.
+    std::optional<frame::EntryImage> editStart_;
     // The window's parts of its save and delete, for the flow that runs them.
     frame::SaveFlow::Steps flowSteps();
     // After a save's transaction: the record written shown by its key, browsing again, the

@@ -129,6 +129,12 @@ bool SaveFlow::writeOnce(const Save& s, const Steps& steps, Saved& out) {
     // and one that came first is found.
     if (!s.adding)
         take(c, s.key, *s.shown, steps, false);
+    if (s.untouched) {
+        // Nothing to write, audit columns included: rolled back as it stands.
+        out.key = s.key;
+        out.untouched = true;
+        return true;
+    }
     out.repeated = steps.repeated(c, s.adding ? 0 : s.key);
     if (out.repeated)
         return false;

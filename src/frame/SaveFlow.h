@@ -56,6 +56,9 @@ public:
         qint64 key = 0; // the record edited
         // The record as the window showed it, compared with the one stored.
         const db::RecordSet* shown = nullptr;
+        // An edit whose entry the clerk left as it was shown: nothing is written (the record still
+        // locked and compared, so one changed meanwhile is refused as ever).
+        bool untouched = false;
         // A new record refused by a unique index (a number another workstation took meanwhile)
         // is written once more.
         bool retryOnDuplicate = false;
@@ -71,6 +74,8 @@ public:
         qint64 key = 0;
         // The connection was lost at the COMMIT and the record was found stored after it.
         bool landedAtLostCommit = false;
+        // An untouched edit: nothing was written.
+        bool untouched = false;
         const Field* repeated = nullptr;
     };
 
