@@ -132,6 +132,21 @@ frame::Cell StayDocument::stayTabs(const frame::Cell& firstPage, const ReceiptPa
     return Cell::tabs(SSTab1, {firstPage, receipts, expenses});
 }
 
+bool StayDocument::patientLeftLoadedStay() {
+    if (FormMode() == ModeBrowse || loadedFor_ <= 0)
+        return false;
+    if (dbc_Patient->hasChoice() && patient_->number() == loadedFor_)
+        return false;
+    loadedFor_ = 0;
+    return true;
+}
+
+frame::Check StayDocument::loadedStayCheck() const {
+    const bool loaded =
+        loadedFor_ > 0 && dbc_Patient->hasChoice() && patient_->number() == loadedFor_;
+    return frame::Check{loaded, kStayNotLoaded, Cmd_Load}.critical();
+}
+
 void StayDocument::SumReceiptGrids() {
     GridGRec->writeTotal();
     GridExp->writeTotal();

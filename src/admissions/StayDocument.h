@@ -25,6 +25,10 @@ inline const QString kStayRefusalTitle = QStringLiteral("Repetation Discouraged"
 inline const QString kNoAdmission =
     QStringLiteral("This Patient currently has no admission record.");
 inline const QString kDischarged = QStringLiteral("This Patient has already been discharged.");
+// A bill's save while its lists and totals are not those of the patient shown (another patient
+// typed or chosen since Load, or Load not run).
+inline const QString kStayNotLoaded = QStringLiteral(
+    "The Bill Does Not Hold The Stay Of The Patient Shown. Please Press Load For This Patient...");
 
 // The row of data_PatientAdmitInfo a stay document stands on: a discharge bill's own
 // 'DISCHARGE' row, or the stay's 'ADMIT' row its services are recorded against.
@@ -98,6 +102,17 @@ protected:
     // The save's refusal of a discount above the charges.
     static frame::Check discountCheck(ui::AmountBox* discount, const ui::AmountBox* charges);
 
+    // The patient whose stay a bill's lists and totals hold: the one Load ran for, or the bill's
+    // own while a saved bill is shown or edited; 0 for none (a bill cleared).
+    void setStayLoadedFor(qint64 patient) { loadedFor_ = patient; }
+    // A patient shown while a bill is entered (a number typed again, a name chosen): true when
+    // the bill holds another patient's stay, which is then forgotten, so that the window empties
+    // the lists and the totals they give together; the same patient keeps them, and a bill that
+    // holds no stay yet has nothing to empty.
+    bool patientLeftLoadedStay();
+    // The save's refusal (kStayNotLoaded, to Load) until Load has run for the patient shown.
+    frame::Check loadedStayCheck() const;
+
     // The patient's receipts of one of `types` (REC, EXP, ...) dated from the day `from` to the
     // day `to`, both whole, oldest first, each with its type's title. With `otherBills`, those a
     // bill other than `otherBills` (0: any bill) already counts are left out, so that no receipt
@@ -130,6 +145,7 @@ protected:
 
 private:
     StayRow row_;
+    qint64 loadedFor_ = 0;
 };
 
 // The totals of a stay's charges the grid bill and the stay services show: the charges of the

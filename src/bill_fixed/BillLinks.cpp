@@ -2,8 +2,11 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace bill_fixed {
@@ -13,12 +16,28 @@ QString LinkType(LinkGrid grid) {
 }
 
 void InsertBillLinks(db::Connection& c, qint64 admitId, const QList<qint64>& receiptIds,
-                     LinkGrid grid) {
+                     LinkGrid grid, const QList<double>& amounts) {
     const QSet<qint64> documents(receiptIds.cbegin(), receiptIds.cend());
     if (db::holdStoredRows(c, QStringLiteral("data_ReceiptsInfo"), QStringLiteral("ReceiptID"),
                            receiptIds)
             .recordCount() != documents.size())
         throw db::SaveRefused(kLinkedDocumentGone, db::SaveRefused::Notice);
+    if (!amounts.isEmpty() && !receiptIds.isEmpty()) {
+        // Read under the hold: what a receipt window's update left, which it cannot change now.
+        QVariantList ids;
+        for (const qint64 id : documents)
+            ids << id;
+        db::Statement s(
+            QStringLiteral("SELECT ReceiptID, TotalAmount FROM data_ReceiptsInfo WHERE 1 = 1"));
+        s.addIn(QStringLiteral("ReceiptID"), ids);
+        QHash<qint64, double> stored;
+        for (db::RecordSet rows = c.query(s); !rows.eof(); rows.moveNext())
+            stored.insert(rows.integer(QStringLiteral("ReceiptID")),
+                          rows.number(QStringLiteral("TotalAmount")));
+        for (qsizetype i = 0; i < receiptIds.size(); ++i)
+            if (!db::sameStoredFigure(stored.value(receiptIds.at(i)), amounts.value(i)))
+                throw db::SaveRefused(kLinkedDocumentChanged, db::SaveRefused::Notice);
+    }
     const QString type = LinkType(grid);
     for (const qint64 receiptId : receiptIds)
         c.execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
@@ -74,6 +93,14 @@ void AppendLinkRow(frame::DetailList* list, const QVariantList& row) {
     for (int col = 0; col < 6; ++col)
         line.set(QLatin1String(columns[col]), row.value(col));
     list->append(line);
+}
+
+QList<double> ListedAmounts(const frame::DetailList* list) {
+    QList<double> amounts;
+    const frame::LineModel* rows = list->lineModel();
+    for (int i = 0; i < rows->count(); ++i)
+        amounts << rows->line(i).number(QStringLiteral("TotalAmount"));
+    return amounts;
 }
 
 db::Statement BillLinksStatement(qint64 admitId, LinkGrid grid) {

@@ -28,10 +28,16 @@ QString LinkType(LinkGrid grid);
 // transaction ends (a receipt window's delete waits for it, then finds them linked and refuses),
 // and one deleted since the grid was filled refuses the save with db::SaveRefused and
 // kLinkedDocumentGone.
+// With `amounts` (one per document, the amount its row listed) the stored amounts are compared
+// under that hold too: a document whose amount was changed since the grid was filled refuses the
+// save with kLinkedDocumentChanged, so that the bill's totals are always its documents'.
 void InsertBillLinks(db::Connection& c, qint64 admitId, const QList<qint64>& receiptIds,
-                     LinkGrid grid);
+                     LinkGrid grid, const QList<double>& amounts = {});
 inline const QString kLinkedDocumentGone =
     QStringLiteral("A Receipt or Expense Listed in This Bill Was Deleted Since the Stay Was "
+                   "Loaded, So the Bill Was Not Saved. Please Load the Stay Again...");
+inline const QString kLinkedDocumentChanged =
+    QStringLiteral("A Receipt or Expense Listed in This Bill Was Changed Since the Stay Was "
                    "Loaded, So the Bill Was Not Saved. Please Load the Stay Again...");
 // Every link of a bill (its update writes them again; its delete drops them).
 void DeleteBillLinks(db::Connection& c, qint64 admitId);
@@ -57,5 +63,7 @@ frame::DetailListSpec BillLinkList(const char* name, LinkGrid grid, QLineEdit* t
                                    BillLinkWidths widths);
 // Appends a row to such a list: the document's key, date, number, amount, type and remarks.
 void AppendLinkRow(frame::DetailList* list, const QVariantList& row);
+// The amounts such a list shows, in its rows' order (a row without one: 0).
+QList<double> ListedAmounts(const frame::DetailList* list);
 
 } // namespace bill_fixed

@@ -4,6 +4,7 @@
 #include "frame/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/FormHelpers.h"
 
 #include <QLocale>
@@ -43,10 +44,7 @@ const EstimateLine kEstimateLines[] = {
 } // namespace
 
 QStringList BillPrintFormulas(const QDate& admitDate) {
-    return {gCompanyName,
-            QStringLiteral("Date: ") +
-                QLocale::c().toString(admitDate, QStringLiteral("dd-MMM-yyyy")),
-            gLetterHeadFooter};
+    return {gCompanyName, QStringLiteral("Date: ") + ui::formatDate(admitDate), gLetterHeadFooter};
 }
 
 db::RecordSet HospitalBillSource(db::Connection& c, qint64 admitId, bool summary) {

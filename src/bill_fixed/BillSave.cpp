@@ -321,8 +321,8 @@ void WriteBillDetails(db::Connection& c, qint64 admitId, const BillValues& v) {
                 "VALUES (?, ?, ?, ?)"),
             {admitId, f.chargesId, QLatin1String(f.lineText), amount * f.lineSign});
     }
-    InsertBillLinks(c, admitId, v.receipts, LinkGrid::Receipts);
-    InsertBillLinks(c, admitId, v.expenses, LinkGrid::Expenses);
+    InsertBillLinks(c, admitId, v.receipts, LinkGrid::Receipts, v.receiptAmounts);
+    InsertBillLinks(c, admitId, v.expenses, LinkGrid::Expenses, v.expenseAmounts);
 }
 
 qint64 WriteNewBill(db::Connection& c, const BillValues& v) {

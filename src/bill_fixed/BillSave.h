@@ -88,6 +88,10 @@ struct BillValues {
     double totalAmount = 0;
     QList<qint64> receipts; // the ReceiptIDs of the receipts grid, in its order
     QList<qint64> expenses; // those of the expenses grid
+    // The amounts the grids listed, one per document in their order, which the save holds the
+    // documents to (InsertBillLinks); empty: not compared.
+    QList<double> receiptAmounts;
+    QList<double> expenseAmounts;
     // The number New proposed: remarks left as "Hopital Services V.No. " and it name the number
     // stored instead when the save takes another.
     qint64 shownNumber = 0;

@@ -125,10 +125,14 @@ void frm_HospitalServicesB::declareFields() {
                       {.patientNumberLength = 10}, [this] { Load(); });
     ui::NumericKeyFilter(txt_PatientID);
     patient_->onShown([this](const patients::ShownPatient&) {
-        // Another patient's receipts are no part of this bill: Load lists them again.
-        if (FormMode() != ModeBrowse) {
+        // Another patient than the one whose stay was loaded: that stay's receipts and the totals
+        // they give go together, and the save waits for Load. The same patient typed again keeps
+        // them.
+        if (patientLeftLoadedStay()) {
             GridGRec->clear();
             GridExp->clear();
+            SumReceiptGrids();
+            CalculateBillTotals();
         }
         showMedicineBalance();
     });
@@ -279,10 +283,12 @@ void frm_HospitalServicesB::showRecord(const db::RecordSet& record) {
         dtp_DischargeDate->setDateTime(ui::DateTimeBox::now());
     // The totals are the stored ones, the figures the bill was saved and posted with; the
     // receipts listed are the bill's links as they stand now.
+    setStayLoadedFor(record.integer(QStringLiteral("PatientID")));
     showMedicineBalance();
 }
 
 void frm_HospitalServicesB::clearRecord() {
+    setStayLoadedFor(0);
     dtp_DischargeDate->setDateTime(ui::DateTimeBox::now());
     txt_NetExpenses->clear();
     Cbo_RoomType->setCurrentIndex(0);
@@ -309,6 +315,9 @@ void frm_HospitalServicesB::startNew() {
 }
 
 void frm_HospitalServicesB::startEdit() {
+    // An update stores the totals of the documents the bill counts as they stand.
+    SumReceiptGrids();
+    CalculateBillTotals();
     showMedicineBalance();
 }
 
@@ -345,8 +354,10 @@ void frm_HospitalServicesB::Load() {
         return;
     if (!patientLoadable(true))
         return;
-    if (!guarded(QStringLiteral("loading the patient's stay"), [this] { LoadStayFees(); }))
+    if (!guarded(QStringLiteral("loading the patient's stay"), [this] { LoadStayFees(); })) {
+        setStayLoadedFor(0);
         return;
+    }
     SSTab1->setCurrentIndex(0);
     QApplication::processEvents();
     ui::MoveToNextControl(this, QApplication::focusWidget());
@@ -405,6 +416,7 @@ void frm_HospitalServicesB::LoadStayFees() {
     loadStayReceipts(GridExp, {QStringLiteral("EXP"), QStringLiteral("Cr")});
     SumReceiptGrids();
     CalculateBillTotals();
+    setStayLoadedFor(patient);
     QApplication::processEvents();
 }
 
@@ -426,7 +438,8 @@ QList<frame::Check> frm_HospitalServicesB::saveChecks() {
     checks << bill_fixed::StayChoiceChecks(dbc_Patient, dbc_Accountof, dbc_Room)
            << discountCheck(txt_Discount, txt_TotalCharges)
            << bill_fixed::AdmissionChecks(ui::leadingWhole(txt_PatientID->text()),
-                                          FormMode() == ModeNew, txt_PatientID, nullptr);
+                                          FormMode() == ModeNew, txt_PatientID, nullptr)
+           << loadedStayCheck();
     return checks;
 }
 
@@ -456,6 +469,8 @@ bill_fixed::BillValues frm_HospitalServicesB::billValues() const {
     v.balance = txt_Balance->value();
     v.receipts = GridGRec->keys(QStringLiteral("ReceiptID"));
     v.expenses = GridExp->keys(QStringLiteral("ReceiptID"));
+    v.receiptAmounts = bill_fixed::ListedAmounts(GridGRec);
+    v.expenseAmounts = bill_fixed::ListedAmounts(GridExp);
     // The number this save stores, already taken under the numbering lock.
     v.shownNumber = number();
     return v;

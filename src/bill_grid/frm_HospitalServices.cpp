@@ -121,13 +121,16 @@ void frm_HospitalServices::declareFields() {
                                   guarded(QStringLiteral("reading the patient"),
                                           [this] { patient_->take(patient_->number()); });
                               });
-    // A patient chosen by name starts the bill's grids over; a number typed leaves them.
-    connect(dbc_Patient, &ui::DataCombo::choiceChanged, this, [this] {
-        if (FormMode() == ModeBrowse)
+    // Another patient than the one whose stay was loaded, by number or by name: that stay's
+    // charges, receipts and advance go with the totals they give, and the save waits for Load.
+    // The same patient typed again keeps them.
+    patient_->onShown([this](const patients::ShownPatient&) {
+        if (!patientLeftLoadedStay())
             return;
-        const QWidget* active = focusWidget();
-        if (active == dbc_Patient || dbc_Patient->isAncestorOf(active))
-            cutGrids();
+        cutGrids();
+        txt_Advance->clearValue();
+        CalculateBillTotals();
+        SumReceiptGrids();
     });
     declare({{.input = Input::DateTime,
               .name = "dtp_DischargeDate",
@@ -275,6 +278,7 @@ void frm_HospitalServices::clearRecord() {
     dtp_DischargeDate->setDateTime(ui::DateTimeBox::now());
     cutGrids();
     admitBy_ = 0;
+    setStayLoadedFor(0);
 }
 
 void frm_HospitalServices::cutGrids() {
@@ -293,6 +297,7 @@ void frm_HospitalServices::showRecord(const db::RecordSet& record) {
     if (record.value(QStringLiteral("DischargeDate")).isNull())
         dtp_DischargeDate->setDateTime(ui::DateTimeBox::now());
     admitBy_ = record.value(QStringLiteral("AdmitBy")).toLongLong();
+    setStayLoadedFor(record.integer(QStringLiteral("PatientID")));
     StayDocument::showRecord(record);
     if (record.value(QStringLiteral("Status")).isNull())
         Cbo_Status->setCurrentIndex(0);
@@ -357,7 +362,8 @@ QList<frame::Check> frm_HospitalServices::saveChecks() {
     // The lines refused on the first page, where they stand.
     checks << bill_fixed::StayChoiceChecks(dbc_Patient, dbc_Accountof, dbc_Room) << Check::Lines
            << bill_fixed::AdmissionChecks(patient_->number(), FormMode() == ModeNew, txt_PatientID,
-                                          dbc_Room);
+                                          dbc_Room)
+           << loadedStayCheck();
     return checks;
 }
 
@@ -412,9 +418,10 @@ void frm_HospitalServices::insertLines(db::Connection& c, qint64 key) {
     // Every line, zero amounts included, then the links of the receipts and expenses listed.
     DocumentForm::insertLines(c, key);
     bill_fixed::InsertBillLinks(c, key, GridGRec->keys(QStringLiteral("ReceiptID")),
-                                bill_fixed::LinkGrid::Receipts);
+                                bill_fixed::LinkGrid::Receipts,
+                                bill_fixed::ListedAmounts(GridGRec));
     bill_fixed::InsertBillLinks(c, key, GridExp->keys(QStringLiteral("ReceiptID")),
-                                bill_fixed::LinkGrid::Expenses);
+                                bill_fixed::LinkGrid::Expenses, bill_fixed::ListedAmounts(GridExp));
 }
 
 void frm_HospitalServices::afterWrite(db::Connection& c, qint64 key, bool adding) {
@@ -542,8 +549,11 @@ void frm_HospitalServices::Load() {
 void frm_HospitalServices::LoadStayCharges() {
     // A query that fails stops the load with the grids empty, so that no bill missing slots or
     // receipts can be saved unnoticed.
-    if (!guarded(QStringLiteral("loading the stay's charges"), [this] { loadStay(db::current()); }))
+    if (!guarded(QStringLiteral("loading the stay's charges"),
+                 [this] { loadStay(db::current()); })) {
         cutGrids();
+        setStayLoadedFor(0);
+    }
     CalculateBillTotals();
     SumReceiptGrids();
 }
@@ -618,6 +628,7 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
     // No receipt in the stay: the advance stays as typed.
     if (anyReceipt)
         txt_Advance->setValue(advance);
+    setStayLoadedFor(patient);
 }
 
 // ---- printing

@@ -4,6 +4,7 @@
 #include "platform/db/Rounding.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/FormHelpers.h"
 
 #include <QHeaderView>
@@ -266,7 +267,7 @@ QString LineModel::cellText(int column, const QVariant& v) const {
         // A moment read back comes as the engine gives it (a text on one, a date and time on the
         // other); one entered as the window wrote it. Either shows in the program's format.
         const QDateTime t = db::toDateTime(v);
-        return t.isValid() ? QLocale::c().toString(t, QStringLiteral("dd-MMM-yyyy hh:mm:ss"))
+        return t.isValid() ? ui::formatDateTime(t, QStringLiteral("dd-MMM-yyyy hh:mm:ss"))
                            : v.toString();
     }
     case LineKind::Text:

@@ -13,6 +13,7 @@
 #include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
@@ -463,7 +464,6 @@ void ReportFilterForm::resizeEvent(QResizeEvent* event) {
 void ReportFilterForm::closeEvent(QCloseEvent* event) {
     CRViewer->SetReportSource(report::ReportObject());
     frame::setStatusPanel(
-        QLocale(QLocale::English, QLocale::UnitedKingdom)
-            .toString(QDate::currentDate(), QStringLiteral("dddd, dd MMMM, yyyy")));
+        ui::formatDate(QDate::currentDate(), QStringLiteral("dddd, dd MMMM, yyyy")));
     QWidget::closeEvent(event);
 }

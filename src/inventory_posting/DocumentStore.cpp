@@ -1,6 +1,7 @@
 #include "inventory_posting/DocumentStore.h"
 
 #include "frame/DocumentPosting.h"
+#include "inventory_master/ProductChanged.h"
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/InventoryKind.h"
 #include "platform/db/Connection.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -119,30 +121,85 @@ StoreColumns headerColumns(const InventoryDocument& d, bool adding) {
     return cols;
 }
 
-// A purchase's products take their new prices, from the last line of each product, in one
-// statement.
+// The prices a purchase's lines set, by product: each price from the last line that sets it
+// (none: the product keeps the one stored), with the title the line shows.
+struct SetPrices {
+    qint64 product = 0;
+    std::optional<double> unitPrice{};
+    std::optional<double> salePrice{};
+    QString title{};
+};
+
+QList<SetPrices> pricesSet(const InventoryDocument& d) {
+    QList<SetPrices> set;
+    for (const InventoryLine& l : d.lines) {
+        if (!l.setsUnitPrice && !l.setsSalePrice)
+            continue;
+        auto at = std::find_if(set.begin(), set.end(),
+                               [&](const SetPrices& p) { return p.product == l.productId; });
+        if (at == set.end())
+            at = set.insert(set.end(), SetPrices{.product = l.productId});
+        if (l.setsUnitPrice)
+            at->unitPrice = l.unitRate;
+        if (l.setsSalePrice)
+            at->salePrice = l.salePrice;
+        at->title = l.title;
+    }
+    return set;
+}
+
+bool samePrice(const QVariant& stored, const QVariant& shown) {
+    if (stored.isNull() || shown.isNull())
+        return stored.isNull() == shown.isNull();
+    return db::sameStoredFigure(stored.toDouble(), shown.toDouble());
+}
+
+// A purchase's products take the prices its lines set, in one statement, under the products'
+// locks the save took before (ids ascending, in the one order every writer of a product takes
+// them). A product whose stored prices are no longer those the window showed was changed at
+// another workstation since (its rates window, a newer purchase): the save is refused naming it,
+// so that neither is put back. A product no longer stored is left to the lines' check.
 void setPurchasePrices(db::Connection& c, const InventoryDocument& d) {
-    QList<const InventoryLine*> last;
-    for (qsizetype i = d.lines.size() - 1; i >= 0; --i) {
-        const InventoryLine& l = d.lines.at(i);
-        if (std::none_of(last.cbegin(), last.cend(),
-                         [&](const InventoryLine* seen) { return seen->productId == l.productId; }))
-            last.prepend(&l);
+    const QList<SetPrices> set = pricesSet(d);
+    if (set.isEmpty())
+        return;
+    QVariantList compared;
+    for (const SetPrices& p : set)
+        if (d.shownPrices.contains(p.product))
+            compared << p.product;
+    if (!compared.isEmpty()) {
+        db::Statement s(QStringLiteral(
+            "SELECT ProductID, UnitPrice, SalePrice FROM gen_ProductsInfo WHERE 1 = 1"));
+        s.addIn(QStringLiteral("ProductID"), compared);
+        db::RecordSet stored = c.query(s);
+        for (stored.moveFirst(); !stored.eof(); stored.moveNext()) {
+            const qint64 product = stored.integer(QStringLiteral("ProductID"));
+            const ProductPrices& shown = d.shownPrices[product];
+            if (samePrice(stored.value(QStringLiteral("UnitPrice")), shown.unitPrice) &&
+                samePrice(stored.value(QStringLiteral("SalePrice")), shown.salePrice))
+                continue;
+            const auto p = std::find_if(set.cbegin(), set.cend(),
+                                        [&](const SetPrices& sp) { return sp.product == product; });
+            throw inventory_master::ProductChanged(product, p->title);
+        }
     }
     QString rows;
     QVariantList values;
-    for (const InventoryLine* l : last) {
-        // The first row's types are those of the whole list.
+    for (const SetPrices& p : set) {
+        // The first row's types are those of the whole list; a price the lines leave is NULL,
+        // which keeps the stored one.
         rows += rows.isEmpty() ? QStringLiteral("(CAST(? AS BIGINT), CAST(? AS NUMERIC(19, 4)), "
                                                 "CAST(? AS NUMERIC(19, 4)))")
                                : QStringLiteral(", (?, ?, ?)");
-        values << l->productId << l->unitRate << l->salePrice;
+        values << p.product << (p.unitPrice ? QVariant(*p.unitPrice) : QVariant())
+               << (p.salePrice ? QVariant(*p.salePrice) : QVariant());
     }
     // Both engines name a list's columns column1, column2 ...: the product, the unit price and
     // the sale price.
-    c.execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = v.column2, SalePrice = "
-                             "v.column3 FROM (VALUES %1) AS v WHERE gen_ProductsInfo.ProductID = "
-                             "v.column1")
+    c.execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = COALESCE(v.column2, "
+                             "gen_ProductsInfo.UnitPrice), SalePrice = COALESCE(v.column3, "
+                             "gen_ProductsInfo.SalePrice) FROM (VALUES %1) AS v WHERE "
+                             "gen_ProductsInfo.ProductID = v.column1")
                   .arg(rows),
               values);
 }
@@ -178,9 +235,9 @@ StoreColumns lineColumns(qint64 salesId, const InventoryLine& l, const StoreRule
 }
 
 // The lines in the window's order, then their stock rows (none on pending sales), each in one
-// statement; a purchase then sets its products' prices, the last line of a product giving them.
+// statement; a purchase then sets the prices its lines set.
 // The first `kept` lines are stored already (an update's lines as they were): only the lines
-// after them are inserted, while the stock rows and the prices are those of every line.
+// after them are inserted, while the stock rows are those of every line.
 void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d,
                  qsizetype kept = 0) {
     if (d.lines.isEmpty())

@@ -4,8 +4,10 @@
 #include "platform/db/LockedRow.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 #include <optional>
@@ -26,6 +28,13 @@ class Connection;
 namespace inventory_posting {
 
 struct InventoryKind;
+
+// A product's prices as a window showed them: its purchase price (UnitPrice) and its sale price
+// (SalePrice), NULL where none is stored.
+struct ProductPrices {
+    QVariant unitPrice{};
+    QVariant salePrice{};
+};
 
 // One line of a document as the window holds it.
 struct InventoryLine {
@@ -49,6 +58,12 @@ struct InventoryLine {
     // one that no stock check saw (a package's, one filled from another document, one stored
     // before) is not held.
     bool stockHeld = false;
+    // A purchase line: which of its product's prices it sets, the purchase price from its rate
+    // and the sale price from `salePrice`. The window sets them for a line this save adds or
+    // whose rate the clerk changed, and only where the rate is not the product's price as shown;
+    // a line as it was read sets none.
+    bool setsUnitPrice = true;
+    bool setsSalePrice = true;
 };
 
 // A document as the window holds it: what its fields show, before the rules of its kind.
@@ -67,6 +82,10 @@ struct InventoryDocument : DocumentHeader {
     // writes itself is refused (std::logic_error).
     QList<std::pair<QString, QVariant>> ownColumns{};
     QList<InventoryLine> lines{};
+    // A purchase: the prices of its products as the window showed them. A product whose prices a
+    // line sets is written only while they are still stored so; one without an entry here is
+    // written without that compare.
+    QHash<qint64, ProductPrices> shownPrices{};
     // The refusal of a held line whose stock another save has taken (%1 the line's title).
     QString shortStock = QStringLiteral("There is InSufficent Stock Qty For This Product [ %1 ]");
 };
@@ -91,7 +110,11 @@ inline const QString kProductGone =
 // refused (db::SaveRefused, kProductGone), and so is a held line of a kind that takes stock out
 // when the stock of its product in the document's session is now below 0 (`shortStock`). A
 // product's delete takes the same lock before it looks for lines of the product, so the two never
-// pass each other. The new SalesID; 0 when the posting refused.
+// pass each other. A purchase writes the prices its lines set (InventoryLine::setsUnitPrice,
+// setsSalePrice) under those locks, each from the last line that sets it, and only while the
+// product's stored prices are those of `shownPrices`: else inventory_master::ProductChanged
+// naming the product, before anything of the prices is written. The new SalesID; 0 when the
+// posting refused.
 qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentPosting* posting);
 
 // Saves an edited document: the stored document locked and read again first (db::lockStoredRow;
@@ -99,7 +122,8 @@ qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentP
 // then the products of its stored lines and of the new ones locked, ids ascending; the header
 // rewritten (the returns keep their number, the net cash sale and the pending sale their Paid),
 // the document's stock rows cleared, its lines replaced with their stock rows and checked as a
-// new document's, and last the posting's update. False when the posting refused.
+// new document's (a purchase's prices as a new one's: only those its lines set), and last the
+// posting's update. False when the posting refused.
 bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocument& document,
                         DocumentPosting* posting);
 // The same for a document the caller's transaction has locked already (a window's edit takes its

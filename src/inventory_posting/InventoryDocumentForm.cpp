@@ -4,11 +4,13 @@
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
+#include "inventory_master/ProductChanged.h"
 #include "inventory_posting/CounterParts.h"
 #include "inventory_posting/DocumentFill.h"
 #include "inventory_posting/InventoryHeader.h"
 #include "inventory_posting/InventoryTotals.h"
 #include "inventory_posting/ProductLineEntry.h"
+#include "inventory_posting/ShownPrices.h"
 #include "patients/PatientRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -201,6 +203,8 @@ void InventoryDocumentForm::describeWindow() {
 void InventoryDocumentForm::clearRecord() {
     line_->forgetTakenBack();
     line_->forgetStockHeld();
+    if (ShownPrices* prices = line_->shownPrices())
+        prices->forget();
     // A document shown or started afresh proposes an expiry 720 days ahead, which the lines
     // added to it (at New or at Edit) take until the picker is changed.
     line_->startExpiry();
@@ -436,6 +440,8 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
                                  .title = shownTitle(i),
                                  .stockHeld = line_->stockHeld(l.key("ProductID"))};
     }
+    if (const ShownPrices* prices = line_->shownPrices())
+        prices->markSetPrices(d);
     design_->complete(d);
     return d;
 }
@@ -450,9 +456,20 @@ DocumentPosting* InventoryDocumentForm::documentPosting() {
     return posting_.get();
 }
 
+template <typename Write> auto InventoryDocumentForm::storeWrite(db::Connection& c, Write write) {
+    try {
+        return write();
+    } catch (const inventory_master::ProductChanged& changed) {
+        // Read under the product's lock, inside the transaction: what the refusal says is shown.
+        if (ShownPrices* prices = line_->shownPrices())
+            prices->showStored(c, changed.productId(), *lines());
+        throw;
+    }
+}
+
 qint64 InventoryDocumentForm::insertRecord(db::Connection& c) {
     InventoryDocument d = heldDocument();
-    const qint64 key = SaveNewDocument(c, d, documentPosting());
+    const qint64 key = storeWrite(c, [&] { return SaveNewDocument(c, d, documentPosting()); });
     if (key == 0)
         throw db::SaveRefused(postingRefusal(kind_.messages.postingFailed.arg(kind_.postingKind)));
     txt_VNo->setText(QString::number(d.salesVNo));
@@ -463,8 +480,16 @@ qint64 InventoryDocumentForm::insertRecord(db::Connection& c) {
 // writes it under that lock.
 void InventoryDocumentForm::updateRecord(db::Connection& c, qint64 key) {
     Q_UNUSED(key);
-    if (!SaveEditedDocument(c, heldRecord(), heldDocument(), documentPosting()))
+    if (!storeWrite(c, [&] {
+            return SaveEditedDocument(c, heldRecord(), heldDocument(), documentPosting());
+        }))
         throw db::SaveRefused(postingRefusal(kind_.messages.updateFailed.arg(kind_.postingKind)));
+}
+
+void InventoryDocumentForm::loadLines(db::Connection& c, qint64 key) {
+    DocumentForm::loadLines(c, key);
+    if (ShownPrices* prices = line_->shownPrices())
+        prices->linesRead(c, *lines());
 }
 
 void InventoryDocumentForm::deleteRecord(db::Connection& c, qint64 key) {

@@ -98,6 +98,8 @@ protected:
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;
+    // The lines read, and what a purchase showed of its products' prices with them.
+    void loadLines(db::Connection& c, qint64 key) override;
     // The store writes and removes the lines with their stock rows.
     void insertLines(db::Connection& c, qint64 key) override {
         Q_UNUSED(c);
@@ -168,6 +170,9 @@ private:
     DocumentPosting* documentPosting();
     // A posting's refusal: the window's `message` with the posting's reason under it.
     QString postingRefusal(const QString& message) const;
+    // The store's write of the document (`write`); a purchase refused for a product changed
+    // meanwhile shows that product's prices as stored now before the refusal is told.
+    template <typename Write> auto storeWrite(db::Connection& c, Write write);
 
     // The refusals of the kind's own fields with a column, as the field table asks them of every
     // header field: the required ones filled, the unique ones held by no other document.

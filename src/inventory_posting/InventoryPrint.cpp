@@ -7,6 +7,7 @@
 #include "platform/db/Rounding.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/FormHelpers.h"
 
 #include <QLocale>
@@ -24,9 +25,7 @@ QString EntryTimeText(const QDateTime& at) {
     if (!at.isValid())
         return {};
     // Month, day and year, then the hour of a 12-hour clock with the minutes and AM or PM.
-    const QLocale c = QLocale::c();
-    return c.toString(at.date(), QStringLiteral("MMM d yyyy ")) +
-           c.toString(at.time(), QStringLiteral("h:mmAP"));
+    return ui::formatDateTime(at, QStringLiteral("MMM d yyyy h:mmAP"));
 }
 
 report::PrintJob InventoryPrintJob(const InventoryDesign& design, const PrintedDocument& d) {

@@ -26,7 +26,10 @@ namespace inventory_posting {
 
 ProductLineEntry::ProductLineEntry(PartFields& fields, PartLines& lines,
                                    const InventoryDesign& design)
-    : fields_(fields), lines_(lines), design_(design), kind_(design.kind()) {}
+    : fields_(fields), lines_(lines), design_(design), kind_(design.kind()) {
+    if (kind_.store.setsPrices && kind_.rateBoxes.size() > 1)
+        prices_.emplace(kind_.rateBoxes.at(0).column, kind_.rateBoxes.at(1).column);
+}
 
 void ProductLineEntry::declare(bool showsStock) {
     using frame::Input;
@@ -254,6 +257,9 @@ void ProductLineEntry::productChosen() {
         }
         for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
             rateBoxes_.at(i)->setValue(product.value(int(i) + 1).toDouble());
+        // The prices the rate boxes propose are those the save compares with.
+        if (prices_)
+            prices_->productShown(combo->boundId(), product.value(1), product.value(2));
     });
 }
 

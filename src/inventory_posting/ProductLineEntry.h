@@ -4,6 +4,7 @@
 #include "frame/LineModel.h"
 #include "frame/SaveChecks.h"
 #include "inventory_posting/PartFields.h"
+#include "inventory_posting/ShownPrices.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/DateBox.h"
 
@@ -60,6 +61,9 @@ public:
     // the save holds them to the stock again. Forgotten when a record is shown or cleared.
     bool stockHeld(qint64 productId) const { return stockHeld_.contains(productId); }
     void forgetStockHeld() { stockHeld_.clear(); }
+    // What the window showed of its products' prices, where the kind's lines set them (a
+    // purchase's); none for any other kind. The entry row's product choice is shown here.
+    ShownPrices* shownPrices() { return prices_ ? &*prices_ : nullptr; }
     // The expiry box's first date, the workstation's date 720 days on.
     void startExpiry();
     // The stock a line of the product may take: the stock in hand in the document's session
@@ -106,6 +110,7 @@ private:
     };
     std::optional<TakenBack> takenBack_;
     QSet<qint64> stockHeld_;
+    std::optional<ShownPrices> prices_;
 };
 
 } // namespace inventory_posting

@@ -2,16 +2,16 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/ui/DateText.h"
 
 #include <QLocale>
 
 QString LabResultTimeText(const QDateTime& t) {
     if (!t.isValid())
         return {};
-    const QLocale english = QLocale::c();
     if (t.time() == QTime(0, 0))
-        return english.toString(t.date(), QStringLiteral("dd-MMM-yyyy"));
-    return english.toString(t, QStringLiteral("dd-MMM-yyyy hh:mm AP"));
+        return ui::formatDate(t.date());
+    return ui::formatDateTime(t, QStringLiteral("dd-MMM-yyyy hh:mm AP"));
 }
 
 double GetTestCategoryRate(qint64 testCategoryID) {

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/report/ReportLibrary.h"
+#include "platform/ui/DateText.h"
 
 #include <QLocale>
 
@@ -119,7 +120,7 @@ QString PrintLabSheet::mainStatement(QVariantList* params) const {
     const QDateTime enteredAt = entered.isNull() ? QDateTime() : db::toDateTime(entered);
     *params << (enteredAt.isValid()
                     ? QStringLiteral(", ") +
-                          QLocale::c().toString(enteredAt, QStringLiteral("dd-MMM-yyyy hh:mm:ss"))
+                          ui::formatDateTime(enteredAt, QStringLiteral("dd-MMM-yyyy hh:mm:ss"))
                     : QStringLiteral(", "));
     if (variant_ == Variant::ResultEntry) {
         sql += QStringLiteral(", ") + lineColumns(request_.hidePrevious) +

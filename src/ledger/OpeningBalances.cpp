@@ -5,6 +5,7 @@
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ReportLibrary.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QLabel>
@@ -76,7 +77,7 @@ bool IsAmountText(const QString& text, bool allowMinus) {
 }
 
 QString ShortDate(const QDate& date) {
-    return QLocale::c().toString(date, QStringLiteral("dd-MMM-yyyy"));
+    return ui::formatDate(date);
 }
 
 report::PrintJob OpeningBalancesPrintJob(qint64 sessionId, bool orderByAccountNo,

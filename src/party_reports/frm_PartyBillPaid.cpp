@@ -9,11 +9,14 @@
 #include "party_reports/PartyBalances.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
@@ -256,6 +259,8 @@ void frm_PartyBillPaid::LoadZeroBalanceParties() {
 void frm_PartyBillPaid::LoadBillGrid() {
     // The grid is laid out afresh for the boxes as they are now, which it then shows.
     SetBillGridColumns();
+    shownBills_.clear();
+    countedBills_.clear();
     const bool zero = loadedZero_;
     const int paid = loadedPaid_ ? 1 : 0;
     if (zero)
@@ -318,21 +323,128 @@ void frm_PartyBillPaid::LoadBillGrid() {
             Grid->setRows(r + 1);
             for (int c = 0; c < columns.size(); ++c) {
                 const QVariant v = rows.value(columns[c]);
-                Grid->setTextMatrix(
-                    r, c,
-                    columns[c] == QLatin1String("SalesDate") && !v.isNull()
-                        ? rows.date(columns[c]).toString(QStringLiteral("dd-MMM-yyyy"))
-                        : ui::plainValue(v));
+                Grid->setTextMatrix(r, c,
+                                    columns[c] == QLatin1String("SalesDate") && !v.isNull()
+                                        ? ui::formatDate(rows.date(columns[c]))
+                                        : ui::plainValue(v));
             }
             Grid->setTextMatrix(r, statusColumn(), status);
+            if (!zero)
+                shownBills_.insert(rows.integer(QStringLiteral("SalesID")),
+                                   {rows.date(QStringLiteral("SalesDate")),
+                                    rows.integer(QStringLiteral("PartyID")),
+                                    rows.text(QStringLiteral("Remarks")),
+                                    rows.number(QStringLiteral("NetAmount")),
+                                    rows.number(QStringLiteral("CashReceived"))});
         }
     }
+    if (zero)
+        loadCountedDocuments();
     if (Grid->rows() > kBillRowsInView + 1)
         Grid->setTopRow(Grid->rows() - kBillRowsInView);
     if (Grid->rows() > 1)
         StatusBar1->showMessage(QStringLiteral("Total Records Found....") +
                                 QString::number(Grid->rows() - 1));
     QCoreApplication::processEvents();
+}
+
+namespace {
+
+// The bills of the current session of a party in the state `paid`, the stock vouchers left out,
+// as the zero-balance grid counts them: one statement for every party given.
+db::Statement partyBillsStatement(const QList<qint64>& parties, int paid) {
+    QVariantList ids;
+    for (const qint64 id : parties)
+        ids << id;
+    db::Statement s(QStringLiteral("SELECT SalesID, PartyID FROM data_SalesInfo WHERE SalesID > 0 "
+                                   "AND Paid = ? AND SessionID = ?"),
+                    {paid, gCurrentSessionID});
+    s.addNotIn(QStringLiteral("Type"), inventory_posting::StoreDocumentTypes());
+    s.addIn(QStringLiteral("PartyID"), ids);
+    s.add(QStringLiteral(" ORDER BY SalesID"));
+    return s;
+}
+
+QHash<qint64, QList<qint64>> billsByParty(const db::Statement& s) {
+    QHash<qint64, QList<qint64>> bills;
+    for (db::RecordSet rows = conn().query(s); !rows.eof(); rows.moveNext())
+        bills[rows.integer(QStringLiteral("PartyID"))] << rows.integer(QStringLiteral("SalesID"));
+    return bills;
+}
+
+QString changedBills(const QString& named, bool party) {
+    return (party ? QStringLiteral("The Bills Of [ %1 ] Were Changed On Another Workstation Since "
+                                   "They Were Shown, So Your Change Was Not Saved. They Are Shown "
+                                   "Now As They Are Stored: Please Enter Your Change Once More.")
+                  : QStringLiteral("The Bill [ %1 ] Was Changed On Another Workstation Since It "
+                                   "Was Shown, So Your Change Was Not Saved. It Is Shown Now As It "
+                                   "Is Stored: Please Enter Your Change Once More."))
+        .arg(named.trimmed());
+}
+
+} // namespace
+
+void frm_PartyBillPaid::loadCountedDocuments() {
+    QList<qint64> parties;
+    for (int r = 1; r < Grid->rows(); ++r)
+        parties << Grid->textMatrix(r, 0).toLongLong();
+    if (parties.isEmpty())
+        return;
+    countedBills_ = billsByParty(partyBillsStatement(parties, loadedPaid_ ? 1 : 0));
+    // The count each row shows is that of the documents it covers.
+    for (int r = 1; r < Grid->rows(); ++r)
+        Grid->setTextMatrix(
+            r, 4, QString::number(countedBills_.value(Grid->textMatrix(r, 0).toLongLong()).size()));
+}
+
+QList<qint64> frm_PartyBillPaid::lockedDocumentsOf(const QList<int>& rows) {
+    QList<qint64> documents;
+    for (const int r : rows) {
+        const qint64 id = Grid->textMatrix(r, 0).toLongLong();
+        documents += loadedZero_ ? countedBills_.value(id) : QList<qint64>{id};
+    }
+    // The documents' locks first, ids ascending, as a document's edit takes its own: another
+    // workstation's save of one of them waits, and one that came first is found.
+    const db::RecordSet stored = db::lockStoredRows(
+        conn(), QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"), documents,
+        QStringLiteral("SalesID, SalesDate, PartyID, Remarks, GrossAmount - SpecialDiscount AS "
+                       "NetAmount, CashReceived, Paid"));
+    if (loadedZero_) {
+        // Read after the locks: a bill another workstation saved, paid or unpaid since is found.
+        QList<qint64> parties;
+        for (const int r : rows)
+            parties << Grid->textMatrix(r, 0).toLongLong();
+        const QHash<qint64, QList<qint64>> now =
+            parties.isEmpty() ? QHash<qint64, QList<qint64>>()
+                              : billsByParty(partyBillsStatement(parties, loadedPaid_ ? 1 : 0));
+        for (const int r : rows) {
+            const qint64 party = Grid->textMatrix(r, 0).toLongLong();
+            if (now.value(party) != countedBills_.value(party))
+                throw db::SaveRefused(changedBills(Grid->textMatrix(r, 3), true),
+                                      db::SaveRefused::Notice);
+        }
+        return documents;
+    }
+    // Each document as stored now, in the loaded state, against the row that showed it.
+    QHash<qint64, ShownBill> now;
+    for (db::RecordSet row = stored; !row.eof(); row.moveNext())
+        if (row.integer(QStringLiteral("Paid")) == (loadedPaid_ ? 1 : 0))
+            now.insert(row.integer(QStringLiteral("SalesID")),
+                       {row.date(QStringLiteral("SalesDate")),
+                        row.integer(QStringLiteral("PartyID")), row.text(QStringLiteral("Remarks")),
+                        row.number(QStringLiteral("NetAmount")),
+                        row.number(QStringLiteral("CashReceived"))});
+    for (const int r : rows) {
+        const qint64 id = Grid->textMatrix(r, 0).toLongLong();
+        const ShownBill was = shownBills_.value(id);
+        const auto is = now.constFind(id);
+        if (is == now.cend() || is->date != was.date || is->party != was.party ||
+            is->remarks != was.remarks || !db::sameStoredFigure(is->net, was.net) ||
+            !db::sameStoredFigure(is->cash, was.cash))
+            throw db::SaveRefused(changedBills(Grid->textMatrix(r, 2), false),
+                                  db::SaveRefused::Notice);
+    }
+    return documents;
 }
 
 void frm_PartyBillPaid::ToggleStatus(int row, int column) {
@@ -362,25 +474,32 @@ void frm_PartyBillPaid::UpdateBillStatus() {
     // counted: its bills of the current session in the state they were loaded with.
     const QString written = loadedPaid_ ? kUnpaid : kPaid;
     const int newFlag = loadedPaid_ ? 0 : 1;
+    QList<int> rows;
+    for (int r = 1; r < Grid->rows(); ++r)
+        if (Grid->textMatrix(r, statusColumn()).trimmed() == written)
+            rows << r;
     try {
         db::Transaction tx(conn(), db::Transaction::Save);
-        for (int r = 1; r < Grid->rows(); ++r) {
-            if (Grid->textMatrix(r, statusColumn()).trimmed() != written)
-                continue;
-            const qint64 id = Grid->textMatrix(r, 0).toLongLong();
-            if (loadedZero_) {
-                db::Statement s(
-                    QStringLiteral("UPDATE data_SalesInfo SET Paid = ? WHERE PartyID = ? AND "
-                                   "SalesID > 0 AND SessionID = ? AND Paid = ?"),
-                    {newFlag, id, gCurrentSessionID, 1 - newFlag});
-                s.addNotIn(QStringLiteral("Type"), inventory_posting::StoreDocumentTypes());
-                conn().execute(s.sql, s.params);
-            } else
-                conn().execute(
-                    QStringLiteral("UPDATE data_SalesInfo SET Paid = ? WHERE SalesID = ?"),
-                    {newFlag, id});
+        const QList<qint64> documents = lockedDocumentsOf(rows);
+        if (!documents.isEmpty()) {
+            QVariantList ids;
+            for (const qint64 id : documents)
+                ids << id;
+            db::Statement s(QStringLiteral("UPDATE data_SalesInfo SET Paid = ? WHERE 1 = 1"),
+                            {newFlag});
+            s.addIn(QStringLiteral("SalesID"), ids);
+            conn().execute(s.sql, s.params);
         }
         tx.commit();
+    } catch (const db::SaveRefused& refused) {
+        formcycle::reportError(QStringLiteral("updating the bills"), refused);
+        // Shown again as stored, for the clerk to mark once more.
+        try {
+            LoadBillGrid();
+        } catch (const std::exception& e) {
+            formcycle::reportError(QStringLiteral("reading the bills"), e);
+        }
+        return;
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("updating the bills"), e);
         return;

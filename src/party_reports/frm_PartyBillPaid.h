@@ -2,7 +2,10 @@
 
 #include "frame/GridToolWindow.h"
 
+#include <QDate>
+#include <QHash>
 #include <QList>
+#include <QString>
 
 class QCheckBox;
 class QPushButton;
@@ -49,9 +52,27 @@ private:
     void focusParty();
     int statusColumn() const;
 
+    // The documents of each party row of the zero-balance grid, as they were loaded (their ids
+    // ascending), its count shown from them.
+    void loadCountedDocuments();
+    // The documents the rows set to `written` cover, each as it was loaded, found so again under
+    // their locks inside the update's transaction; the first row whose documents another
+    // workstation changed meanwhile refuses the update (db::SaveRefused naming it).
+    QList<qint64> lockedDocumentsOf(const QList<int>& rows);
+
     bool activated_ = false;
     QList<qint64> zeroParties_;
     // What the grid was loaded with: its mode and whether it shows paid documents.
     bool loadedZero_ = false;
     bool loadedPaid_ = false;
+    // A document of the grid as it was loaded: its date, party, remarks, net bill and cash.
+    struct ShownBill {
+        QDate date;
+        qint64 party = 0;
+        QString remarks;
+        double net = 0;
+        double cash = 0;
+    };
+    QHash<qint64, ShownBill> shownBills_;       // the document grid's, by SalesID
+    QHash<qint64, QList<qint64>> countedBills_; // the party grid's, by PartyID
 };

@@ -17,8 +17,14 @@ ReceiptAmounts receiptBase(double amount, double concession) {
     return a;
 }
 
+// The percent as typed, to the 4 decimals the receipt stores it with: the share is worked out
+// from it, never from a percent cut to 2 decimals first.
+double storedPercent(double percent) {
+    return db::roundHalfEven(CappedPercent(percent), 4);
+}
+
 ReceiptAmounts withShareOfPercent(ReceiptAmounts a, double percent) {
-    a.drPercent = db::roundAmount(CappedPercent(percent));
+    a.drPercent = storedPercent(percent);
     a.drAmount =
         a.drPercent > 0 && a.total > 0 ? db::roundAmount(a.drPercent * a.total / 100.0) : 0;
     a.net = db::roundAmount(a.total - a.drAmount);
@@ -53,7 +59,7 @@ ReceiptAmounts SettledAmounts(double amount, double concession, double drPercent
         a.net = a.total;
         return a;
     }
-    a.drPercent = db::roundAmount(CappedPercent(drPercent));
+    a.drPercent = storedPercent(drPercent);
     a.drAmount = db::roundAmount(std::clamp(drAmount, 0.0, a.total));
     a.net = db::roundAmount(a.total - a.drAmount);
     return a;

@@ -4,9 +4,10 @@
 
 // The amounts of a counter income receipt and the rules that keep them consistent, for every
 // receipt window: the total after the concession, the doctor's share (typed as a percent or as
-// money) and the hospital's net part. Each result is rounded to 2 decimals, halves to the even
-// digit. The share never goes outside 0 to 100 percent and never above the total; a total of 0 or
-// less carries no share.
+// money) and the hospital's net part. The percent typed is kept to the 4 decimals it is stored
+// with, and a share is worked out from it as typed; each amount is rounded to 2 decimals, halves
+// to the even digit (a percent worked out from a share typed too). The share never goes outside 0
+// to 100 percent and never above the total; a total of 0 or less carries no share.
 namespace receipts {
 
 struct ReceiptAmounts {

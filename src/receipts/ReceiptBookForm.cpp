@@ -5,6 +5,8 @@
 #include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/ui/AmountBox.h"
@@ -471,6 +473,14 @@ qint64 ReceiptBookForm::insertRecord(db::Connection& c) {
 }
 
 void ReceiptBookForm::updateRecord(db::Connection& c, qint64 key) {
+    // A document a discharge bill counts keeps its amount: the bill's totals, its balance and its
+    // print count it as it stands (deleting the bill first releases it). Asked under the record's
+    // lock this update holds: a bill saved meanwhile has committed its links, and one being saved
+    // holds the document until it has.
+    const double total = amounts_ ? txt_TotalAmount->value() : txt_Amount->value();
+    if (!db::sameStoredFigure(storedRecord().number(QStringLiteral("TotalAmount")), total) &&
+        ReceiptLinkedToBill(c, key))
+        throw db::SaveRefused(kAmountLinkedToBill);
     UpdateReceipt(c, key, writtenFields(false), fixedColumns());
     writeItems(c, key, true);
 }

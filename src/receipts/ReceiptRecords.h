@@ -62,6 +62,9 @@ double LastReceiptPercent(db::Connection& c, qint64 receiptTypeId, qint64 partyI
 bool ReceiptLinkedToBill(db::Connection& c, qint64 receiptId);
 inline const QString kLinkedToBill =
     QStringLiteral("This Receipt is Linked With a Hospital Bill, So it Can't Be Deleted...");
+// An update that changes the amount of a document a discharge bill counts, in the delete's words.
+inline const QString kAmountLinkedToBill = QStringLiteral(
+    "This Receipt is Linked With a Hospital Bill, So its Amount Can't Be Changed...");
 
 // The rows that go with a receipt after its log entry and its postings: its item lines
 // (data_ReceiptDetail), then the row itself. Refused with db::SaveRefused and kLinkedToBill while

@@ -6,6 +6,7 @@
 #include "platform/db/Statement.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/DateText.h"
 
 #include <QLocale>
 
@@ -43,7 +44,7 @@ QString slipAuditTime(const QVariant& v) {
     const QDateTime t = db::toDateTime(v);
     return v.isNull() || !t.isValid()
                ? QString()
-               : QLocale::c().toString(t, QStringLiteral("dd-MMM-yyyy hh:mm:ss"));
+               : ui::formatDateTime(t, QStringLiteral("dd-MMM-yyyy hh:mm:ss"));
 }
 
 QString slipIdText(const QVariant& v) {

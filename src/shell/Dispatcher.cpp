@@ -6,6 +6,7 @@
 #include "platform/login/Rights.h"
 #include "platform/menu/MenuItems.h"
 #include "platform/report/ReportObject.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "shell/AppFiles.h"
@@ -479,14 +480,13 @@ void Dispatcher::ToolbarButtonClick(const QString& key) {
 }
 
 void Dispatcher::ShowVersionMessage() {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QStringList lines = {
         QStringLiteral("Medivane "),
         QStringLiteral(" "),
         QStringLiteral(" Product Version : ") + AppVersion() + QStringLiteral(" "),
         QStringLiteral(" "),
         QStringLiteral(" Current Date : ") +
-            english.toString(QDate::currentDate(), QStringLiteral("dddd dd-MMMM-yyyy")) +
+            ui::formatDate(QDate::currentDate(), QStringLiteral("dddd dd-MMMM-yyyy")) +
             QStringLiteral(" "),
     };
     ui::msgInformation(lines.join(QStringLiteral("\r\n")), QString(), &main_);

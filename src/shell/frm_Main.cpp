@@ -7,6 +7,7 @@
 #include "platform/menu/KeyedMenuBar.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ChildWindows.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
@@ -412,8 +413,7 @@ void frm_Main::takeConnection() {
 void frm_Main::Form_Load() {
     takeConnection();
     setPanelText(1, QLatin1String(kStatusText));
-    setPanelText(2,
-                 english().toString(QDate::currentDate(), QStringLiteral("dddd, dd MMMM, yyyy")));
+    setPanelText(2, ui::formatDate(QDate::currentDate(), QStringLiteral("dddd, dd MMMM, yyyy")));
     activated_ = false;
     QCoreApplication::processEvents();
     if (FileExistsInAppPath(QStringLiteral("main.jpg"))) {

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/ui/DateText.h"
 #include "staff/mod_PayRoll.h"
 
 #include <QDate>
@@ -318,8 +319,8 @@ QString advanceRefusal(db::Connection& c, const AdvanceToPost& a) {
 // employees and credits cash, a refund the other way.
 QList<ledger::VoucherLine> advanceLines(const AdvanceToPost& a, const QString& voucherNo) {
     const double employeeSign = a.kind == QLatin1String("REFUND") ? 1.0 : -1.0;
-    const QString autoRemarks = QStringLiteral(" Auto ") + voucherNo + QStringLiteral(" On ") +
-                                a.doc.date.toString(QStringLiteral("dd-MMM-yyyy"));
+    const QString autoRemarks =
+        QStringLiteral(" Auto ") + voucherNo + QStringLiteral(" On ") + ui::formatDate(a.doc.date);
     QList<ledger::VoucherLine> lines;
     double total = 0;
     for (const AdvanceLine& line : a.lines) {

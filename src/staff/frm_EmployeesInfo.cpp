@@ -16,6 +16,7 @@
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
 #include "staff/EmployeeAccounts.h"
@@ -539,8 +540,7 @@ std::optional<report::PrintJob> frm_EmployeesInfo::printJob() {
     job.parameters = {gCompanyName,
                       QStringLiteral("Session : ") + gSessionTitle +
                           QStringLiteral(", Print Date : ") +
-                          QLocale(QLocale::English)
-                              .toString(QDate::currentDate(), QStringLiteral("dd-MMMM-yyyy")) +
+                          ui::formatDate(QDate::currentDate(), QStringLiteral("dd-MMMM-yyyy")) +
                           QStringLiteral(", Group : ") + dbc_StaffGroup->currentText().trimmed(),
                       gLetterHeadFooter};
     job.zoomPercent = 100;

@@ -42,17 +42,6 @@ double StoredOpeningBal(db::Connection& c, qint64 sessionId, qint64 productId) {
         .toDouble();
 }
 
-ProductChanged::ProductChanged(qint64 productId, const QString& title, bool gone)
-    : db::SaveRefused(
-          (gone ? QStringLiteral("The Product [ %1 ] No Longer Exists: It Was Deleted From "
-                                 "Another Workstation, So Your Change Was Not Saved.")
-                : QStringLiteral("The Product [ %1 ] Was Changed On Another Workstation Since It "
-                                 "Was Shown, So Your Change Was Not Saved. It Is Shown Now As It "
-                                 "Is Stored: Please Enter Your Change Once More."))
-              .arg(title.trimmed()),
-          Notice),
-      productId_(productId) {}
-
 void RefuseShortOpenings(db::Connection& c, qint64 sessionId,
                          const QList<std::pair<qint64, QString>>& lowered) {
     if (lowered.isEmpty())

@@ -37,18 +37,6 @@ void WriteOpeningStock(db::Connection& connection, qint64 sessionId, qint64 prod
 // The product's stored opening quantity in the session; 0 without a row.
 double StoredOpeningBal(db::Connection& connection, qint64 sessionId, qint64 productId);
 
-// A product that a rate or opening window showed and another workstation changed (or deleted)
-// since: found under the products' locks, before anything is written. A notice naming the
-// product; nothing of the update is written, and the window shows the product's stored row.
-class ProductChanged : public db::SaveRefused {
-public:
-    ProductChanged(qint64 productId, const QString& title, bool gone = false);
-    qint64 productId() const { return productId_; }
-
-private:
-    qint64 productId_;
-};
-
 // The check of lowered openings, under the products' locks and after the new openings are
 // written, as a document's save checks the stock it takes out: `lowered` (each product whose
 // opening in the session the update lowered, with its title) may not leave a product's stock in

@@ -7,6 +7,7 @@
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
@@ -62,7 +63,7 @@ QString CategoryProductCriteria(const ui::DataCombo* category, const ui::DataCom
     }
     if (!text.isEmpty())
         text += QStringLiteral(", ");
-    return text + QStringLiteral(" As On Date : ") + asOn.toString(QStringLiteral("dd-MMM-yyyy"));
+    return text + QStringLiteral(" As On Date : ") + ui::formatDate(asOn);
 }
 
 void RunFirstActivation(QWidget* window, const std::function<void()>& load,

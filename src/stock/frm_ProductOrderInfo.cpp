@@ -3,9 +3,11 @@
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
+#include "inventory_master/ProductChanged.h"
 #include "ledger/OpeningBalances.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
@@ -23,6 +25,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+
+#include <optional>
 
 namespace {
 
@@ -179,8 +183,10 @@ void frm_ProductOrderInfo::ToggleFlag(int row, int column) {
 
 // ---- update status ---------------------------------------------------------------------------
 
-// Writes only the rows whose flags differ from what was read, so that a change another
-// workstation made to a row left alone here stays.
+// Writes only the flags the clerk toggled, so that a change another workstation made to a row,
+// or to the other flag of a row, stays; a row whose flags are stored otherwise than shown (a
+// product discontinued at another workstation meanwhile) refuses the update, naming it, with
+// nothing written and the row shown as it is stored.
 void frm_ProductOrderInfo::SaveOrderFlags() {
     if (Grid->rows() <= 1) {
         ui::msgInformation(QStringLiteral("Sorry, No Data Found to update..."), QString(), this);
@@ -189,31 +195,64 @@ void frm_ProductOrderInfo::SaveOrderFlags() {
     }
     try {
         db::Transaction tx(conn(), db::Transaction::Save);
-        struct Flags {
+        struct Toggled {
             qint64 product;
-            bool discontinue;
-            bool display;
+            std::optional<bool> discontinue;
+            std::optional<bool> display;
         };
-        QList<Flags> changed;
+        QList<Toggled> toggled;
         QList<qint64> products;
         for (int r = 1; r < Grid->rows(); ++r) {
             const qint64 product = Grid->textMatrix(r, ColID).toLongLong();
+            const std::pair<QString, QString> was = loaded_.value(product);
             const QString discontinue = Grid->textMatrix(r, ColDiscontinue).trimmed();
             const QString display = Grid->textMatrix(r, ColDisplay).trimmed();
-            if (loaded_.value(product) == std::pair{discontinue, display})
+            Toggled t{product, std::nullopt, std::nullopt};
+            if (discontinue != was.first)
+                t.discontinue = discontinue == kTrue;
+            if (display != was.second)
+                t.display = display == kTrue;
+            if (!t.discontinue && !t.display)
                 continue;
-            changed.append({product, discontinue == kTrue, display == kTrue});
+            toggled.append(t);
             products << product;
         }
         // The products' locks first, ids ascending, as a document's save takes them before it
-        // writes a product's row: the two wait for each other, never deadlock.
+        // writes a product's row: the two wait for each other, never deadlock. Then each row as it
+        // is stored now, which must be the row shown.
         db::lockRows(conn(), QStringLiteral("gen_ProductsInfo"), products);
-        for (const Flags& f : std::as_const(changed))
-            if (conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET Discontinue = ?, "
-                                              "DisplayInOrder = ? WHERE ProductID = ?"),
-                               {f.discontinue ? 1 : 0, f.display ? 1 : 0, f.product}) == 0)
-                throw db::RecordGone();
+        const QHash<qint64, std::pair<QString, QString>> stored = storedFlags(products);
+        for (const Toggled& t : std::as_const(toggled)) {
+            const QString title = titleShown(t.product);
+            const auto now = stored.constFind(t.product);
+            if (now == stored.cend())
+                throw inventory_master::ProductChanged(t.product, title, true);
+            if (*now != loaded_.value(t.product))
+                throw inventory_master::ProductChanged(t.product, title);
+        }
+        for (const Toggled& t : std::as_const(toggled)) {
+            QStringList sets;
+            QVariantList values;
+            if (t.discontinue) {
+                sets << QStringLiteral("Discontinue = ?");
+                values << (*t.discontinue ? 1 : 0);
+            }
+            if (t.display) {
+                sets << QStringLiteral("DisplayInOrder = ?");
+                values << (*t.display ? 1 : 0);
+            }
+            values << t.product;
+            if (conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET %1 WHERE ProductID = ?")
+                                   .arg(sets.join(QStringLiteral(", "))),
+                               values) == 0)
+                throw inventory_master::ProductChanged(t.product, titleShown(t.product), true);
+        }
         tx.commit();
+    } catch (const inventory_master::ProductChanged& changed) {
+        formcycle::reportError(QStringLiteral("updating the products"), changed);
+        stock::Guarded(QStringLiteral("reading the products"),
+                       [&] { showStoredRow(changed.productId()); });
+        return;
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("updating the products"), e);
         return;
@@ -225,6 +264,53 @@ void frm_ProductOrderInfo::SaveOrderFlags() {
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("reading the products"), e);
     }
+}
+
+QHash<qint64, std::pair<QString, QString>>
+frm_ProductOrderInfo::storedFlags(const QList<qint64>& products) const {
+    QHash<qint64, std::pair<QString, QString>> stored;
+    if (products.isEmpty())
+        return stored;
+    QVariantList ids;
+    for (const qint64 id : products)
+        ids << id;
+    db::Statement s(QStringLiteral(
+        "SELECT ProductID, Discontinue, DisplayInOrder FROM gen_ProductsInfo WHERE 1 = 1"));
+    s.addIn(QStringLiteral("ProductID"), ids);
+    for (db::RecordSet rows = conn().query(s); !rows.eof(); rows.moveNext())
+        stored.insert(rows.integer(QStringLiteral("ProductID")),
+                      {flagText(rows.value(QStringLiteral("Discontinue"))),
+                       flagText(rows.value(QStringLiteral("DisplayInOrder")))});
+    return stored;
+}
+
+int frm_ProductOrderInfo::rowOf(qint64 product) const {
+    for (int r = 1; r < Grid->rows(); ++r)
+        if (Grid->textMatrix(r, ColID).toLongLong() == product)
+            return r;
+    return 0;
+}
+
+QString frm_ProductOrderInfo::titleShown(qint64 product) const {
+    const int r = rowOf(product);
+    return r > 0 ? Grid->textMatrix(r, ColTitle) : QString();
+}
+
+void frm_ProductOrderInfo::showStoredRow(qint64 product) {
+    const int r = rowOf(product);
+    if (r == 0)
+        return;
+    const QHash<qint64, std::pair<QString, QString>> stored = storedFlags({product});
+    if (!stored.contains(product)) {
+        // Deleted meanwhile: no longer listed.
+        Grid->removeRow(r - 1);
+        loaded_.remove(product);
+        return;
+    }
+    const std::pair<QString, QString> flags = stored.value(product);
+    Grid->setTextMatrix(r, ColDiscontinue, flags.first);
+    Grid->setTextMatrix(r, ColDisplay, flags.second);
+    loaded_.insert(product, flags);
 }
 
 // ---- print -----------------------------------------------------------------------------------

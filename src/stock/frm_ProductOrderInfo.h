@@ -48,6 +48,15 @@ private:
     void PopulateProducts();
     void focusProduct();
     stock::StockFilter stockFilter() const;
+    // The two flags of each product as stored now, as the grid shows them; a product no longer
+    // stored has none.
+    QHash<qint64, std::pair<QString, QString>> storedFlags(const QList<qint64>& products) const;
+    // The grid row of a product (0: none) and the title it shows.
+    int rowOf(qint64 product) const;
+    QString titleShown(qint64 product) const;
+    // A product refused as changed meanwhile: its row shows its flags as stored (or goes, when the
+    // product is gone), and they are what the next update compares with.
+    void showStoredRow(qint64 product);
 
     // Each listed product's two flags as they were read, by ProductID.
     QHash<qint64, std::pair<QString, QString>> loaded_;

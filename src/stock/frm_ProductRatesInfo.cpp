@@ -6,6 +6,7 @@
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
+#include "inventory_master/ProductChanged.h"
 #include "ledger/OpeningBalances.h"
 #include "ledger/Sessions.h"
 #include "platform/db/Connection.h"
@@ -446,9 +447,9 @@ void frm_ProductRatesInfo::SaveRateGrid() {
                 const QString title = loaded_.value(t.product).value(ColTitle);
                 const auto now = stored.constFind(t.product);
                 if (now == stored.cend())
-                    throw stock::ProductChanged(t.product, title, true);
+                    throw inventory_master::ProductChanged(t.product, title, true);
                 if (now->mid(ColCode) != loaded_.value(t.product).mid(ColCode))
-                    throw stock::ProductChanged(t.product, title);
+                    throw inventory_master::ProductChanged(t.product, title);
             }
             QList<std::pair<qint64, QString>> lowered;
             for (const Typed& t : std::as_const(typed)) {
@@ -494,7 +495,7 @@ void frm_ProductRatesInfo::SaveRateGrid() {
             stock::RefuseShortOpenings(conn(), gCurrentSessionID, lowered);
             tx.commit();
         }
-    } catch (const stock::ProductChanged& changed) {
+    } catch (const inventory_master::ProductChanged& changed) {
         formcycle::reportError(QStringLiteral("updating the products"), changed);
         stock::Guarded(QStringLiteral("reading the products"),
                        [&] { showStoredRow(changed.productId()); });

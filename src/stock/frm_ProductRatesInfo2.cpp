@@ -5,6 +5,7 @@
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
+#include "inventory_master/ProductChanged.h"
 #include "inventory_master/mod_Inv.h"
 #include "ledger/OpeningBalances.h"
 #include "platform/db/Connection.h"
@@ -212,12 +213,12 @@ void frm_ProductRatesInfo2::UpdateProductRates() {
                            "WHERE ProductID = ?"),
             {product});
         if (stored.isEmpty())
-            throw stock::ProductChanged(product, title, true);
+            throw inventory_master::ProductChanged(product, title, true);
         stored.moveFirst();
         const Shown now = shownRates(stored);
         if (now.code != shown.code || now.unitPrice != shown.unitPrice ||
             now.salePrice != shown.salePrice)
-            throw stock::ProductChanged(product, title);
+            throw inventory_master::ProductChanged(product, title);
         QStringList sets;
         QVariantList values;
         // The code column holds whole numbers: a box that holds none keeps the stored code.
@@ -250,7 +251,7 @@ void frm_ProductRatesInfo2::UpdateProductRates() {
                 stock::RefuseShortOpenings(conn(), gCurrentSessionID, {{product, title}});
         }
         tx.commit();
-    } catch (const stock::ProductChanged& changed) {
+    } catch (const inventory_master::ProductChanged& changed) {
         formcycle::reportError(QStringLiteral("updating the product's rates"), changed);
         // The product as it is stored now, the adjustment kept.
         stock::Guarded(QStringLiteral("reading the product"), [this] { productChosen(); });

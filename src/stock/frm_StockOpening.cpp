@@ -4,6 +4,7 @@
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
+#include "inventory_master/ProductChanged.h"
 #include "ledger/OpeningBalances.h"
 #include "ledger/OpeningGrid.h"
 #include "ledger/Sessions.h"
@@ -309,12 +310,12 @@ void frm_StockOpening::SaveStockGrid() {
             for (const Changed& line : std::as_const(changed)) {
                 const auto now = stored.constFind(line.product);
                 if (now == stored.cend())
-                    throw stock::ProductChanged(line.product, line.title, true);
+                    throw inventory_master::ProductChanged(line.product, line.title, true);
                 const LoadedLine was = loaded_.value(line.product);
                 if (!db::sameStoredFigure(now->openingBal, was.openingBal) ||
                     !db::sameStoredFigure(now->stockRate, was.stockRate) ||
                     !db::sameStoredFigure(now->stockAmount, was.stockAmount))
-                    throw stock::ProductChanged(line.product, line.title);
+                    throw inventory_master::ProductChanged(line.product, line.title);
                 stock::UpdateOpeningStock(conn(), session, line.product, line.typed);
                 if (line.typed.openingBal < was.openingBal)
                     lowered.append({line.product, line.title});
@@ -323,7 +324,7 @@ void frm_StockOpening::SaveStockGrid() {
             tx.commit();
         }
         toBrowse();
-    } catch (const stock::ProductChanged& changed) {
+    } catch (const inventory_master::ProductChanged& changed) {
         formcycle::reportError(QStringLiteral("updating the opening stock"), changed);
         // The line as it is stored now; the others as typed, the entry still under way.
         stock::Guarded(QStringLiteral("reading the opening stock"),

@@ -92,7 +92,21 @@ qint64 frm_AccountsPostingInventroyPatch::apply(db::Connection& c) {
     ProgressBar1->setRange(0, int(receipts.size()));
     lbl_Progress->setText(QStringLiteral("Auto Updating Receipts Transaction..."));
     qint64 reposted = 0;
-    for (const Receipt& r : std::as_const(receipts)) {
+    for (Receipt r : std::as_const(receipts)) {
+        // Locked first, then read again, ids ascending: another workstation's edit of the receipt
+        // waits for the re-posting, and one that came first is re-posted as it left the receipt;
+        // one deleted since, or moved out of the span, is passed by.
+        const db::RecordSet now =
+            db::lockStoredRow(c, QStringLiteral("data_ReceiptsInfo"), QStringLiteral("ReceiptID"),
+                              r.id, QStringLiteral("ReceiptVNo, ReceiptDate, Type, SessionID"));
+        if (!now.isEmpty()) {
+            r.number = now.text(QStringLiteral("ReceiptVNo"));
+            r.date = db::toDate(now.value(QStringLiteral("ReceiptDate")));
+            r.type = now.text(QStringLiteral("Type")).trimmed();
+        }
+        if (now.isEmpty() || now.integer(QStringLiteral("SessionID")) != dbc_Session->boundId() ||
+            r.date < kPatchFirstDay || r.date > kPatchLastDay)
+            r.type.clear();
         QCoreApplication::processEvents();
         lbl_Progress->setText(QStringLiteral("RB Voucher # : ") + r.number +
                               QStringLiteral(", Date : ") + ui::formatDate(r.date) +

@@ -2,14 +2,18 @@
 // key rule of the fee boxes, Load with its refusals and the stay's receipts, a saved bill shown
 // with its stored figures, the buttons by rights and lock, the estimate's lines, and delete with
 // the stay opened again.
+#include "OtherWorkstation.h"
 #include "PdfText.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
+#include "admissions/StayDocument.h"
 #include "bill_fixed/BillFees.h"
+#include "bill_fixed/BillLinks.h"
 #include "bill_fixed/frm_HospitalServicesB.h"
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -348,6 +352,81 @@ TEST_F(BillWindow, LoadTakesTheStayAndItsUnbilledReceiptsOfItsDays) {
     // 1000 + 300 + 150 + 450 + 900 + 600
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("3400"));
     EXPECT_EQ(f->txt_Balance->text(), QStringLiteral("2620"));
+}
+
+// The patient's number typed again after Load: the same patient keeps the stay loaded, its
+// receipts and totals; a 0 typed and taken back shows another patient meanwhile, so the receipts
+// go with the totals they gave, and the save waits for Load. Saved, the bill holds the totals and
+// the links Load showed; a receipt listed whose amount another workstation changes before the save
+// refuses it.
+TEST_F(BillWindow, ThePatientTypedAgainKeepsTheStayLoadedOrEmptiesItWithItsTotals) {
+    postingAccounts();
+    addStay(604, kAdmitted);
+    const qint64 receipt = addReceipt(604, kAdmitted.date(), 400, QStringLiteral("REC"));
+    frm_HospitalServicesB* f = open();
+    startNew(f);
+    choosePatient(f, 604);
+    f->dtp_DischargeDate->setDateTime(QDateTime(kBillToday, QTime(12, 0)));
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    ASSERT_EQ(messages().texts(), QStringList());
+    const auto expectLoaded = [&] {
+        EXPECT_EQ(column(f->GridGRec, 0), QStringList{QString::number(receipt)});
+        EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("3400"));
+        EXPECT_EQ(f->txt_TotalReceipts->text(), QStringLiteral("400"));
+        EXPECT_EQ(f->txt_Balance->text(), QStringLiteral("3000"));
+    };
+    expectLoaded();
+    choosePatient(f, 604);
+    expectLoaded();
+
+    QTest::keyClick(f->txt_PatientID, Qt::Key_0);
+    QTest::keyClick(f->txt_PatientID, Qt::Key_Backspace);
+    ASSERT_EQ(f->txt_PatientID->text(), QStringLiteral("604"));
+    EXPECT_EQ(column(f->GridGRec, 0), QStringList());
+    EXPECT_EQ(f->txt_TotalReceipts->value(), 0);
+    EXPECT_EQ(f->txt_Balance->text(), QStringLiteral("3400")) << "the charges, no receipt";
+    messages().clear();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList{admissions::kStayNotLoaded});
+    EXPECT_EQ(QApplication::focusWidget(), f->Cmd_Load);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")),
+              0);
+
+    // Loaded again; meanwhile the receipt's amount is changed at another workstation.
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    expectLoaded();
+    testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
+        db::Transaction t(c);
+        c.execute(QStringLiteral("UPDATE data_ReceiptsInfo SET TotalAmount = 450 WHERE "
+                                 "ReceiptID = ?"),
+                  {receipt});
+        t.commit();
+    });
+    ASSERT_EQ(other.join(), QString());
+    messages().clear();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList{bill_fixed::kLinkedDocumentChanged});
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")),
+              0);
+    conn().execute(
+        QStringLiteral("UPDATE data_ReceiptsInfo SET TotalAmount = 400 WHERE ReceiptID = ?"),
+        {receipt});
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const db::RecordSet bill =
+        conn().query(QStringLiteral("SELECT AdmitID, TotalCharges, TotalReceipts, Balance FROM "
+                                    "data_PatientAdmitInfo WHERE Type = 'DISCHARGE'"));
+    ASSERT_EQ(bill.recordCount(), 1);
+    EXPECT_EQ(bill.number(QStringLiteral("TotalCharges")), 3400);
+    EXPECT_EQ(bill.number(QStringLiteral("TotalReceipts")), 400);
+    EXPECT_EQ(bill.number(QStringLiteral("Balance")), 3000);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID "
+                                   "= ? AND ReceiptID = ? AND Type = 'REC'"),
+                    {bill.integer(QStringLiteral("AdmitID")), receipt}),
+              1);
 }
 
 TEST_F(BillWindow, LoadWithoutTheStayInTheViewTakesNowAndEmptyFees) {

@@ -10,6 +10,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -33,6 +34,13 @@ using testsupport::typeInto;
 
 const QDate kBillDay{2026, 3, 10};
 const QDate kBillSessionStart{2026, 3, 1};
+
+// The window, with the patient whose stay it holds set as Load sets it, for a case that fills the
+// bill's lines itself.
+class GridBillWindow : public frm_HospitalServices {
+public:
+    using StayDocument::setStayLoadedFor;
+};
 
 class GridBill : public testsupport::WindowTest {
 protected:
@@ -94,7 +102,7 @@ protected:
                                       "Type) VALUES (?, ?, ?)"),
                        {bill, receipt, QString::fromLatin1(type)});
     }
-    frm_HospitalServices* open() { return openWindow<frm_HospitalServices>(); }
+    GridBillWindow* open() { return openWindow<GridBillWindow>(); }
     void edit(frm_HospitalServices* f) {
         messages().answerYes();
         QTest::mouseClick(f->cmd_Edit, Qt::LeftButton);
@@ -457,7 +465,7 @@ protected:
             {name, group}, QStringLiteral("PanelCompanyID"));
     }
     // A new bill for the stay admitted at `at`, its fields as Load leaves them.
-    void fillNew(frm_HospitalServices* f, const QDateTime& at, qint64 panel = 0) {
+    void fillNew(GridBillWindow* f, const QDateTime& at, qint64 panel = 0) {
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
         ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
         f->txt_PatientID->setFocus();
@@ -472,6 +480,7 @@ protected:
                         QVariant());
         f->AddChargeRow(charge_, QStringLiteral("Ward Nursing"), 0, QString(), QVariant());
         f->CalculateBillTotals();
+        f->setStayLoadedFor(701);
     }
     QVariant discharge(qint64 admission) {
         return conn().scalar(
@@ -774,6 +783,71 @@ TEST_F(GridBillLoad, TheOpenStayLoadsItsSlotsReceiptsAndAdvance) {
     EXPECT_EQ(f->GridExp->rows(), 2);
     EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("4753.5"));
     EXPECT_EQ(QApplication::focusWidget(), f->txt_Remarks);
+}
+
+// The patient's number typed again after Load: the same patient keeps the charges, receipts and
+// advance loaded; a 0 typed and taken back shows another patient meanwhile, so they go with the
+// totals they gave, and the save waits for Load. Saved, the bill holds the lines, the links and
+// the totals Load showed.
+TEST_F(GridBillLoad, ThePatientTypedAgainKeepsTheStayLoadedOrEmptiesItWithItsTotals) {
+    const QDateTime at(kBillDay.addDays(-2), QTime(9, 0));
+    admit(at);
+    slot(13, 1500, QStringLiteral(""));
+    const qint64 advance = conn().insertReturningId(
+        QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
+                       "PatientID, ReceiptTypeID, TotalAmount, Type) VALUES (?, 1, ?, 701, 9, "
+                       "400, 'REC')"),
+        {at.date(), day_.session}, QStringLiteral("ReceiptID"));
+    auto* f = open();
+    load(f, QDateTime(kBillDay, QTime(9, 0)));
+    ASSERT_TRUE(messages().texts().isEmpty()) << messages().lastText().toStdString();
+    const auto expectLoaded = [&] {
+        ASSERT_EQ(f->GridChrg->rows(), 2);
+        EXPECT_EQ(f->GridChrg->textMatrix(1, 2), QStringLiteral("3000"));
+        ASSERT_EQ(f->GridGRec->rows(), 2);
+        EXPECT_EQ(f->GridGRec->textMatrix(1, 0), QString::number(advance));
+        EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("3000"));
+        EXPECT_EQ(f->txt_NetGRAmount->text(), QStringLiteral("400"));
+        EXPECT_EQ(f->txt_Advance->text(), QStringLiteral("400"));
+        EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("2600"));
+    };
+    expectLoaded();
+    f->txt_PatientID->setFocus();
+    typeInto(f->txt_PatientID, QStringLiteral("701"));
+    expectLoaded();
+
+    QTest::keyClick(f->txt_PatientID, Qt::Key_0);
+    QTest::keyClick(f->txt_PatientID, Qt::Key_Backspace);
+    ASSERT_EQ(f->txt_PatientID->text(), QStringLiteral("701"));
+    EXPECT_EQ(f->GridChrg->rows(), 1);
+    EXPECT_EQ(f->GridGRec->rows(), 1);
+    for (ui::AmountBox* total : {f->txt_TotalCharges, f->txt_TotalAmount, f->txt_Advance,
+                                 f->txt_RemainingBalance, f->txt_NetGRAmount})
+        EXPECT_EQ(total->value(), 0) << total->objectName().toStdString();
+    // Refused for its lines, which Load alone brings.
+    messages().clear();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed....")});
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+
+    messages().clear();
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    expectLoaded();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 bill = f->navigation().currentKey;
+    const db::RecordSet row = conn().query(
+        QStringLiteral("SELECT TotalCharges, TotalAmount, AdvanceRec FROM data_PatientAdmitInfo "
+                       "WHERE AdmitID = ?"),
+        {bill});
+    EXPECT_EQ(row.number(QStringLiteral("TotalCharges")), 3000);
+    EXPECT_EQ(row.number(QStringLiteral("TotalAmount")), 3000);
+    EXPECT_EQ(row.number(QStringLiteral("AdvanceRec")), 400);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID "
+                                   "= ? AND ReceiptID = ?"),
+                    {bill, advance}),
+              1);
 }
 
 TEST_F(GridBillLoad, AShortStayCountsNoDayAndTheAdvanceStaysAsTypedWithoutReceipts) {

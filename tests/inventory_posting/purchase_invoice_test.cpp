@@ -1,8 +1,10 @@
 // The purchase invoice driven as a user drives it: the sale rate's margin over the purchase
 // rate, and a save of two lines with their batch, expiry, stock rows, prices and vouchers.
+#include "OtherWorkstation.h"
 #include "PostingFixture.h"
 #include "WindowDriving.h"
 
+#include "inventory_master/ProductChanged.h"
 #include "platform/report/ReportObject.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
@@ -655,6 +657,144 @@ TEST_F(PurchaseInvoice,
     messages().answerYes();
     click(f->cmd_Delete);
     EXPECT_EQ(shown(), third);
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+// ---- the prices an update writes, beside another workstation
+// -------------------------------------
+
+// The product's prices as stored: its purchase price, then its sale price.
+std::pair<double, double> pricesOf(db::Connection& c, qint64 product) {
+    const db::RecordSet p = c.query(
+        QStringLiteral("SELECT UnitPrice, SalePrice FROM gen_ProductsInfo WHERE ProductID = ?"),
+        {product});
+    return {p.number(QStringLiteral("UnitPrice")), p.number(QStringLiteral("SalePrice"))};
+}
+
+// The product window's rate change at another workstation: the product's lock, then the price.
+void rateChangedElsewhere(db::Connection& c, qint64 product, double salePrice) {
+    db::lockRows(c, QStringLiteral("gen_ProductsInfo"), {product});
+    c.execute(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = ? WHERE ProductID = ?"),
+              {salePrice, product});
+}
+
+// A purchase shown and opened by Edit; another workstation sets the gauze's sale rate to 77.7 as
+// the product window does. An Update of the remarks alone, and one that changes nothing, write no
+// price: the 77.7 stays. A line whose rate the clerk changed is refused in the changed-meanwhile
+// words naming the product, waiting for the other's lock first, with nothing written and the
+// stored sale rate shown in the line; pressed again, it writes the purchase rate typed, under the
+// sale rate of the other.
+TEST_F(PurchaseInvoice, AnUpdateWritesOnlyThePricesItChangedAndNeverOverAnotherWorkstations) {
+    startNew();
+    line(101, "4", "11", "13");
+    const qint64 id = savedShown(f);
+    ASSERT_EQ(pricesOf(conn(), gauze), std::make_pair(11.0, 13.0));
+    for (const bool remarks : {true, false}) {
+        SCOPED_TRACE(remarks ? "remarks typed" : "nothing changed");
+        messages().answerYes();
+        click(f->cmd_Edit);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+        testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
+            db::Transaction t(c);
+            rateChangedElsewhere(c, gauze, 77.7);
+            t.commit();
+        });
+        ASSERT_EQ(other.join(), QString());
+        if (remarks)
+            type(testsupport::field<QLineEdit>(f, "txt_Remarks"),
+                 QStringLiteral("Batch came late"));
+        EXPECT_EQ(savedShown(f), id);
+        EXPECT_EQ(pricesOf(conn(), gauze), std::make_pair(11.0, 77.7));
+        conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = 13 WHERE "
+                                      "ProductID = ?"),
+                       {gauze});
+        f->ShowKey(id);
+    }
+
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    f->takeLineBack(0);
+    type(testsupport::field<QLineEdit>(f, "txt_PRate"), QStringLiteral("11.3"));
+    click(f->cmd_AddEntry);
+    ASSERT_EQ(lineCount(), 1) << messages().lastText().toStdString();
+    messages().clear();
+    const QString error = testsupport::actAfterAnotherWrites(
+        conn(), [&](db::Connection& c) { rateChangedElsewhere(c, gauze, 77.7); },
+        [&] { click(f->cmd_New); });
+    ASSERT_EQ(error, QString());
+    EXPECT_EQ(messages().lastText(),
+              inventory_master::ProductChanged(gauze, QStringLiteral("Gauze")).message());
+    EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_EQ(pricesOf(conn(), gauze), std::make_pair(11.0, 77.7));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND "
+                                   "UnitRate = 11"),
+                    {id}),
+              1);
+    EXPECT_EQ(cell(1, "SalePrice"), QStringLiteral("77.7")) << "the sale rate as stored";
+    EXPECT_EQ(savedShown(f), id) << messages().lastText().toStdString();
+    EXPECT_EQ(pricesOf(conn(), gauze), std::make_pair(11.3, 77.7));
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+// An older purchase shown and opened by Edit while another workstation saves a newer one that sets
+// the gauze's prices to 14 and 17: its remarks alone updated leave the newer purchase's prices; its
+// rate changed is refused, naming the product, with nothing of it written. A new purchase whose
+// line proposes the prices as they were shown sets none of them over the newer ones either.
+TEST_F(PurchaseInvoice, AnOlderPurchaseUpdatedNeverPutsBackTheRatesOfANewerOne) {
+    startNew();
+    line(101, "4", "11", "13");
+    const qint64 older = savedShown(f);
+    const auto newerPurchase = [&] {
+        inventory_posting::InventoryDocument d = document(QStringLiteral("PURCHASE"), 28);
+        d.partyId = supplier;
+        d.lines = {{.productId = gauze, .quantity = 2, .unitRate = 14, .salePrice = 17}};
+        testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
+            Cls_Purchase posting;
+            db::Transaction t(c, db::Transaction::Save);
+            if (inventory_posting::SaveNewDocument(c, d, &posting) == 0)
+                throw std::runtime_error("the newer purchase was refused");
+            t.commit();
+        });
+        ASSERT_EQ(other.join(), QString());
+        ASSERT_EQ(pricesOf(conn(), gauze), std::make_pair(14.0, 17.0));
+    };
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    newerPurchase();
+    type(testsupport::field<QLineEdit>(f, "txt_Remarks"), QStringLiteral("Checked"));
+    EXPECT_EQ(savedShown(f), older);
+    EXPECT_EQ(pricesOf(conn(), gauze), std::make_pair(14.0, 17.0));
+
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 11, SalePrice = 13 "
+                                  "WHERE ProductID = ?"),
+                   {gauze});
+    f->takeLineBack(0);
+    type(testsupport::field<QLineEdit>(f, "txt_PRate"), QStringLiteral("11.3"));
+    click(f->cmd_AddEntry);
+    newerPurchase();
+    messages().clear();
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(),
+              inventory_master::ProductChanged(gauze, QStringLiteral("Gauze")).message());
+    EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_EQ(pricesOf(conn(), gauze), std::make_pair(14.0, 17.0));
+    messages().answerYes();
+    click(f->cmd_Close);
+
+    // A new purchase's line at the rates proposed when the product was chosen.
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 11, SalePrice = 13 "
+                                  "WHERE ProductID = ?"),
+                   {gauze});
+    startNew();
+    line(101, "1", "11", "13");
+    newerPurchase();
+    savedShown(f);
+    EXPECT_EQ(pricesOf(conn(), gauze), std::make_pair(14.0, 17.0));
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
 }
 

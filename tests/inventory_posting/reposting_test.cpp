@@ -351,6 +351,18 @@ TEST_F(PostingTest, VouchersThatNoLongerExistArePostedAgainAndTheirLinksCleared)
     }
 }
 
+// A posting's remarks name the month of the document's date by the program's own name, as every
+// screen and print does: "On 15-Sep-2023", never "Sept".
+TEST_F(PostingTest, APostingsRemarksNameTheMonthByTheProgramsOwnName) {
+    inventory_posting::InventoryDocument sale = document(QStringLiteral("SALES"), 100, 0, 0, 20);
+    sale.sessionId = olderSession;
+    sale.date = QDate(2023, 9, 15);
+    const qint64 id = save(sale, classFor(sale.kind->type));
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(header(links(id).cash).section(QLatin1Char('|'), 5),
+              QStringLiteral("Auto Sales Voucher On 15-Sep-2023"));
+}
+
 TEST_F(PostingTest, TheCashSerialOfADocumentOfAnEarlierSessionIsTakenInThatSession) {
     // The current session has cash vouchers of both series already.
     inventory_posting::InventoryDocument current = document(QStringLiteral("SALES"), 100, 0, 0, 10);

@@ -1,5 +1,6 @@
 // The party-wise bills reports (the lines, the bills and their products) and the bill paid
 // marking in both of its modes, with their filters, criteria texts, messages and the writes.
+#include "OtherWorkstation.h"
 #include "PartyReportTest.h"
 #include "ReportDriving.h"
 #include "TestDatabase.h"
@@ -563,6 +564,77 @@ TEST_F(PartyBillsTest, ZeroBalanceModeListsThePartiesSettledOnTheWorkingDateAndM
     paid->cmd_ShowReport->click();
     EXPECT_EQ(paid->Grid->rows(), 1);
     EXPECT_TRUE(messages().texts().isEmpty());
+}
+
+// The marking writes only what its rows showed, compared under the documents' locks: a party's
+// row whose bills another workstation added to since it was shown is refused naming the party,
+// nothing marked and the list shown again as stored; a document row changed meanwhile (paid at
+// another workstation, waited for) is refused naming the document.
+TEST_F(PartyBillsTest, TheMarkingBesideANewBillOrAChangedOneIsRefusedNamingIt) {
+    conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, "
+                                  "DrAmount, CrAmount) VALUES (?, ?, 100, 0, 0)"),
+                   {day.session, kAli});
+    voucher(day.date, kAli, -100);
+    const qint64 seen = doc({.number = 1});
+    openPaid();
+    paid->dbc_Sector->setBoundText(QString());
+    paid->Chk_ShowZero->setChecked(true);
+    paid->cmd_ShowReport->click();
+    ASSERT_EQ(gridColumn(3), (QStringList{"Ali Traders"}));
+    EXPECT_EQ(gridColumn(4), (QStringList{"1"}));
+    paid->ToggleStatus(1, 5);
+    qint64 unseen = 0;
+    testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
+        unseen = c.insertReturningId(
+            QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, "
+                           "BusinessUnitID, Type, PartyID, TotalAmount, Expense, GrossAmount, "
+                           "SpecialDiscount, CashReceived, Paid) VALUES (2, ?, ?, 1, 'SALES', ?, "
+                           "80, 0, 80, 0, 0, 0)"),
+            {day.date, day.session, ali}, QStringLiteral("SalesID"));
+    });
+    ASSERT_EQ(other.join(), QString());
+    messages().clear();
+    messages().answerYes();
+    paid->Cmd_Update->click();
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("The Bills Of [ Ali Traders ] Were Changed On Another Workstation "
+                             "Since They Were Shown, So Your Change Was Not Saved. They Are Shown "
+                             "Now As They Are Stored: Please Enter Your Change Once More."));
+    EXPECT_EQ(paidFlag(seen), 0);
+    EXPECT_EQ(paidFlag(unseen), 0);
+    EXPECT_EQ(gridColumn(4), (QStringList{"2"}));
+    EXPECT_EQ(gridColumn(5), (QStringList{"Un Paid"}));
+    paid->ToggleStatus(1, 5);
+    messages().answerYes();
+    paid->Cmd_Update->click();
+    EXPECT_EQ(paidFlag(seen), 1);
+    EXPECT_EQ(paidFlag(unseen), 1);
+
+    // A document row, paid at another workstation while this update waits for it.
+    const qint64 bill = doc({.number = 3});
+    paid->Chk_ShowZero->setChecked(false);
+    paid->dbc_Sector->setBoundText(QString::number(market));
+    paid->cmd_ShowReport->click();
+    ASSERT_EQ(gridColumn(0), (QStringList{QString::number(bill)}));
+    ASSERT_EQ(gridColumn(2), (QStringList{"SV-3"}));
+    paid->ToggleStatus(1, 8);
+    messages().clear();
+    messages().answerYes();
+    const QString error = testsupport::actAfterAnotherWrites(
+        conn(),
+        [&](db::Connection& c) {
+            db::lockStoredRow(c, QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"), bill);
+            c.execute(QStringLiteral("UPDATE data_SalesInfo SET Paid = 1, Remarks = 'settled' "
+                                     "WHERE SalesID = ?"),
+                      {bill});
+        },
+        [&] { paid->Cmd_Update->click(); });
+    ASSERT_EQ(error, QString());
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("The Bill [ SV-3 ] Was Changed On Another Workstation Since It Was "
+                             "Shown, So Your Change Was Not Saved. It Is Shown Now As It Is "
+                             "Stored: Please Enter Your Change Once More."));
+    EXPECT_EQ(paid->Grid->rows(), 1) << "paid meanwhile, no longer listed as unpaid";
 }
 
 TEST_F(PartyBillsTest, AnEmptyGridANoAndNoRightToEditWriteNothing) {

@@ -424,6 +424,36 @@ TEST(DateBoxFormat, ShowsDayMonthNameYear) {
     EXPECT_EQ(ui::formatDate(QDate(2024, 12, 31)), QStringLiteral("31-Dec-2024"));
 }
 
+// Every month by the program's own name, whatever the locale's data calls it ("Sep", never
+// "Sept"): in a date box, a date-and-time box, the text of a date and a moment in a format of
+// short and full names, quoted text kept as it stands.
+TEST(DateBoxFormat, EveryMonthIsNamedByTheProgramsOwnName) {
+    const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* const full[] = {"January",   "February", "March",    "April",
+                                "May",       "June",     "July",     "August",
+                                "September", "October",  "November", "December"};
+    ui::DateBox date;
+    ui::DateTimeBox moment;
+    for (int m = 1; m <= 12; ++m) {
+        const QString name = QLatin1String(names[m - 1]);
+        SCOPED_TRACE(name.toStdString());
+        const QDate d(2026, m, 15);
+        date.setDate(d);
+        EXPECT_EQ(date.text(), QStringLiteral("15-%1-2026").arg(name));
+        moment.setDateTime(QDateTime(d, QTime(21, 5, 9)));
+        EXPECT_EQ(moment.text(), QStringLiteral("15-%1-2026 09:05:09 PM").arg(name));
+        EXPECT_EQ(ui::formatDate(d), QStringLiteral("15-%1-2026").arg(name));
+        EXPECT_EQ(ui::formatDate(d, QStringLiteral("dd MMMM yyyy 'MMM' MM")),
+                  QStringLiteral("15 %1 2026 MMM %2")
+                      .arg(QLatin1String(full[m - 1]))
+                      .arg(m, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(
+            ui::formatDateTime(QDateTime(d, QTime(8, 30)), QStringLiteral("MMM d yyyy h:mmAP")),
+            QStringLiteral("%1 15 2026 8:30AM").arg(name));
+    }
+}
+
 // Each kind of date box between text boxes: Tab and Shift+Tab take one press per box, Enter
 // (the data windows' rule) leaves it whole too, and inside it the arrow keys move between its
 // parts and change them.
@@ -526,6 +556,12 @@ TEST(DateBoxTyping, ThePartAtTheCaretOrAWholeDateIsTakenAndADateThatCannotBeIsRe
          QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
         {"a month's name and a short year", date, jan15, kEverything, "5/Mar/25", Qt::Key_Tab,
          QDateTime(QDate(2025, 3, 5), QTime(0, 0))},
+        {"September by the program's name", date, jan15, kEverything, "15-Sep-2026", Qt::Key_Return,
+         QDateTime(QDate(2026, 9, 15), QTime(0, 0))},
+        {"September as a locale shortens it", date, jan15, kEverything, "15-Sept-2026",
+         Qt::Key_Return, QDateTime(QDate(2026, 9, 15), QTime(0, 0))},
+        {"September's name at the caret", date, jan15, 4, "sep", Qt::Key_unknown,
+         jan15.addMonths(8)},
         {"eight digits", date, jan15, kEverything, "15012026", Qt::Key_Return, jan15.addYears(1)},
         {"six digits", date, jan15, kEverything, "050325", Qt::Key_unknown,
          QDateTime(QDate(2025, 3, 5), QTime(0, 0))},

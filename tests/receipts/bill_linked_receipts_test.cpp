@@ -2,10 +2,13 @@
 // offscreen, refuses to delete its kind of document once a saved and posted bill links it, and
 // the bill's stored figures and voucher are as they were; once the bill's links are gone the
 // same documents delete.
+#include "OtherWorkstation.h"
 #include "ReceiptBookFixture.h"
+#include "WindowDriving.h"
 
 #include "bill_fixed/BillLinks.h"
 #include "bill_fixed/BillSave.h"
+#include "frame/Settings.h"
 #include "receipt_expenses/frm_ReceiptBookVoucher2.h"
 #include "receipt_expenses/frm_ReceiptBookVoucher2A.h"
 #include "receipts/ReceiptRecords.h"
@@ -15,6 +18,8 @@
 #include <functional>
 
 namespace {
+
+using testsupport::typeInto;
 
 constexpr qint64 kBillDebitAccount = 120501;
 
@@ -102,6 +107,29 @@ protected:
     }
     bool stored(qint64 id) { return !receipt(id).isEmpty(); }
 
+    // A receipt window, by the kind of document it keeps.
+    enum class Book { Income, Expense, PlainExpense, Journal };
+    receipts::ReceiptBookForm* openBook(Book book) {
+        switch (book) {
+        case Book::Income:
+            return openWindow<receipts::frm_ReceiptBookVoucherA>();
+        case Book::Expense:
+            return openWindow<receipt_expenses::frm_ReceiptBookVoucher2A>();
+        case Book::PlainExpense:
+            return openWindow<receipt_expenses::frm_ReceiptBookVoucher2>();
+        case Book::Journal:
+            break;
+        }
+        return openWindow<receipt_expenses::frm_ReceiptBookVoucher3>();
+    }
+    // A document of a kind in its window: the window, the document and its number.
+    struct Case {
+        const char* kind;
+        Book book;
+        qint64 document;
+        qint64 number;
+    };
+
     QDateTime admitted;
 };
 
@@ -115,28 +143,16 @@ TEST_F(BillLinkedReceipts, EachWindowKeepsWhatABillCountsUntilTheBillLetsItGo) {
     const QStringList billStored = billAsStored(bill);
     ASSERT_EQ(billStored.filter(QStringLiteral("line ")).size(), 2) << "the bill is posted";
 
-    struct Case {
-        const char* kind;
-        std::function<receipts::ReceiptBookForm*()> open;
-        qint64 document;
-        qint64 number;
-    };
     const Case cases[] = {
-        {"income receipt", [this] { return openWindow<receipts::frm_ReceiptBookVoucherA>(); },
-         income, 1},
-        {"expense receipt",
-         [this] { return openWindow<receipt_expenses::frm_ReceiptBookVoucher2A>(); }, expense, 2},
-        {"expense receipt, plain window",
-         [this] { return openWindow<receipt_expenses::frm_ReceiptBookVoucher2>(); }, plainExpense,
-         3},
-        {"journal voucher Dr",
-         [this] { return openWindow<receipt_expenses::frm_ReceiptBookVoucher3>(); }, debit, 1},
-        {"journal voucher Cr",
-         [this] { return openWindow<receipt_expenses::frm_ReceiptBookVoucher3>(); }, credit, 2},
+        {"income receipt", Book::Income, income, 1},
+        {"expense receipt", Book::Expense, expense, 2},
+        {"expense receipt, plain window", Book::PlainExpense, plainExpense, 3},
+        {"journal voucher Dr", Book::Journal, debit, 1},
+        {"journal voucher Cr", Book::Journal, credit, 2},
     };
     // The document shown in its window and Delete pressed, the question answered Yes if asked.
     const auto deleteIn = [this](const Case& c, bool confirmed) {
-        receipts::ReceiptBookForm* f = c.open();
+        receipts::ReceiptBookForm* f = openBook(c.book);
         f->txt_VNo->setText(QString::number(c.number));
         click(f->cmd_GO);
         EXPECT_EQ(f->navigation().currentKey, c.document);
@@ -168,6 +184,77 @@ TEST_F(BillLinkedReceipts, EachWindowKeepsWhatABillCountsUntilTheBillLetsItGo) {
     }
     EXPECT_EQ(messages().unansweredQuestions(), 0);
     expectLedgerSound();
+}
+
+// An amount changed in each receipt window while a bill counts the document is refused inside the
+// update, under the document's lock, in the delete's words: nothing is written and the bill's
+// figures stay its documents'. An update that leaves the amount is saved. A bill that links the
+// document while the update waits for it at another workstation refuses it too.
+TEST_F(BillLinkedReceipts, EachWindowKeepsTheAmountOfWhatABillCounts) {
+    gAmountChangeInVouchers = 0;
+    // The documents post where the receipt books post them: the type's income, the expenses.
+    conn().execute(QStringLiteral("UPDATE gen_ReceiptTypesInfo SET ReceiptAccountNo = ? WHERE "
+                                  "ReceiptTypeID = ?"),
+                   {kTypeAccount, kPlainType});
+    conn().execute(QStringLiteral(
+        "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+        "ParentAccount, AccountLevel) VALUES (510002, 'Sundry Expenses', 'EXPENSES', 'Detail', "
+        "500000, 2)"));
+    const double expenseAccount = gReceiptExpenseAccount;
+    gReceiptExpenseAccount = 510002;
+    const qint64 income = addStored(QStringLiteral("REC"), 1);
+    const qint64 expense = addStored(QStringLiteral("EXP"), 2);
+    const qint64 debit = addStored(QStringLiteral("Dr"), 1);
+    const qint64 meanwhile = addStored(QStringLiteral("REC"), 3);
+    const qint64 bill = saveBill({income, debit}, {expense});
+    const Case cases[] = {
+        {"income receipt", Book::Income, income, 1},
+        {"expense receipt", Book::Expense, expense, 2},
+        {"journal voucher", Book::Journal, debit, 1},
+    };
+    const auto edit = [this](receipts::ReceiptBookForm* f, qint64 number) {
+        f->txt_VNo->setText(QString::number(number));
+        click(f->cmd_GO);
+        messages().answerYes();
+        click(f->cmd_Edit);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeEdit) << messages().lastText().toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QStringList billStored = billAsStored(bill);
+        receipts::ReceiptBookForm* f = openBook(c.book);
+        edit(f, c.number);
+        typeInto(f->txt_Amount, QStringLiteral("150"));
+        messages().clear();
+        click(f->cmd_New);
+        EXPECT_EQ(messages().texts(), QStringList{receipts::kAmountLinkedToBill});
+        EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
+        EXPECT_EQ(receipt(c.document).number(QStringLiteral("TotalAmount")), 100);
+        EXPECT_EQ(billAsStored(bill), billStored);
+        // The amount as it stands: the update goes through.
+        typeInto(f->txt_Amount, QStringLiteral("100"));
+        click(f->cmd_New);
+        EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        EXPECT_EQ(billAsStored(bill), billStored);
+        f->close();
+    }
+
+    receipts::ReceiptBookForm* f = openBook(Book::Income);
+    edit(f, 3);
+    typeInto(f->txt_Amount, QStringLiteral("150"));
+    messages().clear();
+    const QString error = testsupport::actAfterAnotherWrites(
+        conn(),
+        [&](db::Connection& c) {
+            bill_fixed::InsertBillLinks(c, bill, {meanwhile}, bill_fixed::LinkGrid::Receipts,
+                                        {100});
+        },
+        [&] { click(f->cmd_New); });
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(messages().texts(), QStringList{receipts::kAmountLinkedToBill});
+    EXPECT_EQ(receipt(meanwhile).number(QStringLiteral("TotalAmount")), 100);
+    expectLedgerSound();
+    gReceiptExpenseAccount = expenseAccount;
 }
 
 } // namespace

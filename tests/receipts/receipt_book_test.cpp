@@ -49,7 +49,12 @@ TEST(ReceiptAmountRules, TotalsSharesAndLimits) {
     const Case cases[] = {
         {"percent of the total", ComputeAmounts(800, 80, 25), 720, 25, 180, 540},
         {"share typed", FromShare(800, 80, 240), 720, 33.33, 240, 480},
-        {"a third, halves to even", ComputeAmounts(100, 10, 33.333), 90, 33.33, 30, 60},
+        {"a third, the percent as typed", ComputeAmounts(100, 10, 33.333), 90, 33.333, 30, 60},
+        {"33.333 % of 900", ComputeAmounts(1000, 100, 33.333), 900, 33.333, 300, 600},
+        {"a percent to the 4 decimals stored", ComputeAmounts(1000, 0, 12.34567), 1000, 12.3457,
+         123.46, 876.54},
+        {"settled: the percent as typed", SettledAmounts(1000, 100, 33.333, 300), 900, 33.333, 300,
+         600},
         {"percent above 100", ComputeAmounts(200, 0, 150), 200, 100, 200, 0},
         {"share above the total", FromShare(200, 50, 400), 150, 100, 150, 0},
         {"share with no total", FromShare(0, 0, 50), 0, 0, 0, 0},
@@ -253,6 +258,35 @@ TEST_F(ReceiptBookTest, ARefusedPostingLeavesNothingAndTheEntryAsTyped) {
     gMyCashPartyAccount = kCashParty;
     save(f);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 1);
+}
+
+// A doctor's share of 33.333 % typed: the percent as typed gives 300 of 900, which the receipt
+// stores and posts to the doctor's account, the rest the hospital's.
+TEST_F(ReceiptBookTest, AShareTypedAsAPercentOfThreeDecimalsIsWorkedOutFromItAsTyped) {
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("1000"), QStringLiteral("100"));
+    typeInto(f->txt_DrPercent, QStringLiteral("33.333"));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("33.333"));
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("900.00"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("600.00"));
+    const qint64 id = save(f);
+    const db::RecordSet r = receipt(id);
+    for (const auto& [column, value] :
+         {std::pair{"DrPercent", 33.333}, {"DrAmount", 300.0}, {"NetAmount", 600.0}})
+        EXPECT_DOUBLE_EQ(r.value(QLatin1String(column)).toDouble(), value) << column;
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT SUM(d.Amount) FROM VoucherDetails d JOIN "
+                                   "gen_PartiesInfo p ON p.AccountNo = d.AccountNo WHERE "
+                                   "d.VoucherID = ? AND p.PartyID = ?"),
+                    {r.value(QStringLiteral("AccountVoucherID")), doctor})
+            .toDouble(),
+        300.0);
+    // Shown again as stored.
+    f->ShowKey(id);
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("33.333"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("300.00"));
 }
 
 TEST_F(ReceiptBookTest, UpdateRepostsInPlaceAndDeleteLogsFirst) {

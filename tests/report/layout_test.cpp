@@ -434,6 +434,23 @@ TEST(ReportLayout, ValuesAreWrittenInTheLayoutsFormats) {
     }
 }
 
+// Every month is printed by the program's own name ("Sep", never a locale's "Sept"), a date and
+// a moment alike.
+TEST(ReportLayout, EveryMonthIsPrintedByTheProgramsOwnName) {
+    const Template t = Template::parse(QStringLiteral("{param:1|date} {param:2|datetime}"));
+    const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(names[m - 1]);
+        const QDate d(2026, m, 15);
+        const QString name = QLatin1String(names[m - 1]);
+        EXPECT_EQ(formatValue(d, t.segments.at(0).format, {}),
+                  QStringLiteral("15-%1-2026").arg(name));
+        EXPECT_EQ(formatValue(QDateTime(d, QTime(9, 30)), t.segments.at(2).format, {}),
+                  QStringLiteral("15-%1-2026 09:30").arg(name));
+    }
+}
+
 // Numbers are written from their rounded digits: exactly what the locale's text of the rounded
 // number reads, over every magnitude, decimals, sign and format a layout gives.
 TEST(ReportLayout, NumbersAreWrittenAsTheLocaleWritesTheRoundedNumber) {

@@ -1,9 +1,11 @@
 // The bulk rate and opening stock editor and the product purchase order information driven
 // offscreen: the proposed sale rate, the refusals and the rows Update writes, the guarded
 // delete, the order list's stock and flags, and both prints.
+#include "OtherWorkstation.h"
 #include "StockFixture.h"
 
 #include "PdfText.h"
+#include "inventory_master/ProductChanged.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
@@ -401,6 +403,41 @@ TEST_F(OrderInfoTest, ListsTheSessionsProductsWithTheirStockAndTogglesFlags) {
     EXPECT_EQ(flag(alpha, "Discontinue"), 0);
     EXPECT_EQ(flag(beta, "Discontinue"), 0);
     EXPECT_EQ(flag(beta, "DisplayInOrder"), 1);
+}
+
+// A flag toggled while another workstation discontinues the product: the update waits for the
+// product's lock, then is refused naming it, nothing written, the row shown as stored; toggled
+// again, only the toggled flag is written and the product stays discontinued.
+TEST_F(OrderInfoTest, AToggleBesideADiscontinueIsRefusedAndNeverBringsTheProductBack) {
+    frm_ProductOrderInfo* w = open();
+    ASSERT_EQ(w->Grid->textMatrix(1, frm_ProductOrderInfo::ColTitle), QStringLiteral("Alpha Tabs"));
+    w->ToggleFlag(1, frm_ProductOrderInfo::ColDisplay);
+    messages().clear();
+    const QString error = testsupport::actAfterAnotherWrites(
+        conn(),
+        [&](db::Connection& c) {
+            db::lockRows(c, QStringLiteral("gen_ProductsInfo"), {alpha});
+            c.execute(
+                QStringLiteral("UPDATE gen_ProductsInfo SET Discontinue = 1 WHERE ProductID = ?"),
+                {alpha});
+        },
+        [&] { w->Cmd_Update->click(); });
+    ASSERT_EQ(error, QString());
+    EXPECT_EQ(messages().texts(),
+              QStringList{
+                  inventory_master::ProductChanged(alpha, QStringLiteral("Alpha Tabs")).message()});
+    EXPECT_EQ(flag(alpha, "Discontinue"), 1);
+    EXPECT_EQ(flag(alpha, "DisplayInOrder"), 0);
+    EXPECT_EQ(w->Grid->textMatrix(1, frm_ProductOrderInfo::ColDiscontinue), QStringLiteral("True"));
+    EXPECT_EQ(w->Grid->textMatrix(1, frm_ProductOrderInfo::ColDisplay), QStringLiteral("False"));
+
+    w->ToggleFlag(1, frm_ProductOrderInfo::ColDisplay);
+    messages().clear();
+    w->Cmd_Update->click();
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Products Infomration has been successfully updated...."));
+    EXPECT_EQ(flag(alpha, "Discontinue"), 1);
+    EXPECT_EQ(flag(alpha, "DisplayInOrder"), 1);
 }
 
 TEST_F(OrderInfoTest, TheOrderReportTakesEachFigureOnItsOwn) {

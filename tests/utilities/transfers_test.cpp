@@ -3,6 +3,7 @@
 // posting that refuses undoing the whole run, voucher lines moved by account, side, session and
 // dates with documents following only a whole move between two parties, document lines moving
 // with their stock rows, and the fixed span of receipts re-posted in one transaction.
+#include "OtherWorkstation.h"
 #include "UtilityWindowTest.h"
 
 #include "frame/DocumentPosting.h"
@@ -537,6 +538,48 @@ TEST_F(ReceiptPatch, TheSpanIsRepostedAndOtherKindsAndDaysAreLeft) {
     for (qint64 id : {before, after, debit})
         EXPECT_FALSE(posted(id)) << id;
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+// A receipt another workstation changes or deletes while the patch is under way: the patch waits
+// for its lock, then re-posts it as the other left it, or passes a deleted one by.
+TEST_F(ReceiptPatch, EachReceiptIsLockedAndReadAgainBeforeItIsReposted) {
+    struct Case {
+        const char* what;
+        bool deletes;
+    } const cases[] = {{"its amount changed", false}, {"deleted", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 other = receipt(QDate(2014, 8, 1), "REC", doctor);
+        const qint64 kept = receipt(QDate(2014, 8, 2), "REC", doctor);
+        auto* w = open<frm_AccountsPostingInventroyPatch>();
+        const QString error = testsupport::actAfterAnotherWrites(
+            conn(),
+            [&](db::Connection& o) {
+                db::lockStoredRow(o, QStringLiteral("data_ReceiptsInfo"),
+                                  QStringLiteral("ReceiptID"), other);
+                o.execute(c.deletes ? QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE "
+                                                     "ReceiptID = ?")
+                                    : QStringLiteral("UPDATE data_ReceiptsInfo SET Amount = 70, "
+                                                     "TotalAmount = 70, NetAmount = 70 WHERE "
+                                                     "ReceiptID = ?"),
+                          {other});
+            },
+            [&] { run(w); });
+        ASSERT_EQ(error, QString());
+        EXPECT_EQ(messages().texts().last(),
+                  QStringLiteral(" All The Receipts Transactions In Given Criteria Have Been "
+                                 "Posted Successfully....."));
+        EXPECT_TRUE(posted(kept));
+        if (!c.deletes) {
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails d JOIN "
+                                           "data_ReceiptsInfo r ON r.AccountVoucherID = "
+                                           "d.VoucherID WHERE r.ReceiptID = ? AND d.Amount = 70"),
+                            {other}),
+                      2)
+                << "the amount the other workstation left";
+        }
+        EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+    }
 }
 
 TEST_F(ReceiptPatch, AFailureAtTheLastReceiptUndoesEveryEarlierOne) {

@@ -1,5 +1,9 @@
 #include "platform/db/Dialect.h"
 
+#include "platform/db/MonthNames.h"
+
+#include <QStringList>
+
 namespace db {
 
 QString Dialect::currentDate() const {
@@ -26,12 +30,10 @@ QString Dialect::month(const QString& e) const {
 }
 
 QString Dialect::monthName(const QString& e) const {
-    static const char* const names[] = {"January",   "February", "March",    "April",
-                                        "May",       "June",     "July",     "August",
-                                        "September", "October",  "November", "December"};
     QString cases;
     for (int m = 0; m < 12; ++m)
-        cases += QStringLiteral(" WHEN %1 THEN '%2'").arg(m + 1).arg(QLatin1String(names[m]));
+        cases +=
+            QStringLiteral(" WHEN %1 THEN '%2'").arg(m + 1).arg(QLatin1String(kMonthNames.at(m)));
     return QStringLiteral("(CASE %1%2 END)").arg(month(e), cases);
 }
 
@@ -65,17 +67,21 @@ QString Dialect::dayMonthYear(const QString& e) const {
 }
 
 QString Dialect::dayMonthNameYearTime(const QString& e) const {
-    if (engine_ == Engine::PostgreSQL)
-        return QStringLiteral("to_char(%1, 'DD-') || "
-                              "(ARRAY['Jan','Feb','Mar','Apr','May','Jun','Jul','Aug','Sep',"
-                              "'Oct','Nov','Dec'])[EXTRACT(MONTH FROM %1)::int] || to_char(%1, "
-                              "'-YYYY HH24:MI:SS')")
-            .arg(e);
     // The month's name by its number, never by the server's language.
-    return QStringLiteral(
-               "strftime('%d-', %1) || substr('JanFebMarAprMayJunJulAugSepOctNovDec', "
-               "3 * CAST(strftime('%m', %1) AS INTEGER) - 2, 3) || strftime('-%Y %H:%M:%S', %1)")
-        .arg(e);
+    QStringList names;
+    for (const char* name : kShortMonthNames)
+        names << QStringLiteral("'%1'").arg(QLatin1String(name));
+    if (engine_ == Engine::PostgreSQL)
+        return QStringLiteral("to_char(%1, 'DD-') || (ARRAY[%2])[EXTRACT(MONTH FROM %1)::int] || "
+                              "to_char(%1, '-YYYY HH24:MI:SS')")
+            .arg(e, names.join(QLatin1Char(',')));
+    // Each name is three letters: the month's is the third of the list's text from 3 * m - 2.
+    QString all;
+    for (const char* name : kShortMonthNames)
+        all += QLatin1String(name);
+    return QStringLiteral("strftime('%d-', %1) || substr('%2', 3 * CAST(strftime('%m', %1) AS "
+                          "INTEGER) - 2, 3) || strftime('-%Y %H:%M:%S', %1)")
+        .arg(e, all);
 }
 
 QString Dialect::likeLiteral(const QString& text) {

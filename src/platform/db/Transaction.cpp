@@ -181,8 +181,12 @@ const RecordSet& LockedRow::heldRowOf(const Connection& c, const QString& table,
     return row_;
 }
 
-RecordSet holdStoredRows(Connection& c, const QString& table, const QString& keyColumn,
-                         const QList<qint64>& keys) {
+namespace {
+
+// The rows of `keys` (ascending, each once) read in that order, each locked as `lock` says on
+// PostgreSQL inside a transaction (the lock taken in the rows' order).
+RecordSet storedRowsLocked(Connection& c, const QString& table, const QString& keyColumn,
+                           const QList<qint64>& keys, const QString& columns, const char* lock) {
     QList<qint64> sorted = keys;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
@@ -192,12 +196,24 @@ RecordSet holdStoredRows(Connection& c, const QString& table, const QString& key
     for (const qint64 key : sorted)
         values << key;
     // Names of the program's own tables and columns, never typed text; the keys bound.
-    Statement s(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1").arg(keyColumn, table));
+    Statement s(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1").arg(columns, table));
     s.addIn(keyColumn, values);
     s.add(QStringLiteral(" ORDER BY %1").arg(keyColumn));
     if (c.inTransaction() && c.engine() == Engine::PostgreSQL)
-        s.add(QStringLiteral(" FOR SHARE"));
+        s.add(QLatin1String(lock));
     return c.query(s.sql, s.params);
+}
+
+} // namespace
+
+RecordSet lockStoredRows(Connection& c, const QString& table, const QString& keyColumn,
+                         const QList<qint64>& keys, const QString& columns) {
+    return storedRowsLocked(c, table, keyColumn, keys, columns, " FOR UPDATE");
+}
+
+RecordSet holdStoredRows(Connection& c, const QString& table, const QString& keyColumn,
+                         const QList<qint64>& keys) {
+    return storedRowsLocked(c, table, keyColumn, keys, keyColumn, " FOR SHARE");
 }
 
 SaveRefused::SaveRefused(const QString& message, Kind kind)

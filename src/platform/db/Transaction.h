@@ -138,6 +138,11 @@ Statement seriesLockValue(Connection& connection, const QString& table, const QS
 // (lockStoredRecord, LockedRow.h): the record is locked once a save.
 RecordSet lockStoredRow(Connection& connection, const QString& table, const QString& keyColumn,
                         qint64 key, const QString& columns = QStringLiteral("*"));
+// The same for the rows whose `keyColumn` is one of `keys`, locked in one statement in the order
+// of their keys, ascending (each once), as every writer of several such rows takes them, so two
+// never deadlock; the rows read in that order (none for a key no longer stored).
+RecordSet lockStoredRows(Connection& connection, const QString& table, const QString& keyColumn,
+                         const QList<qint64>& keys, const QString& columns = QStringLiteral("*"));
 // The stored rows of `table` whose `keyColumn` is one of `keys` (that column alone, the keys
 // ascending), read and held until the transaction ends against another workstation's edit or
 // delete of them: what a save counts on without changing it (the documents a bill links). Others

@@ -1,6 +1,7 @@
 #include "platform/report/Renderer.h"
 
 #include "platform/db/Rounding.h"
+#include "platform/ui/DateText.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -46,9 +47,9 @@ double toNumber(const QVariant& v) {
 QString naturalText(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return numberLocale().toString(v.toDate(), QStringLiteral("dd-MMM-yyyy"));
+        return ui::formatDate(v.toDate());
     case QMetaType::QDateTime:
-        return numberLocale().toString(v.toDateTime(), QStringLiteral("dd-MMM-yyyy hh:mm"));
+        return ui::formatDateTime(v.toDateTime(), QStringLiteral("dd-MMM-yyyy hh:mm"));
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
     case QMetaType::Double:
@@ -101,12 +102,11 @@ QString formatValue(const QVariant& value, const FormatSpec& format,
         return naturalText(value);
     case FormatKind::Date: {
         const QDate d = db::toDate(value);
-        return d.isValid() ? numberLocale().toString(d, QStringLiteral("dd-MMM-yyyy"))
-                           : value.toString();
+        return d.isValid() ? ui::formatDate(d) : value.toString();
     }
     case FormatKind::DateTime: {
         const QDateTime d = db::toDateTime(value);
-        return d.isValid() ? numberLocale().toString(d, QStringLiteral("dd-MMM-yyyy hh:mm"))
+        return d.isValid() ? ui::formatDateTime(d, QStringLiteral("dd-MMM-yyyy hh:mm"))
                            : value.toString();
     }
     case FormatKind::Amount:

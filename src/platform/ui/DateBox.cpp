@@ -1,24 +1,72 @@
 #include "platform/ui/DateBox.h"
 
 #include <QCalendarWidget>
+#include <QFontMetrics>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace ui {
 
 DateBox::DateBox(QWidget* parent) : QDateEdit(parent) {
-    setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    setLocale(dateLocale());
     setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     setCalendarPopup(true);
     setDate(QDate::currentDate());
 }
 
 DateTimeBox::DateTimeBox(QWidget* parent) : QDateTimeEdit(parent) {
-    setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    setLocale(dateLocale());
     setDisplayFormat(QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
     setCalendarPopup(true);
     setDateTime(now());
+}
+
+namespace {
+
+// `hint` (the edit's own, from its earliest and latest dates) widened to the widest text the box
+// may show: each month's name with the widest digits of its font in every number.
+QSize roomForEveryDate(const QDateTimeEdit* box, QSize hint) {
+    const QFontMetrics fm = box->fontMetrics();
+    QChar widest = QLatin1Char('0');
+    for (char d = '0'; d <= '9'; ++d)
+        if (fm.horizontalAdvance(QLatin1Char(d)) > fm.horizontalAdvance(widest))
+            widest = QLatin1Char(d);
+    const auto widened = [&](QString text) {
+        for (QChar& c : text)
+            if (c.isDigit())
+                c = widest;
+        return fm.horizontalAdvance(text);
+    };
+    // What the edit measured, and what it adds around its text.
+    const QString latest = box->locale().toString(box->maximumDateTime(), box->displayFormat());
+    const int around = hint.width() - fm.horizontalAdvance(latest + QLatin1Char(' '));
+    int text = 0;
+    for (int m = 1; m <= 12; ++m)
+        for (const QTime& t : {QTime(0, 0), QTime(23, 59, 59)})
+            text = std::max(text, widened(box->locale().toString(QDateTime(QDate(2000, m, 28), t),
+                                                                 box->displayFormat())));
+    hint.setWidth(std::max(hint.width(), text + fm.horizontalAdvance(QLatin1Char(' ')) + around));
+    return hint;
+}
+
+} // namespace
+
+QSize DateBox::sizeHint() const {
+    return roomForEveryDate(this, QDateEdit::sizeHint());
+}
+
+QSize DateBox::minimumSizeHint() const {
+    return roomForEveryDate(this, QDateEdit::minimumSizeHint());
+}
+
+QSize DateTimeBox::sizeHint() const {
+    return roomForEveryDate(this, QDateTimeEdit::sizeHint());
+}
+
+QSize DateTimeBox::minimumSizeHint() const {
+    return roomForEveryDate(this, QDateTimeEdit::minimumSizeHint());
 }
 
 // A date edit's own Tab steps through its sections and leaves only from the last one; the
@@ -178,11 +226,6 @@ void NullableDateTimeBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     DateTimeBox::keyPressEvent(event);
-}
-
-QString formatDate(const QDate& date) {
-    return QLocale(QLocale::English, QLocale::UnitedKingdom)
-        .toString(date, QStringLiteral("dd-MMM-yyyy"));
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/DateText.h"
 #include "platform/ui/DateTyping.h"
 
 #include <QDateEdit>
@@ -7,7 +8,7 @@
 
 namespace ui {
 
-// The date picker of the data windows: dd-MMM-yyyy with English month names on every
+// The date picker of the data windows: dd-MMM-yyyy with the program's own month names on every
 // workstation, and a calendar to pick from. It is one field: Tab and Shift+Tab leave it whole
 // (as Enter does in a data window), while the arrow keys move between its day, month and year.
 // Typing follows DateTyping: digits where the caret is replace that part of the date, a whole
@@ -16,6 +17,10 @@ class DateBox : public QDateEdit {
     Q_OBJECT
 public:
     explicit DateBox(QWidget* parent = nullptr);
+    // Room for every date the box may show, whatever its month and digits (the edit measures its
+    // earliest and latest dates alone).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -32,12 +37,15 @@ private:
 };
 
 // The date-and-time picker of the cards that record a moment: dd-MMM-yyyy hh:mm:ss AM/PM with
-// English names on every workstation, a calendar to pick the day from, and whole seconds only.
-// One field that takes typing, as the date box (a whole date typed may carry a time after it).
+// the program's own month names on every workstation, a calendar to pick the day from, and whole
+// seconds only. One field that takes typing, as the date box (a whole date typed may carry a time
+// after it).
 class DateTimeBox : public QDateTimeEdit {
     Q_OBJECT
 public:
     explicit DateTimeBox(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // Now, to the second.
     static QDateTime now();
 
@@ -103,8 +111,5 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
-
-// "05-Jan-2025": the system's way of showing a date.
-QString formatDate(const QDate& date);
 
 } // namespace ui

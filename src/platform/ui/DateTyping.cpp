@@ -1,5 +1,6 @@
 #include "platform/ui/DateTyping.h"
 
+#include "platform/ui/DateText.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
 
@@ -7,7 +8,6 @@
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -18,16 +18,11 @@ namespace ui {
 
 namespace {
 
-const QLocale& english() {
-    static const QLocale l(QLocale::English, QLocale::UnitedKingdom);
-    return l;
-}
-
 // The month whose English name starts with `typed` (at least one letter), when only one does.
 std::optional<int> monthNamed(const QString& typed) {
     std::optional<int> found;
     for (int m = 1; m <= 12; ++m) {
-        if (english().monthName(m, QLocale::LongFormat).startsWith(typed, Qt::CaseInsensitive)) {
+        if (monthName(m, true).startsWith(typed, Qt::CaseInsensitive)) {
             if (found)
                 return std::nullopt;
             found = m;
@@ -38,7 +33,7 @@ std::optional<int> monthNamed(const QString& typed) {
 
 bool anyMonthStartsWith(const QString& typed) {
     for (int m = 1; m <= 12; ++m)
-        if (english().monthName(m, QLocale::LongFormat).startsWith(typed, Qt::CaseInsensitive))
+        if (monthName(m, true).startsWith(typed, Qt::CaseInsensitive))
             return true;
     return false;
 }
@@ -227,7 +222,7 @@ QString DateTyping::partText(Kind kind, const Parts& p) {
     case Kind::Month:
         return two(p.month);
     case Kind::MonthName:
-        return english().monthName(p.month, QLocale::ShortFormat);
+        return monthName(p.month);
     case Kind::Year:
         return QStringLiteral("%1").arg(p.year, 4, 10, QLatin1Char('0'));
     case Kind::Hour12:
@@ -425,9 +420,7 @@ bool DateTyping::continuesTaken(QChar c) {
         return true;
     if (c.isLetter() && takenKind_ == Kind::MonthName && allLetters(takenText_)) {
         const std::optional<int> m = monthNamed(takenText_);
-        if (m && english()
-                     .monthName(*m, QLocale::LongFormat)
-                     .startsWith(takenText_ + c, Qt::CaseInsensitive)) {
+        if (m && monthName(*m, true).startsWith(takenText_ + c, Qt::CaseInsensitive)) {
             takenText_ += c;
             return true;
         }
@@ -653,7 +646,7 @@ bool DateTyping::takePart(bool advance) {
     if (!part || !withPart(parts, kind, *part)) {
         // The part as read where it reads as one (a month's name in full), else as typed.
         if (part && kind == Kind::MonthName && !allDigits(typed_) && *part >= 1 && *part <= 12)
-            typed_ = english().monthName(*part, QLocale::ShortFormat);
+            typed_ = monthName(*part);
         refuse(render(parts_, item));
         return false;
     }
