@@ -432,7 +432,7 @@ void DataForm::fillAllCombos(bool first) {
 }
 
 void DataForm::restartPrintStyle() {
-    if (printStyleRestartsAtFill() && Cbo_PrintStyle && Cbo_PrintStyle->count() > 0)
+    if (options_.print.styleRestartsAtFill && Cbo_PrintStyle && Cbo_PrintStyle->count() > 0)
         Cbo_PrintStyle->setCurrentIndex(
             qBound(0, options_.print.styleStart, Cbo_PrintStyle->count() - 1));
 }
@@ -594,7 +594,7 @@ void DataForm::SetFieldState(int state) {
         frame::FieldTable(declared_.computed()).enable(false);
         if (Cbo_PrintStyle)
             Cbo_PrintStyle->setEnabled(state == FieldsBrowse || options_.print.styleAlwaysOpen ||
-                                       printControlsOpenWhileEntering());
+                                       options_.print.openWhileEntering);
         for (frame::FieldGroup* g : std::as_const(groups_))
             g->enable(state == FieldsEntry, mode_ == ModeNew);
         enableFields(state == FieldsEntry);
@@ -689,7 +689,7 @@ void DataForm::ShowKey(qint64 key) {
     if (mode_ != ModeBrowse)
         return;
     stepTo([&] {
-        if (choiceOutsideShowsNone()) {
+        if (options_.choiceOutsideShowsNone) {
             nav_.base = baseStatement();
             NavigateToKeyOnly(nav_, key);
         } else {
@@ -804,7 +804,7 @@ void DataForm::takeCodes(db::Connection& c) {
 // A record stored without a code (none, or 0) cannot be told by it: Edit proposes the next one,
 // and the update takes it again under the lock and writes it. A stored code never changes.
 void DataForm::proposeMissingCodes() {
-    if (!codeGivenAtEdit())
+    if (!options_.codeGivenAtEdit)
         return;
     for (const frame::Field& f : fields_.fields())
         if (f.code && frame::FieldTable::value(f).toLongLong() <= 0)
@@ -812,7 +812,7 @@ void DataForm::proposeMissingCodes() {
 }
 
 void DataForm::writeMissingCodes(db::Connection& c, qint64 key) {
-    if (!codeGivenAtEdit())
+    if (!options_.codeGivenAtEdit)
         return;
     for (const frame::Field& f : fields_.fields()) {
         if (!f.code)
@@ -990,7 +990,7 @@ void DataForm::showSaved(const frame::SaveFlow::Saved& saved, bool adding) {
                : (layout_.focus.afterUpdate ? layout_.focus.afterUpdate : layout_.focus.afterSave));
     // Printing right after a save needs the right to print (or shows the report instead).
     if (chk_AutoPrint && chk_AutoPrint->isChecked() && (adding || options_.print.afterUpdate) &&
-        (may(RightPrint) || !autoPrintNeedsRight()))
+        (may(RightPrint) || !options_.print.autoPrintNeedsRight))
         runPrint();
 }
 
@@ -1051,13 +1051,13 @@ bool DataForm::isActiveChild() const {
 
 bool DataForm::autoPrintOpen() const {
     if (mode_ != ModeBrowse)
-        return printControlsOpenWhileEntering();
+        return options_.print.openWhileEntering;
     return anyRecord() || !options_.print.autoPrintNeedsRecord;
 }
 
 bool DataForm::printEnabled() const {
     return may(RightPrint) &&
-           (printsInEveryMode() || (mode_ == ModeBrowse && !nav_.recordSet.isEmpty()));
+           (options_.print.inEveryMode || (mode_ == ModeBrowse && !nav_.recordSet.isEmpty()));
 }
 
 // ---- Delete, Cancel, Close ----------------------------------------------------------------------

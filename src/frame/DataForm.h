@@ -202,6 +202,14 @@ public:
             QString message;
         };
         QList<UsedIn> usedIn{};
+        // A record stored without a code (none, or 0) is given the next one: Edit proposes it, the
+        // update takes it again under the lock and writes it. false: such a record keeps none,
+        // and the code field's `required` refuses its update.
+        bool codeGivenAtEdit = false;
+        // A record asked for by its key (a search window's choice) that the browsed records do
+        // not hold shows no record at all, its key and position 0, so Edit and Delete ask for a
+        // proper one. false: the nearest record is shown, as after another workstation deleted it.
+        bool choiceOutsideShowsNone = false;
         // The main window is disabled while a record is written or deleted; false: it stays
         // usable (windows whose description says so).
         bool disablesMainWindow = true;
@@ -229,6 +237,19 @@ public:
             bool autoPrintNeedsRecord = false;
             // The style list stays open in every mode (a purchase's): no field state touches it.
             bool styleAlwaysOpen = false;
+            // Print stays enabled in every mode (with the PRINT right), not only while a record is
+            // shown.
+            bool inEveryMode = false;
+            // Auto Print after a save needs the PRINT right; false: a user without it is shown the
+            // report instead.
+            bool autoPrintNeedsRight = true;
+            // The style list and Auto Print stay open while a record is entered (else they are
+            // open only while browsing).
+            bool openWhileEntering = false;
+            // The style list chooses styleStart again whenever the window fills its lists (each
+            // activation, after a save with reloadCombosAfterSave), so a print after a save uses
+            // it.
+            bool styleRestartsAtFill = false;
         } print;
 
         // A master window's list grid and its parent filter.
@@ -277,6 +298,9 @@ public:
             // False: only a click on the list shows its row's record; moving the current row with
             // the keyboard leaves the record shown as it is.
             bool rowChangeShowsRecord = true;
+            // After an update the list's last row becomes its current row, while the record
+            // updated stays shown.
+            bool lastListRowAfterUpdate = false;
         } master;
 
         // A document window's numbering, dates, locks, posting and lines.
@@ -403,6 +427,35 @@ public:
             // The named check AmountsUnchanged: the line columns an edit under the amount-change
             // rule must leave as they were read (the amount, a side).
             QStringList amountColumns;
+            // Go stays enabled while a document is entered, and there fills it from another
+            // document (DocumentForm::goWhileEntering); false: Go finds a number while browsing
+            // only.
+            bool goesWhileEntering = false;
+            // The documents browsed are those of the session current when the window first read
+            // them, whatever the session box shows later (a counter's book).
+            bool browsesOpeningSession = false;
+            // The business unit box lists the units by title; false: by their key.
+            bool businessUnitsByTitle = true;
+            // Clear stands beside the line entry's Add.
+            bool clearButton = true;
+            // The line entry's Add and Clear stacked one over the other at the row's end, leaving
+            // the row's width to its fields; false: side by side.
+            bool entryButtonsStacked = false;
+            // The focus stays in the grid once a line is taken back; false: it goes to the entry
+            // row's first field.
+            bool takenBackFocusStays = false;
+            // The read-only flag locks only a document of another day than the working date,
+            // while back-dated changes are allowed (the stock vouchers: the day's own stays open
+            // after its closing).
+            bool readOnlyLocksBackDatesOnly = false;
+            // A missing number sends the focus to the first line field (the number box being
+            // closed while entering); false: to the number.
+            bool numberRefusedAtLines = false;
+            // The update rewrites every stored line of the document, whoever stored it (an
+            // inventory document's store): a line another workstation added meanwhile refuses the
+            // update as a changed one does; false: with `lineIdColumn` the lines read are kept by
+            // their keys.
+            bool linesRewrittenWhole = false;
         } document;
     };
 
@@ -542,30 +595,10 @@ protected:
                         const QString& message);
     // What Print prints, for a window that prints; nullopt prints nothing.
     virtual std::optional<report::PrintJob> printJob();
-    // Print stays enabled in every mode (with the PRINT right), not only while a record is shown.
-    virtual bool printsInEveryMode() const { return false; }
-    // Auto Print after a save needs the PRINT right; false: a user without it is shown the report
-    // instead.
-    virtual bool autoPrintNeedsRight() const { return true; }
-    // The print style list and Auto Print stay open while a record is entered (else they are open
-    // only while browsing).
-    virtual bool printControlsOpenWhileEntering() const { return false; }
-    // The print style list chooses Options::print.styleStart again whenever the window fills its
-    // lists (each activation, after a save with reloadCombosAfterSave), so a print after a save
-    // uses it.
-    virtual bool printStyleRestartsAtFill() const { return false; }
-    // A record stored without a code (none, or 0) is given the next one: Edit proposes it, the
-    // update takes it again under the lock and writes it. false: such a record keeps none, and
-    // the code field's `required` refuses its update.
-    virtual bool codeGivenAtEdit() const { return false; }
     // A window with a search button opens its search window here; the answer is taken on the
     // next activation.
     virtual void openSearch() {}
     virtual std::optional<qint64> takeSearchAnswer() { return std::nullopt; }
-    // A record asked for by its key (a search window's choice) that the browsed records do not
-    // hold shows no record at all, its key and position 0, so Edit and Delete ask for a proper
-    // one. false: the nearest record is shown, as after another workstation deleted it.
-    virtual bool choiceOutsideShowsNone() const { return false; }
     // Save or Update (cmd_New outside browsing): the save checks, the write in one transaction,
     // then the record written shown by its key. A window whose Save is another operation
     // altogether (a session started) overrides it.
@@ -599,7 +632,7 @@ protected:
     // is a proposal; the save takes it again under the table's lock.
     void takeCodes(db::Connection& c);
     qint64 nextCode(db::Connection& c, const frame::Field& f) const;
-    // With codeGivenAtEdit(): a record stored without a code is given one.
+    // With Options::codeGivenAtEdit: a record stored without a code is given one.
     void proposeMissingCodes();
     void writeMissingCodes(db::Connection& c, qint64 key);
     void showCounter();
@@ -666,7 +699,7 @@ private:
     // step had begun to show the other; none when even that cannot be read).
     void stepTo(const std::function<void()>& find);
     void showReadRecordOrNone();
-    // The print style of printStyleRestartsAtFill().
+    // The print style of Options::print.styleRestartsAtFill.
     void restartPrintStyle();
     void applyEnterRules(const QList<frame::FormBuilder::EnterRule>& rules);
     // Enabled, shown and a focus stop: a control the focus can go to now.
