@@ -17,6 +17,7 @@
 #include "platform/ui/FlexGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>

@@ -10,6 +10,7 @@
 #include "platform/ui/Modal.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>

@@ -13,6 +13,8 @@
 #include "search/frm_SearchWindowSystem.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>

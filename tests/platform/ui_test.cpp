@@ -1,4 +1,6 @@
 // The message-box service and the modal seam that let tests answer every modal window.
+#include "QtPrinters.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"

@@ -13,6 +13,7 @@
 #include "stock/frm_StockOpening.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
