@@ -21,11 +21,13 @@ RUN=(
   fontconfig fonts-dejavu-core fonts-noto-core
 )
 # Testing: the PostgreSQL server of the throwaway test cluster, pdftotext for reading the
-# reports written to PDF, and the SQLite shell for looking into a test database.
+# reports written to PDF, the SQLite shell for looking into a test database, and openssl for the
+# certificates of a test's own server that takes TLS connections.
 TEST=(
   postgresql postgresql-contrib
   poppler-utils
   sqlite3
+  openssl
 )
 PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}")
 

@@ -1,4 +1,5 @@
 #include "platform/login/DatabasePolicy.h"
+#include "platform/ui/TypedText.h"
 #include "server_config/CommandLine.h"
 #include "server_config/frm_ServerConfig.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zerv_Server_Config"));
     QApplication::setApplicationVersion(QStringLiteral(MEDIVANE_VERSION));
+    // The wizard's boxes hold what can be stored, as the program's do.
+    ui::ApplyTypedTextRules(app);
     server_config::frm_ServerConfig wizard;
     QObject::connect(&wizard, &QDialog::finished, &app, [](int result) {
         QCoreApplication::exit(result == QDialog::Accepted ? 0 : 1);

@@ -78,28 +78,55 @@ CREATE TABLE sec_Passwords (
 
 -- [postgresql]
 -- The employee logged on in each server session: the log-on functions below add a row with a
--- random token and the server process, and keep the token in the session's own setting
--- medivane.session; the account functions act for the employee whose row names that token and
--- this very server process, so a token set in another session acts for nobody. A workstation
--- whose connection was lost takes its row up on its new session with the token, which it alone
--- holds (sec_Resume). Only the owner of the schema reads or writes it. The row goes at log-off
--- and when the program ends (sec_LogOff); rows older than 30 days go at every log-on, with the
--- earlier ones of the same server process.
+-- random token and the server process (its number and its own random key, sec_ProcessKey, so
+-- that a later process given the same number is another), and keep the token in the session's
+-- own setting medivane.session; the account functions act for the employee whose row names that
+-- token and this very server process, so a token set in another session acts for nobody. A
+-- workstation whose connection was lost takes its row up on its new session with the token and
+-- the secret of its program, which the server keeps as a digest (ResumeDigest) and which answers
+-- once: each resume hands in the next one's digest (sec_Resume). TakenAt is when the row's
+-- process logged on or took it up. A row whose process has ended (EndedAt: noted at the next
+-- log-on, resume or log-off, or at the server's restart) and is not taken up within five minutes
+-- acts for nobody and goes. Only the owner of the schema reads or writes it. The row goes at
+-- log-off and when the program ends (sec_LogOff); rows older than 30 days go too, and the earlier
+-- ones of the same server process at its log-on.
 CREATE TABLE sec_Sessions (
     Token TEXT NOT NULL PRIMARY KEY,
     EmployeeCode INTEGER NOT NULL,
     ProcessID INTEGER NOT NULL,
-    LoggedOnAt TIMESTAMP(0) NOT NULL
+    LoggedOnAt TIMESTAMP(0) NOT NULL,
+    ProcessKey BIGINT,
+    ResumeDigest BYTEA,
+    TakenAt TIMESTAMP WITH TIME ZONE,
+    EndedAt TIMESTAMP WITH TIME ZONE
 );
 
 -- The challenge of a log-on (or of Change Password's old password) under way in each server
 -- process: the random nonce its proof is to answer, for the employee named, given at IssuedAt
--- and good for a minute and one answer. Only the owner of the schema reads or writes it.
+-- and good for a minute and one answer. A log-on's answer is first counted as a wrong one, with
+-- its proof and the digest of the program's resume secret (sec_LogOnAttempt), and checked only
+-- once the transaction that counted it has committed (AttemptXact, sec_LogOnVerdict): no
+-- answer is judged where its count could be rolled back. Only the owner of the schema reads or
+-- writes it.
 CREATE TABLE sec_Challenges (
     ProcessID INTEGER NOT NULL PRIMARY KEY,
     EmployeeCode INTEGER NOT NULL,
     Nonce BYTEA NOT NULL,
-    IssuedAt TIMESTAMP(0) NOT NULL
+    IssuedAt TIMESTAMP(0) NOT NULL,
+    Proof TEXT,
+    ResumeDigest BYTEA,
+    AttemptXact XID8
+);
+
+-- The wrong answers of the log-on per user (of the login name that named him) since his last
+-- log-on, and when the last one came: after three, the next log-on of that name waits a second,
+-- then twice as long after each further one, five minutes at most (sec_LogOnWait); an hour
+-- without one forgets them, and a right one ends them. Only the owner of the schema reads or
+-- writes it.
+CREATE TABLE sec_LogOnFailures (
+    EmployeeCode INTEGER NOT NULL PRIMARY KEY,
+    Failures INTEGER NOT NULL,
+    LastFailedAt TIMESTAMP WITH TIME ZONE NOT NULL
 );
 
 -- The rights kept by the database itself. The workstations' role reads the rights but writes
@@ -226,17 +253,52 @@ BEGIN
     RAISE EXCEPTION USING ERRCODE = 'MV001', MESSAGE = message, DETAIL = title;
 END
 $$;
+-- True when this server session may act as the owner: the owner itself, a role that is a member
+-- of it, or a superuser. Such a session names the employee it acts for.
+CREATE FUNCTION sec_ActsAsOwner() RETURNS BOOLEAN LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN EXISTS (SELECT 1 FROM pg_roles WHERE rolname = session_user AND rolsuper)
+        OR pg_has_role(session_user, (SELECT datdba FROM pg_database WHERE datname = current_database()), 'MEMBER');
+END
+$$;
+-- This server process's own random key, made at its first need: kept in the session's setting
+-- medivane.process and held as a session advisory lock for as long as the process lives, so that
+-- what it wrote is told from what a process that has ended wrote (whose number a later process
+-- may be given). Nothing but the process itself learns it.
+CREATE FUNCTION sec_ProcessKey() RETURNS BIGINT LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    kept TEXT := current_setting('medivane.process', true);
+    made BIGINT;
+BEGIN
+    IF COALESCE(kept, '') ~ '^[1-9][0-9]{0,17}$' THEN
+        RETURN CAST(kept AS BIGINT);
+    END IF;
+    made := 1 + mod(CAST(CAST('x' || encode(gen_random_bytes(8), 'hex') AS BIT(64)) AS BIGINT) & 9223372036854775807, 999999999999999999);
+    PERFORM pg_advisory_lock(made);
+    PERFORM set_config('medivane.process', CAST(made AS TEXT), false);
+    RETURN made;
+END
+$$;
+-- True while the server process `process` that made `process_key` (sec_ProcessKey) lives: it
+-- holds the key's lock.
+CREATE FUNCTION sec_ProcessLives(process INTEGER, process_key BIGINT) RETURNS BOOLEAN LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN EXISTS (SELECT 1 FROM pg_locks l
+                   WHERE l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND l.pid = process
+                     AND ((CAST(l.classid AS BIGINT) << 32) | CAST(l.objid AS BIGINT)) = process_key);
+END
+$$;
 -- The employee a statement of this server session acts for: the one its log-on registered in
--- this very server process, 0 when it logged nobody on. A session of the owner or of a superuser
+-- this very server process, 0 when it logged nobody on. A session that may act as the owner
 -- names him itself.
 CREATE FUNCTION sec_Actor(acting INTEGER) RETURNS INTEGER LANGUAGE plpgsql STABLE AS $$
 BEGIN
-    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = session_user AND rolsuper)
-       OR pg_has_role(session_user, (SELECT datdba FROM pg_database WHERE datname = current_database()), 'MEMBER') THEN
+    IF sec_ActsAsOwner() THEN
         RETURN COALESCE(acting, 0);
     END IF;
     RETURN COALESCE((SELECT EmployeeCode FROM sec_Sessions
-                     WHERE Token = current_setting('medivane.session', true) AND ProcessID = pg_backend_pid()), 0);
+                     WHERE Token = current_setting('medivane.session', true) AND ProcessID = pg_backend_pid()
+                       AND CAST(ProcessKey AS TEXT) = current_setting('medivane.process', true)), 0);
 END
 $$;
 -- Who may change a user's account (login name, password, rights, whether he is discontinued
@@ -308,16 +370,46 @@ BEGIN
         OR EXISTS (SELECT 1 FROM LoginInfo WHERE EmployeeCode = code);
 END
 $$;
--- The session logged on as `code`: a new random token, kept in the session's own setting.
-CREATE FUNCTION sec_Register(code INTEGER) RETURNS void LANGUAGE plpgsql VOLATILE AS $$
+-- The log-ons whose server process has ended are noted as ended (at the server's restart when
+-- they were taken before it), and those ended five minutes ago or more go, with those older than
+-- 30 days: their tokens act for nobody. Rows another transaction holds are left to it.
+CREATE FUNCTION sec_SweepSessions() RETURNS void LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    restarted TIMESTAMP WITH TIME ZONE := pg_postmaster_start_time();
+BEGIN
+    UPDATE sec_Sessions s
+    SET EndedAt = CASE WHEN s.TakenAt IS NULL OR s.TakenAt < restarted THEN restarted ELSE clock_timestamp() END
+    WHERE s.Token IN (SELECT x.Token FROM sec_Sessions x
+                      WHERE x.EndedAt IS NULL AND NOT sec_ProcessLives(x.ProcessID, x.ProcessKey)
+                      FOR UPDATE SKIP LOCKED);
+    DELETE FROM sec_Sessions
+    WHERE Token IN (SELECT x.Token FROM sec_Sessions x
+                    WHERE x.EndedAt < clock_timestamp() - INTERVAL '5 minutes'
+                       OR x.LoggedOnAt < LOCALTIMESTAMP - INTERVAL '30 days'
+                    FOR UPDATE SKIP LOCKED);
+END
+$$;
+-- The session logged on as `code`: a new random token, kept in the session's own setting, and
+-- `resume_digest`, the digest of the secret with which its program takes it up again after a
+-- lost connection.
+CREATE FUNCTION sec_Register(code INTEGER, resume_digest BYTEA) RETURNS void LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
     new_token TEXT := replace(CAST(gen_random_uuid() AS TEXT) || CAST(gen_random_uuid() AS TEXT), '-', '');
 BEGIN
-    DELETE FROM sec_Sessions WHERE LoggedOnAt < LOCALTIMESTAMP - INTERVAL '30 days'
-        OR ProcessID = pg_backend_pid() OR Token = current_setting('medivane.session', true);
-    INSERT INTO sec_Sessions (Token, EmployeeCode, ProcessID, LoggedOnAt)
-    VALUES (new_token, code, pg_backend_pid(), LOCALTIMESTAMP(0));
+    PERFORM sec_SweepSessions();
+    DELETE FROM sec_Sessions WHERE ProcessID = pg_backend_pid() OR Token = current_setting('medivane.session', true);
+    INSERT INTO sec_Sessions (Token, EmployeeCode, ProcessID, LoggedOnAt, ProcessKey, ResumeDigest, TakenAt, EndedAt)
+    VALUES (new_token, code, pg_backend_pid(), LOCALTIMESTAMP(0), sec_ProcessKey(), resume_digest, clock_timestamp(), NULL);
     PERFORM set_config('medivane.session', new_token, false);
+END
+$$;
+-- The digest of a resume secret handed over in hexadecimal (32 bytes); NULL for any other text.
+CREATE FUNCTION sec_ResumeDigest(digest_text TEXT) RETURNS BYTEA LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+    IF COALESCE(digest_text, '') ~ '^[0-9a-f]{64}$' THEN
+        RETURN decode(digest_text, 'hex');
+    END IF;
+    RETURN NULL;
 END
 $$;
 -- The one employee of a login name (compared without regard to case) who may log in, 0 when
@@ -364,14 +456,10 @@ BEGIN
     RETURN settings || ' ' || encode(fresh_nonce, 'base64');
 END
 $$;
--- True when `proof` answers the challenge this server process was given for `code` with the
--- password of his verifier: the SHA-256 of the proof XOR HMAC-SHA-256(stored key, nonce) is the
--- stored key. The challenge is used up, answered or not.
-CREATE FUNCTION sec_ChallengeAnswered(code INTEGER, proof TEXT) RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE AS $$
+-- True when `proof` answers the nonce `challenge_nonce` with the password of `code`'s verifier:
+-- the SHA-256 of the proof XOR HMAC-SHA-256(stored key, nonce) is the stored key.
+CREATE FUNCTION sec_ProofAnswers(code INTEGER, challenge_nonce BYTEA, proof TEXT) RETURNS BOOLEAN LANGUAGE plpgsql STABLE AS $$
 DECLARE
-    challenged INTEGER;
-    challenge_nonce BYTEA;
-    issued TIMESTAMP(0);
     stored TEXT;
     stored_key BYTEA;
     given BYTEA;
@@ -379,10 +467,7 @@ DECLARE
     client_key BYTEA;
     i INTEGER;
 BEGIN
-    DELETE FROM sec_Challenges WHERE ProcessID = pg_backend_pid()
-    RETURNING EmployeeCode, Nonce, IssuedAt INTO challenged, challenge_nonce, issued;
-    IF NOT FOUND OR challenged IS DISTINCT FROM code OR issued < LOCALTIMESTAMP - INTERVAL '1 minute'
-       OR COALESCE(proof, '') !~ '^[A-Za-z0-9+/]{43}=$' THEN
+    IF COALESCE(proof, '') !~ '^[A-Za-z0-9+/]{43}=$' THEN
         RETURN false;
     END IF;
     SELECT Password INTO stored FROM sec_Passwords WHERE EmployeeCode = code;
@@ -399,50 +484,155 @@ BEGIN
     RETURN digest(client_key, 'sha256') = stored_key;
 END
 $$;
--- A log-on's challenge for `login_name` (sec_Challenge); '' for the administrator without a
--- password (he sets it first); NULL when the name logs nobody in.
+-- True when `proof` answers the challenge this server process was given for `code`
+-- (sec_ProofAnswers). The challenge is used up, answered or not.
+CREATE FUNCTION sec_ChallengeAnswered(code INTEGER, proof TEXT) RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    challenged INTEGER;
+    challenge_nonce BYTEA;
+    issued TIMESTAMP(0);
+BEGIN
+    DELETE FROM sec_Challenges WHERE ProcessID = pg_backend_pid()
+    RETURNING EmployeeCode, Nonce, IssuedAt INTO challenged, challenge_nonce, issued;
+    IF NOT FOUND OR challenged IS DISTINCT FROM code OR issued < LOCALTIMESTAMP - INTERVAL '1 minute' THEN
+        RETURN false;
+    END IF;
+    RETURN sec_ProofAnswers(code, challenge_nonce, proof);
+END
+$$;
+-- The seconds the next log-on of `code` still waits for his wrong answers (sec_LogOnFailures):
+-- none for the first three, then a second, doubled after each further one, five minutes at
+-- most, counted from the last; 0 when it need not wait.
+CREATE FUNCTION sec_LogOnWait(code INTEGER) RETURNS INTEGER LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    failures INTEGER;
+    last_failed TIMESTAMP WITH TIME ZONE;
+    waited NUMERIC;
+BEGIN
+    SELECT f.Failures, f.LastFailedAt INTO failures, last_failed FROM sec_LogOnFailures f WHERE f.EmployeeCode = code;
+    IF NOT FOUND OR failures < 3 OR last_failed < clock_timestamp() - INTERVAL '1 hour' THEN
+        RETURN 0;
+    END IF;
+    waited := EXTRACT(EPOCH FROM clock_timestamp() - last_failed);
+    RETURN GREATEST(0, CAST(ceil(LEAST(300, power(2, LEAST(failures, 12) - 3)) - waited) AS INTEGER));
+END
+$$;
+-- The refusal of a log-on that must wait.
+CREATE FUNCTION sec_RefuseWhileWaiting(code INTEGER) RETURNS void LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    seconds INTEGER := sec_LogOnWait(code);
+BEGIN
+    IF seconds > 0 THEN
+        PERFORM sec_Refuse('Too Many Wrong Passwords Were Given For This Login Name. Please Wait '
+                           || seconds || CASE WHEN seconds = 1 THEN ' Second' ELSE ' Seconds' END
+                           || ' Before You Try Again.', 'Login Information');
+    END IF;
+END
+$$;
+-- The administrator's first password is not the workstations' to set.
+CREATE FUNCTION sec_RefuseFirstPassword() RETURNS void LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+    PERFORM sec_Refuse('The Administrator Has No Password Yet. It Is Set By Whoever Prepares The Server, With The Server Wizard (Zerv_Server_Config).', 'Login Information');
+END
+$$;
+-- A log-on's challenge for `login_name` (sec_Challenge); NULL when the name logs nobody in. The
+-- administrator without a password: '' for a session that may act as the owner, which sets it
+-- first; refused to any other. A name that must still wait for its wrong answers is refused,
+-- naming the seconds.
 CREATE FUNCTION sec_LogOnChallenge(login_name TEXT) RETURNS TEXT LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
     code INTEGER := sec_LoginCode(login_name);
     stored TEXT;
 BEGIN
+    PERFORM sec_SweepSessions();
     IF code = 0 THEN
         RETURN NULL;
     END IF;
     SELECT Password INTO stored FROM sec_Passwords WHERE EmployeeCode = code;
     IF COALESCE(stored, '') = '' THEN
-        RETURN CASE WHEN code = 1 THEN '' END;
+        IF code <> 1 THEN
+            RETURN NULL;
+        END IF;
+        IF sec_ActsAsOwner() THEN
+            RETURN '';
+        END IF;
+        PERFORM sec_RefuseFirstPassword();
     END IF;
+    PERFORM sec_RefuseWhileWaiting(code);
     RETURN sec_Challenge(code, stored);
 END
 $$;
--- Logs the session on when `hash`, the proof, answers this process's challenge for the login
--- name's user: his code, else 0. (The parameters keep the names of the function they replace.)
-CREATE FUNCTION sec_LogOn(login_name TEXT, hash TEXT) RETURNS INTEGER LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+-- A log-on's answer: `hash`, the proof of the password for this process's challenge, with
+-- `resume_digest` (the digest of the program's resume secret, in hexadecimal), counted as a
+-- wrong answer of the login name's user until sec_LogOnVerdict, in a later transaction, finds
+-- it right. Nothing is counted for a process without a fresh challenge for that user; a name
+-- that must still wait is refused.
+CREATE FUNCTION sec_LogOnAttempt(login_name TEXT, hash TEXT, resume_digest TEXT) RETURNS void LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
     code INTEGER := sec_LoginCode(login_name);
-    answered BOOLEAN := sec_ChallengeAnswered(code, hash);
 BEGIN
-    IF NOT answered OR code = 0 THEN
+    IF code = 0 OR NOT EXISTS (SELECT 1 FROM sec_Challenges WHERE ProcessID = pg_backend_pid() AND EmployeeCode = code
+                               AND Proof IS NULL AND IssuedAt >= LOCALTIMESTAMP - INTERVAL '1 minute') THEN
+        DELETE FROM sec_Challenges WHERE ProcessID = pg_backend_pid();
+        RETURN;
+    END IF;
+    -- The user's count, its row locked first: answers given at once are counted one after the
+    -- other.
+    INSERT INTO sec_LogOnFailures (EmployeeCode, Failures, LastFailedAt) VALUES (code, 0, '-infinity')
+    ON CONFLICT (EmployeeCode) DO UPDATE SET EmployeeCode = excluded.EmployeeCode;
+    PERFORM sec_RefuseWhileWaiting(code);
+    UPDATE sec_LogOnFailures
+    SET Failures = CASE WHEN LastFailedAt < clock_timestamp() - INTERVAL '1 hour' THEN 1 ELSE Failures + 1 END,
+        LastFailedAt = clock_timestamp()
+    WHERE EmployeeCode = code;
+    UPDATE sec_Challenges SET Proof = hash, ResumeDigest = sec_ResumeDigest(resume_digest), AttemptXact = pg_current_xact_id()
+    WHERE ProcessID = pg_backend_pid();
+END
+$$;
+-- Logs the session on when the answer sec_LogOnAttempt counted, in a transaction that has
+-- committed, answers this process's challenge: the user's code (his wrong answers forgotten),
+-- else 0. The challenge is used up.
+CREATE FUNCTION sec_LogOnVerdict() RETURNS INTEGER LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    answer RECORD;
+BEGIN
+    SELECT EmployeeCode, Nonce, Proof, ResumeDigest, AttemptXact INTO answer
+    FROM sec_Challenges WHERE ProcessID = pg_backend_pid() FOR UPDATE;
+    IF NOT FOUND OR answer.Proof IS NULL OR pg_xact_status(answer.AttemptXact) IS DISTINCT FROM 'committed' THEN
         RETURN 0;
     END IF;
-    PERFORM sec_Register(code);
-    RETURN code;
+    DELETE FROM sec_Challenges WHERE ProcessID = pg_backend_pid();
+    IF NOT sec_ProofAnswers(answer.EmployeeCode, answer.Nonce, answer.Proof)
+       OR NOT EXISTS (SELECT 1 FROM Employees WHERE EmployeeCode = answer.EmployeeCode AND COALESCE(Discontinue, 0) = 0) THEN
+        RETURN 0;
+    END IF;
+    DELETE FROM sec_LogOnFailures WHERE EmployeeCode = answer.EmployeeCode;
+    PERFORM sec_Register(answer.EmployeeCode, answer.ResumeDigest);
+    RETURN answer.EmployeeCode;
 END
 $$;
 -- A server session opened again after the workstation's connection was lost takes up the log-on
--- of the session it lost: the row of `token_held` (which that workstation alone holds) moves to this
--- server process. False when no row holds it.
-CREATE FUNCTION sec_Resume(token_held TEXT) RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+-- of the session it lost: the row of `token_held` moves to this server process when `secret`
+-- (in hexadecimal) is the one whose digest the row keeps, which that workstation's program alone
+-- holds; the row then keeps `next_digest`, for the next resume. False when no row holds the
+-- token, the secret is not its own, or its process ended more than five minutes ago.
+CREATE FUNCTION sec_Resume(token_held TEXT, secret TEXT, next_digest TEXT) RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    kept BYTEA;
 BEGIN
-    IF COALESCE(token_held, '') = '' THEN
+    IF COALESCE(token_held, '') = '' OR sec_ResumeDigest(secret) IS NULL OR sec_ResumeDigest(next_digest) IS NULL THEN
+        RETURN false;
+    END IF;
+    PERFORM sec_SweepSessions();
+    SELECT ResumeDigest INTO kept FROM sec_Sessions WHERE Token = token_held FOR UPDATE;
+    IF NOT FOUND OR kept IS DISTINCT FROM digest(sec_ResumeDigest(secret), 'sha256') THEN
         RETURN false;
     END IF;
     DELETE FROM sec_Sessions WHERE ProcessID = pg_backend_pid() AND Token <> token_held;
-    UPDATE sec_Sessions SET ProcessID = pg_backend_pid() WHERE Token = token_held;
-    IF NOT FOUND THEN
-        RETURN false;
-    END IF;
+    UPDATE sec_Sessions
+    SET ProcessID = pg_backend_pid(), ProcessKey = sec_ProcessKey(),
+        ResumeDigest = sec_ResumeDigest(next_digest), TakenAt = clock_timestamp(), EndedAt = NULL
+    WHERE Token = token_held;
     PERFORM set_config('medivane.session', token_held, false);
     RETURN true;
 END
@@ -453,12 +643,21 @@ BEGIN
     DELETE FROM sec_Sessions WHERE ProcessID = pg_backend_pid();
     DELETE FROM sec_Challenges WHERE ProcessID = pg_backend_pid();
     PERFORM set_config('medivane.session', '', false);
+    PERFORM sec_SweepSessions();
 END
 $$;
 -- The administrator's first password, `hash` its verifier, set only while he has none (so two
--- workstations cannot both set it); the session is then logged on as him.
-CREATE FUNCTION sec_SetFirstPassword(hash TEXT) RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+-- workstations cannot both set it) and only by a session that may act as the owner: whoever
+-- prepares the server. The session is then logged on as him, `resume_digest` the digest of its
+-- program's resume secret.
+CREATE FUNCTION sec_SetFirstPassword(hash TEXT, resume_digest TEXT) RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
+    IF NOT sec_ActsAsOwner() THEN
+        IF EXISTS (SELECT 1 FROM sec_Passwords WHERE EmployeeCode = 1 AND Password <> '') THEN
+            RETURN false;
+        END IF;
+        PERFORM sec_RefuseFirstPassword();
+    END IF;
     IF sec_VerifierSettings(hash) IS NULL
        OR NOT EXISTS (SELECT 1 FROM Employees WHERE EmployeeCode = 1 AND COALESCE(Discontinue, 0) = 0)
        OR EXISTS (SELECT 1 FROM sec_Passwords WHERE EmployeeCode = 1 AND Password <> '') THEN
@@ -466,7 +665,7 @@ BEGIN
     END IF;
     DELETE FROM sec_Passwords WHERE EmployeeCode = 1;
     INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (1, hash);
-    PERFORM sec_Register(1);
+    PERFORM sec_Register(1, sec_ResumeDigest(resume_digest));
     RETURN true;
 END
 $$;
@@ -818,15 +1017,75 @@ CREATE INDEX ix_Orders_PatientOrderDate ON Orders (PatientID, OrderDate);
 -- the random token its last Save transaction wrote just before its COMMIT. When the connection
 -- is lost at a COMMIT, the token found in the row after reconnecting says whether that save was
 -- committed, also when the server restarted meanwhile (a transaction's number can then name
--- another transaction). An ordinary logged table: a crash must keep what was committed. A
--- session removes its row when its connection closes; rows of sessions that never ended cleanly
--- are removed 30 days after their last save. SavedAt is the session's last save. SQLite has no
--- connection to lose and leaves the table empty.
+-- another transaction). An ordinary logged table: a crash must keep what was committed. The row
+-- names its server process (its number and its own random key, sec_ProcessKey) and is written
+-- only by that process's own saves, through the
+-- owner's functions below: the workstations' role neither reads nor writes it, so no session
+-- can make another's lost save look committed. A session removes its row when its connection
+-- closes; rows of sessions that never ended cleanly are removed 30 days after their last save.
+-- SavedAt is the session's last save. SQLite has no connection to lose and leaves the table
+-- empty.
 CREATE TABLE sys_SaveTokens (
     SessionKey BIGINT NOT NULL PRIMARY KEY,
     Token BIGINT NOT NULL,
-    SavedAt DATETIME NOT NULL
+    SavedAt DATETIME NOT NULL,
+    ProcessID INTEGER,
+    ProcessKey BIGINT
 );
+
+-- [postgresql]
+-- A Save transaction's last statement: `new_token` into the row of this server process, only
+-- when the transaction wrote anything else (one with no number of its own wrote nothing, and so
+-- still writes nothing). The row's key, the transaction's number and the server process; no row
+-- when it wrote nothing. A process's first save gives its row a new random key, and the rows of
+-- processes that have ended more than 30 days after their last save go.
+CREATE FUNCTION sys_WriteSaveToken(new_token BIGINT) RETURNS TABLE (session_key BIGINT, transaction_id BIGINT, process_id INTEGER) LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    process_key BIGINT := sec_ProcessKey();
+    row_key BIGINT;
+BEGIN
+    IF txid_current_if_assigned() IS NULL THEN
+        RETURN;
+    END IF;
+    UPDATE sys_SaveTokens SET Token = new_token, SavedAt = LOCALTIMESTAMP
+    WHERE ProcessID = pg_backend_pid() AND ProcessKey = process_key
+    RETURNING SessionKey INTO row_key;
+    IF NOT FOUND THEN
+        DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - INTERVAL '30 days'
+            AND NOT sec_ProcessLives(t.ProcessID, t.ProcessKey);
+        row_key := 1 + (CAST(CAST('x' || encode(gen_random_bytes(8), 'hex') AS BIT(64)) AS BIGINT) & 9223372036854775806);
+        INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt, ProcessID, ProcessKey)
+        VALUES (row_key, new_token, LOCALTIMESTAMP, pg_backend_pid(), process_key);
+    END IF;
+    RETURN QUERY SELECT row_key, txid_current(), pg_backend_pid();
+END
+$$;
+-- The token committed in the row `session_key` (0 when none is): written, not read, so that it
+-- waits for a transaction that holds the row or has inserted it and not yet ended, where a read
+-- would pass it by (the caller bounds the wait). A row it had to make for that goes again.
+CREATE FUNCTION sys_SavedToken(session_key BIGINT) RETURNS BIGINT LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    found_token BIGINT;
+    made BOOLEAN;
+BEGIN
+    INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) VALUES (session_key, 0, LOCALTIMESTAMP)
+    ON CONFLICT (SessionKey) DO UPDATE SET Token = sys_SaveTokens.Token
+    RETURNING Token, xmax = 0 INTO found_token, made;
+    IF made THEN
+        DELETE FROM sys_SaveTokens WHERE SessionKey = session_key;
+        RETURN 0;
+    END IF;
+    RETURN found_token;
+END
+$$;
+-- The connection's close: the row of this server process goes, its last save's outcome known.
+CREATE FUNCTION sys_ForgetSaveToken() RETURNS void LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+BEGIN
+    DELETE FROM sys_SaveTokens WHERE ProcessID = pg_backend_pid()
+        AND CAST(ProcessKey AS TEXT) = current_setting('medivane.process', true);
+END
+$$;
+-- [end]
 
 -- The version of the schema the database holds, one row: the number of the last step of
 -- database/steps, written by the loader into a new database and by the steps into one they bring

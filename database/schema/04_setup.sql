@@ -78,6 +78,55 @@ CREATE TABLE gen_AppConfig (
     DatabaseIdentity CITEXT DEFAULT RANDOM_KEY
 );
 
+-- [postgresql]
+-- The settings steer every workstation (where its cash and sales vouchers are posted, which
+-- device its backups go to): the workstations' role reads them and writes them only through this
+-- function, which checks, for the employee logged on in the server session, the rights of
+-- "Application Configuration" as the window does (EDIT). `changes` names each column the user
+-- changed with its new value, `shown` the same columns as the window showed them: a column
+-- changed meanwhile at another workstation refuses the save, nothing written. The table keeps
+-- its one row (made when there is none); the database's identity is no setting.
+CREATE FUNCTION gen_SaveAppConfig(acting INTEGER, shown JSONB, changes JSONB) RETURNS void LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    lowered JSONB;
+    seen JSONB;
+    stored JSONB;
+    unknown TEXT;
+    assigned TEXT;
+BEGIN
+    IF (sec_FormOperations(sec_Actor(acting), 'mnuUtilApplications') & 4) = 0 THEN
+        PERFORM sec_Refuse('You Have No Rights To Change The Application Configuration.', 'Application Configuration');
+    END IF;
+    IF jsonb_typeof(changes) IS DISTINCT FROM 'object' OR jsonb_typeof(shown) IS DISTINCT FROM 'object' THEN
+        PERFORM sec_Refuse('The Settings To Save Are Not Named Column By Column.', 'Application Configuration');
+    END IF;
+    SELECT COALESCE(jsonb_object_agg(lower(c.key), c.value), '{}') INTO lowered FROM jsonb_each(changes) c;
+    SELECT COALESCE(jsonb_object_agg(lower(c.key), c.value), '{}') INTO seen FROM jsonb_each(shown) c;
+    SELECT string_agg(k, ', ' ORDER BY k) INTO unknown FROM jsonb_object_keys(lowered) k
+    WHERE k = 'databaseidentity' OR NOT EXISTS (
+        SELECT 1 FROM pg_attribute a WHERE a.attrelid = CAST('gen_appconfig' AS regclass) AND a.attnum > 0
+          AND NOT a.attisdropped AND a.attname = k);
+    IF unknown IS NOT NULL THEN
+        PERFORM sec_Refuse('The Settings Hold No Column ' || unknown || ' That May Be Changed.', 'Application Configuration');
+    END IF;
+    IF lowered = '{}' THEN
+        RETURN;
+    END IF;
+    PERFORM 1 FROM gen_AppConfig FOR UPDATE;
+    IF NOT FOUND THEN
+        INSERT INTO gen_AppConfig DEFAULT VALUES;
+    END IF;
+    SELECT to_jsonb(c) INTO stored FROM gen_AppConfig c LIMIT 1;
+    IF EXISTS (SELECT 1 FROM jsonb_object_keys(lowered) k WHERE (stored -> k) IS DISTINCT FROM (seen -> k)) THEN
+        PERFORM sec_Refuse('This Record Was Changed On Another Workstation Since It Was Shown, So Your Change Was Not Saved. Please Cancel, Look At It Again And Enter Your Change Once More.', 'Application Configuration');
+    END IF;
+    SELECT string_agg(quote_ident(k), ', ') INTO assigned FROM jsonb_object_keys(lowered) k;
+    EXECUTE format('UPDATE gen_AppConfig SET (%1$s) = (SELECT %1$s FROM jsonb_populate_record(CAST(NULL AS gen_AppConfig), $1))', assigned)
+    USING lowered;
+END
+$$;
+-- [end]
+
 -- The hospital's letter-head, at most one row: the company name heads every printout,
 -- LetterHeadFooter (the address line) ends it. CompanyLogo and HeaderImage hold the bytes
 -- of picture files; the laboratory result sheets print HeaderImage and join this row to

@@ -90,6 +90,18 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("PostgreSQL port (default 5432)."),
                                   QStringLiteral("number"), QStringLiteral("5432"));
+    const QCommandLineOption sslMode(
+        QStringLiteral("sslmode"),
+        QStringLiteral("PostgreSQL: how the connections are encrypted (disable, allow, prefer, "
+                       "require, verify-ca, verify-full; default: libpq's, prefer, which never "
+                       "checks the server). A server other workstations reach over the network "
+                       "wants verify-full. Written in the connection entry."),
+        QStringLiteral("mode"));
+    const QCommandLineOption sslRootCert(
+        QStringLiteral("sslrootcert"),
+        QStringLiteral("PostgreSQL: the root certificate the server's certificate is checked "
+                       "against with verify-ca and verify-full (default: ~/.postgresql/root.crt)."),
+        QStringLiteral("file"));
     const QCommandLineOption adminRole(
         QStringLiteral("admin-role"),
         QStringLiteral(
@@ -145,16 +157,19 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
     const QCommandLineOption adminPassword(
         QStringLiteral("admin-password-stdin"),
         QStringLiteral("Read the administrator's first password from the first line of standard "
-                       "input (otherwise it is set at the first login)."));
+                       "input: required on a PostgreSQL server for a database the run creates, "
+                       "as no workstation may set it; with --skip-database it is set only while "
+                       "the administrator has none; on SQLite, without it, it is set at the first "
+                       "login."));
     const QCommandLineOption ifNoEntry(
         QStringLiteral("if-no-entry"),
         QStringLiteral("Do nothing when the connection directory already holds an entry for "
                        "Hospital."));
-    parser.addOptions({help,          engine,         dbFolder,         bkFolder,
-                       server,        port,           adminRole,        role,
-                       ownerPassword, rolePassword,   useExistingRoles, alias,
-                       database,      skipDatabase,   skipBackup,       skipEntry,
-                       justEntry,     replaceEntries, adminPassword,    ifNoEntry});
+    parser.addOptions({help,          engine,       dbFolder,         bkFolder,  server,
+                       port,          sslMode,      sslRootCert,      adminRole, role,
+                       ownerPassword, rolePassword, useExistingRoles, alias,     database,
+                       skipDatabase,  skipBackup,   skipEntry,        justEntry, replaceEntries,
+                       adminPassword, ifNoEntry});
 
     if (!parser.parse(arguments)) {
         print(err, parser.errorText());
@@ -185,6 +200,8 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
     c.DBPath = withTrailingSlash(parser.value(dbFolder));
     c.BkPath = withTrailingSlash(parser.value(bkFolder));
     c.ServerName = parser.value(server);
+    c.SslMode = parser.value(sslMode);
+    c.SslRootCert = parser.value(sslRootCert);
     c.ServerAlias = parser.value(alias);
     c.DBName = parser.value(database);
     c.BuiltInLogin = parser.isSet(adminRole);
@@ -206,12 +223,12 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
         print(err, QStringLiteral("%1: %2").arg(problem->title, problem->message));
         return 2;
     }
+    if (const QString missing = adminPasswordMissing(c);
+        !missing.isEmpty() && !parser.isSet(adminPassword)) {
+        print(err, missing + QStringLiteral(" Give it with --admin-password-stdin."));
+        return 2;
+    }
     if (parser.isSet(adminPassword)) {
-        if (c.DontRunDatabase) {
-            print(err, QStringLiteral("The administrator's first password is set only in a "
-                                      "database this run creates (not with --skip-database)."));
-            return 2;
-        }
         if (!readSecretLine(in, out, &c.AdminPassword,
                             QStringLiteral("Administrator's first password:")) ||
             c.AdminPassword.isEmpty()) {

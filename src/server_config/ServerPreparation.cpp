@@ -34,6 +34,7 @@ const QString kStepDevice = QStringLiteral("Creating the backup device");
 const QString kStepEntry = QStringLiteral("Writing the connection entry");
 const QString kStepSettings = QStringLiteral("Updating the settings");
 const QString kStepSchema = QStringLiteral("Bringing the database forward");
+const QString kStepAdminPassword = QStringLiteral("Setting the administrator's first password");
 
 QString absoluteFolder(const QString& folder) {
     return QDir::cleanPath(QFileInfo(folder.trimmed()).absoluteFilePath());
@@ -45,6 +46,8 @@ db::ConnectionSettings postgresSettings(const ServerChoice& c, const QString& da
     s.host = c.ServerName.trimmed();
     s.port = c.Port;
     s.database = database;
+    s.sslMode = c.SslMode.trimmed();
+    s.sslRootCert = c.SslRootCert.trimmed();
     return s;
 }
 
@@ -352,7 +355,9 @@ private:
         return true;
     }
 
-    void setAdministratorPassword(db::Connection& connection) {
+    // The administrator's first password; in a database there already only while he has none:
+    // false, nothing changed, when he has one.
+    bool setAdministratorPassword(db::Connection& connection) {
         const QString hash = login::storedPasswordFor(connection, c_.AdminPassword);
         if (hash.isEmpty())
             throw db::DbError(QStringLiteral("The administrator's password could not be hashed."),
@@ -365,15 +370,21 @@ private:
             db::Statement(
                 QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) SELECT "
                                "EmployeeCode, ? FROM Employees WHERE EmployeeCode = 1 ON CONFLICT "
-                               "(EmployeeCode) DO UPDATE SET Password = excluded.Password "
-                               "RETURNING EmployeeCode"),
+                               "(EmployeeCode) DO UPDATE SET Password = excluded.Password WHERE "
+                               "sec_Passwords.Password = '' RETURNING EmployeeCode"),
                 {hash}),
             [](const db::RawRow&) {});
-        if (changed != 1)
+        if (changed != 1) {
+            if (connection
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = 1"))
+                    .toInt() > 0)
+                return false;
             throw db::DbError(
                 QStringLiteral("The administrator (employee code 1) is not in the database."),
                 QString());
+        }
         tx.commit();
+        return true;
     }
 
     // A database this run began but could not finish is taken away again, so that the next
@@ -434,6 +445,19 @@ private:
         bool found = false;
         if (!openDatabase(kStepDatabase, &found))
             return false;
+        if (found && !c_.AdminPassword.isEmpty()) {
+            try {
+                if (!setAdministratorPassword(database_))
+                    r_.notices.append(
+                        {QStringLiteral("The administrator of the database %1 has a password "
+                                        "already: the first password given was not set (he "
+                                        "changes his password in Change Password).")
+                             .arg(c_.DBName),
+                         QStringLiteral("Administrator's First Password")});
+            } catch (const db::DbError& e) {
+                return fail(kStepAdminPassword, e.message());
+            }
+        }
         if (!found || !postgres())
             return true;
         try {
@@ -636,6 +660,8 @@ login::ConnectionEntry connectionEntryFor(const ServerChoice& choice) {
         e.ServerName = choice.ServerName.trimmed();
         e.Port = choice.Port;
         e.UserName = choice.Role.trimmed();
+        e.SslMode = choice.SslMode.trimmed();
+        e.SslRootCert = choice.SslRootCert.trimmed();
     }
     return e;
 }
@@ -676,6 +702,13 @@ std::optional<EntryProblem> checkEntries(const ServerChoice& c) {
         const QString title = QStringLiteral("Database Role");
         if (const QString problem = roleNameProblem(c.Role); !problem.isEmpty())
             return EntryProblem{Entry::Role, problem, title};
+        db::ConnectionSettings encrypted;
+        encrypted.sslMode = c.SslMode.trimmed();
+        if (const QString problem = db::sslProblem(encrypted); !problem.isEmpty())
+            return EntryProblem{Entry::SslMode, problem, QStringLiteral("Encryption")};
+        encrypted.sslRootCert = c.SslRootCert.trimmed();
+        if (const QString problem = db::sslProblem(encrypted); !problem.isEmpty())
+            return EntryProblem{Entry::SslRootCert, problem, QStringLiteral("Encryption")};
         for (const auto& [password, entry, box] :
              {std::tuple{c.Password, Entry::DBPassword, QStringLiteral("DB Password")},
               std::tuple{c.RolePassword, Entry::RolePassword, QStringLiteral("Role Password")},
@@ -683,7 +716,21 @@ std::optional<EntryProblem> checkEntries(const ServerChoice& c) {
             if (const QString problem = passwordTextProblem(password, box); !problem.isEmpty())
                 return EntryProblem{entry, problem, title};
     }
+    const QString adminTitle = QStringLiteral("Administrator's First Password");
+    for (const QString& problem :
+         {adminPasswordProblem(c.AdminPassword),
+          passwordTextProblem(c.AdminPassword, QStringLiteral("Administrator's First Password"))})
+        if (!problem.isEmpty())
+            return EntryProblem{Entry::AdminPassword, problem, adminTitle};
     return std::nullopt;
+}
+
+QString adminPasswordMissing(const ServerChoice& c) {
+    if (c.Engine != db::Engine::PostgreSQL || c.DontRunDatabase || !c.AdminPassword.isEmpty())
+        return {};
+    return QStringLiteral(
+        "The administrator's first password is missing: on a PostgreSQL server "
+        "it is set by whoever prepares the server, as no workstation may set it.");
 }
 
 QString roleNameProblem(const QString& role) {

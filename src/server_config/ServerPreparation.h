@@ -17,6 +17,11 @@ struct ServerChoice {
     db::Engine Engine = db::Engine::SQLite;
     QString ServerName; // PostgreSQL: the host name or socket folder
     int Port = 5432;
+    // PostgreSQL: how this run's connections and the workstations' are encrypted, and the root
+    // certificate their server's is checked against (db::ConnectionSettings); written in the
+    // connection entry. A server other workstations reach over the network wants verify-full.
+    QString SslMode;
+    QString SslRootCert;
     QString ServerAlias;
     QString DBName;
     QString DBPath; // the database folder (SQLite: where the database file lies), ends with '/'
@@ -45,8 +50,10 @@ struct ServerChoice {
     bool DontRunBackup = false;   // "Don't Run This" on the backup page
     bool DontRunEntry = false;    // "Don't Run This" on the final page
     bool JustEntry = false;       // "Just Connection Entry": keep the earlier entries
-    // The first password of the administrator (EmployeeCode 1) of a database created by this
-    // run; empty: it is set at the first login.
+    // The first password of the administrator (EmployeeCode 1). A database this run creates gets
+    // it; on PostgreSQL it is required there, as the workstations may not set it (SQLite, which
+    // one user owns: empty sets it at the first login). A database there already ("Don't Run
+    // This" on the database page) gets it only while its administrator has none.
     QString AdminPassword;
     // The delivered schema, seed and step files; empty: the folder the build fixed
     // (SchemaLoader::defaultDatabaseDir).
@@ -96,7 +103,10 @@ enum class Entry {
     Role,
     DBPassword,
     RolePassword,
-    OwnerPassword
+    OwnerPassword,
+    AdminPassword,
+    SslMode,
+    SslRootCert
 };
 
 struct EntryProblem {
@@ -108,7 +118,8 @@ struct EntryProblem {
 // The checks of Finish in their order: the five entries must not be blank (after trimming),
 // then the database name must be valid and the folders usable; on PostgreSQL the role's name
 // must leave room for its owner's (roleNameProblem) and the passwords must be typeable
-// (passwordTextProblem). The first problem, if any.
+// (passwordTextProblem); the administrator's first password must be typeable at the login. The
+// first problem, if any. (Whether it must be given at all is adminPasswordMissing.)
 std::optional<EntryProblem> checkEntries(const ServerChoice& choice);
 
 // Why `role` cannot name the workstations' role: the server keeps at most 63 bytes of a name,
@@ -124,6 +135,11 @@ QString passwordTextProblem(const QString& password, const QString& source);
 // Why the administrator's first password cannot be set: longer than the login window takes
 // (login::kPasswordLength), it could never be typed there. Empty when it can.
 QString adminPasswordProblem(const QString& password);
+
+// Why the wizard (its window and its command line) does not go on without the administrator's
+// first password: on PostgreSQL a database the run creates gets it from whoever prepares the
+// server, since no workstation may set it. Empty when it is given or not needed.
+QString adminPasswordMissing(const ServerChoice& choice);
 
 // The entries already in the connection directory, which writing the new entry without
 // "Just Connection Entry" replaces.

@@ -1,5 +1,7 @@
 #include "server_config/frm_ServerConfig.h"
 
+#include "platform/login/Password.h"
+
 #include "server_config/FolderList.h"
 
 #include "platform/ui/MessageBox.h"
@@ -295,8 +297,17 @@ void frm_ServerConfig::buildServer() {
     txt_RolePassword->setEchoMode(QLineEdit::Password);
     chk_UseExistingRoles =
         named(new QCheckBox(QStringLiteral("Use Existing Roles")), "chk_UseExistingRoles");
+    cbo_SslMode = named(new QComboBox, "cbo_SslMode");
+    // libpq's own default (prefer) names no mode in the entry.
+    cbo_SslMode->addItem(QStringLiteral("(default: prefer)"), QString());
+    for (const QString& mode : db::sslModes())
+        cbo_SslMode->addItem(mode, mode);
+    txt_SslRootCert = named(new QLineEdit, "txt_SslRootCert");
     form->addRow(QStringLiteral("Server Name"), txt_Server);
     form->addRow(QStringLiteral("Port"), spn_Port);
+    // A server other workstations reach over the network: verify-full with its root certificate.
+    form->addRow(QStringLiteral("Encryption (sslmode)"), cbo_SslMode);
+    form->addRow(QStringLiteral("Root Certificate"), txt_SslRootCert);
     form->addRow(QStringLiteral("Server Alias"), txt_Alias);
     form->addRow(QStringLiteral("DB Name"), txt_DBName);
     form->addRow(QStringLiteral("DB Password"), txt_DBPassword);
@@ -325,8 +336,9 @@ void frm_ServerConfig::buildServer() {
 void frm_ServerConfig::updateEngineBoxes() {
     const bool postgres = OptPostgreSQL->isChecked();
     spn_Port->setEnabled(postgres);
-    for (QWidget* box : std::initializer_list<QWidget*>{txt_Role, txt_RolePassword,
-                                                        txt_OwnerPassword, chk_UseExistingRoles})
+    for (QWidget* box :
+         std::initializer_list<QWidget*>{txt_Role, txt_RolePassword, txt_OwnerPassword,
+                                         chk_UseExistingRoles, cbo_SslMode, txt_SslRootCert})
         box->setEnabled(postgres);
 }
 
@@ -337,6 +349,16 @@ void frm_ServerConfig::buildFinal() {
     Chk_JustEntry = named(new QCheckBox(QStringLiteral("Just Connection Entry")), "Chk_JustEntry");
     layout->addWidget(Chk_DontRun6th);
     layout->addWidget(Chk_JustEntry);
+    txt_AdminPassword = named(new QLineEdit, "txt_AdminPassword");
+    txt_ConfirmAdminPassword = named(new QLineEdit, "txt_ConfirmAdminPassword");
+    auto* admin = new QFormLayout;
+    for (QLineEdit* box : {txt_AdminPassword, txt_ConfirmAdminPassword}) {
+        box->setEchoMode(QLineEdit::Password);
+        box->setMaxLength(login::kPasswordLength);
+    }
+    admin->addRow(QStringLiteral("Administrator's First Password"), txt_AdminPassword);
+    admin->addRow(QStringLiteral("Confirm First Password"), txt_ConfirmAdminPassword);
+    layout->addLayout(admin);
     layout->addWidget(textLabel(QStringLiteral(
         "Click Finish to Complte the Process of  Kestrova Database And Backup Configuration...")));
     layout->addStretch();
@@ -406,6 +428,10 @@ ServerChoice frm_ServerConfig::choice() const {
     c.Engine = OptPostgreSQL->isChecked() ? db::Engine::PostgreSQL : db::Engine::SQLite;
     c.ServerName = txt_Server->text();
     c.Port = spn_Port->value();
+    if (c.Engine == db::Engine::PostgreSQL) {
+        c.SslMode = cbo_SslMode->currentData().toString();
+        c.SslRootCert = txt_SslRootCert->text().trimmed();
+    }
     c.ServerAlias = txt_Alias->text();
     c.DBName = txt_DBName->text();
     c.DBPath = txt_DBPath->text();
@@ -423,6 +449,7 @@ ServerChoice frm_ServerConfig::choice() const {
     c.DontRunBackup = Chk_DontRun4th->isChecked();
     c.DontRunEntry = Chk_DontRun6th->isChecked();
     c.JustEntry = Chk_JustEntry->isChecked();
+    c.AdminPassword = txt_AdminPassword->text();
     c.DeliveredDir = deliveredDir_;
     return c;
 }
@@ -447,21 +474,45 @@ QWidget* frm_ServerConfig::entryWidget(Entry entry) const {
         return txt_RolePassword;
     case Entry::OwnerPassword:
         return txt_OwnerPassword;
+    case Entry::AdminPassword:
+        return txt_AdminPassword;
+    case Entry::SslMode:
+        return cbo_SslMode;
+    case Entry::SslRootCert:
+        return txt_SslRootCert;
     }
     return nullptr;
+}
+
+void frm_ServerConfig::refuseEntry(const EntryProblem& problem) {
+    ui::msgInformation(problem.message, problem.title, this);
+    const int page = problem.entry == Entry::DBPath          ? PageDBPath
+                     : problem.entry == Entry::BkPath        ? PageBkPath
+                     : problem.entry == Entry::AdminPassword ? PageFinal
+                                                             : PageServer;
+    showPage(page);
+    QWidget* box = entryWidget(problem.entry);
+    if (box->isEnabled())
+        box->setFocus();
 }
 
 void frm_ServerConfig::finish() {
     const ServerChoice c = choice();
     if (const auto problem = checkEntries(c)) {
-        ui::msgInformation(problem->message, problem->title, this);
-        const int page = problem->entry == Entry::DBPath   ? PageDBPath
-                         : problem->entry == Entry::BkPath ? PageBkPath
-                                                           : PageServer;
-        showPage(page);
-        QWidget* box = entryWidget(problem->entry);
-        if (box->isEnabled())
-            box->setFocus();
+        refuseEntry(*problem);
+        return;
+    }
+    const QString adminTitle = QStringLiteral("Administrator's First Password");
+    if (const QString missing = adminPasswordMissing(c); !missing.isEmpty()) {
+        refuseEntry({Entry::AdminPassword, missing, adminTitle});
+        return;
+    }
+    if (txt_AdminPassword->text() != txt_ConfirmAdminPassword->text()) {
+        txt_ConfirmAdminPassword->clear();
+        refuseEntry({Entry::AdminPassword,
+                     QStringLiteral("The administrator's first password and its confirmation "
+                                    "differ: type it twice alike."),
+                     adminTitle});
         return;
     }
     if (!c.DontRunEntry && !c.JustEntry) {

@@ -74,11 +74,19 @@ public:
     QLineEdit* txt_OwnerPassword = nullptr;
     QLineEdit* txt_RolePassword = nullptr;
     QCheckBox* chk_UseExistingRoles = nullptr;
+    // PostgreSQL: how the connections are encrypted ("" libpq's default) and the root
+    // certificate the server's is checked against.
+    QComboBox* cbo_SslMode = nullptr;
+    QLineEdit* txt_SslRootCert = nullptr;
     QPushButton* cmd_Next5th = nullptr;
     QPushButton* Cmd_Back5th = nullptr;
     // Page 6
     QCheckBox* Chk_DontRun6th = nullptr;
     QCheckBox* Chk_JustEntry = nullptr;
+    // The administrator's first password, typed twice: required on a PostgreSQL server for a
+    // database the run creates (no workstation may set it there).
+    QLineEdit* txt_AdminPassword = nullptr;
+    QLineEdit* txt_ConfirmAdminPassword = nullptr;
     QPushButton* cmd_Finish = nullptr;
     QPushButton* Cmd_Back6th = nullptr;
     QPushButton* cmd_Cancel = nullptr;
@@ -102,6 +110,8 @@ private:
     void focusServerName();
     void finish();
     QWidget* entryWidget(Entry entry) const;
+    // The problem's message, then its page shown with the focus on its box.
+    void refuseEntry(const EntryProblem& problem);
 
     bool activated_ = false;
     QString deliveredDir_;

@@ -1,9 +1,12 @@
 #include "setup/frm_ApplicationConfiguration.h"
 
+#include "setup/AppConfigSave.h"
+
 #include "frame/FormCycle.h"
 #include "frame/FormLayout.h"
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
+#include "frame/StoredRecord.h"
 #include "frame/WindowDress.h"
 #include "frame/WindowKeys.h"
 #include "ledger/Lookups.h"
@@ -11,6 +14,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/LoginManager.h"
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
@@ -629,29 +633,20 @@ QVariant frm_ApplicationConfiguration::storedValue(const Setting& s, bool insert
 }
 
 void frm_ApplicationConfiguration::SaveApplicationConfiguration() {
+    // What the user changed from what the window showed (every setting when it showed no row).
+    QVariantMap shown;
+    QVariantMap changes;
+    for (const Setting& s : settings_) {
+        const QVariant value = storedValue(s, !shownRow_);
+        const QVariant before = shownValues_.value(s.column);
+        if (shownRow_ && frame::storedText(before) == frame::storedText(value))
+            continue;
+        shown.insert(s.column, before);
+        changes.insert(s.column, value);
+    }
     db::Connection& c = conn();
     db::Transaction t(c, db::Transaction::Save);
-    const bool inserting =
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig"), {}, 0).toInt() == 0;
-    QStringList columns;
-    QVariantList values;
-    for (const Setting& s : settings_) {
-        columns << s.column;
-        values << storedValue(s, inserting);
-    }
-    if (inserting) {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        c.execute(QStringLiteral("INSERT INTO gen_AppConfig (%1) VALUES (%2)")
-                      .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                  values);
-    } else {
-        // Every row takes the values: the settings are one row, however many the table holds.
-        c.execute(QStringLiteral("UPDATE gen_AppConfig SET %1 = ?")
-                      .arg(columns.join(QStringLiteral(" = ?, "))),
-                  values);
-    }
+    setup::saveAppConfig(c, login::LoginManager::instance().UserCode(), shown, changes);
     t.commit();
 }
 
@@ -699,10 +694,14 @@ void frm_ApplicationConfiguration::showValue(const Setting& s, const QVariant& v
 
 void frm_ApplicationConfiguration::LoadApplicationConfiguration() {
     const db::RecordSet rs = conn().query(QStringLiteral("SELECT * FROM gen_AppConfig"));
-    if (rs.isEmpty())
+    shownRow_ = !rs.isEmpty();
+    shownValues_.clear();
+    if (!shownRow_)
         return;
-    for (const Setting& s : settings_)
+    for (const Setting& s : settings_) {
+        shownValues_.insert(s.column, rs.value(s.column));
         showValue(s, rs.value(s.column));
+    }
 }
 
 void frm_ApplicationConfiguration::refreshTitle(QLineEdit* box, QLineEdit* title) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 #include <QVector>
 #include <QWidget>
 
@@ -28,10 +29,13 @@ public:
 
     // Fills the net cash party and business unit combos and the 17 lists; nothing is chosen.
     void FillCombo();
-    // Writes the controls into gen_AppConfig: an insert when the table has no row, else an
-    // update of every row. Runs in its own transaction; a database error throws db::DbError.
+    // Writes the settings the user changed from what the window showed into gen_AppConfig
+    // (setup::saveAppConfig: every setting when it showed no row, which is then made; a setting
+    // changed meanwhile at another workstation refuses the save; only with EDIT on the window).
+    // Runs in its own transaction; a refusal throws db::SaveRefused, a database error db::DbError.
     void SaveApplicationConfiguration();
-    // Sets the controls from the first row of gen_AppConfig; changes nothing when there is none.
+    // Sets the controls from the first row of gen_AppConfig, and keeps what it showed; changes no
+    // control when there is none.
     void LoadApplicationConfiguration();
 
     QLabel* lbl_Caption = nullptr;
@@ -163,6 +167,9 @@ private:
     void Ok();
 
     QVector<Setting> settings_;
+    // The row as the window showed it, by column; none when there was no row.
+    QVariantMap shownValues_;
+    bool shownRow_ = false;
     QVector<QComboBox*> lists_;
     QVector<QCheckBox*> flags_;
     QVector<QLineEdit*> accountBoxes_;

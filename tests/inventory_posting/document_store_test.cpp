@@ -522,7 +522,7 @@ TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
                        {session, p});
     db::Connection workstation;
     ASSERT_TRUE(workstation.open(conn().settings())) << qPrintable(workstation.lastError());
-    EXPECT_EQ(workstation.roundTrips(), 7);
+    EXPECT_EQ(workstation.roundTrips(), 6);
     const auto saveOn = [&] {
         Cls_Sales posting;
         inventory_posting::InventoryDocument d = invoice();
@@ -533,7 +533,7 @@ TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
         t.commit();
         return workstation.roundTrips() - before;
     };
-    EXPECT_EQ(saveOn(), 26);
+    EXPECT_EQ(saveOn(), 25);
     EXPECT_EQ(saveOn(), 14);
     // An edit of the last one, its cash voucher kept: both vouchers rewritten in place, their
     // lines in one statement, the vouchers it links read once.

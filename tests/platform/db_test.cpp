@@ -481,7 +481,7 @@ TEST_F(DbLayer, AReadersStatementsArePlannedForTheirOwnValues) {
 
 // A PostgreSQL session takes the workstation's settings with its start-up, no statement each: its
 // name, its time zone, a command time-out set before the opening; the opening is the server's
-// start-up and the settings Qt's driver sends, and the program's one statement.
+// start-up and the settings Qt's driver sends, no statement of the program's own.
 TEST_F(DbLayer, ASessionStartsWithTheWorkstationsSettingsInItsOpening) {
     if (conn().engine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "SQLite has no server session";
@@ -491,7 +491,7 @@ TEST_F(DbLayer, ASessionStartsWithTheWorkstationsSettingsInItsOpening) {
         c.setCommandTimeout(7);
         ASSERT_TRUE(reader ? c.openReader(conn().settings()) : c.open(conn().settings()))
             << c.lastError().toStdString();
-        EXPECT_EQ(c.roundTrips(), reader ? 6 : 7);
+        EXPECT_EQ(c.roundTrips(), 6);
         const auto setting = [&](const char* name) {
             return c.scalar(QStringLiteral("SELECT current_setting(?)"), {QLatin1String(name)})
                 .toString();

@@ -158,24 +158,27 @@ TEST_F(LostCommitTest, ASaveThatWroteNothingIsFoundCommittedWithoutALookUp) {
     }
 }
 
-// The tokens take a row per server session that saved, kept only while it may be looked up: the
-// session removes it when its connection closes, and a row left by a session that never ended
-// (its program killed) goes after 30 days, when the next connection opens; never a row of a
-// session still connected.
+// The tokens take a row per server process that saved, kept only while it may be looked up: the
+// session removes it when its connection closes, and a row left by a process that ended without
+// (its program killed) goes 30 days after its last save, at another process's first save; never a
+// row of a process still connected.
 TEST_F(LostCommitTest, TheSaveTokensKeepARowPerSessionWhileItLasts) {
     if (!testsupport::usingPostgres())
         GTEST_SKIP() << "SQLite writes no save tokens";
     const auto rows = [&] { return count(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens")); };
-    conn().execute(QStringLiteral("INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) VALUES "
-                                  "(1, 1, LOCALTIMESTAMP - INTERVAL '31 days'), (2, 2, "
-                                  "LOCALTIMESTAMP - INTERVAL '29 days')"));
+    // Two rows of processes long ended: a number that serves a process now, its key none that it
+    // holds.
+    conn().execute(QStringLiteral(
+        "INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt, ProcessID, ProcessKey) VALUES "
+        "(1, 1, LOCALTIMESTAMP - INTERVAL '31 days', pg_backend_pid(), 1), (2, 2, "
+        "LOCALTIMESTAMP - INTERVAL '29 days', pg_backend_pid(), 1)"));
     auto c = std::make_unique<db::Connection>();
     ASSERT_TRUE(c->open(conn().settings()));
-    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(rows(), 2) << "opening a connection writes nothing";
     bool found = false;
     for (int id = 1; id <= 3; ++id)
         EXPECT_FALSE(save(*c, id, &found));
-    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(rows(), 2) << "one row of the connection's own, the 31 days old one gone";
     c->close();
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens WHERE SessionKey = 2")), 1);
@@ -189,8 +192,11 @@ TEST_F(LostCommitTest, TheSaveTokensKeepARowPerSessionWhileItLasts) {
                                   "'45 days' WHERE SessionKey <> 2"));
     auto next = std::make_unique<db::Connection>();
     ASSERT_TRUE(next->open(conn().settings()));
+    EXPECT_FALSE(save(*next, 5, &found));
+    EXPECT_EQ(rows(), 3);
+    next->close();
+    EXPECT_FALSE(save(*still, 6, &found));
     EXPECT_EQ(rows(), 2);
-    EXPECT_FALSE(save(*still, 5, &found));
     still->close();
     EXPECT_EQ(rows(), 1);
 }

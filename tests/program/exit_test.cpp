@@ -109,7 +109,8 @@ protected:
     }
 
     // The README's first start: the server wizard prepares the embedded database unless an entry
-    // is there; on PostgreSQL it prepares a database of its own on the test's server.
+    // is there; on PostgreSQL it prepares a database of its own on the test's server, with the
+    // administrator's first password, which whoever prepares a server gives.
     void prepare() {
         QStringList args{QStringLiteral("--if-no-entry")};
         if (testsupport::usingPostgres()) {
@@ -123,12 +124,15 @@ protected:
                  << QStringLiteral("--server") << s.host << QStringLiteral("--port")
                  << QString::number(s.port) << QStringLiteral("--admin-role") << s.user
                  << QStringLiteral("--role") << s.user << QStringLiteral("--database")
-                 << pgDatabase_;
+                 << pgDatabase_ << QStringLiteral("--admin-password-stdin");
         }
         QProcess p;
         p.setProcessEnvironment(environment());
         p.start(QStringLiteral(ZERV_SERVER_CONFIG_PROGRAM), args);
         ASSERT_TRUE(p.waitForStarted());
+        if (testsupport::usingPostgres())
+            p.write(kPassword.toUtf8() + '\n');
+        p.closeWriteChannel();
         Outcome o;
         const QString problem = finished(p, &o);
         ASSERT_TRUE(problem.isEmpty()) << "Zerv_Server_Config " << problem.toStdString();
@@ -197,8 +201,14 @@ protected:
         return out;
     }
 
-    // The administrator's first login on the fresh database, with the first password.
+    // The administrator's first login on the fresh database: on SQLite he sets the first password
+    // there, on PostgreSQL he logs on with the one the wizard was given.
     static QStringList firstLogin() {
+        if (testsupport::usingPostgres())
+            return {tab({"wait", "frm_UserLogin/txt_LoginName"}),
+                    tab({"type", "frm_UserLogin/txt_LoginName", "admin"}),
+                    tab({"type", "frm_UserLogin/txt_Password", kPassword}),
+                    tab({"click", "frm_UserLogin/cmd_OK"}), tab({"wait", "frm_Main"})};
         return {tab({"wait", "frm_UserLogin/txt_LoginName"}),
                 tab({"type", "frm_UserLogin/txt_LoginName", "admin"}),
                 tab({"click", "frm_UserLogin/cmd_OK"}),
@@ -207,20 +217,27 @@ protected:
                 tab({"click", "frm_ChangePassword/cmd_OK"}),
                 tab({"wait", "frm_Main"})};
     }
+    // What the first login says.
+    static QStringList firstLoginShown() {
+        if (testsupport::usingPostgres())
+            return {};
+        return {QStringLiteral(
+            "Information Set Administrator Password | Password Changed Successfully")};
+    }
     static QStringList firstSession() {
         return {tab({"answer", "Are You Sure to close the Current Session.", "Yes"}),
                 tab({"type", "FrmSessionClosing/dbc_Session", kSessionTitle}),
                 tab({"click", "FrmSessionClosing/CmdOk"}), tab({"gone", "FrmSessionClosing"})};
     }
     static QStringList started() {
-        return {
-            QStringLiteral(
-                "Information Set Administrator Password | Password Changed Successfully"),
-            QStringLiteral("Information Session Closing Confirmation | Are You Sure to close the "
-                           "Current Session."),
-            QStringLiteral(
-                "Information Confirmed Message | Congratulations, you have successfully close the "
-                "Current Session")};
+        return firstLoginShown() +
+               QStringList{
+                   QStringLiteral(
+                       "Information Session Closing Confirmation | Are You Sure to close the "
+                       "Current Session."),
+                   QStringLiteral("Information Confirmed Message | Congratulations, you have "
+                                  "successfully close the "
+                                  "Current Session")};
     }
 
     // Every menu key that opens a registered window with the delivered settings, once per window,
@@ -483,7 +500,7 @@ TEST_P(ProgramWayOut, EndsWithZero) {
         script = firstLogin() +
                  QStringList{tab({"type", "FrmSessionClosing/dbc_Session", kSessionTitle}),
                              tab({"click", "FrmSessionClosing/CmdCancel"})};
-        shown = {started().first()};
+        shown = firstLoginShown();
         break;
     case WayOut::LogOffThenExit:
         script = firstLogin() + firstSession() +

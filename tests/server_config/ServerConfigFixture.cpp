@@ -95,8 +95,11 @@ server_config::ServerChoice ServerConfigTest::freshChoice() {
     c.DBPath = work(QStringLiteral("db")) + QLatin1Char('/');
     c.BkPath = work(QStringLiteral("backups/new")) + QLatin1Char('/');
     c.DeliveredDir = databaseDir();
-    if (usingPostgres())
+    if (usingPostgres()) {
         usePostgresServer(c);
+        // Whoever prepares a shared server gives the administrator's first password.
+        c.AdminPassword = QStringLiteral("admin-pw");
+    }
     return c;
 }
 

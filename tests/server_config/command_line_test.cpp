@@ -89,17 +89,19 @@ TEST_F(CommandLineTest, PreparesTheServerAndRerunsAsTheSwitchesSay) {
     EXPECT_TRUE(o.out.contains(QStringLiteral("nothing was prepared")));
 
     // Earlier entries are replaced only when asked to.
-    o = run(args);
+    const QStringList again = args + QStringList{QStringLiteral("--admin-password-stdin")};
+    o = run(again, password.toUtf8() + '\n');
     EXPECT_EQ(o.code, 2);
     EXPECT_TRUE(o.err.contains(QStringLiteral("--replace-entries"))) << o.err.toStdString();
 
     // The roles the first run made are used again only when asked to.
-    o = run(args + QStringList{QStringLiteral("--replace-entries")});
+    o = run(again + QStringList{QStringLiteral("--replace-entries")}, password.toUtf8() + '\n');
     EXPECT_EQ(o.code, 1);
     EXPECT_EQ(o.err.contains(QStringLiteral("Making the roles")), testsupport::usingPostgres())
         << o.err.toStdString();
-    o = run(args + QStringList{QStringLiteral("--replace-entries"),
-                               QStringLiteral("--use-existing-roles")});
+    o = run(again + QStringList{QStringLiteral("--replace-entries"),
+                                QStringLiteral("--use-existing-roles")},
+            password.toUtf8() + '\n');
     EXPECT_EQ(o.code, 1);
     EXPECT_TRUE(o.err.contains(QStringLiteral("Creating the database"))) << o.err.toStdString();
     EXPECT_FALSE(o.out.contains(QStringLiteral("Congratulations")));
@@ -120,7 +122,7 @@ TEST_F(CommandLineTest, WrongOptionsAndEntriesStopBeforeAnyStep) {
         QByteArray input;
         const char* says;
     };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {{QStringLiteral("--engine"), QStringLiteral("oracle")}, {}, "Unknown engine"},
         {{QStringLiteral("--database"), QStringLiteral("Hos pital")},
          {},
@@ -130,9 +132,6 @@ TEST_F(CommandLineTest, WrongOptionsAndEntriesStopBeforeAnyStep) {
          "Server Alias information is missing"},
         {{QStringLiteral("--port"), QStringLiteral("x")}, {}, "port"},
         {{QStringLiteral("--admin-password-stdin")}, {}, "No administrator's password"},
-        {{QStringLiteral("--admin-password-stdin"), QStringLiteral("--skip-database")},
-         "pw\n",
-         "not with --skip-database"},
         // One character more than the login window takes.
         {{QStringLiteral("--admin-password-stdin")},
          "Adm1n pass 21 chars!!\n",
@@ -145,8 +144,26 @@ TEST_F(CommandLineTest, WrongOptionsAndEntriesStopBeforeAnyStep) {
          "owner\nro\tle\n",
          "--role-password-stdin holds a control character"},
     };
+    // A shared server's administrator gets his first password from whoever prepares it.
+    if (testsupport::usingPostgres()) {
+        cases.push_back({{}, {}, "first password is missing: on a PostgreSQL server"});
+        cases.push_back({{QStringLiteral("--sslmode"), QStringLiteral("verify-maybe")},
+                         {},
+                         "Encryption: The sslmode \"verify-maybe\" is none of"});
+        cases.push_back({{QStringLiteral("--sslmode"), QStringLiteral("verify-full"),
+                          QStringLiteral("--sslrootcert"), QStringLiteral("/nowhere/root.crt")},
+                         {},
+                         "The root certificate /nowhere/root.crt is not a file"});
+    }
     for (const Case& k : cases) {
-        const Outcome o = run(serverArgs(name) + k.args, k.input);
+        const QStringList given =
+            k.args.contains(QStringLiteral("--admin-password-stdin")) || k.args.isEmpty() ||
+                    !testsupport::usingPostgres()
+                ? k.args
+                : k.args + QStringList{QStringLiteral("--admin-password-stdin")};
+        const QByteArray input =
+            given.size() > k.args.size() ? QByteArray("admin-pw\n") + k.input : k.input;
+        const Outcome o = run(serverArgs(name) + given, input);
         EXPECT_EQ(o.code, 2) << k.says;
         EXPECT_TRUE(o.err.contains(QLatin1String(k.says))) << o.err.toStdString();
     }

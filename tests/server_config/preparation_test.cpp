@@ -149,7 +149,9 @@ TEST_F(ServerConfigTest, TheWorkstationsRoleWritesRowsAndTheOwnerKeepsTheSchema)
     }
     // The rows: read, written, the delivered procedures' triggers running.
     db->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('North')"));
-    EXPECT_EQ(db->execute(QStringLiteral("UPDATE gen_AppConfig SET CompanyPrefix = 'NEW'")), 1);
+    EXPECT_THROW(db->execute(QStringLiteral("UPDATE gen_AppConfig SET CompanyPrefix = 'NEW'")),
+                 db::DbError)
+        << "the settings are the owner's function's to write";
     EXPECT_EQ(db->execute(QStringLiteral("DELETE FROM gen_RegionInfo WHERE RegionTitle = 'North'")),
               1);
     // Not the schema, nor databases or roles.
@@ -304,8 +306,18 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
     QString error;
     ASSERT_TRUE(db::backupDatabase(*ws, file, &error)) << error.toStdString();
     ws->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('After')"));
+    // A wrong password counted after the backup is counted still after the restore.
+    EXPECT_EQ(login::checkLogin(*ws, QStringLiteral("clerk"), QStringLiteral("guess")).userCode, 0);
+    const auto clerkFailures = [&] {
+        return su
+            .scalar(QStringLiteral("SELECT Failures FROM sec_LogOnFailures WHERE EmployeeCode = 2"),
+                    {}, 0)
+            .toInt();
+    };
+    EXPECT_EQ(clerkFailures(), 1);
     ws.reset();
     ASSERT_TRUE(db::restoreDatabase(su, file, &error)) << error.toStdString();
+    EXPECT_EQ(clerkFailures(), 1);
     EXPECT_EQ(su.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relnamespace = "
                                        "CAST('public' AS regnamespace) AND relkind IN ('r', 'v', "
                                        "'S', 'i') AND pg_get_userbyid(relowner) <> ?"),
@@ -329,7 +341,8 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
     EXPECT_EQ(
         ws->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Again')")),
         1);
-    EXPECT_EQ(ws->execute(QStringLiteral("UPDATE gen_AppConfig SET CompanyPrefix = 'NEW'")), 1);
+    EXPECT_THROW(ws->execute(QStringLiteral("UPDATE gen_AppConfig SET CompanyPrefix = 'NEW'")),
+                 db::DbError);
     EXPECT_THROW(ws->execute(QStringLiteral("SELECT Password FROM sec_Passwords")), db::DbError);
     EXPECT_EQ(login::checkLogin(*ws, QStringLiteral("admin"), QStringLiteral("admin-pw")).check,
               login::LoginCheck::Accepted);
@@ -485,6 +498,7 @@ TEST_F(ServerConfigTest, RerunsMeetWhatIsThereUnlessTheSwitchesLeaveItOut) {
 TEST_F(ServerConfigTest, ADatabaseOfAnEarlierVersionIsBroughtForwardByTheWizard) {
     ServerChoice c = freshChoice();
     c.DeliveredDir = QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/database/before-versions");
+    c.AdminPassword.clear(); // as the program of that time prepared it
     ASSERT_TRUE(PrepareServer(c).ok);
     const int version = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
     auto workstation = openThroughEntry();
@@ -568,6 +582,7 @@ TEST_F(ServerConfigTest, AnEarlierVersionsArchiveTakenByTheWorkstationsRoleResto
     c.DeliveredDir = testsupport::databaseFilesOfVersion(version - 1, files);
     c.OwnerPassword = QStringLiteral("owner's pass");
     ASSERT_TRUE(PrepareServer(c).ok);
+    c.AdminPassword.clear(); // the runs below leave him as he is
     auto workstation = openThroughEntry();
     ASSERT_TRUE(workstation);
     ASSERT_EQ(db::storedSchemaVersion(*workstation), version - 1);
@@ -659,10 +674,61 @@ TEST_F(ServerConfigTest, TheTotalsTablesTakeTheirAutovacuumSettingsOnANewAndAnEx
     c.DontRunDatabase = true;
     c.DontRunBackup = true;
     c.JustEntry = true;
+    c.AdminPassword.clear();
     const PreparationResult r = PrepareServer(c);
     ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
     EXPECT_TRUE(r.notices.isEmpty());
     EXPECT_EQ(settings(), delivered);
+}
+
+// A database there already gets the administrator's first password from the wizard only while
+// he has none (one an earlier program prepared without it): a run over it that gives one sets
+// it, and with a password there the run stops in words and leaves it as it is. On PostgreSQL a
+// run that creates the database does not go on without one.
+TEST_F(ServerConfigTest, ARunOverADatabaseThereSetsTheFirstPasswordOnlyWhileThereIsNone) {
+    ServerChoice c = freshChoice();
+    ServerChoice without = c;
+    without.AdminPassword.clear();
+    EXPECT_EQ(adminPasswordMissing(without).isEmpty(), !testsupport::usingPostgres());
+    without.DontRunDatabase = true;
+    EXPECT_TRUE(adminPasswordMissing(without).isEmpty());
+    c.AdminPassword = QStringLiteral("first-pw");
+    ASSERT_TRUE(PrepareServer(c).ok);
+    std::unique_ptr<db::Connection> owner;
+    if (testsupport::usingPostgres()) {
+        db::ConnectionSettings s =
+            db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+        s.database = c.DBName;
+        owner = std::make_unique<db::Connection>();
+        ASSERT_TRUE(owner->open(s)) << owner->lastError().toStdString();
+    } else {
+        owner = openThroughEntry();
+        ASSERT_TRUE(owner);
+    }
+    owner->execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = 1"));
+
+    c.DontRunDatabase = true;
+    c.DontRunBackup = true;
+    c.DontRunEntry = true;
+    c.AdminPassword = QStringLiteral("second-pw");
+    PreparationResult r = PrepareServer(c);
+    ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
+    auto ws = openThroughEntry();
+    ASSERT_TRUE(ws);
+    EXPECT_EQ(login::checkLogin(*ws, QStringLiteral("admin"), QStringLiteral("second-pw")).check,
+              login::LoginCheck::Accepted);
+
+    c.AdminPassword = QStringLiteral("third-pw");
+    r = PrepareServer(c);
+    EXPECT_TRUE(r.ok);
+    ASSERT_EQ(r.notices.size(), 1);
+    EXPECT_EQ(r.notices[0].text,
+              QStringLiteral("The administrator of the database %1 has a password already: the "
+                             "first password given was not set (he changes his password in "
+                             "Change Password).")
+                  .arg(c.DBName));
+    EXPECT_EQ(login::checkLogin(*ws, QStringLiteral("admin"), QStringLiteral("second-pw")).check,
+              login::LoginCheck::Accepted);
 }
 
 TEST_F(ServerConfigTest, BackupSwitchLeavesOutTheDeviceAndTheSetting) {

@@ -6,6 +6,7 @@
 #include "server_config/frm_ServerConfig.h"
 
 #include "platform/db/RecordSet.h"
+#include "platform/login/UserAccounts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,6 +64,10 @@ protected:
         retype("txt_Role", c.Role);
         const QString name = newDatabaseName();
         retype("txt_DBName", name);
+        w_->showPage(frm_ServerConfig::PageFinal);
+        retype("txt_AdminPassword", QStringLiteral("admin-pw"));
+        retype("txt_ConfirmAdminPassword", QStringLiteral("admin-pw"));
+        w_->showPage(frm_ServerConfig::PageServer);
         return name;
     }
     void finish() {
@@ -283,6 +288,68 @@ TEST_F(WizardTest, FinishPreparesTheServerAndCloses) {
               work(QStringLiteral("data/Medivane/Backup")) + "/" + name + "bk.BAK");
 }
 
+// The server page takes how a PostgreSQL server's connections are encrypted and the root
+// certificate its own is checked against; Finish refuses one it cannot read, on that page.
+TEST_F(WizardTest, TheServerPageTakesTheEncryptionAndItsRootCertificate) {
+    auto* mode = child<QComboBox>("cbo_SslMode");
+    EXPECT_FALSE(mode->isEnabled()) << "the embedded database has no server";
+    child<QRadioButton>("OptPostgreSQL")->click();
+    EXPECT_TRUE(mode->isEnabled());
+    EXPECT_TRUE(w_->choice().SslMode.isEmpty()) << "libpq's default names no mode";
+    mode->setCurrentIndex(mode->findText(QStringLiteral("verify-full")));
+    const QString root = work(QStringLiteral("missing-root.crt"));
+    retype("txt_SslRootCert", root);
+    EXPECT_EQ(w_->choice().SslMode, QStringLiteral("verify-full"));
+    EXPECT_EQ(w_->choice().SslRootCert, root);
+    EXPECT_EQ(connectionEntryFor(w_->choice()).SslMode, QStringLiteral("verify-full"));
+    finish();
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("The root certificate %1 is not a file that can be read.").arg(root));
+    EXPECT_EQ(messages().messages()[0].title, QStringLiteral("Encryption"));
+    EXPECT_EQ(w_->currentId(), frm_ServerConfig::PageServer);
+    EXPECT_EQ(w_->focusWidget(), child<QLineEdit>("txt_SslRootCert"));
+}
+
+// PostgreSQL: no workstation may set the administrator's first password, so Finish asks for it,
+// typed twice alike, before anything is made; it is then the one the administrator logs on with.
+TEST_F(WizardTest, OnAServerFinishAsksForTheAdministratorsFirstPasswordTypedTwice) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "SQLite keeps the first password at the first login";
+    const QString name = choosePostgresServer();
+    w_->showPage(frm_ServerConfig::PageFinal);
+    struct Case {
+        const char* password;
+        const char* confirmed;
+        const char* says;
+    };
+    for (const Case& k :
+         {Case{"", "", "The administrator's first password is missing: on a PostgreSQL server"},
+          Case{"admin-pw", "admin-pW", "its confirmation differ"}}) {
+        SCOPED_TRACE(k.says);
+        retype("txt_AdminPassword", QLatin1String(k.password));
+        retype("txt_ConfirmAdminPassword", QLatin1String(k.confirmed));
+        messages().clear();
+        finish();
+        ASSERT_EQ(messages().messages().size(), 1);
+        EXPECT_TRUE(messages().lastText().contains(QLatin1String(k.says)))
+            << messages().lastText().toStdString();
+        EXPECT_EQ(messages().messages()[0].title, QStringLiteral("Administrator's First Password"));
+        EXPECT_EQ(w_->currentId(), frm_ServerConfig::PageFinal);
+        EXPECT_EQ(w_->focusWidget(), child<QLineEdit>("txt_AdminPassword"));
+        EXPECT_FALSE(databaseExists(name, w_->choice()));
+    }
+    retype("txt_AdminPassword", QStringLiteral("admin-pw"));
+    retype("txt_ConfirmAdminPassword", QStringLiteral("admin-pw"));
+    messages().clear();
+    finish();
+    EXPECT_EQ(messages().lastText(), congratulationsText());
+    auto db = openThroughEntry();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(login::checkLogin(*db, QStringLiteral("admin"), QStringLiteral("admin-pw")).check,
+              login::LoginCheck::Accepted);
+}
+
 // PostgreSQL: the server's superuser typed as the workstations' role is asked about before
 // anything is made; No leaves the window on the server page and nothing on the server.
 TEST_F(WizardTest, ASuperuserAsTheWorkstationsRoleIsAskedAboutFirst) {
@@ -356,10 +423,12 @@ TEST_F(WizardTest, FailedStepIsNamedAndTheWindowStaysForAnotherAttempt) {
     EXPECT_TRUE(w_->isVisible());
     EXPECT_EQ(login::readConnectionEntries().size(), 1);
 
-    // Leaving out what is done, the entry is added.
+    // Leaving out what is done, the entry is added (the administrator keeps his password).
     messages().clear();
     child<QCheckBox>("Chk_DontRun3rd")->click();
     child<QCheckBox>("Chk_DontRun4th")->click();
+    child<QLineEdit>("txt_AdminPassword")->clear();
+    child<QLineEdit>("txt_ConfirmAdminPassword")->clear();
     finish();
     EXPECT_EQ(messages().texts(), QStringList{congratulationsText()});
     EXPECT_EQ(login::readConnectionEntries().size(), 2);

@@ -7,6 +7,7 @@
 // himself, and the workstations' role has its rights again afterwards, exactly.
 #include "Eventually.h"
 #include "ServerConfigFixture.h"
+#include "WorkstationRoleFixture.h"
 
 #include "platform/db/BackupIdentity.h"
 #include "platform/db/RecordSet.h"
@@ -32,96 +33,11 @@ using testsupport::ServerConfigTest;
 
 namespace {
 
-// The refusal of an owner's function as the window shows it; empty when the call went through.
-QString refusalOfCall(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const db::SaveRefused& e) {
-        return e.title() + QStringLiteral(": ") + e.message();
-    }
-    return {};
-}
-
-// What a PostgreSQL connection sends while `run` runs, from libpq's trace: the statement texts
-// (a simple query's text, an extended one's parsed text), which are what the server shows every
-// session of the role as pg_stat_activity.query, and the values bound to them, which it does not.
-struct Sent {
-    QStringList texts;
-    QStringList values;
-};
-
-template <typename Run> Sent traced(db::Connection& c, Run run) {
-    auto* pg = static_cast<PGconn*>(c.nativeHandle());
-    QTemporaryFile file;
-    EXPECT_TRUE(pg && file.open());
-    FILE* trace = std::fopen(QFile::encodeName(file.fileName()).constData(), "w");
-    EXPECT_NE(trace, nullptr);
-    PQtrace(pg, trace);
-    PQsetTraceFlags(pg, PQTRACE_SUPPRESS_TIMESTAMPS);
-    run();
-    PQuntrace(pg);
-    std::fclose(trace);
-    static const QRegularExpression quoted(QStringLiteral("'([^']*)'|\"([^\"]*)\""));
-    Sent sent;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() < 4 || fields[0] != "F")
-            continue;
-        const QString rest = QString::fromUtf8(fields.mid(3).join('\t'));
-        if (fields[2] == "Query" || fields[2] == "Parse")
-            sent.texts << rest;
-        else if (fields[2] == "Bind")
-            for (auto it = quoted.globalMatch(rest); it.hasNext();)
-                sent.values << it.next().captured(1);
-    }
-    return sent;
-}
-
-// A value shaped as a proof or a stored key (32 bytes in padded base64).
-const QRegularExpression& keyShaped() {
-    static const QRegularExpression shape(QStringLiteral("[A-Za-z0-9+/]{43}="));
-    return shape;
-}
-
-class WorkstationRole : public ServerConfigTest {
-protected:
-    // A prepared server, the administrator holding every right and a clerk who may add and edit
-    // accounts in Users Management, with the password "clerk-pw"; `su` the server administrator's
-    // connection to the database.
-    void prepareWithClerk() {
-        ServerChoice c = freshChoice();
-        c.OwnerPassword = QStringLiteral("owner's pass");
-        c.RolePassword = QStringLiteral("role's pass");
-        c.AdminPassword = QStringLiteral("admin-pw");
-        const PreparationResult r = PrepareServer(c);
-        ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
-        db::ConnectionSettings server =
-            db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
-        server.database = c.DBName;
-        ASSERT_TRUE(su_.open(server)) << su_.lastError().toStdString();
-        ASSERT_FALSE(addUsersClerk(su_).isEmpty());
-        su_.execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) "
-                                   "VALUES (9, 'Nurse')"));
-    }
-    QString stored(qint64 code) {
-        return su_
-            .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = ?"),
-                    {code})
-            .toString();
-    }
-    QStringList tokens(qint64 code) {
-        QStringList out;
-        db::RecordSet rs = su_.query(
-            QStringLiteral("SELECT Token FROM sec_Sessions WHERE EmployeeCode = ?"), {code});
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out << rs.text(QStringLiteral("Token"));
-        return out;
-    }
-    static qint64 pid(db::Connection& c) {
-        return c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-    }
-    db::Connection su_;
-};
+using testsupport::keyShaped;
+using testsupport::refusalOfCall;
+using testsupport::Sent;
+using testsupport::traced;
+using testsupport::WorkstationRole;
 
 TEST_F(WorkstationRole, NothingTheLogOnSendsOrTheServerKeepsLetsAnotherSessionActAsTheUser) {
     if (!testsupport::usingPostgres())
@@ -179,14 +95,21 @@ TEST_F(WorkstationRole, NothingTheLogOnSendsOrTheServerKeepsLetsAnotherSessionAc
                      db::DbError)
             << table;
     // The proofs answered their own challenges, used up: replayed against a new one, a verifier
-    // handed in whole or as its key, they log nobody on.
+    // handed in whole or as its key, they log nobody on (each counted as a wrong answer: the clerk
+    // logs on between two of them, so that they never make his name wait).
     QStringList replayed = proofs;
     replayed << stored(2) << stored(2).section(QLatin1Char('$'), -1);
-    for (const QString& value : replayed) {
+    for (qsizetype i = 0; i < replayed.size(); ++i) {
+        const QString& value = replayed.at(i);
         SCOPED_TRACE(value.toStdString());
         ASSERT_FALSE(other->scalar(QStringLiteral("SELECT sec_LogOnChallenge('clerk')")).isNull());
-        EXPECT_EQ(other->scalar(QStringLiteral("SELECT sec_LogOn('clerk', ?)"), {value}).toInt(),
-                  0);
+        other->execute(QStringLiteral("SELECT sec_LogOnAttempt('clerk', ?, NULL)"), {value});
+        EXPECT_EQ(other->scalar(QStringLiteral("SELECT sec_LogOnVerdict()")).toInt(), 0);
+        if (i % 2 == 1) {
+            ASSERT_EQ(
+                login::checkLogin(*ws, QStringLiteral("clerk"), QStringLiteral("new-pw")).userCode,
+                2);
+        }
     }
     // The clerk's token, set in another server session, acts for nobody.
     other->execute(QStringLiteral("SELECT set_config('medivane.session', ?, false)"),
@@ -229,9 +152,10 @@ TEST_F(WorkstationRole, NothingTheLogOnSendsOrTheServerKeepsLetsAnotherSessionAc
 }
 
 // PostgreSQL: what steers every workstation is the owner's: the role reads the schema's version,
-// the backup devices and the database's identity (which decides what files are its backups) but
-// writes none of them, nor the log-on's tables through their helpers; the rest of the settings
-// it writes.
+// the backup devices and the settings (the database's identity among them, which decides what
+// files are its backups) but writes none of them, nor the log-on's tables through their helpers,
+// nor the save tokens, which it does not read either; a statement the role may not run is
+// refused with the server's words, never as a wait for another workstation.
 TEST_F(WorkstationRole, ReadsButNeverWritesTheSchemaVersionTheBackupDevicesOrTheLogOnsTables) {
     if (!testsupport::usingPostgres())
         GTEST_SKIP() << "the workstations' role is PostgreSQL's";
@@ -248,15 +172,27 @@ TEST_F(WorkstationRole, ReadsButNeverWritesTheSchemaVersionTheBackupDevicesOrThe
           "INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) VALUES ('x', '/tmp/x.BAK')",
           "UPDATE gen_AppConfig SET DatabaseIdentity = 'another'",
           "INSERT INTO gen_AppConfig (DatabaseIdentity) VALUES ('another')",
-          "SELECT sec_Register(1)", "SELECT sec_Challenge(1, '')",
-          "SELECT sec_ChallengeAnswered(1, '')"}) {
+          "WITH d AS (DELETE FROM gen_AppConfig RETURNING *) INSERT INTO gen_AppConfig "
+          "(BackUpAlias) SELECT BackUpAlias FROM d",
+          "DELETE FROM gen_AppConfig", "UPDATE gen_AppConfig SET Cash = 110002",
+          "UPDATE gen_AppConfig SET BackUpAlias = BackUpAlias", "SELECT * FROM sys_SaveTokens",
+          "INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) VALUES (1, 1, LOCALTIMESTAMP)",
+          "SELECT * FROM sec_LogOnFailures", "DELETE FROM sec_LogOnFailures",
+          "SELECT sec_Register(1, NULL)", "SELECT sec_Challenge(1, '')",
+          "SELECT sec_ChallengeAnswered(1, '')", "SELECT sec_SweepSessions()"}) {
         SCOPED_TRACE(refused);
-        EXPECT_THROW(ws->execute(QLatin1String(refused)), db::DbError);
+        try {
+            ws->execute(QLatin1String(refused));
+            ADD_FAILURE() << "not refused";
+        } catch (const db::DbError& e) {
+            EXPECT_FALSE(e.isStop()) << e.message().toStdString();
+            EXPECT_EQ(e.nativeCode(), QStringLiteral("42501")) << e.message().toStdString();
+        }
     }
     EXPECT_EQ(db::storedSchemaVersion(*ws), version);
     const QString identity = db::databaseIdentity(*ws);
     EXPECT_FALSE(identity.isEmpty());
-    EXPECT_EQ(ws->execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = BackUpAlias")), 1);
+    EXPECT_EQ(ws->scalar(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig")).toInt(), 1);
     EXPECT_EQ(db::databaseIdentity(*ws), identity);
 }
 
@@ -350,6 +286,7 @@ TEST_F(WorkstationRole, TheOwnerBringsADatabaseForwardAndTheRoleHasExactlyItsRig
 
     ServerChoice c = freshChoice();
     c.DeliveredDir = QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/database/before-versions");
+    c.AdminPassword.clear(); // as the program of that time prepared it
     ASSERT_TRUE(PrepareServer(c).ok);
     db::ConnectionSettings s =
         db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));

@@ -2,6 +2,7 @@
 // saves update, every setting round-trips through the window, the row and the settings loader,
 // the refusals on Apply, the Apply state, Ok and Cancel, and the keys of the boxes and lists.
 #include "TestDatabase.h"
+#include "WorkingDay.h"
 
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
@@ -41,6 +42,9 @@ protected:
             "VALUES (2, 'Pharmacy Wing', 0), (3, 'Old Wing', 1)"));
         exec(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyTitle, Discontinue) "
                             "VALUES (40, 'Walk-in Customers', 0), (41, 'Closed Party', 1)"));
+        // The settings change only with EDIT on the window.
+        testsupport::grantRights(conn(), {QStringLiteral("mnuUtilApplications")},
+                                 testsupport::kAllRights);
     }
     void TearDown() override {
         delete window_;
@@ -167,15 +171,14 @@ TEST_F(AppConfigWindow, FreshDatabaseOpensEmptyAndTheFirstSaveInsertsLaterSavesU
     EXPECT_EQ(stored(QStringLiteral("LabReportTopMargin")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("LabReportBotttomMargin")), QStringLiteral("0"));
 
-    // A table that holds two rows has both updated.
+    // A table that holds two rows has both updated with what the user changed.
     exec(QStringLiteral(
         "INSERT INTO gen_AppConfig (BackUpAlias, AdmissionFee) VALUES ('Other', 7)"));
     set("txt_AdmissionFee", QStringLiteral("300"));
     click(f->cmd_Apply);
     EXPECT_EQ(
         conn()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig WHERE AdmissionFee = 300 "
-                                   "AND BackUpAlias = 'Hospitalbk'"))
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig WHERE AdmissionFee = 300"))
             .toInt(),
         2);
 }
@@ -671,6 +674,59 @@ TEST_F(AppConfigWindow, KeysOfNumberBoxesListsAndTitles) {
     f->hide();
     f->show();
     EXPECT_EQ(f->txt_LabReportTopMargin->text(), QStringLiteral("12"));
+    EXPECT_TRUE(f->cmd_Apply->isEnabled());
+}
+
+// The settings steer every workstation: a user whose rights on the window lack EDIT changes
+// none of them, in words, whatever he typed; with EDIT a save writes what he changed and nothing
+// else, so what another workstation saved meanwhile in other settings stays, and a setting it
+// changed since the window showed it refuses the save, nothing written.
+TEST_F(AppConfigWindow, OnlyEditChangesTheSettingsAndASaveWritesWhatTheUserChangedAlone) {
+    for (const char* rights : {"NOTHING", "ADD NEW, DELETE, PRINT"}) {
+        SCOPED_TRACE(rights);
+        testsupport::grantRights(conn(), {QStringLiteral("mnuUtilApplications")},
+                                 QLatin1String(rights));
+        frm_ApplicationConfiguration* f = open();
+        messages().clear();
+        set("txt_BackupAlias", QStringLiteral("Hospitalbk"));
+        set("txt_CompanyPrefix", QStringLiteral("NOPE"));
+        set("txt_CashAccount", QStringLiteral("510001"));
+        click(f->cmd_Apply);
+        EXPECT_EQ(messages().texts(),
+                  QStringList{QStringLiteral(
+                      "You Have No Rights To Change The Application Configuration.")});
+        EXPECT_EQ(stored(QStringLiteral("CompanyPrefix")), QStringLiteral("KLV"));
+        EXPECT_EQ(stored(QStringLiteral("Cash")), QStringLiteral("110001"));
+        EXPECT_TRUE(f->cmd_Apply->isEnabled());
+    }
+
+    testsupport::grantRights(conn(), {QStringLiteral("mnuUtilApplications")},
+                             QStringLiteral("EDIT"));
+    exec(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+    frm_ApplicationConfiguration* f = open();
+    messages().clear();
+    set("txt_CompanyPrefix", QStringLiteral("MINE"));
+    // Meanwhile another workstation saves other settings.
+    exec(QStringLiteral("UPDATE gen_AppConfig SET AdmissionFee = 99, Cash = 510002"));
+    set("txt_CashAccount", QStringLiteral("110001")); // as shown: no change of the user's
+    click(f->cmd_Apply);
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().lastText().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("CompanyPrefix")), QStringLiteral("MINE"));
+    EXPECT_EQ(stored(QStringLiteral("AdmissionFee")), QStringLiteral("99"));
+    EXPECT_EQ(stored(QStringLiteral("Cash")), QStringLiteral("510002"));
+
+    // The window shows the settings as stored; one the other workstation changes again meanwhile
+    // refuses the user's change of it.
+    EXPECT_EQ(f->txt_CashAccount->text(), QStringLiteral("510002"));
+    exec(QStringLiteral("UPDATE gen_AppConfig SET Cash = 510003"));
+    set("txt_CashAccount", QStringLiteral("510001"));
+    set("txt_ReportSign", QStringLiteral("Director"));
+    click(f->cmd_Apply);
+    EXPECT_EQ(messages().texts().join(QLatin1Char('|')).toStdString(),
+              "This Record Was Changed On Another Workstation Since It Was Shown, So Your Change "
+              "Was Not Saved. Please Cancel, Look At It Again And Enter Your Change Once More.");
+    EXPECT_EQ(stored(QStringLiteral("Cash")), QStringLiteral("510003"));
+    EXPECT_EQ(stored(QStringLiteral("ReportSign")), QStringLiteral("Signature"));
     EXPECT_TRUE(f->cmd_Apply->isEnabled());
 }
 

@@ -10,8 +10,11 @@
 #include <QFile>
 #include <QProcess>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -159,7 +162,7 @@ db::ConnectionSettings OwnPostgresServer::settings(const QString& database) cons
     db::ConnectionSettings s;
     s.engine = db::Engine::PostgreSQL;
     s.host = dir_.path();
-    s.port = 5432;
+    s.port = port_;
     s.user = user_;
     s.database = database;
     return s;
@@ -183,6 +186,60 @@ std::unique_ptr<db::Connection> OwnPostgresServer::openFreshDatabase() {
     const QString name = QStringLiteral("medivane_%1").arg(++databases_);
     db::createPostgresDatabase(*server, name, tmpl);
     return open(name);
+}
+
+int OwnPostgresServer::listenWithTls(const QString& certificate, const QString& key) {
+    // A port no one listens on now: the one the system gives a socket bound to port 0.
+    int port = 0;
+    {
+        const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (probe < 0 ||
+            ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            if (probe >= 0)
+                ::close(probe);
+            throw std::runtime_error("no free port for the server");
+        }
+        port = ntohs(address.sin_port);
+        ::close(probe);
+    }
+    const QString data = dir_.filePath(QStringLiteral("data"));
+    const QString ownCertificate = QDir(data).filePath(QStringLiteral("server.crt"));
+    const QString ownKey = QDir(data).filePath(QStringLiteral("server.key"));
+    QFile::remove(ownCertificate);
+    QFile::remove(ownKey);
+    if (!QFile::copy(certificate, ownCertificate) || !QFile::copy(key, ownKey) ||
+        !QFile::setPermissions(ownKey, QFile::ReadOwner | QFile::WriteOwner))
+        throw std::runtime_error("the server's certificate cannot be put in its folder");
+    if (asPostgres_) {
+        const passwd* pg = ::getpwnam("postgres");
+        for (const QString& file : {ownCertificate, ownKey})
+            if (!pg || ::chown(QFile::encodeName(file).constData(), pg->pw_uid, pg->pw_gid) != 0)
+                throw std::runtime_error("the postgres user cannot be given the certificate");
+    }
+    QFile conf(QDir(data).filePath(QStringLiteral("postgresql.conf")));
+    QFile hba(QDir(data).filePath(QStringLiteral("pg_hba.conf")));
+    if (!conf.open(QIODevice::Append | QIODevice::Text) ||
+        !hba.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw std::runtime_error("the server's settings cannot be written");
+    conf.write(QStringLiteral("listen_addresses = '127.0.0.1'\nport = %1\nssl = on\n"
+                              "ssl_cert_file = 'server.crt'\nssl_key_file = 'server.key'\n")
+                   .arg(port)
+                   .toUtf8());
+    hba.write("local all all trust\n"
+              "hostssl all all 127.0.0.1/32 trust\n"
+              "hostnossl all all 127.0.0.1/32 reject\n");
+    conf.close();
+    hba.close();
+    serverProgram(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data, QStringLiteral("-m"),
+                                             QStringLiteral("fast"), QStringLiteral("stop")});
+    start();
+    port_ = port;
+    return port;
 }
 
 void OwnPostgresServer::crashAndRestart() {

@@ -34,6 +34,10 @@ public:
     // Stops the server as a crash does (no checkpoint, every server process ended at once) and
     // starts it again: it recovers from its log.
     void crashAndRestart();
+    // Restarts the server listening on 127.0.0.1 as well, on a free port of its own, with TLS:
+    // `certificate` and `key` its own (PEM files, copied into its folder); there it takes TLS
+    // connections alone (hostssl), as a shared server should. The port.
+    int listenWithTls(const QString& certificate, const QString& key);
 
 private:
     void serverProgram(const QString& program, const QStringList& arguments) const;
@@ -46,6 +50,7 @@ private:
     QString user_;
     bool asPostgres_ = false;
     bool templateMade_ = false;
+    int port_ = 5432; // its socket's number, and its port once it listens with TLS
     int databases_ = 0;
 };
 

@@ -293,7 +293,7 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
         return false;
     }
     const ToolResult dumped =
-        runTool(QStringLiteral("pg_dump"), args, QProcessEnvironment::systemEnvironment(),
+        runTool(QStringLiteral("pg_dump"), args, toolEnvironment(connection.settings()),
                 [] { reportAlive(); });
     if (!dumped.ok) {
         *error = dumped.error;

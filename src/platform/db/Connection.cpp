@@ -7,10 +7,12 @@
 #include "platform/db/Rounding.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Statement.h"
+#include "platform/db/StoredText.h"
 #include "platform/db/Transaction.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlDriver>
@@ -136,7 +138,7 @@ QVariant bindable(const QVariant& value) {
     }
 }
 
-// A random number above 0 that a BIGINT holds: a save token, the key of a session's token row.
+// A random number above 0 that a BIGINT holds: a save token.
 qint64 randomKey() {
     qint64 key = 0;
     while (key == 0)
@@ -144,18 +146,13 @@ qint64 randomKey() {
     return key;
 }
 
-// The last statement of a Save transaction on PostgreSQL: its token into the session's row, only
-// when the transaction wrote something (a transaction with no number of its own wrote nothing,
-// and so still writes nothing). A row back names the transaction and its server process.
+// The last statement of a Save transaction on PostgreSQL: its token into the row of the server
+// process, only when the transaction wrote something (a transaction with no number of its own
+// wrote nothing, and so still writes nothing). A row back names the row's key, the transaction
+// and its server process. The owner's function writes the process's own row and no other, and
+// the token goes as a bound value, out of sight of the server's other sessions.
 const char* const kWriteSaveToken =
-    "INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) "
-    "SELECT ?, ?, LOCALTIMESTAMP WHERE txid_current_if_assigned() IS NOT NULL "
-    "ON CONFLICT (SessionKey) DO UPDATE SET Token = EXCLUDED.Token, SavedAt = EXCLUDED.SavedAt "
-    "RETURNING txid_current(), pg_backend_pid()";
-
-// How long a token row is kept after its session's last save when the session never ended
-// cleanly (its program killed, its server lost): long past any look-up of a lost save.
-constexpr int kSaveTokenDays = 30;
+    "SELECT session_key, transaction_id, process_id FROM sys_WriteSaveToken(?)";
 
 } // namespace
 
@@ -195,26 +192,71 @@ ConnectionSettings ConnectionSettings::fromPostgresText(const QString& text) {
             s.database = value;
         else if (key == QLatin1String("user"))
             s.user = value;
+        else if (key == QLatin1String("sslmode"))
+            s.sslMode = value;
+        else if (key == QLatin1String("sslrootcert"))
+            s.sslRootCert = value;
     }
     return s;
 }
+
+const QStringList& sslModes() {
+    static const QStringList modes{QStringLiteral("disable"),   QStringLiteral("allow"),
+                                   QStringLiteral("prefer"),    QStringLiteral("require"),
+                                   QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    return modes;
+}
+
+QString sslProblem(const ConnectionSettings& s) {
+    if (!s.sslMode.isEmpty() && !sslModes().contains(s.sslMode))
+        return QStringLiteral("The sslmode \"%1\" is none of %2.")
+            .arg(s.sslMode, sslModes().join(QStringLiteral(", ")));
+    if (!s.sslRootCert.isEmpty() &&
+        (!QFileInfo(s.sslRootCert).isFile() || !QFileInfo(s.sslRootCert).isReadable()))
+        return QStringLiteral("The root certificate %1 is not a file that can be read.")
+            .arg(s.sslRootCert);
+    return {};
+}
+
+namespace {
+
+// What a refused opening says: a server whose certificate the root does not vouch for, in words
+// naming both, the engine's own text after them.
+QString openingFailure(const ConnectionSettings& s, const QString& engineText) {
+    const bool verifying =
+        s.sslMode == QLatin1String("verify-ca") || s.sslMode == QLatin1String("verify-full");
+    if (verifying && (engineText.contains(QLatin1String("certificate"), Qt::CaseInsensitive) ||
+                      engineText.contains(QLatin1String("SSL"), Qt::CaseInsensitive)))
+        return QStringLiteral("The server %1 was not connected to: its certificate could not be "
+                              "verified against the root certificate %2 (sslmode %3). %4")
+            .arg(s.host,
+                 s.sslRootCert.isEmpty() ? QStringLiteral("~/.postgresql/root.crt") : s.sslRootCert,
+                 s.sslMode, engineText.trimmed());
+    return engineText;
+}
+
+} // namespace
 
 DbError::DbError(const QString& message, const QString& sql, const QString& nativeCode)
     : std::runtime_error(message.toStdString()), message_(message), sql_(sql),
       nativeCode_(nativeCode), serverText_(message) {}
 
-DbError DbError::fromEngine(const QString& text, const QString& sql, const QString& nativeCode,
-                            bool saving) {
+DbError DbError::fromEngine(Engine engine, const QString& text, const QString& sql,
+                            const QString& nativeCode, bool saving) {
     // PostgreSQL: lock_not_available (lock_timeout), deadlock_detected, query_canceled
-    // (statement_timeout). SQLite: SQLITE_BUSY and SQLITE_LOCKED, extended codes included.
+    // (statement_timeout). SQLite: SQLITE_BUSY and SQLITE_LOCKED, extended codes included. A
+    // SQLSTATE of digits alone (42501, a right the role lacks) is no SQLite result code.
     bool isNumber = false;
     const int sqliteCode = nativeCode.toInt(&isNumber) & 0xff;
     Stop stop = Stop::None;
-    if (nativeCode == QLatin1String("55P03") || nativeCode == QLatin1String("40P01") ||
-        (isNumber && (sqliteCode == SQLITE_BUSY || sqliteCode == SQLITE_LOCKED)))
+    if (engine == Engine::PostgreSQL) {
+        if (nativeCode == QLatin1String("55P03") || nativeCode == QLatin1String("40P01"))
+            stop = Stop::LockWait;
+        else if (nativeCode == QLatin1String("57014"))
+            stop = Stop::TimedOut;
+    } else if (isNumber && (sqliteCode == SQLITE_BUSY || sqliteCode == SQLITE_LOCKED)) {
         stop = Stop::LockWait;
-    else if (nativeCode == QLatin1String("57014"))
-        stop = Stop::TimedOut;
+    }
     if (stop == Stop::None)
         return DbError(text, sql, nativeCode);
     DbError e(stop == Stop::TimedOut ? kAnsweredTooLate
@@ -254,7 +296,7 @@ bool Connection::openReader(const ConnectionSettings& settings) {
 
 bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     close();
-    resume_.reset();
+    resume_ = nullptr;
     release_.reset();
     reader_ = reader;
     settings_ = settings;
@@ -265,10 +307,15 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
         db_.setDatabaseName(settings.database);
         db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     } else {
+        if (const QString problem = sslProblem(settings); !problem.isEmpty()) {
+            lastError_ = problem;
+            name_.clear();
+            return false;
+        }
         addPostgresDatabase();
     }
     if (!db_.open()) {
-        lastError_ = db_.lastError().text();
+        lastError_ = openingFailure(settings, db_.lastError().text());
         close();
         return false;
     }
@@ -343,8 +390,14 @@ QString Connection::startupOptions() const {
     if (timeoutSeconds_ > 0)
         server << QStringLiteral("-c statement_timeout=%1").arg(timeoutSeconds_ * 1000);
     server << QStringLiteral("-c lock_timeout=%1").arg(lockWaitSeconds_ * 1000);
-    return QStringLiteral("application_name=") + quoted(hostName) + QStringLiteral(";options=") +
-           quoted(server.join(QLatin1Char(' ')));
+    QString options = QStringLiteral("application_name=") + quoted(hostName) +
+                      QStringLiteral(";options=") + quoted(server.join(QLatin1Char(' ')));
+    // How the connection is encrypted and whom its server must be (sslProblem checked them).
+    if (!settings_.sslMode.isEmpty())
+        options += QStringLiteral(";sslmode=") + settings_.sslMode;
+    if (!settings_.sslRootCert.isEmpty())
+        options += QStringLiteral(";sslrootcert=") + quoted(settings_.sslRootCert);
+    return options;
 }
 
 void Connection::startSession() {
@@ -361,39 +414,20 @@ void Connection::startSession() {
         // ledger's maintained totals let go of it.
         run(QStringLiteral("PRAGMA recursive_triggers = ON"), {});
         applyBusyWait(false);
-    } else {
-        // The rest of the session's settings came with its start-up (startupOptions).
-        saveSession_ = randomKey();
-        saveTokenWritten_ = false;
-        // The session holds the lock of its token row's key for as long as it is connected, so
-        // the clean-up of old rows knows a row whose session is still there (its lock held).
-        // Then, in the same statement, the rows of sessions that ended without removing their
-        // own, never one of a session still connected, however long ago it saved; a login not
-        // allowed to remove them leaves them to another, and a database without the table (the
-        // server's own, one being prepared) has nothing to remove. The key is a number of the
-        // program's own.
-        if (!reader_)
-            run(QStringLiteral("DO $$ BEGIN PERFORM pg_advisory_lock(%1); "
-                               "IF to_regclass('sys_savetokens') IS NOT NULL THEN BEGIN "
-                               "DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - "
-                               "INTERVAL '%2 days' AND NOT EXISTS (SELECT 1 FROM pg_locks l WHERE "
-                               "l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND "
-                               "((l.classid::bigint << 32) | l.objid::bigint) = t.SessionKey); "
-                               "EXCEPTION WHEN OTHERS THEN NULL; END; END IF; END $$")
-                    .arg(saveSession_)
-                    .arg(kSaveTokenDays),
-                {});
     }
+    // PostgreSQL: the session's settings came with its start-up (startupOptions). Its save token
+    // row is made by its first save, and the rows of sessions that ended without removing their
+    // own go then (sys_WriteSaveToken).
 }
 
-void Connection::keepSession(const Statement& resume, const Statement& release) {
-    resume_ = std::make_unique<Statement>(resume);
+void Connection::keepSession(SessionResume resume, const Statement& release) {
+    resume_ = std::move(resume);
     release_ = std::make_unique<Statement>(release);
 }
 
 void Connection::releaseSession() {
     const std::unique_ptr<Statement> release = std::move(release_);
-    resume_.reset();
+    resume_ = nullptr;
     if (!release || !isOpen() || connectionLost())
         return;
     try {
@@ -415,10 +449,7 @@ void Connection::close() {
     // The session's token row is needed no more: its last save's outcome is known.
     if (saveTokenWritten_ && transactionDepth_ == 0 && !connectionLost()) {
         try {
-            // The key is a number of the program's own: sent as it is, nothing to prepare.
-            run(QStringLiteral("DELETE FROM sys_SaveTokens WHERE SessionKey = %1")
-                    .arg(saveSession_),
-                {});
+            run(QStringLiteral("SELECT sys_ForgetSaveToken()"), {});
         } catch (const DbError&) {
         }
     }
@@ -483,7 +514,7 @@ void Connection::fail(const QSqlError& error, const QString& sql) {
     // The server gone from under the statement: told in words, what the driver said kept aside.
     if (connectionLost())
         throw DbError::connectionLost(error.text(), sql, saving_);
-    throw DbError::fromEngine(error.text(), sql, error.nativeErrorCode(), saving_);
+    throw DbError::fromEngine(engine(), error.text(), sql, error.nativeErrorCode(), saving_);
 }
 
 void Connection::rowsEnded(Run& r, const QString& sql) {
@@ -591,6 +622,13 @@ QVariantList boundValues(const QVariantList& params, const QString& sql) {
         if (writes && isFractional(p) && !isStorableAmount(p.toDouble()))
             throw SaveRefused(
                 AmountTooLarge(QStringLiteral("amount ") + QString::number(p.toDouble(), 'f', 2)));
+        // The boxes never hold them (ui/TypedText.h); a text from anywhere else that does is
+        // refused in words, never sent for the engine to refuse or to store otherwise.
+        if (p.metaType().id() == QMetaType::QString && !isStorableText(p.toString()))
+            throw SaveRefused(
+                QStringLiteral("The text \"%1\" holds a character that cannot be stored (a NUL, or "
+                               "half of a character), so nothing was saved. Please type it again.")
+                    .arg(storableText(p.toString()).left(60)));
         values << bindable(p);
     }
     return values;
@@ -885,12 +923,13 @@ bool Connection::commitTransaction() {
     if (watched) {
         try {
             const qint64 token = randomKey();
-            Run r = run(QLatin1String(kWriteSaveToken), {saveSession_, token});
-            if (r->next()) {
-                commit =
-                    LostCommit{saveSession_, token, r->value(0).toLongLong(), r->value(1).toInt()};
+            readRaw(*this, Statement(QLatin1String(kWriteSaveToken), {token}),
+                    [&](const RawRow& row) {
+                        commit = LostCommit{row.integer(0), token, row.integer(1),
+                                            static_cast<int>(row.integer(2))};
+                    });
+            if (commit)
                 saveTokenWritten_ = true;
-            }
         } catch (const DbError&) {
             rollbackTransaction();
             if (!connectionLost())
@@ -920,8 +959,8 @@ bool Connection::commitTransaction() {
         throw DbError::connectionLost(error.text(), QStringLiteral("COMMIT"), false);
     countRoundTrips();
     db_.rollback();
-    throw DbError::fromEngine(error.text(), QStringLiteral("COMMIT"), error.nativeErrorCode(),
-                              saving);
+    throw DbError::fromEngine(engine(), error.text(), QStringLiteral("COMMIT"),
+                              error.nativeErrorCode(), saving);
 }
 
 void Connection::rollbackTransaction() {
@@ -976,7 +1015,7 @@ bool Connection::reopen() {
             startSession();
             if (resume_) {
                 try {
-                    readRaw(*this, *resume_, [](const RawRow&) {});
+                    resume_(*this);
                 } catch (const DbError&) {
                     // Not taken up: the new session acts for nobody.
                 }
@@ -1035,15 +1074,8 @@ std::optional<qint64> Connection::committedToken(qint64 sessionKey) {
     try {
         qint64 token = 0;
         run(QStringLiteral("SELECT set_config('lock_timeout', '250', true)"), {});
-        {
-            Run r =
-                run(QStringLiteral("INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) "
-                                   "VALUES (?, 0, LOCALTIMESTAMP) ON CONFLICT (SessionKey) "
-                                   "DO UPDATE SET Token = sys_SaveTokens.Token RETURNING Token"),
-                    {sessionKey});
-            if (r->next())
-                token = r->value(0).toLongLong();
-        }
+        readRaw(*this, Statement(QStringLiteral("SELECT sys_SavedToken(?)"), {sessionKey}),
+                [&](const RawRow& row) { token = row.integer(0); });
         rollbackTransaction();
         return token;
     } catch (const DbError& e) {

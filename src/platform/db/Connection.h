@@ -34,18 +34,32 @@ QString engineName(Engine engine);
 bool engineFromName(const QString& name, Engine* engine);
 
 // Where a connection goes. SQLite needs only `database` (the file path); PostgreSQL takes host
-// (a name or a socket folder), port, database and user. No password is ever kept here: the
-// engine's own password file or peer authentication serves.
+// (a name or a socket folder), port, database and user, and how the connection is encrypted:
+// `sslMode` one of libpq's (disable, allow, prefer, require, verify-ca, verify-full; empty: its
+// default, prefer, which never checks the server), `sslRootCert` the file of the root
+// certificate that verify-ca and verify-full check the server's certificate against (empty:
+// libpq's own, ~/.postgresql/root.crt). A server that other workstations reach over the network
+// is verify-full's: the connection then goes only to the server the certificate names. No
+// password is ever kept here: the engine's own password file or peer authentication serves.
 struct ConnectionSettings {
     Engine engine = Engine::SQLite;
     QString database;
     QString host;
     int port = 5432;
     QString user;
+    QString sslMode;
+    QString sslRootCert;
 
-    // Reads "host=... port=... dbname=... user=..." (libpq style) for PostgreSQL.
+    // Reads "host=... port=... dbname=... user=... sslmode=... sslrootcert=..." (libpq style) for
+    // PostgreSQL.
     static ConnectionSettings fromPostgresText(const QString& text);
 };
+
+// The sslmode values libpq knows.
+const QStringList& sslModes();
+// Why `settings` cannot be used to connect: an sslmode libpq does not know, or a root
+// certificate that is not a readable file. Empty when they can.
+QString sslProblem(const ConnectionSettings& settings);
 
 // A database error that no caller expected: the statement, what the engine said, and the
 // engine's own error code (PostgreSQL's SQLSTATE, SQLite's result code) when it gave one.
@@ -58,10 +72,10 @@ public:
     enum class Stop { None, LockWait, TimedOut, ConnectionLost };
 
     DbError(const QString& message, const QString& sql, const QString& nativeCode = QString());
-    // What the engine said of a failed statement. A stop is told in the program's own words
+    // What `engine` said of a failed statement. A stop is told in the program's own words
     // (`saving`: inside a Save transaction), what the engine said kept as serverText().
-    static DbError fromEngine(const QString& text, const QString& sql, const QString& nativeCode,
-                              bool saving);
+    static DbError fromEngine(Engine engine, const QString& text, const QString& sql,
+                              const QString& nativeCode, bool saving);
     // A statement whose connection was lost, told in the program's words (`saving`: inside a
     // Save transaction, so nothing of the save was stored), what the driver said kept as
     // serverText().
@@ -183,10 +197,11 @@ public:
     // PostgreSQL: what the server session holds for as long as this connection lasts (the
     // employee the login logged it on as): `resume` runs on the session opened again after this
     // one was lost, to take it up there, and `release` when the connection closes, to let it go.
-    // Both run with their values bound out of sight of the server's other sessions (readRaw), as
-    // they may carry the session's secret; a failure of either leaves the session without it.
-    // Opening the connection anew forgets them, as does releaseSession().
-    void keepSession(const Statement& resume, const Statement& release);
+    // Both send their values bound out of sight of the server's other sessions (readRaw), as they
+    // may carry the session's secrets; a failure of either (a DbError) leaves the session without
+    // it. Opening the connection anew forgets them, as does releaseSession().
+    using SessionResume = std::function<void(Connection&)>;
+    void keepSession(SessionResume resume, const Statement& release);
     // Runs the kept `release` now (when the connection is open and not lost) and forgets both.
     void releaseSession();
 
@@ -315,8 +330,8 @@ private:
     // transaction was found committed; CommitLost when it was not, or that could not be learnt.
     bool commitTransaction();
     void rollbackTransaction();
-    // The settings a session of the program starts with (PostgreSQL's application name, time
-    // zone, the key of its save token row; SQLite's journal and cache).
+    // The settings a session of the program starts with (SQLite's journal and cache; PostgreSQL's
+    // come with its start-up).
     void startSession();
     // The token committed in the save token row `sessionKey` (0 when none was), or nothing while
     // a transaction that is not yet over holds the row.
@@ -334,15 +349,14 @@ private:
     bool watched_ = false; // the open transaction is a save whose lost COMMIT is looked up
     bool saving_ = false;  // a Save transaction is open, or beginning
     QStringList heldLocks_;
-    // PostgreSQL: the key of this server session's row of sys_SaveTokens, new with every session
-    // (a look-up of a session lost earlier never reads a later session's token), and whether a
-    // save has written the row.
-    qint64 saveSession_ = 0;
+    // PostgreSQL: whether a save of this server session has written its row of sys_SaveTokens
+    // (the server keys the row, anew for every server process, so a look-up of a session lost
+    // earlier never reads a later session's token).
     bool saveTokenWritten_ = false;
     bool reopening_ = false;
     bool reader_ = false; // openReader
     // keepSession: taken up again after a reopen, let go at the close.
-    std::unique_ptr<Statement> resume_;
+    SessionResume resume_;
     std::unique_ptr<Statement> release_;
     qint64 statements_ = 0;
     qint64 roundTrips_ = 0;

@@ -410,7 +410,7 @@ PostgresReference buildPostgresReference(Connection& helper, const RoleLogin& lo
     const QString searchPath =
         helper.scalar(QStringLiteral("SELECT current_setting('search_path')")).toString();
     const QStringList connectArgs = postgresToolArguments(helper.settings(), login);
-    const QProcessEnvironment environment = toolEnvironment(login);
+    const QProcessEnvironment environment = toolEnvironment(helper.settings(), login);
     const QString database = QStringLiteral("--dbname=") + helper.settings().database;
     const auto dropSchema = [&] {
         helper.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));

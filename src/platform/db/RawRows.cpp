@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -264,55 +265,135 @@ QByteArray numberedPlaceholders(const QString& sql) {
     return out.toUtf8();
 }
 
-int readPostgres(Connection& c, const Statement& s, const QVariantList& values,
+// The values of a statement as libpq's text parameters (NULL for a null value).
+class PostgresParams {
+public:
+    explicit PostgresParams(const QVariantList& values) {
+        texts_.reserve(static_cast<size_t>(values.size()));
+        for (const QVariant& v : values) {
+            if (v.isNull()) {
+                texts_.emplace_back();
+                continue;
+            }
+            QString t;
+            switch (v.metaType().id()) {
+            case QMetaType::Double:
+            case QMetaType::Float:
+                t = QString::number(v.toDouble(), 'g', 17);
+                break;
+            case QMetaType::QDate:
+                t = v.toDate().toString(Qt::ISODate);
+                break;
+            default:
+                t = v.toString();
+            }
+            texts_.push_back(t.toUtf8());
+        }
+        for (size_t i = 0; i < texts_.size(); ++i)
+            pointers_.push_back(
+                values.at(static_cast<qsizetype>(i)).isNull() ? nullptr : texts_[i].constData());
+    }
+    int count() const { return static_cast<int>(pointers_.size()); }
+    const char* const* values() const { return pointers_.data(); }
+
+private:
+    std::vector<QByteArray> texts_;
+    std::vector<const char*> pointers_;
+};
+
+using PostgresResult = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+
+// The statement's rows handed to `each`, or its failure thrown as DbError.
+int postgresRows(PGconn* handle, const PGresult* result, const QString& sql,
                  const std::function<void(const RawRow&)>& each) {
-    auto* handle = static_cast<PGconn*>(c.nativeHandle());
-    if (!handle)
-        throw DbError(QStringLiteral("The database connection is not open."), s.sql);
-    std::vector<QByteArray> texts;
-    std::vector<const char*> pointers;
-    texts.reserve(values.size());
-    for (const QVariant& v : values) {
-        if (v.isNull()) {
-            texts.emplace_back();
-            pointers.push_back(nullptr);
-            continue;
-        }
-        QString t;
-        switch (v.metaType().id()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-            t = QString::number(v.toDouble(), 'g', 17);
-            break;
-        case QMetaType::QDate:
-            t = v.toDate().toString(Qt::ISODate);
-            break;
-        default:
-            t = v.toString();
-        }
-        texts.push_back(t.toUtf8());
-        pointers.push_back(texts.back().constData());
-    }
-    const QByteArray sql = numberedPlaceholders(s.sql);
-    const std::unique_ptr<PGresult, void (*)(PGresult*)> result(
-        PQexecParams(handle, sql.constData(), static_cast<int>(pointers.size()), nullptr,
-                     pointers.data(), nullptr, nullptr, 0),
-        PQclear);
-    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
         throw DbError(
-            QString::fromUtf8(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(handle))
+            QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(handle))
                 .trimmed(),
-            s.sql, state ? QString::fromLatin1(state) : QString());
+            sql, state ? QString::fromLatin1(state) : QString());
     }
-    PostgresRow row(result.get());
-    const int rows = PQntuples(result.get());
+    PostgresRow row(result);
+    const int rows = PQntuples(result);
     for (int r = 0; r < rows; ++r) {
         row.setRow(r);
         each(row);
     }
     return rows;
+}
+
+PGconn* postgresHandle(Connection& c, const QString& sql) {
+    auto* handle = static_cast<PGconn*>(c.nativeHandle());
+    if (!handle)
+        throw DbError(QStringLiteral("The database connection is not open."), sql);
+    return handle;
+}
+
+int readPostgres(Connection& c, const Statement& s, const QVariantList& values,
+                 const std::function<void(const RawRow&)>& each) {
+    PGconn* handle = postgresHandle(c, s.sql);
+    const PostgresParams params(values);
+    const QByteArray sql = numberedPlaceholders(s.sql);
+    const PostgresResult result(PQexecParams(handle, sql.constData(), params.count(), nullptr,
+                                             params.values(), nullptr, nullptr, 0),
+                                PQclear);
+    return postgresRows(handle, result.get(), s.sql, each);
+}
+
+// The statements sent at once in libpq's pipeline, a sync after each, so that each is a
+// transaction of its own, committed before the next one runs; then their results read in turn.
+void readPostgresInTurn(Connection& c, const QList<Statement>& statements,
+                        const std::function<void(int, const RawRow&)>& each) {
+    PGconn* handle = postgresHandle(c, statements.constFirst().sql);
+    const auto broken = [&](const QString& sql) {
+        return DbError(QString::fromUtf8(PQerrorMessage(handle)).trimmed(), sql);
+    };
+    if (PQtransactionStatus(handle) != PQTRANS_IDLE || !PQenterPipelineMode(handle))
+        throw broken(statements.constFirst().sql);
+    std::optional<DbError> failed;
+    int sent = 0;
+    for (const Statement& s : statements) {
+        const PostgresParams params(boundValues(s.params, s.sql));
+        const QByteArray sql = numberedPlaceholders(s.sql);
+        if (!PQsendQueryParams(handle, sql.constData(), params.count(), nullptr, params.values(),
+                               nullptr, nullptr, 0) ||
+            !PQpipelineSync(handle)) {
+            failed = broken(s.sql);
+            break;
+        }
+        ++sent;
+    }
+    // Every result of what was sent is read, also after a failure, so that the connection leaves
+    // the pipeline as it entered it.
+    bool lost = false;
+    for (int i = 0; i < sent && !lost; ++i) {
+        const QString& sql = statements.at(i).sql;
+        for (;;) {
+            const PostgresResult result(PQgetResult(handle), PQclear);
+            if (!result) {
+                // Between a statement's results and its sync; none at all from a lost server.
+                lost = PQstatus(handle) == CONNECTION_BAD;
+                if (lost) {
+                    if (!failed)
+                        failed = broken(sql);
+                    break;
+                }
+                continue;
+            }
+            if (PQresultStatus(result.get()) == PGRES_PIPELINE_SYNC)
+                break;
+            try {
+                postgresRows(handle, result.get(), sql, [&](const RawRow& row) { each(i, row); });
+            } catch (const DbError& e) {
+                if (!failed)
+                    failed = e;
+            }
+        }
+    }
+    PQexitPipelineMode(handle);
+    if (failed)
+        throw *failed;
 }
 
 } // namespace
@@ -339,6 +420,23 @@ int readRaw(Connection& connection, const Statement& statement,
     return connection.engine() == Engine::SQLite
                ? readSqlite(connection, statement, values, each)
                : readPostgres(connection, statement, values, each);
+}
+
+void readRawInTurn(Connection& connection, const QList<Statement>& statements,
+                   const std::function<void(int, const RawRow&)>& each) {
+    if (statements.isEmpty())
+        return;
+    if (connection.inTransaction())
+        throw DbError(QStringLiteral("Statements that commit each on its own are run outside a "
+                                     "transaction."),
+                      statements.constFirst().sql);
+    if (connection.engine() == Engine::SQLite) {
+        for (int i = 0; i < statements.size(); ++i)
+            readRaw(connection, statements.at(i), [&](const RawRow& row) { each(i, row); });
+        return;
+    }
+    connection.countRoundTrips();
+    readPostgresInTurn(connection, statements, each);
 }
 
 QHash<qint64, QVector<qint64>> sumByKey(Connection& connection, const Statement& rows, int values) {

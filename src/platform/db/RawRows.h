@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -50,6 +51,14 @@ public:
 // bind as Connection binds them. The number of rows read; DbError when the query fails.
 int readRaw(Connection& connection, const Statement& statement,
             const std::function<void(const RawRow&)>& each);
+
+// Statements run one after the other outside a transaction, each a transaction of its own that
+// has committed before the next one runs, all sent in one round trip on PostgreSQL (libpq's
+// pipeline): what one must commit before the next may see it (a log-on's answer counted before it
+// is judged). `each` sees the rows of each with its index in `statements`. Every statement runs;
+// the first failure is then thrown as DbError.
+void readRawInTurn(Connection& connection, const QList<Statement>& statements,
+                   const std::function<void(int, const RawRow&)>& each);
 
 // The sums per key of a statement's rows (key, v1 ... vn, all whole numbers, NULL counting as 0):
 // what "GROUP BY key" with SUM of each value gives, as whole numbers. SQLite's grouping costs

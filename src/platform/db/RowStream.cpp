@@ -154,7 +154,8 @@ private:
 
     static bool sameDatabase(const ConnectionSettings& a, const ConnectionSettings& b) {
         return a.engine == b.engine && a.database == b.database && a.host == b.host &&
-               a.port == b.port && a.user == b.user;
+               a.port == b.port && a.user == b.user && a.sslMode == b.sslMode &&
+               a.sslRootCert == b.sslRootCert;
     }
 
     // The threads that have ended are joined and let go of.

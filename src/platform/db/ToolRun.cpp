@@ -51,10 +51,14 @@ QString encryptedRolePassword(Connection& connection, const QString& role,
     return out;
 }
 
-QProcessEnvironment toolEnvironment(const RoleLogin& login) {
+QProcessEnvironment toolEnvironment(const ConnectionSettings& settings, const RoleLogin& login) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!login.isEmpty() && !login.password.isEmpty())
         environment.insert(QStringLiteral("PGPASSWORD"), login.password);
+    if (!settings.sslMode.isEmpty())
+        environment.insert(QStringLiteral("PGSSLMODE"), settings.sslMode);
+    if (!settings.sslRootCert.isEmpty())
+        environment.insert(QStringLiteral("PGSSLROOTCERT"), settings.sslRootCert);
     return environment;
 }
 

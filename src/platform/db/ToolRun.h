@@ -46,9 +46,10 @@ bool openAs(Connection& connection, ConnectionSettings settings, const RoleLogin
 // a statement. Throws DbError.
 QString encryptedRolePassword(Connection& connection, const QString& role, const QString& password);
 
-// The environment of a PostgreSQL program run as `login`: its password, if any, in the program's
-// own environment only.
-QProcessEnvironment toolEnvironment(const RoleLogin& login);
+// The environment of a PostgreSQL program that connects as `settings` say (their encryption and
+// root certificate) and as `login`: its password, if any, in the program's own environment only.
+QProcessEnvironment toolEnvironment(const ConnectionSettings& settings,
+                                    const RoleLogin& login = {});
 
 // The host, port and user options of pg_dump and pg_restore for `settings` (the user of `login`
 // when one is given), never asking for a password.

@@ -15,10 +15,13 @@ Registered<WorkstationLimits>& registeredLimits() {
     return limits;
 }
 
-// The backup layer's own tables, which steer every workstation: where its backups go and the
-// schema's version, which decides the steps run over the database.
+// The database layer's own tables: where its backups go and the schema's version, which steer
+// every workstation and which the role reads, and the save tokens, each written by its own server
+// process's saves alone through the owner's functions (a row another session could write or read
+// would let it make a lost save look committed).
 WorkstationLimits ownLimits() {
     WorkstationLimits own;
+    own.ownerOnly = {QStringLiteral("sys_savetokens")};
     own.readOnly = {QStringLiteral("sys_schemaversion"), QStringLiteral("sys_backupdevices")};
     return own;
 }

@@ -9,8 +9,9 @@
 // PostgreSQL: what the workstations' role (the role every workstation logs in with, whose
 // password is on every workstation) may do in the program's schema. It reads and writes the rows
 // of every table but where a limit registered by the layer that owns the rows says otherwise (the
-// login's: its password verifiers, sessions, rights and users); the schema's version and the
-// backup devices, which steer every workstation, it reads and does not write.
+// login's: its password verifiers, sessions, rights, users and settings); the schema's version and
+// the backup devices, which steer every workstation, it reads and does not write, and the save
+// tokens it neither reads nor writes.
 namespace db {
 
 // What the role may not do with the rows of some tables. Names in lower case.

@@ -29,6 +29,8 @@ db::ConnectionSettings ConnectionEntry::connectionSettings() const {
         s.port = Port;
         s.database = DefaultDB;
         s.user = UserName;
+        s.sslMode = SslMode;
+        s.sslRootCert = SslRootCert;
     }
     return s;
 }
@@ -62,6 +64,8 @@ QVector<ConnectionEntry> readConnectionEntries(const QString& applicationCodeNam
         e.Engine = engine;
         e.Port = s.value(QStringLiteral("Port"), 5432).toInt();
         e.UserName = s.value(QStringLiteral("UserName")).toString();
+        e.SslMode = s.value(QStringLiteral("SslMode")).toString();
+        e.SslRootCert = s.value(QStringLiteral("SslRootCert")).toString();
         s.endGroup();
         if (!known || e.ApplicationID <= 0)
             continue;
@@ -96,6 +100,10 @@ bool addConnectionEntry(ConnectionEntry entry, bool rebuild, QString* error) {
     s.setValue(QStringLiteral("Engine"), db::engineName(entry.Engine));
     s.setValue(QStringLiteral("Port"), entry.Port);
     s.setValue(QStringLiteral("UserName"), entry.UserName);
+    if (!entry.SslMode.isEmpty())
+        s.setValue(QStringLiteral("SslMode"), entry.SslMode);
+    if (!entry.SslRootCert.isEmpty())
+        s.setValue(QStringLiteral("SslRootCert"), entry.SslRootCert);
     s.endGroup();
     s.sync();
     if (s.status() != QSettings::NoError) {

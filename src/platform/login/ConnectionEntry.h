@@ -11,7 +11,8 @@ namespace login {
 // engine and which database an application opens. It never holds a password.
 //  - SQLite: `ServerName` is the database folder, the file is <ServerName>/<DefaultDB>.db.
 //  - PostgreSQL: `ServerName` is the host (a name or a socket folder), with `Port` and the role
-//    `UserName`; `DefaultDB` is the database.
+//    `UserName`; `DefaultDB` is the database; `SslMode` and `SslRootCert` how the connection is
+//    encrypted and whom its server must be (db::ConnectionSettings).
 struct ConnectionEntry {
     qint64 ApplicationID = 0;
     QString ApplicationCodeName; // "Hospital"
@@ -22,6 +23,8 @@ struct ConnectionEntry {
     db::Engine Engine = db::Engine::SQLite;
     int Port = 5432;
     QString UserName;
+    QString SslMode;
+    QString SslRootCert;
 
     QString sqliteFilePath() const;
     db::ConnectionSettings connectionSettings() const;

@@ -8,7 +8,8 @@
 // - what the workstations' role may not do on PostgreSQL: read the password verifiers, the
 //   sessions logged on or the log-on challenges; write a rights row, a group's rights or the
 //   rights objects; make an employee a user or undo it (his code, his login name, whether he is
-//   discontinued) or delete an employee; write the database's identity;
+//   discontinued) or delete an employee; write the settings (gen_AppConfig), the database's
+//   identity among them; count a wrong log-on or read the count;
 // - what marks a database and its backups as the program's and whose they are: its settings row
 //   (gen_AppConfig) with the database's identity and the backup device of its backups, and its
 //   employees;

@@ -31,7 +31,8 @@ const QString kNotAllowed = QStringLiteral("You Have No Rights To Open This Wind
 
 bool sameTarget(const db::ConnectionSettings& a, const db::ConnectionSettings& b) {
     return a.engine == b.engine && a.database == b.database && a.host == b.host &&
-           a.port == b.port && a.user == b.user;
+           a.port == b.port && a.user == b.user && a.sslMode == b.sslMode &&
+           a.sslRootCert == b.sslRootCert;
 }
 
 } // namespace

@@ -8,6 +8,12 @@
 #include "platform/login/Rights.h"
 #include "platform/login/RightsObjects.h"
 
+#include <QCryptographicHash>
+#include <QList>
+#include <QRandomGenerator>
+
+#include <memory>
+
 namespace login {
 
 namespace {
@@ -31,11 +37,38 @@ db::SaveRefused refusalOf(const db::DbError& e) {
     return db::SaveRefused(message.isEmpty() ? e.message() : message, title, true);
 }
 
-// A call of an owner's function whose values or result carry a secret (a proof, a verifier, a
-// session's token): the values go to the server as bound parameters of the extended protocol,
-// never in the statement's text, which every session of the workstations' role can read
-// (pg_stat_activity). The cells of its first row, none when it gave none; a refusal of the
-// function throws db::SaveRefused.
+// A refusal of an owner's function as the window shows it; any other failure as it was.
+[[noreturn]] void rethrowOwnerFailure(const db::DbError& e) {
+    if (e.nativeCode() == QLatin1String("MV001"))
+        throw refusalOf(e);
+    throw e;
+}
+
+// Calls of owner's functions whose values or results carry a secret (a proof, a verifier, a
+// session's token or resume secret): the values go to the server as bound parameters of the
+// extended protocol, never in the statement's text, which every session of the workstations' role
+// can read (pg_stat_activity). The cells of each call's first row, none for a call that gave none;
+// each call commits before the next runs, all in one round trip. A refusal of a function throws
+// db::SaveRefused, once every call has run.
+QList<QVariantList> callInTurnOutOfSight(db::Connection& connection,
+                                         const QList<db::Statement>& calls) {
+    if (!connection.inTransaction() && connection.connectionLost())
+        connection.reopen();
+    QList<QVariantList> cells(calls.size());
+    try {
+        db::readRawInTurn(connection, calls, [&cells](int call, const db::RawRow& row) {
+            if (!cells[call].isEmpty())
+                return;
+            for (int i = 0; i < row.fieldCount(); ++i)
+                cells[call] << row.value(i);
+        });
+    } catch (const db::DbError& e) {
+        rethrowOwnerFailure(e);
+    }
+    return cells;
+}
+
+// One such call, inside the caller's transaction when one is open.
 QVariantList callOutOfSight(db::Connection& connection, const QString& sql,
                             const QVariantList& params) {
     if (!connection.inTransaction() && connection.connectionLost())
@@ -49,9 +82,7 @@ QVariantList callOutOfSight(db::Connection& connection, const QString& sql,
                 cells << row.value(i);
         });
     } catch (const db::DbError& e) {
-        if (e.nativeCode() == QLatin1String("MV001"))
-            throw refusalOf(e);
-        throw;
+        rethrowOwnerFailure(e);
     }
     return cells;
 }
@@ -65,11 +96,56 @@ QString proofFor(const QVariant& challenge, const QString& password) {
     return PasswordProof(password, parts.at(0), QByteArray::fromBase64(parts.at(1).toLatin1()));
 }
 
+// A resume secret: 32 random bytes the program holds, of which the server keeps the SHA-256
+// only; both go in hexadecimal.
+QByteArray newResumeSecret() {
+    QByteArray secret(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(secret.begin(), secret.end());
+    return secret;
+}
+
+QString resumeDigest(const QByteArray& secret) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(secret, QCryptographicHash::Sha256).toHex());
+}
+
+// What the program holds to take its log-on up again: the token and the resume secrets the
+// server may hold the digest of, the newest first (one, unless a resume was lost on its way and
+// the server may have kept the next one's digest).
+struct HeldLogOn {
+    QString token;
+    QList<QByteArray> secrets;
+};
+
 // The server session logged on by an owner's function: the connection takes it up again with its
-// token on the session opened after it was lost, and ends it when it closes.
-void keepLoggedOn(db::Connection& connection, const QString& token) {
-    connection.keepSession(db::Statement(QStringLiteral("SELECT sec_Resume(?)"), {token}),
-                           db::Statement(QStringLiteral("SELECT sec_LogOff()")));
+// token and resume secret on the session opened after it was lost (each resume hands the server
+// the digest of the next secret, so a secret answers once), and ends it when it closes.
+void keepLoggedOn(db::Connection& connection, const QString& token, const QByteArray& secret) {
+    auto held = std::make_shared<HeldLogOn>(HeldLogOn{token, {secret}});
+    connection.keepSession(
+        [held](db::Connection& c) {
+            const QByteArray next = newResumeSecret();
+            for (const QByteArray& secret : QList<QByteArray>(held->secrets)) {
+                bool resumed = false;
+                try {
+                    db::readRaw(c,
+                                db::Statement(QStringLiteral("SELECT sec_Resume(?, ?, ?)"),
+                                              {held->token, QString::fromLatin1(secret.toHex()),
+                                               resumeDigest(next)}),
+                                [&](const db::RawRow& row) { resumed = row.integer(0) != 0; });
+                } catch (const db::DbError&) {
+                    // Maybe taken up before the answer was lost: the next secret may be the one.
+                    held->secrets.prepend(next);
+                    held->secrets = held->secrets.mid(0, 3);
+                    throw;
+                }
+                if (resumed) {
+                    held->secrets = {next};
+                    return;
+                }
+            }
+        },
+        db::Statement(QStringLiteral("SELECT sec_LogOff()")));
 }
 
 } // namespace
@@ -89,9 +165,7 @@ QVariant callOwnerFunction(db::Connection& connection, const QString& sql,
     try {
         return connection.scalar(sql, params);
     } catch (const db::DbError& e) {
-        if (e.nativeCode() == QLatin1String("MV001"))
-            throw refusalOf(e);
-        throw;
+        rethrowOwnerFailure(e);
     }
 }
 
@@ -101,7 +175,8 @@ LoginResult checkLogin(db::Connection& connection, const QString& loginName,
     if (name.isEmpty())
         return {};
     if (onServer(connection)) {
-        // The server's challenge, answered with a proof that answers it alone.
+        // The server's challenge, answered with a proof that answers it alone. The answer is
+        // counted (as a wrong one until it is found right) and committed before it is judged.
         const QVariant challenge =
             callOutOfSight(connection, QStringLiteral("SELECT sec_LogOnChallenge(?)"), {name})
                 .value(0);
@@ -112,15 +187,18 @@ LoginResult checkLogin(db::Connection& connection, const QString& loginName,
         const QString proof = proofFor(challenge, password);
         if (proof.isEmpty())
             return {};
-        const QVariantList logged = callOutOfSight(
+        const QByteArray secret = newResumeSecret();
+        const QList<QVariantList> answered = callInTurnOutOfSight(
             connection,
-            QStringLiteral("SELECT logged.code, current_setting('medivane.session', true) FROM "
-                           "sec_LogOn(?, ?) AS logged(code)"),
-            {name, proof});
+            {db::Statement(QStringLiteral("SELECT sec_LogOnAttempt(?, ?, ?)"),
+                           {name, proof, resumeDigest(secret)}),
+             db::Statement(QStringLiteral("SELECT logged.code, current_setting('medivane.session', "
+                                          "true) FROM sec_LogOnVerdict() AS logged(code)"))});
+        const QVariantList& logged = answered.at(1);
         const qint64 code = logged.value(0).toLongLong();
         if (code <= 0)
             return {};
-        keepLoggedOn(connection, logged.value(1).toString());
+        keepLoggedOn(connection, logged.value(1).toString(), secret);
         return {LoginCheck::Accepted, code};
     }
     db::RecordSet rs = connection.query(
@@ -165,14 +243,15 @@ bool storeFirstPassword(db::Connection& connection, const QString& password) {
     if (hash.isEmpty())
         return false;
     if (onServer(connection)) {
+        const QByteArray secret = newResumeSecret();
         const QVariantList set = callOutOfSight(
             connection,
             QStringLiteral("SELECT done.stored, current_setting('medivane.session', true) FROM "
-                           "sec_SetFirstPassword(?) AS done(stored)"),
-            {hash});
+                           "sec_SetFirstPassword(?, ?) AS done(stored)"),
+            {hash, resumeDigest(secret)});
         if (!set.value(0).toBool())
             return false;
-        keepLoggedOn(connection, set.value(1).toString());
+        keepLoggedOn(connection, set.value(1).toString(), secret);
         return true;
     }
     return connection.execute(

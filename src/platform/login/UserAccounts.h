@@ -40,11 +40,18 @@ struct LoginResult {
 // administrator without a password is sent to set one. A discontinued employee is refused as a
 // wrong password is. SQLite: the Argon2id hash, checked here. PostgreSQL: the server gives a
 // challenge, the workstation answers it with a proof of the password (Password.h) that answers
-// that one challenge alone, and the server checks it against the verifier it keeps; an accepted
-// login logs this server session on as the user (its other sessions, and a token of it set
-// elsewhere, act for nobody), taken up again on the session opened after the connection was lost
-// and ended by logOff or when the connection closes. What carries a proof, a verifier or the
-// session's token reaches the server as bound parameters, out of sight of its other sessions.
+// that one challenge alone, and the server checks it against the verifier it keeps, once it has
+// counted the answer as a wrong one of that user (committed, so that no rollback forgets it):
+// after three wrong ones the next log-ons of the name wait, longer after each, and are refused
+// meanwhile with words naming the seconds (db::SaveRefused); a right one ends the count. An
+// accepted login logs this server session on as the user (its other sessions, and a token of it
+// set elsewhere, act for nobody), taken up again on the session opened after the connection was
+// lost with a secret the program holds, whose digest the server keeps and which answers once
+// (each resume hands over the next one's digest), and ended by logOff or when the connection
+// closes. The administrator without a password is refused in words to a session of the
+// workstations' role: whoever prepares the server sets it. What carries a proof, a verifier, the
+// session's token or a resume secret reaches the server as bound parameters, out of sight of its
+// other sessions.
 LoginResult checkLogin(db::Connection& connection, const QString& loginName,
                        const QString& password);
 
@@ -63,7 +70,8 @@ bool storePassword(db::Connection& connection, qint64 actingUser, qint64 userCod
                    const QString& password);
 
 // The administrator's first password, stored only while he has none, so that two workstations
-// cannot both set it (on PostgreSQL the session is then logged on as him). False when he has one.
+// cannot both set it (on PostgreSQL only by a session that may act as the owner, which is then
+// logged on as him; any other is refused in words). False when he has one.
 bool storeFirstPassword(db::Connection& connection, const QString& password);
 
 // True when `password` is the user's own (Change Password's old password).

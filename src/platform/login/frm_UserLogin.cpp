@@ -72,6 +72,13 @@ void frm_UserLogin::tryLogin() {
     login::LoginResult result;
     try {
         result = login::checkLogin(connection_, txt_LoginName->text(), txt_Password->text());
+    } catch (const db::SaveRefused& e) {
+        // The server's own words: a name that must wait after wrong passwords, an administrator
+        // whose first password only whoever prepares the server sets.
+        txt_Password->clear();
+        ui::msgInformation(e.message(), e.title().isEmpty() ? kTitle : e.title(), this);
+        login::refocus(txt_LoginName);
+        return;
     } catch (const db::DbError& e) {
         ui::msgCritical(e.message(), QString(), this);
         return;

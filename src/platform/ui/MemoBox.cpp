@@ -1,5 +1,7 @@
 #include "platform/ui/MemoBox.h"
 
+#include "platform/ui/TypedText.h"
+
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -29,7 +31,7 @@ void MemoBox::holdToMaxLength() {
     const int at = qMin(textCursor().position(), maxLength_);
     {
         const QSignalBlocker block(this);
-        setPlainText(text.left(maxLength_));
+        setPlainText(leftWhole(text, maxLength_));
     }
     QTextCursor c = textCursor();
     c.setPosition(at);

@@ -1,5 +1,7 @@
 #include "platform/ui/ProgramStyle.h"
 
+#include "platform/ui/TypedText.h"
+
 #include <QApplication>
 
 namespace ui {
@@ -35,6 +37,7 @@ QString ProgramStyleSheet() {
 
 void ApplyProgramStyle(QApplication& app) {
     app.setStyleSheet(ProgramStyleSheet());
+    ApplyTypedTextRules(app);
 }
 
 } // namespace ui

@@ -10,7 +10,8 @@ namespace ui {
 // is made of blocks, each for one concern, and leaves the windows' backgrounds alone.
 QString ProgramStyleSheet();
 
-// Puts the style sheet on the application: the program and the test programs start with it.
+// Puts the style sheet on the application, and the rules every text box keeps (TypedText.h): the
+// program and the test programs start with it.
 void ApplyProgramStyle(QApplication& app);
 
 } // namespace ui
