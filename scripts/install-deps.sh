@@ -21,13 +21,16 @@ RUN=(
   fontconfig fonts-dejavu-core fonts-noto-core
 )
 # Testing: the PostgreSQL server of the throwaway test cluster, pdftotext for reading the
-# reports written to PDF, the SQLite shell for looking into a test database, and openssl for the
-# certificates of a test's own server that takes TLS connections.
+# reports written to PDF, the SQLite shell for looking into a test database, openssl for the
+# certificates of a test's own server that takes TLS connections, and for the end-to-end checks
+# with a real keyboard an X server without a screen, a window manager and xdotool, which presses
+# the keys.
 TEST=(
   postgresql postgresql-contrib
   poppler-utils
   sqlite3
   openssl
+  xvfb openbox xdotool
 )
 PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}")
 

@@ -15,3 +15,16 @@ if [ -n "$found" ]; then
   exit 1
 fi
 echo "The tests use GoogleTest's assertions only."
+# Keys reach the windows as a keyboard sends them (tests/support/Keyboard.h: through the
+# platform's path, where the shortcut override and the shortcut map see them); QTest's keys sent
+# straight to a widget skip that path, so a case typing with them can pass where a real key fails.
+keys='QTest::(keyClick|keyClicks|keyPress|keyRelease|keyEvent|keySequence|sendKeyEvent|simulateEvent)\b'
+found="$(git ls-files -z 'tests/*.cpp' 'tests/*.h' | grep -zv -e '^tests/support/Keyboard.h$' -e '^tests/program/driver/' |
+  xargs -0 grep -nE "$keys" || true)"
+if [ -n "$found" ]; then
+  echo "QTest's keys sent straight to a widget in tests/ (they skip the platform's path):" >&2
+  echo "$found" >&2
+  echo "Use testsupport::keyClick and keyClicks of tests/support/Keyboard.h." >&2
+  exit 1
+fi
+echo "The tests type through the platform's path only."

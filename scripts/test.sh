@@ -15,7 +15,10 @@
 # build.sh --release), here with warnings as errors, into build-release-check/, and started once
 # as a new user starts it (scripts/start-check.sh): the wizard prepares the embedded database in
 # a home folder of its own and Hospital must reach its login window and end with exit code 0.
-# A warning there or a start that fails stops the command, naming the step.
+# Then a handful of paths are typed into it with a real X keyboard under Xvfb
+# (scripts/e2e-check.sh): Enter to a focused Save, the report viewer's Ctrl+P and Ctrl+S, Esc
+# closing the viewer, a date typed into a box reached by Enter, the exit.
+# A warning there or a start or path that fails stops the command, naming the step.
 #
 # --plain builds build/ without the sanitizers instead and runs the same tests there, without
 # the optimized programs: quicker while working on the code, not what CI runs.
@@ -59,6 +62,7 @@ if [ "$folder" = "$root/build-asan" ]; then
     failed "the test driver of the start-up check was not built"
   r1="$(now)"
   bash "$root/scripts/start-check.sh" "$release" || failed "the start-up check of the optimized Hospital failed (above)"
+  bash "$root/scripts/e2e-check.sh" "$release" || failed "an end-to-end check of the optimized Hospital with a real keyboard failed (above)"
   optimized="Optimized programs ($releaseKind, $(basename "$release")/): $(took "$r0" "$r1") to build"
 fi
 kind="$(kindOf "$folder")"

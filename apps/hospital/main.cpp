@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     inventory_master::registerRestoreCheck();
 
     Main();
-    const int result = frame::ProgramEnded() ? 0 : app.exec();
+    const int result = frame::ProgramEnded() ? frame::ProgramExitCode() : app.exec();
     // The windows first (they may still read through the connection), then the connection.
     shell::CloseProgramWindows();
     return result;

@@ -1015,17 +1015,22 @@ bool DocumentForm::layerCheck(frame::Check::Named named) {
     case frame::Check::DateLimit:
         if (document().dateLimit == DateUpToSessionEnd && date > gSessionTo)
             return frame::refuseSave(
-                QStringLiteral("Entry Date Can't Greater then Current Session End Date..."),
+                frame::afterSessionEnd(
+                    QStringLiteral("Entry Date Can't Greater then Current Session End Date..."),
+                    date, !dtp_Date->isEnabled()),
                 dtp_Date, dateTitle);
         if (document().dateLimit == DateUpToDailyDate && date > gDailyDate)
             return frame::refuseSave(
-                QStringLiteral("Entry Date Can't Greater then Current Date..."), dtp_Date,
-                dateTitle);
+                frame::afterWorkingDate(
+                    QStringLiteral("Entry Date Can't Greater then Current Date..."), date),
+                dtp_Date, dateTitle);
         return true;
     case frame::Check::SessionStart:
         return date >= gSessionFrom ||
                frame::refuseSave(
-                   QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
+                   frame::beforeSessionStart(
+                       QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
+                       date),
                    dtp_Date, dateTitle);
     case frame::Check::Number:
         return number() > 0 ||

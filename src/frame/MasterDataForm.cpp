@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableWidgetItem>
 #include <QVBoxLayout>
 
 MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
@@ -31,6 +32,12 @@ MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
     for (const ListColumn& c : m.list)
         grid << c.caption << c.width << c.align;
     ui::SetGridColumns(grd_List, grid);
+    // A list beside the fields has what they leave, little on a 1024-pixel screen, where its wide
+    // last column (a title) scrolls: its heading stands at its start, read whole where the
+    // column begins, not centred in the part off the list.
+    if (m.listBeside && grd_List->columnCount() > 0)
+        if (QTableWidgetItem* h = grd_List->horizontalHeaderItem(grd_List->columnCount() - 1))
+            h->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grd_List->horizontalHeader()->setMinimumHeight(
         qRound(grd_List->horizontalHeader()->sizeHint().height() * 1.2));
 }

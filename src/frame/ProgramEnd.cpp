@@ -6,22 +6,28 @@ namespace frame {
 
 namespace {
 bool gEnded = false;
+int gExitCode = 0;
 std::function<void()>& endHandler() {
     static std::function<void()> h;
     return h;
 }
 } // namespace
 
-void EndProgram() {
+void EndProgram(int exitCode) {
     gEnded = true;
+    gExitCode = exitCode;
     if (endHandler())
         endHandler()();
     else
-        QCoreApplication::exit(0);
+        QCoreApplication::exit(exitCode);
 }
 
 bool ProgramEnded() {
     return gEnded;
+}
+
+int ProgramExitCode() {
+    return gExitCode;
 }
 
 void SetProgramEndHandler(std::function<void()> handler) {
@@ -30,6 +36,7 @@ void SetProgramEndHandler(std::function<void()> handler) {
 
 void ResetProgramEnded() {
     gEnded = false;
+    gExitCode = 0;
 }
 
 } // namespace frame

@@ -1,5 +1,7 @@
 #include "frame/SaveChecks.h"
 
+#include "frame/Settings.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAbstractButton>
@@ -81,6 +83,47 @@ bool Check::run() const {
         empty(focus_);
     refuseSave(message_, focus_, title_, icon_);
     return false;
+}
+
+namespace {
+
+// The current session, as the messages name it: by its title where it has one, and its days.
+QString sessionNamed(bool first) {
+    const QString title = gSessionTitle.trimmed();
+    return QStringLiteral("%1 (%2 to %3)")
+        .arg(title.isEmpty() ? (first ? QStringLiteral("The current session")
+                                      : QStringLiteral("the current session"))
+                             : (first ? QStringLiteral("The session \"%1\"")
+                                      : QStringLiteral("the session \"%1\""))
+                                   .arg(title),
+             ui::formatDate(gSessionFrom), ui::formatDate(gSessionTo));
+}
+
+} // namespace
+
+QString afterSessionEnd(const QString& words, const QDate& date, bool dateFixed) {
+    if (dateFixed)
+        return words + QStringLiteral("\n%1 has ended: today, %2, belongs to the "
+                                      "next session, which is not started yet.\nAsk the "
+                                      "administrator, or a user with the right on Utilities > "
+                                      "Session Information, to start the new session there; "
+                                      "then save again (the entry stays as it is).")
+                           .arg(sessionNamed(true), ui::formatDate(date));
+    return words + QStringLiteral("\nThe date %1 is after the end of %2.\nType a "
+                                  "date of the session.")
+                       .arg(ui::formatDate(date), sessionNamed(false));
+}
+
+QString afterWorkingDate(const QString& words, const QDate& date) {
+    return words + QStringLiteral("\nThe date %1 is after the working date, %2.\nType a date up "
+                                  "to %2.")
+                       .arg(ui::formatDate(date), ui::formatDate(gDailyDate));
+}
+
+QString beforeSessionStart(const QString& words, const QDate& date) {
+    return words + QStringLiteral("\nThe date %1 is before the start of %2.\nType a "
+                                  "date of the session.")
+                       .arg(ui::formatDate(date), sessionNamed(false));
 }
 
 } // namespace frame

@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -93,5 +94,13 @@ private:
 // false, so a check can end with `return refuseSave(...)`.
 bool refuseSave(const QString& message, QWidget* focus, const QString& title = QString(),
                 ui::MessageIcon icon = ui::MessageIcon::Information);
+
+// A date refused by a save, its check's own words first, then the date and the session's (or
+// the working date's) bounds it is outside, and what to do.
+// After the session's end: where the clerk may not change the date (`dateFixed`, the counter's
+// date is today's), today belongs to the next session, which someone has to start first.
+QString afterSessionEnd(const QString& words, const QDate& date, bool dateFixed);
+QString afterWorkingDate(const QString& words, const QDate& date);
+QString beforeSessionStart(const QString& words, const QDate& date);
 
 } // namespace frame

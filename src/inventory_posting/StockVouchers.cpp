@@ -1,5 +1,6 @@
 #include "inventory_posting/StockVouchers.h"
 
+#include "frame/SaveChecks.h"
 #include "frame/Settings.h"
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/Cls_Issue.h"
@@ -105,17 +106,18 @@ public:
     QList<frame::Check> saveChecks(const QList<frame::Check>& party,
                                    const QList<frame::Check>& amounts, QDate date, QWidget* dateBox,
                                    bool dateFixed) const override {
-        return {frame::Check::Session,
-                frame::Check::BusinessUnit,
-                frame::Check{
-                    date <= gDailyDate,
-                    QStringLiteral(
-                        "Entry Date Must Be Equal To Current Sales Date. So! Please Enter a Valid "
-                        "Date."),
-                    dateBox, QStringLiteral("Date Missing")},
-                frame::Check::SessionStart,
-                frame::Check::Number,
-                frame::Check::Lines};
+        return {
+            frame::Check::Session,
+            frame::Check::BusinessUnit,
+            frame::Check{date <= gDailyDate,
+                         frame::afterWorkingDate(
+                             QStringLiteral("Entry Date Must Be Equal To Current Sales Date. So! "
+                                            "Please Enter a Valid Date."),
+                             date),
+                         dateBox, QStringLiteral("Date Missing")},
+            frame::Check::SessionStart,
+            frame::Check::Number,
+            frame::Check::Lines};
     }
     // One amount stands for the total, the gross and the cash.
     void complete(InventoryDocument& d) const override {

@@ -1,5 +1,6 @@
 #include "panels/PanelBillForm.h"
 
+#include "frame/SaveChecks.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
@@ -451,7 +452,10 @@ QList<frame::Check> PanelBillForm::saveChecks() {
         {dbc_Session->hasChoice(), QStringLiteral("Please Select The Session"), dbc_Session},
         {number() > 0, QStringLiteral("Invalid or Missing V.No."), txt_VNo},
         {dtp_Date->date() >= gSessionFrom,
-         QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), dtp_Date}};
+         frame::beforeSessionStart(
+             QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
+             dtp_Date->date()),
+         dtp_Date}};
     checks += patient_->checks();
     // A bill names a registered patient, new or edited.
     checks << Check{dbc_Accountof->hasChoice(),

@@ -1,6 +1,7 @@
 #include "services/StayServicesForm.h"
 
 #include "frame/FieldTable.h"
+#include "frame/SaveChecks.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
@@ -461,7 +462,9 @@ QList<frame::Check> StayServicesForm::lineChecks() {
     return {{dbc_Charges->hasChoice(), QStringLiteral("Please Select The Services Charges..."),
              dbc_Charges},
             {!at.isValid() || at.date() >= gSessionFrom,
-             QStringLiteral("Service Date Can't Less Than Current Session Start Date..."),
+             frame::beforeSessionStart(
+                 QStringLiteral("Service Date Can't Less Than Current Session Start Date..."),
+                 at.date()),
              dtp_ServiceDateTime}};
 }
 

@@ -38,6 +38,10 @@ bool BackUpDatabase(const QString& databaseName) {
         ui::msgCritical(QStringLiteral("Backup of Accounts Data Base Failed: ") + reason);
         return false;
     }
-    ui::msgInformation(QStringLiteral("Backup of Accounts Data Base Completed Successfully"));
+    // Which file now holds the backup: the one to copy away, or to pick when restoring.
+    const QString file = BackupDevicePath(gBackUpAlias);
+    ui::msgInformation(
+        QStringLiteral("Backup of Accounts Data Base Completed Successfully") +
+        (file.isEmpty() ? QString() : QStringLiteral("\nThe backup is the file %1.").arg(file)));
     return true;
 }

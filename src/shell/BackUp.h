@@ -13,7 +13,7 @@ QString BackupDevicePath(const QString& deviceName);
 // named by gBackUpAlias, replacing the device's earlier contents. The device's file must be
 // named after the device with ".BAK" and lie in a folder that exists, and a file already there
 // must be a backup of this database; otherwise nothing is written and the failure names the path.
-// Shows "Backup of Accounts Data Base Completed Successfully", or "Backup of Accounts Data Base
-// Failed: " and the reason, and returns whether it succeeded. The command time-out is lifted during
-// the backup and goes back to its previous value after it.
+// Shows "Backup of Accounts Data Base Completed Successfully" with the file written, or "Backup of
+// Accounts Data Base Failed: " and the reason, and returns whether it succeeded. The command
+// time-out is lifted during the backup and goes back to its previous value after it.
 bool BackUpDatabase(const QString& databaseName);

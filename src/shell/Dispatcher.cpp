@@ -380,14 +380,29 @@ bool Dispatcher::IsAvailable(const QString& key) {
                        [](const QString& n) { return frame::IsWindowRegistered(n); });
 }
 
+QString Dispatcher::DoorRefusal(const QString& rightsKey) {
+    const QString refused = QStringLiteral("You are not allowed to open this window.\n");
+    QString caption;
+    for (const menu::MenuItem& it : menu::mainMenuItems())
+        if (it.kind == menu::MenuItem::Kind::Item && it.key == rightsKey)
+            caption = QString(it.caption).remove(QLatin1Char('&')).trimmed();
+    if (caption.isEmpty())
+        return refused + QStringLiteral("No item of the menu gives a right on it, so it opens for "
+                                        "nobody.");
+    return refused + QStringLiteral("\"%1\" opens for a user with a right on its menu item (ADD "
+                                    "NEW, EDIT, DELETE or PRINT), and you hold none.\nAsk the "
+                                    "administrator for one: he gives it to you in Users "
+                                    "Management, or to your group in Group Management.")
+                         .arg(caption);
+}
+
 bool Dispatcher::allowedAtTheDoor(const QString& key) {
     const QString rightsKey = RightsKeyFor(key);
     if (rightsKey.isEmpty())
         return true;
     if (GetFormRights(rightsKey, Login().UserCode()) != QLatin1String("NOTHING"))
         return true;
-    ui::msgInformation(QStringLiteral("You are not allowed to open this window."), QString(),
-                       &main_);
+    ui::msgInformation(DoorRefusal(rightsKey), QString(), &main_);
     return false;
 }
 

@@ -46,6 +46,9 @@ public:
     // The menu item whose rights a window follows: the first, in menu order, that opens it;
     // empty when no menu item does (a window only other windows open).
     static QString RightsKeyOfWindow(const QString& window);
+    // The refusal of a user without a right on the menu item of `rightsKey`: the window's name,
+    // the right it needs and who gives it.
+    static QString DoorRefusal(const QString& rightsKey);
     // True when choosing the key can do something here: its window is built, or it runs an
     // action of the shell or the login component.
     static bool IsAvailable(const QString& key);

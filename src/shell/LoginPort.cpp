@@ -20,6 +20,7 @@ public:
 
     bool ConnectToServer() override { return m().ConnectToServer(); }
     QString ConnectionProblem() override { return m().ConnectionProblem(); }
+    QString ConnectionCause() override { return m().ConnectionCause(); }
     QString ConnectionNotice() override { return m().ConnectionNotice(); }
     void LoginForm() override { m().LoginForm(); }
     bool LoginCancelled() override { return m().LoginCancelled(); }

@@ -30,6 +30,7 @@ public:
     // Why ConnectToServer refused the database it reached, and what it brought forward (see
     // login::LoginManager); empty by default.
     virtual QString ConnectionProblem() { return {}; }
+    virtual QString ConnectionCause() { return {}; }
     virtual QString ConnectionNotice() { return {}; }
     virtual void LoginForm() = 0;
     virtual bool LoginCancelled() = 0;

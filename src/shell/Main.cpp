@@ -12,6 +12,10 @@
 
 namespace shell {
 
+QString withCause(const QString& cause) {
+    return cause.isEmpty() ? QString() : QStringLiteral("\n\n") + cause;
+}
+
 namespace {
 QPointer<frm_Main>& mainWindow() {
     static QPointer<frm_Main> w;
@@ -57,10 +61,12 @@ void Main() {
         return;
     }
     // A database reached but not usable (newer than the program, or not brought forward) says
-    // why; any other failure is the connection's.
+    // why; any other failure is the connection's, with its cause and the way on. Either way the
+    // program ends with an exit code that says it did not start.
     if (const QString problem = login.ConnectionProblem(); !problem.isEmpty())
         ui::msgCritical(problem);
     else
-        ui::msgInformation(QStringLiteral(" Connection Cann't Established with the DB Server."));
-    frame::EndProgram();
+        ui::msgInformation(QStringLiteral(" Connection Cann't Established with the DB Server.") +
+                           shell::withCause(login.ConnectionCause()));
+    frame::EndProgram(frame::kExitNotStarted);
 }

@@ -14,6 +14,7 @@
 #include "shell/AppFiles.h"
 #include "shell/BackUp.h"
 #include "shell/LoginPort.h"
+#include "shell/Main.h"
 #include "shell/frm_About.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -633,10 +635,11 @@ void frm_Main::LogOff() {
     shell::LoginPort& login = shell::Login();
     if (!login.ConnectToServer()) {
         const QString problem = login.ConnectionProblem();
-        ui::msgInformation(problem.isEmpty()
-                               ? QStringLiteral("Connection Cann't Established with the DB Server")
-                               : problem,
-                           QString(), this);
+        ui::msgInformation(
+            problem.isEmpty() ? QStringLiteral("Connection Cann't Established with the DB Server") +
+                                    shell::withCause(login.ConnectionCause())
+                              : problem,
+            QString(), this);
         return;
     }
     login.setReLoginMode(true);
@@ -699,10 +702,15 @@ bool frm_Main::eventFilter(QObject* watched, QEvent* e) {
     // A key of the main menu is the menu's in every box too: a text box takes none of them for
     // its own editing (Ctrl+E is Chart of Accounts, not the end of the line), unless a window
     // claims it for itself while the focus is in it (the report viewer's Ctrl+P and Ctrl+S).
+    // A key from the keyboard is offered to the top-level window first, which hands it on to its
+    // focused widget: the claim is that widget's, not the window's.
     if (e->type() == QEvent::ShortcutOverride) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const QKeySequence key(k->keyCombination());
-        if (menuShortcuts_.contains(key) && !ui::claimsMenuKey(watched, key)) {
+        const QObject* judged = watched;
+        if (const auto* window = qobject_cast<const QWindow*>(watched))
+            judged = window->focusObject();
+        if (menuShortcuts_.contains(key) && !ui::claimsMenuKey(judged, key)) {
             e->ignore();
             return true;
         }

@@ -2,6 +2,7 @@
 // lines, the criteria text, the account box and combo, the search list, and the printout.
 #include "AccountBooksFixture.h"
 #include "ExpectedText.h"
+#include "Keyboard.h"
 #include "ReportDriving.h"
 #include "WindowDriving.h"
 
@@ -274,10 +275,10 @@ TEST_F(AccountLedgerTest, TheAccountBoxAndTheComboFeedEachOther) {
         EXPECT_EQ(box_->text(), QString::fromLatin1(typed));
     }
     // Enter in the box: to the combo without a choice, to Show with one.
-    QTest::keyClick(box_, Qt::Key_Return);
+    testsupport::keyClick(box_, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), combo_);
     typeAccount(QString::number(kSalaries));
-    QTest::keyClick(box_, Qt::Key_Return);
+    testsupport::keyClick(box_, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), form_->cmd_Show);
     // A choice in the combo writes its number; no choice empties the box.
     choose(combo_, QStringLiteral("Cash In Hand"));
@@ -287,7 +288,7 @@ TEST_F(AccountLedgerTest, TheAccountBoxAndTheComboFeedEachOther) {
 
     // Text that names no account is emptied when the combo is left.
     combo_->setFocus();
-    QTest::keyClicks(combo_, QStringLiteral("zzz"));
+    testsupport::keyClicks(combo_, QStringLiteral("zzz"));
     box_->setFocus();
     EXPECT_TRUE(combo_->currentText().isEmpty());
     EXPECT_FALSE(combo_->hasChoice());
@@ -307,7 +308,7 @@ TEST_F(AccountLedgerTest, FOneAndEnterWithoutAChoiceOpenTheDetailAccountsSearchL
         return int(QDialog::Accepted);
     });
     combo_->setFocus();
-    QTest::keyClick(combo_, Qt::Key_F1);
+    testsupport::keyClick(combo_, Qt::Key_F1);
     EXPECT_EQ(caption, "Account No Search List ...");
     EXPECT_EQ(offered, QStringList({"Cash In Hand", "Counter Receipts Income", "NET CASH SALE",
                                     "Petty Cash", "Salaries"}));
@@ -315,11 +316,11 @@ TEST_F(AccountLedgerTest, FOneAndEnterWithoutAChoiceOpenTheDetailAccountsSearchL
     EXPECT_EQ(box_->text(), QString::number(kSalaries));
     // Enter while the combo has a choice opens nothing; without one it opens the list.
     offered.clear();
-    QTest::keyClick(combo_, Qt::Key_Return);
+    testsupport::keyClick(combo_, Qt::Key_Return);
     EXPECT_TRUE(offered.isEmpty());
     combo_->clearChoice();
     combo_->setFocus();
-    QTest::keyClick(combo_, Qt::Key_Return);
+    testsupport::keyClick(combo_, Qt::Key_Return);
     EXPECT_FALSE(offered.isEmpty());
     EXPECT_EQ(combo_->boundId(), kSalaries);
 }

@@ -3,6 +3,7 @@
 // criteria texts and printouts.
 #include "AccountBooksFixture.h"
 #include "ExpectedText.h"
+#include "Keyboard.h"
 #include "ReportDriving.h"
 #include "WindowDriving.h"
 
@@ -99,16 +100,16 @@ protected:
         QComboBox* combo = kinds();
         combo->showPopup();
         combo->view()->setCurrentIndex(combo->model()->index(entry, 0));
-        QTest::keyClick(combo->view(), Qt::Key_Return);
+        testsupport::keyClick(combo->view(), Qt::Key_Return);
     }
     // Types a kind and leaves the box, as the user does before Show.
     void typeKind(const QString& text) {
         QLineEdit* edit = kinds()->lineEdit();
         edit->setFocus();
         edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
+        testsupport::keyClick(edit, Qt::Key_Delete);
         if (!text.isEmpty())
-            QTest::keyClicks(edit, text);
+            testsupport::keyClicks(edit, text);
         form_->cmd_Show->setFocus();
     }
     // The lines as "number account" (and the document number where there is one).
@@ -275,7 +276,7 @@ TEST_F(DailyVouchersTest, TheLinesByKindEntryGroupAndAccount) {
             group->clearChoice();
         account->setFocus();
         account->selectAll();
-        QTest::keyClick(account, Qt::Key_Delete);
+        testsupport::keyClick(account, Qt::Key_Delete);
         if (c.account)
             testsupport::typeInto(account, QString::number(c.account));
         EXPECT_EQ(lines(), c.expected) << c.what;

@@ -1,6 +1,7 @@
 // The account-wise monthly comparison: its first activation and filters, the rows of its six
 // styles (months keyed by year, the calendar year of style C, the sign table), and its layouts.
 #include "AccountBooksFixture.h"
+#include "Keyboard.h"
 #include "ReportDriving.h"
 
 #include "account_reports/frm_rpt_AccountComparissionReport.h"
@@ -148,7 +149,7 @@ TEST_F(MonthlyComparisonTest, OpensOnStyleDAndTheGroupNarrowsTheAccounts) {
         "Business Unit : Main Hospital, Group : Staff Expenses,  From: 01-Feb-2026 To 10-Mar-2026");
     // A typed number chooses its account; the box keeps what was typed.
     accountBox()->setFocus();
-    QTest::keyClicks(accountBox(), QStringLiteral("510002"));
+    testsupport::keyClicks(accountBox(), QStringLiteral("510002"));
     EXPECT_EQ(account()->currentText(), "Wages");
     EXPECT_EQ(accountBox()->text(), QStringLiteral("510002"));
 

@@ -3,6 +3,7 @@
 // its closing balances.
 #include "AccountBooksFixture.h"
 #include "ExpectedText.h"
+#include "Keyboard.h"
 #include "ReportDriving.h"
 #include "WindowDriving.h"
 
@@ -290,7 +291,7 @@ TEST_F(SelectedTrialBalanceTest, OpensOnTheFirstGroupAndTheWorkstationsUnit) {
     EXPECT_EQ(QApplication::focusWidget(), combo);
     // F1 opens nothing here.
     messages().clear();
-    QTest::keyClick(combo, Qt::Key_F1);
+    testsupport::keyClick(combo, Qt::Key_F1);
     EXPECT_TRUE(messages().messages().isEmpty());
     chooseGroup(QStringLiteral("Cash"));
     EXPECT_EQ(box->text(), "110000");

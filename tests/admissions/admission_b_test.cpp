@@ -3,6 +3,7 @@
 // checks, the columns each window keeps of the other's admissions, the patient row left as it
 // is, and its slip.
 #include "AdmissionWindowFixture.h"
+#include "Keyboard.h"
 #include "PdfText.h"
 
 #include "admissions/Registration.h"
@@ -47,9 +48,9 @@ protected:
         box->setFocus();
         box->selectAll();
         if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Delete);
+            testsupport::keyClick(box, Qt::Key_Delete);
         else
-            QTest::keyClicks(box, text);
+            testsupport::keyClicks(box, text);
     }
     // Every column of a patient's row, as "name=value" lines.
     std::string patientRow(qint64 id) {

@@ -3,6 +3,7 @@
 // and printed to PDF under its title.
 #include "AdmissionReportFixture.h"
 #include "ExpectedText.h"
+#include "Keyboard.h"
 #include "PdfText.h"
 #include "ReportDriving.h"
 #include "WindowDriving.h"
@@ -73,7 +74,7 @@ protected:
     void pickStatus(Qt::Key key) {
         QApplication::setActiveWindow(w_);
         status_->setFocus();
-        QTest::keyClick(status_, key);
+        testsupport::keyClick(status_, key);
     }
 
     frm_Main* main_ = nullptr;

@@ -175,7 +175,7 @@ TEST_F(Admissions, TheSaveChecksRunInOrderAndANewEntryRegistersThePatientAtTheSa
     for (const Check& c : checks) {
         f->cmd_New->setFocus();
         save(f);
-        EXPECT_EQ(messages().lastText(), QString::fromLatin1(c.message));
+        EXPECT_EQ(messages().lastWords(), QString::fromLatin1(c.message));
         EXPECT_EQ(f->FormMode(), DocumentForm::ModeNew) << c.message;
         EXPECT_EQ(QApplication::focusWidget(),
                   c.focus ? c.focus : static_cast<QWidget*>(f->cmd_New))

@@ -2,6 +2,7 @@
 // key rule of the fee boxes, Load with its refusals and the stay's receipts, a saved bill shown
 // with its stored figures, the buttons by rights and lock, the estimate's lines, and delete with
 // the stay opened again.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "PdfText.h"
 #include "WindowTest.h"
@@ -241,9 +242,9 @@ TEST_F(BillWindow, TypedFeesKeepTheTotalsWithThePackageFeeInNone) {
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("0.2"));
     f->feeBox(QStringLiteral("txt_ServiceCharges"))->setFocus();
     f->feeBox(QStringLiteral("txt_ServiceCharges"))->selectAll();
-    QTest::keyClick(f->feeBox(QStringLiteral("txt_ServiceCharges")), Qt::Key_7);
+    testsupport::keyClick(f->feeBox(QStringLiteral("txt_ServiceCharges")), Qt::Key_7);
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("7.1"));
-    QTest::keyClick(f->feeBox(QStringLiteral("txt_ServiceCharges")), Qt::Key_5);
+    testsupport::keyClick(f->feeBox(QStringLiteral("txt_ServiceCharges")), Qt::Key_5);
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("75.1"));
 }
 
@@ -252,22 +253,22 @@ TEST_F(BillWindow, FeeBoxesTakeOnlyKeysThatLeaveAnUnsignedNumber) {
     startNew(f);
     QLineEdit* fee = box(f, "txt_SurgeonFee");
     fee->setFocus();
-    QTest::keyClicks(fee, QStringLiteral("1.5"));
+    testsupport::keyClicks(fee, QStringLiteral("1.5"));
     EXPECT_EQ(fee->text(), QStringLiteral("1.5"));
     for (const char* refused : {".", "-", "+", ",", "$", " ", "a"}) {
-        QTest::keyClicks(fee, QString::fromLatin1(refused));
+        testsupport::keyClicks(fee, QString::fromLatin1(refused));
         EXPECT_EQ(fee->text(), QStringLiteral("1.5")) << refused;
     }
-    QTest::keyClick(fee, Qt::Key_Backspace);
+    testsupport::keyClick(fee, Qt::Key_Backspace);
     EXPECT_EQ(fee->text(), QStringLiteral("1."));
     // The whole text selected: a key typed replaces it, a digit or the point that starts ".4".
     fee->setText(QStringLiteral("2.5"));
     fee->selectAll();
-    QTest::keyClick(fee, Qt::Key_4);
+    testsupport::keyClick(fee, Qt::Key_4);
     EXPECT_EQ(fee->text(), QStringLiteral("4"));
     fee->selectAll();
-    QTest::keyClick(fee, Qt::Key_Period);
-    QTest::keyClick(fee, Qt::Key_4);
+    testsupport::keyClick(fee, Qt::Key_Period);
+    testsupport::keyClick(fee, Qt::Key_4);
     EXPECT_EQ(fee->text(), QStringLiteral(".4"));
 }
 
@@ -325,7 +326,7 @@ TEST_F(BillWindow, LoadTakesTheStayAndItsUnbilledReceiptsOfItsDays) {
     choosePatient(f, 601);
     f->dtp_DischargeDate->setDateTime(QDateTime(kBillToday, QTime(12, 0)));
     f->Cmd_Load->setFocus();
-    QTest::keyClick(f->Cmd_Load, Qt::Key_Space);
+    testsupport::keyClick(f->Cmd_Load, Qt::Key_Space);
     ASSERT_EQ(messages().texts(), QStringList()) << messages().lastText().toStdString();
     // Load, beside the name, moves on past the details and the stay's fields it filled.
     EXPECT_EQ(QApplication::focusWidget(), f->txt_Remarks);
@@ -379,8 +380,10 @@ TEST_F(BillWindow, ThePatientTypedAgainKeepsTheStayLoadedOrEmptiesItWithItsTotal
     choosePatient(f, 604);
     expectLoaded();
 
-    QTest::keyClick(f->txt_PatientID, Qt::Key_0);
-    QTest::keyClick(f->txt_PatientID, Qt::Key_Backspace);
+    // The box entered selects its number: End, then a digit typed and taken back.
+    testsupport::keyClick(f->txt_PatientID, Qt::Key_End);
+    testsupport::keyClick(f->txt_PatientID, Qt::Key_0);
+    testsupport::keyClick(f->txt_PatientID, Qt::Key_Backspace);
     ASSERT_EQ(f->txt_PatientID->text(), QStringLiteral("604"));
     EXPECT_EQ(column(f->GridGRec, 0), QStringList());
     EXPECT_EQ(f->txt_TotalReceipts->value(), 0);
@@ -568,7 +571,7 @@ TEST_F(BillWindow, NewProposesTheSessionsNextNumberAndItsRemarks) {
     EXPECT_FALSE(f->txt_TotalCharges->isEnabled());
     // Enter in the remarks goes to the package fee.
     f->txt_Remarks->setFocus();
-    QTest::keyClick(f->txt_Remarks, Qt::Key_Return);
+    testsupport::keyClick(f->txt_Remarks, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->txt_PackageFee);
 }
 
@@ -600,7 +603,8 @@ TEST_F(BillWindow, SaveChecksComeInTheirOrder) {
         typeInto(f->txt_Discount, QString::fromLatin1(c.discount));
         messages().clear();
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-        EXPECT_EQ(messages().texts(), QStringList{QString::fromLatin1(c.message)}) << c.message;
+        EXPECT_EQ(messages().firstLines(), QStringList{QString::fromLatin1(c.message)})
+            << c.message;
         EXPECT_EQ(f->FormMode(), DataForm::ModeNew) << c.message;
     }
     EXPECT_EQ(count(QStringLiteral(

@@ -2,6 +2,7 @@
 // the filters inside and outside the bill sub-select, the period, the criteria text, the code
 // box and the printed bill detail.
 
+#include "Keyboard.h"
 #include "PdfText.h"
 #include "ReportDriving.h"
 #include "TestDatabase.h"
@@ -424,14 +425,14 @@ TEST_F(ChargesReport, ThePartyCodeBoxShowsThePartysOwnCode) {
     open();
     auto* box = testsupport::named<QLineEdit>(w_, "txt_PCode");
     box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("07"));
+    testsupport::keyClicks(box, QStringLiteral("07"));
     EXPECT_EQ(combo("dbc_Party")->currentText(), QStringLiteral("Dr. Amna"));
     EXPECT_EQ(box->text(), QStringLiteral("7"));
-    QTest::keyClick(box, Qt::Key_5);
+    testsupport::keyClick(box, Qt::Key_5);
     EXPECT_FALSE(combo("dbc_Party")->hasChoice());
     EXPECT_TRUE(box->text().isEmpty());
     // Enter goes to the doctor combo while no doctor is chosen.
-    QTest::keyClick(box, Qt::Key_Return);
+    testsupport::keyClick(box, Qt::Key_Return);
     EXPECT_TRUE(combo("dbc_Party")->hasFocus());
 }
 

@@ -1,6 +1,7 @@
 // The grid discharge bill window driven offscreen: the prerequisites, the bills browsed within
 // the session current at the first load, Go, the edit lock, a stored bill shown with its lines,
 // links and totals, New / Cancel / Edit, and the charge grid typed over in its cells.
+#include "Keyboard.h"
 #include "WindowDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
@@ -116,7 +117,7 @@ protected:
         f->GridChrg->setFocus();
         QApplication::processEvents();
         f->GridChrg->setCurrentIndex(f->GridChrg->model()->index(row - 1, col));
-        QTest::keyClick(f->GridChrg, Qt::Key_X);
+        testsupport::keyClick(f->GridChrg, Qt::Key_X);
         return cellBox();
     }
 
@@ -352,7 +353,7 @@ TEST_F(GridBill, NewCancelAndEditSetTheBillsModesAndDefaults) {
     // Discount 100 on 5000 with the advance 1000: 4900 due, 3900 remaining; "," and "-" refused.
     f->txt_Discount->setFocus();
     typeInto(f->txt_Discount, QString());
-    QTest::keyClicks(f->txt_Discount, QStringLiteral("-1,00"));
+    testsupport::keyClicks(f->txt_Discount, QStringLiteral("-1,00"));
     EXPECT_EQ(f->txt_Discount->text(), QStringLiteral("100"));
     EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("4900"));
     EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("3900"));
@@ -392,7 +393,7 @@ TEST_F(GridBill, TheChargeCellsAreTypedOverWithTheKeysOfTheOverlay) {
         ASSERT_NE(box, nullptr) << m.row << "," << m.col;
         EXPECT_EQ(box->objectName(), QStringLiteral("txt_Grid"));
         EXPECT_EQ(box->selectedText(), f->GridChrg->textMatrix(m.row, m.col));
-        QTest::keyClick(box, m.key);
+        testsupport::keyClick(box, m.key);
         if (m.toRow == 0) {
             EXPECT_EQ(QApplication::focusWidget(), f->cmd_New)
                 << m.row << "," << m.col << " " << m.key;
@@ -410,12 +411,12 @@ TEST_F(GridBill, TheChargeCellsAreTypedOverWithTheKeysOfTheOverlay) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->maxLength(), 8);
     EXPECT_TRUE(box->alignment() & Qt::AlignRight);
-    QTest::keyClicks(box, QStringLiteral("-"));
-    QTest::keyClicks(box, QStringLiteral("5"));
+    testsupport::keyClicks(box, QStringLiteral("-"));
+    testsupport::keyClicks(box, QStringLiteral("5"));
     EXPECT_EQ(box->text(), QStringLiteral("0"));
     box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("250.5 x"));
-    QTest::keyClick(box, Qt::Key_Return);
+    testsupport::keyClicks(box, QStringLiteral("250.5 x"));
+    testsupport::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(f->GridChrg->textMatrix(2, 2), QStringLiteral("250.5 x"));
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("650.5"));
     box = cellBox();
@@ -423,8 +424,8 @@ TEST_F(GridBill, TheChargeCellsAreTypedOverWithTheKeysOfTheOverlay) {
     EXPECT_EQ(box->maxLength(), 150);
     EXPECT_TRUE(box->alignment() & Qt::AlignLeft);
     // Esc leaves the cell as it was and the focus on the grid.
-    QTest::keyClicks(box, QStringLiteral("dropped"));
-    QTest::keyClick(box, Qt::Key_Escape);
+    testsupport::keyClicks(box, QStringLiteral("dropped"));
+    testsupport::keyClick(box, Qt::Key_Escape);
     EXPECT_EQ(f->GridChrg->textMatrix(2, 3), QStringLiteral("r200"));
     EXPECT_EQ(QApplication::focusWidget(), f->GridChrg);
     EXPECT_FALSE(f->txt_Grid->isOpen());
@@ -596,7 +597,7 @@ TEST_F(GridBillSave,
     edit(f);
     f->txt_Discount->setFocus();
     typeInto(f->txt_Discount, QString());
-    QTest::keyClicks(f->txt_Discount, QStringLiteral("500"));
+    testsupport::keyClicks(f->txt_Discount, QStringLiteral("500"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_DOUBLE_EQ(
@@ -817,8 +818,10 @@ TEST_F(GridBillLoad, ThePatientTypedAgainKeepsTheStayLoadedOrEmptiesItWithItsTot
     typeInto(f->txt_PatientID, QStringLiteral("701"));
     expectLoaded();
 
-    QTest::keyClick(f->txt_PatientID, Qt::Key_0);
-    QTest::keyClick(f->txt_PatientID, Qt::Key_Backspace);
+    // The box entered selects its number: End, then a digit typed and taken back.
+    testsupport::keyClick(f->txt_PatientID, Qt::Key_End);
+    testsupport::keyClick(f->txt_PatientID, Qt::Key_0);
+    testsupport::keyClick(f->txt_PatientID, Qt::Key_Backspace);
     ASSERT_EQ(f->txt_PatientID->text(), QStringLiteral("701"));
     EXPECT_EQ(f->GridChrg->rows(), 1);
     EXPECT_EQ(f->GridGRec->rows(), 1);

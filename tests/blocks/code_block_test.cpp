@@ -4,6 +4,7 @@
 // party shown again), a product block in the line-entry row (the stock in hand, F1 with the code
 // typed, Enter on to the quantity), the line checks with their icons, and the lines read with
 // their codes and titles and written keeping the keys read, each line with its stock row.
+#include "Keyboard.h"
 #include "TestDatabase.h"
 #include "WorkingDay.h"
 
@@ -199,10 +200,10 @@ ui::ModalHandler choose(SeenList* seen, const QString& field, const QString& val
             if (dialog.fieldValue(r, field).toString() != value)
                 continue;
             dialog.setCurrentRow(r);
-            QTest::keyClick(dialog.searchBox(), Qt::Key_Return);
+            testsupport::keyClick(dialog.searchBox(), Qt::Key_Return);
             return dialog.result();
         }
-        QTest::keyClick(dialog.searchBox(), Qt::Key_Escape);
+        testsupport::keyClick(dialog.searchBox(), Qt::Key_Escape);
         return static_cast<int>(QDialog::Rejected);
     };
 }
@@ -253,9 +254,9 @@ protected:
     static void type(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->selectAll();
-        QTest::keyClicks(box, text);
+        testsupport::keyClicks(box, text);
         if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Delete);
+            testsupport::keyClick(box, Qt::Key_Delete);
     }
     static void pick(ui::DataCombo* combo, const QString& title) {
         combo->setFocus();
@@ -300,7 +301,7 @@ TEST_F(CodeBlocks, AHeaderBlockFeedsItsComboAndCodeAndShowsTheBalanceOfAPartyPic
     EXPECT_EQ(balance->text(), QStringLiteral("1500"));
     // Enter in the box: on to the remarks once a party is chosen, else to the combo.
     code->setFocus();
-    QTest::keyClick(code, Qt::Key_Return);
+    testsupport::keyClick(code, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f_->txt_Remarks);
 
     // A code no party has, then a discontinued party's: nothing chosen, each its own refusal.
@@ -321,7 +322,7 @@ TEST_F(CodeBlocks, AHeaderBlockFeedsItsComboAndCodeAndShowsTheBalanceOfAPartyPic
         EXPECT_EQ(f_->FormMode(), DataForm::ModeNew);
         // Enter in the box goes to the combo while nothing is chosen.
         type(code, QLatin1String(c.code));
-        QTest::keyClick(code, Qt::Key_Return);
+        testsupport::keyClick(code, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), combo) << c.code;
     }
 
@@ -367,7 +368,7 @@ TEST_F(CodeBlocks, ALineBlockFeedsTheEntryRowShowsTheStockAndSearchesWithTheCode
     {
         const ui::ScopedModalHandler handler(
             choose(&seen, QStringLiteral("P_Code"), QStringLiteral("101")));
-        QTest::keyClick(code, Qt::Key_F1);
+        testsupport::keyClick(code, Qt::Key_F1);
     }
     EXPECT_EQ(seen.shown, 1);
     EXPECT_EQ(seen.startText, QStringLiteral("10"));

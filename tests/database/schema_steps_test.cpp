@@ -17,6 +17,11 @@
 
 #include <gmock/gmock.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -147,19 +152,58 @@ TEST_F(SchemaStepsTest, TheDeliveredFilesComeFromTheirOneFolderWhichOnlyTheirOwn
         QString path;
         QFile::Permissions permissions;
         QString says;
+        bool otherGroup = false; // its group made one that is not the owner's own
     };
     const QFile::Permissions file = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     const QFile::Permissions folder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    // A clone made under umask 002 with user private groups: the folders and files may be
+    // written by their group, the owner's own private group (named as the owner, no one else in
+    // it), which is the owner alone. Where this user's group is such a group, that is accepted.
+    const passwd* me = ::getpwuid(::geteuid());
+    const ::group* mine = me ? ::getgrgid(me->pw_gid) : nullptr;
+    if (mine && QLatin1String(mine->gr_name) == QLatin1String(me->pw_name) &&
+        (!mine->gr_mem || !mine->gr_mem[0])) {
+        const QStringList all{copy, copy + QStringLiteral("/schema"), schema};
+        for (const QString& path : all) {
+            ASSERT_EQ(
+                ::chown(QFile::encodeName(path).constData(), static_cast<uid_t>(-1), me->pw_gid),
+                0);
+            ASSERT_TRUE(QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteGroup |
+                                                        QFile::ReadGroup));
+        }
+        EXPECT_EQ(db::SchemaLoader::databaseDirProblem(copy), QString());
+        for (const QString& path : all)
+            QFile::setPermissions(path, QFile::permissions(path) & ~QFile::WriteGroup);
+    }
+    // Any other group that may write them is other users. As root the file is given to
+    // "nogroup"; another user gives it to a group of his that is not his own, where he has one.
+    gid_t other = static_cast<gid_t>(-1);
+    if (::geteuid() == 0) {
+        if (const ::group* g = ::getgrnam("nogroup"))
+            other = g->gr_gid;
+    } else {
+        gid_t groups[64];
+        const int n = ::getgroups(64, groups);
+        for (int i = 0; i < n; ++i)
+            if (me && groups[i] != me->pw_gid)
+                other = groups[i];
+    }
     const Case cases[] = {
         {schema, file | QFile::WriteGroup,
-         schema + QStringLiteral(" can be written by other users")},
+         schema + QStringLiteral(" can be written by other users"), true},
         {copy + QStringLiteral("/steps"), folder | QFile::WriteOther | QFile::ExeOther,
          copy + QStringLiteral("/steps can be written by other users")},
         {copy, folder | QFile::WriteGroup | QFile::ExeGroup,
-         copy + QStringLiteral(" can be written by other users")},
+         copy + QStringLiteral(" can be written by other users"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says.toStdString());
+        if (c.otherGroup) {
+            if (other == static_cast<gid_t>(-1))
+                continue; // no group of another kind to give it to
+            ASSERT_EQ(::chown(QFile::encodeName(c.path).constData(), static_cast<uid_t>(-1), other),
+                      0);
+        }
         const QFile::Permissions before = QFile::permissions(c.path);
         ASSERT_TRUE(QFile::setPermissions(c.path, c.permissions));
         EXPECT_EQ(db::SchemaLoader::databaseDirProblem(copy),

@@ -3,6 +3,7 @@
 // lines (items, total, expense, gross, discount, net, cash received up to the net), a voucher's
 // debit and credit lines, and a bill of typed charges; lines added and removed, a discount above
 // the gross, and nothing recomputed while browsing.
+#include "Keyboard.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
 #include "WorkingDay.h"
@@ -135,8 +136,8 @@ protected:
         QLineEdit* b = box(name);
         b->setFocus();
         b->selectAll();
-        QTest::keyClick(b, Qt::Key_Backspace);
-        QTest::keyClicks(b, QLatin1String(text));
+        testsupport::keyClick(b, Qt::Key_Backspace);
+        testsupport::keyClicks(b, QLatin1String(text));
     }
     void run(const Step& s) {
         switch (s.kind) {

@@ -332,8 +332,16 @@ TEST_F(DocumentFormTest, NewRefusedSavesFailingPostingAndSave) {
         if (c.addLine && f->Grid->rows() < 2)
             line(f, "5", "2", "10");
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-        EXPECT_EQ(messages().lastText(), c.text);
+        EXPECT_EQ(messages().lastWords(), c.text);
         EXPECT_EQ(messages().messages().last().title, c.title);
+        // A date refused names itself and the bound it passes, and what to type instead.
+        if (c.title == QLatin1String("Date Missing")) {
+            const QString why = messages().lastText().section(QLatin1Char('\n'), 1);
+            EXPECT_TRUE(
+                why.startsWith(QStringLiteral("The date %1 is ").arg(ui::formatDate(c.date))))
+                << why.toStdString();
+            EXPECT_TRUE(why.contains(QStringLiteral("\nType a date "))) << why.toStdString();
+        }
         EXPECT_EQ(f->FormMode(), DocumentForm::ModeNew);
     }
     EXPECT_EQ(QApplication::focusWidget(), f->dtp_Date);
@@ -433,7 +441,7 @@ TEST_F(DocumentFormTest, FocusAfterARefusalStaysOnTheNamedField) {
     for (const Case& c : cases) {
         c.act();
         settle();
-        EXPECT_EQ(messages().lastText(), c.message);
+        EXPECT_EQ(messages().lastWords(), c.message);
         EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.message.toStdString();
     }
     messages().answerYes();

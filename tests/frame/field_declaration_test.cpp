@@ -4,6 +4,7 @@
 // pattern checks the required fields in the order declared, refuses a repeated title and an
 // amount beyond the box's limit, writes back a locked flag as shown, carries a kept field over
 // to New, starts a cleared box with its text and keeps a stored key its list no longer offers.
+#include "Keyboard.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
 
@@ -124,8 +125,8 @@ protected:
     void typeOver(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
+        testsupport::keyClick(box, Qt::Key_Backspace);
+        testsupport::keyClicks(box, text);
     }
     void save() {
         messages().clear();

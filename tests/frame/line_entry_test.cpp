@@ -3,6 +3,7 @@
 // account, a side and a remark kept for the next line, the document's remark for an empty one,
 // Enter in the last field adding the line, the debit and credit totals from the model, taking a
 // line back and deleting one, and the lines stored and read back by name.
+#include "Keyboard.h"
 #include "TestDatabase.h"
 
 #include "frame/DocumentForm.h"
@@ -195,13 +196,13 @@ protected:
     void type(const char* account, const char* amount, const char* side,
               const char* remark = nullptr) {
         f_->txt_AccountNo->setFocus();
-        QTest::keyClicks(f_->txt_AccountNo, QLatin1String(account));
+        testsupport::keyClicks(f_->txt_AccountNo, QLatin1String(account));
         f_->txt_Amount->setText(QLatin1String(amount));
         f_->Cbo_DrorCr->setCurrentText(QLatin1String(side));
         if (remark)
             f_->txt_RemarksDetail->setText(QLatin1String(remark));
         f_->txt_RemarksDetail->setFocus();
-        QTest::keyClick(f_->txt_RemarksDetail, Qt::Key_Return);
+        testsupport::keyClick(f_->txt_RemarksDetail, Qt::Key_Return);
     }
     QString cell(int row, int col) const { return f_->Grid->textMatrix(row, col); }
 
@@ -234,7 +235,7 @@ TEST_F(LineEntryTest, TheDescribedRowStandsCaptionOverFieldInItsTabOrder) {
     f_->txt_AccountNo->setFocus();
     for (QWidget* w : expected) {
         EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        testsupport::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     messages().answerYes();
     f_->Close();

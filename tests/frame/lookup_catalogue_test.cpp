@@ -1,6 +1,7 @@
 // The look-up catalogue's fields on their own: a dependent list follows its parent's choice, a
 // refill keeps the choice while its row is still listed and starts over when it is gone, only a
 // changed choice is signalled, and a declared look-up opens its entry's search list on F1.
+#include "Keyboard.h"
 #include "TestDatabase.h"
 
 #include "frame/FieldDeclaration.h"
@@ -202,13 +203,13 @@ TEST_F(LookupCatalogue, ADeclaredLookupOpensItsEntrysListNarrowedByTheLookupItFo
             if (chosen < 0)
                 return int(QDialog::Rejected);
             list.setCurrentRow(chosen);
-            QTest::keyClick(list.searchBox(), Qt::Key_Return);
+            testsupport::keyClick(list.searchBox(), Qt::Key_Return);
             return list.result();
         };
     };
     {
         ui::ScopedModalHandler handler(answer(QStringLiteral("Coast Clinic")));
-        QTest::keyClick(doctor, Qt::Key_F1);
+        testsupport::keyClick(doctor, Qt::Key_F1);
     }
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(caption, QStringLiteral("Parties Search List ..."));
@@ -219,7 +220,7 @@ TEST_F(LookupCatalogue, ADeclaredLookupOpensItsEntrysListNarrowedByTheLookupItFo
     sector->setBoundText(QString::number(hills));
     {
         ui::ScopedModalHandler handler(answer(QString()));
-        QTest::keyClick(doctor, Qt::Key_F1);
+        testsupport::keyClick(doctor, Qt::Key_F1);
     }
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(offered, QStringList{"Hills Clinic"});
@@ -228,8 +229,8 @@ TEST_F(LookupCatalogue, ADeclaredLookupOpensItsEntrysListNarrowedByTheLookupItFo
     // An entry without a list, and a look-up that is not listed, open none.
     {
         ui::ScopedModalHandler handler(answer(QString()));
-        QTest::keyClick(sector, Qt::Key_F1);
-        QTest::keyClick(unlisted, Qt::Key_F1);
+        testsupport::keyClick(sector, Qt::Key_F1);
+        testsupport::keyClick(unlisted, Qt::Key_F1);
     }
     EXPECT_EQ(shown, 2);
 }

@@ -1,6 +1,7 @@
 // The master data window pattern, proved with a small regions window driven offscreen through
 // its whole cycle: load, New, refused and duplicate saves, Save, Edit, Update, Cancel, the delete
 // guard, Delete, navigation and the close refusal.
+#include "Keyboard.h"
 #include "Readability.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
@@ -128,7 +129,7 @@ protected:
     void type(RegionsForm& f, const QString& text) {
         f.txt_Title->selectAll();
         f.txt_Title->clear();
-        QTest::keyClicks(f.txt_Title, text);
+        testsupport::keyClicks(f.txt_Title, text);
     }
 };
 
@@ -301,8 +302,8 @@ TEST_F(MasterForm, FocusAfterARefusalStaysOnTheNamedField) {
         EXPECT_EQ(messages().lastText(), c.message);
         EXPECT_EQ(QApplication::focusWidget(), f.txt_Title) << c.message.toStdString();
         const auto shown = messages().messages().size();
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f,
-                        Qt::Key_Space);
+        testsupport::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f,
+                              Qt::Key_Space);
         EXPECT_EQ(messages().messages().size(), shown) << "a space after the box pressed a button";
         messages().answerYes();
         f.Close();
@@ -394,13 +395,13 @@ TEST_F(MasterForm, EscCancelsOrClosesAndASavedRowTakesItsScrollPlace) {
     // Esc while entering asks the cancel question; while browsing it closes the window.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     messages().answerNo();
-    QTest::keyClick(f->txt_Title, Qt::Key_Escape);
+    testsupport::keyClick(f->txt_Title, Qt::Key_Escape);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Do you want to Cancel Current Operation"));
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
     messages().answerYes();
-    QTest::keyClick(f->txt_Title, Qt::Key_Escape);
+    testsupport::keyClick(f->txt_Title, Qt::Key_Escape);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
-    QTest::keyClick(f->cmd_New, Qt::Key_Escape);
+    testsupport::keyClick(f->cmd_New, Qt::Key_Escape);
     EXPECT_TRUE(testsupport::closedItself(f));
     EXPECT_EQ(messages().unansweredQuestions(), 0);
 }

@@ -1,6 +1,7 @@
 // The pieces under every data window: the field table over each kind of field, the one-statement
 // navigation with exact 64-bit keys, the document line model and its delegates, and a report
 // window registered only as data.
+#include "Keyboard.h"
 #include "TestDatabase.h"
 #include "VoucherListLayout.h"
 
@@ -724,7 +725,7 @@ TEST_F(PatternCore, AReportRegisteredOnlyAsDataFiltersAndPrintsToPdf) {
     w->cmd_Show->setFocus();
     for (int shown = 1; shown <= 2; ++shown) {
         SCOPED_TRACE(shown);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testsupport::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), w->cmd_Show);
     }

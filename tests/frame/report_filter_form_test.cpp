@@ -1,5 +1,6 @@
 // The report window pattern, driven through a small voucher list between dates.
 
+#include "Keyboard.h"
 #include "TestDatabase.h"
 #include "VoucherListLayout.h"
 #include "WorkingDay.h"
@@ -13,6 +14,7 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/DateTyping.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 
@@ -369,14 +371,37 @@ TEST_F(ReportFilterFormTest, AFromDateTypedIsTheReports) {
     QApplication::setActiveWindow(form_);
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
     form_->dtp_From->setFocus();
-    QTest::keyClick(form_->dtp_From, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(form_->dtp_From, QStringLiteral("15/01/2026"));
-    QTest::keyClick(form_->dtp_From, Qt::Key_Return);
+    testsupport::keyClick(form_->dtp_From, Qt::Key_A, Qt::ControlModifier);
+    testsupport::keyClicks(form_->dtp_From, QStringLiteral("15/01/2026"));
+    testsupport::keyClick(form_->dtp_From, Qt::Key_Return);
     EXPECT_EQ(form_->fromDate(), QDate(2026, 1, 15));
     click("cmd_Show");
     EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join('/').toStdString();
     EXPECT_TRUE(shownText().contains(QStringLiteral("Voucher 3")));
     EXPECT_FALSE(shownText().contains(QStringLiteral("Voucher 2")));
+}
+
+// A year typed first over the From date's day is no date: Show by its key (Alt+W) or by Tab and
+// Enter shows no report of a 20 February 6111 and the From date stays as it was.
+TEST_F(ReportFilterFormTest, AYearTypedFirstIntoTheFromDateIsRefusedAndShowsNothing) {
+    QApplication::setActiveWindow(form_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    const QDate from = form_->fromDate();
+    for (const bool byAltKey : {true, false}) {
+        SCOPED_TRACE(byAltKey ? "Alt+W" : "Tab");
+        messages().clear();
+        form_->dtp_From->setFocus(Qt::TabFocusReason);
+        testsupport::keyClicks(form_->dtp_From, QStringLiteral("2026111"));
+        if (byAltKey)
+            testsupport::keyClick(form_->dtp_From, Qt::Key_W, Qt::AltModifier);
+        else
+            testsupport::keyClick(form_->dtp_From, Qt::Key_Tab);
+        EXPECT_EQ(messages().texts(),
+                  QStringList{ui::DateTyping::refusalText(QStringLiteral("2026111"))});
+        EXPECT_EQ(form_->fromDate(), from);
+        EXPECT_EQ(QApplication::focusWidget(), form_->dtp_From);
+        EXPECT_EQ(form_->CRViewer->pageCount(), 0);
+    }
 }
 
 TEST_F(ReportFilterFormTest, FromPickerMovesTo) {
@@ -398,8 +423,8 @@ TEST_F(ReportFilterFormTest, OnlyTheUsersSessionChoiceMovesTheDates) {
 
     QApplication::setActiveWindow(form_);
     form_->dbc_Session->setFocus();
-    QTest::keyClick(form_->dbc_Session, Qt::Key_Up);   // the user picks "2026"
-    QTest::keyClick(form_->dbc_Session, Qt::Key_Down); // and back to "2025"
+    testsupport::keyClick(form_->dbc_Session, Qt::Key_Up);   // the user picks "2026"
+    testsupport::keyClick(form_->dbc_Session, Qt::Key_Down); // and back to "2025"
     EXPECT_EQ(form_->dbc_Session->currentText(), "2025");
     EXPECT_EQ(form_->fromDate(), QDate(2025, 1, 1));
     EXPECT_EQ(form_->toDate(), QDate(2025, 12, 31));

@@ -1,6 +1,7 @@
 // The report descriptions' shared filter behaviour: the criteria text with its period, the
 // chosen-key clause and part, the opening To date and the style list that takes no typed key.
 
+#include "Keyboard.h"
 #include "ReportDriving.h"
 #include "TestDatabase.h"
 
@@ -146,10 +147,10 @@ TEST_F(ReportHelpers, TheStyleListTakesNoTypedKey) {
     QComboBox* style = w_->Cbo_Style;
     ASSERT_NE(style, nullptr);
     style->setFocus();
-    QTest::keyClicks(style, QStringLiteral("Detail"));
+    testsupport::keyClicks(style, QStringLiteral("Detail"));
     EXPECT_EQ(style->currentIndex(), 0);
     // The list itself still moves.
-    QTest::keyClick(style, Qt::Key_Down);
+    testsupport::keyClick(style, Qt::Key_Down);
     EXPECT_EQ(style->currentIndex(), 1);
 }
 
@@ -163,20 +164,20 @@ TEST_F(ReportHelpers, ATypedPartyCodeShowsThePartysOwnCodeAndABrokenMatchEmpties
     EXPECT_FALSE(party->hasChoice());
     box->setFocus();
     EXPECT_TRUE(box->hasFocus());
-    QTest::keyClick(box, Qt::Key_0);
+    testsupport::keyClick(box, Qt::Key_0);
     EXPECT_FALSE(party->hasChoice());
     EXPECT_EQ(box->text(), QStringLiteral("0"));
-    QTest::keyClick(box, Qt::Key_7);
+    testsupport::keyClick(box, Qt::Key_7);
     EXPECT_EQ(party->currentText(), QStringLiteral("Dr. Amna"));
     EXPECT_EQ(box->text(), QStringLiteral("7"));
     // "72" is no party's code: the choice and the box both go.
-    QTest::keyClick(box, Qt::Key_2);
+    testsupport::keyClick(box, Qt::Key_2);
     EXPECT_FALSE(party->hasChoice());
     EXPECT_TRUE(box->text().isEmpty());
-    QTest::keyClicks(box, QStringLiteral("71"));
+    testsupport::keyClicks(box, QStringLiteral("71"));
     EXPECT_EQ(party->currentText(), QStringLiteral("Dr. Bilal"));
     // Enter goes on to Show once a party is chosen.
-    QTest::keyClick(box, Qt::Key_Return);
+    testsupport::keyClick(box, Qt::Key_Return);
     EXPECT_TRUE(w_->cmd_Show->hasFocus());
 }
 

@@ -1,5 +1,6 @@
 // The tool window's description (its rows, grid, buttons and status bar, the tab order laid
 // from them) and the key rules every window that is not a data window gives with its controls.
+#include "Keyboard.h"
 #include "WindowDriving.h"
 
 #include "frame/GridToolWindow.h"
@@ -149,26 +150,26 @@ TEST(WindowKeys, EnterInAFieldFollowsItsRule) {
 
     target = d;
     a->setFocus();
-    QTest::keyClick(a, Qt::Key_Return);
+    testsupport::keyClick(a, Qt::Key_Return);
     EXPECT_EQ(focused(), d);
     d->setEnabled(false);
     a->setFocus();
-    QTest::keyClick(a, Qt::Key_Enter);
+    testsupport::keyClick(a, Qt::Key_Enter);
     EXPECT_EQ(focused(), a);
     d->setEnabled(true);
 
     b->setFocus();
-    QTest::keyClick(b, Qt::Key_Return);
+    testsupport::keyClick(b, Qt::Key_Return);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(returns, 0);
     EXPECT_EQ(focused(), b);
     passes = true;
-    QTest::keyClick(b, Qt::Key_Return);
+    testsupport::keyClick(b, Qt::Key_Return);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(returns, 1);
 
     c->setFocus();
-    QTest::keyClick(c, Qt::Key_Return);
+    testsupport::keyClick(c, Qt::Key_Return);
     EXPECT_EQ(focused(), d);
     // Tab follows the order given.
     EXPECT_EQ(testsupport::tabOrder(a, {"a", "b", "c", "d"}), QStringList({"a", "b", "c", "d"}));
@@ -194,22 +195,22 @@ TEST(WindowKeys, TheDefaultButtonTakesEnterFromEveryControlButAnotherButton) {
     showActive(&w.window);
 
     a->setFocus();
-    QTest::keyClick(a, Qt::Key_Return);
+    testsupport::keyClick(a, Qt::Key_Return);
     EXPECT_EQ(shows, 1);
     update->setFocus();
-    QTest::keyClick(update, Qt::Key_Return);
+    testsupport::keyClick(update, Qt::Key_Return);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(shows, 1);
     passing->setFocus();
-    QTest::keyClick(passing, Qt::Key_Return);
+    testsupport::keyClick(passing, Qt::Key_Return);
     EXPECT_EQ(returns, 1);
     EXPECT_EQ(shows, 1);
     passes = false;
-    QTest::keyClick(passing, Qt::Key_Return);
+    testsupport::keyClick(passing, Qt::Key_Return);
     EXPECT_EQ(shows, 2);
     show->setEnabled(false);
     a->setFocus();
-    QTest::keyClick(a, Qt::Key_Return);
+    testsupport::keyClick(a, Qt::Key_Return);
     EXPECT_EQ(shows, 2);
 }
 
@@ -238,14 +239,14 @@ TEST(WindowKeys, AControlsKeysAreAskedInTheirOrder) {
                                  .enterMovesOn = true});
     showActive(&w.window);
     a->setFocus();
-    QTest::keyClick(a, Qt::Key_F1);
-    QTest::keyClicks(a, QStringLiteral("x"));
+    testsupport::keyClick(a, Qt::Key_F1);
+    testsupport::keyClicks(a, QStringLiteral("x"));
     EXPECT_EQ(searches, 0);
     EXPECT_TRUE(taken.isEmpty());
     EXPECT_EQ(a->text(), QStringLiteral("x"));
     editing = true;
-    QTest::keyClick(a, Qt::Key_F1);
-    QTest::keyClicks(a, QStringLiteral("xy"));
+    testsupport::keyClick(a, Qt::Key_F1);
+    testsupport::keyClicks(a, QStringLiteral("xy"));
     EXPECT_EQ(searches, 1);
     EXPECT_EQ(taken, QList<int>({Qt::Key_X, Qt::Key_Y}));
     EXPECT_EQ(a->text(), QStringLiteral("xy"));
@@ -254,11 +255,11 @@ TEST(WindowKeys, AControlsKeysAreAskedInTheirOrder) {
     int presses = 0;
     QObject::connect(press, &QPushButton::clicked, [&] { ++presses; });
     press->setFocus();
-    QTest::keyClick(press, Qt::Key_Return);
+    testsupport::keyClick(press, Qt::Key_Return);
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(focused(), press);
     b->setFocus();
-    QTest::keyClick(b, Qt::Key_Return);
+    testsupport::keyClick(b, Qt::Key_Return);
     EXPECT_EQ(presses, 1);
 }
 

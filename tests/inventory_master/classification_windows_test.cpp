@@ -6,6 +6,7 @@
 // rows, the keyboard in the unit categories' list, the hidden and the visible Discontinue box,
 // the scale box, the focus at every activation and the rights of the menu items.
 #include "ClassFixture.h"
+#include "Keyboard.h"
 #include "WindowDriving.h"
 
 #include "inventory_master/frm_CategoryInfo.h"
@@ -342,7 +343,7 @@ TEST_F(ClassWindows, WithoutAParentTheWindowClosesAndWithOnlyDiscontinuedOnesOnl
         EXPECT_EQ(messages().lastText(), QStringLiteral("Current Entry Must be Save or Cancel ? "));
         EXPECT_TRUE(f->isVisible());
         messages().answerYes();
-        QTest::keyClick(box(f, "txt_Title"), Qt::Key_Escape);
+        testsupport::keyClick(box(f, "txt_Title"), Qt::Key_Escape);
         EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
         closeWindow(f);
     }
@@ -506,7 +507,7 @@ TEST_F(ClassWindows, TheUnitCategoriesListFollowsAClickButNotTheKeyboard) {
     EXPECT_EQ(f->navigation().currentKey, length);
     show(f, counted);
     EXPECT_EQ(f->navigation().currentKey, counted);
-    QTest::keyClick(f->Grid, Qt::Key_Down);
+    testsupport::keyClick(f->Grid, Qt::Key_Down);
     EXPECT_EQ(f->Grid->row(), 2);
     EXPECT_EQ(f->navigation().currentKey, counted);
     EXPECT_EQ(box(f, "txt_Name")->text(), QStringLiteral("Count"));
@@ -582,7 +583,7 @@ TEST_F(ClassWindows, TheScaleTakesANumberAndIsStoredAsOne) {
     EXPECT_EQ(messages().lastText(), QStringLiteral(" Please Enter The Valid Scale No. "));
     QLineEdit* scale = box(f, "txt_Scale");
     EXPECT_TRUE(scale->hasFocus());
-    QTest::keyClicks(scale, QStringLiteral("-2.5.0 +$,"));
+    testsupport::keyClicks(scale, QStringLiteral("-2.5.0 +$,"));
     EXPECT_EQ(scale->text(), QStringLiteral("2.50"));
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
@@ -652,7 +653,7 @@ TEST_F(ClassWindows, EnterWalksANewRecordToSaveAndPressesItAndCancelToo) {
     testsupport::typeInto(box(f, "txt_Title"), QStringLiteral("Drops"));
     f->cmd_Close->setFocus();
     messages().answerYes();
-    QTest::keyClick(f->cmd_Close, Qt::Key_Return);
+    testsupport::keyClick(f->cmd_Close, Qt::Key_Return);
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gen_GroupInfo WHERE GroupTitle = 'Drops'"))
                   .toInt(),

@@ -2,6 +2,7 @@
 // code box choosing only products in use and showing their stored code, F1 and Enter, the one
 // statement with its question and message, a category of another group refused, and a failing
 // statement leaving the window and the main window usable.
+#include "Keyboard.h"
 #include "ProductFixture.h"
 
 #include "inventory_master/frm_ProductGroupChange.h"
@@ -82,10 +83,10 @@ TEST_F(ProductShifting, ACodeChoosesOnlyAProductInUseAndShowsItsStoredCode) {
     typeCode(w, QString());
     EXPECT_FALSE(w->dbc_Product->hasChoice());
     // Enter in the box: to the product without a choice, to Transfer with one.
-    QTest::keyClick(w->txt_PCode, Qt::Key_Return);
+    testsupport::keyClick(w->txt_PCode, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->dbc_Product);
     typeCode(w, QStringLiteral("7"));
-    QTest::keyClick(w->txt_PCode, Qt::Key_Return);
+    testsupport::keyClick(w->txt_PCode, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->cmd_Transfer);
 }
 
@@ -97,12 +98,12 @@ TEST_F(ProductShifting, F1AlwaysOpensTheTitleListAndEnterOnlyWithoutAProduct) {
         return int(QDialog::Rejected);
     });
     w->dbc_Product->setFocus();
-    QTest::keyClick(w->dbc_Product, Qt::Key_Return);
+    testsupport::keyClick(w->dbc_Product, Qt::Key_Return);
     EXPECT_EQ(opened, 1);
     choose(w->dbc_Product, QStringLiteral("Aspirin"));
-    QTest::keyClick(w->dbc_Product, Qt::Key_Return);
+    testsupport::keyClick(w->dbc_Product, Qt::Key_Return);
     EXPECT_EQ(opened, 1);
-    QTest::keyClick(w->dbc_Product, Qt::Key_F1);
+    testsupport::keyClick(w->dbc_Product, Qt::Key_F1);
     EXPECT_EQ(opened, 2);
 }
 

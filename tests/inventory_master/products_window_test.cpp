@@ -4,6 +4,7 @@
 // removes, an update moving the product to another brand company, a product deleted elsewhere,
 // and the search window's choice.
 #include "Eventually.h"
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "ProductFixture.h"
 
@@ -85,8 +86,8 @@ TEST_F(ProductWindow, ASaveStoresTheProductInUseWithItsOpeningRowInTheCurrentSes
     EXPECT_EQ(f->txt_Code->text(), QStringLiteral("42"));
     // Enter in the title adds no line and goes to the unit.
     f->txt_Title->setFocus();
-    QTest::keyClicks(f->txt_Title, QStringLiteral("Children's Syrup"));
-    QTest::keyClick(f->txt_Title, Qt::Key_Return);
+    testsupport::keyClicks(f->txt_Title, QStringLiteral("Children's Syrup"));
+    testsupport::keyClick(f->txt_Title, Qt::Key_Return);
     EXPECT_EQ(f->txt_Title->toPlainText(), QStringLiteral("Children's Syrup"));
     EXPECT_EQ(QApplication::focusWidget(), f->dbc_Unit);
     testsupport::typeInto(box(f, "txt_SPrice"), QStringLiteral("12.5"));

@@ -4,6 +4,7 @@
 // of the inventory postings, the settings that name the accounts, and the reads the tests
 // compare: a document's links, a voucher's header and its lines, and the whole ledger's check
 // after every save, re-posting and delete.
+#include "Keyboard.h"
 #include "PdfText.h"
 #include "TestDatabase.h"
 #include "VoucherRows.h"
@@ -124,8 +125,8 @@ protected:
     static void type(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
+        testsupport::keyClick(box, Qt::Key_Backspace);
+        testsupport::keyClicks(box, text);
     }
     // A line of an inventory window by its product code, with the rate the product proposes
     // unless one is given.

@@ -3,6 +3,7 @@
 // document, a date typed, a filled line's own amount, the header's Enter order and the tab
 // orders, the focus after a line, Alt+T, the captions and the cells as the windows show them, a
 // stored line read back and updated untouched, and a long title read from its start.
+#include "Keyboard.h"
 #include "PostingFixture.h"
 #include "WindowDriving.h"
 
@@ -278,13 +279,14 @@ TEST_F(InventoryWindows, TheCounterIsOnTheProductCodeAfterALine) {
         for (bool amountTyped : {false, true}) {
             gAllowAmountChangeInNetSale = amountTyped;
             testsupport::field<QLineEdit>(f, "txt_ProductCode")->setFocus();
-            QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_ProductCode"),
-                             QStringLiteral("1"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            testsupport::keyClicks(testsupport::field<QLineEdit>(f, "txt_ProductCode"),
+                                   QStringLiteral("1"));
+            testsupport::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             ASSERT_EQ(QApplication::focusWidget(),
                       testsupport::field<QLineEdit>(f, "txt_Quantity"));
-            QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("2"));
-            QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_Quantity"), Qt::Key_Return);
+            testsupport::keyClicks(testsupport::field<QLineEdit>(f, "txt_Quantity"),
+                                   QStringLiteral("2"));
+            testsupport::keyClick(testsupport::field<QLineEdit>(f, "txt_Quantity"), Qt::Key_Return);
             EXPECT_EQ(QApplication::focusWidget(),
                       testsupport::field<QLineEdit>(f, "txt_ProductCode"))
                 << amountTyped;
@@ -304,9 +306,9 @@ TEST_F(InventoryWindows, ADateTypedIntoTheDocumentIsTheDateSaved) {
     startNew(f, code(kCustomer));
     const QDate day = QDate::currentDate().addDays(-1);
     f->dtp_Date->setFocus();
-    QTest::keyClick(f->dtp_Date, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(f->dtp_Date, day.toString(QStringLiteral("dd-MM-yyyy")));
-    QTest::keyClick(f->dtp_Date, Qt::Key_Return);
+    testsupport::keyClick(f->dtp_Date, Qt::Key_A, Qt::ControlModifier);
+    testsupport::keyClicks(f->dtp_Date, day.toString(QStringLiteral("dd-MM-yyyy")));
+    testsupport::keyClick(f->dtp_Date, Qt::Key_Return);
     EXPECT_EQ(f->dtp_Date->date(), day);
     enterLine(f, 1, "2");
     click(f->cmd_New);
@@ -379,9 +381,9 @@ TEST_F(InventoryWindows, EnterThroughTheHeaderReachesTheProductCode) {
         InventoryDocumentForm* f = c.open();
         click(f->cmd_New);
         ASSERT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_PartyCode"));
-        QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_PartyCode"), c.partyCode);
+        testsupport::keyClicks(testsupport::field<QLineEdit>(f, "txt_PartyCode"), c.partyCode);
         for (const QString& next : c.path) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            testsupport::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             ASSERT_EQ(QApplication::focusWidget()->objectName(), next);
         }
         messages().answerYes();
@@ -579,8 +581,8 @@ TEST_F(InventoryWindows, AltTReachesTheProductTitle) {
         InventoryDocumentForm* f = k.open();
         startNew(f, k.partyCode);
         testsupport::field<QLineEdit>(f, "txt_ProductCode")->setFocus();
-        QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_ProductCode"), Qt::Key_T,
-                        Qt::AltModifier);
+        testsupport::keyClick(testsupport::field<QLineEdit>(f, "txt_ProductCode"), Qt::Key_T,
+                              Qt::AltModifier);
         QWidget* focused = QApplication::focusWidget();
         EXPECT_TRUE(focused == testsupport::field<ui::DataCombo>(f, "dbc_Product") ||
                     testsupport::field<ui::DataCombo>(f, "dbc_Product")->isAncestorOf(focused))

@@ -3,6 +3,7 @@
 // a typed amount, a sale of the cash party numbered with the sales invoices, paid, out of stock
 // and posted, an update, a refused posting, the days listed and Go, the administrator's delete,
 // and the printed party naming the patient.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "PdfText.h"
 #include "PostingFixture.h"
@@ -280,7 +281,7 @@ TEST_F(NetCashSale, TheStockIsRefusedOutrightAndATypedAmountSetsTheRate) {
     type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("3"));
     type(testsupport::field<QLineEdit>(f, "txt_Amount"), QStringLiteral("10"));
     EXPECT_EQ(f->rateBoxes().value(0)->text(), QStringLiteral("3.33"));
-    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_Amount"), Qt::Key_Return);
+    testsupport::keyClick(testsupport::field<QLineEdit>(f, "txt_Amount"), Qt::Key_Return);
     ASSERT_EQ(lineCount(), 2);
     EXPECT_EQ(cell(2, "Amount"), QStringLiteral("9.99"));
     // The cash follows the net of the cash party's sale; the change due is worked out from it.

@@ -3,6 +3,7 @@
 // the net, the Close steps, and the record cycle that writes the document alone (no stock, no
 // vouchers) with the patient's id as its customer, its own numbers and the working date; the
 // pending list of the search window and the printed bill.
+#include "Keyboard.h"
 #include "PdfText.h"
 #include "PostingFixture.h"
 #include "WindowDriving.h"
@@ -154,14 +155,14 @@ TEST_F(PendingSale, ATypedAmountSetsTheRateAndTheCashFollowsTheNet) {
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Amount")->text(), QStringLiteral("9.99"));
     // Enter in the amount adds the line.
     type(testsupport::field<QLineEdit>(f, "txt_Amount"), QStringLiteral("10"));
-    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_Amount"), Qt::Key_Return);
+    testsupport::keyClick(testsupport::field<QLineEdit>(f, "txt_Amount"), Qt::Key_Return);
     ASSERT_EQ(lineCount(), 1);
     EXPECT_EQ(cell(1, "Amount"), QStringLiteral("9.99"));
     EXPECT_EQ(box("txt_CashPaid"), QStringLiteral("9.99"));
     // Enter in the quantity adds the line too; the cash follows the larger net.
     type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("101"));
     type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("2"));
-    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_Quantity"), Qt::Key_Return);
+    testsupport::keyClick(testsupport::field<QLineEdit>(f, "txt_Quantity"), Qt::Key_Return);
     ASSERT_EQ(lineCount(), 2);
     EXPECT_EQ(box("txt_NetAmount"), QStringLiteral("34.99"));
     EXPECT_EQ(box("txt_CashPaid"), QStringLiteral("34.99"));
@@ -199,7 +200,7 @@ TEST_F(PendingSale, CloseClearsAHalfEnteredLineAndEscFromAFieldAsksNothing) {
     EXPECT_EQ(lineCount(), 1);
     // Esc in a field with no code typed: on to the cash handed over.
     testsupport::field<QLineEdit>(f, "txt_Remarks")->setFocus();
-    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_Remarks"), Qt::Key_Escape);
+    testsupport::keyClick(testsupport::field<QLineEdit>(f, "txt_Remarks"), Qt::Key_Escape);
     EXPECT_EQ(int(messages().messages().size()), asked);
     EXPECT_EQ(QApplication::focusWidget(),
               testsupport::field<QLineEdit>(f, "txt_CashRecbyCustomer"));
@@ -238,7 +239,7 @@ TEST_F(PendingSale, ThePatientsIdShowsHisNameAndEnterGoesOnToTheProduct) {
     type(testsupport::field<QLineEdit>(f, "txt_PID"), QStringLiteral("1a2"));
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("12"))
         << "numbers only";
-    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_PID"), Qt::Key_Return);
+    testsupport::keyClick(testsupport::field<QLineEdit>(f, "txt_PID"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_ProductCode"));
     messages().answerYes();
     click(f->cmd_Close);

@@ -1,5 +1,6 @@
 // The purchase invoice driven as a user drives it: the sale rate's margin over the purchase
 // rate, and a save of two lines with their batch, expiry, stock rows, prices and vouchers.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "PostingFixture.h"
 #include "WindowDriving.h"
@@ -110,7 +111,7 @@ TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
     type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("2"));
     type(testsupport::field<QLineEdit>(f, "txt_PRate"), QStringLiteral("20"));
     type(testsupport::field<QLineEdit>(f, "txt_SRate"), QStringLiteral("23"));
-    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_SRate"), Qt::Key_Return);
+    testsupport::keyClick(testsupport::field<QLineEdit>(f, "txt_SRate"), Qt::Key_Return);
     ASSERT_EQ(f->Grid->rows(), 3) << messages().lastText().toStdString();
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_ProductCode")->text(), QString())
         << "the entry line is cleared for the next";
@@ -240,7 +241,7 @@ TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {
     type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("1"));
     type(testsupport::field<QLineEdit>(f, "txt_SRate"), QString());
     type(testsupport::field<QLineEdit>(f, "txt_PRate"), QStringLiteral("10"));
-    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_PRate"), Qt::Key_Return);
+    testsupport::keyClick(testsupport::field<QLineEdit>(f, "txt_PRate"), Qt::Key_Return);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Product Sale Rate is Missing"));
     EXPECT_EQ(f->Grid->rows(), 1);
     // "12." takes a digit, never a second point, a sign or a blank.
@@ -251,7 +252,7 @@ TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         type(testsupport::field<QLineEdit>(f, "txt_PRate"), QStringLiteral("12."));
-        QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_PRate"), QLatin1String(c.key));
+        testsupport::keyClicks(testsupport::field<QLineEdit>(f, "txt_PRate"), QLatin1String(c.key));
         EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PRate")->text(), QLatin1String(c.after));
     }
     // A discontinued product reached by its code is no product.

@@ -1,6 +1,7 @@
 // The purchase return driven as a user drives it: Go in its two roles (a return by its number
 // while browsing, the return filled from a purchase invoice while entering), the stock question,
 // two workstations numbering at once, a refused posting, an update and the party on the print.
+#include "Keyboard.h"
 #include "PostingFixture.h"
 #include "WindowDriving.h"
 
@@ -136,7 +137,7 @@ TEST_F(PurchaseReturn, GoFindsAReturnWhileBrowsingAndAnInvoiceOfTheSessionWhileE
     // return's own number holds.
     for (const auto& [key, after] : {std::pair{"5", "12.5"}, std::pair{".", "12."}}) {
         type(testsupport::field<QLineEdit>(f, "txt_SVNo"), QStringLiteral("12."));
-        QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_SVNo"), QLatin1String(key));
+        testsupport::keyClicks(testsupport::field<QLineEdit>(f, "txt_SVNo"), QLatin1String(key));
         EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_SVNo")->text(), QLatin1String(after))
             << key;
     }

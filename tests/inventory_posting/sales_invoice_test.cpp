@@ -3,6 +3,7 @@
 // totals, a save with its lines, stock rows and vouchers, a refused posting, an update that
 // replaces a line, an edit by a user without ADD NEW, the edit lock and the date bounds, Go and a
 // search choice outside the window's documents, a delete, and each print style's text.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "PdfText.h"
 #include "PostingFixture.h"
@@ -467,7 +468,7 @@ TEST_F(SalesInvoice, TotalsRoundHalvesToEvenAndCashStaysWithinTheNet) {
     type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("102"));
     type(testsupport::field<QLineEdit>(f, "txt_Quantity"), QStringLiteral("4"));
     type(f->rateBoxes().value(0), QStringLiteral("10"));
-    QTest::keyClick(f->rateBoxes().value(0), Qt::Key_Return);
+    testsupport::keyClick(f->rateBoxes().value(0), Qt::Key_Return);
     EXPECT_EQ(box("txt_NetQty"), QStringLiteral("2"));
     EXPECT_EQ(box("txt_TotalAmount"), QStringLiteral("100"));
     type(testsupport::field<QLineEdit>(f, "txt_Expense"), QStringLiteral("10"));
@@ -817,7 +818,7 @@ TEST_F(SalesInvoiceCycle, TheDateIsHeldBetweenTheSessionStartAndTheWorkingDate) 
         messages().clear();
         save();
         if (*c.refusal) {
-            EXPECT_EQ(messages().lastText(), QLatin1String(c.refusal));
+            EXPECT_EQ(messages().lastWords(), QLatin1String(c.refusal));
             EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
             messages().answerYes();
             f->Close();

@@ -2,6 +2,7 @@
 // patient's id with his name and medicine balance, Go filling the return from a sales invoice of
 // its session, the save bringing the lines back into stock under the return's vouchers, the
 // update, a user who may only edit, the date limits and the patient printed as the party.
+#include "Keyboard.h"
 #include "PostingFixture.h"
 #include "WindowDriving.h"
 
@@ -229,7 +230,7 @@ TEST_F(SalesReturn, GoFillsTheReturnFromTheSessionsInvoiceOfThatNumberAlone) {
     EXPECT_TRUE(f->cmd_GO->isEnabled());
     // Enter in the invoice's number goes on to Go, the return's own number being closed.
     testsupport::field<QLineEdit>(f, "txt_SVNo")->setFocus();
-    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_SVNo"), Qt::Key_Return);
+    testsupport::keyClick(testsupport::field<QLineEdit>(f, "txt_SVNo"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_GO);
     struct Case {
         const char* number;
@@ -419,7 +420,7 @@ TEST_F(SalesReturn, DatesOnEitherLimitAreAcceptedAndOneBeyondIsRefused) {
         messages().clear();
         click(f->cmd_New);
         if (c.message) {
-            EXPECT_EQ(messages().lastText(), QLatin1String(c.message));
+            EXPECT_EQ(messages().lastWords(), QLatin1String(c.message));
             EXPECT_EQ(messages().messages().last().title, QStringLiteral("Date Missing"));
             EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
             messages().answerYes();
@@ -486,7 +487,7 @@ TEST_F(SalesReturn,
     startNew();
     // Enter in a filled patient box goes on to the product.
     testsupport::field<QLineEdit>(f, "txt_PID")->setFocus();
-    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_PID"), Qt::Key_Return);
+    testsupport::keyClick(testsupport::field<QLineEdit>(f, "txt_PID"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_ProductCode"));
     // A product without a sale price is not taken by its code.
     type(testsupport::field<QLineEdit>(f, "txt_ProductCode"), QStringLiteral("2"));
@@ -516,7 +517,7 @@ TEST_F(SalesReturn, TabVisitsTheHeaderWithTheRemarksAfterTheUnitAndTheInvoicesNu
         while (at && at->objectName().isEmpty())
             at = at->parentWidget();
         visited << (at ? at->objectName() : QString());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        testsupport::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(visited, (QStringList{"dbc_BusinessUnit", "txt_Remarks", "dtp_Date", "txt_SVNo",
                                     "cmd_GO", "txt_PartyCode", "dbc_Party", "txt_PID",

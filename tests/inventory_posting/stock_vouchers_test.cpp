@@ -258,7 +258,7 @@ TEST_F(StockVouchers, ABackDatedVoucherIsLockedUnlessBackDatedChangesAreAllowed)
     line(101, "1", "3");
     click(w->cmd_New);
     EXPECT_EQ(
-        messages().lastText().toStdString(),
+        messages().lastWords().toStdString(),
         std::string(
             "Entry Date Must Be Equal To Current Sales Date. So! Please Enter a Valid Date."));
     ASSERT_EQ(w->FormMode(), DataForm::ModeNew);

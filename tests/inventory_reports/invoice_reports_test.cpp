@@ -1,5 +1,6 @@
 // The invoice reports on the party filter panel and the purchases and sales summary: their rows,
 // signs, filters, criteria texts and the summary's printout.
+#include "Keyboard.h"
 #include "PdfText.h"
 #include "ReportDriving.h"
 #include "WindowTest.h"
@@ -120,8 +121,8 @@ TEST_F(InvoiceReportsTest, NetSalesNegateReturnsInTheListingAndSubtractThemInThe
     open(inventory_reports::SalesSummaryReport());
     EXPECT_EQ(named<QComboBox>(w, "Cbo_Type")->currentText(), QStringLiteral("NET SALES"));
     EXPECT_EQ(w->Cbo_Style->currentText(), QStringLiteral("Summary Report"));
-    QTest::keyClicks(named<QComboBox>(w, "Cbo_Type"),
-                     QStringLiteral("S")); // picked from the list only
+    testsupport::keyClicks(named<QComboBox>(w, "Cbo_Type"),
+                           QStringLiteral("S")); // picked from the list only
     EXPECT_EQ(named<QComboBox>(w, "Cbo_Type")->currentText(), QStringLiteral("NET SALES"));
     EXPECT_EQ(w->fromDate(), day.date);
 
@@ -216,7 +217,7 @@ TEST_F(InvoiceReportsTest, NumberPatientAndUserFiltersAndTheirCriteria) {
     QLineEdit* box = named<QLineEdit>(w, "txt_PID");
     box->clear();
     box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("0-1 2a"));
+    testsupport::keyClicks(box, QStringLiteral("0-1 2a"));
     EXPECT_EQ(box->text(), QStringLiteral("012"));
 }
 
@@ -240,7 +241,7 @@ TEST_F(InvoiceReportsTest, PanelCascadesAndThePurchaseWindowNeverHoldsTheCashPar
         return int(QDialog::Accepted);
     });
     parties->setFocus();
-    QTest::keyClick(parties, Qt::Key_F1);
+    testsupport::keyClick(parties, Qt::Key_F1);
     EXPECT_TRUE(offered.contains(QStringLiteral("Pharma Supplies")));
     EXPECT_FALSE(parties->hasChoice());
     EXPECT_TRUE(named<QLineEdit>(w, "txt_PCode")->text().isEmpty());

@@ -2,6 +2,7 @@
 // products information report: the panel's cascade, code box, date rule and criteria text, the
 // rows each report lists, its titles and refusals, and the ledger's opening and balance.
 #include "../stock/StockFixture.h"
+#include "Keyboard.h"
 
 #include "ExpectedText.h"
 #include "ReportDriving.h"
@@ -163,8 +164,8 @@ TEST_F(ProductReportsTest, ThePanelNarrowsItsListsTakesCodesAndNamesItsChoices) 
              {"102", beta}, {"103", 0}, {"999", 0}, {"101", alpha}, {"", 0}}) {
         code_->setFocus();
         code_->selectAll();
-        QTest::keyClick(code_, Qt::Key_Backspace);
-        QTest::keyClicks(code_, typed);
+        testsupport::keyClick(code_, Qt::Key_Backspace);
+        testsupport::keyClicks(code_, typed);
         EXPECT_EQ(product_->hasChoice() ? product_->boundId() : 0, chosen) << typed.toStdString();
     }
     product_->setFocus();
@@ -225,7 +226,7 @@ TEST_F(ProductReportsTest, F1InTheProductComboChoosesFromTheTitleListInTheIssueL
                 return int(QDialog::Accepted);
             });
             product_->setFocus();
-            QTest::keyClick(product_, Qt::Key_F1);
+            testsupport::keyClick(product_, Qt::Key_F1);
         }
         EXPECT_TRUE(opened) << spec.name.toStdString();
         EXPECT_EQ(product_->hasChoice() ? product_->boundId() : 0, beta) << spec.name.toStdString();
@@ -238,7 +239,7 @@ TEST_F(ProductReportsTest, TextTypedIntoACombosLeftWithoutAChoiceIsClearedAndAdd
     document(QStringLiteral("PURCHASE"), day.date, {{alpha, 1, 10}});
     QApplication::setActiveWindow(w);
     group_->setFocus();
-    QTest::keyClicks(group_, QStringLiteral("Zzz"));
+    testsupport::keyClicks(group_, QStringLiteral("Zzz"));
     w->dtp_From->setFocus();
     QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(group_, &left);

@@ -2,6 +2,7 @@
 // order or a panel receipt, its marked groups and tests written as lines with their default
 // results, an update that keeps what the laboratory entered, the checks in order, and the
 // window's print style and empty state.
+#include "Keyboard.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
@@ -520,17 +521,17 @@ TEST_F(BookingWindow, EnterLeadsThroughTheSourceAndAutoPrintPrintsTheSavedBookin
     auto* f = openWindow<frm_PatientsTestDetail2>();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), f->txt_RecNo);
-    QTest::keyClicks(f->txt_RecNo, QStringLiteral("4x-"));
+    testsupport::keyClicks(f->txt_RecNo, QStringLiteral("4x-"));
     EXPECT_EQ(f->txt_RecNo->text(), QStringLiteral("4"));
-    QTest::keyClick(f->txt_RecNo, Qt::Key_Return);
+    testsupport::keyClick(f->txt_RecNo, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->Cbo_OPD);
-    QTest::keyClick(f->Cbo_OPD, Qt::Key_Return);
+    testsupport::keyClick(f->Cbo_OPD, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->Cmd_Recpt);
-    QTest::keyClick(f->Cmd_Recpt, Qt::Key_Space);
+    testsupport::keyClick(f->Cmd_Recpt, Qt::Key_Space);
     EXPECT_EQ(f->txt_PatientID->text(), QString::number(kBookedPatient));
     EXPECT_EQ(QApplication::focusWidget(), f->Lst_Group);
     f->txt_Remarks->setFocus();
-    QTest::keyClick(f->txt_Remarks, Qt::Key_Return);
+    testsupport::keyClick(f->txt_Remarks, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->Lst_Test);
     mark(f->Lst_Test, {kSingleSugar});
     f->chk_AutoPrint->setChecked(true);

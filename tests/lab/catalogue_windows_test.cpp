@@ -2,6 +2,7 @@
 // their line breaks, where a delete moves, the guard of a category in use) and the lab tests
 // (one category at a time, codes over the whole table, the repeated-name question, the rate as
 // the number its text starts with, the missing categories).
+#include "Keyboard.h"
 #include "WindowDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
@@ -75,16 +76,16 @@ TEST_F(LabCatalogue, AnEmptyCategoryTableProposesCodeOneAndTitlesAreUniqueApartF
     // Enter in the three text boxes moves on, never into a line break.
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<ui::MemoBox>(f, "txt_Name"));
     typeMemo(testsupport::field<ui::MemoBox>(f, "txt_Name"), QStringLiteral(" Lipid Profile "));
-    QTest::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Name"), Qt::Key_Return);
+    testsupport::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Name"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<ui::MemoBox>(f, "txt_Remarks"));
     EXPECT_EQ(testsupport::field<ui::MemoBox>(f, "txt_Name")->toPlainText(),
               QStringLiteral(" Lipid Profile "));
-    QTest::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), Qt::Key_Return);
+    testsupport::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<ui::MemoBox>(f, "txt_DefaultValue"));
-    QTest::keyClick(testsupport::field<ui::MemoBox>(f, "txt_DefaultValue"), Qt::Key_Return);
+    testsupport::keyClick(testsupport::field<ui::MemoBox>(f, "txt_DefaultValue"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Rate"));
     typeMemo(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), QStringLiteral("LIPID PROFILE"));
-    QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_Rate"), QStringLiteral("1250"));
+    testsupport::keyClicks(testsupport::field<QLineEdit>(f, "txt_Rate"), QStringLiteral("1250"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 lipid = f->navigation().currentKey;
@@ -283,8 +284,8 @@ TEST_F(LabCatalogue, TheTestsOfTheChosenCategoryWithCodesOverAllAndARepeatedName
         f->Edit();
         ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
         testsupport::field<QLineEdit>(f, "txt_Rate")->clear();
-        QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_Rate"),
-                         QString::fromLatin1(r.typed));
+        testsupport::keyClicks(testsupport::field<QLineEdit>(f, "txt_Rate"),
+                               QString::fromLatin1(r.typed));
         EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Rate")->text(),
                   QString::fromLatin1(r.typed)); // no key filter
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);

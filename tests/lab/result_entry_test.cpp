@@ -2,6 +2,7 @@
 // typed and updated (the report time the server's, the booked amount kept, the previous results
 // stored), a category loaded with its rate on every line, a category-only line, Go, and the
 // back-date lock.
+#include "Keyboard.h"
 #include "WindowDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
@@ -181,7 +182,7 @@ TEST_F(ResultEntry, ALoadedCategoryCarriesItsRateOnEveryLineAndACategoryAloneSav
     EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("Patient Lab Test V.No. 5"));
     EXPECT_TRUE(f->txt_PatientID->isEnabled());
     f->txt_PatientID->setFocus();
-    QTest::keyClicks(f->txt_PatientID, QString::number(kEntryPatient));
+    testsupport::keyClicks(f->txt_PatientID, QString::number(kEntryPatient));
     EXPECT_EQ(f->dbc_Patient->currentText(), QStringLiteral("Nadia Pervaiz"));
     f->dbc_Accountof->setBoundText(QString::number(kEntryDoctor));
 
@@ -245,7 +246,7 @@ TEST_F(ResultEntry, TheGridEditorStoresMovesAndRefusesANegativeNumber) {
     // Browsing: no editor.
     f->Grid->setFocus();
     f->Grid->setCurrentIndex(f->Grid->model()->index(0, value));
-    QTest::keyClick(f->Grid, Qt::Key_5);
+    testsupport::keyClick(f->Grid, Qt::Key_5);
     EXPECT_FALSE(f->txt_Grid->isOpen());
 
     messages().answerYes();
@@ -254,44 +255,44 @@ TEST_F(ResultEntry, TheGridEditorStoresMovesAndRefusesANegativeNumber) {
     // Another column opens nothing; a key on the result opens its box, the key not typed.
     f->Grid->setFocus();
     f->Grid->setCurrentIndex(f->Grid->model()->index(0, value + 1));
-    QTest::keyClick(f->Grid, Qt::Key_5);
+    testsupport::keyClick(f->Grid, Qt::Key_5);
     EXPECT_FALSE(f->txt_Grid->isOpen());
     f->Grid->setCurrentIndex(f->Grid->model()->index(0, value));
-    QTest::keyClick(f->Grid, Qt::Key_5);
+    testsupport::keyClick(f->Grid, Qt::Key_5);
     ASSERT_TRUE(f->txt_Grid->isOpen());
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->objectName(), QStringLiteral("txt_Grid"));
     EXPECT_EQ(editor()->text(), QStringLiteral("pending"));
     EXPECT_EQ(editor()->maxLength(), 50);
     // Esc keeps the old value.
-    QTest::keyClicks(editor(), QStringLiteral("77"));
-    QTest::keyClick(editor(), Qt::Key_Escape);
+    testsupport::keyClicks(editor(), QStringLiteral("77"));
+    testsupport::keyClick(editor(), Qt::Key_Escape);
     EXPECT_FALSE(f->txt_Grid->isOpen());
     EXPECT_EQ(f->Grid->lineModel()->value(0, QStringLiteral("PatientValue")).toString(),
               QStringLiteral("pending"));
     // A negative number becomes 0; a text that begins with no number stays; Enter stores and
     // opens the next line.
     ASSERT_TRUE(f->txt_Grid->openAt(f->Grid->model()->index(0, value)));
-    QTest::keyClicks(editor(), QStringLiteral("-5"));
+    testsupport::keyClicks(editor(), QStringLiteral("-5"));
     EXPECT_EQ(editor()->text(), QStringLiteral("0"));
-    QTest::keyClick(editor(), Qt::Key_Return);
+    testsupport::keyClick(editor(), Qt::Key_Return);
     EXPECT_EQ(f->Grid->lineModel()->value(0, QStringLiteral("PatientValue")).toString(),
               QStringLiteral("0"));
     EXPECT_EQ(f->Grid->currentIndex().row(), 1);
     ASSERT_TRUE(f->txt_Grid->isOpen());
-    QTest::keyClicks(editor(), QStringLiteral("nil-5"));
+    testsupport::keyClicks(editor(), QStringLiteral("nil-5"));
     EXPECT_EQ(editor()->text(), QStringLiteral("nil-5"));
     // Up goes back to the first line; Up there hands the focus to Update.
-    QTest::keyClick(editor(), Qt::Key_Up);
+    testsupport::keyClick(editor(), Qt::Key_Up);
     EXPECT_EQ(f->Grid->lineModel()->value(1, QStringLiteral("PatientValue")).toString(),
               QStringLiteral("nil-5"));
     ASSERT_TRUE(f->txt_Grid->isOpen());
-    QTest::keyClick(editor(), Qt::Key_Up);
+    testsupport::keyClick(editor(), Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
     // Down on the last line stores it and hands the focus to Update.
     ASSERT_TRUE(f->txt_Grid->openAt(f->Grid->model()->index(1, value)));
-    QTest::keyClicks(editor(), QStringLiteral("13.5"));
-    QTest::keyClick(editor(), Qt::Key_Down);
+    testsupport::keyClicks(editor(), QStringLiteral("13.5"));
+    testsupport::keyClick(editor(), Qt::Key_Down);
     EXPECT_EQ(f->Grid->lineModel()->value(1, QStringLiteral("PatientValue")).toString(),
               QStringLiteral("13.5"));
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
@@ -342,8 +343,8 @@ TEST_F(ResultEntry, TheChecksOfANewEntryStopInTheirOrder) {
     ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
     // Enter in the MR # box: to the name while nobody is chosen, else to the doctor.
     f->txt_PatientID->setFocus();
-    QTest::keyClicks(f->txt_PatientID, QStringLiteral("99"));
-    QTest::keyClick(f->txt_PatientID, Qt::Key_Return);
+    testsupport::keyClicks(f->txt_PatientID, QStringLiteral("99"));
+    testsupport::keyClick(f->txt_PatientID, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->dbc_Patient);
     EXPECT_EQ(f->txt_Age->text(), QStringLiteral("1"));
     const struct {
@@ -365,10 +366,10 @@ TEST_F(ResultEntry, TheChecksOfANewEntryStopInTheirOrder) {
         SCOPED_TRACE(c.message);
         f->txt_PatientID->setFocus();
         f->txt_PatientID->selectAll();
-        QTest::keyClicks(f->txt_PatientID,
-                         c.patient ? QString::number(c.patient) : QStringLiteral(" "));
+        testsupport::keyClicks(f->txt_PatientID,
+                               c.patient ? QString::number(c.patient) : QStringLiteral(" "));
         if (c.patient == kEntryPatient) {
-            QTest::keyClick(f->txt_PatientID, Qt::Key_Return);
+            testsupport::keyClick(f->txt_PatientID, Qt::Key_Return);
             EXPECT_EQ(QApplication::focusWidget(), f->dbc_Accountof);
         }
         if (c.doctor)
@@ -398,7 +399,7 @@ TEST_F(ResultEntry, TheNumberIsTakenAtSaveAndABookingDeletedElsewhereIsNotWritte
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->txt_VNo->text(), QStringLiteral("5"));
     f->txt_PatientID->setFocus();
-    QTest::keyClicks(f->txt_PatientID, QString::number(kEntryPatient));
+    testsupport::keyClicks(f->txt_PatientID, QString::number(kEntryPatient));
     f->dbc_Accountof->setBoundText(QString::number(kEntryDoctor));
     f->dbc_Tests->setBoundText(QString::number(kHbTest));
     QTest::mouseClick(f->cmd_AddEntry, Qt::LeftButton);

@@ -2,6 +2,7 @@
 // line, discontinued tests too), and "Style B", the bookings of each test name in whole days; the
 // filters, the criteria text and both printouts.
 #include "ExpectedText.h"
+#include "Keyboard.h"
 #include "ReportDriving.h"
 #include "TestDatabase.h"
 #include "WorkingDay.h"
@@ -143,7 +144,7 @@ TEST_F(TestsListReport, FirstActivationAndTheFilterLists) {
             return int(QDialog::Accepted);
         });
         test_->setFocus();
-        QTest::keyClick(test_, Qt::Key_F1);
+        testsupport::keyClick(test_, Qt::Key_F1);
     }
     EXPECT_EQ(offered, QStringList({"Haemoglobin", "TLC"}));
     EXPECT_EQ(test_->boundId(), kTlc);

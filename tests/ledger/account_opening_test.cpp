@@ -1,5 +1,6 @@
 // The one-account opening window, driven offscreen: choosing the account by number, title or
 // search list, the signed amount stored on Update, the amount box's keys and the print.
+#include "Keyboard.h"
 #include "OpeningFixture.h"
 
 #include "ledger/Sessions.h"
@@ -32,8 +33,8 @@ protected:
     static void typeInto(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
+        testsupport::keyClick(box, Qt::Key_Backspace);
+        testsupport::keyClicks(box, text);
     }
 };
 
@@ -64,7 +65,7 @@ TEST_F(AccOpeningTest, UpdateStoresTheSignedAmountOfOneAccount) {
         EXPECT_EQ(w->dbc_AccountTitle->currentText(), c.title);
         EXPECT_EQ(w->lbl_CurrentBalance->text(), c.shown);
         EXPECT_EQ(w->txt_Balance->text(), c.shown);
-        QTest::keyClick(w->txt_AccountNo, Qt::Key_Return);
+        testsupport::keyClick(w->txt_AccountNo, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), w->txt_Balance);
         typeInto(w->txt_Balance, c.typed);
         w->Cmd_Update->click();
@@ -143,7 +144,7 @@ TEST_F(AccOpeningTest, OnlyOpenDetailAccountsOtherThanCashCanBeChosen) {
         EXPECT_EQ(QApplication::focusWidget(), w->txt_AccountNo);
     }
     // Enter after a number that matches nothing goes to the title box.
-    QTest::keyClick(w->txt_AccountNo, Qt::Key_Return);
+    testsupport::keyClick(w->txt_AccountNo, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->dbc_AccountTitle);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances")), 0);
 }
@@ -153,11 +154,11 @@ TEST_F(AccOpeningTest, BalanceBoxTakesALeadingMinusAndNumbersOnly) {
     QLineEdit* box = w->txt_Balance;
     typeInto(box, QStringLiteral("12-"));
     EXPECT_EQ(box->text(), QStringLiteral("12"));
-    QTest::keyClick(box, Qt::Key_Home);
-    QTest::keyClicks(box, QStringLiteral("--"));
+    testsupport::keyClick(box, Qt::Key_Home);
+    testsupport::keyClicks(box, QStringLiteral("--"));
     EXPECT_EQ(box->text(), QStringLiteral("-12"));
-    QTest::keyClick(box, Qt::Key_End);
-    QTest::keyClicks(box, QStringLiteral("a+ ,$5.2.5"));
+    testsupport::keyClick(box, Qt::Key_End);
+    testsupport::keyClicks(box, QStringLiteral("a+ ,$5.2.5"));
     EXPECT_EQ(box->text(), QStringLiteral("-125.25"));
     typeInto(box, QStringLiteral("1234567890"));
     EXPECT_EQ(box->text(), QStringLiteral("123456789"));
@@ -181,7 +182,7 @@ TEST_F(AccOpeningTest, SearchListsChooseTheAccount) {
         ui::ScopedModalHandler list(
             chooseInList(QStringLiteral("AccountNo"), QStringLiteral("110003")));
         w->txt_AccountNo->setFocus();
-        QTest::keyClick(w->txt_AccountNo, Qt::Key_F1);
+        testsupport::keyClick(w->txt_AccountNo, Qt::Key_F1);
     }
     EXPECT_EQ(w->txt_AccountNo->text(), QStringLiteral("110003"));
     EXPECT_EQ(w->dbc_AccountTitle->currentText(), QStringLiteral("Beta Store"));
@@ -191,7 +192,7 @@ TEST_F(AccOpeningTest, SearchListsChooseTheAccount) {
         ui::ScopedModalHandler list(
             chooseInList(QStringLiteral("AccountNo"), QStringLiteral("110002")));
         w->dbc_AccountTitle->setFocus();
-        QTest::keyClick(w->dbc_AccountTitle, Qt::Key_F1);
+        testsupport::keyClick(w->dbc_AccountTitle, Qt::Key_F1);
     }
     EXPECT_EQ(w->dbc_AccountTitle->currentText(), QStringLiteral("Alpha Bank"));
     EXPECT_EQ(w->txt_AccountNo->text(), QStringLiteral("110002"));

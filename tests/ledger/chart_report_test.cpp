@@ -1,6 +1,7 @@
 // The chart of accounts report: the report window's viewer shows every account in number order
 // with the company's name and footer, an empty chart is refused, and the printout written to PDF
 // reads as the chart.
+#include "Keyboard.h"
 #include "PdfText.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
@@ -85,13 +86,13 @@ TEST_F(ChartReport, WindowShowsEveryAccountDiscontinuedOnesIncluded) {
     auto* pages = f->CRViewer->findChild<QAbstractScrollArea*>();
     ASSERT_NE(pages, nullptr);
     pages->setFocus();
-    QTest::keyClick(pages, Qt::Key_F4);
+    testsupport::keyClick(pages, Qt::Key_F4);
     QTest::qWait(10);
     ASSERT_FALSE(guard.isNull());
     EXPECT_TRUE(guard->isVisible());
     // F4 received by the window itself closes it.
     f->setFocus();
-    QTest::keyClick(f, Qt::Key_F4);
+    testsupport::keyClick(f, Qt::Key_F4);
     EXPECT_TRUE(testsupport::closedItself(guard));
 
     auto* again = new frm_rpt_COA();

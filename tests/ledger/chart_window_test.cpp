@@ -1,6 +1,7 @@
 // The chart of accounts window driven offscreen: the tree, the number proposals of New, the
 // field checks in their order, the rights and the protected accounts, renumbering with the
 // account's opening rows, and the guards that keep referenced accounts.
+#include "Keyboard.h"
 #include "LedgerFixture.h"
 #include "WorkingDay.h"
 
@@ -247,10 +248,10 @@ TEST_F(ChartWindow, FieldChecksAndDuplicatesKeepTheEntry) {
     // The number box takes digits only, six at most.
     type(f->txt_AccountNo, QString());
     f->txt_AccountNo->setFocus();
-    QTest::keyClicks(f->txt_AccountNo, QStringLiteral("1-1.0a0053"));
+    testsupport::keyClicks(f->txt_AccountNo, QStringLiteral("1-1.0a0053"));
     EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("110005"));
     // Enter in the number box goes to the title.
-    QTest::keyClick(f->txt_AccountNo, Qt::Key_Return);
+    testsupport::keyClick(f->txt_AccountNo, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->txt_Title);
 
     // Cancel: No stays, closing is refused, Yes shows the heading again.
@@ -531,7 +532,7 @@ TEST_F(ChartWindow, EscClosesTheWindowOrCancelsTheEntry) {
     ASSERT_EQ(chart->FormMode(), frm_HirearichalChartofAccounts::ModeNew);
     chart->txt_Title->setFocus();
     messages().answerYes();
-    QTest::keyClick(chart->txt_Title, Qt::Key_Escape);
+    testsupport::keyClick(chart->txt_Title, Qt::Key_Escape);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Do you want to Cancel Current Operation"));
     EXPECT_EQ(chart->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
     // After a save by the keys, Esc still closes it.
@@ -539,15 +540,15 @@ TEST_F(ChartWindow, EscClosesTheWindowOrCancelsTheEntry) {
     chart->cmd_New->click();
     type(chart->txt_Title, QStringLiteral("Petty Cash"));
     chart->txt_Title->setFocus();
-    QTest::keyClick(chart->txt_Title, Qt::Key_Return);
-    QTest::keyClick(chart->txt_Remarks, Qt::Key_Return);
+    testsupport::keyClick(chart->txt_Title, Qt::Key_Return);
+    testsupport::keyClick(chart->txt_Remarks, Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), chart->cmd_New);
-    QTest::keyClick(chart->cmd_New, Qt::Key_Space);
+    testsupport::keyClick(chart->cmd_New, Qt::Key_Space);
     ASSERT_EQ(chart->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
     EXPECT_EQ(QApplication::focusWidget(), chart->TV)
         << "the main window was disabled while saving";
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main,
-                    Qt::Key_Escape);
+    testsupport::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main,
+                          Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.isNull() || !f->isVisible());
 }

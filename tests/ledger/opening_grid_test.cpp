@@ -1,5 +1,6 @@
 // The opening balances grid, driven offscreen: loading, the cell editor, the signs stored on
 // Update, the guard against overwriting another workstation's rows, the reorder and the print.
+#include "Keyboard.h"
 #include "OpeningFixture.h"
 
 #include "ledger/Sessions.h"
@@ -56,18 +57,18 @@ protected:
     static void openCell(frm_AccountsOpening* w, int row, int col) {
         w->Grid->setCurrentCell(row - 1, col);
         w->Grid->setFocus();
-        QTest::keyClick(w->Grid, Qt::Key_Return);
+        testsupport::keyClick(w->Grid, Qt::Key_Return);
         ASSERT_TRUE(box(w) != nullptr);
     }
     static void typeCell(frm_AccountsOpening* w, qint64 account, int col, const QString& text,
                          bool store = true) {
         openCell(w, rowOf(w, account), col);
         if (text.isEmpty())
-            QTest::keyClick(box(w), Qt::Key_Backspace);
+            testsupport::keyClick(box(w), Qt::Key_Backspace);
         else
-            QTest::keyClicks(box(w), text);
+            testsupport::keyClicks(box(w), text);
         if (store)
-            QTest::keyClick(box(w), Qt::Key_Return);
+            testsupport::keyClick(box(w), Qt::Key_Return);
     }
     QStringList column(frm_AccountsOpening* w, int col) {
         QStringList out;
@@ -201,9 +202,9 @@ TEST_F(GridOpeningTest, EditorKeysFilterStoreAndMove) {
 
     // Typing: the minus and letters are refused; a negative or foreign text pasted is not kept.
     openCell(w, 1, ColDebit);
-    QTest::keyClicks(box(w), QStringLiteral("-"));
+    testsupport::keyClicks(box(w), QStringLiteral("-"));
     EXPECT_EQ(box(w)->text(), QStringLiteral("0"));
-    QTest::keyClicks(box(w), QStringLiteral("1a+,$ .5"));
+    testsupport::keyClicks(box(w), QStringLiteral("1a+,$ .5"));
     EXPECT_EQ(box(w)->text(), QStringLiteral("1.5"));
     box(w)->selectAll();
     box(w)->insert(QStringLiteral("-5"));
@@ -212,13 +213,13 @@ TEST_F(GridOpeningTest, EditorKeysFilterStoreAndMove) {
     box(w)->insert(QStringLiteral("7"));
     box(w)->insert(QStringLiteral("x9"));
     EXPECT_EQ(box(w)->text(), QStringLiteral("7"));
-    QTest::keyClicks(box(w), QStringLiteral("1234567890123"));
+    testsupport::keyClicks(box(w), QStringLiteral("1234567890123"));
     EXPECT_EQ(box(w)->text().size(), 12);
 
     // Enter: Debit to the Credit of the same row, the value stored.
     box(w)->selectAll();
-    QTest::keyClicks(box(w), QStringLiteral("42"));
-    QTest::keyClick(box(w), Qt::Key_Return);
+    testsupport::keyClicks(box(w), QStringLiteral("42"));
+    testsupport::keyClick(box(w), Qt::Key_Return);
     EXPECT_FALSE(box(w) != nullptr);
     EXPECT_EQ(w->Grid->textMatrix(1, ColDebit), QStringLiteral("42"));
     EXPECT_EQ(w->Grid->row(), 1);
@@ -227,42 +228,42 @@ TEST_F(GridOpeningTest, EditorKeysFilterStoreAndMove) {
 
     // Left in the first row's Debit: stored, and on to Update.
     openCell(w, 1, ColDebit);
-    QTest::keyClicks(box(w), QStringLiteral("43"));
-    QTest::keyClick(box(w), Qt::Key_Left);
+    testsupport::keyClicks(box(w), QStringLiteral("43"));
+    testsupport::keyClick(box(w), Qt::Key_Left);
     EXPECT_EQ(w->Grid->textMatrix(1, ColDebit), QStringLiteral("43"));
     EXPECT_EQ(QApplication::focusWidget(), w->cmd_New);
 
     // Right in the last row's Credit, and Down in the last row: the same.
     openCell(w, last, ColCredit);
-    QTest::keyClicks(box(w), QStringLiteral("8"));
-    QTest::keyClick(box(w), Qt::Key_Right);
+    testsupport::keyClicks(box(w), QStringLiteral("8"));
+    testsupport::keyClick(box(w), Qt::Key_Right);
     EXPECT_EQ(w->Grid->textMatrix(last, ColCredit), QStringLiteral("8"));
     EXPECT_EQ(QApplication::focusWidget(), w->cmd_New);
 
     // Up from the second row's Credit: the same column of the row above.
     openCell(w, 2, ColCredit);
-    QTest::keyClicks(box(w), QStringLiteral("3"));
-    QTest::keyClick(box(w), Qt::Key_Up);
+    testsupport::keyClicks(box(w), QStringLiteral("3"));
+    testsupport::keyClick(box(w), Qt::Key_Up);
     EXPECT_EQ(w->Grid->row(), 1);
     EXPECT_EQ(w->Grid->col(), ColCredit);
     EXPECT_EQ(QApplication::focusWidget(), w->Grid);
 
     // A character key in the grid opens the editor without typing the key.
     w->Grid->setCurrentCell(2, ColDebit);
-    QTest::keyClick(w->Grid, Qt::Key_5);
+    testsupport::keyClick(w->Grid, Qt::Key_5);
     EXPECT_TRUE(box(w) != nullptr);
     EXPECT_EQ(box(w)->text(), QStringLiteral("0"));
 
     // Esc in the open editor asks the cancel question; No stays, Yes discards.
     messages().clear();
     messages().answerNo();
-    QTest::keyClick(box(w), Qt::Key_Escape);
+    testsupport::keyClick(box(w), Qt::Key_Escape);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Cancel the Current Voucher???"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Voucher Cancellation"));
     EXPECT_EQ(messages().messages().last().defaultAnswer, ui::MessageAnswer::No);
     EXPECT_EQ(w->FormMode(), frm_AccountsOpening::ModeEdit);
     messages().answerYes();
-    QTest::keyClick(w->Grid, Qt::Key_Escape);
+    testsupport::keyClick(w->Grid, Qt::Key_Escape);
     EXPECT_EQ(w->FormMode(), frm_AccountsOpening::ModeBrowse);
     EXPECT_EQ(w->Grid->textMatrix(1, ColDebit), QStringLiteral("0"));
     EXPECT_DOUBLE_EQ(stored(session2, 110002).openingBal, 0);
@@ -323,7 +324,7 @@ TEST_F(GridOpeningTest, SearchChoosesTheRowAndLongGridsShowTheirLastRows) {
         ui::ScopedModalHandler list(
             chooseInList(QStringLiteral("AccountNo"), QStringLiteral("110004")));
         w->Grid->setFocus();
-        QTest::keyClick(w->Grid, Qt::Key_F1);
+        testsupport::keyClick(w->Grid, Qt::Key_F1);
     }
     const int row = rowOf(w, 110004);
     EXPECT_EQ(w->Grid->row(), row);
@@ -335,10 +336,10 @@ TEST_F(GridOpeningTest, SearchChoosesTheRowAndLongGridsShowTheirLastRows) {
     // Moved elsewhere, the next key pressed in the grid first goes back to the chosen account:
     // the editor opens on its amount.
     w->Grid->setCurrentCell(dataRows - 1, ColCredit);
-    QTest::keyClick(w->Grid, Qt::Key_Return);
+    testsupport::keyClick(w->Grid, Qt::Key_Return);
     ASSERT_TRUE(box(w) != nullptr);
-    QTest::keyClicks(box(w), QStringLiteral("64"));
-    QTest::keyClick(box(w), Qt::Key_Return);
+    testsupport::keyClicks(box(w), QStringLiteral("64"));
+    testsupport::keyClick(box(w), Qt::Key_Return);
     EXPECT_EQ(w->Grid->textMatrix(row, ColCredit), QStringLiteral("64"));
     EXPECT_EQ(w->Grid->textMatrix(dataRows, ColCredit), QStringLiteral("0"));
 }

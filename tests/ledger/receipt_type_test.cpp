@@ -1,6 +1,7 @@
 // The receipt types window driven offscreen: the order of its checks, what it stores, how it
 // shows stored values it cannot choose, the account search behind F1, and the delete guards for
 // types that receipts use or that reports select by key.
+#include "Keyboard.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
 
@@ -113,7 +114,7 @@ TEST_F(ReceiptTypeWindow, ChecksInOrderAndStoresWhatWasEntered) {
     testsupport::field<QCheckBox>(f, "Chk_Percent")->setChecked(false);
     // Enter on the last field goes on to the buttons (Save is the first enabled one).
     testsupport::field<QCheckBox>(f, "chk_Discontinoue")->setFocus();
-    QTest::keyClick(testsupport::field<QCheckBox>(f, "chk_Discontinoue"), Qt::Key_Return);
+    testsupport::keyClick(testsupport::field<QCheckBox>(f, "chk_Discontinoue"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New)
         << QApplication::focusWidget()->objectName().toStdString();
     f->New();
@@ -154,7 +155,7 @@ TEST_F(ReceiptTypeWindow, StoredValuesItCannotChooseShowAsEmpty) {
             return list.result();
         });
         testsupport::field<ui::DataCombo>(f, "dbc_Account")->setFocus();
-        QTest::keyClick(testsupport::field<ui::DataCombo>(f, "dbc_Account"), Qt::Key_F1);
+        testsupport::keyClick(testsupport::field<ui::DataCombo>(f, "dbc_Account"), Qt::Key_F1);
     }
     EXPECT_EQ(offered.size(), 3);
     EXPECT_FALSE(offered.contains(QStringLiteral("410000")));

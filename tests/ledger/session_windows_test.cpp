@@ -1,5 +1,6 @@
 // The sessions window and the start-up session window driven offscreen: their checks and
 // messages, the rows a start writes, and the window's life after it.
+#include "Keyboard.h"
 #include "SessionFixture.h"
 #include "WindowDriving.h"
 
@@ -298,7 +299,7 @@ TEST_F(SessionStartupTest, FirstStartOnAnEmptySessionTable) {
     messages().answerYes();
     QApplication::setActiveWindow(&w);
     w.CmdOk->setFocus();
-    QTest::keyClick(w.CmdOk, Qt::Key_Return);
+    testsupport::keyClick(w.CmdOk, Qt::Key_Return);
     EXPECT_EQ(messages().lastText(),
               QStringLiteral("Congratulations, you have successfully close the Current Session"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Confirmed Message"));

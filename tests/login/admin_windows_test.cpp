@@ -1,5 +1,6 @@
 // The administration windows of the login component (users, groups) and the direct login window.
 #include "LoginTestSupport.h"
+#include "WindowFit.h"
 
 #include "platform/login/AccountRights.h"
 #include "platform/login/ConnectionEntry.h"
@@ -8,14 +9,20 @@
 #include "platform/login/Rights.h"
 #include "platform/login/RightsGrid.h"
 #include "platform/login/UserAccounts.h"
+#include "platform/login/frm_ChangePassword.h"
 #include "platform/login/frm_GroupsManagement.h"
 #include "platform/login/frm_Login.h"
+#include "platform/login/frm_UserLogin.h"
 #include "platform/login/frm_UsersManagement.h"
 #include "platform/registry/Registry.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -475,6 +482,41 @@ TEST_F(DirectLogin, CancelAsksBeforeEndingAndASingleEntryCannotBeChanged) {
     messages().answerYes();
     click(w, "cmdCancel");
     EXPECT_FALSE(w.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The login component's windows of their own, Users Management (its rights grid with every
+// column) and Group Management the widest, fit a 1366x768 and a 1024x768 laptop whole: Apply
+// Group, the grid's last columns and Close are on the screen.
+TEST_F(AdminWindows, EachWindowOfItsOwnFitsALaptopScreen) {
+    manager().SetSession(&conn(), 2, "Test server");
+    for (const testsupport::LaptopScreen& screen : testsupport::kLaptopScreens) {
+        SCOPED_TRACE(screen.name);
+        const auto fits = [&screen](QWidget& w) {
+            // It opens no larger than the screen it is on (the tests' own screen here), unless
+            // its layout needs more.
+            const QSize room = QGuiApplication::primaryScreen()->availableSize();
+            EXPECT_LE(w.width(), std::max(room.width(), w.minimumSizeHint().width()))
+                << w.objectName().toStdString();
+            EXPECT_LE(w.height(), std::max(room.height(), w.minimumSizeHint().height()))
+                << w.objectName().toStdString();
+            const QStringList problems = testsupport::topWindowFitProblems(&w, screen);
+            EXPECT_TRUE(problems.isEmpty()) << w.objectName().toStdString() << ":\n  "
+                                            << problems.join(QStringLiteral("\n  ")).toStdString();
+            w.hide();
+        };
+        frm_UsersManagement users(conn(), 2, nullptr);
+        fits(users);
+        frm_GroupsManagement groups(conn(), 2);
+        fits(groups);
+        frm_ChangePassword password(conn(), 2, frm_ChangePassword::Mode::Change);
+        fits(password);
+        frm_UserLogin login(conn(), QString(), QStringLiteral("Test server"), nullptr);
+        fits(login);
+    }
 }
 
 } // namespace

@@ -85,7 +85,13 @@ TEST_F(Login, AWrongNameOrPasswordGetsOneMessageAndTheRightOneLogsIn) {
         type(d, "txt_LoginName", "alice");
         type(d, "txt_Password", "wrong");
         click(d, "cmd_OK");
-        EXPECT_EQ(d.findChild<QLineEdit*>("txt_Password")->text(), "");
+        // Refused: the password typed again goes to the emptied password box, never to a box
+        // that shows it; the login name stays as typed.
+        auto* password = d.findChild<QLineEdit*>("txt_Password");
+        EXPECT_EQ(password->text(), "");
+        EXPECT_EQ(d.focusWidget(), password);
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(d.findChild<QLineEdit*>("txt_LoginName")->text(), "alice");
         type(d, "txt_LoginName", "nobody");
         type(d, "txt_Password", "s3cret");
         click(d, "cmd_OK");

@@ -4,6 +4,7 @@
 // day, a doctor, two shifts, two panel companies with their receivable accounts, the banks'
 // heading with two bank accounts, the tax, bad debts and panel income accounts, a room, a
 // package, two registered patients, and the user holding every right on both panel windows.
+#include "Keyboard.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
@@ -164,15 +165,15 @@ protected:
     static void typePatient(panels::PanelBillForm* f, const QString& id) {
         f->txt_PatientID->setFocus();
         f->txt_PatientID->selectAll();
-        QTest::keyClick(f->txt_PatientID, Qt::Key_Backspace);
-        QTest::keyClicks(f->txt_PatientID, id);
+        testsupport::keyClick(f->txt_PatientID, Qt::Key_Backspace);
+        testsupport::keyClicks(f->txt_PatientID, id);
     }
     // Text typed into a box that has the focus, as the user types it, over what it held.
     static void typeOver(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
+        testsupport::keyClick(box, Qt::Key_Backspace);
+        testsupport::keyClicks(box, text);
     }
     // A new bill of the working day with the patient and the doctor, everything else as New
     // leaves it.
@@ -189,7 +190,7 @@ protected:
         ui::ScopedModalHandler handler(
             [&](QDialog& d) { return answer(dynamic_cast<searchlist::SearchListDialog&>(d)); });
         combo->setFocus();
-        QTest::keyClick(combo, key);
+        testsupport::keyClick(combo, key);
     }
 
     testsupport::WorkingDay day;

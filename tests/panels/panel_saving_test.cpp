@@ -147,7 +147,7 @@ TEST_F(PanelSaving, TheChecksReportTheFirstFaultInTheirOrder) {
     click(f->cmd_New);
     f->dtp_Date->setDate(day.from.addDays(-1));
     click(f->cmd_New); // no patient, no doctor, and a date before the session
-    EXPECT_EQ(messages().texts(),
+    EXPECT_EQ(messages().firstLines(),
               QStringList{"Entry Date Can't Less Than Current Session Start Date..."});
     EXPECT_EQ(messages().messages().last().title, ui::productName());
     f->dtp_Date->setDate(day.from);

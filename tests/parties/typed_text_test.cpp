@@ -2,6 +2,7 @@
 // reaches a statement, and a box's length never cuts a character in half; a text that holds
 // either and reaches the database by another way is refused in words, nothing stored.
 #include "GeographyFixture.h"
+#include "Keyboard.h"
 #include "WindowDriving.h"
 
 #include "parties/frm_RegionInfo.h"
@@ -21,7 +22,7 @@ const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 halv
 void paste(QWidget* box, const QString& text) {
     QApplication::clipboard()->setText(text);
     box->setFocus();
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    testsupport::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
 class TypedText : public geographytest::GeographyTest {};

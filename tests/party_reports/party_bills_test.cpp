@@ -1,5 +1,6 @@
 // The party-wise bills reports (the lines, the bills and their products) and the bill paid
 // marking in both of its modes, with their filters, criteria texts, messages and the writes.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "PartyReportTest.h"
 #include "ReportDriving.h"
@@ -452,15 +453,15 @@ TEST_F(PartyBillsTest, ThePartySearchKeepsToTheSectorAndShowsThePickedPartysBill
                     nilRow = r;
             }
             if (nilRow < 0) {
-                QTest::keyClick(list.searchBox(), Qt::Key_Escape);
+                testsupport::keyClick(list.searchBox(), Qt::Key_Escape);
                 return static_cast<int>(QDialog::Rejected);
             }
             list.setCurrentRow(nilRow);
-            QTest::keyClick(list.searchBox(), Qt::Key_Return);
+            testsupport::keyClick(list.searchBox(), Qt::Key_Return);
             return list.result();
         });
         paid->dbc_Party->setFocus();
-        QTest::keyClick(paid->dbc_Party, Qt::Key_F1);
+        testsupport::keyClick(paid->dbc_Party, Qt::Key_F1);
     }
     EXPECT_TRUE(offered.contains(QStringLiteral("Ali Traders")))
         << offered.join(u',').toStdString();

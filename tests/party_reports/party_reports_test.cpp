@@ -2,6 +2,7 @@
 // gives them, the sector-wise summary, the parties list and the geography list, with their
 // filters, criteria texts, refusals and printouts.
 #include "ExpectedText.h"
+#include "Keyboard.h"
 #include "PartyReportTest.h"
 #include "PdfText.h"
 #include "ReportDriving.h"
@@ -144,10 +145,10 @@ TEST_F(PartyReportsTest, BalancesOfTheChosenSessionLeaveOutZeroClosingsUnlessAsk
     // The cash party's code chooses nothing.
     auto* code = named<QLineEdit>(w, "txt_PCode");
     code->setFocus();
-    QTest::keyClicks(code, QString::number(kCash));
+    testsupport::keyClicks(code, QString::number(kCash));
     EXPECT_FALSE(combo("dbc_Party")->hasChoice());
     code->clear();
-    QTest::keyClicks(code, QString::number(kAli));
+    testsupport::keyClicks(code, QString::number(kAli));
     EXPECT_TRUE(combo("dbc_Party")->hasChoice());
     EXPECT_EQ(table({"AccountNo"}), QStringList({"210001"}));
 
@@ -258,7 +259,7 @@ TEST_F(PartyReportsTest, SectorWiseListsNonZeroClosingsOfTheCurrentSession) {
     auto* types = combo("dbc_PartyType");
     choose(types, 0);
     types->setFocus();
-    QTest::keyClicks(types, QStringLiteral("zz"));
+    testsupport::keyClicks(types, QStringLiteral("zz"));
     w->dtp_From->setFocus();
     EXPECT_EQ(types->currentText(), QStringLiteral("zz"));
     EXPECT_EQ(w->CriteriaText(), QStringLiteral(" From: 02-Feb-2026 To 28-Feb-2026"));

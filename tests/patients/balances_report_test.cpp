@@ -2,6 +2,7 @@
 // journals, a discharge bill, treatments and voucher lines, and the report window's two queries,
 // filters, criteria text and printout.
 #include "ExpectedText.h"
+#include "Keyboard.h"
 #include "ReportDriving.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
@@ -279,14 +280,14 @@ TEST_F(BalancesReportTest, FirstActivationFillsTheFiltersAndListsTheActiveCompan
             return int(QDialog::Accepted);
         });
         company_->setFocus();
-        QTest::keyClick(company_, Qt::Key_F1);
+        testsupport::keyClick(company_, Qt::Key_F1);
     }
     EXPECT_EQ(offered, QStringList({"Alpha Mills", "Beta Bank"}));
     EXPECT_EQ(company_->boundId(), kBeta);
 
     // What the clerk typed in the box is the list's search: it opens on Alpha Mills alone.
     company_->clearChoice();
-    QTest::keyClicks(company_, QStringLiteral("alp"));
+    testsupport::keyClicks(company_, QStringLiteral("alp"));
     QString searched;
     offered.clear();
     {
@@ -298,7 +299,7 @@ TEST_F(BalancesReportTest, FirstActivationFillsTheFiltersAndListsTheActiveCompan
             list.chooseRow(0);
             return int(QDialog::Accepted);
         });
-        QTest::keyClick(company_, Qt::Key_F1);
+        testsupport::keyClick(company_, Qt::Key_F1);
     }
     EXPECT_EQ(searched, QStringLiteral("alp"));
     EXPECT_EQ(offered, QStringList({"Alpha Mills"}));

@@ -1,6 +1,7 @@
 // The birth and death cards driven offscreen: serials per current session (also against another
 // workstation), the printed card number, the checks in their order, what is stored, Cancel and
 // closing during entry, Go, the rights, and the printed cards.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "TestDatabase.h"
 #include "UntouchedUpdate.h"
@@ -124,7 +125,7 @@ protected:
     static void choosePatient(PatientCardForm* f, qint64 patient) {
         f->txt_PatientID->setFocus();
         f->txt_PatientID->clear();
-        QTest::keyClicks(f->txt_PatientID, QString::number(patient));
+        testsupport::keyClicks(f->txt_PatientID, QString::number(patient));
     }
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     static QString status(const PatientCardForm* f) { return f->stb_Message->currentMessage(); }
@@ -312,7 +313,7 @@ TEST_F(CardTest, ChecksInOrder) {
         c.change(f);
         messages().clear();
         click(f->cmd_New);
-        EXPECT_EQ(messages().lastText(), QLatin1String(c.message)) << c.name;
+        EXPECT_EQ(messages().lastWords(), QLatin1String(c.message)) << c.name;
         EXPECT_EQ(f->FormMode(), DocumentForm::ModeNew) << c.name;
     }
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientDeathInfo")).toInt(),
@@ -357,7 +358,7 @@ TEST_F(CardTest, StoredValuesAsTypedWithNullPackageAndZeroPanelAndShift) {
     // The weight box takes "2.5" key by key and refuses a second point, a minus and a blank.
     field<QLineEdit>(f, "txt_Weight")->clear();
     field<QLineEdit>(f, "txt_Weight")->setFocus();
-    QTest::keyClicks(field<QLineEdit>(f, "txt_Weight"), QStringLiteral("2.5.- 5"));
+    testsupport::keyClicks(field<QLineEdit>(f, "txt_Weight"), QStringLiteral("2.5.- 5"));
     EXPECT_EQ(field<QLineEdit>(f, "txt_Weight")->text(), QStringLiteral("2.55"));
     f->dtp_Date->setDateTime(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)));
     click(f->cmd_New);

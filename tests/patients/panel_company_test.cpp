@@ -2,6 +2,7 @@
 // names unique among all companies (also between two workstations saving at once), the checks in
 // their order, the delete guard and where a delete moves, the long list, Cancel, the missing
 // groups, and the rights its buttons follow.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
@@ -100,7 +101,7 @@ protected:
         ui::ScopedModalHandler handler(
             [&](QDialog& d) { return answer(dynamic_cast<searchlist::SearchListDialog&>(d)); });
         testsupport::field<ui::DataCombo>(f, "dbc_Account")->setFocus();
-        QTest::keyClick(testsupport::field<ui::DataCombo>(f, "dbc_Account"), Qt::Key_F1);
+        testsupport::keyClick(testsupport::field<ui::DataCombo>(f, "dbc_Account"), Qt::Key_F1);
     }
 };
 
@@ -158,11 +159,11 @@ TEST_F(PanelCompanies, AnEmptyGroupAndANewCompanyInIt) {
 
     // Enter goes on from the account to the remarks and from the remarks to Save, never adding a
     // line break; a pasted one is removed on saving.
-    QTest::keyClick(testsupport::field<ui::DataCombo>(f, "dbc_Account"), Qt::Key_Return);
+    testsupport::keyClick(testsupport::field<ui::DataCombo>(f, "dbc_Account"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<ui::MemoBox>(f, "txt_Remarks"));
     testsupport::field<ui::MemoBox>(f, "txt_Remarks")
         ->setPlainText(QStringLiteral(" Pays \nmonthly "));
-    QTest::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), Qt::Key_Return);
+    testsupport::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
     EXPECT_EQ(testsupport::field<ui::MemoBox>(f, "txt_Remarks")->toPlainText(),
               QStringLiteral(" Pays \nmonthly "));

@@ -3,6 +3,7 @@
 // admission, the details written back only where the user changed them (never a change the
 // register made meanwhile, nothing on Cancel), when the number and the name are open to entry,
 // a patient taken from another document, and Enter in the number box.
+#include "Keyboard.h"
 #include "TestDatabase.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
@@ -107,7 +108,7 @@ protected:
     static void typeNumber(BlockWindow* w, qint64 id) {
         w->txt_PatientID->setFocus();
         w->txt_PatientID->clear();
-        QTest::keyClicks(w->txt_PatientID, QString::number(id));
+        testsupport::keyClicks(w->txt_PatientID, QString::number(id));
     }
     // A new document for the patient and the doctor, saved.
     void saveNew(BlockWindow* w, qint64 patient) {
@@ -254,14 +255,14 @@ TEST_F(PatientBlockOptions, APatientTakenFromAnotherDocumentAndEnterInTheNumber)
     EXPECT_EQ(w->txt_Address->text(), QStringLiteral("Street 9"));
     // Enter in the number box: on to the doctor once a patient is chosen, else to the name.
     w->txt_PatientID->setFocus();
-    QTest::keyClick(w->txt_PatientID, Qt::Key_Return);
+    testsupport::keyClick(w->txt_PatientID, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->dbc_Accountof);
     w->block->take(77);
     EXPECT_EQ(w->txt_PatientID->text(), QStringLiteral("77"));
     EXPECT_FALSE(w->dbc_Patient->hasChoice());
     EXPECT_EQ(w->txt_Age->text(), QStringLiteral("1"));
     w->txt_PatientID->setFocus();
-    QTest::keyClick(w->txt_PatientID, Qt::Key_Return);
+    testsupport::keyClick(w->txt_PatientID, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->dbc_Patient);
 }
 

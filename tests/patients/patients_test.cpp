@@ -1,6 +1,7 @@
 // The patient record and both patient windows driven offscreen: the one number sequence of both
 // types, the register's and the dependants' entry cycles, the look-up by number, the guarded
 // delete, the rights and the patient sheet in both styles.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "Readability.h"
 #include "TestDatabase.h"
@@ -115,7 +116,7 @@ protected:
     }
     static void enter(QWidget* w) {
         w->setFocus();
-        QTest::keyClick(w, Qt::Key_Return);
+        testsupport::keyClick(w, Qt::Key_Return);
     }
     static QString status(const PatientForm* f) { return f->stb_Message->currentMessage(); }
     qint64 count(const QString& sql, const QVariantList& params = {}) {

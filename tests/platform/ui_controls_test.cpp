@@ -1,4 +1,5 @@
 // The shared controls and keyboard rules of the data windows, driven offscreen.
+#include "Keyboard.h"
 #include "TestDatabase.h"
 
 #include "platform/ui/AmountBox.h"
@@ -50,13 +51,13 @@ TEST(KeyboardRules, EnterMovesToTheNextTabStopWithoutWrapping) {
     SixBoxes w;
     ui::KeyboardRules::install(&w.window);
     w.boxes[3]->setFocus();
-    QTest::keyClick(w.boxes[3], Qt::Key_Return);
+    testsupport::keyClick(w.boxes[3], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w.boxes[5]); // 4 is disabled
     EXPECT_EQ(w.boxes[5]->selectedText(), w.boxes[5]->text());
-    QTest::keyClick(w.boxes[5], Qt::Key_Return);
+    testsupport::keyClick(w.boxes[5], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w.boxes[5]); // the last stays
     w.boxes[1]->setFocus();
-    QTest::keyClick(w.boxes[1], Qt::Key_Return);
+    testsupport::keyClick(w.boxes[1], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w.boxes[3]); // 2 is no tab stop
     // From a control that is no tab stop nothing moves.
     w.boxes[2]->setFocus();
@@ -73,7 +74,7 @@ TEST(KeyboardRules, EnterMovesToTheNextTabStopWithoutWrapping) {
     combo->addItem(QStringLiteral("chosen"), 1);
     combo->setCurrentIndex(0);
     combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Return);
+    testsupport::keyClick(combo, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), after);
     EXPECT_FALSE(ui::IsTabStopControl(nullptr));
     // Enter reaches a button and presses it; a disabled one it cannot reach.
@@ -87,14 +88,14 @@ TEST(KeyboardRules, EnterMovesToTheNextTabStopWithoutWrapping) {
     QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
     QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancels; });
     after->setFocus();
-    QTest::keyClick(after, Qt::Key_Return);
+    testsupport::keyClick(after, Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), save);
-    QTest::keyClick(save, Qt::Key_Return);
+    testsupport::keyClick(save, Qt::Key_Return);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(cancels, 0);
     EXPECT_EQ(QApplication::focusWidget(), save);
     cancel->setFocus();
-    QTest::keyClick(cancel, Qt::Key_Enter);
+    testsupport::keyClick(cancel, Qt::Key_Enter);
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(saves, 1);
 }
@@ -119,9 +120,9 @@ TEST(KeyboardRules, EnterInsideATabControlMovesOnce) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ui::KeyboardRules::install(&window);
     boxes[0]->setFocus();
-    QTest::keyClick(boxes[0], Qt::Key_Return);
+    testsupport::keyClick(boxes[0], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), boxes[1]);
-    QTest::keyClick(boxes[1], Qt::Key_Return);
+    testsupport::keyClick(boxes[1], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), boxes[2]);
 }
 
@@ -146,9 +147,9 @@ TEST(KeyboardRules, NumericBoxesRefuseWhatIsNotANumber) {
     ui::NumericKeyFilter(w.boxes[0]);
     w.boxes[0]->clear();
     w.boxes[0]->setFocus();
-    QTest::keyClicks(w.boxes[0], QStringLiteral("12a.5-"));
+    testsupport::keyClicks(w.boxes[0], QStringLiteral("12a.5-"));
     EXPECT_EQ(w.boxes[0]->text(), QStringLiteral("12.5"));
-    QTest::keyClick(w.boxes[0], Qt::Key_Backspace);
+    testsupport::keyClick(w.boxes[0], Qt::Key_Backspace);
     EXPECT_EQ(w.boxes[0]->text(), QStringLiteral("12."));
 
     // An amount box of two decimals takes no third one, wherever the caret stands.
@@ -161,10 +162,10 @@ TEST(KeyboardRules, NumericBoxesRefuseWhatIsNotANumber) {
     ui::NumericKeyFilter(w.boxes[1], 2);
     w.boxes[1]->clear();
     w.boxes[1]->setFocus();
-    QTest::keyClicks(w.boxes[1], QStringLiteral("100.255"));
+    testsupport::keyClicks(w.boxes[1], QStringLiteral("100.255"));
     EXPECT_EQ(w.boxes[1]->text(), QStringLiteral("100.25"));
     w.boxes[1]->setCursorPosition(0);
-    QTest::keyClicks(w.boxes[1], QStringLiteral("9"));
+    testsupport::keyClicks(w.boxes[1], QStringLiteral("9"));
     EXPECT_EQ(w.boxes[1]->text(), QStringLiteral("100.25"));
 }
 
@@ -192,13 +193,13 @@ TEST(KeyboardRules, SignedBoxesTakeAMinusOnlyInFront) {
             box->selectAll();
         else
             box->setCursorPosition(c.caret);
-        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        testsupport::keyClicks(box, QString::fromLatin1(c.typed));
         EXPECT_EQ(box->text(), QString::fromLatin1(c.after))
             << c.before << " @" << c.caret << " + " << c.typed;
     }
     box->setText(QStringLiteral("-1"));
     box->end(false);
-    QTest::keyClick(box, Qt::Key_Backspace);
+    testsupport::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(box->text(), QStringLiteral("-"));
 }
 
@@ -225,20 +226,20 @@ TEST(KeyboardRules, NumericBoxKeysAreJudgedOnTheWholeText) {
         box->setText(QString::fromUtf8(c.before));
         if (c.selectAll)
             box->selectAll();
-        QTest::keyClicks(box, QString::fromUtf8(c.typed));
+        testsupport::keyClicks(box, QString::fromUtf8(c.typed));
         EXPECT_EQ(box->text(), QString::fromUtf8(c.after)) << c.before << " + " << c.typed;
     }
     // The caret at the start changes nothing: "9" before "12." is judged as "12.9".
     box->setText(QStringLiteral("12."));
     box->setCursorPosition(0);
-    QTest::keyClicks(box, QStringLiteral("9"));
+    testsupport::keyClicks(box, QStringLiteral("9"));
     EXPECT_EQ(box->text(), QStringLiteral("912."));
     box->setText(QStringLiteral("1.5"));
     box->setCursorPosition(0);
-    QTest::keyClicks(box, QStringLiteral("."));
+    testsupport::keyClicks(box, QStringLiteral("."));
     EXPECT_EQ(box->text(), QStringLiteral("1.5"));
     box->end(false);
-    QTest::keyClick(box, Qt::Key_Backspace);
+    testsupport::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(box->text(), QStringLiteral("1."));
 
     // An amount of two decimals typed over, as a box selects it on the focus: the key replaces
@@ -258,7 +259,7 @@ TEST(KeyboardRules, NumericBoxKeysAreJudgedOnTheWholeText) {
     for (const auto& c : over) {
         amount->setText(QStringLiteral("12.50"));
         amount->setSelection(c.start, c.length);
-        QTest::keyClicks(amount, QString::fromLatin1(c.typed));
+        testsupport::keyClicks(amount, QString::fromLatin1(c.typed));
         EXPECT_EQ(amount->text(), QString::fromLatin1(c.after))
             << c.start << "+" << c.length << " " << c.typed;
     }
@@ -296,7 +297,7 @@ TEST(NumericBoxes, AnAmountCutBackAsItIsTypedHoldsWhatItShows) {
             box.setValue(39.5);
     });
     box.show();
-    QTest::keyClicks(&box, QStringLiteral("40"));
+    testsupport::keyClicks(&box, QStringLiteral("40"));
     EXPECT_EQ(box.text(), QStringLiteral("39.5"));
     EXPECT_EQ(box.value(), 39.5);
 }
@@ -333,12 +334,12 @@ TEST(LimitLength, AMultiLineBoxDropsWhatGoesBeyondItsLength) {
     QPlainTextEdit box;
     ui::LimitLength(&box, 10);
     box.show();
-    QTest::keyClicks(&box, QStringLiteral("abcdefgh"));
+    testsupport::keyClicks(&box, QStringLiteral("abcdefgh"));
     // Typed in the middle, the characters past the limit are the ones just typed.
     QTextCursor at = box.textCursor();
     at.setPosition(2);
     box.setTextCursor(at);
-    QTest::keyClicks(&box, QStringLiteral("XYZ"));
+    testsupport::keyClicks(&box, QStringLiteral("XYZ"));
     EXPECT_EQ(box.toPlainText(), QStringLiteral("abXYcdefgh"));
     box.insertPlainText(QStringLiteral("pasted"));
     EXPECT_EQ(box.toPlainText(), QStringLiteral("abXYcdefgh"));
@@ -395,18 +396,18 @@ TEST_F(DataComboTest, BoundTextChoosesByKeyAndSearchListsAreAskedFor) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     QSignalSpy spy(combo, &ui::DataCombo::searchRequested);
     combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Return); // nothing chosen: search list
+    testsupport::keyClick(combo, Qt::Key_Return); // nothing chosen: search list
     EXPECT_EQ(spy.count(), 1);
     combo->setBoundText(QStringLiteral("100000"));
-    QTest::keyClick(combo, Qt::Key_F1);
+    testsupport::keyClick(combo, Qt::Key_F1);
     EXPECT_EQ(spy.count(), 2);
-    QTest::keyClick(combo, Qt::Key_Return); // a choice: no search list
+    testsupport::keyClick(combo, Qt::Key_Return); // a choice: no search list
     EXPECT_EQ(spy.count(), 2);
 
     // Typed text that names no item is emptied when the combo loses the focus.
     combo->clearChoice();
     combo->setFocus();
-    QTest::keyClicks(combo, QStringLiteral("zzz no such account"));
+    testsupport::keyClicks(combo, QStringLiteral("zzz no such account"));
     other->setFocus();
     EXPECT_FALSE(combo->hasChoice());
     EXPECT_TRUE(combo->currentText().isEmpty());
@@ -477,17 +478,17 @@ TEST(DateBoxKeys, TabAndEnterLeaveTheWholeBoxArrowsMoveInsideIt) {
 
     first->setFocus();
     for (int i = 1; i < order.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        testsupport::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << "Tab " << i;
     }
     for (int i = int(order.size()) - 2; i >= 0; --i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        testsupport::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << "Shift+Tab " << i;
     }
     for (QWidget* box : {static_cast<QWidget*>(date), static_cast<QWidget*>(moment),
                          static_cast<QWidget*>(empty)}) {
         box->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testsupport::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), order[order.indexOf(box) + 1])
             << "Enter from " << order.indexOf(box);
     }
@@ -495,13 +496,13 @@ TEST(DateBoxKeys, TabAndEnterLeaveTheWholeBoxArrowsMoveInsideIt) {
     date->setDate(QDate(2025, 2, 1));
     date->setFocus(Qt::TabFocusReason);
     date->setCurrentSection(QDateTimeEdit::DaySection);
-    QTest::keyClick(date, Qt::Key_Up);
+    testsupport::keyClick(date, Qt::Key_Up);
     EXPECT_EQ(date->date(), QDate(2025, 2, 2));
-    QTest::keyClick(date, Qt::Key_Right);
-    QTest::keyClick(date, Qt::Key_Right);
-    QTest::keyClick(date, Qt::Key_Right);
+    testsupport::keyClick(date, Qt::Key_Right);
+    testsupport::keyClick(date, Qt::Key_Right);
+    testsupport::keyClick(date, Qt::Key_Right);
     EXPECT_EQ(date->currentSection(), QDateTimeEdit::MonthSection);
-    QTest::keyClick(date, Qt::Key_Up);
+    testsupport::keyClick(date, Qt::Key_Up);
     EXPECT_EQ(date->date(), QDate(2025, 3, 2));
     EXPECT_EQ(QApplication::focusWidget(), date);
 }
@@ -589,17 +590,17 @@ TEST(DateBoxTyping, ThePartAtTheCaretOrAWholeDateIsTakenAndADateThatCannotBeIsRe
         ASSERT_TRUE(c.box->hasFocus());
         QApplication::processEvents(); // the click's own selection of the day
         if (c.caret == kEverything) {
-            QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
+            testsupport::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
         } else {
             // A second click, in a box that has the focus, leaves the caret where it lands.
             edit->deselect();
             edit->setCursorPosition(c.caret);
         }
-        QTest::keyClicks(c.box, QLatin1String(c.typed));
+        testsupport::keyClicks(c.box, QLatin1String(c.typed));
         if (c.end == Qt::Key_unknown)
             other->setFocus();
         else
-            QTest::keyClick(c.box, c.end);
+            testsupport::keyClick(c.box, c.end);
         EXPECT_EQ(c.box->dateTime(), c.expected) << c.box->dateTime().toString().toStdString();
         EXPECT_EQ(messages.lastText(), c.message);
         if (!c.message.isEmpty()) {
@@ -618,33 +619,69 @@ void typeUntilRefused(QWidget* box, const ui::ScriptedMessages& messages, const 
     for (const QChar c : text) {
         if (!messages.messages().isEmpty())
             return;
-        QTest::keyClicks(box, QString(c));
+        testsupport::keyClicks(box, QString(c));
     }
     if (messages.messages().isEmpty())
-        QTest::keyClick(box, Qt::Key_Return);
+        testsupport::keyClick(box, Qt::Key_Return);
 }
+
+// A window of date boxes, each after a text box, as a form has them: a date box, a box that may
+// be empty, and a button to end on (Show, by its Alt key too).
+class DateBoxes : public ::testing::Test {
+protected:
+    enum class Reached { Enter, Tab, Click, SelectAll, Empty };
+    static constexpr Reached kEveryState[] = {Reached::Enter, Reached::Tab, Reached::Click,
+                                              Reached::SelectAll, Reached::Empty};
+    void SetUp() override {
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{beforeDate, date, beforeEmpty, empty, last})
+            layout->addWidget(w);
+        QObject::connect(last, &QPushButton::clicked, [this] { ++shown; });
+        ui::KeyboardRules::install(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    // The box reached as `reached` says, holding `start` (the empty box: nothing); the box.
+    ui::DateBox* reach(Reached reached, const QDate& start) {
+        ui::DateBox* box = reached == Reached::Empty ? empty : date;
+        QLineEdit* before = reached == Reached::Empty ? beforeEmpty : beforeDate;
+        before->setFocus();
+        if (reached == Reached::Empty)
+            empty->setEmpty();
+        else
+            date->setDate(start);
+        auto* edit = box->findChild<QLineEdit*>();
+        if (reached == Reached::Enter)
+            testsupport::keyClick(before, Qt::Key_Return);
+        else if (reached == Reached::Click)
+            QTest::mouseClick(edit, Qt::LeftButton, {},
+                              QPoint(edit->width() / 2, edit->height() / 2));
+        else
+            testsupport::keyClick(before, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(box->hasFocus());
+        if (reached == Reached::SelectAll)
+            testsupport::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        return box;
+    }
+
+    ui::ScriptedMessages messages;
+    QWidget window;
+    QLineEdit* beforeDate = new QLineEdit(&window);
+    ui::DateBox* date = new ui::DateBox(&window);
+    QLineEdit* beforeEmpty = new QLineEdit(&window);
+    ui::NullableDateBox* empty = new ui::NullableDateBox(&window);
+    QPushButton* last = new QPushButton(QStringLiteral("&Show"), &window);
+    int shown = 0;
+};
 
 // A whole date typed as clerks type it, into a date box in each state the box is reached in:
 // by Enter or Tab (its day selected), by a click anywhere in it, over Ctrl+A, or empty. The date
 // held is the date typed, whatever the separators, leading zeros, month by number or name and
 // length of the year; a date that cannot be is refused naming it, the box keeping its date.
-TEST(DateBoxTyping, AWholeDateTypedInEveryStateIsTheDateHeld) {
-    ui::ScriptedMessages messages;
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* beforeDate = new QLineEdit(&window);
-    auto* date = new ui::DateBox(&window);
-    auto* beforeEmpty = new QLineEdit(&window);
-    auto* empty = new ui::NullableDateBox(&window);
-    auto* last = new QLineEdit(&window);
-    for (QWidget* w : std::initializer_list<QWidget*>{beforeDate, date, beforeEmpty, empty, last})
-        layout->addWidget(w);
-    ui::KeyboardRules::install(&window);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-
-    enum class Reached { Enter, Tab, Click, SelectAll, Empty };
+TEST_F(DateBoxes, AWholeDateTypedInEveryStateIsTheDateHeld) {
     const QDate start(2025, 1, 15);
     struct Form {
         const char* typed;
@@ -670,8 +707,14 @@ TEST(DateBoxTyping, AWholeDateTypedInEveryStateIsTheDateHeld) {
         {"5/Mar/27", QDate(2027, 3, 5)},
         {"5 - 3 - 2027", QDate(2027, 3, 5)},
         {"29-02-2024", QDate(2024, 2, 29)}, // a day February 2025 lacks, in the year typed after
-        {"31-4-2026", QDate(), "31-Apr-2026"},
+        {"31-4-2026", QDate(), "31-4-2026"},
+        {"31-02-2026", QDate(), "31-02-2026"},
+        // Refused at the month, before the year is typed: the date that month made.
         {"12-13-2026", QDate(), "12-13-2025"},
+        // Digits alone from the day: eight day first, or a refusal naming them.
+        {"20261118", QDate(), "20261118"},
+        {"2026111", QDate(), "2026111"},
+        {"532025", QDate(), "532025"},
     };
     const auto refusal = [](const QString& shown) {
         return QStringLiteral("\"%1\" Is Not A Valid Date, So The Date Stays As It Was.\nType "
@@ -679,31 +722,12 @@ TEST(DateBoxTyping, AWholeDateTypedInEveryStateIsTheDateHeld) {
                               "05/01/2025.")
             .arg(shown);
     };
-    for (const Reached reached :
-         {Reached::Enter, Reached::Tab, Reached::Click, Reached::SelectAll, Reached::Empty}) {
+    for (const Reached reached : kEveryState) {
         for (const Form& f : forms) {
             SCOPED_TRACE(::testing::Message()
                          << "reached " << int(reached) << ", typed \"" << f.typed << "\"");
             messages.clear();
-            ui::DateBox* box = reached == Reached::Empty ? empty : date;
-            QLineEdit* before = reached == Reached::Empty ? beforeEmpty : beforeDate;
-            before->setFocus();
-            if (reached == Reached::Empty)
-                empty->setEmpty();
-            else
-                date->setDate(start);
-            auto* edit = box->findChild<QLineEdit*>();
-            if (reached == Reached::Enter)
-                QTest::keyClick(before, Qt::Key_Return);
-            else if (reached == Reached::Click)
-                QTest::mouseClick(edit, Qt::LeftButton, {},
-                                  QPoint(edit->width() / 2, edit->height() / 2));
-            else
-                QTest::keyClick(before, Qt::Key_Tab);
-            QApplication::processEvents();
-            ASSERT_TRUE(box->hasFocus());
-            if (reached == Reached::SelectAll)
-                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            ui::DateBox* box = reach(reached, start);
             typeUntilRefused(box, messages, QLatin1String(f.typed));
             const bool whole = reached == Reached::SelectAll || reached == Reached::Empty;
             if (f.expected.isValid()) {
@@ -716,6 +740,51 @@ TEST(DateBoxTyping, AWholeDateTypedInEveryStateIsTheDateHeld) {
                 EXPECT_EQ(messages.lastText(),
                           refusal(whole ? QLatin1String(f.typed) : QLatin1String(f.shownInParts)));
                 EXPECT_EQ(QApplication::focusWidget(), box);
+            }
+        }
+    }
+}
+
+// A text that is no date, typed into a date box however it was reached and however the typing
+// ends (Enter, Tab, the box left by a click elsewhere, a button's Alt key): the box keeps the date
+// it had and the message names exactly what was typed. A year typed first is no date, whether or
+// not its digits could be read as one part by part ("2026111": 20 February 6111).
+TEST_F(DateBoxes, ATextThatIsNoDateLeavesTheBoxAsItWasAndIsNamedAsTyped) {
+    enum class Ends { Enter, Tab, Leave, AltKey };
+    const QDate start(2025, 1, 15);
+    for (const char* typed : {"20261118", "2026111", "31-02-2026"}) {
+        for (const Reached reached : kEveryState) {
+            for (const Ends ends : {Ends::Enter, Ends::Tab, Ends::Leave, Ends::AltKey}) {
+                SCOPED_TRACE(::testing::Message()
+                             << typed << " reached " << int(reached) << ", ended " << int(ends));
+                messages.clear();
+                shown = 0;
+                ui::DateBox* box = reach(reached, start);
+                testsupport::keyClicks(box, QLatin1String(typed));
+                if (messages.messages().isEmpty()) {
+                    if (ends == Ends::Enter)
+                        testsupport::keyClick(box, Qt::Key_Return);
+                    else if (ends == Ends::Tab)
+                        testsupport::keyClick(box, Qt::Key_Tab);
+                    else if (ends == Ends::Leave)
+                        QTest::mouseClick(last, Qt::LeftButton);
+                    else
+                        testsupport::keyClick(box, Qt::Key_S, Qt::AltModifier);
+                }
+                EXPECT_EQ(messages.texts(),
+                          QStringList{ui::DateTyping::refusalText(QLatin1String(typed))});
+                if (reached == Reached::Empty) {
+                    EXPECT_TRUE(empty->isEmpty()) << empty->date().toString().toStdString();
+                } else {
+                    EXPECT_EQ(date->date(), start) << date->date().toString().toStdString();
+                }
+                EXPECT_EQ(box->text(),
+                          reached == Reached::Empty ? QStringLiteral(" ") : ui::formatDate(start));
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                // The button's Alt key does nothing while the date is refused.
+                if (ends == Ends::AltKey) {
+                    EXPECT_EQ(shown, 0);
+                }
             }
         }
     }
@@ -763,10 +832,10 @@ TEST(DateBoxTyping, TheDateAndTimeBoxTakesItsTimeAndKeepsItWhenADateIsTypedAlone
         messages.clear();
         before->setFocus();
         moment->setDateTime(start);
-        QTest::keyClick(before, Qt::Key_Return);
+        testsupport::keyClick(before, Qt::Key_Return);
         ASSERT_TRUE(moment->hasFocus());
         if (c.selectAll)
-            QTest::keyClick(moment, Qt::Key_A, Qt::ControlModifier);
+            testsupport::keyClick(moment, Qt::Key_A, Qt::ControlModifier);
         typeUntilRefused(moment, messages, QLatin1String(c.typed));
         EXPECT_EQ(moment->dateTime(), c.expected) << moment->dateTime().toString().toStdString();
         if (c.refused) {

@@ -1,4 +1,5 @@
 // The message-box service and the modal seam that let tests answer every modal window.
+#include "Keyboard.h"
 #include "QtPrinters.h"
 
 #include "platform/db/Connection.h"
@@ -102,7 +103,7 @@ TEST(MessageService, ARealBoxIsWideEnoughForItsTitle) {
         QTimer::singleShot(100, [&width] {
             if (QWidget* box = QApplication::activeModalWidget()) {
                 width = box->width();
-                QTest::keyClick(box, Qt::Key_Return);
+                testsupport::keyClick(box, Qt::Key_Return);
             }
         });
         ui::msgInformation(QStringLiteral("Done."), title);

@@ -8,6 +8,7 @@
 #include "TestDatabase.h"
 
 #include "ProgramWindows.h"
+#include "frame/ProgramEnd.h"
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
 #include "platform/db/Backup.h"
@@ -314,6 +315,12 @@ protected:
             .toString();
     }
     qint64 count(const QString& sql) { return program_->scalar(sql, {}, 0).toLongLong(); }
+    // The exit backup's message as the driver logs it: the file it wrote named after it.
+    QString backedUp() {
+        return QStringLiteral("Information Medivane | Backup of Accounts Data Base Completed "
+                              "Successfully\\nThe backup is the file %1.")
+            .arg(backupFile());
+    }
 
     static QFile::Permissions permissions(const QString& path) {
         // The user's bits mirror the owner's; only owner, group and others tell.
@@ -331,8 +338,6 @@ protected:
 
 const QString kExitQuestion =
     QStringLiteral("Question Exit Confirmation | Are You Sure You Want To Exit.....");
-const QString kBackedUp =
-    QStringLiteral("Information Medivane | Backup of Accounts Data Base Completed Successfully");
 
 TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
     prepare();
@@ -345,7 +350,7 @@ TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
                                       tab({"close", "frm_Main"})});
     expectClean(o);
     expectOpened(o, keys);
-    EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, kBackedUp}));
+    EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, backedUp()}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1")),
               1);
     EXPECT_EQ(program_->scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo")).toString(),
@@ -406,13 +411,14 @@ TEST_F(ProgramRun, AFirstStartKeepsTheProgramsFilesPrivateAndTouchesNoPlantedFol
     }
     const QString backups = QFileInfo(backupFile()).absolutePath();
     EXPECT_EQ(permissions(backups), folder);
+    const QString backed = backedUp();
     program_.reset();
 
     const Outcome o = run(firstLogin() + firstSession() +
                           QStringList{tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
                                       tab({"close", "frm_Main"})});
     expectClean(o);
-    EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, kBackedUp}));
+    EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, backed}));
     program_ = std::make_unique<db::Connection>();
     ASSERT_TRUE(program_->open(programDatabase()));
     if (!testsupport::usingPostgres()) {
@@ -446,7 +452,7 @@ TEST_F(ProgramRun, ShutDownWithEveryWindowOpenBacksUpAndEndsWithZero) {
               (started() +
                QStringList{QStringLiteral(
                                "Question Exit Confirmation | Are You Sure You Want to Exit....."),
-                           kBackedUp}));
+                           backedUp()}));
     EXPECT_GT(QFileInfo(backupFile()).size(), 0);
 }
 
@@ -511,7 +517,7 @@ TEST_P(ProgramWayOut, EndsWithZero) {
                              tab({"gone", "frm_UserLogin"}),
                              tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
                              tab({"close", "frm_Main"})};
-        shown = started() + QStringList{kExitQuestion, kBackedUp};
+        shown = started() + QStringList{kExitQuestion, backedUp()};
         sessions = 1;
         break;
     }
@@ -533,5 +539,29 @@ INSTANTIATE_TEST_SUITE_P(Ways, ProgramWayOut,
                          ::testing::Values(WayOut::EscOnLogin, WayOut::CancelOnLogin,
                                            WayOut::CancelFirstSession, WayOut::LogOffThenExit),
                          wayName);
+
+} // namespace
+
+namespace {
+
+// Started on a workstation whose connection directory has no entry (the wizard never ran): the
+// message says so, names the directory and the server wizard, and OK ends the program with an
+// exit code that is not 0, so that a script starting it can tell.
+TEST_F(ProgramRun, WithoutAConnectionEntryItSaysWhyAndEndsWithANonZeroCode) {
+    const Outcome o = run({tab({"say", "started"})});
+    EXPECT_TRUE(o.normalExit) << o.err.toStdString();
+    EXPECT_EQ(o.code, frame::kExitNotStarted) << o.log.join('\n').toStdString();
+    const QStringList shown = messages(o);
+    ASSERT_EQ(shown.size(), 1) << o.log.join('\n').toStdString();
+    EXPECT_TRUE(shown.first().startsWith(
+        QStringLiteral("Information Medivane |  Connection Cann't Established with the DB Server."
+                       "\\n\\nThis workstation has no connection entry for Hospital: the "
+                       "connection directory ")))
+        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(work(QStringLiteral("config/Medivane/connections.ini"))))
+        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("Zerv_Server_Config (with --if-no-entry")))
+        << shown.first().toStdString();
+}
 
 } // namespace

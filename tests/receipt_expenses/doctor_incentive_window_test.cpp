@@ -2,6 +2,7 @@
 // sector and doctor cascade, the code box, the criteria text and titles, and a style shown as its
 // PDF text on both engines.
 #include "ExpectedText.h"
+#include "Keyboard.h"
 #include "ReceiptReportWindowFixture.h"
 #include "ReportDriving.h"
 #include "WindowDriving.h"
@@ -72,7 +73,7 @@ TEST_F(DoctorIncentiveWindowTest, OpensOnTheDailyDateOnStyleA) {
     EXPECT_EQ(form_->focusWidget(), combo("dbc_Party"));
     EXPECT_EQ(IncentiveCriteria(*form_), "User : Administrator,  Dated: 10-Mar-2026");
     form_->Cbo_Style->setFocus();
-    QTest::keyClicks(form_->Cbo_Style, "SK");
+    testsupport::keyClicks(form_->Cbo_Style, "SK");
     EXPECT_EQ(form_->Cbo_Style->currentIndex(), 0);
 }
 
@@ -99,7 +100,7 @@ TEST_F(DoctorIncentiveWindowTest, TheCascadeClearsDownTheChainAndNarrowsEachList
     box("txt_PCode")->setFocus();
     testsupport::typeInto(box("txt_PCode"), QStringLiteral("810001"));
     EXPECT_EQ(combo("dbc_Party")->currentText(), "Dr. Hina");
-    QTest::keyClick(box("txt_PCode"), Qt::Key_Return);
+    testsupport::keyClick(box("txt_PCode"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), form_->cmd_Show);
     EXPECT_EQ(IncentiveFiltersOf(*form_).party, hina_);
 }

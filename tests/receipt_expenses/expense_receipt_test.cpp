@@ -4,6 +4,7 @@
 // rules of the amount-change setting and the patient's open admission. The whole ledger is
 // checked after every write.
 #include "../receipts/ReceiptBookFixture.h"
+#include "Keyboard.h"
 #include "PdfText.h"
 
 #include "frame/Settings.h"
@@ -204,7 +205,7 @@ TEST_F(ExpenseReceiptTest, SaveChecksInOrderWithTheirBoundsInclusive) {
         for (const Case* later = std::end(cases) - 1; later >= &c; --later)
             later->spoil(f);
         click(f->cmd_New);
-        EXPECT_EQ(messages().lastText(), QLatin1String(c.message));
+        EXPECT_EQ(messages().lastWords(), QLatin1String(c.message));
         EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
         messages().answerYes();
         click(f->cmd_Close);
@@ -541,16 +542,16 @@ TEST_F(ExpenseReceiptTest, TheKeyboardPathOfAClerk) {
     // Enter in the remarks adds no line and passes the OPD list over.
     f->txt_Remarks->setPlainText(QStringLiteral("Gauze"));
     f->txt_Remarks->setFocus();
-    QTest::keyClick(f->txt_Remarks, Qt::Key_Return);
+    testsupport::keyClick(f->txt_Remarks, Qt::Key_Return);
     EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Gauze"));
     EXPECT_EQ(QApplication::focusWidget(), f->Chk_Paid);
     // The amount takes digits and a point only.
     f->txt_Amount->setFocus();
-    QTest::keyClicks(f->txt_Amount, QStringLiteral("-1,2 $+a3.5"));
+    testsupport::keyClicks(f->txt_Amount, QStringLiteral("-1,2 $+a3.5"));
     EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("123.5"));
     // Esc asks before the entry goes; No keeps it.
     messages().answerNo();
-    QTest::keyClick(f->txt_Amount, Qt::Key_Escape);
+    testsupport::keyClick(f->txt_Amount, Qt::Key_Escape);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Cancel the Current Voucher???"));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     // Closing the window meanwhile is refused.

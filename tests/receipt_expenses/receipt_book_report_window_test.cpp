@@ -2,6 +2,7 @@
 // reads (the typed patient number apart from the chosen patient), the region narrowing the
 // doctors, the criteria text, the style list, and styles shown as their PDF text on both engines.
 #include "ExpectedText.h"
+#include "Keyboard.h"
 #include "ReceiptReportWindowFixture.h"
 #include "ReportDriving.h"
 #include "WindowDriving.h"
@@ -77,7 +78,7 @@ TEST_F(ReceiptBookReportWindowTest, OpensOnTheDailyDateWithEveryDocumentKind) {
     EXPECT_EQ(form_->CriteriaText(), "User: Administrator,  Dated: 10-Mar-2026");
     // Typing in the style list changes nothing.
     form_->Cbo_Style->setFocus();
-    QTest::keyClicks(form_->Cbo_Style, "LS");
+    testsupport::keyClicks(form_->Cbo_Style, "LS");
     EXPECT_EQ(form_->Cbo_Style->currentIndex(), 0);
 }
 

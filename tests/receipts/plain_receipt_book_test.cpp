@@ -1,6 +1,7 @@
 // The plain counter receipt book driven offscreen: the patient registered or rewritten on the
 // spot, the doctor's-share rules, the item list with Insert, the save with its items, posting and
 // log, the refused posting, the update and the delete with their items.
+#include "Keyboard.h"
 #include "LostSave.h"
 #include "PdfText.h"
 #include "ReceiptBookFixture.h"
@@ -184,7 +185,7 @@ TEST_F(PlainReceiptBookTest, TheTabOrderTakesThePanelAfterTheDoctorAndTheItemLis
           Move{f->dbc_Receipt, f->txt_Amount},
           Move{testsupport::field<ui::DataCombo>(f, "dbc_XSize"), f->cmd_New}}) {
         m.from->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testsupport::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), m.to) << m.from->objectName().toStdString();
     }
 }
@@ -209,10 +210,10 @@ TEST_F(PlainReceiptBookTest, NewProposesNumbersAndTheItemListFollowsTypeAndPatie
     EXPECT_EQ(f->txt_Age->text(), QStringLiteral("6 months"));
     // Enter in the remarks adds no line: on to OPD or In Door, then Paid.
     f->txt_Remarks->setFocus();
-    QTest::keyClick(f->txt_Remarks, Qt::Key_Return);
+    testsupport::keyClick(f->txt_Remarks, Qt::Key_Return);
     EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Receipt Book V.No. 1"));
     EXPECT_EQ(QApplication::focusWidget(), f->Cbo_OPD);
-    QTest::keyClick(f->Cbo_OPD, Qt::Key_Return);
+    testsupport::keyClick(f->Cbo_OPD, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->Chk_Paid);
 
     struct Case {
@@ -674,7 +675,7 @@ TEST_F(PlainReceiptBookTest, EnterWalksAReceiptWithItsAmountToSaved) {
         lists << list.windowTitle();
         if (list.visibleRows() == 0)
             return int(QDialog::Rejected);
-        QTest::keyClick(list.searchBox(), Qt::Key_Return);
+        testsupport::keyClick(list.searchBox(), Qt::Key_Return);
         return list.result();
     });
     const std::map<QString, QString> typed{
@@ -718,7 +719,9 @@ namespace {
 
 // The plain receipt stores its remarks as typed, pasted lines and outer blanks included, and 0
 // for a shift not chosen. A receipt dated after the session's end is refused (its date would
-// fall outside the books of the session it is posted in), though the date is not typed here.
+// fall outside the books of the session it is posted in), though the date is not typed here: the
+// clerk, who may not change the date, is told that today belongs to the next session, which must
+// be started first, where and by whom.
 TEST_F(PlainReceiptBookTest, RemarksAreStoredAsTypedAndNoShiftAsZero) {
     frm_ReceiptBookVoucher* f = open();
     enterReceipt(f, QStringLiteral("150"));
@@ -737,8 +740,15 @@ TEST_F(PlainReceiptBookTest, RemarksAreStoredAsTypedAndNoShiftAsZero) {
     click(f->cmd_New);
     gSessionTo = end;
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_FALSE(f->dtp_Date->isEnabled());
     EXPECT_EQ(messages().lastText(),
-              QStringLiteral("Entry Date Can't Greater then Current Session End Date..."));
+              QStringLiteral("Entry Date Can't Greater then Current Session End Date...\nThe "
+                             "current session (%1 to %2) has ended: today, %3, belongs to the next "
+                             "session, which is not started yet.\nAsk the administrator, or a user "
+                             "with the right on Utilities > Session Information, to start the new "
+                             "session there; then save again (the entry stays as it is).")
+                  .arg(ui::formatDate(gSessionFrom), ui::formatDate(today.addDays(-1)),
+                       ui::formatDate(today)));
     messages().answerYes();
     click(f->cmd_Close);
 }

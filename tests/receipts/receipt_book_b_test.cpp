@@ -2,6 +2,7 @@
 // updated, the numbers a new patient takes, the percent rules of a doctor and of a receipt type,
 // the refused posting, the workstation's business unit, the edit and the delete. The whole
 // ledger is checked after every write.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "ReceiptBookFixture.h"
 
@@ -141,7 +142,7 @@ TEST_F(ReceiptBookBTest, TheWindowAsItOpens) {
     for (bool ticked : {true, false}) {
         f->Chk_NewEntry->setChecked(ticked);
         f->Chk_NewEntry->setFocus();
-        QTest::keyClick(f->Chk_NewEntry, Qt::Key_Return);
+        testsupport::keyClick(f->Chk_NewEntry, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(),
                   ticked ? static_cast<QWidget*>(f->dbc_Patient) : f->txt_PatientID);
     }

@@ -1,4 +1,5 @@
 // The viewer control and the report viewer window.
+#include "Keyboard.h"
 #include "ReportTestSupport.h"
 
 #include "platform/report/ReportLibrary.h"
@@ -62,7 +63,8 @@ TEST_F(ReportTest, ViewerWindowShowsItsReportAndEscClosesOnlyThatWindow) {
         QStringLiteral("Grand Total (5 entries) | 3,800.12 | 1,450.75")));
 
     // Esc pressed in the page preview reaches the window.
-    QTest::keyClick(viewer->findChild<QScrollArea*>(QStringLiteral("PreviewArea")), Qt::Key_Escape);
+    testsupport::keyClick(viewer->findChild<QScrollArea*>(QStringLiteral("PreviewArea")),
+                          Qt::Key_Escape);
     runDeferredDeletes();
     EXPECT_TRUE(first.isNull());
     ASSERT_FALSE(second.isNull());
@@ -85,7 +87,7 @@ TEST_F(ReportTest, InTheMainWindowsAreaTheViewerIsAChildWindow) {
     ASSERT_EQ(area.subWindowList().size(), 1);
     EXPECT_EQ(area.subWindowList().first()->widget(), window.data());
     EXPECT_EQ(window->CRViewer->pageCount(), 1);
-    QTest::keyClick(window.data(), Qt::Key_Escape);
+    testsupport::keyClick(window.data(), Qt::Key_Escape);
     runDeferredDeletes();
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(area.subWindowList().isEmpty());
@@ -241,15 +243,15 @@ TEST_F(ReportTest, SaveAsPdfKeepsAFullPathTypedIntoTheDialog) {
             box->setFocus();
             box->selectAll();
             for (const QChar c : typed) {
-                QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : box,
-                                 QString(c));
+                testsupport::keyClicks(
+                    QApplication::focusWidget() ? QApplication::focusWidget() : box, QString(c));
                 QTest::qWait(2);
                 if (box->completer() && box->completer()->popup() &&
                     box->completer()->popup()->isVisible())
                     popup = true;
             }
             shown = box->text();
-            QTest::keyClick(box, Qt::Key_Return);
+            testsupport::keyClick(box, Qt::Key_Return);
         });
         return d.exec();
     });

@@ -1,4 +1,5 @@
 #include "SearchFixtures.h"
+#include "Keyboard.h"
 #include "WorkingDay.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ ui::ModalHandler answerList(ListSeen* seen, const QString& field, const QString&
         seen->startText = dialog.searchBox()->text();
         seen->startRows = dialog.visibleRows();
         if (!typed.isEmpty())
-            QTest::keyClicks(dialog.searchBox(), typed);
+            testsupport::keyClicks(dialog.searchBox(), typed);
         int chosen = -1;
         for (int r = 0; r < dialog.visibleRows(); ++r) {
             dialog.setCurrentRow(r);
@@ -47,11 +48,11 @@ ui::ModalHandler answerList(ListSeen* seen, const QString& field, const QString&
                 chosen = r;
         }
         if (chosen < 0) {
-            QTest::keyClick(dialog.searchBox(), Qt::Key_Escape);
+            testsupport::keyClick(dialog.searchBox(), Qt::Key_Escape);
             return static_cast<int>(QDialog::Rejected);
         }
         dialog.setCurrentRow(chosen);
-        QTest::keyClick(dialog.searchBox(), Qt::Key_Return);
+        testsupport::keyClick(dialog.searchBox(), Qt::Key_Return);
         return dialog.result();
     };
 }

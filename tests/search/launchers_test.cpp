@@ -1,5 +1,6 @@
 // The look-ups' search lists: what each lists, returns and shows, how a source narrows it, and
 // the F1 / Enter wiring of combos and code boxes, whose typed text starts the list.
+#include "Keyboard.h"
 #include "SearchFixtures.h"
 
 #include "frame/LookupCatalogue.h"
@@ -302,23 +303,23 @@ TEST_F(LauncherTest, F1AndEnterOpenTheListAndACancelledListLeavesTheFieldAlone) 
     ListSeen seen;
     {
         ui::ScopedModalHandler handler(searchtest::answerList(&seen, "PartyTitle", "Zeta Traders"));
-        QTest::keyClick(party, Qt::Key_F1);
+        testsupport::keyClick(party, Qt::Key_F1);
     }
     EXPECT_EQ(party->BoundText(), QStringLiteral("502"));
     {
         // Cancelled: the combo keeps its choice.
         ui::ScopedModalHandler handler(searchtest::answerList(&seen));
-        QTest::keyClick(party, Qt::Key_F1);
+        testsupport::keyClick(party, Qt::Key_F1);
         EXPECT_EQ(seen.shown, 2);
         // Enter while the combo has a choice opens nothing.
-        QTest::keyClick(party, Qt::Key_Return);
+        testsupport::keyClick(party, Qt::Key_Return);
         EXPECT_EQ(seen.shown, 2);
     }
     EXPECT_EQ(party->BoundText(), QStringLiteral("502"));
     party->clearChoice();
     {
         ui::ScopedModalHandler handler(searchtest::answerList(&seen, "PartyID", "501"));
-        QTest::keyClick(party, Qt::Key_Return);
+        testsupport::keyClick(party, Qt::Key_Return);
     }
     EXPECT_EQ(seen.shown, 3);
     EXPECT_EQ(party->BoundText(), QStringLiteral("501"));
@@ -327,10 +328,10 @@ TEST_F(LauncherTest, F1AndEnterOpenTheListAndACancelledListLeavesTheFieldAlone) 
     patient->setBoundText(QStringLiteral("1"));
     {
         ui::ScopedModalHandler handler(searchtest::answerList(&seen, "PatientID", "1003"));
-        QTest::keyClick(patient, Qt::Key_Return);
+        testsupport::keyClick(patient, Qt::Key_Return);
         EXPECT_EQ(seen.shown, 3);
         patient->clearChoice();
-        QTest::keyClick(patient, Qt::Key_Return);
+        testsupport::keyClick(patient, Qt::Key_Return);
         EXPECT_EQ(seen.shown, 4);
     }
     EXPECT_EQ(patient->BoundText(), QStringLiteral("1003"));
@@ -339,20 +340,20 @@ TEST_F(LauncherTest, F1AndEnterOpenTheListAndACancelledListLeavesTheFieldAlone) 
     code->setText(QStringLiteral("21"));
     {
         ui::ScopedModalHandler handler(searchtest::answerList(&seen, "PartyTitle", "Dr. Zafar"));
-        QTest::keyClick(code, Qt::Key_Return);
+        testsupport::keyClick(code, Qt::Key_Return);
         EXPECT_EQ(seen.shown, 4);
-        QTest::keyClick(code, Qt::Key_F1);
+        testsupport::keyClick(code, Qt::Key_F1);
     }
     EXPECT_EQ(code->text(), QStringLiteral("210501"));
     EXPECT_EQ(moved, 1);
     {
         ui::ScopedModalHandler handler(searchtest::answerList(&seen));
-        QTest::keyClick(code, Qt::Key_F1);
+        testsupport::keyClick(code, Qt::Key_F1);
     }
     EXPECT_EQ(code->text(), QStringLiteral("210501"));
     {
         ui::ScopedModalHandler handler(searchtest::answerList(&seen, "PatientID", "1002"));
-        QTest::keyClick(patientNo, Qt::Key_Return);
+        testsupport::keyClick(patientNo, Qt::Key_Return);
     }
     EXPECT_EQ(patientNo->text(), QStringLiteral("1002"));
 }
@@ -374,7 +375,7 @@ TEST_F(LauncherTest, AChoiceLandsInAComboFilledBeforeItsRowExisted) {
     {
         ui::ScopedModalHandler handler(
             searchtest::answerList(&seen, "PanelCompanyName", "Omega Mills"));
-        QTest::keyClick(company, Qt::Key_F1);
+        testsupport::keyClick(company, Qt::Key_F1);
     }
     EXPECT_EQ(seen.shown, 1);
     EXPECT_EQ(company->BoundText(), QStringLiteral("77"));
@@ -404,11 +405,11 @@ TEST_F(LauncherTest, AListOpenedFromABoxStartsWithItsTypedTextAsTheSearch) {
     // Typed in a combo: the list opens searching it, its rows filtered; typing goes on after it.
     ListSeen seen;
     party->setFocus();
-    QTest::keyClicks(party, QStringLiteral("zet"));
+    testsupport::keyClicks(party, QStringLiteral("zet"));
     {
         ui::ScopedModalHandler handler(
             searchtest::answerList(&seen, "PartyID", "502", QStringLiteral("a")));
-        QTest::keyClick(party, Qt::Key_F1);
+        testsupport::keyClick(party, Qt::Key_F1);
     }
     EXPECT_EQ(seen.startText, QStringLiteral("zet"));
     EXPECT_EQ(seen.startRows, 1);
@@ -418,7 +419,7 @@ TEST_F(LauncherTest, AListOpenedFromABoxStartsWithItsTypedTextAsTheSearch) {
     // The combo showing its choice asks for another entry: every row.
     {
         ui::ScopedModalHandler handler(searchtest::answerList(&seen));
-        QTest::keyClick(party, Qt::Key_F1);
+        testsupport::keyClick(party, Qt::Key_F1);
     }
     EXPECT_EQ(seen.startText, QString());
     EXPECT_EQ(seen.startRows, run(list({.entry = Lookup::Parties})).returned.size());
@@ -426,10 +427,10 @@ TEST_F(LauncherTest, AListOpenedFromABoxStartsWithItsTypedTextAsTheSearch) {
 
     // A patient's typed name searches names, phones and addresses; a code box its code.
     patient->setFocus();
-    QTest::keyClicks(patient, QStringLiteral("Zara "));
+    testsupport::keyClicks(patient, QStringLiteral("Zara "));
     {
         ui::ScopedModalHandler handler(searchtest::answerList(&seen, "PatientID", "1002"));
-        QTest::keyClick(patient, Qt::Key_F1);
+        testsupport::keyClick(patient, Qt::Key_F1);
     }
     EXPECT_EQ(seen.startText, QStringLiteral("Zara"));
     EXPECT_EQ(seen.returned, QStringList{"1002"});
@@ -437,7 +438,7 @@ TEST_F(LauncherTest, AListOpenedFromABoxStartsWithItsTypedTextAsTheSearch) {
     code->setText(QStringLiteral("2105"));
     {
         ui::ScopedModalHandler handler(searchtest::answerList(&seen, "PartyID", "501"));
-        QTest::keyClick(code, Qt::Key_F1);
+        testsupport::keyClick(code, Qt::Key_F1);
     }
     EXPECT_EQ(seen.startText, QStringLiteral("2105"));
     EXPECT_EQ(seen.returned, QStringList{"210501"});

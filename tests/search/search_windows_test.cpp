@@ -1,4 +1,5 @@
 // The four search windows and their calling protocol, driven offscreen.
+#include "Keyboard.h"
 #include "SearchFixtures.h"
 
 #include "frame/Settings.h"
@@ -132,7 +133,7 @@ protected:
         auto* b = get<QLineEdit>(w, box);
         b->setFocus();
         b->clear();
-        QTest::keyClicks(b, text);
+        testsupport::keyClicks(b, text);
     }
     static search::FilterDateBox* date(QWidget* w, const char* name) {
         return get<search::FilterDateBox>(w, name);
@@ -232,7 +233,7 @@ TEST_F(AccountsWindowTest, OpensOnTheNewestSessionFirstUnitPrefixAndWorkingDate)
     EXPECT_EQ(w->statusText(), QStringLiteral("0 Items Found."));
 
     // Esc leaves this window open.
-    QTest::keyClick(get<QLineEdit>(w, "txt_refNo"), Qt::Key_Escape);
+    testsupport::keyClick(get<QLineEdit>(w, "txt_refNo"), Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->gExists);
 }
@@ -485,7 +486,7 @@ TEST_F(DocumentsWindowTest, CancelEscAndTheCloseBoxChooseNothing) {
         if (way == 0)
             click(w, "Cmd_Cancel");
         else if (way == 1)
-            QTest::keyClick(grid(w), Qt::Key_Escape);
+            testsupport::keyClick(grid(w), Qt::Key_Escape);
         else
             w->close();
         EXPECT_FALSE(w->gExists);
@@ -529,8 +530,8 @@ TEST_F(DocumentsWindowTest, OnlyADataRowIsChosenAndFilterChangesEmptyTheList) {
     type(w, "txt_refNo", QStringLiteral("77"));
     click(w, "cmd_Show");
     EXPECT_EQ(w->statusText(), QStringLiteral("0 Items Found."));
-    QTest::keyClick(g, Qt::Key_Return);
-    QTest::keyClick(g, Qt::Key_Space);
+    testsupport::keyClick(g, Qt::Key_Return);
+    testsupport::keyClick(g, Qt::Key_Space);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->statusText(), QStringLiteral("0 Items Found."));
     EXPECT_FALSE(w->gSelectedId.isValid());
@@ -547,7 +548,7 @@ TEST_F(DocumentsWindowTest, OnlyADataRowIsChosenAndFilterChangesEmptyTheList) {
     click(w, "cmd_Show");
     // Enter and Space in the list choose its current row.
     g->setFocus();
-    QTest::keyClick(g, Qt::Key_Space);
+    testsupport::keyClick(g, Qt::Key_Space);
     EXPECT_EQ(w->gSelectedId, QVariant(1.0));
 }
 
@@ -556,7 +557,7 @@ TEST_F(DocumentsWindowTest, EnterRunsShowUntilTheListHasHadTheFocus) {
     auto* w = documents(caller, receipts::Documents::Income);
     auto* refNo = get<QLineEdit>(w, "txt_refNo");
     refNo->setFocus();
-    QTest::keyClick(refNo, Qt::Key_Return);
+    testsupport::keyClick(refNo, Qt::Key_Return);
     EXPECT_EQ(w->statusText(), QStringLiteral("2 Items Found."));
     EXPECT_EQ(QApplication::focusWidget(), grid(w));
 
@@ -564,26 +565,26 @@ TEST_F(DocumentsWindowTest, EnterRunsShowUntilTheListHasHadTheFocus) {
     click(w, "cmd_Clear");
     auto* partyCode = get<QLineEdit>(w, "txt_PartyCode");
     partyCode->setFocus();
-    QTest::keyClick(partyCode, Qt::Key_Return);
+    testsupport::keyClick(partyCode, Qt::Key_Return);
     EXPECT_EQ(w->statusText(), QStringLiteral("Ready..."));
     EXPECT_EQ(QApplication::focusWidget(), get<ui::DataCombo>(w, "dbc_Party"));
     type(w, "txt_PartyCode", QStringLiteral("210501"));
-    QTest::keyClick(partyCode, Qt::Key_Return);
+    testsupport::keyClick(partyCode, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), get<QPushButton>(w, "cmd_Show"));
     refNo->setFocus();
-    QTest::keyClick(refNo, Qt::Key_Return);
+    testsupport::keyClick(refNo, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), get<QPushButton>(w, "cmd_Show"));
     auto* session = get<ui::DataCombo>(w, "dbc_Session");
     session->setFocus();
-    QTest::keyClick(session, Qt::Key_Return);
+    testsupport::keyClick(session, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), get<ui::DataCombo>(w, "dbc_BusinessUnit"));
     auto* employee = get<ui::DataCombo>(w, "dbc_Employee");
     choose(w, "dbc_Employee", QStringLiteral("Zahid"));
-    QTest::keyClick(employee, Qt::Key_Return);
+    testsupport::keyClick(employee, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), employee); // the last control keeps the focus
     EXPECT_EQ(w->statusText(), QStringLiteral("Ready..."));
     get<QPushButton>(w, "cmd_Show")->setFocus();
-    QTest::keyClick(get<QPushButton>(w, "cmd_Show"), Qt::Key_Return);
+    testsupport::keyClick(get<QPushButton>(w, "cmd_Show"), Qt::Key_Return);
     EXPECT_EQ(w->statusText(), QStringLiteral("1 Items Found."));
 }
 
@@ -658,7 +659,7 @@ TEST_F(ProductsWindowTest, TheCascadeNarrowsTheListsAndEveryFilterChangeEmptiesT
         ui::ScopedModalHandler handler(searchtest::answerList(&seen, "ProductID", "603"));
         auto* product = get<ui::DataCombo>(w, "dbc_Product");
         product->setFocus();
-        QTest::keyClick(product, Qt::Key_F1);
+        testsupport::keyClick(product, Qt::Key_F1);
     }
     EXPECT_EQ(seen.caption, QStringLiteral("Product Titles Search List ..."));
     EXPECT_EQ(get<ui::DataCombo>(w, "dbc_Product")->currentText(), QStringLiteral("Aspirin"));
@@ -807,7 +808,7 @@ TEST_F(LabWindowTest, ThePatientComboOpensThePatientListAndActivationRefocusesTh
     {
         ui::ScopedModalHandler handler(searchtest::answerList(&seen, "PatientID", "1002"));
         patient->setFocus();
-        QTest::keyClick(patient, Qt::Key_Return); // its text is blank
+        testsupport::keyClick(patient, Qt::Key_Return); // its text is blank
     }
     EXPECT_EQ(seen.caption, QStringLiteral("Patients Name Search List ..."));
     EXPECT_EQ(patient->currentText(), QStringLiteral("Zara Khan"));

@@ -1,5 +1,6 @@
 // The search-list control: filtering as the user types, the text it starts with, keys, choosing
 // and cancelling.
+#include "Keyboard.h"
 #include "SearchFixtures.h"
 
 #include "platform/db/Connection.h"
@@ -188,9 +189,9 @@ TEST_F(SearchListTest, ArrowsEnterAndDoubleClickChooseEscChoosesNothing) {
             seen.fontSize = d.font().pointSize();
             seen.hidden = {d.list()->isColumnHidden(0), d.list()->isColumnHidden(1),
                            d.list()->isColumnHidden(2)};
-            QTest::keyClicks(d.searchBox(), QStringLiteral("khan"));
-            QTest::keyClick(d.searchBox(), Qt::Key_Down);
-            QTest::keyClick(d.searchBox(), Qt::Key_Return);
+            testsupport::keyClicks(d.searchBox(), QStringLiteral("khan"));
+            testsupport::keyClick(d.searchBox(), Qt::Key_Down);
+            testsupport::keyClick(d.searchBox(), Qt::Key_Return);
             return d.result();
         });
         list_.ShowList();
@@ -205,8 +206,8 @@ TEST_F(SearchListTest, ArrowsEnterAndDoubleClickChooseEscChoosesNothing) {
     {
         ui::ScopedModalHandler handler([](QDialog& dlg) {
             auto& d = dynamic_cast<searchlist::SearchListDialog&>(dlg);
-            QTest::keyClick(d.searchBox(), Qt::Key_Down);
-            QTest::keyClick(d.searchBox(), Qt::Key_Escape);
+            testsupport::keyClick(d.searchBox(), Qt::Key_Down);
+            testsupport::keyClick(d.searchBox(), Qt::Key_Escape);
             return d.result();
         });
         list_.ShowList();
@@ -274,8 +275,8 @@ TEST_F(SearchListTest, AStartTextFiltersTheShownListAndTypingGoesOnAfterIt) {
                 shownText = d.searchBox()->text();
                 shownRows = names(d);
                 selected = d.searchBox()->selectedText();
-                QTest::keyClicks(d.searchBox(), QStringLiteral(" a"));
-                QTest::keyClick(d.searchBox(), Qt::Key_Return);
+                testsupport::keyClicks(d.searchBox(), QStringLiteral(" a"));
+                testsupport::keyClick(d.searchBox(), Qt::Key_Return);
             });
             return d.exec();
         });

@@ -5,6 +5,7 @@
 // still logs on after the wait; a log-on's token acts only with its program's secret, which
 // answers once, and not once its process has ended minutes ago; a save's token travels bound.
 #include "Eventually.h"
+#include "Keyboard.h"
 #include "WorkstationRoleFixture.h"
 
 #include "platform/db/BackupIdentity.h"
@@ -62,9 +63,9 @@ protected:
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.txt_LoginName->setFocus();
-        QTest::keyClicks(window.txt_LoginName, name);
+        testsupport::keyClicks(window.txt_LoginName, name);
         window.txt_Password->setFocus();
-        QTest::keyClicks(window.txt_Password, password);
+        testsupport::keyClicks(window.txt_Password, password);
         QTest::mouseClick(window.cmd_OK, Qt::LeftButton);
         return window.loggedInCode();
     }

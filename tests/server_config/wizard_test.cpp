@@ -1,6 +1,8 @@
 // The wizard window driven as a user would: pages, checks of Finish, the login boxes, the folder
 // lists, and Finish preparing the server.
+#include "Keyboard.h"
 #include "ServerConfigFixture.h"
+#include "WindowFit.h"
 
 #include "server_config/FolderList.h"
 #include "server_config/frm_ServerConfig.h"
@@ -50,8 +52,8 @@ protected:
         auto* edit = child<QLineEdit>(box);
         edit->setFocus();
         edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        testsupport::keyClick(edit, Qt::Key_Delete);
+        testsupport::keyClicks(edit, text);
     }
     // On PostgreSQL the page names the test server and a new database.
     QString choosePostgresServer() {
@@ -189,7 +191,7 @@ TEST_F(WizardTest, FinishChecksTheEntriesInOrderAndSendsNothing) {
 
 TEST_F(WizardTest, LoginChoiceAndPathBoxes) {
     auto* password = child<QLineEdit>("txt_DBPassword");
-    QTest::keyClicks(password, QStringLiteral("se;cret"));
+    testsupport::keyClicks(password, QStringLiteral("se;cret"));
     child<QRadioButton>("OptSa")->click();
     EXPECT_EQ(password->text(), QStringLiteral("se;cret"));
     EXPECT_EQ(w_->choice().Password, QStringLiteral("se;cret"));
@@ -211,8 +213,8 @@ TEST_F(WizardTest, LoginChoiceAndPathBoxes) {
     auto* path = child<QLineEdit>("txt_DBPath");
     const QString before = path->text();
     path->setFocus();
-    QTest::keyClicks(path, QStringLiteral("xyz"));
-    QTest::keyClick(path, Qt::Key_Backspace);
+    testsupport::keyClicks(path, QStringLiteral("xyz"));
+    testsupport::keyClick(path, Qt::Key_Backspace);
     EXPECT_EQ(path->text(), before);
 }
 
@@ -231,7 +233,7 @@ TEST_F(WizardTest, FolderListsFillThePathBoxes) {
         ASSERT_EQ(found.size(), 1) << text.toStdString();
         folders->setFocus();
         folders->setCurrentItem(found.first());
-        QTest::keyClick(folders, Qt::Key_Return);
+        testsupport::keyClick(folders, Qt::Key_Return);
     };
     open(QStringLiteral("inner"));
     EXPECT_EQ(path->text(), folder + "/");
@@ -443,6 +445,20 @@ TEST_F(WizardTest, CancelEndsWithoutAnyStep) {
     EXPECT_TRUE(messages().messages().isEmpty());
     EXPECT_TRUE(login::readConnectionEntries().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(work(QStringLiteral("data/Medivane"))));
+}
+
+// The wizard fits a 1366x768 and a 1024x768 laptop whole, on each of its pages.
+TEST_F(WizardTest, ItFitsALaptopScreenOnEveryPage) {
+    for (const testsupport::LaptopScreen& screen : testsupport::kLaptopScreens) {
+        SCOPED_TRACE(screen.name);
+        for (const int id : w_->pageIds()) {
+            SCOPED_TRACE(id);
+            w_->setStartId(id);
+            w_->restart();
+            const QStringList problems = testsupport::topWindowFitProblems(w_.get(), screen);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("\n  ")).toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // titles unique trimmed and without regard to case, the item filter's one stored form, the rate,
 // the income account kept when the user leaves it alone, the undeletable fixed and the delete
 // guard, and the clerk's keyboard path.
+#include "Keyboard.h"
 #include "WindowDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
@@ -329,17 +330,17 @@ TEST_F(ChargeTypes, TheClerksKeyboardPathAndAnEmptyTable) {
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     // Enter in the item filter goes to the title, without a line break.
     f->txt_CIDString->setFocus();
-    QTest::keyClicks(f->txt_CIDString, QStringLiteral("4,5"));
-    QTest::keyClick(f->txt_CIDString, Qt::Key_Return);
+    testsupport::keyClicks(f->txt_CIDString, QStringLiteral("4,5"));
+    testsupport::keyClick(f->txt_CIDString, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Name"));
     EXPECT_EQ(f->txt_CIDString->toPlainText(), QStringLiteral("4,5"));
     // The rate box takes a number only.
     testsupport::field<QLineEdit>(f, "txt_DefaultRate")->setFocus();
-    QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_DefaultRate"),
-                     QStringLiteral("1 2$+,-.5.x"));
+    testsupport::keyClicks(testsupport::field<QLineEdit>(f, "txt_DefaultRate"),
+                           QStringLiteral("1 2$+,-.5.x"));
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_DefaultRate")->text(), QStringLiteral("12.5"));
     // Enter in the rate reaches Save.
-    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_DefaultRate"), Qt::Key_Return);
+    testsupport::keyClick(testsupport::field<QLineEdit>(f, "txt_DefaultRate"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
     messages().answerYes();
     QTest::mouseClick(f->cmd_Close, Qt::LeftButton);

@@ -2,6 +2,7 @@
 // their three checks, taken back by a click and added again, replaced as a whole by Update, the
 // quantity box that takes one decimal point, the long list, and the windows with no package or
 // none in use.
+#include "Keyboard.h"
 #include "WindowDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
@@ -144,13 +145,13 @@ TEST_F(PackageContents, LinesAreAddedCheckedTakenBackAndReplacedAsAWhole) {
     f->txt_Code->setFocus();
     typeInto(f->txt_Code, QStringLiteral("101"));
     f->txt_QtyUsed->setFocus();
-    QTest::keyClicks(f->txt_QtyUsed, QStringLiteral("1.5.2"));
+    testsupport::keyClicks(f->txt_QtyUsed, QStringLiteral("1.5.2"));
     EXPECT_EQ(f->txt_QtyUsed->text(), QStringLiteral("1.52"));
     f->txt_QtyUsed->clear();
-    QTest::keyClicks(f->txt_QtyUsed, QStringLiteral("1.5"));
+    testsupport::keyClicks(f->txt_QtyUsed, QStringLiteral("1.5"));
     // Enter in the quantity adds the line.
     messages().clear();
-    QTest::keyClick(f->txt_QtyUsed, Qt::Key_Return);
+    testsupport::keyClick(f->txt_QtyUsed, Qt::Key_Return);
     EXPECT_TRUE(messages().texts().isEmpty()) << messages().lastText().toStdString();
     ASSERT_EQ(f->Grid->rows(), 3);
     EXPECT_EQ(cell(f, 2, 2), QStringLiteral("Gauze"));

@@ -2,6 +2,7 @@
 // between two workstations, and given to a package stored without one), names unique without
 // regard to case, the delete guard with its product check before the question, where a delete
 // moves, and the long list.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "WindowDriving.h"
 #include "WindowTest.h"
@@ -237,8 +238,9 @@ TEST_F(Packages, ALongListOpensOnItsLastPackagesAndTheKeyboardPathRunsDown) {
     // Enter in the remarks moves on without a line break.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     testsupport::field<ui::MemoBox>(f, "txt_Remarks")->setFocus();
-    QTest::keyClicks(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), QStringLiteral("note"));
-    QTest::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), Qt::Key_Return);
+    testsupport::keyClicks(testsupport::field<ui::MemoBox>(f, "txt_Remarks"),
+                           QStringLiteral("note"));
+    testsupport::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), Qt::Key_Return);
     EXPECT_EQ(testsupport::field<ui::MemoBox>(f, "txt_Remarks")->toPlainText(),
               QStringLiteral("note"));
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);

@@ -2,6 +2,7 @@
 // number, the locks, Edit on a discharged stay, 2A's entry row storing and deleting lines with
 // the stay's totals, the default variant's update rewriting exactly the lines it loaded, and the
 // in-grid cell editor.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "WindowDriving.h"
 #include "WindowTest.h"
@@ -251,7 +252,7 @@ TEST_F(StayServices, EnteredLinesAreStoredAndDeletedWithTheStaysTotals) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Services Charges..."));
     enter(f, QStringLiteral("Oxygen"), QString(), QStringLiteral("400"),
           QDateTime(kSessionStart.addDays(-1), QTime(23, 59)));
-    EXPECT_EQ(messages().lastText(),
+    EXPECT_EQ(messages().lastWords(),
               QStringLiteral("Service Date Can't Less Than Current Session Start Date..."));
     EXPECT_TRUE(lineKeys(stay).isEmpty());
 
@@ -294,7 +295,7 @@ TEST_F(StayServices, EnteredLinesAreStoredAndDeletedWithTheStaysTotals) {
     // The grid shows what is stored: it is not typed over here.
     f->GridChrg->setFocus();
     f->GridChrg->setCurrentIndex(f->GridChrg->model()->index(0, 5));
-    QTest::keyClick(f->GridChrg, Qt::Key_5);
+    testsupport::keyClick(f->GridChrg, Qt::Key_5);
     EXPECT_FALSE(f->txt_Grid->isOpen());
 
     // Cancel asks nothing and leaves what was stored; the undated line lists first.
@@ -327,12 +328,12 @@ TEST_F(StayServices, TheDiscountIsRefusedAboveTheChargesAndTheUpdateWritesOnlyTh
     edit(f);
     f->txt_Discount->setFocus();
     typeInto(f->txt_Discount, QString());
-    QTest::keyClicks(f->txt_Discount, QStringLiteral("100"));
+    testsupport::keyClicks(f->txt_Discount, QStringLiteral("100"));
     EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("900"));
     EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("600"));
     typeInto(f->txt_Remarks, QStringLiteral("not stored"));
     f->txt_Discount->clear();
-    QTest::keyClicks(f->txt_Discount, QStringLiteral("1200"));
+    testsupport::keyClicks(f->txt_Discount, QStringLiteral("1200"));
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(),
@@ -340,7 +341,7 @@ TEST_F(StayServices, TheDiscountIsRefusedAboveTheChargesAndTheUpdateWritesOnlyTh
     EXPECT_EQ(QApplication::focusWidget(), f->txt_Discount);
     EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
     f->txt_Discount->clear();
-    QTest::keyClicks(f->txt_Discount, QStringLiteral("100"));
+    testsupport::keyClicks(f->txt_Discount, QStringLiteral("100"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_DOUBLE_EQ(stored(stay, "TotalCharges"), 1000);
@@ -370,27 +371,27 @@ TEST_F(StayServices, TheUpdateRewritesExactlyTheLinesItLoadedAndRefusesWhenTheyW
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->objectName(), QStringLiteral("txt_Grid"));
     EXPECT_EQ(box->selectedText(), QStringLiteral("100"));
-    QTest::keyClicks(box, QStringLiteral("-5"));
+    testsupport::keyClicks(box, QStringLiteral("-5"));
     EXPECT_EQ(box->text(), QStringLiteral("5"));
     box->setText(QStringLiteral("-5"));
     EXPECT_EQ(box->text(), QStringLiteral("0"));
-    QTest::keyClick(box, Qt::Key_Escape);
+    testsupport::keyClick(box, Qt::Key_Escape);
     EXPECT_EQ(cell(f, 1, 5), QStringLiteral("100"));
     EXPECT_EQ(QApplication::focusWidget(), f->GridChrg);
     // Enter stores and moves on: the amount, then the next row's remarks ... the last amount
     // goes to Update.
     // (The lines list by charge type: a, c, then b.)
     f->GridChrg->setCurrentIndex(f->GridChrg->model()->index(2, 3));
-    QTest::keyClick(f->GridChrg, Qt::Key_X);
+    testsupport::keyClick(f->GridChrg, Qt::Key_X);
     box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("b"));
     box->setText(QStringLiteral("b2"));
-    QTest::keyClick(box, Qt::Key_Return);
+    testsupport::keyClick(box, Qt::Key_Return);
     box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(box, nullptr);
     box->setText(QStringLiteral("250"));
-    QTest::keyClick(box, Qt::Key_Return);
+    testsupport::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
     EXPECT_EQ(cell(f, 3, 3), QStringLiteral("b2"));
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("650"));

@@ -1,6 +1,7 @@
 // The configuration window driven offscreen over the settings row: first save inserts, later
 // saves update, every setting round-trips through the window, the row and the settings loader,
 // the refusals on Apply, the Apply state, Ok and Cancel, and the keys of the boxes and lists.
+#include "Keyboard.h"
 #include "TestDatabase.h"
 #include "WorkingDay.h"
 
@@ -551,13 +552,13 @@ TEST_F(AppConfigWindow, KeysOfNumberBoxesListsAndTitles) {
     QLineEdit* box = f->txt_CashAccount;
     box->clear();
     box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("1a -+,$10001"));
+    testsupport::keyClicks(box, QStringLiteral("1a -+,$10001"));
     EXPECT_EQ(box->text(), QStringLiteral("110001"));
     EXPECT_EQ(f->txt_CashAccountTitle->text(), QStringLiteral("Cash In Hand"));
-    QTest::keyClicks(box, QStringLiteral(".5.5"));
+    testsupport::keyClicks(box, QStringLiteral(".5.5"));
     EXPECT_EQ(box->text(), QStringLiteral("110001.55"));
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClick(box, Qt::Key_Backspace);
+    testsupport::keyClick(box, Qt::Key_Backspace);
+    testsupport::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(box->text(), QStringLiteral("110001."));
     box->setText(QStringLiteral("110000.5")); // the even neighbour: the Cash heading
     EXPECT_EQ(f->txt_CashAccountTitle->text(), QStringLiteral("Cash"));
@@ -572,20 +573,20 @@ TEST_F(AppConfigWindow, KeysOfNumberBoxesListsAndTitles) {
     QComboBox* list = f->Cbo_DefaultCashBookReportStyle;
     list->setCurrentIndex(1);
     list->setFocus();
-    QTest::keyClicks(list, QStringLiteral("Style D"));
+    testsupport::keyClicks(list, QStringLiteral("Style D"));
     EXPECT_EQ(list->currentIndex(), 1);
-    QTest::keyClick(list, Qt::Key_Return);
+    testsupport::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(list->currentIndex(), 1);
     EXPECT_EQ(f->focusWidget(), f->dbc_NetCashBusinessUnit);
     // Enter in a text box of the tab moves on in tab order too.
     f->txt_PharmacyReceiptIDs->setFocus();
-    QTest::keyClick(f->txt_PharmacyReceiptIDs, Qt::Key_Return);
+    testsupport::keyClick(f->txt_PharmacyReceiptIDs, Qt::Key_Return);
     EXPECT_EQ(f->focusWidget(), f->Cbo_DefaultReceiptExpenseVoucher);
 
     // The margins and the fee take numbers only; the texts take anything up to their limits.
     f->txt_LabReportTopMargin->clear();
     f->txt_LabReportTopMargin->setFocus();
-    QTest::keyClicks(f->txt_LabReportTopMargin, QStringLiteral("x1-2"));
+    testsupport::keyClicks(f->txt_LabReportTopMargin, QStringLiteral("x1-2"));
     EXPECT_EQ(f->txt_LabReportTopMargin->text(), QStringLiteral("12"));
     EXPECT_EQ(f->txt_ReportValid->maxLength(), 100);
     EXPECT_EQ(f->txt_CompanyPrefix->maxLength(), 10);

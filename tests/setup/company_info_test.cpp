@@ -1,6 +1,7 @@
 // The company profile window driven offscreen: the first entry into an empty table with its
 // checks and the pictures chosen before it, editing the one row with and without new pictures,
 // pictures refused or unreadable, and the Enter moves between the boxes.
+#include "Keyboard.h"
 #include "TestDatabase.h"
 
 #include "frame/Settings.h"
@@ -228,11 +229,11 @@ TEST_F(CompanyProfile, EnterMovesThroughTheBoxesToSave) {
     ASSERT_TRUE(f->txt_CompanyName->hasFocus());
     QCoreApplication::processEvents();
     EXPECT_EQ(f->txt_CompanyName->selectedText(), QStringLiteral("Medivane Hospital"));
-    QTest::keyClick(f->txt_CompanyName, Qt::Key_Return);
+    testsupport::keyClick(f->txt_CompanyName, Qt::Key_Return);
     EXPECT_TRUE(f->txt_ReportFooter->hasFocus());
-    QTest::keyClick(f->txt_ReportFooter, Qt::Key_Return);
+    testsupport::keyClick(f->txt_ReportFooter, Qt::Key_Return);
     EXPECT_TRUE(f->txt_ContactPerson->hasFocus());
-    QTest::keyClick(f->txt_ContactPerson, Qt::Key_Enter);
+    testsupport::keyClick(f->txt_ContactPerson, Qt::Key_Enter);
     EXPECT_TRUE(f->cmd_New->hasFocus());
     EXPECT_TRUE(messages().texts().isEmpty());
     f->close();

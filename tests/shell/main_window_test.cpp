@@ -1,6 +1,7 @@
 // The main window driven offscreen: start-up with the login component, the first activation,
 // the menu and toolbar dispatch with its variants and rights, log off, exit with the backup, and
 // the small windows of the shell.
+#include "Keyboard.h"
 #include "TestDatabase.h"
 
 #include "frame/FormCycle.h"
@@ -47,6 +48,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The login component as the shell sees it, playing a server and a user; it records the calls
@@ -57,6 +60,7 @@ public:
     db::Connection* connection = nullptr;
     bool serverReachable = true;
     QString problem;
+    QString cause;
     bool cancelLogin = false;
     QString caption = QStringLiteral("SQLite: Hospital");
     QWidget* mainForm = nullptr;
@@ -80,6 +84,7 @@ public:
         return serverReachable;
     }
     QString ConnectionProblem() override { return problem; }
+    QString ConnectionCause() override { return cause; }
     void LoginForm() override {
         calls << "LoginForm";
         cancelled_ = cancelLogin;
@@ -331,14 +336,19 @@ TEST_F(MainWindow, AWindowOfItsOwnStaysOutOfTheAreaAndGoesWithTheMainWindow) {
     EXPECT_FALSE(own);
 }
 
+// The message says why and what to do after its own words, and the program ends with an exit
+// code that says it did not start.
 TEST_F(MainWindow, UnreachableServerAtStartUpEndsTheProgram) {
     login_.serverReachable = false;
+    login_.cause = QStringLiteral("The database server answered: no route.\nCheck the server.");
     Main();
     EXPECT_FALSE(login_.calls.contains("LoginForm"));
     EXPECT_EQ(messages().lastText(),
-              QStringLiteral(" Connection Cann't Established with the DB Server."));
+              QStringLiteral(" Connection Cann't Established with the DB Server.\n\nThe database "
+                             "server answered: no route.\nCheck the server."));
     EXPECT_EQ(ended_, 1);
     EXPECT_TRUE(frame::ProgramEnded());
+    EXPECT_EQ(frame::ProgramExitCode(), frame::kExitNotStarted);
 }
 
 TEST_F(MainWindow, ADatabaseTheProgramMayNotUseIsNamedAtStartUpAndEndsTheProgram) {
@@ -407,10 +417,10 @@ TEST_F(MainWindow, StatusBarPanels) {
     EXPECT_EQ(main_->panelText(6), "INS");
     EXPECT_EQ(main_->panelText(7), "SCRL");
     EXPECT_FALSE(main_->keyStateOn(4));
-    QTest::keyClick(main_, Qt::Key_CapsLock);
+    testsupport::keyClick(main_, Qt::Key_CapsLock);
     EXPECT_TRUE(main_->keyStateOn(4));
     EXPECT_TRUE(main_->keyStateOn(6));
-    QTest::keyClick(main_, Qt::Key_Insert);
+    testsupport::keyClick(main_, Qt::Key_Insert);
     EXPECT_FALSE(main_->keyStateOn(6));
 }
 
@@ -553,17 +563,31 @@ TEST_F(MainWindow, AWindowIsRefusedAtTheDoorWhenTheUsersRightsAreNothing) {
                     "mnuSecurityChangePassword", "mnuRptReceiptBookVouchers", "mnuRptDrIncCalc"});
     addSession();
     openMain();
-    const QString refusal = QStringLiteral("You are not allowed to open this window.");
+    // The refusal names the window and the right it needs, and who gives it.
+    messages().clear();
+    choose("mnuAccCOA");
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral(
+                  "You are not allowed to open this window.\n\"Chart of Accounts\" opens for a "
+                  "user with a right on its menu item (ADD NEW, EDIT, DELETE or PRINT), and you "
+                  "hold none.\nAsk the administrator for one: he gives it to you in Users "
+                  "Management, or to your group in Group Management.")});
     for (const char* key : {"mnuAccCOA", "mnuUtil_Company", "mnuSecurityChangePassword",
                             "mnuRptReceiptBookVouchers", "mnuRptDrIncCalc"}) {
         messages().clear();
         choose(QLatin1String(key));
-        EXPECT_EQ(messages().texts(), QStringList{refusal}) << key;
+        EXPECT_EQ(messages().texts(), QStringList{shell::Dispatcher::DoorRefusal(
+                                          shell::Dispatcher::RightsKeyFor(QLatin1String(key)))})
+            << key;
     }
-    for (const char* button : {"COA", "CBR", "PWBDR"}) {
+    for (const auto& [button, key] :
+         {std::pair{"COA", "mnuAccCOA"}, std::pair{"CBR", "mnuRptAcc_CashBook"},
+          std::pair{"PWBDR", "mnuRptReceiptBookVouchers"}}) {
         messages().clear();
         click(QLatin1String(button));
-        EXPECT_EQ(messages().texts(), QStringList{refusal}) << button;
+        EXPECT_EQ(messages().texts(),
+                  QStringList{shell::Dispatcher::DoorRefusal(QLatin1String(key))})
+            << button;
     }
     EXPECT_TRUE(openWindows().isEmpty());
     EXPECT_FALSE(login_.calls.contains("ChangePasswordForm"));
@@ -585,13 +609,18 @@ TEST_F(MainWindow, AKeyNoMenuItemCarriesOpensNothingWithoutItsOwnRights) {
     withholdRights({"mnuCompanyInfo"});
     addSession();
     openMain();
-    const QString refusal = QStringLiteral("You are not allowed to open this window.");
     for (const char* key : {"mnuRptAcc_CashInHand", "mnuRptAcc_TransactionBook",
                             "mnuProductWiseDailyIssueReceive", "mnuUtil_Company"}) {
         messages().clear();
         choose(QLatin1String(key));
-        EXPECT_EQ(messages().texts(), QStringList{refusal}) << key;
+        EXPECT_EQ(messages().texts(), QStringList{shell::Dispatcher::DoorRefusal(
+                                          shell::Dispatcher::RightsKeyFor(QLatin1String(key)))})
+            << key;
     }
+    // A key no menu item carries: the refusal says that it opens for nobody.
+    EXPECT_EQ(shell::Dispatcher::DoorRefusal(QStringLiteral("mnuRptAcc_CashInHand")),
+              QStringLiteral("You are not allowed to open this window.\nNo item of the menu gives "
+                             "a right on it, so it opens for nobody."));
     EXPECT_TRUE(openWindows().isEmpty());
     EXPECT_EQ(shell::Dispatcher::RightsKeyFor("mnuRptAcc_CashInHand"), "mnuRptAcc_CashInHand");
     EXPECT_EQ(shell::Dispatcher::RightsKeyOfWindow("frm_rpt_AccountLedgerOverAllReport"),
@@ -607,7 +636,11 @@ TEST_F(MainWindow, WithoutAnyRightsNoKeyOpensAWindow) {
     choose("mnuStockOutVoucher");
     choose("mnuRptAcc_TransactionBook");
     EXPECT_TRUE(openWindows().isEmpty());
-    EXPECT_EQ(messages().texts(), QStringList(3, "You are not allowed to open this window."));
+    EXPECT_EQ(messages().texts(),
+              (QStringList{shell::Dispatcher::DoorRefusal(QStringLiteral("mnuGeneralRegion")),
+                           shell::Dispatcher::DoorRefusal(QStringLiteral("mnuStockOutVoucher")),
+                           shell::Dispatcher::DoorRefusal(
+                               shell::Dispatcher::RightsKeyFor("mnuRptAcc_TransactionBook"))}));
 }
 
 TEST_F(MainWindow, AWindowWhosePrerequisitesAreMissingClosesAgain) {
@@ -857,7 +890,8 @@ TEST_F(MainWindow, VersionMessageArrangementAndPrinterDialog) {
         choose("mnuDefaultPrinter");
         click("DP");
         EXPECT_EQ(messages().messages().size(), before + 2);
-        EXPECT_EQ(messages().lastText(), "You are not allowed to open this window.");
+        EXPECT_EQ(messages().lastText(),
+                  shell::Dispatcher::DoorRefusal(QStringLiteral("mnuDefaultPrinter")));
     }
     EXPECT_EQ(offered, 2);
 }
@@ -870,7 +904,8 @@ TEST_F(MainWindow, DoubleClickOnTheEmptyAreaOpensChangePasswordAsItsMenuItemDoes
     openMain();
     QTest::mouseDClick(main_->mdiArea()->viewport(), Qt::LeftButton);
     EXPECT_FALSE(login_.calls.contains("ChangePasswordForm"));
-    EXPECT_EQ(messages().texts(), QStringList{"You are not allowed to open this window."});
+    EXPECT_EQ(messages().texts(), QStringList{shell::Dispatcher::DoorRefusal(
+                                      QStringLiteral("mnuSecurityChangePassword"))});
 
     grantAllRights();
     messages().clear();
@@ -969,10 +1004,12 @@ TEST_F(MainWindow, LogOffWithTheServerUnreachableKeepsTheUserLoggedOn) {
     addSession();
     openMain();
     login_.serverReachable = false;
+    login_.cause = QStringLiteral("The database server answered: no route.");
     login_.calls.clear();
     choose("mnuGeneral_Logoff");
     EXPECT_EQ(login_.calls, QStringList{"ConnectToServer"});
-    EXPECT_EQ(messages().texts(), QStringList{"Connection Cann't Established with the DB Server"});
+    EXPECT_EQ(messages().texts(), QStringList{"Connection Cann't Established with the DB "
+                                              "Server\n\nThe database server answered: no route."});
     EXPECT_EQ(ended_, 0);
     EXPECT_TRUE(main_->isVisible());
 }
@@ -1063,7 +1100,9 @@ TEST_F(MainWindow, ConfirmedExitDeletesOnlyTheProgramsTemporaryFilesBacksUpAndEn
     EXPECT_GT(QFileInfo(backup).size(), 0);
     EXPECT_EQ(messages().texts(),
               (QStringList{"Are You Sure You Want To Exit.....",
-                           "Backup of Accounts Data Base Completed Successfully"}));
+                           "Backup of Accounts Data Base Completed Successfully\nThe backup is "
+                           "the file " +
+                               backup + "."}));
     EXPECT_EQ(conn().commandTimeout(), 300);
     EXPECT_EQ(ended_, 1);
 }
@@ -1146,7 +1185,7 @@ TEST_F(MainWindow, ShutDownLetsTheChildrenCheckFirstThenAsksItsOwnQuestion) {
     messages().answerNo();
     // Its shortcut reaches it while a child window is open and active (the child's own Close
     // gives it up).
-    QTest::keyClick(main_, Qt::Key_W, Qt::ControlModifier);
+    testsupport::keyClick(main_, Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(messages().texts(), QStringList{"Are You Sure You Want to Exit....."});
     EXPECT_TRUE(main_->isVisible());
     EXPECT_EQ(ended_, 0);

@@ -1,6 +1,7 @@
 // The backup, restore and table-relationship script windows, driven offscreen on the engine of
 // the test run.
 #include "Eventually.h"
+#include "Keyboard.h"
 #include "ProgressSeen.h"
 #include "TestDatabase.h"
 
@@ -91,9 +92,9 @@ TEST_F(Utilities, BackupWindowShowsTheDeviceIgnoresTypingAndRefusesABlankDevice)
     EXPECT_EQ(w.Cbo_BackUpDevice->currentText(), QStringLiteral("Hospitalbk"));
 
     // Typed keys and a paste leave the device as it is.
-    QTest::keyClicks(w.Cbo_BackUpDevice, QStringLiteral("xyz"));
+    testsupport::keyClicks(w.Cbo_BackUpDevice, QStringLiteral("xyz"));
     QApplication::clipboard()->setText(QStringLiteral("Elsewhere"));
-    QTest::keyClick(w.Cbo_BackUpDevice, Qt::Key_V, Qt::ControlModifier);
+    testsupport::keyClick(w.Cbo_BackUpDevice, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w.Cbo_BackUpDevice->currentText(), QStringLiteral("Hospitalbk"));
 
     // Blanks only: refused before anything is written.
@@ -120,9 +121,11 @@ TEST_F(Utilities, BackupWindowWritesTheDeviceAndStaysOpenWhenTheBackupFails) {
         QApplication::setActiveWindow(&w);
         QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), w.cmd_Ok);
-        QTest::keyClick(w.cmd_Ok, Qt::Key_Return);
+        testsupport::keyClick(w.cmd_Ok, Qt::Key_Return);
         EXPECT_EQ(messages().lastText(),
-                  QStringLiteral("Backup of Accounts Data Base Completed Successfully"));
+                  QStringLiteral("Backup of Accounts Data Base Completed Successfully\nThe "
+                                 "backup is the file %1.")
+                      .arg(path));
         EXPECT_FALSE(w.isVisible());
         EXPECT_GT(QFileInfo(path).size(), 0);
     }

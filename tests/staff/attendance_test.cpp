@@ -2,6 +2,7 @@
 // and of a save in their order, the number over the whole table taken again at Save, Update
 // rewriting the lines with their days as dates whatever the locale, Go, Delete, taking a line
 // back, and the attendance report's rows, criteria and print.
+#include "Keyboard.h"
 #include "StaffFixture.h"
 #include "WindowDriving.h"
 
@@ -408,7 +409,7 @@ TEST_F(Attendance,
             return static_cast<int>(QDialog::Rejected);
         });
         f->dbc_Leave->setFocus();
-        QTest::keyClick(f->dbc_Leave, Qt::Key_F1);
+        testsupport::keyClick(f->dbc_Leave, Qt::Key_F1);
     }
     EXPECT_FALSE(listed);
     EXPECT_FALSE(f->dbc_Leave->hasChoice());
@@ -550,7 +551,7 @@ TEST_F(Attendance, F1ListsTheEmployeesOfThisWorkstationsUnitAndTheChosenGroup) {
             return static_cast<int>(QDialog::Accepted);
         });
         f->dbc_Employee->setFocus();
-        QTest::keyClick(f->dbc_Employee, Qt::Key_F1);
+        testsupport::keyClick(f->dbc_Employee, Qt::Key_F1);
     }
     EXPECT_EQ(listed, QStringList{QString::number(zara_)});
     EXPECT_EQ(f->dbc_Employee->boundId(), zara_);

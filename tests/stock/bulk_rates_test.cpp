@@ -1,6 +1,7 @@
 // The bulk rate and opening stock editor and the product purchase order information driven
 // offscreen: the proposed sale rate, the refusals and the rows Update writes, the guarded
 // delete, the order list's stock and flags, and both prints.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "StockFixture.h"
 
@@ -123,15 +124,15 @@ TEST_F(BulkRatesTest, TheLastGroupIsChosenAndADiscountProposesRateA) {
 TEST_F(BulkRatesTest, ACodeAndEnterShowTheProductAndLettersClearTheChoice) {
     Rates* w = open();
     w->txt_ProductCode->setFocus();
-    QTest::keyClicks(w->txt_ProductCode, QStringLiteral("102"));
+    testsupport::keyClicks(w->txt_ProductCode, QStringLiteral("102"));
     ASSERT_EQ(w->dbc_Product->boundId(), beta);
     EXPECT_EQ(w->Grid->rows(), 1); // a new choice empties the grid
-    QTest::keyClick(w->txt_ProductCode, Qt::Key_Return);
+    testsupport::keyClick(w->txt_ProductCode, Qt::Key_Return);
     ASSERT_EQ(w->Grid->rows(), 2);
     EXPECT_EQ(w->Grid->textMatrix(1, Rates::ColID).toLongLong(), beta);
-    QTest::keyClicks(w->txt_ProductCode, QStringLiteral("x"));
+    testsupport::keyClicks(w->txt_ProductCode, QStringLiteral("x"));
     EXPECT_FALSE(w->dbc_Product->hasChoice());
-    QTest::keyClick(w->txt_ProductCode, Qt::Key_Return);
+    testsupport::keyClick(w->txt_ProductCode, Qt::Key_Return);
     EXPECT_TRUE(w->dbc_Product->hasFocus());
     EXPECT_TRUE(messages().texts().isEmpty());
 }
@@ -317,10 +318,10 @@ TEST_F(BulkRatesTest, ALongListOpensOnItsLastRowsAndF1InTheGridBringsAProductsRo
     });
     w->Grid->setFocus();
     // Nothing chosen: the last rows come into view.
-    QTest::keyClick(w->Grid, Qt::Key_F1);
+    testsupport::keyClick(w->Grid, Qt::Key_F1);
     EXPECT_EQ(w->Grid->topRow(), 13);
     chosen = beta;
-    QTest::keyClick(w->Grid, Qt::Key_F1);
+    testsupport::keyClick(w->Grid, Qt::Key_F1);
     EXPECT_EQ(w->Grid->row(), rowOf(w->Grid, beta));
     EXPECT_EQ(w->Grid->topRow(), rowOf(w->Grid, beta));
 }
@@ -385,7 +386,7 @@ TEST_F(OrderInfoTest, ListsTheSessionsProductsWithTheirStockAndTogglesFlags) {
     // Enter in a control is Show Data, the window's default button.
     w->Grid->setRows(1);
     w->dbc_Category->setFocus();
-    QTest::keyClick(w->dbc_Category, Qt::Key_Return);
+    testsupport::keyClick(w->dbc_Category, Qt::Key_Return);
     ASSERT_EQ(w->Grid->rows(), 3);
 
     // Toggled twice: the first value; a change elsewhere to an untouched row stays.

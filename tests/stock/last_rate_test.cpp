@@ -1,6 +1,7 @@
 // The last sale and last purchase rate look-ups driven offscreen: which document is the last, the
 // session's list under each type and order, the filters, the scrolling rule and the print of the
 // kept statement.
+#include "Keyboard.h"
 #include "StockFixture.h"
 
 #include "PdfText.h"
@@ -172,7 +173,7 @@ TEST_F(LastRateTest, TheSearchListsFollowTheSectorAndThePurchaseWindowShowsWhatT
             return static_cast<int>(QDialog::Rejected);
         });
         sales->dbc_Party->setFocus();
-        QTest::keyClick(sales->dbc_Party, Qt::Key_F1);
+        testsupport::keyClick(sales->dbc_Party, Qt::Key_F1);
     }
     EXPECT_TRUE(offered.contains(bano));
     EXPECT_FALSE(offered.contains(ali));
@@ -189,7 +190,7 @@ TEST_F(LastRateTest, TheSearchListsFollowTheSectorAndThePurchaseWindowShowsWhatT
             return static_cast<int>(QDialog::Rejected);
         });
         w->dbc_Product->setFocus();
-        QTest::keyClick(w->dbc_Product, Qt::Key_F1);
+        testsupport::keyClick(w->dbc_Product, Qt::Key_F1);
     }
     EXPECT_EQ(w->dbc_Product->boundId(), alpha);
     EXPECT_EQ(w->lbl_LastPurchaseFrom->text(), QStringLiteral("Ali Stores"));
@@ -201,7 +202,7 @@ TEST_F(LastRateTest, TheSearchListsFollowTheSectorAndThePurchaseWindowShowsWhatT
     {
         const ui::ScopedModalHandler close(
             [](QDialog&) { return static_cast<int>(QDialog::Rejected); });
-        QTest::keyClick(w->dbc_Product, Qt::Key_F1);
+        testsupport::keyClick(w->dbc_Product, Qt::Key_F1);
     }
     EXPECT_FALSE(w->dbc_Product->hasChoice());
     EXPECT_EQ(messages().lastText(),
@@ -213,12 +214,12 @@ TEST_F(LastRateTest, ATypedCodeChoosesAndLeavingTheWindowKeepsEveryChoice) {
     SalesWindow* w = openWindow<SalesWindow>();
     choose(w->dbc_Sector, north);
     w->txt_PCode->setFocus();
-    QTest::keyClicks(w->txt_PCode, QStringLiteral("101"));
+    testsupport::keyClicks(w->txt_PCode, QStringLiteral("101"));
     EXPECT_EQ(w->dbc_Product->boundId(), alpha);
-    EXPECT_EQ(w->Grid->rows(), 2);                       // the code's choice shows the data
-    QTest::keyClicks(w->txt_PCode, QStringLiteral("9")); // a code no product has chooses none
+    EXPECT_EQ(w->Grid->rows(), 2);                             // the code's choice shows the data
+    testsupport::keyClicks(w->txt_PCode, QStringLiteral("9")); // a code no product has chooses none
     EXPECT_FALSE(w->dbc_Product->hasChoice());
-    QTest::keyClick(w->txt_PCode, Qt::Key_Backspace);
+    testsupport::keyClick(w->txt_PCode, Qt::Key_Backspace);
     ASSERT_EQ(w->dbc_Product->boundId(), alpha);
 
     PurchaseWindow* other = openWindow<PurchaseWindow>();
@@ -264,7 +265,7 @@ TEST_F(LastRateTest, ThePurchaseWindowRefusesWithoutAProductAndWaitsForShowData)
     EXPECT_EQ(w->lbl_LastPurchaseFrom->text(),
               QStringLiteral("Last Purchase From")); // not yet shown
     w->Cbo_Type->setCurrentText(QStringLiteral("SALES"));
-    QTest::keyClick(w->Cbo_Type, Qt::Key_Return); // Enter runs Show Data from any control
+    testsupport::keyClick(w->Cbo_Type, Qt::Key_Return); // Enter runs Show Data from any control
     EXPECT_EQ(w->lbl_LastPurchaseFrom->text(), QStringLiteral("Ali Stores"));
     EXPECT_EQ(w->lbl_LastPurchaseRate->text(), QStringLiteral("5"));
     EXPECT_EQ(column(w, 4), QStringList{QStringLiteral("Bano Pharmacy")});

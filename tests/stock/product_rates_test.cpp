@@ -1,5 +1,6 @@
 // The single-product rate and opening stock editor driven offscreen: the choice by code and by
 // title, the stock labels, and what Update writes to the product and its opening stock.
+#include "Keyboard.h"
 #include "LostConnectionProxy.h"
 #include "StockFixture.h"
 
@@ -31,15 +32,15 @@ protected:
     static void typeCode(frm_ProductRatesInfo2* w, const QString& code) {
         w->txt_ProductCode->setFocus();
         w->txt_ProductCode->selectAll();
-        QTest::keyClicks(w->txt_ProductCode, code);
+        testsupport::keyClicks(w->txt_ProductCode, code);
     }
     static void typeInto(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->selectAll();
         if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Backspace);
+            testsupport::keyClick(box, Qt::Key_Backspace);
         else
-            QTest::keyClicks(box, text);
+            testsupport::keyClicks(box, text);
     }
     void update(frm_ProductRatesInfo2* w) {
         messages().answerYes();

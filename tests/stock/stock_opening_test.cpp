@@ -1,5 +1,6 @@
 // The stock opening window driven offscreen: the seeding of an empty table, the in-place cell
 // editor, the lines Update writes, the cancel, the rights and the print.
+#include "Keyboard.h"
 #include "StockFixture.h"
 
 #include "PdfText.h"
@@ -75,14 +76,14 @@ protected:
         }
         b->selectAll();
         if (text.isEmpty())
-            QTest::keyClick(b, Qt::Key_Backspace);
+            testsupport::keyClick(b, Qt::Key_Backspace);
         else
-            QTest::keyClicks(b, text);
+            testsupport::keyClicks(b, text);
         return b;
     }
     static void enterInto(frm_StockOpening* w, qint64 product, int col, const QString& text) {
         if (QLineEdit* b = typeInto(w, product, col, text))
-            QTest::keyClick(b, Qt::Key_Return);
+            testsupport::keyClick(b, Qt::Key_Return);
         QApplication::processEvents();
     }
 
@@ -124,8 +125,8 @@ TEST_F(StockOpeningTest, EnterStoresACellAndAClickElsewhereDropsIt) {
     // Enter moved on to the Rate of the same line.
     ASSERT_NE(box(w), nullptr);
     EXPECT_EQ(w->Grid->col(), ColRate);
-    QTest::keyClicks(box(w), QStringLiteral("2.5"));
-    QTest::keyClick(box(w), Qt::Key_Return);
+    testsupport::keyClicks(box(w), QStringLiteral("2.5"));
+    testsupport::keyClick(box(w), Qt::Key_Return);
     const int r = rowOf(w, alpha);
     EXPECT_EQ(w->Grid->textMatrix(r, ColQuantity), QStringLiteral("12"));
     EXPECT_EQ(w->Grid->textMatrix(r, ColAmount), QStringLiteral("30"));
@@ -157,7 +158,7 @@ TEST_F(StockOpeningTest, UpdateStoresTheCellStillOpenAndWritesOnlyEditedLines) {
     EXPECT_EQ(w->Grid->textMatrix(rowOf(w, gamma), ColQuantity), QStringLiteral("-3"));
     startEdit(w);
     enterInto(w, alpha, ColQuantity, QStringLiteral("10"));
-    QTest::keyClicks(box(w), QStringLiteral("4"));
+    testsupport::keyClicks(box(w), QStringLiteral("4"));
     // Update pressed with the Rate still open.
     w->cmd_New->setFocus();
     QApplication::processEvents();
@@ -189,7 +190,7 @@ TEST_F(StockOpeningTest, EnterOnTheLastRateGoesToUpdateAndEscAsksToCancel) {
     // Esc in the editor: the cancel question; No keeps the edit and the cell as it was.
     typeInto(w, alpha, ColQuantity, QStringLiteral("8"));
     messages().answerNo();
-    QTest::keyClick(box(w), Qt::Key_Escape);
+    testsupport::keyClick(box(w), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_EQ(messages().lastText(), QStringLiteral("Cancel the Current Voucher???"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Voucher Cancellation"));
@@ -214,7 +215,7 @@ TEST_F(StockOpeningTest, AnAdjustmentOfTheRateEditorSurvivesAGridSave) {
     rates->dbc_Product->setBoundText(QString::number(beta));
     EXPECT_EQ(rates->txt_ProductCode->text(), QStringLiteral("102"));
     rates->txt_Stock->setFocus();
-    QTest::keyClicks(rates->txt_Stock, QStringLiteral("-3"));
+    testsupport::keyClicks(rates->txt_Stock, QStringLiteral("-3"));
     EXPECT_EQ(rates->lbl_NewStock->text(), QStringLiteral("7"));
     messages().answerYes();
     rates->Cmd_Update->click();
@@ -304,7 +305,7 @@ TEST_F(StockOpeningTest, ALongListOpensOnItsLastLinesAndF1BringsAProductsLineUp)
         return static_cast<int>(QDialog::Rejected);
     });
     w->Grid->setFocus();
-    QTest::keyClick(w->Grid, Qt::Key_F1);
+    testsupport::keyClick(w->Grid, Qt::Key_F1);
     EXPECT_EQ(w->Grid->row(), rowOf(w, gamma));
     EXPECT_EQ(w->Grid->topRow(), rowOf(w, gamma));
 }
@@ -316,9 +317,9 @@ TEST_F(StockOpeningTest, LeavingBothWindowsWhileEnteringAndComingBackChangesNoth
     enterInto(grid, alpha, ColQuantity, QStringLiteral("6"));
     auto* rates = openWindow<frm_ProductRatesInfo2>();
     rates->txt_ProductCode->setFocus();
-    QTest::keyClicks(rates->txt_ProductCode, QStringLiteral("102"));
+    testsupport::keyClicks(rates->txt_ProductCode, QStringLiteral("102"));
     rates->txt_Stock->setFocus();
-    QTest::keyClicks(rates->txt_Stock, QStringLiteral("4"));
+    testsupport::keyClicks(rates->txt_Stock, QStringLiteral("4"));
 
     for (QWidget* back : {static_cast<QWidget*>(grid), static_cast<QWidget*>(rates)}) {
         back->activateWindow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Keyboard.h"
 #include "QtPrinters.h"
 
 #include <QApplication>
@@ -124,8 +125,8 @@ inline QString typeAndEnter(const QString& text = {}) {
         return QStringLiteral("(no focus)");
     const QString name = at->objectName();
     if (!text.isEmpty())
-        QTest::keyClicks(at, text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testsupport::keyClicks(at, text);
+    testsupport::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     return name;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 // The working day, the doctor, the shift and the patients of the treatment and follow-up tests.
+#include "Keyboard.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
@@ -120,7 +121,7 @@ protected:
     template <typename Window> static void choosePatient(Window* f, qint64 patient) {
         f->txt_PatientID->setFocus();
         f->txt_PatientID->clear();
-        QTest::keyClicks(f->txt_PatientID, QString::number(patient));
+        testsupport::keyClicks(f->txt_PatientID, QString::number(patient));
     }
     // A save check: what a case changes in a filled entry, and the refusal it meets.
     template <typename Window> struct CheckCase {

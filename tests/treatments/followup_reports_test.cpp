@@ -2,6 +2,7 @@
 // vouchers and receipts, each filter narrowing the rows, the per-patient counts and receipts of
 // the detail, the criteria text, the style's period, and the three printouts.
 #include "ExpectedText.h"
+#include "Keyboard.h"
 #include "ReportDriving.h"
 #include "ReportFixture.h"
 #include "WindowDriving.h"
@@ -130,8 +131,8 @@ protected:
         f->Cbo_Style->setCurrentIndex(style);
         for (QLineEdit* box : {patientBox_, partyBox_}) {
             box->setFocus();
-            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(box, Qt::Key_Delete);
+            testsupport::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            testsupport::keyClick(box, Qt::Key_Delete);
         }
         for (ui::DataCombo* combo : {operator_, shift_, company_, group_})
             combo->clearChoice();
@@ -143,7 +144,7 @@ protected:
     }
     static void typeKeys(QLineEdit* box, const QString& text) {
         box->setFocus();
-        QTest::keyClicks(box, text);
+        testsupport::keyClicks(box, text);
     }
     db::RecordSet run(const frame::ReportWindow* f) {
         const auto s = f->BuildStatement();

@@ -1,6 +1,7 @@
 // The follow-up session window driven offscreen: New and what it proposes, the patient's look-up
 // of his balance, package figures and follow-up number, the checks, the numbers and tokens
 // taken again at the save, the update's token, and both prints.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "TreatmentFixture.h"
 
@@ -148,7 +149,7 @@ TEST_F(FollowupWindowTest, AnEmptySessionAndWhatNewProposes) {
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     // Enter in the remarks goes on to Save without a line break.
     f->txt_Remarks->setFocus();
-    QTest::keyClick(f->txt_Remarks, Qt::Key_Return);
+    testsupport::keyClick(f->txt_Remarks, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
     EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Patient Followup V.No. 1"));
     cancel(f);
@@ -281,7 +282,7 @@ TEST_F(FollowupWindowTest, ChecksInOrder) {
         c.change(f);
         messages().clear();
         click(f->cmd_New);
-        EXPECT_EQ(messages().lastText(), QLatin1String(c.message)) << c.name;
+        EXPECT_EQ(messages().lastWords(), QLatin1String(c.message)) << c.name;
         EXPECT_EQ(f->FormMode(), DataForm::ModeNew) << c.name;
     }
     EXPECT_EQ(count(), 0);

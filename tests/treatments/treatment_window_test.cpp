@@ -1,6 +1,7 @@
 // The treatment package voucher driven offscreen: an empty session, New and what it carries over,
 // the checks in their order with the package and date edges, the patient written back with the
 // voucher, the locks and rights, numbers taken again at the save, Go, Delete, and the print.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "TreatmentFixture.h"
 #include "WindowDriving.h"
@@ -205,7 +206,7 @@ TEST_F(TreatmentWindowTest, ChecksInOrder) {
         c.change(f);
         messages().clear();
         click(f->cmd_New);
-        EXPECT_EQ(messages().lastText(), QLatin1String(c.message)) << c.name;
+        EXPECT_EQ(messages().lastWords(), QLatin1String(c.message)) << c.name;
         EXPECT_EQ(f->FormMode(), DataForm::ModeNew) << c.name;
     }
     EXPECT_EQ(count(), 0);
@@ -450,7 +451,7 @@ TEST_F(TreatmentWindowTest, EnterWalksTheTextsToSaveAndClosingDuringEntryIsRefus
     f->txt_Diagnoses->setFocus();
     for (QWidget* next : std::initializer_list<QWidget*>{f->txt_Investigations, f->txt_Treatment,
                                                          f->txt_Remarks, f->cmd_New}) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testsupport::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
     }
     EXPECT_EQ(f->txt_Treatment->toPlainText(),

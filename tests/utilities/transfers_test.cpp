@@ -3,6 +3,7 @@
 // posting that refuses undoing the whole run, voucher lines moved by account, side, session and
 // dates with documents following only a whole move between two parties, document lines moving
 // with their stock rows, and the fixed span of receipts re-posted in one transaction.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "UtilityWindowTest.h"
 
@@ -108,7 +109,7 @@ protected:
             return list.result();
         });
         combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_F1);
+        testsupport::keyClick(combo, Qt::Key_F1);
         return offered;
     }
 
@@ -185,7 +186,7 @@ TEST_F(Transfers, TheSearchListsChooseThePartyAndTheProductAndOfferNoneDiscontin
 TEST_F(Transfers, EnterGoesOnThroughTheBoxesThePickersAndTheLists) {
     const auto enter = [](QWidget* from) {
         from->setFocus();
-        QTest::keyClick(from, Qt::Key_Return);
+        testsupport::keyClick(from, Qt::Key_Return);
         return QApplication::focusWidget();
     };
     auto* party = open<frm_PartyTransferData>();

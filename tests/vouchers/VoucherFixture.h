@@ -3,6 +3,7 @@
 // What the voucher windows' tests share: a session and its working day, four expense accounts
 // and a branch with its own cash account, the user holding every right on the voucher windows,
 // vouchers stored elsewhere, the stored lines as texts, and the report viewers a case opened.
+#include "Keyboard.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
@@ -89,9 +90,9 @@ protected:
                         const char* remark = nullptr) {
         w->txt_AccountNo->setFocus();
         w->txt_AccountNo->clear();
-        QTest::keyClicks(w->txt_AccountNo, QString::number(account));
+        testsupport::keyClicks(w->txt_AccountNo, QString::number(account));
         w->txt_Amount->clear();
-        QTest::keyClicks(w->txt_Amount, QLatin1String(amount));
+        testsupport::keyClicks(w->txt_Amount, QLatin1String(amount));
         if (remark)
             testsupport::typeInto(w->txt_RemarksDetail, QString::fromUtf8(remark));
         click(w->cmd_AddEntry);

@@ -3,6 +3,7 @@
 // write, the lines read back without the counter lines only, an update onto another bank account,
 // the bank account and panel company carried over, the serial, and the print with the panel
 // company and the patients.
+#include "Keyboard.h"
 #include "VoucherFixture.h"
 
 #include "Eventually.h"
@@ -58,7 +59,7 @@ protected:
                             const char* amount, const char* remark) {
         w->txt_PatientID->clear();
         w->txt_PatientID->setFocus();
-        QTest::keyClicks(w->txt_PatientID, QLatin1String(patient));
+        testsupport::keyClicks(w->txt_PatientID, QLatin1String(patient));
         addLine(w, account, amount, remark);
     }
     QStringList storedPatients(qint64 voucher) {

@@ -2,6 +2,7 @@
 // their counter lines stored through the ledger's procedures under both counter settings, the
 // numbers taken inside the save, the save checks, the locks and the rights, the amount rule,
 // Go and the search choice, and the two prints.
+#include "Keyboard.h"
 #include "LostSave.h"
 #include "OtherWorkstation.h"
 #include "VoucherFixture.h"
@@ -186,10 +187,57 @@ TEST_F(CashVoucherTest, TypingOverASelectedAmountReplacesIt) {
     w->txt_Amount->setFocus();
     QCoreApplication::processEvents();
     ASSERT_EQ(w->txt_Amount->selectedText(), QStringLiteral("12.50"));
-    QTest::keyClicks(w->txt_Amount, QStringLiteral("7.25"));
+    testsupport::keyClicks(w->txt_Amount, QStringLiteral("7.25"));
     EXPECT_EQ(w->txt_Amount->text(), QStringLiteral("7.25"));
     messages().answerYes();
     click(w->cmd_Close);
+}
+
+// A date outside the session is refused naming the date and the session's days after the check's
+// own words.
+TEST_F(CashVoucherTest, ADateRefusedNamesItAndTheSessionsDays) {
+    const QString title = gSessionTitle;
+    const QDate from = gSessionFrom, to = gSessionTo;
+    gSessionTitle = QStringLiteral("Year 2026");
+    gSessionFrom = QDate(2026, 1, 1);
+    gSessionTo = QDate(2026, 6, 30);
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    const QString session =
+        QStringLiteral("the session \"Year 2026\" (01-Jan-2026 to 30-Jun-2026)");
+    const struct {
+        QDate date;
+        QString text;
+    } cases[] = {
+        {QDate(2026, 7, 1),
+         "Entry Date Can't Greater then Current Session End Date...\nThe date 01-Jul-2026 is after "
+         "the end of " +
+             session + ".\nType a date of the session."},
+        {QDate(2025, 12, 31),
+         "Entry Date Can't Less Than Current Session Start Date...\nThe date 31-Dec-2025 is before "
+         "the start of " +
+             session + ".\nType a date of the session."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        if (w->FormMode() != DataForm::ModeBrowse) {
+            messages().answerYes(); // Cancel
+            click(w->cmd_Close);
+        }
+        ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse);
+        click(w->cmd_New);
+        addLine(w, kRent, "10");
+        w->dtp_Date->setDate(c.date);
+        messages().clear();
+        click(w->cmd_New);
+        EXPECT_EQ(messages().texts(), QStringList{c.text});
+        EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 0);
+    messages().answerYes();
+    click(w->cmd_Close);
+    gSessionTitle = title;
+    gSessionFrom = from;
+    gSessionTo = to;
 }
 
 // The save checks in their order, with their titles: the session's bounds pass, a day outside
@@ -227,7 +275,7 @@ TEST_F(CashVoucherTest, TheSaveChecks) {
         w->dtp_Date->setDate(c.date);
         click(w->cmd_New);
         if (c.refusal) {
-            EXPECT_EQ(messages().lastText(), QLatin1String(c.refusal));
+            EXPECT_EQ(messages().lastWords(), QLatin1String(c.refusal));
             EXPECT_EQ(messages().messages().last().title, QStringLiteral("Date Missing"));
             EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
         } else {
@@ -245,14 +293,14 @@ TEST_F(CashVoucherTest, TheLineEntry) {
     auto* w = openWindow<frm_CashPaymentVoucher>();
     click(w->cmd_New);
     w->txt_AccountNo->setFocus();
-    QTest::keyClicks(w->txt_AccountNo, QString::number(kRent));
+    testsupport::keyClicks(w->txt_AccountNo, QString::number(kRent));
     EXPECT_EQ(w->dbc_AccountTitle->currentText(), QStringLiteral("Rent Expense"));
     EXPECT_EQ(w->lbl_Balance->text(), QStringLiteral("0"));
-    QTest::keyClick(w->txt_AccountNo, Qt::Key_Return);
+    testsupport::keyClick(w->txt_AccountNo, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->txt_Amount);
     click(w->cmd_AddEntry);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Account Amount is Missing"));
-    QTest::keyClicks(w->txt_Amount, QStringLiteral("12.345"));
+    testsupport::keyClicks(w->txt_Amount, QStringLiteral("12.345"));
     EXPECT_EQ(w->txt_Amount->text(), QStringLiteral("12.34")); // no third decimal
     click(w->cmd_AddEntry);
     addLine(w, kRent, "3");
@@ -266,15 +314,15 @@ TEST_F(CashVoucherTest, TheLineEntry) {
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     // An unknown number leaves no title; Enter goes to the title.
     w->txt_AccountNo->setFocus();
-    QTest::keyClicks(w->txt_AccountNo, QStringLiteral("999"));
+    testsupport::keyClicks(w->txt_AccountNo, QStringLiteral("999"));
     EXPECT_FALSE(w->dbc_AccountTitle->hasChoice());
-    QTest::keyClick(w->txt_AccountNo, Qt::Key_Return);
+    testsupport::keyClick(w->txt_AccountNo, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->dbc_AccountTitle);
     w->txt_AccountNo->clear();
     // Typing the voucher remarks fills the line remark, trimmed.
     w->txt_RemarksMaster->setFocus();
     w->txt_RemarksMaster->clear();
-    QTest::keyClicks(w->txt_RemarksMaster, QStringLiteral(" Fuel "));
+    testsupport::keyClicks(w->txt_RemarksMaster, QStringLiteral(" Fuel "));
     EXPECT_EQ(w->txt_RemarksDetail->text(), QStringLiteral("Fuel"));
     // Taken back: the line returns to the entry row and leaves the total.
     emit w->Grid->cellDoubleClicked(0, 0);

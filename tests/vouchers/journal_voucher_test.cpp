@@ -2,6 +2,7 @@
 // and nothing added, sides read without regard to case, the balance check in its place among the
 // checks, the texts stored, the bank journal's prerequisites, business unit, number and rows in
 // view, the amount rule over sides, and the journal print.
+#include "Keyboard.h"
 #include "VoucherFixture.h"
 #include "WindowDriving.h"
 
@@ -14,9 +15,9 @@ void addJournalLine(AccountVoucherWindow* w, qint64 account, const char* amount,
                     const char* remark = nullptr) {
     w->txt_AccountNo->setFocus();
     w->txt_AccountNo->clear();
-    QTest::keyClicks(w->txt_AccountNo, QString::number(account));
+    testsupport::keyClicks(w->txt_AccountNo, QString::number(account));
     w->txt_Amount->clear();
-    QTest::keyClicks(w->txt_Amount, QLatin1String(amount));
+    testsupport::keyClicks(w->txt_Amount, QLatin1String(amount));
     if (side)
         w->Cbo_DrorCr->setCurrentText(QLatin1String(side));
     if (remark)
@@ -114,10 +115,10 @@ TEST_F(JournalVoucherTest, TheBalanceCheckInItsPlace) {
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Saving Validation"));
     emit w->Grid->cellDoubleClicked(1, 0);
     w->txt_Amount->clear();
-    QTest::keyClicks(w->txt_Amount, QStringLiteral("100"));
+    testsupport::keyClicks(w->txt_Amount, QStringLiteral("100"));
     click(w->cmd_AddEntry);
     click(w->cmd_New);
-    EXPECT_EQ(messages().lastText(),
+    EXPECT_EQ(messages().lastWords(),
               QStringLiteral("Entry Date Can't Greater then Current Session End Date..."));
     w->dtp_Date->setDate(day.date);
     const qint64 id = save(w);
@@ -149,7 +150,7 @@ TEST_F(JournalVoucherTest, TheJournalLineEntry) {
     EXPECT_FALSE(w->chk_AutoPrint->isEnabled());
     EXPECT_EQ(w->txt_RemarksDetail->text(), QStringLiteral("JV.No. 1"));
     w->txt_RemarksMaster->setFocus();
-    QTest::keyClicks(w->txt_RemarksMaster, QStringLiteral(" more"));
+    testsupport::keyClicks(w->txt_RemarksMaster, QStringLiteral(" more"));
     EXPECT_EQ(w->txt_RemarksDetail->text(), QStringLiteral("JV.No. 1"));
     addJournalLine(w, kRent, "5", "Cr");
     addJournalLine(w, kAlpha, "5", nullptr);
@@ -157,19 +158,19 @@ TEST_F(JournalVoucherTest, TheJournalLineEntry) {
     click(w->cmd_AddEntry);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Account Title is Missing..."));
     w->txt_AccountNo->setFocus();
-    QTest::keyClicks(w->txt_AccountNo, QString::number(kZeta));
-    QTest::keyClicks(w->txt_Amount, QStringLiteral("0"));
+    testsupport::keyClicks(w->txt_AccountNo, QString::number(kZeta));
+    testsupport::keyClicks(w->txt_Amount, QStringLiteral("0"));
     click(w->cmd_AddEntry);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Account Amount is Missing..."));
     EXPECT_EQ(w->txt_Amount->text(), QString());
-    QTest::keyClicks(w->txt_Amount, QStringLiteral("3"));
+    testsupport::keyClicks(w->txt_Amount, QStringLiteral("3"));
     w->Cbo_DrorCr->setCurrentIndex(-1);
     click(w->cmd_AddEntry);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Dr or Cr Amount Choice is Missing"));
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::None);
     // Enter runs amount, side, remark, add.
     w->txt_Amount->setFocus();
-    QTest::keyClick(w->txt_Amount, Qt::Key_Return);
+    testsupport::keyClick(w->txt_Amount, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->Cbo_DrorCr);
 }
 
@@ -180,10 +181,12 @@ TEST_F(JournalVoucherTest, TheTextsStored) {
     click(w->cmd_New);
     w->txt_RemarksMaster->setFocus();
     w->txt_RemarksMaster->clear();
-    QTest::keyClicks(w->txt_RemarksMaster, QStringLiteral("O'B"));
+    testsupport::keyClicks(w->txt_RemarksMaster, QStringLiteral("O'B"));
     EXPECT_EQ(w->txt_RemarksDetail->text(), QStringLiteral("O'B"));
+    // The box entered selects its text: End, then the letter added to it.
     w->txt_RemarksDetail->setFocus();
-    QTest::keyClicks(w->txt_RemarksDetail, QStringLiteral("x"));
+    testsupport::keyClick(w->txt_RemarksDetail, Qt::Key_End);
+    testsupport::keyClicks(w->txt_RemarksDetail, QStringLiteral("x"));
     EXPECT_EQ(w->txt_RemarksMaster->text(), QStringLiteral("O'B"));
     w->txt_RemarksMaster->setText(QStringLiteral("Line one\r\nO'Brien"));
     addJournalLine(w, kRent, "10", "Dr");

@@ -2,6 +2,7 @@
 
 #include "TestDatabase.h"
 #include "WindowDriving.h"
+#include "WindowFit.h"
 #include "WorkingDay.h"
 
 #include "ProgramWindows.h"
@@ -157,15 +158,6 @@ protected:
     QPointer<frm_Main> main_;
     QTemporaryDir appDir_;
 };
-
-// A laptop screen, and the room the main window has on it when maximized: the screen less a
-// panel (the task bar) and the window's own title bar, 72 pixels on the usual desktops.
-struct LaptopScreen {
-    const char* name;
-    QSize screen;
-    QSize maximizedWindow() const { return {screen.width(), screen.height() - 72}; }
-};
-inline const LaptopScreen kLaptopScreens[] = {{"1366x768", {1366, 768}}, {"1024x768", {1024, 768}}};
 
 // The main window maximized on a laptop's screen, for cases of a window (by name) on a screen
 // (its place in kLaptopScreens).

@@ -3,6 +3,7 @@
 // Esc closes it while browsing and cancels an entry, and each navigation and command button
 // carries its caption with its mnemonic. A window that lands later is held to this by its
 // registration alone.
+#include "Keyboard.h"
 #include "ProgramFixture.h"
 
 #include "WindowDriving.h"
@@ -53,7 +54,7 @@ class DataWindows : public testsupport::ProgramTest {
 protected:
     static void esc(QWidget* on) {
         on->setFocus();
-        QTest::keyClick(on, Qt::Key_Escape);
+        testsupport::keyClick(on, Qt::Key_Escape);
         settle();
     }
 
@@ -261,7 +262,7 @@ TEST_F(DataWindows, EachWindowReportsItsFirstFailingCheckInItsOwnOrder) {
         c.entry(f);
         messages().clear();
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-        EXPECT_EQ(messages().texts().value(0).toStdString(), c.message);
+        EXPECT_EQ(messages().firstLines().value(0).toStdString(), c.message);
         if (c.title && !messages().messages().isEmpty()) {
             EXPECT_EQ(messages().messages().first().title.toStdString(), c.title);
         }

@@ -1,12 +1,14 @@
 // The doors of the real program beside the windows' own: a menu key pressed inside a window, the
 // stock vouchers on the Inventory menu with their rights, and the Print buttons that follow the
 // right to print.
+#include "Keyboard.h"
 #include "ProgramFixture.h"
 
 #include "platform/menu/KeyedMenuBar.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/ChildWindows.h"
+#include "shell/Dispatcher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,14 +51,15 @@ TEST_F(Doors, AltTInAnInventoryDocumentOpensNoWindow) {
         ASSERT_NE(w, nullptr);
         ++documents;
         QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus && w->isAncestorOf(focus) ? focus : w, Qt::Key_T, Qt::AltModifier);
+        testsupport::keyClick(focus && w->isAncestorOf(focus) ? focus : w, Qt::Key_T,
+                              Qt::AltModifier);
         settle();
         EXPECT_EQ(main_->OpenChildWindow(QStringLiteral("frm_PatientsTestDetail")), nullptr);
         close(w);
     }
     EXPECT_EQ(documents, 8);
     // The lab's window keeps a key of its own.
-    QTest::keyClick(main_, Qt::Key_T, Qt::AltModifier | Qt::ControlModifier);
+    testsupport::keyClick(main_, Qt::Key_T, Qt::AltModifier | Qt::ControlModifier);
     settle();
     EXPECT_NE(main_->OpenChildWindow(QStringLiteral("frm_PatientsTestDetail")), nullptr);
 }
@@ -89,7 +92,7 @@ TEST_F(Doors, TheStockVouchersOpenFromTheInventoryMenuWithTheirRights) {
     messages().clear();
     EXPECT_EQ(choose(QStringLiteral("mnuStockOutVoucher")), nullptr);
     EXPECT_EQ(messages().texts(),
-              QStringList{QStringLiteral("You are not allowed to open this window.")});
+              QStringList{shell::Dispatcher::DoorRefusal(QStringLiteral("mnuStockOutVoucher"))});
 }
 
 // The windows with a Print button of their own: without PRINT it stays shut; with it the preview

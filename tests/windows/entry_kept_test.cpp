@@ -5,6 +5,7 @@
 // every field, choice, mark and line is as it was and the entry is still under way until it is
 // cancelled, also when another workstation added a row to a look-up meanwhile, which is then
 // offered. A window that lands later is held to this by its registration alone.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "ProgramFixture.h"
 
@@ -158,12 +159,12 @@ void typeEverywhere(DataForm* f) {
                 continue;
             box->setFocus();
             box->selectAll();
-            QTest::keyClicks(box, QStringLiteral("7"));
+            testsupport::keyClicks(box, QStringLiteral("7"));
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
             if (memo->isReadOnly())
                 continue;
             memo->setFocus();
-            QTest::keyClicks(memo, QStringLiteral("noted"));
+            testsupport::keyClicks(memo, QStringLiteral("noted"));
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             if (combo->count() == 0)
                 continue;

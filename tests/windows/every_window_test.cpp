@@ -177,6 +177,23 @@ QStringList cutCaptions(QWidget* window) {
                     if (header->sectionSize(i) < needs)
                         cut << describe(view, QStringLiteral("column %1: %2").arg(i).arg(text),
                                         needs, header->sectionSize(i));
+                    // A column that runs off the list's right edge (it scrolls there) shows its
+                    // caption from its start: centred, the part in view shows a piece of it.
+                    const int start = header->sectionViewportPosition(i);
+                    const int shown = header->viewport()->width() - start;
+                    const QVariant align =
+                        header->model()->headerData(i, Qt::Horizontal, Qt::TextAlignmentRole);
+                    const Qt::Alignment a =
+                        align.isValid() ? Qt::Alignment(align.toInt()) : header->defaultAlignment();
+                    if (start >= 0 && shown < header->sectionSize(i) && shown >= needs &&
+                        !(a & Qt::AlignLeft))
+                        cut << describe(view,
+                                        QStringLiteral("column %1: %2 (centred, the list shows "
+                                                       "its first %3 px)")
+                                            .arg(i)
+                                            .arg(text)
+                                            .arg(shown),
+                                        needs, shown);
                 }
             }
         }

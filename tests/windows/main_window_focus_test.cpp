@@ -2,10 +2,13 @@
 // key goes to the active child, closing a child brings back the one active before it, and the
 // focus comes back to the control that opened a search list, a message box, a report viewer or
 // a save dialog once it closes.
+#include "Keyboard.h"
 #include "ProgramFixture.h"
 
+#include "Eventually.h"
 #include "WindowDriving.h"
 #include "admissions/frm_PatientsAdmitInfo.h"
+#include "frame/ReportFilterForm.h"
 #include "frame/Settings.h"
 #include "patients/frm_PatientsInfo.h"
 #include "platform/report/ReportViewer.h"
@@ -50,7 +53,7 @@ protected:
     static void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* to = focus() ? focus() : QApplication::activeWindow();
         ASSERT_TRUE(to);
-        QTest::keyClick(to, key, modifiers);
+        testsupport::keyClick(to, key, modifiers);
         // A button's mnemonic clicks it as a press shown for a moment: it is down until the click.
         EXPECT_TRUE(QTest::qWaitFor(
             [] {
@@ -257,13 +260,13 @@ TEST_F(MainWindowFocus, TheFocusComesBackToTheComboWhoseSearchListClosed) {
         ui::ScopedModalHandler real([choose](QDialog& list) {
             QTimer::singleShot(100, &list, [&list, choose] {
                 if (choose)
-                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
-                                                                : &list,
-                                    Qt::Key_Return);
+                    testsupport::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                                      : &list,
+                                          Qt::Key_Return);
                 else
-                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
-                                                                : &list,
-                                    Qt::Key_Escape);
+                    testsupport::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                                      : &list,
+                                          Qt::Key_Escape);
             });
             return list.exec();
         });
@@ -291,7 +294,7 @@ TEST_F(MainWindowFocus, TheFocusComesBackToTheFieldAMessageBoxNamed) {
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&closer] {
         if (QWidget* box = QApplication::activeModalWidget()) {
-            QTest::keyClick(box, Qt::Key_Return);
+            testsupport::keyClick(box, Qt::Key_Return);
             closer.stop();
         }
     });
@@ -393,6 +396,46 @@ TEST_F(MainWindowFocus, TheReportViewersCtrlPAndCtrlSPrintAndSaveItsReportNotThe
     type(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(activeChild(), patientsFrame);
     EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
+}
+
+// In a report window (the Trial Balance, the Cash Book) Ctrl+P and Ctrl+S are the report's from
+// any of its controls: before Show they do nothing (no menu item opens over the window), once the
+// report is shown they print it and save it as PDF.
+TEST_F(MainWindowFocus, AReportWindowsCtrlPAndCtrlSAreItsOwnBeforeAndAfterShow) {
+    QStringList asked;
+    ui::ScopedModalHandler answer([&asked](QDialog& d) {
+        asked << QLatin1String(d.metaObject()->className()) + QLatin1Char(':') + d.objectName();
+        return int(QDialog::Rejected);
+    });
+    const int children = int(main_->findChild<QMdiArea*>()->subWindowList().size());
+    for (const char* name : {"frm_rpt_TrialBalanceReport", "frm_rpt_DayBookReport"}) {
+        SCOPED_TRACE(name);
+        auto* report = show<ReportFilterForm>(name);
+        ASSERT_TRUE(report);
+        const QMdiSubWindow* frame = activeChild();
+        for (const bool shown : {false, true}) {
+            SCOPED_TRACE(shown ? "shown" : "before Show");
+            if (shown) {
+                report->cmd_Show->click();
+                ASSERT_EVENTUALLY(report->CRViewer->pageCount() > 0);
+                settle();
+            }
+            const struct {
+                Qt::Key key;
+                const char* dialog;
+            } keys[] = {{Qt::Key_P, "QPrintDialog:"}, {Qt::Key_S, "QFileDialog:SaveAsPdfDialog"}};
+            for (const auto& k : keys) {
+                asked.clear();
+                report->cmd_Show->setFocus();
+                type(k.key, Qt::ControlModifier);
+                EXPECT_EQ(asked, shown ? QStringList{QLatin1String(k.dialog)} : QStringList());
+                EXPECT_EQ(activeChild(), frame);
+                EXPECT_EQ(int(main_->findChild<QMdiArea*>()->subWindowList().size()), children + 1);
+            }
+        }
+        activeChild()->close();
+        settle();
+    }
 }
 
 // A window manager that makes the main window active again only a while after a modal window
@@ -525,7 +568,12 @@ private:
             loop_.quit();
             return;
         }
-        if (delivering_ || !ready())
+        // A key being delivered is not interrupted (the window's events run while it is) unless
+        // it opened a modal window: the next keys are then typed into that one.
+        if (delivering_ ||
+            (!inFlight_.isEmpty() &&
+             QApplication::activeModalWidget() == inFlight_.last().data()) ||
+            !ready())
             return;
         if (!settled_) {
             // Ready: one more turn, so whatever the last change posted is handled first.
@@ -546,8 +594,10 @@ private:
             [this, to = QPointer<QWidget>(to), key, modifiers] {
                 delivering_ = false;
                 look();
+                inFlight_ << QPointer<QWidget>(QApplication::activeModalWidget());
                 if (to)
-                    QTest::keyClick(to, key, modifiers);
+                    testsupport::keyClick(to, key, modifiers);
+                inFlight_.removeLast();
                 look();
             },
             Qt::QueuedConnection);
@@ -561,6 +611,8 @@ private:
     bool looking_ = false;
     bool settled_ = false;
     bool delivering_ = false;
+    // The modal window each key in delivery was typed under.
+    QList<QPointer<QWidget>> inFlight_;
 };
 
 TEST_F(MainWindowFocus, AReceiptByKeysAloneTakesTheSameFocusPathEveryTime) {

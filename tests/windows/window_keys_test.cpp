@@ -2,6 +2,7 @@
 // Alt key per target (no two controls of a window, and no control of a window in the main
 // window's area and its menu bar, claim the same letter, browsing or entering), and Esc closes
 // every window that has a Close or Cancel button, as that button does.
+#include "Keyboard.h"
 #include "ProgramFixture.h"
 
 #include "frame/DataForm.h"
@@ -149,7 +150,7 @@ TEST_P(WindowKeys, EscClosesAWindowWithACloseButton) {
     QWidget* to = QApplication::focusWidget();
     if (!to || !window->isAncestorOf(to))
         to = window;
-    QTest::keyClick(to, Qt::Key_Escape);
+    testsupport::keyClick(to, Qt::Key_Escape);
     settle();
     EXPECT_TRUE(!window || !window->isVisible())
         << name().toStdString() << " stays open after Esc, the focus on "

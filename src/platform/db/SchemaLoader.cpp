@@ -14,7 +14,10 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +146,33 @@ QString SchemaLoader::defaultDatabaseDir() {
     return QStringLiteral(MEDIVANE_DATABASE_DIR);
 }
 
+namespace {
+
+// Whether `group` is the private group of the account `owner` (user private groups, which a
+// clone made under umask 002 leaves group-writable): named as the account, no other member,
+// and no other account's own group. Writing by that group is writing by the owner alone.
+bool isPrivateGroupOf(uid_t owner, gid_t group) {
+    const passwd* account = ::getpwuid(owner);
+    if (!account)
+        return false;
+    const std::string name = account->pw_name;
+    const ::group* g = ::getgrgid(group);
+    if (!g || name != g->gr_name)
+        return false;
+    for (char** member = g->gr_mem; member && *member; ++member)
+        if (name != *member)
+            return false;
+    bool alone = true;
+    ::setpwent();
+    while (const passwd* other = ::getpwent())
+        if (other->pw_gid == group && other->pw_uid != owner)
+            alone = false;
+    ::endpwent();
+    return alone;
+}
+
+} // namespace
+
 QString SchemaLoader::databaseDirProblem(const QString& databaseDir) {
     const QString wanted = QDir::cleanPath(QDir(databaseDir).absolutePath());
     const QString dir = QFileInfo(wanted).canonicalFilePath();
@@ -155,11 +185,13 @@ QString SchemaLoader::databaseDirProblem(const QString& databaseDir) {
         if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
             return QStringLiteral("%1 is not a plain %2")
                 .arg(path, folder ? QStringLiteral("folder") : QStringLiteral("file"));
-        // Its owner (this user or the system's) alone may write it. A folder put in its place
-        // by another user is his, and so refused too.
+        // Its owner (this user or the system's) alone may write it: others may not, nor may its
+        // group unless that is the owner's own private group. A folder put in its place by
+        // another user is his, and so refused too.
         if (st.st_uid != ::geteuid() && st.st_uid != 0)
             return QStringLiteral("%1 belongs to another user").arg(path);
-        if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        if ((st.st_mode & S_IWOTH) != 0 ||
+            ((st.st_mode & S_IWGRP) != 0 && !isPrivateGroupOf(st.st_uid, st.st_gid)))
             return QStringLiteral("%1 can be written by other users").arg(path);
         return {};
     };

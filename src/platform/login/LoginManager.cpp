@@ -44,6 +44,7 @@ struct LoginManager::Private {
     QString ownCaption;
     QString problem;
     QString notice;
+    QString cause;
     QString sessionCaption;
     qint64 userCode = 0;
     bool cancelled = false;
@@ -79,14 +80,44 @@ LoginManager::~LoginManager() {
     gInstance = nullptr;
 }
 
+namespace {
+
+const QString kWizardWay =
+    QStringLiteral("the server wizard, Zerv_Server_Config (with --if-no-entry it prepares the "
+                   "embedded database and its entry, as scripts/run.sh does at the first start)");
+
+// Why no database was reached through `settings` on `connection`, and what to do.
+QString connectionCause(const db::ConnectionSettings& settings, const db::Connection& connection) {
+    if (settings.engine == db::Engine::SQLite && !QFileInfo::exists(settings.database))
+        return QStringLiteral("The database file %1 that the connection entry names is not "
+                              "there.\nRestore it from a backup, or prepare a database with %2, "
+                              "then try again.")
+            .arg(settings.database, kWizardWay);
+    return QStringLiteral("The database server answered: %1\nCheck that the server %2 is running "
+                          "and reached from this workstation, and that the connection entry in "
+                          "%3 names it (the server's administrator sets it with the server "
+                          "wizard, Zerv_Server_Config), then try again.")
+        .arg(connection.lastError().trimmed(),
+             settings.host.isEmpty() ? QStringLiteral("of the entry") : settings.host,
+             connectionDirectoryFile());
+}
+
+} // namespace
+
 bool LoginManager::ConnectToServer() {
     d->problem.clear();
     d->notice.clear();
+    d->cause.clear();
     if (d->session)
         return d->session->isOpen();
     const QVector<ConnectionEntry> entries = readConnectionEntries(kApplicationCode);
-    if (entries.isEmpty())
+    if (entries.isEmpty()) {
+        d->cause = QStringLiteral("This workstation has no connection entry for Hospital: the "
+                                  "connection directory %1 names no database.\nPrepare one with "
+                                  "%2, then start Hospital again.")
+                       .arg(connectionDirectoryFile(), kWizardWay);
         return false;
+    }
     const ConnectionEntry& entry = entries.first();
     const db::ConnectionSettings settings = entry.connectionSettings();
 
@@ -104,14 +135,21 @@ bool LoginManager::ConnectToServer() {
             // gone: open it again below
         }
     }
-    if (!openProgramDatabase(d->own, settings, &d->problem, &d->notice))
+    if (!openProgramDatabase(d->own, settings, &d->problem, &d->notice)) {
+        if (d->problem.isEmpty())
+            d->cause = connectionCause(settings, d->own);
         return false;
+    }
     d->ownCaption = entry.description();
     return true;
 }
 
 QString LoginManager::ConnectionProblem() const {
     return d->problem;
+}
+
+QString LoginManager::ConnectionCause() const {
+    return d->cause;
 }
 
 QString LoginManager::ConnectionNotice() const {

@@ -60,6 +60,9 @@ public:
     // Why the last ConnectToServer refused a database it reached (newer than the program, or not
     // brought forward); empty when it did not reach one or opened it.
     QString ConnectionProblem() const;
+    // Why the last ConnectToServer reached no database, and what to do: no connection entry, the
+    // entry's database file missing, or the server's own refusal; empty when it reached one.
+    QString ConnectionCause() const;
     // What the last ConnectToServer brought forward, for the user; empty when nothing was.
     QString ConnectionNotice() const;
     // Shows the login window (see above).

@@ -7,6 +7,7 @@
 #include "platform/login/Rights.h"
 #include "platform/login/RightsGrid.h"
 #include "platform/login/UserAccounts.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 
@@ -25,7 +26,7 @@ frm_GroupsManagement::frm_GroupsManagement(db::Connection& connection, qint64 ac
     : QDialog(parent), connection_(connection), actingUser_(actingUser) {
     setObjectName(QStringLiteral("frm_GroupsManagement"));
     setWindowTitle(QStringLiteral("Group Management"));
-    resize(1040, 600);
+    ui::OpenAtMost(this, QSize(1040, 600));
 
     grd_Groups =
         login::makeListGrid(QStringLiteral("grd_Groups"), {QStringLiteral("Group Name")}, this);

@@ -77,7 +77,8 @@ void frm_UserLogin::tryLogin() {
         // whose first password only whoever prepares the server sets.
         txt_Password->clear();
         ui::msgInformation(e.message(), e.title().isEmpty() ? kTitle : e.title(), this);
-        login::refocus(txt_LoginName);
+        // Refused too: the password is typed again where it is never shown.
+        txt_Password->setFocus(Qt::OtherFocusReason);
         return;
     } catch (const db::DbError& e) {
         ui::msgCritical(e.message(), QString(), this);
@@ -96,7 +97,9 @@ void frm_UserLogin::tryLogin() {
     txt_Password->clear();
     if (result.check != login::LoginCheck::Accepted) {
         ui::msgInformation(kRefused, kTitle, this);
-        login::refocus(txt_LoginName);
+        // The password is typed again where it is never shown: the emptied password box, the
+        // login name kept above it.
+        txt_Password->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (finishLogin(result.userCode))

@@ -9,6 +9,7 @@
 #include "platform/login/RightsGrid.h"
 #include "platform/login/RightsObjects.h"
 #include "platform/login/UserAccounts.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -32,7 +33,7 @@ frm_UsersManagement::frm_UsersManagement(db::Connection& connection, qint64 acti
     : QDialog(parent), connection_(connection), actingUser_(actingUser), menuItems_(menuItems) {
     setObjectName(QStringLiteral("frm_UsersManagement"));
     setWindowTitle(kCaption);
-    resize(1060, 640);
+    ui::OpenAtMost(this, QSize(1060, 640));
 
     grd_Users = login::makeListGrid(
         QStringLiteral("grd_Users"),

@@ -103,7 +103,8 @@ namespace {
 // The viewer's keys in the window it shows its report in: while the focus is there, Ctrl+P and
 // Ctrl+S are claimed before any shortcut of the main menu is looked up (the override the focus
 // widget is asked for) and before the focus widget takes them as typing (a list's search), then
-// pressed as the viewer's Print and Save as PDF.
+// pressed as the viewer's Print and Save as PDF. Before a report is shown they print nothing and
+// still are not the menu's: a clerk pressing Ctrl+P over a report window means its report.
 class PrintKeys : public QObject {
 public:
     PrintKeys(QWidget* scope, ReportViewer* viewer)
@@ -120,10 +121,10 @@ protected:
             (key->key() != Qt::Key_P && key->key() != Qt::Key_S))
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
-        if (!w || !scope_ || (w != scope_ && !scope_->isAncestorOf(w)) || viewer_->pageCount() == 0)
+        if (!w || !scope_ || (w != scope_ && !scope_->isAncestorOf(w)))
             return false;
         event->accept();
-        if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::KeyPress && viewer_->pageCount() > 0) {
             // A user without the right to print has the buttons disabled, and the keys do nothing.
             QToolButton* button =
                 key->key() == Qt::Key_P ? viewer_->cmd_Print : viewer_->cmd_SaveAsPdf;

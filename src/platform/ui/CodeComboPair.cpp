@@ -36,16 +36,26 @@ void CodeComboPair::run(const std::function<void()>& work) const {
         work();
 }
 
+namespace {
+
+// Whether `w` is its window's focused control, whether or not the window is active yet: a choice
+// made in a search list lands before the window manager has made the window active again.
+bool holdsWindowFocus(const QWidget* w) {
+    return w->window()->focusWidget() == w;
+}
+
+} // namespace
+
 void CodeComboPair::comboChanged() {
     if (rules_.active && !rules_.active())
         return;
     // A choice the box itself just made leaves what the user typed alone, unless the rules
     // rewrite it.
-    const bool typed = syncing_ || box_->hasFocus();
+    const bool typed = syncing_ || holdsWindowFocus(box_);
     // The combo may signal a change that leaves the choice as it was (none for none).
     if (typed && (!rules_.rewritesTypedCode || combo_->currentIndex() == choiceBefore_))
         return;
-    if (!typed && !rules_.followEveryChoice && !combo_->hasFocus())
+    if (!typed && !rules_.followEveryChoice && !holdsWindowFocus(combo_))
         return;
     run([this] {
         QString code;

@@ -23,6 +23,24 @@ DateTimeBox::DateTimeBox(QWidget* parent) : QDateTimeEdit(parent) {
     setDateTime(now());
 }
 
+bool DateBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        typing_.shortcutOverride(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QDateEdit::event(event);
+}
+
+bool DateTimeBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        typing_.shortcutOverride(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QDateTimeEdit::event(event);
+}
+
 namespace {
 
 // `hint` (the edit's own, from its earliest and latest dates) widened to the widest text the box

@@ -65,6 +65,7 @@ DateTyping::DateTyping(QDateTimeEdit* box) : box_(box) {
         mode_ = Mode::None;
         typed_.clear();
         justTaken_ = false;
+        runPending_ = false;
     });
 }
 
@@ -358,6 +359,8 @@ bool DateTyping::keyPress(QKeyEvent* event) {
                 cancel();
             else {
                 typed_.chop(1);
+                run_.chop(1);
+                runPending_ = false;
                 showTyped();
             }
             return true;
@@ -411,6 +414,15 @@ bool DateTyping::keyPress(QKeyEvent* event) {
     return true;
 }
 
+bool DateTyping::shortcutOverride(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods == Qt::NoModifier || !composing())
+        return false;
+    justTaken_ = false;
+    return !settle();
+}
+
 // What follows a part just taken and moved on from belongs to it: the separator typed after it,
 // the rest of a month's name, the M of AM or PM.
 bool DateTyping::continuesTaken(QChar c) {
@@ -441,8 +453,19 @@ void DateTyping::type(QChar c) {
         edit->insert(QString(c));
         return;
     }
-    if (continuesTaken(c))
+    if (continuesTaken(c)) {
+        if (mode_ == Mode::Part)
+            run_ += c;
         return;
+    }
+    if (runPending_) {
+        // A digit run from the day that reached its year: more digits make it eight, judged
+        // whole; anything else ends it and is judged with it.
+        run_ += c;
+        if (!c.isDigit() || run_.size() >= 8)
+            takeRun();
+        return;
+    }
     if (mode_ == Mode::None) {
         bool several = false;
         const int section = isEmptyBox() ? -1 : sectionOfSelection(several);
@@ -468,6 +491,7 @@ void DateTyping::type(QChar c) {
             return;
         }
         startPart(start);
+        run_ = c;
     } else if (c.isLetter() && isTimeKind(kindOf(section_)) && amPmSection() >= 0) {
         // "10PM", "10:15 pm": the part typed is taken, AM or PM is typed at its own part.
         if (!typed_.isEmpty() && !takePart(true))
@@ -476,6 +500,9 @@ void DateTyping::type(QChar c) {
             return;
         section_ = amPmSection();
         typed_.clear();
+        run_ += c;
+    } else {
+        run_ += c;
     }
     const Kind kind = kindOf(section_);
     if (!c.isLetterOrNumber()) {
@@ -491,14 +518,68 @@ void DateTyping::type(QChar c) {
         return;
     }
     if (!accepts(kind, typed_ + c)) {
+        run_.chop(1);
         QApplication::beep();
         return;
     }
     typed_ += c;
+    if (kind == Kind::Year || isTimeKind(kind) || kind == Kind::AmPm)
+        runInYear_ = true;
+    if (complete(kind, typed_) && kind == Kind::Year && digitRun()) {
+        // Digits alone from the day: eight of them are the day, the month and the year; fewer
+        // wait for the rest, and are judged whole when the typing ends.
+        if (run_.size() >= 8) {
+            takeRun();
+        } else {
+            runPending_ = true;
+            showTyped();
+        }
+        return;
+    }
     if (complete(kind, typed_))
         takePart(true);
     else
         showTyped();
+}
+
+bool DateTyping::digitRun() const {
+    return runStart_ == 0 && allDigits(run_);
+}
+
+// A run of digits from the day into the year, as one whole date: the parts read as typed when it
+// is one, else refused naming it.
+bool DateTyping::takeRun() {
+    runPending_ = false;
+    const std::optional<QDateTime> value =
+        digitRun() ? parseWhole(run_, before_, false) : std::nullopt;
+    if (!value || !inRange(*value)) {
+        refuse(run_);
+        return false;
+    }
+    const Parts whole = partsOf(*value);
+    parts_.day = whole.day;
+    parts_.month = whole.month;
+    parts_.year = whole.year;
+    typed_.clear();
+    takenKind_ = Kind::Year;
+    takenText_.clear();
+    if (section_ + 1 >= sections_.size()) {
+        justTaken_ = true;
+        return finish();
+    }
+    // A date-and-time box goes on to its time.
+    justTaken_ = true;
+    ++section_;
+    if (const std::optional<QDateTime> v = dateOf(parts_); v && inRange(*v))
+        apply(*v);
+    showTyped();
+    return true;
+}
+
+// What a refusal names: the date as typed when it was typed from its day into its year, else the
+// date as it reads with the part typed.
+QString DateTyping::refusedText(const QString& asRead) const {
+    return runStart_ == 0 && runInYear_ ? run_ : asRead;
 }
 
 void DateTyping::startPart(int section) {
@@ -507,6 +588,10 @@ void DateTyping::startPart(int section) {
     mode_ = Mode::Part;
     section_ = section;
     typed_.clear();
+    run_.clear();
+    runStart_ = section;
+    runPending_ = false;
+    runInYear_ = false;
 }
 
 void DateTyping::showTyped() {
@@ -647,7 +732,7 @@ bool DateTyping::takePart(bool advance) {
         // The part as read where it reads as one (a month's name in full), else as typed.
         if (part && kind == Kind::MonthName && !allDigits(typed_) && *part >= 1 && *part <= 12)
             typed_ = monthName(*part);
-        refuse(render(parts_, item));
+        refuse(refusedText(render(parts_, item)));
         return false;
     }
     parts_ = parts;
@@ -672,7 +757,7 @@ bool DateTyping::takePart(bool advance) {
 bool DateTyping::finish() {
     const std::optional<QDateTime> value = dateOf(parts_);
     if (!value || !inRange(*value)) {
-        refuse(render(parts_));
+        refuse(refusedText(render(parts_)));
         return false;
     }
     const int section = section_;
@@ -715,6 +800,8 @@ bool DateTyping::settle() {
     const QScopedValueRollback<bool> settling(settling_, true);
     if (mode_ == Mode::Whole)
         return takeWhole();
+    if (runPending_)
+        return takeRun();
     if (typed_.isEmpty())
         return finish();
     return takePart(false);
@@ -725,6 +812,7 @@ void DateTyping::cancel() {
     mode_ = Mode::None;
     typed_.clear();
     justTaken_ = false;
+    runPending_ = false;
     QLineEdit* edit = box_->findChild<QLineEdit*>();
     apply(before_);
     // The box as it was: its blank, or its date.
@@ -739,6 +827,9 @@ void DateTyping::cancel() {
 
 void DateTyping::refuse(const QString& shown) {
     const bool whole = mode_ == Mode::Whole;
+    // The part the typing began at is selected again: what is typed next starts there anew.
+    if (mode_ == Mode::Part && runStart_ >= 0)
+        section_ = runStart_;
     cancel();
     msgInformation(refusalText(shown), QStringLiteral("Invalid Date"), box_);
     if (box_->isEnabled() && box_->isVisible() && !box_->hasFocus())

@@ -25,8 +25,14 @@ namespace ui {
 //   is taken when the box is left or Enter is pressed: the day, the month and the year in that
 //   order, separated by "-", "/", ".", or blanks ("5-3-2025", "05/Mar/25"), or six or eight
 //   digits ("050325", "05032025"); a date-and-time box takes a time after the date too.
+// - digits alone typed over the day and on into the year are one whole date as well: eight of
+//   them, the day, the month and the year ("18112026"), or the day and the month with a year of
+//   two digits ("181126"); any other run of digits into the year ("20261118" year first,
+//   "2026111") is no date.
 // - a date that cannot be (31 February, a month 13, a year of three digits) is refused with a
-//   message naming what was typed, and the box shows the date it had before the typing began.
+//   message naming what was typed (the whole date as typed when it was typed from its day on;
+//   a part typed alone, as the date it made), and the box shows the date it had before the
+//   typing began.
 // - a click that brings the focus into the box selects its day, as Tab and Enter do, so what is
 //   typed next starts at the day; a click in a box that has the focus puts the caret in a part.
 // Arrows, the calendar and the keys of the box's own stay as they are.
@@ -36,6 +42,10 @@ public:
 
     // A key pressed in the box: true when it was taken here (the box's own handling skipped).
     bool keyPress(QKeyEvent* event);
+    // A key that may be a shortcut (with Ctrl or Alt: a button's Alt+S, a menu's key) is asked
+    // for before it reaches the box: what is typed is taken first, so the shortcut acts on the
+    // date the box then holds. True when the typing was refused and the key is to do nothing.
+    bool shortcutOverride(QKeyEvent* event);
     // What is being typed is taken as the box's date, or refused with its message (the box as
     // it was before). True when nothing was refused.
     bool settle();
@@ -96,6 +106,9 @@ private:
     void apply(const QDateTime& value);
     bool takeWhole();
     void refuse(const QString& shown);
+    bool digitRun() const;
+    bool takeRun();
+    QString refusedText(const QString& asRead) const;
     void cancel();
     void selectSection(int section);
     void selectSectionOf(const Parts& parts, int section);
@@ -121,6 +134,13 @@ private:
     QString takenText_;
     bool settling_ = false;
     bool applying_ = false; // the box takes the date typed so far
+    // Everything typed since the typing began, as typed, and the section it began at.
+    QString run_;
+    int runStart_ = -1;
+    // Digits alone typed from the day on have reached a year of four digits short of eight in
+    // all: the run is judged as a whole when it ends.
+    bool runPending_ = false;
+    bool runInYear_ = false; // the run has reached the year (or the time after it)
 };
 
 } // namespace ui

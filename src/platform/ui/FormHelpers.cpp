@@ -272,6 +272,16 @@ void CenterForm(QWidget* window, QWidget* mainWindow) {
     frame->move(area.width() / 2 - frame->width() / 2, area.height() / 2 - frame->height() / 2);
 }
 
+void OpenAtMost(QWidget* window, QSize wanted) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        // The frame the window manager draws round it: its title bar and a border each side.
+        const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        wanted = wanted.boundedTo(screen->availableSize() - QSize(8, title + 8));
+    }
+    window->resize(wanted);
+}
+
 bool CenterOnFirstShow(QWidget* window, bool& shown) {
     if (shown)
         return false;

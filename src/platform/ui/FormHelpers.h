@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QVariantList>
 
@@ -36,6 +37,11 @@ void CenterForm(QWidget* window, QWidget* mainWindow);
 // True only at a window's first show (`shown` remembers it), when the window is also centred on
 // the main window: the moment a window loads its data, once.
 bool CenterOnFirstShow(QWidget* window, bool& shown);
+
+// A window of its own opens at `wanted`, or smaller on a screen that has less room (a 1024x768
+// laptop), its title bar and frame included: its layout then shares out what there is (a list
+// or grid scrolls) and no button lies off the screen.
+void OpenAtMost(QWidget* window, QSize wanted);
 
 // A multi-line box that holds at most `maxChars` characters, as a line edit's maximum length:
 // what is typed or pasted beyond it is dropped (the characters just before the cursor), and a

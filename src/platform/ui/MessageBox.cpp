@@ -159,6 +159,13 @@ QStringList ScriptedMessages::texts() const {
     return out;
 }
 
+QStringList ScriptedMessages::firstLines() const {
+    QStringList out;
+    for (const Message& m : messages_)
+        out << m.text.section(QLatin1Char('\n'), 0, 0);
+    return out;
+}
+
 namespace {
 
 std::function<void(const ScriptedMessages::Message&)>& shownWhileWriting() {

@@ -83,6 +83,10 @@ public:
     QStringList texts() const;
     // The last message's text; empty when none was shown.
     QString lastText() const { return messages_.isEmpty() ? QString() : messages_.last().text; }
+    // The first line of each message, of the last one: a refusal's own words without the reason
+    // and the way on that follow them.
+    QStringList firstLines() const;
+    QString lastWords() const { return lastText().section(QLatin1Char('\n'), 0, 0); }
     void clear() { messages_.clear(); }
     // Questions that came with no queued answer; a test that expects none checks this is 0.
     int unansweredQuestions() const { return unanswered_; }

@@ -17,6 +17,9 @@ int execModal(QDialog& dialog) {
     if (handler()) {
         const int result = handler()(dialog);
         dialog.setResult(result);
+        // A window the handler showed (to type into it) closes as its run would.
+        if (dialog.isVisible())
+            dialog.hide();
         return result;
     }
     return dialog.exec();

@@ -21,27 +21,42 @@
 //   open    <key>                chooses the item and waits for the child window it opens:
 //                                logs "opened <key> <window>" (or "opened <key> -" when none)
 //   closechild                   closes the active child window, waits until it has gone
-// A message box is logged as "message <Icon> <title> | <text>"; a box with one button is
-// confirmed, a question is answered from the answers given (No, logged as unanswered, when none
-// was given). A step that cannot be done within its time ends the program with exit code 97.
+// For a check that types with a real keyboard from outside (scripts/e2e-check.sh):
+//   say     <word>               logs "say <word>"
+//   until   <file>               until the file exists: the outside has typed its keys
+//   focus   <control>            gives a visible control the focus (as a click into it would)
+//   shows   <control>            logs "shows <control> | <text>": what the control shows
+//   waitshows <control> <text>   until the control shows a text that contains <text>
+//   active                       logs "active <window> <child window> <focus> <modal window>"
+//   shot    <file>               writes a picture of the screen to the file (PNG)
+// A message box is logged as "message <Icon> <title> | <text>" (a line break as \n); a box with one
+// button is confirmed, a question is answered from the answers given (No, logged as unanswered,
+// when none was given). A step that cannot be done within its time ends the program with exit
+// code 97.
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGenericPlugin>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <deque>
 #include <map>
@@ -52,6 +67,15 @@ namespace {
 
 constexpr int kTickMs = 20;
 constexpr int kStepSeconds = 120;
+
+// Whether `w` is inside the window (a top-level window, or a child window of the main window)
+// named `window`.
+bool within(const QWidget* w, const QString& window) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (p->objectName() == window)
+            return true;
+    return false;
+}
 
 // A visible widget named `name`, or "Window/control": the control of that name in the visible
 // window of that name. The active window's own first: a control's name may be in several
@@ -64,7 +88,7 @@ QWidget* visibleNamed(const QString& name) {
     for (QWidget* w : QApplication::allWidgets()) {
         if (w->objectName() != control || !w->isVisible())
             continue;
-        if (!window.isEmpty() && w->window()->objectName() != window)
+        if (!window.isEmpty() && !within(w, window))
             continue;
         if (w->window() == QApplication::activeWindow())
             return w;
@@ -103,6 +127,19 @@ QString iconName(QMessageBox::Icon icon) {
     default:
         return QStringLiteral("None");
     }
+}
+
+// A key as the keyboard sends it: through the platform's path to the window of `at`, so the
+// shortcut override and the application's shortcut map see it as they see a real key.
+void typeKey(QWidget* at, Qt::Key key, const QString& text = {}) {
+    if (QWindow* window = at->window()->windowHandle())
+        QTest::sendKeyEvent(QTest::Click, window, key, text, Qt::NoModifier);
+}
+
+Qt::Key keyOf(QChar c) {
+    if (c.unicode() < 0x80)
+        return QTest::asciiToKey(static_cast<char>(c.unicode()));
+    return static_cast<Qt::Key>(c.toUpper().unicode());
 }
 
 class Driver : public QObject {
@@ -163,8 +200,10 @@ private:
         if (box == answered_)
             return true;
         answered_ = box;
+        // One line each: a line break of the text is written as \n.
         write(QStringLiteral("message %1 %2 | %3")
-                  .arg(iconName(box->icon()), box->windowTitle(), box->text()));
+                  .arg(iconName(box->icon()), box->windowTitle(),
+                       QString(box->text()).replace(QLatin1Char('\n'), QLatin1String("\\n"))));
         QAbstractButton* button = nullptr;
         if (box->button(QMessageBox::Yes)) {
             auto& queue = answers_[box->text()];
@@ -207,8 +246,9 @@ private:
                 return false;
             box->setFocus();
             box->selectAll();
-            QTest::keyClick(box, Qt::Key_Backspace);
-            QTest::keyClicks(box, s.value(2));
+            typeKey(box, Qt::Key_Backspace);
+            for (const QChar c : s.value(2))
+                typeKey(box, keyOf(c), QString(c));
             return true;
         }
         if (what == QLatin1String("click")) {
@@ -225,7 +265,7 @@ private:
             QPointer<QWidget> target(w->focusWidget() ? w->focusWidget() : w);
             later(w, [target] {
                 if (target)
-                    QTest::keyClick(target.data(), Qt::Key_Escape);
+                    typeKey(target.data(), Qt::Key_Escape);
             });
             return true;
         }
@@ -236,12 +276,80 @@ private:
             later(w, [w] { w->close(); });
             return true;
         }
+        if (what == QLatin1String("say")) {
+            write(QStringLiteral("say %1").arg(arg));
+            return true;
+        }
+        if (what == QLatin1String("until"))
+            return QFile::exists(arg);
+        if (what == QLatin1String("focus")) {
+            QWidget* w = visibleNamed(arg);
+            if (!w || !w->isEnabled())
+                return false;
+            w->activateWindow();
+            w->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+        if (what == QLatin1String("shows")) {
+            QWidget* w = visibleNamed(arg);
+            write(QStringLiteral("shows %1 | %2").arg(arg, w ? shownText(w) : QStringLiteral("-")));
+            return true;
+        }
+        if (what == QLatin1String("waitshows")) {
+            QWidget* w = visibleNamed(arg);
+            return w && shownText(w).contains(s.value(2));
+        }
+        if (what == QLatin1String("active")) {
+            write(QStringLiteral("active %1").arg(activeState()));
+            return true;
+        }
+        if (what == QLatin1String("shot")) {
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                screen->grabWindow(0).save(arg, "PNG");
+            return true;
+        }
         if (what == QLatin1String("menu") || what == QLatin1String("open"))
             return chooseMenu(what == QLatin1String("open"), arg);
         if (what == QLatin1String("closechild"))
             return closeChild();
         write(QStringLiteral("error unknown step %1").arg(s.join(QLatin1Char(' '))));
         ::_exit(98);
+    }
+
+    static QString shownText(QWidget* w) {
+        if (auto* box = qobject_cast<QLineEdit*>(w))
+            return box->text();
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+            return spin->text();
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            return combo->currentText();
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            return button->text();
+        return w->windowTitle();
+    }
+
+    // The active window, the active child window's form, the control with the focus and the
+    // modal window (its class and name), "-" for each that is not there.
+    static QString activeState() {
+        const auto name = [](const QObject* o) {
+            return o ? (o->objectName().isEmpty()
+                            ? QString::fromLatin1(o->metaObject()->className())
+                            : o->objectName())
+                     : QStringLiteral("-");
+        };
+        QMdiArea* area = mdiArea();
+        QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+        QWidget* form = sub ? sub->widget() : nullptr;
+        if (auto* scroller = qobject_cast<QScrollArea*>(form))
+            form = scroller->widget();
+        QWidget* modal = QApplication::activeModalWidget();
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(name(QApplication::activeWindow()), name(form), name(QApplication::focusWidget()),
+                 modal ? QString::fromLatin1(modal->metaObject()->className()) + QLatin1Char(':') +
+                             modal->objectName()
+                       : QStringLiteral("-"));
     }
 
     bool chooseMenu(bool waitForWindow, const QString& key) {
