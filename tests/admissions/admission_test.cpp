@@ -281,7 +281,10 @@ TEST_F(Admissions, AnUntouchedUpdateWritesNothingSoTheOtherWorkstationsUpdateGoe
         conn(), messages(),
         {.open = [&] { return static_cast<DataForm*>(open()); },
          .change =
-             [](DataForm* w) { QTest::keyClicks(w->findChild<QWidget*>("txt_Remarks"), "seen "); },
+             [](DataForm* w) {
+                 testsupport::keyClicks(w->findChild<QWidget*>("txt_Remarks"),
+                                        QStringLiteral("seen "));
+             },
          .table = QStringLiteral("data_PatientAdmitInfo"),
          .keyColumn = QStringLiteral("AdmitID"),
          .key = id});

@@ -460,7 +460,10 @@ TEST_F(PlainReceiptBookTest,
         conn(), messages(),
         {.open = [&] { return static_cast<DataForm*>(open()); },
          .change =
-             [](DataForm* w) { QTest::keyClicks(w->findChild<QWidget*>("txt_Remarks"), " seen"); },
+             [](DataForm* w) {
+                 testsupport::keyClicks(w->findChild<QWidget*>("txt_Remarks"),
+                                        QStringLiteral(" seen"));
+             },
          .table = QStringLiteral("data_ReceiptsInfo"),
          .keyColumn = QStringLiteral("ReceiptID"),
          .key = id});
@@ -617,7 +620,7 @@ TEST_F(PlainReceiptBookTest, SlipsCarryTheirCopiesCaptionsRoomAndPanel) {
     // As a PDF, and after an edit with its modify part.
     messages().answerYes();
     click(f->cmd_Edit);
-    QTest::keyClicks(f->txt_Remarks, QStringLiteral("seen "));
+    testsupport::keyClicks(f->txt_Remarks, QStringLiteral("seen "));
     save(f);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));

@@ -284,7 +284,7 @@ TEST_F(JournalVoucherTest, TheBankJournalsOwnRules) {
     EXPECT_EQ(w->Grid->firstVisibleRow(), 11);
     messages().answerYes();
     click(w->cmd_Edit);
-    QTest::keyClicks(w->txt_RemarksMaster, QStringLiteral("seen "));
+    testsupport::keyClicks(w->txt_RemarksMaster, QStringLiteral("seen "));
     save(w);
     EXPECT_EQ(header(id, "VoucherNo"), QStringLiteral("BJ-8"));
 }
