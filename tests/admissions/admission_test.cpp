@@ -280,11 +280,7 @@ TEST_F(Admissions, AnUntouchedUpdateWritesNothingSoTheOtherWorkstationsUpdateGoe
     testsupport::expectAnUntouchedUpdateWritesNothing(
         conn(), messages(),
         {.open = [&] { return static_cast<DataForm*>(open()); },
-         .change =
-             [](DataForm* w) {
-                 testsupport::keyClicks(w->findChild<QWidget*>("txt_Remarks"),
-                                        QStringLiteral("seen "));
-             },
+         .change = testsupport::typedInto("txt_Remarks", QStringLiteral("seen ")),
          .table = QStringLiteral("data_PatientAdmitInfo"),
          .keyColumn = QStringLiteral("AdmitID"),
          .key = id});

@@ -459,11 +459,7 @@ TEST_F(PlainReceiptBookTest,
     testsupport::expectAnUntouchedUpdateWritesNothing(
         conn(), messages(),
         {.open = [&] { return static_cast<DataForm*>(open()); },
-         .change =
-             [](DataForm* w) {
-                 testsupport::keyClicks(w->findChild<QWidget*>("txt_Remarks"),
-                                        QStringLiteral(" seen"));
-             },
+         .change = testsupport::typedInto("txt_Remarks", QStringLiteral(" seen")),
          .table = QStringLiteral("data_ReceiptsInfo"),
          .keyColumn = QStringLiteral("ReceiptID"),
          .key = id});

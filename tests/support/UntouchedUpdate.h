@@ -3,6 +3,7 @@
 // Two workstations at one record, the other's edit open first: this workstation's Edit and Update
 // with nothing changed writes nothing, its audit columns included, so the other's Update then goes
 // through with its change and its own stamp.
+#include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
@@ -28,6 +29,13 @@ struct UntouchedUpdate {
     QString keyColumn;
     qint64 key = 0;
 };
+
+// A change of the other workstation: `text` typed into the window's field named `field`.
+inline std::function<void(DataForm*)> typedInto(const char* field, const QString& text) {
+    return [field, text](DataForm* w) {
+        testsupport::keyClicks(w->findChild<QWidget*>(QLatin1String(field)), text);
+    };
+}
 
 // The record's stored columns, each as one text.
 inline QStringList storedColumns(db::Connection& c, const UntouchedUpdate& u) {
