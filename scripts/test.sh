@@ -18,7 +18,9 @@
 # Then a handful of paths are typed into it with a real X keyboard under Xvfb
 # (scripts/e2e-check.sh): Enter to a focused Save, the report viewer's Ctrl+P and Ctrl+S, Esc
 # closing the viewer, a date typed into a box reached by Enter, the exit.
-# A warning there or a start or path that fails stops the command, naming the step.
+# A warning there or a start or path that fails stops the command, naming the step. Then the
+# README's set-up commands run as it writes them (scripts/readme-check.sh): a line of it that
+# fails stops the command too.
 #
 # --plain builds build/ without the sanitizers instead and runs the same tests there, without
 # the optimized programs: quicker while working on the code, not what CI runs.
@@ -64,6 +66,11 @@ if [ "$folder" = "$root/build-asan" ]; then
   bash "$root/scripts/start-check.sh" "$release" || failed "the start-up check of the optimized Hospital failed (above)"
   bash "$root/scripts/e2e-check.sh" "$release" || failed "an end-to-end check of the optimized Hospital with a real keyboard failed (above)"
   optimized="Optimized programs ($releaseKind, $(basename "$release")/): $(took "$r0" "$r1") to build"
+  # The README's set-up commands, run as it writes them (scripts/readme-check.sh says which and
+  # how): run.sh builds build-release/ as a user's start does.
+  r2="$(now)"
+  bash "$root/scripts/readme-check.sh" "$release" || failed "a set-up command of the README failed as written (above)"
+  optimized="$optimized; the README's commands: $(took "$r2" "$(now)")"
 fi
 kind="$(kindOf "$folder")"
 t0="$(now)"

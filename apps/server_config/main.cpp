@@ -1,4 +1,4 @@
-#include "platform/login/DatabasePolicy.h"
+#include "Composition.h"
 #include "platform/ui/TypedText.h"
 #include "server_config/CommandLine.h"
 #include "server_config/frm_ServerConfig.h"
@@ -9,8 +9,8 @@
 // Zerv_Server_Config: without options it shows the wizard; with options (see --help) it prepares
 // the server from them, for scripts.
 int main(int argc, char** argv) {
-    // What the login says of the database: the workstations' role's limits, whose a backup is.
-    login::registerDatabasePolicy();
+    // The database as the program keeps it: the wizard builds it, brings it forward and writes it.
+    hospital::registerDatabaseRules();
     if (server_config::wantsCommandLine(argc, argv)) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Zerv_Server_Config"));

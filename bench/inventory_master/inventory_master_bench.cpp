@@ -16,12 +16,12 @@
 //   bench_inventory_master
 
 #include "BenchSupport.h"
+#include "Composition.h"
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/StockVouchers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
-#include "platform/login/DatabasePolicy.h"
 #include "stock/ProductLastRateForm.h"
 
 #include <QCoreApplication>
@@ -276,8 +276,9 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    // The database is the program's, as the login describes it to the database layer.
-    login::registerDatabasePolicy();
+    // What Hospital registers: its windows, the login's policy, every restore check and every
+    // commit step, so that what is timed here runs as it runs in the program.
+    hospital::composeProgram();
     return bench::runOnMovements("bench_inventory_master", QStringLiteral("stock.db"), argc, argv,
                                  runEngine);
 }

@@ -15,6 +15,7 @@
 //   bench_document_store
 
 #include "BenchSupport.h"
+#include "Composition.h"
 #include "DelayProxy.h"
 #include "frame/Settings.h"
 #include "inventory_master/mod_Inv.h"
@@ -24,7 +25,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
-#include "platform/login/DatabasePolicy.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -320,8 +320,9 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    // The database is the program's, as the login describes it to the database layer.
-    login::registerDatabasePolicy();
+    // What Hospital registers: its windows, the login's policy, every restore check and every
+    // commit step, so that what is timed here runs as it runs in the program.
+    hospital::composeProgram();
     return bench::runOnMovements("bench_document_store", QStringLiteral("store.db"), argc, argv,
                                  runEngine);
 }

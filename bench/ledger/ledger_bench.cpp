@@ -20,6 +20,7 @@
 // from pg_statistic; without that right the second layout is measured with statistics only.
 
 #include "BenchSupport.h"
+#include "Composition.h"
 #include "account_reports/AccountBalancesSource.h"
 #include "ledger/AccountBalances.h"
 #include "ledger/LedgerCheck.h"
@@ -32,7 +33,6 @@
 #include "platform/db/Rounding.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
-#include "platform/login/DatabasePolicy.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -1574,8 +1574,9 @@ void runEngine(Reporter& reporter, db::Connection& conn, const Size& size) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    // The database is the program's, as the login describes it to the database layer.
-    login::registerDatabasePolicy();
+    // What Hospital registers: its windows, the login's policy, every restore check and every
+    // commit step, so that what is timed here runs as it runs in the program.
+    hospital::composeProgram();
     Size size;
     bool keep = false;
     std::vector<char*> args;

@@ -12,10 +12,10 @@
 // workstation sent, read from libpq's trace of the connection.
 
 #include "BenchSupport.h"
+#include "Composition.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
-#include "platform/login/DatabasePolicy.h"
 #include "platform/login/Rights.h"
 #include "platform/login/UserAccounts.h"
 #include "platform/menu/MenuItems.h"
@@ -110,8 +110,9 @@ void runEngine(bench::Medians& figures, db::Connection& conn, const std::string&
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    // The database is the program's, as the login describes it to the database layer.
-    login::registerDatabasePolicy();
+    // What Hospital registers: its windows, the login's policy, every restore check and every
+    // commit step, so that what is timed here runs as it runs in the program.
+    hospital::composeProgram();
     if (!bench::initialize(argc, argv, [](const QString&) { return false; }))
         return 1;
     std::printf("Load average at the start: %s\n", qPrintable(bench::machineLoad()));

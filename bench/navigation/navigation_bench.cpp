@@ -13,12 +13,12 @@
 //   bench_navigation
 
 #include "BenchSupport.h"
+#include "Composition.h"
 
 #include "frame/Navigation.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
-#include "platform/login/DatabasePolicy.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -244,8 +244,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The database is the program's, as the login describes it to the database layer.
-    login::registerDatabasePolicy();
+    // What Hospital registers: its windows, the login's policy, every restore check and every
+    // commit step, so that what is timed here runs as it runs in the program.
+    hospital::composeProgram();
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a.startsWith(QLatin1String("--sizes="))) {

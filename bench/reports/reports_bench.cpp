@@ -47,19 +47,17 @@
 // restores and the upgrade out).
 
 #include "BenchSupport.h"
+#include "Composition.h"
 #include "DelayProxy.h"
 #include "HospitalDatabase.h"
 #include "PatientList.h"
 
-#include "account_reports/Registration.h"
 #include "frame/ReportRegistry.h"
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/StockVouchers.h"
-#include "inventory_reports/Registration.h"
 #include "ledger/MonthlyBalances.h"
-#include "party_reports/Registration.h"
 #include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -67,7 +65,6 @@
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Statistics.h"
 #include "platform/db/Transaction.h"
-#include "platform/login/DatabasePolicy.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/DataCombo.h"
@@ -966,8 +963,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The backup and the restore timed here judge and keep what the program's do.
-    login::registerDatabasePolicy();
+    // What Hospital registers: the backup and the restore timed here judge, keep and check what
+    // the program's do, and the report windows are the program's.
+    hospital::composeProgram();
     const bool known = bench::initialize(argc, argv, [](const QString& a) {
         const QString value = a.section(QLatin1Char('='), 1);
         if (a.startsWith(QLatin1String("--scale=")))
@@ -998,9 +996,6 @@ int main(int argc, char** argv) {
         return 1;
     PrintedMessages messages;
     ui::setMessageService(&messages);
-    account_reports::registerWindows();
-    inventory_reports::registerWindows();
-    party_reports::registerWindows();
 
     if (gOptions.engine.isEmpty() || gOptions.engine == QLatin1String("sqlite"))
         onSqlite();

@@ -15,11 +15,11 @@
 // stretch as it stretches the time on the clock.
 
 #include "BenchSupport.h"
+#include "Composition.h"
 #include "PatientList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
-#include "platform/login/DatabasePolicy.h"
 #include "platform/searchlist/SearchListDialog.h"
 
 #include <QApplication>
@@ -292,8 +292,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The database is the program's, as the login describes it to the database layer.
-    login::registerDatabasePolicy();
+    // What Hospital registers: its windows, the login's policy, every restore check and every
+    // commit step, so that what is timed here runs as it runs in the program.
+    hospital::composeProgram();
     int patients = 200000;
     const bool known = bench::initialize(argc, argv, [&patients](const QString& a) {
         if (!a.startsWith(QLatin1String("--patients=")))

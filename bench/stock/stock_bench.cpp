@@ -11,12 +11,12 @@
 //   bench_stock
 
 #include "BenchSupport.h"
+#include "Composition.h"
 #include "inventory_reports/frm_rpt_ProductWiseStockReport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
-#include "platform/login/DatabasePolicy.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -168,8 +168,9 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    // The database is the program's, as the login describes it to the database layer.
-    login::registerDatabasePolicy();
+    // What Hospital registers: its windows, the login's policy, every restore check and every
+    // commit step, so that what is timed here runs as it runs in the program.
+    hospital::composeProgram();
     return bench::runOnMovements("bench_stock", QStringLiteral("stock_report.db"), argc, argv,
                                  runEngine);
 }

@@ -1,4 +1,5 @@
 #include "ledger/MonthlyBalances.h"
+#include "ledger/Registration.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -215,13 +216,11 @@ void foldWhenDue(db::Connection& connection) {
     setFoldState(connection, now);
 }
 
-// Registered wherever the ledger is linked, before main runs.
-[[maybe_unused]] const bool kTotalsFoldRegistered = [] {
-    db::registerCommitStep(QStringLiteral("ledger totals"), foldWhenDue);
-    return true;
-}();
-
 } // namespace
+
+void registerTotalsFold() {
+    db::registerCommitStep(totalsFoldStepName(), foldWhenDue);
+}
 
 TotalsFoldBounds CurrentTotalsFoldBounds() {
     return {gFoldQueuedLines.load(), gFoldAfterCommits.load()};

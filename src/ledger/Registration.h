@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 namespace db {
@@ -16,6 +17,15 @@ void registerWindows();
 // restored database is used, and rebuild the totals from the lines when they differ (a backup
 // whose totals were altered, or written by a program that kept them otherwise).
 void registerRestoreCheck();
+
+// Makes every commit on SQLite fold what its transaction queued into the ledger's totals when a
+// batch is due (PostgreSQL folds by a trigger of its own): the program registers it at start-up,
+// before its first connection opens.
+void registerTotalsFold();
+// The name the fold is registered under: a step registered under it takes the fold's place.
+inline QString totalsFoldStepName() {
+    return QStringLiteral("ledger totals");
+}
 
 // The check itself, inside the caller's transaction: empty when the totals agree with the lines,
 // else the one text that says they were rebuilt.

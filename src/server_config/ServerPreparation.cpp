@@ -156,6 +156,13 @@ private:
             return true;
         }
         server_.close();
+        // A run over a database that is there already works in it alone: a further workstation's
+        // run, as the workstations' role, which the server may admit to the program's database
+        // only. The maintenance database serves when that one is not there (or refuses).
+        if (c_.DontRunDatabase &&
+            db::openAs(server_, postgresSettings(c_, c_.DBName), runLogin(c_)))
+            return true;
+        server_.close();
         if (!db::openAs(server_, postgresSettings(c_, QStringLiteral("postgres")), runLogin(c_)))
             return fail(kStepServer, server_.lastError());
         return true;
@@ -193,24 +200,6 @@ private:
         return true;
     }
 
-    // A statement with names and values put in by the server itself (format's %I and %L), for
-    // the statements that take no parameters.
-    void executeFormatted(db::Connection& c, const QString& pattern, const QVariantList& values) {
-        if (values.isEmpty()) {
-            c.execute(pattern);
-            return;
-        }
-        QVariantList params{pattern};
-        params << values;
-        QStringList marks;
-        for (qsizetype i = 0; i < values.size(); ++i)
-            marks << QStringLiteral("CAST(? AS text)");
-        c.execute(c.scalar(QStringLiteral("SELECT format(CAST(? AS text), %1)")
-                               .arg(marks.join(QStringLiteral(", "))),
-                           params)
-                      .toString());
-    }
-
     // 2a. The owner of the program's schema and the workstations' role: made when they are not
     // there, neither of them a superuser nor allowed to create databases or roles, each with the
     // password given (as its verifier: the password itself reaches no statement and no log).
@@ -229,24 +218,14 @@ private:
                                                    "password is then set to the one given.")
                                         .arg(role));
             }
-            for (const auto& [role, password] :
-                 {std::pair{owner, c_.OwnerPassword}, std::pair{c_.Role, c_.RolePassword}}) {
-                QString pattern = roleExists(role) ? QStringLiteral("ALTER ROLE %I")
-                                                   : QStringLiteral("CREATE ROLE %I");
-                pattern += QStringLiteral(
-                    " LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS");
-                QVariantList values{role};
-                if (!password.isEmpty()) {
-                    pattern += QStringLiteral(" PASSWORD %L");
-                    values << db::encryptedRolePassword(server_, role, password);
-                }
-                executeFormatted(server_, pattern, values);
-            }
+            db::makeProgramRole(server_, owner, c_.OwnerPassword);
+            db::makeProgramRole(server_, c_.Role, c_.RolePassword);
             // The workstations' role never acts as the owner.
             if (server_
                     .scalar(QStringLiteral("SELECT pg_has_role(?, ?, 'MEMBER')"), {c_.Role, owner})
                     .toBool())
-                executeFormatted(server_, QStringLiteral("REVOKE %I FROM %I"), {owner, c_.Role});
+                db::executeFormatted(server_, QStringLiteral("REVOKE %I FROM %I"),
+                                     {owner, c_.Role});
         } catch (const db::DbError& e) {
             return fail(kStepRoles, e.message());
         }
@@ -266,30 +245,6 @@ private:
         if (ownRoles_ && !c_.DontRunDatabase)
             return {ownerRoleName(c_.Role), c_.OwnerPassword};
         return runLogin(c_);
-    }
-
-    // The workstations' role reads and writes the rows of every table the owner makes, uses its
-    // sequences and may connect to this database, and nothing more: no CREATE in the schema, and
-    // no one else may connect.
-    void grantRowsToRole(db::Connection& created) {
-        executeFormatted(server_, QStringLiteral("REVOKE ALL ON DATABASE %I FROM PUBLIC"),
-                         {c_.DBName});
-        executeFormatted(server_, QStringLiteral("GRANT CONNECT ON DATABASE %I TO %I"),
-                         {c_.DBName, c_.Role});
-        executeFormatted(created, QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"), {});
-        executeFormatted(created, QStringLiteral("GRANT USAGE ON SCHEMA public TO %I"), {c_.Role});
-        executeFormatted(
-            created,
-            QStringLiteral(
-                "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, "
-                "DELETE ON TABLES TO %I"),
-            {c_.Role});
-        executeFormatted(
-            created,
-            QStringLiteral(
-                "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON "
-                "SEQUENCES TO %I"),
-            {c_.Role});
     }
 
     bool databaseExists() {
@@ -335,8 +290,10 @@ private:
                 reason = created.lastError();
             } else {
                 try {
+                    // The workstations' role reads and writes the rows of every table the
+                    // owner makes, and nothing more.
                     if (postgres() && ownRoles_)
-                        grantRowsToRole(created);
+                        db::admitWorkstationsRole(server_, created, c_.DBName, c_.Role);
                     db::SchemaLoader::load(created, c_.DeliveredDir);
                     if (postgres() && ownRoles_)
                         db::grantWorkstationRights(created, c_.Role);
@@ -439,8 +396,10 @@ private:
     // earlier version of the program made it (openDatabase), and takes the storage settings
     // the delivered schema gives a new one: on PostgreSQL the autovacuum settings of the ledger's
     // totals, which a day of postings would otherwise leave far from a vacuumed table. A database
-    // that is not there is reported with the settings; one whose tables this login may not alter
-    // is reported and passed over.
+    // that is not there is reported with the settings. The settings are its owner's to set: a run
+    // logged in as a role that may not act as the owner (a further workstation's, as the
+    // workstations' role) leaves them as the run that prepared the database set them; a failure
+    // of one that may is reported in the server's words and passed over.
     bool tuneExistingDatabase() {
         bool found = false;
         if (!openDatabase(kStepDatabase, &found))
@@ -460,6 +419,16 @@ private:
         }
         if (!found || !postgres())
             return true;
+        try {
+            if (!database_
+                     .scalar(QStringLiteral(
+                         "SELECT pg_has_role(current_user, datdba, 'USAGE') FROM pg_database "
+                         "WHERE datname = current_database()"))
+                     .toBool())
+                return true;
+        } catch (const db::DbError& e) {
+            return fail(kStepDatabase, e.message());
+        }
         try {
             db::Transaction tx(database_);
             db::SchemaLoader::applyStorageSettings(database_, c_.DeliveredDir);

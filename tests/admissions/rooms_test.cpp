@@ -31,12 +31,14 @@ protected:
         if (HasFatalFailure())
             return;
         const auto items = menu::mainMenuItems();
-        login::rebuildRightsObjects(conn(), items);
+        // The rights are the schema's owner's to write; the administrator then logs on.
+        login::rebuildRightsObjects(owner(), items);
         QString letters(items.size(), QLatin1Char('N'));
         for (const login::RightsObject& o : login::readRightsObjects(conn()))
             if (o.MenuName == QLatin1String("mnuRoomInfo"))
                 letters[o.ObjectId - 1] = login::rightsLetter(true, true, true, true, true);
-        login::writeRightsLetters(conn(), 1, letters);
+        login::writeRightsLetters(owner(), 1, letters);
+        testsupport::logOnAs(conn(), 1);
         login::LoginManager::instance().SetSession(&conn(), 1, QStringLiteral("test"));
     }
     qint64 addRoom(const QString& title, double rate = 100) {

@@ -875,7 +875,8 @@ TEST_F(GridBillLoad, AFailingQueryIsReportedAndLeavesTheGridsEmpty) {
     slot(13, 1500, QStringLiteral(""));
     slot(17, 0, QStringLiteral(""));
     addReceipt(1, 100, QStringLiteral("REC"));
-    conn().execute(QStringLiteral("DROP VIEW vw_Order"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("DROP VIEW vw_Order"));
     auto* f = open();
     load(f, QDateTime(kBillDay, QTime(20, 0)));
     EXPECT_EQ(messages().texts().size(), 1);

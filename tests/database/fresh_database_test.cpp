@@ -36,11 +36,12 @@ qint64 sectors(db::Connection& c) {
 }
 
 TEST(FreshDatabase, WhatACaseAddedIsGoneAndWhatItChangedIsBack) {
+    // The objects of a case are made by the schema's owner (the workstations' role makes none).
     auto first = openFreshDatabase();
     const qint64 delivered = sectors(*first);
     ASSERT_GT(delivered, 0);
     for (const QString& sql : caseObjects())
-        first->execute(sql);
+        testsupport::connectAsOwner(*first)->execute(sql);
     first->execute(QStringLiteral("DELETE FROM gen_SectorInfo"));
     ASSERT_EQ(first->scalar(QStringLiteral("SELECT COUNT(*) FROM t_Left")).toInt(),
               usingPostgres() ? 1 : 3);
@@ -49,10 +50,13 @@ TEST(FreshDatabase, WhatACaseAddedIsGoneAndWhatItChangedIsBack) {
     // Each object can be made again, so none was left; the delivered rows are back.
     auto second = openFreshDatabase();
     EXPECT_EQ(sectors(*second), delivered);
-    for (const QString& sql : caseObjects())
-        EXPECT_NO_THROW(second->execute(sql)) << sql.toStdString();
-    // A delivered table renamed away.
-    second->execute(QStringLiteral("ALTER TABLE gen_SectorInfo RENAME TO gen_SectorGone"));
+    {
+        const auto owner = testsupport::connectAsOwner(*second);
+        for (const QString& sql : caseObjects())
+            EXPECT_NO_THROW(owner->execute(sql)) << sql.toStdString();
+        // A delivered table renamed away.
+        owner->execute(QStringLiteral("ALTER TABLE gen_SectorInfo RENAME TO gen_SectorGone"));
+    }
     dropDatabase(std::move(second));
 
     auto third = openFreshDatabase();

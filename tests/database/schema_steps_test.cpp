@@ -104,12 +104,14 @@ TEST_F(SchemaStepsTest, AStepFailingMidwayLeavesTheDatabaseAsItWas) {
                            "INSERT INTO zz_NoSuchTable (Id) VALUES (1);\n");
     const QString device = settingsDir_.filePath(QStringLiteral("Hospitalbk.BAK"));
     const QString backup = db::versionBackupPath(device, version);
-    conn().execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) "
-                                  "VALUES ('Hospitalbk', ?)"),
-                   {device});
-    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+    // The backup devices are the schema's owner's to write.
+    owner().execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) "
+                                   "VALUES ('Hospitalbk', ?)"),
+                    {device});
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
 
-    const db::SchemaForward r = db::bringSchemaForward(conn(), dir.path());
+    // The steps run as the schema's owner, as the wizard runs them on PostgreSQL.
+    const db::SchemaForward r = db::bringSchemaForward(owner(), dir.path());
     EXPECT_THAT(r.refusal.toStdString(),
                 HasSubstr(QStringLiteral("could not be brought forward from schema version %1 to "
                                          "version %2 and was left as it was (its backup is %3): %4")
@@ -139,7 +141,7 @@ TEST_F(SchemaStepsTest, TheDeliveredFilesComeFromTheirOneFolderWhichOnlyTheirOwn
                   QStringLiteral("/steps/%1_planted.sql").arg(version + 1, 3, 10, QLatin1Char('0')),
               "CREATE TABLE zz_Planted (Id INTEGER);\n");
     EXPECT_EQ(db::SchemaLoader::deliveredVersion(db::SchemaLoader::defaultDatabaseDir()), version);
-    EXPECT_EQ(db::bringSchemaForward(conn(), db::SchemaLoader::defaultDatabaseDir()).refusal,
+    EXPECT_EQ(db::bringSchemaForward(owner(), db::SchemaLoader::defaultDatabaseDir()).refusal,
               QString());
     EXPECT_THROW(conn().query(QStringLiteral("SELECT Id FROM zz_Planted")), db::DbError);
 
@@ -208,7 +210,7 @@ TEST_F(SchemaStepsTest, TheDeliveredFilesComeFromTheirOneFolderWhichOnlyTheirOwn
         ASSERT_TRUE(QFile::setPermissions(c.path, c.permissions));
         EXPECT_EQ(db::SchemaLoader::databaseDirProblem(copy),
                   QStringLiteral("The delivered database files are not used: %1.").arg(c.says));
-        EXPECT_THAT(db::bringSchemaForward(conn(), copy).refusal.toStdString(),
+        EXPECT_THAT(db::bringSchemaForward(owner(), copy).refusal.toStdString(),
                     HasSubstr(c.says.toStdString()));
         EXPECT_THROW(db::SchemaLoader::deliveredVersion(copy), db::DbError);
         QFile::setPermissions(c.path, before);

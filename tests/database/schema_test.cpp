@@ -45,7 +45,8 @@ TEST_F(DeliveredDatabase, EveryNamedTableAndColumnExists) {
         QStringList missing;
         for (const QString& column : columns) {
             try {
-                conn().query(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(column, table));
+                // Asked of the schema's owner: some tables are his alone to read.
+                owner().query(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(column, table));
                 ++checked;
             } catch (const db::DbError&) {
                 missing << column;

@@ -59,7 +59,7 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        createProbeTable(conn());
+        createProbeTable(owner()); // the case's own table, made by the schema's owner
     }
 };
 

@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(SettingsLoader, NoSettingsRowGivesTheDefaultsEvenAfterEarlierValues) {
-    exec(QStringLiteral(
+    writeSettings(QStringLiteral(
         "UPDATE gen_AppConfig SET Cash = 110500, PurchaseAccount = 410001, "
         "ModifyBackDateVouchers = 1, CompanyPrefix = 'ABC', BackUpAlias = 'Hospitalbk', "
         "CashPartyID = 1, DefaultAdmissionForm = 1, DefaultOpeiningPrintStyle = 'Style-2'"));
@@ -25,7 +25,7 @@ TEST_F(SettingsLoader, NoSettingsRowGivesTheDefaultsEvenAfterEarlierValues) {
     ASSERT_EQ(gPurchaseAccount, 410001);
     ASSERT_TRUE(gModifyBackDateVouchers);
 
-    exec(QStringLiteral("DELETE FROM gen_AppConfig"));
+    writeSettings(QStringLiteral("DELETE FROM gen_AppConfig"));
     load();
     EXPECT_EQ(gCashAccount, 110001);
     EXPECT_EQ(gPurchaseAccount, 0);
@@ -51,7 +51,7 @@ TEST_F(SettingsLoader, NoSettingsRowGivesTheDefaultsEvenAfterEarlierValues) {
 }
 
 TEST_F(SettingsLoader, ColumnsReachTheirGlobalsAndNullIsAnEmptiedSetting) {
-    exec(QStringLiteral(
+    writeSettings(QStringLiteral(
         "UPDATE gen_AppConfig SET Cash = 110007, FixedAssestsAccount = 150001, "
         "LabReportBotttomMargin = 12, "
         "DefaultOpeiningPrintStyle = 'Style-2', DefaultStockOpeiningPrintStyle = 'Style-2', "
@@ -75,10 +75,11 @@ TEST_F(SettingsLoader, ColumnsReachTheirGlobalsAndNullIsAnEmptiedSetting) {
 
     // NULL is an emptied setting: texts become empty, everything else takes its default,
     // whatever the last load left.
-    exec(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = NULL, Cash = NULL, "
-                        "BackUpAlias = NULL, DefaultReceiveVoucher = NULL, AutoPostCGSVoucher = 0, "
-                        "FixedAssestsAccount = NULL, CashBusinessUnitID = NULL, ReportSign = NULL, "
-                        "PharmacyReceiptIDs = NULL"));
+    writeSettings(
+        QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = NULL, Cash = NULL, "
+                       "BackUpAlias = NULL, DefaultReceiveVoucher = NULL, AutoPostCGSVoucher = 0, "
+                       "FixedAssestsAccount = NULL, CashBusinessUnitID = NULL, ReportSign = NULL, "
+                       "PharmacyReceiptIDs = NULL"));
     load();
     EXPECT_FALSE(gModifyBackDateVouchers);
     EXPECT_EQ(gCashAccount, 110001);
@@ -100,8 +101,8 @@ TEST_F(SettingsLoader, PharmacyReceiptIdsAreWholeNumbersOrNothing) {
         {"1) OR (1=1", {}},    {"4, x", {}}, {"", {}},
     };
     for (const auto& c : cases) {
-        exec(QStringLiteral("UPDATE gen_AppConfig SET PharmacyReceiptIDs = ?"),
-             {QString::fromLatin1(c.stored)});
+        writeSettings(QStringLiteral("UPDATE gen_AppConfig SET PharmacyReceiptIDs = ?"),
+                      {QString::fromLatin1(c.stored)});
         load();
         EXPECT_EQ(gPharmacyReceiptIDs, c.expected) << c.stored;
     }
@@ -200,7 +201,7 @@ TEST_F(SettingsLoader, WorkstationBusinessUnitFallsBackValueByValue) {
 
     // A unit that does not exist, and a cash party that does not exist.
     registry::SaveSetting(QStringLiteral("MyDefaultBSUnitID"), QStringLiteral("42"));
-    exec(QStringLiteral("UPDATE gen_AppConfig SET CashPartyID = 9999"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET CashPartyID = 9999"));
     load();
     EXPECT_EQ(gCashPartyAccountNo, 0);
     EXPECT_EQ(gMyCashPartyID, 9999);
@@ -225,8 +226,9 @@ TEST_F(SettingsLoader, WorkstationOptions) {
 TEST_F(SettingsLoader, DatabaseErrorKeepsThePreviousSettingsAndSaysSo) {
     load();
     ASSERT_EQ(gCashAccount, 110001);
-    exec(QStringLiteral("UPDATE gen_AppConfig SET Cash = 110555"));
-    exec(QStringLiteral("ALTER TABLE CompanyInfo RENAME TO CompanyInfoAway"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET Cash = 110555"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("ALTER TABLE CompanyInfo RENAME TO CompanyInfoAway"));
     EXPECT_FALSE(LoadApplicationSettings());
     EXPECT_EQ(gCashAccount, 110001); // read by the failed load, not taken
     ASSERT_EQ(messages().messages().size(), 1);

@@ -180,7 +180,8 @@ TEST_F(ProductShifting, AFailingStatementLeavesTheWindowAndTheMainWindowUsable) 
     choose(w->dbc_Group, QStringLiteral("Syrups"));
     choose(w->dbc_Category, QStringLiteral("Cough"));
     choose(w->dbc_Product, QStringLiteral("Aspirin"));
-    conn().execute(QStringLiteral("ALTER TABLE gen_ProductsInfo RENAME TO gen_ProductsGone"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("ALTER TABLE gen_ProductsInfo RENAME TO gen_ProductsGone"));
     messages().clear();
     messages().answerYes();
     click(w->cmd_Transfer);
@@ -190,7 +191,8 @@ TEST_F(ProductShifting, AFailingStatementLeavesTheWindowAndTheMainWindowUsable) 
     EXPECT_TRUE(w->cmd_Close->isEnabled());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->dbc_Product->currentText(), QStringLiteral("Aspirin"));
-    conn().execute(QStringLiteral("ALTER TABLE gen_ProductsGone RENAME TO gen_ProductsInfo"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("ALTER TABLE gen_ProductsGone RENAME TO gen_ProductsInfo"));
 }
 
 TEST_F(ProductShifting, ChoicesStillListedSurviveALaterActivation) {

@@ -204,8 +204,15 @@ TEST_F(RateWindows, TheGridRefusesAProductChangedMeanwhileAndWritesNothingOfItsU
                                       "ProductID = ?"),
                        {productA});
          }},
-        {"the opening raised", [this](db::Connection& c) {
+        {"the opening raised",
+         [this](db::Connection& c) {
              stock::WriteOpeningStock(c, session, productA, {50, 5});
+         }},
+        // Last: the baseline leaves the codes as they are.
+        {"the product code", [this](db::Connection& c) {
+             c.execute(QStringLiteral("UPDATE gen_ProductsInfo SET ProductCode = 11 WHERE "
+                                      "ProductID = ?"),
+                       {productA});
          }}};
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
@@ -338,6 +345,29 @@ TEST_F(RateWindows, TheStockOpeningRefusesALineChangedMeanwhile) {
         EXPECT_DOUBLE_EQ(openingOf(productA), openingA);
         testsupport::deleteWindows(opened);
     }
+}
+
+// A line deleted at another workstation meanwhile (its product's opening row gone) refuses the
+// update as gone, naming the product, and nothing of the update is written.
+TEST_F(RateWindows, TheStockOpeningRefusesALineDeletedMeanwhileAsGone) {
+    frm_StockOpening* w = opening();
+    w->Grid->setTextMatrix(rowOf(w->Grid, OpeningProduct, productA), OpeningRate,
+                           QStringLiteral("6"));
+    w->Grid->setTextMatrix(rowOf(w->Grid, OpeningProduct, productB), OpeningQuantity,
+                           QStringLiteral("25"));
+    elsewhere([this](db::Connection& c) {
+        c.execute(QStringLiteral("DELETE FROM StockBalances WHERE SessionID = ? AND ProductID = ?"),
+                  {session, productA});
+    });
+    EXPECT_EQ(updateOpening(w),
+              QStringLiteral("The Product [ Paracetamol ] No Longer Exists: It Was Deleted From "
+                             "Another Workstation, So Your Change Was Not Saved."));
+    EXPECT_EQ(w->FormMode(), frm_StockOpening::ModeEdit);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE SessionID = ? AND "
+                                   "ProductID = ?"),
+                    {session, productA}),
+              0);
+    EXPECT_DOUBLE_EQ(openingOf(productB), 20);
 }
 
 // The opening raised from 10 to 50 at another workstation and 48 units sold against it: the

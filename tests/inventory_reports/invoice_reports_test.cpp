@@ -223,7 +223,7 @@ TEST_F(InvoiceReportsTest, NumberPatientAndUserFiltersAndTheirCriteria) {
 
 TEST_F(InvoiceReportsTest, PanelCascadesAndThePurchaseWindowNeverHoldsTheCashParty) {
     const qint64 cash = gCashPartyID;
-    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET CashPartyID = ?"), {supplier});
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET CashPartyID = ?"), {supplier});
     gCashPartyID = supplier;
     doc({.type = "PURCHASE", .number = 3, .total = 70, .party = supplier});
     open(inventory_reports::PurchaseSummaryReport());
@@ -340,7 +340,7 @@ protected:
                     "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                     "AccountLevel) VALUES (?, ?, 'INCOME', 'Detail', 4)"),
                 {no, QString::fromLatin1(title)});
-        conn().execute(QStringLiteral(
+        writeSettings(QStringLiteral(
             "UPDATE gen_AppConfig SET SalesAccount = 489901, SalesExpenseAccount = 489902, "
             "SalesDiscountAccount = 489903, PurchaseAccount = 489901"));
     }

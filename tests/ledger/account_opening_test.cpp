@@ -112,9 +112,11 @@ TEST_F(AccOpeningTest, DatabaseErrorOnUpdateKeepsTheEntry) {
     frm_AccOpening* w = open();
     typeInto(w->txt_AccountNo, QStringLiteral("110002"));
     typeInto(w->txt_Balance, QStringLiteral("90"));
-    conn().execute(QStringLiteral("ALTER TABLE SessionBalances RENAME TO SessionBalancesGone"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("ALTER TABLE SessionBalances RENAME TO SessionBalancesGone"));
     w->Cmd_Update->click();
-    conn().execute(QStringLiteral("ALTER TABLE SessionBalancesGone RENAME TO SessionBalances"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("ALTER TABLE SessionBalancesGone RENAME TO SessionBalances"));
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages().first().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(w->txt_AccountNo->text(), QStringLiteral("110002"));

@@ -398,7 +398,9 @@ TEST_F(ChartWindow, RenumberingMovesTheOpeningRowsOrIsRefusedWhenReferenced) {
     addVoucher(QStringLiteral("CP-1"), session2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        conn().execute(QString::fromLatin1(c.refer));
+        // The references are set up as the owner: the settings, one of them, are the owner's to
+        // write.
+        owner().execute(QString::fromLatin1(c.refer));
         renumber(110007, QStringLiteral("110008"));
         EXPECT_EQ(messages().lastText(), c.message);
         EXPECT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeEdit);
@@ -406,7 +408,7 @@ TEST_F(ChartWindow, RenumberingMovesTheOpeningRowsOrIsRefusedWhenReferenced) {
         EXPECT_EQ(account(110008).recordCount(), 0);
         messages().answerYes();
         f->cmd_Close->click();
-        conn().execute(QString::fromLatin1(c.undo));
+        owner().execute(QString::fromLatin1(c.undo));
     }
 
     // A stray opening row already on the new number: the whole update is undone.

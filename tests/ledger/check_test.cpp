@@ -105,6 +105,13 @@ TEST_F(Check, EveryKindOfFaultIsFound) {
         EXPECT_EQ(findings.filter(e).size(), e == QStringLiteral("is empty or negative") ? 2 : 1)
             << e.toStdString() << "\n"
             << text(findings);
+    // Each line named by its place in its own voucher, whatever lines of others come first.
+    for (const char* placed :
+         {"Line 1 of Voucher JV-2: account 110000 is not a Detail account",
+          "Line 2 of Voucher JV-2: account 654321 does not exist",
+          "Line 1 of Voucher JV-3: side \"Xx\" is neither Dr nor Cr", "Line 3 of Voucher JV-3: "})
+        EXPECT_EQ(findings.filter(QLatin1String(placed)).size(), 1) << placed << "\n"
+                                                                    << text(findings);
     // JV-2 balances; JV-3's sides do not, so it is reported as unbalanced as well.
     EXPECT_TRUE(findings.filter(QStringLiteral("Voucher JV-2: debits")).isEmpty())
         << text(findings);

@@ -1,6 +1,7 @@
 // The daily closing and its revert driven offscreen: the refusals, the day opened in advance,
 // the inventory documents closed, and a database error taking the closing back.
 #include "SessionFixture.h"
+#include "WhileAsked.h"
 
 #include "ledger/FrmDailyClosing.h"
 #include "ledger/Posting.h"
@@ -120,7 +121,8 @@ TEST_F(DailyClosingTest, LaterWorkingDateRefusesABackDateClosing) {
 TEST_F(DailyClosingTest, DatabaseErrorTakesTheClosingBack) {
     const qint64 open = addSalesDocument(session2);
     // The settings load inside the closing fails.
-    conn().execute(QStringLiteral("DROP TABLE CompanyInfo"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("DROP TABLE CompanyInfo"));
     FrmDailyClosing& w = openClosing();
     messages().answerYes();
     click(w.CmdOk);
@@ -138,23 +140,10 @@ TEST_F(DailyClosingTest, DatabaseErrorTakesTheClosingBack) {
 
 // Another workstation opens the same day while this workstation's user reads the confirmation:
 // the database refuses the repeated date and the user hears the usual refusal.
-class RacingMessages : public ui::MessageService {
-public:
-    std::function<void()> onQuestion;
-    QStringList texts;
-    ui::MessageAnswer show(ui::MessageIcon, const QString& text, const QString&, bool question,
-                           QWidget*, ui::MessageAnswer) override {
-        texts << text;
-        if (question && onQuestion)
-            onQuestion();
-        return question ? ui::MessageAnswer::Yes : ui::MessageAnswer::Ok;
-    }
-};
-
 TEST_F(DailyClosingTest, DayOpenedMeanwhileElsewhereIsRefusedAsExisting) {
     const qint64 open = addSalesDocument(session2);
-    RacingMessages racing;
-    racing.onQuestion = [&] { openDay(gDailyDate.addDays(1)); };
+    testsupport::WhileAsked racing;
+    racing.whileAsked = [&] { openDay(gDailyDate.addDays(1)); };
     ui::setMessageService(&racing);
     FrmDailyClosing& w = openClosing();
     click(w.CmdOk);

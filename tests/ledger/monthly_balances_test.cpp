@@ -680,7 +680,7 @@ TEST_F(Totals, ABackupTakenWhileAnotherWorkstationPostsRestoresToASoundLedger) {
     ASSERT_TRUE(backedUp) << error.toStdString();
     ASSERT_GT(posted.load(), after + 1); // the other workstation went on meanwhile
 
-    ASSERT_TRUE(db::restoreDatabase(conn(), file, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), file, &error)) << error.toStdString();
     const int vouchers = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
     EXPECT_GE(vouchers, before);
     EXPECT_LE(vouchers, after + 1); // one may have committed before it was counted
@@ -721,7 +721,8 @@ TEST_F(Totals, ARestoreRebuildsTotalsThatDisagreeWithTheLinesAndSaysSo) {
     post(QStringLiteral("JV-3"), QDate(2024, 8, 20), 7);
 
     QStringList repairs{QStringLiteral("left from before")};
-    ASSERT_TRUE(db::restoreDatabase(conn(), altered, &error, &repairs)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), altered, &error, &repairs))
+        << error.toStdString();
     EXPECT_EQ(repairs, QStringList{QStringLiteral(
                            "The account totals of the restored database did not agree with "
                            "its voucher lines (4 of them differed): they were rebuilt from "
@@ -733,7 +734,7 @@ TEST_F(Totals, ARestoreRebuildsTotalsThatDisagreeWithTheLinesAndSaysSo) {
         2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = 'JV-3'")), 0);
 
-    ASSERT_TRUE(db::restoreDatabase(conn(), good, &error, &repairs)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), good, &error, &repairs)) << error.toStdString();
     EXPECT_EQ(repairs, QStringList());
     EXPECT_EQ(totals(), sound);
 }

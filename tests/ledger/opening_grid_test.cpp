@@ -412,7 +412,8 @@ TEST_F(GridOpeningTest, ClosingWhileEditingIsRefusedAndErrorsKeepTheTypedAmounts
     EXPECT_EQ(messages().lastText(), QStringLiteral("Current Entry Must be Save or Cancel ? "));
     EXPECT_TRUE(w->isVisible());
 
-    conn().execute(QStringLiteral("ALTER TABLE SessionBalances RENAME TO SessionBalancesGone"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("ALTER TABLE SessionBalances RENAME TO SessionBalancesGone"));
     messages().clear();
     w->cmd_New->click();
     ASSERT_EQ(messages().messages().size(), 1);
@@ -421,7 +422,8 @@ TEST_F(GridOpeningTest, ClosingWhileEditingIsRefusedAndErrorsKeepTheTypedAmounts
         QStringLiteral("An error occurred while updating the opening balances")));
     EXPECT_EQ(w->FormMode(), frm_AccountsOpening::ModeEdit);
     EXPECT_EQ(w->Grid->textMatrix(rowOf(w, 110003), ColDebit), QStringLiteral("15"));
-    conn().execute(QStringLiteral("ALTER TABLE SessionBalancesGone RENAME TO SessionBalances"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("ALTER TABLE SessionBalancesGone RENAME TO SessionBalances"));
     w->cmd_New->click();
     EXPECT_EQ(w->FormMode(), frm_AccountsOpening::ModeBrowse);
     EXPECT_DOUBLE_EQ(stored(session2, 110003).openingBal, 15);

@@ -94,7 +94,7 @@ TEST_F(SessionClosingTest, BalancesAndStockCarriedIntoBalancedOpenings) {
     conn().execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = ?, CrAmount = ? WHERE "
                                   "SessionID = ? AND AccountNo = 610001"),
                    {-700.0, -700.0, session2});
-    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = 310001"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = 310001"));
     ASSERT_TRUE(LoadApplicationSettings());
 
     post(session2, QDate(2024, 8, 1), 110001, 410001, 500.25);
@@ -224,7 +224,7 @@ TEST_F(SessionClosingTest, AResultNeedsADetailEquityAccount) {
 
     for (const QVariant& equity : {QVariant(), QVariant(0), QVariant(300000), QVariant(399999)}) {
         SCOPED_TRACE(equity.toString().toStdString());
-        conn().execute(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = ?"), {equity});
+        writeSettings(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = ?"), {equity});
         ASSERT_TRUE(LoadApplicationSettings());
         messages().clear();
         EXPECT_FALSE(
@@ -242,7 +242,7 @@ TEST_F(SessionClosingTest, AResultNeedsADetailEquityAccount) {
     }
     ui::setMainWindow(nullptr);
 
-    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = 310001"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = 310001"));
     ASSERT_TRUE(LoadApplicationSettings());
     ASSERT_TRUE(
         ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
@@ -270,7 +270,7 @@ TEST_F(SessionClosingTest, AResultCountsFromTheFourthDecimal) {
     post(session2, QDate(2024, 8, 2), 510001, 110001, 0.3001);
     post(session2, QDate(2024, 8, 2), 410003, 110001, 0.2);
     post(session2, QDate(2024, 8, 2), 110001, 410003, 0.3);
-    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = NULL"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = NULL"));
     ASSERT_TRUE(LoadApplicationSettings());
     QWidget main;
     ui::setMainWindow(&main);
@@ -324,7 +324,8 @@ TEST_F(SessionClosingTest, DatabaseErrorRollsTheWholeStartBack) {
     post(session2, QDate(2024, 8, 1), 110001, 410001, 80);
     QWidget main;
     ui::setMainWindow(&main);
-    conn().execute(QStringLiteral("DROP TABLE SessionBalancesInc"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("DROP TABLE SessionBalancesInc"));
     const int sessions = count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo"));
     const int balances = count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances"));
 

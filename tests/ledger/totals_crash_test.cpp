@@ -106,6 +106,12 @@ protected:
     void killChild(const char* mode, const char* said, int times, int moreMs, QList<qint64>* told) {
         const db::ConnectionSettings& s = conn().settings();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The child runs its one case however this program was started: GoogleTest's own
+        // variables (a shard of a sharded run, a filter, repeats, an output file) are this
+        // run's, not the child's.
+        for (const QString& name : env.keys())
+            if (name.startsWith(QLatin1String("GTEST_")))
+                env.remove(name);
         env.insert(QLatin1String(kCrashDatabase),
                    QStringList{db::engineName(s.engine), s.database, s.host,
                                QString::number(s.port), s.user, QString::number(session2)}

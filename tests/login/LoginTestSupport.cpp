@@ -118,9 +118,11 @@ void LoginTest::TearDown() {
     DatabaseTest::TearDown();
 }
 
+// The accounts are set up as the schema's owner: the workstations' role writes no login name,
+// password or rights row itself.
 void LoginTest::addUser(qint64 code, const QString& name, const QString& loginName,
                         const QString& password) {
-    conn().execute(
+    owner().execute(
         QStringLiteral(
             "INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) VALUES (?, ?, ?)"),
         {code, name, loginName});
@@ -129,26 +131,33 @@ void LoginTest::addUser(qint64 code, const QString& name, const QString& loginNa
 }
 
 void LoginTest::setPassword(qint64 code, const QString& password) {
-    conn().execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = ?"), {code});
-    conn().execute(
+    passwords_.insert(code, password);
+    owner().execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = ?"), {code});
+    owner().execute(
         QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (?, ?)"),
-        {code, login::storedPasswordFor(conn(), password)});
+        {code, login::storedPasswordFor(owner(), password)});
 }
 
 void LoginTest::buildSmallMenuObjects() {
-    db::Transaction t(conn());
-    login::rebuildRightsObjects(conn(), smallMenu());
+    db::Transaction t(owner());
+    login::rebuildRightsObjects(owner(), smallMenu());
     t.commit();
 }
 
 void LoginTest::giveLetters(qint64 code, const QString& letters) {
-    login::writeRightsLetters(conn(), code, letters);
+    login::writeRightsLetters(owner(), code, letters);
 }
 
 QString LoginTest::storedPassword(qint64 code) {
-    return conn()
+    // The verifiers are the owner's alone to read.
+    return owner()
         .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = ?"), {code})
         .toString();
+}
+
+void LoginTest::actAs(qint64 code) {
+    testsupport::logOnAs(conn(), code, passwords_.value(code));
+    manager().SetSession(&conn(), code, QStringLiteral("Test server"));
 }
 
 } // namespace logintest

@@ -7,6 +7,7 @@
 #include "platform/menu/MenuItems.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -69,6 +70,13 @@ protected:
     // The user's letters for the small menu, one per key in menu order, written as stored.
     void giveLetters(qint64 code, const QString& letters);
     QString storedPassword(qint64 code);
+    // The login component's session as the user `code`, logged on through the program's log-on
+    // with the password addUser or setPassword gave him (on PostgreSQL the owner's functions
+    // then act for him).
+    void actAs(qint64 code);
+
+private:
+    QHash<qint64, QString> passwords_;
 };
 
 } // namespace logintest

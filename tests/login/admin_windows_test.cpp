@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(AdminWindows, UsersAndGroupsOpenOnlyForAUserWhoseRightsOnTheirKeysAreNotNothing) {
-    manager().SetSession(&conn(), 3, "Test server");
+    actAs(3);
     logintest::ModalScript script;
     manager().UsersForm();
     manager().GroupsForm();
@@ -67,7 +67,7 @@ TEST_F(AdminWindows, UsersAndGroupsOpenOnlyForAUserWhoseRightsOnTheirKeysAreNotN
 }
 
 TEST_F(AdminWindows, TheUsersWindowSavesTheLoginNameThePasswordHashAndTheLetters) {
-    manager().SetSession(&conn(), 2, "Test server");
+    actAs(2);
     logintest::ModalScript script;
     script.on("frm_UsersManagement", [](QDialog& d) {
         auto& w = static_cast<frm_UsersManagement&>(d);
@@ -115,7 +115,7 @@ TEST_F(AdminWindows, TheUsersWindowSavesTheLoginNameThePasswordHashAndTheLetters
 }
 
 TEST_F(AdminWindows, AGroupsLettersAreKeptUnderAUniqueNameAndCanBeGivenToAUser) {
-    manager().SetSession(&conn(), 2, "Test server");
+    actAs(2);
     logintest::ModalScript script;
     script.on("frm_GroupsManagement", [this](QDialog& d) {
         auto& w = static_cast<frm_GroupsManagement&>(d);
@@ -168,7 +168,7 @@ TEST_F(AdminWindows, AGroupsLettersAreKeptUnderAUniqueNameAndCanBeGivenToAUser) 
 }
 
 TEST_F(AdminWindows, TheUsersWindowRebuildsTheRightsObjectsForAChangedMenu) {
-    manager().SetSession(&conn(), 2, "Test server");
+    actAs(2);
     QVector<menu::MenuItem> changed = logintest::smallMenu();
     changed.prepend(item("mnuFirst", "&First", 1, 0));
     manager().SetMenuItems(changed);
@@ -199,7 +199,7 @@ TEST_F(AdminWindows, TheUsersWindowRebuildsTheRightsObjectsForAChangedMenu) {
 // them does not get the builder.
 TEST_F(AdminWindows, RebuildRightsObjectsNeedsEditOnUsersManagement) {
     giveLetters(3, "NNNNNNNNNNBN");
-    manager().SetSession(&conn(), 3, "Test server");
+    actAs(3);
     logintest::ModalScript script;
     script.on("frm_UsersManagement", [](QDialog& d) {
         click(d, "cmd_RightsObjects");
@@ -218,7 +218,7 @@ TEST_F(AdminWindows, AUserWithOnlyAllowedOnUsersManagementChangesNoAccount) {
     setPassword(1, "admin-pw");
     const QString adminHash = storedPassword(1);
     giveLetters(3, "NNNNNNNNNNAN");
-    manager().SetSession(&conn(), 3, "Test server");
+    actAs(3);
     logintest::ModalScript script;
     script.on("frm_UsersManagement", [](QDialog& d) {
         auto& w = static_cast<frm_UsersManagement&>(d);
@@ -267,7 +267,7 @@ TEST_F(AdminWindows, AnEditorOfUsersGivesOnlyTheRightsHeHolds) {
         {5, "", 0, "new-pw", QStringLiteral("You Have No Rights To Add A New User.")},
         {4, "mnuAccCPV", u'N', "", saved}, // her own right lowered
     };
-    manager().SetSession(&conn(), 4, "Test server");
+    actAs(4);
     logintest::ModalScript script;
     script.on("frm_UsersManagement", [&steps](QDialog& d) {
         auto& w = static_cast<frm_UsersManagement&>(d);
@@ -297,7 +297,7 @@ TEST_F(AdminWindows, AnEditorOfUsersGivesOnlyTheRightsHeHolds) {
 TEST_F(AdminWindows, TheLastActiveUserWithEveryRightOnBothSecurityWindowsKeepsThem) {
     giveLetters(1,
                 QString(12, QChar(u'N'))); // the administrator holds nothing any more: Alice alone
-    manager().SetSession(&conn(), 2, "Test server");
+    actAs(2);
     logintest::ModalScript script;
     script.on("frm_UsersManagement", [](QDialog& d) {
         auto& w = static_cast<frm_UsersManagement&>(d);
@@ -323,9 +323,10 @@ TEST_F(AdminWindows, TheLastActiveUserWithEveryRightOnBothSecurityWindowsKeepsTh
 
 TEST_F(AdminWindows, TheGroupsWindowWritesOnlyWithTheRightForIt) {
     giveLetters(3, "NNNNNNNNNNNB"); // "ALLOWED, ADD NEW" on the groups
-    conn().execute("INSERT INTO sec_RightsGroups (GroupName, RightsString) VALUES ('Old', ?)",
-                   {login::scrambleLetters("NNNNNNNNNNNN")});
-    manager().SetSession(&conn(), 3, "Test server");
+    // The rights are the schema's owner's to write directly.
+    owner().execute("INSERT INTO sec_RightsGroups (GroupName, RightsString) VALUES ('Old', ?)",
+                    {login::scrambleLetters("NNNNNNNNNNNN")});
+    actAs(3);
     logintest::ModalScript script;
     script.on("frm_GroupsManagement", [this](QDialog& d) {
         auto& w = static_cast<frm_GroupsManagement&>(d);

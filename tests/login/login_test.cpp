@@ -17,6 +17,8 @@
 #include <QMessageAuthenticationCode>
 #include <QTemporaryDir>
 
+#include <vector>
+
 namespace {
 
 using login::LoginCheck;
@@ -44,14 +46,14 @@ TEST_F(Login, TheCheckAcceptsOnlyTheRightPasswordOfAUniqueName) {
         }
     }
     addUser(6, "Dora", "dora", "pw");
-    conn().execute("UPDATE Employees SET Discontinue = 1 WHERE EmployeeCode = 6");
+    owner().execute("UPDATE Employees SET Discontinue = 1 WHERE EmployeeCode = 6"); // the owner's
     struct Case {
         const char* name;
         const char* password;
         LoginCheck check;
         qint64 code;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"alice", "s3cret", LoginCheck::Accepted, 2},
         {"  ALICE ", "s3cret", LoginCheck::Accepted, 2},
         {"alice", "S3cret", LoginCheck::Refused, 0},
@@ -62,8 +64,12 @@ TEST_F(Login, TheCheckAcceptsOnlyTheRightPasswordOfAUniqueName) {
         {"twin", "pw", LoginCheck::Accepted, 4},
         {"dora", "pw", LoginCheck::Refused, 0}, // a discontinued employee is no user
         {"", "", LoginCheck::Refused, 0},
-        {"Admin", "whatever", LoginCheck::FirstPassword, 1},
     };
+    // On PostgreSQL the administrator's first password is whoever prepares the server's, and a
+    // workstation is refused it in words
+    // (RoleGuards.TheFirstPasswordIsNeverSetByASessionOfTheRole).
+    if (!testsupport::usingPostgres())
+        cases.push_back({"Admin", "whatever", LoginCheck::FirstPassword, 1});
     for (const Case& c : cases) {
         const login::LoginResult r = login::checkLogin(conn(), c.name, c.password);
         EXPECT_EQ(r.check, c.check) << c.name << " / " << c.password;
@@ -77,7 +83,7 @@ TEST_F(Login, TheCheckAcceptsOnlyTheRightPasswordOfAUniqueName) {
 TEST_F(Login, AWrongNameOrPasswordGetsOneMessageAndTheRightOneLogsIn) {
     addUser(2, "Alice", "alice", "s3cret");
     addUser(3, "Dora", "dora", "s3cret");
-    conn().execute("UPDATE Employees SET Discontinue = 1 WHERE EmployeeCode = 3");
+    owner().execute("UPDATE Employees SET Discontinue = 1 WHERE EmployeeCode = 3"); // the owner's
     manager().SetSession(&conn(), 7, "Test server");
     manager().ReLoginMode = true;
     logintest::ModalScript script;
@@ -127,6 +133,8 @@ TEST_F(Login, GivingUpTheReLoginKeepsTheUserAndSaysCancelled) {
 }
 
 TEST_F(Login, TheDeliveredAdministratorSetsAPasswordAtTheFirstLoginAndHoldsEveryRight) {
+    if (testsupport::usingPostgres())
+        GTEST_SKIP() << "on PostgreSQL the first password is the server wizard's (RoleGuards)";
     ASSERT_EQ(storedPassword(1), "");
     ASSERT_EQ(conn().scalar("SELECT COUNT(*) FROM sec_RightsObjects").toInt(), 0);
     ASSERT_FALSE(login::hasRightsRow(conn(), 1));
@@ -242,7 +250,7 @@ TEST_F(Login, WithoutAnEntryThatOpensConnectToServerIsFalse) {
 
 TEST_F(Login, ChangePasswordChecksTheOldOneAndStoresOnlyTheNewHash) {
     addUser(2, "Alice", "alice", "old-one");
-    manager().SetSession(&conn(), 2, "Test server");
+    actAs(2);
     logintest::ModalScript script;
     script.on("frm_ChangePassword", [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Change Password");
@@ -278,15 +286,20 @@ TEST_F(Login, ChangePasswordChecksTheOldOneAndStoresOnlyTheNewHash) {
 
 // What the windows ask first, the stores refuse again: the own password changes only with the
 // old one, and the administrator's first password is set once; a refusal leaves what is stored.
-TEST_F(Login, AWrongOldPasswordAndASecondFirstPasswordChangeNothing) {
+TEST_F(Login, AWrongOldPasswordChangesNothing) {
     addUser(2, "Alice", "alice", "old-one");
+    actAs(2);
     const QString stored = storedPassword(2);
     EXPECT_FALSE(login::changeOwnPassword(conn(), 2, "wrong", "new-one"));
     EXPECT_FALSE(login::changeOwnPassword(conn(), 2, "", "new-one"));
     EXPECT_EQ(storedPassword(2), stored);
     EXPECT_TRUE(login::ownPasswordIs(conn(), 2, "old-one"));
     EXPECT_FALSE(login::ownPasswordIs(conn(), 2, "old-onE"));
+}
 
+TEST_F(Login, ASecondFirstPasswordChangesNothing) {
+    if (testsupport::usingPostgres())
+        GTEST_SKIP() << "on PostgreSQL the first password is the server wizard's (RoleGuards)";
     ASSERT_TRUE(login::storeFirstPassword(conn(), "first-one"));
     const QString first = storedPassword(1);
     EXPECT_TRUE(login::PasswordMatchesStored("first-one", first));
@@ -316,6 +329,7 @@ TEST_F(Login, EveryPasswordBoxAndTheStoreTakeOneLength) {
     addUser(2, "Alice", "alice", "");
     buildSmallMenuObjects();
     giveLetters(1, QString(12, QLatin1Char('Q')));
+    actAs(1);
     const QString twenty(login::kPasswordLength, QLatin1Char('p'));
     EXPECT_FALSE(login::storePassword(conn(), 1, 2, twenty + QLatin1Char('p')));
     EXPECT_EQ(storedPassword(2), "");

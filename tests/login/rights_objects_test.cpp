@@ -58,16 +58,17 @@ protected:
                            rs.text("ObjectType"), rs.text("ObjectLetters")});
         return out;
     }
+    // The rights objects rebuilt as the schema's owner, the only one who writes them directly.
     void rebuild(const QVector<menu::MenuItem>& items) {
-        db::Transaction t(conn());
-        login::rebuildRightsObjects(conn(), items);
+        db::Transaction t(owner());
+        login::rebuildRightsObjects(owner(), items);
         t.commit();
     }
     // The small menu's objects, and the user logged in holding `letters` on them.
     void logInWith(const QString& letters) {
         buildSmallMenuObjects();
         giveLetters(kEditor, letters);
-        logintest::manager().SetSession(&conn(), kEditor, QStringLiteral("Test server"));
+        actAs(kEditor);
     }
     static constexpr qint64 kEditor = 9;
 };
@@ -129,8 +130,9 @@ TEST_F(RightsObjectsBuilder, AChangedTreeKeepsEveryUsersAndGroupsLetterOnItsKey)
     giveLetters(2, "QBCD"); // A=Q A1=B A2=C B=D
     giveLetters(3, "AB");   // letters end before A2
     giveLetters(1, "QQQQ"); // the administrator
-    conn().execute("INSERT INTO sec_RightsGroups (GroupName, RightsString) VALUES (?, ?)",
-                   {"Counter", login::scrambleLetters("NEFG")});
+    // The rights are the schema's owner's to write directly.
+    owner().execute("INSERT INTO sec_RightsGroups (GroupName, RightsString) VALUES (?, ?)",
+                    {"Counter", login::scrambleLetters("NEFG")});
     ASSERT_EQ(GetFormRights("mnuA2", 2), "ALLOWED, EDIT");
 
     // A new item in front, A1 gone, B before A.
@@ -150,7 +152,8 @@ TEST_F(RightsObjectsBuilder, AChangedTreeKeepsEveryUsersAndGroupsLetterOnItsKey)
 
 TEST_F(RightsObjectsBuilder, TheWindowsButtonsFillBothTablesAndReportSuccess) {
     logInWith(QString(12, QLatin1Char('Q')));
-    conn().execute("UPDATE sec_RightsObjects SET ObjectName = 'stale'");
+    // The rights are the schema's owner's to write directly.
+    owner().execute("UPDATE sec_RightsObjects SET ObjectName = 'stale'");
     frmCreateRightsObjects window(logintest::smallMenu());
     EXPECT_EQ(window.windowTitle(), "Creating Rights Objects ");
     EXPECT_EQ(window.cmdStart->text(), "Start");
@@ -193,9 +196,10 @@ TEST_F(RightsObjectsBuilder, AFailingRebuildLeavesTheOldObjectsAndLettersInPlace
     giveLetters(2, "NNNNNNB");
     // The rights groups cannot take their moved letters (a view in place of the table), which
     // fails after the objects were replaced: nothing of the rebuild may stay.
-    conn().execute("DROP TABLE sec_RightsGroups");
-    conn().execute("CREATE VIEW sec_RightsGroups AS SELECT 1 AS GroupID, 'x' AS GroupName, 'x' AS "
-                   "RightsString");
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute("DROP TABLE sec_RightsGroups");
+    owner().execute("CREATE VIEW sec_RightsGroups AS SELECT 1 AS GroupID, 'x' AS GroupName, 'x' AS "
+                    "RightsString");
     QVector<menu::MenuItem> grown = logintest::smallMenu();
     grown << item("mnuOnly", "Only");
     frmCreateRightsObjects window(grown);
@@ -282,7 +286,8 @@ TEST_F(RightsObjectsBuilder, TheServerRebuildsOnlyFromAListTheProgramsRulesAllow
     EXPECT_EQ(UnscrambleText(rows("sec_RightsObjects").first().menuName), "mnuSecurity");
     EXPECT_EQ(rightsOf2(), before);
 
-    conn().execute("DELETE FROM sec_RightsObjects");
+    // The rights are the schema's owner's to write directly.
+    owner().execute("DELETE FROM sec_RightsObjects");
     const QVector<menu::MenuItem> one{item("mnuOnly", "Only")};
     try {
         db::Transaction t(conn());
@@ -300,7 +305,9 @@ TEST_F(RightsObjectsBuilder, TheServerRebuildsOnlyFromAListTheProgramsRulesAllow
 TEST_F(RightsObjectsBuilder, TheServerKeepsTheAdministratorAndTheLastHolderOfEveryRight) {
     if (!testsupport::usingPostgres())
         GTEST_SKIP() << "the server's own checks (on SQLite the windows check)";
-    logInWith(QString(12, QLatin1Char('Q')));
+    // The editor, an employee as whoever logs on is, holds every right but Group Management's,
+    // so that the administrator is the last holder of every right.
+    logInWith(QStringLiteral("QQQQQQQQQQQN"));
     giveLetters(1, QString(12, QLatin1Char('Q')));
     const qint64 nurse = conn().insertReturningId(
         "INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (3, 'Nurse')", {}, "EmployeeID");
@@ -321,6 +328,8 @@ TEST_F(RightsObjectsBuilder, TheServerKeepsTheAdministratorAndTheLastHolderOfEve
     // The small menu has no Employees Information: nobody holds EDIT on it.
     EXPECT_EQ(refusal([&] { login::storeDiscontinued(conn(), kEditor, nurse, true); }),
               "Employees Information: You Have No Rights To Change An Employee.");
+    // The administrator himself, logged on, takes his own rights away.
+    actAs(1);
     EXPECT_EQ(refusal([&] { login::storeRights(conn(), 1, 1, QString(12, QLatin1Char('N'))); }),
               "Users Management: " + login::fullRightsRefusal());
     EXPECT_EQ(conn().scalar("SELECT SUM(Discontinue) FROM Employees").toInt(), 0);
@@ -349,7 +358,7 @@ TEST_F(RightsObjectsBuilder, TheStockVouchersAreGrantedAsItemsOfTheInventoryMenu
     grid.setLetterAt(out, QChar(u'Q'));
     {
         db::Transaction t(conn());
-        login::writeRightsLetters(conn(), 7, grid.letters());
+        login::writeRightsLetters(owner(), 7, grid.letters());
         t.commit();
     }
     EXPECT_EQ(login::formRights(conn(), keyed[1], 7),

@@ -122,10 +122,12 @@ TEST_F(StoredScramble, ScrambledColumnsReadBackExactlyOnTheEngine) {
         const QString menuName = ScrambleText(text, 40);
         const QString type = ScrambleText(QStringLiteral("Form"), 15);
         const QString letters = ScrambleText(QStringLiteral("NA"), 20);
-        conn().execute("INSERT INTO sec_RightsObjects (ObjectId, MenuName, ObjectName, ObjectType, "
-                       "ObjectLetters) "
-                       "VALUES (?, ?, ?, ?, ?)",
-                       {id++, menuName, menuName, type, letters});
+        // The rights objects are the schema's owner's to write directly.
+        owner().execute(
+            "INSERT INTO sec_RightsObjects (ObjectId, MenuName, ObjectName, ObjectType, "
+            "ObjectLetters) "
+            "VALUES (?, ?, ?, ?, ?)",
+            {id++, menuName, menuName, type, letters});
         written << menuName + type + letters;
     }
     db::RecordSet rs = conn().query("SELECT MenuName, ObjectName, ObjectType, ObjectLetters FROM "
@@ -143,7 +145,7 @@ TEST_F(StoredScramble, ScrambledColumnsReadBackExactlyOnTheEngine) {
     EXPECT_EQ(UnscrambleText(rs.text("MenuName")), caption);
 
     const QString letters = QString(300, QChar(u'Q')) + "abcdefghijklmnopq";
-    login::writeRightsLetters(conn(), 7, letters);
+    login::writeRightsLetters(owner(), 7, letters);
     EXPECT_EQ(login::readRightsLetters(conn(), 7), letters);
 }
 
@@ -174,21 +176,23 @@ TEST_F(FormRights, MissingDataGivesNothing) {
     EXPECT_EQ(GetFormRights("mnuAccVouchers", 3), "ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
     EXPECT_EQ(GetFormRights("mnuAccCPV", 3), "NOTHING") << "letters end before the item";
     EXPECT_EQ(GetFormRights("mnuSecurityGroupsManagement", 3), "NOTHING");
-    conn().execute("UPDATE LoginInfo SET RightsString = NULL WHERE EmployeeCode = 3");
+    // The rights rows are the owner's to write directly.
+    owner().execute("UPDATE LoginInfo SET RightsString = NULL WHERE EmployeeCode = 3");
     EXPECT_EQ(GetFormRights("mnuGeneral", 3), "NOTHING") << "NULL rights string";
-    conn().execute("UPDATE LoginInfo SET RightsString = '' WHERE EmployeeCode = 3");
+    owner().execute("UPDATE LoginInfo SET RightsString = '' WHERE EmployeeCode = 3");
     EXPECT_EQ(GetFormRights("mnuGeneral", 3), "NOTHING") << "empty rights string";
     db::Connection* keep = db::gConnection;
     db::gConnection = nullptr;
     EXPECT_EQ(GetFormRights("mnuAccCOA", 2), "NOTHING") << "no connection";
     db::gConnection = keep;
-    conn().execute("DELETE FROM sec_RightsObjects");
+    owner().execute("DELETE FROM sec_RightsObjects"); // the owner's to write
     EXPECT_EQ(GetFormRights("mnuAccCOA", 2), "NOTHING") << "no rights objects";
 }
 
 TEST_F(FormRights, OnlyTheFirst500LettersCountAndTheLowestObjectIdDecides) {
     giveLetters(4, QString(600, QChar(u'Q')));
-    conn().execute(
+    // The rights objects are the schema's owner's to write directly.
+    owner().execute(
         "INSERT INTO sec_RightsObjects (ObjectId, MenuName) VALUES (500, ?), (501, ?), (502, ?)",
         {ScrambleText("mnuAt500", 40), ScrambleText("mnuAt501", 40),
          ScrambleText("mnuAccCOA", 40)});

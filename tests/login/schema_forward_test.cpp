@@ -1,5 +1,6 @@
 // The program opens a database made by an earlier version of its schema: brought forward after a
 // backup, its rows kept; one newer than the program is refused and left as it is.
+#include "AtNextCommit.h"
 #include "LoginTestSupport.h"
 #include "ProgressSeen.h"
 
@@ -12,10 +13,12 @@
 #include "platform/login/ConnectionEntry.h"
 #include "platform/login/LoginManager.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -41,7 +44,8 @@ protected:
         return entry.connectionSettings();
     }
 
-    // The exit backup's device, writing to `file`.
+    // The exit backup's device, writing to `file` (`c` the schema's owner's connection: the
+    // devices are his to write).
     static void useBackupDevice(db::Connection& c, const QString& file) {
         c.execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) VALUES "
                                  "('Hospitalbk', ?)"),
@@ -210,9 +214,9 @@ TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithIts
     EXPECT_TRUE(QFile::exists(device));
     EXPECT_EQ(bytes(backup), before);
     QString error;
-    EXPECT_TRUE(db::restoreDatabase(c, device, &error)) << error.toStdString();
+    EXPECT_TRUE(testsupport::restoreAsOwner(c, device, &error)) << error.toStdString();
     EXPECT_EQ(rates(7), QStringLiteral("3 3 425000"));
-    EXPECT_TRUE(db::restoreDatabase(c, backup, &error)) << error.toStdString();
+    EXPECT_TRUE(testsupport::restoreAsOwner(c, backup, &error)) << error.toStdString();
     EXPECT_EQ(db::storedSchemaVersion(c), delivered());
     EXPECT_EQ(rates(7), QStringLiteral("2 2 225000"));
 
@@ -267,12 +271,62 @@ TEST_F(StartUp, TwoWorkstationsOpeningAnOlderDatabaseAtOnceRunItsStepsOnce) {
     testsupport::dropDatabase(std::move(old));
 }
 
+// A second workstation opening the older database while the first is bringing it forward waits
+// for the first's steps however long they take, past its lock wait, rather than giving up: it
+// then finds the delivered version and runs nothing.
+TEST_F(StartUp, ASecondWorkstationWaitsPastTheLockWaitForTheFirstsSteps) {
+    auto old = testsupport::openDatabaseOfVersion(delivered() - 1);
+    // Its statistics taken, as a database in use has them: on SQLite the second workstation's
+    // open then writes nothing, and it is its steps that wait.
+    old->execute(QStringLiteral("ANALYZE"));
+    QTemporaryDir folder;
+    useBackupDevice(*old, folder.filePath(QStringLiteral("Hospitalbk.BAK")));
+    const db::ConnectionSettings settings = old->settings();
+    db::SchemaForward second;
+    QString problem;
+    qint64 waitedMs = 0;
+    std::thread other;
+    {
+        // The first's steps are run and its transaction holds what they took when the second
+        // starts; the first commits 4 s later.
+        testsupport::AtNextCommit holding(*old, [&] {
+            other = std::thread([&] {
+                db::Connection c;
+                if (!c.open(settings)) {
+                    problem = c.lastError();
+                    return;
+                }
+                c.setCommandTimeout(60);
+                c.setLockWait(1);
+                QElapsedTimer waited;
+                waited.start();
+                second = db::bringSchemaForward(c, testsupport::databaseDir());
+                waitedMs = waited.elapsed();
+            });
+            std::this_thread::sleep_for(std::chrono::seconds(4));
+        });
+        const db::SchemaForward first = db::bringSchemaForward(*old, testsupport::databaseDir());
+        EXPECT_EQ(first.refusal, QString());
+        EXPECT_EQ(first.to, delivered());
+    }
+    ASSERT_TRUE(other.joinable());
+    other.join();
+    EXPECT_EQ(problem, QString());
+    EXPECT_EQ(second.refusal, QString());
+    EXPECT_EQ(second.from, delivered());
+    EXPECT_TRUE(second.backupFile.isEmpty());
+    EXPECT_GT(waitedMs, 1000) << "it waited past its lock wait";
+    EXPECT_EQ(db::storedSchemaVersion(*old), delivered());
+    testsupport::dropDatabase(std::move(old));
+}
+
 TEST_F(StartUp, ADatabaseNewerThanTheProgramIsRefusedAndLeftAsItIs) {
     QTemporaryDir folder;
     const QString backup = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
-    useBackupDevice(conn(), backup);
+    useBackupDevice(owner(), backup);
     const db::ConnectionSettings settings = useEntryFor(conn());
-    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered() + 1});
+    // The schema's version is the owner's to write.
+    owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered() + 1});
 
     EXPECT_FALSE(manager().ConnectToServer());
     EXPECT_EQ(manager().ConnectionProblem(),
@@ -287,7 +341,7 @@ TEST_F(StartUp, ADatabaseNewerThanTheProgramIsRefusedAndLeftAsItIs) {
     EXPECT_FALSE(QFile::exists(backup));
 
     // The delivered version opens as it is: nothing run, nothing backed up.
-    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered()});
+    owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered()});
     ASSERT_TRUE(manager().ConnectToServer()) << manager().ConnectionProblem().toStdString();
     EXPECT_EQ(manager().ConnectionNotice(), QString());
     EXPECT_FALSE(QFile::exists(backup));
@@ -300,7 +354,7 @@ TEST_F(StartUp, ADatabaseNewerThanTheProgramIsRefusedAndLeftAsItIs) {
 // (a step of the database's own schema cannot run over it again).
 TEST_F(StartUp, AStoredVersionThatIsNoneOfThisProgramsIsRefusedInWords) {
     QTemporaryDir folder;
-    useBackupDevice(conn(), folder.filePath(QStringLiteral("Hospitalbk.BAK")));
+    useBackupDevice(owner(), folder.filePath(QStringLiteral("Hospitalbk.BAK")));
     const db::ConnectionSettings settings = useEntryFor(conn());
     const QString unchecked =
         QStringLiteral("The schema version of the database %1 could not be checked: The "
@@ -313,10 +367,18 @@ TEST_F(StartUp, AStoredVersionThatIsNoneOfThisProgramsIsRefusedInWords) {
         {-1, unchecked.arg(settings.database, QStringLiteral("-1"))},
         {delivered() + 1,
          QStringLiteral("holds schema version %1, newer than this program").arg(delivered() + 1)},
-        {delivered() - 1, QStringLiteral("could not be brought forward from schema version %1 to "
-                                         "version %2 and was left as it was")
-                              .arg(delivered() - 1)
-                              .arg(delivered())},
+        // On PostgreSQL the workstations' role leaves the steps to the schema's owner.
+        {delivered() - 1,
+         testsupport::usingPostgres()
+             ? QStringLiteral("holds schema version %1, and this program needs schema version %2: "
+                              "only its owner %3 can bring it forward, which %4 may not do")
+                   .arg(delivered() - 1)
+                   .arg(delivered())
+                   .arg(testsupport::ownerRole(), testsupport::workstationsRole())
+             : QStringLiteral("could not be brought forward from schema version %1 to version %2 "
+                              "and was left as it was")
+                   .arg(delivered() - 1)
+                   .arg(delivered())},
     };
     if (conn().engine() == db::Engine::SQLite)
         for (const char* text : {"x", "4; x"})
@@ -324,7 +386,8 @@ TEST_F(StartUp, AStoredVersionThatIsNoneOfThisProgramsIsRefusedInWords) {
                 {QString::fromLatin1(text), unchecked.arg(settings.database, QLatin1String(text))});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says.toStdString());
-        conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {c.stored});
+        // The schema's version is the owner's to write.
+        owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {c.stored});
         EXPECT_FALSE(manager().ConnectToServer());
         EXPECT_TRUE(manager().ConnectionProblem().contains(c.says))
             << manager().ConnectionProblem().toStdString();
@@ -334,11 +397,11 @@ TEST_F(StartUp, AStoredVersionThatIsNoneOfThisProgramsIsRefusedInWords) {
                   QVariant(c.stored.toString()));
     }
     // A table of versions without a row holds none.
-    conn().execute(QStringLiteral("DELETE FROM sys_SchemaVersion"));
+    owner().execute(QStringLiteral("DELETE FROM sys_SchemaVersion")); // the owner's to write
     EXPECT_THROW(db::storedSchemaVersion(conn()), db::DbError);
-    // The steps start nowhere outside their list.
+    // The steps (the owner's to run) start nowhere outside their list.
     for (const int from : {-1, delivered() + 1})
-        EXPECT_THROW(db::SchemaLoader::applySteps(conn(), testsupport::databaseDir(), from),
+        EXPECT_THROW(db::SchemaLoader::applySteps(owner(), testsupport::databaseDir(), from),
                      db::DbError)
             << from;
 }

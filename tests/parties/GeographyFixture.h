@@ -23,9 +23,11 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        login::rebuildRightsObjects(conn(), menu::mainMenuItems());
-        login::writeRightsLetters(conn(), 1,
+        // The rights are the schema's owner's to write; the administrator then logs on.
+        login::rebuildRightsObjects(owner(), menu::mainMenuItems());
+        login::writeRightsLetters(owner(), 1,
                                   QString(menu::mainMenuItems().size(), QLatin1Char('Q')));
+        testsupport::logOnAs(conn(), 1);
         login::LoginManager::instance().SetSession(&conn(), 1, QStringLiteral("test"));
     }
     void TearDown() override {

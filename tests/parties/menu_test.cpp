@@ -1,8 +1,7 @@
 // The General menu's geography and shift items open their windows in the main window.
 #include "GeographyFixture.h"
+#include "WorkingDay.h"
 
-#include "frame/WindowRegistry.h"
-#include "parties/Registration.h"
 #include "platform/ui/ChildWindows.h"
 #include "shell/Dispatcher.h"
 #include "shell/frm_Main.h"
@@ -15,7 +14,9 @@ namespace {
 using GeographyMenu = geographytest::GeographyTest;
 
 TEST_F(GeographyMenu, TheMenuItemsOpenTheirWindows) {
-    parties::registerWindows();
+    // A database with a session, as the menu is used (without one the session window opens).
+    testsupport::addSession(conn(), QStringLiteral("2024"), QDate(2024, 1, 1), QDate(2024, 12, 31),
+                            true);
     auto* main = new frm_Main;
     main->Form_Load();
     main->show();
@@ -44,8 +45,6 @@ TEST_F(GeographyMenu, TheMenuItemsOpenTheirWindows) {
     EXPECT_TRUE(messages().texts().isEmpty());
     main->CloseChildWindows();
     delete main;
-    for (const auto& item : items)
-        frame::UnregisterWindow(QLatin1String(item.window));
 }
 
 } // namespace

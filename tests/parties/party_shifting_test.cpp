@@ -162,11 +162,13 @@ TEST_F(PartyShifting, AShiftChangesTheAreaAndSectorAloneAndTheWindowCloses) {
     EXPECT_EQ(w->dbc_Party->currentText(), QStringLiteral("Mover"));
 
     // A shift the database refuses reports the error and no success; the window stays usable.
-    conn().execute(QStringLiteral("ALTER TABLE gen_PartiesInfo RENAME TO gen_PartiesInfoAway"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("ALTER TABLE gen_PartiesInfo RENAME TO gen_PartiesInfoAway"));
     messages().clear();
     messages().answerYes();
     click(w->cmd_Transfer);
-    conn().execute(QStringLiteral("ALTER TABLE gen_PartiesInfoAway RENAME TO gen_PartiesInfo"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("ALTER TABLE gen_PartiesInfoAway RENAME TO gen_PartiesInfo"));
     ASSERT_EQ(messages().messages().size(), 2);
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_NE(messages().lastText(), QString());
@@ -242,7 +244,7 @@ TEST_F(PartyShifting, TransferFollowsTheMenuItemsRightToEdit) {
     } cases[] = {{'A', false}, {'B', false}, {'C', true}, {'Q', true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.letter);
-        login::writeRightsLetters(conn(), 1,
+        login::writeRightsLetters(owner(), 1,
                                   QString(menu::mainMenuItems().size(), QLatin1Char(c.letter)));
         auto* w = open();
         EXPECT_EQ(w->cmd_Transfer->isEnabled(), c.enabled);

@@ -476,14 +476,17 @@ TEST_F(PartyBillsTest, AFailedUpdateLeavesEveryFlagAsItWas) {
     const qint64 first = doc({.number = 1});
     const qint64 second = doc({.number = 2});
     if (testsupport::usingPostgres()) {
-        conn().execute(
+        // As the schema's owner: the workstations' role may not change the schema.
+        owner().execute(
             QStringLiteral("CREATE FUNCTION f_NoPaid() RETURNS trigger LANGUAGE plpgsql AS "
                            "$$ BEGIN RAISE EXCEPTION 'refused'; END $$"));
-        conn().execute(
+        // As the schema's owner: the workstations' role may not change the schema.
+        owner().execute(
             QStringLiteral("CREATE TRIGGER tr_NoPaid BEFORE UPDATE ON data_SalesInfo FOR EACH ROW "
                            "WHEN (NEW.SalesVNo = 2) EXECUTE FUNCTION f_NoPaid()"));
     } else {
-        conn().execute(
+        // As the schema's owner: the workstations' role may not change the schema.
+        owner().execute(
             QStringLiteral("CREATE TRIGGER tr_NoPaid BEFORE UPDATE ON data_SalesInfo "
                            "WHEN NEW.SalesVNo = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
@@ -499,7 +502,8 @@ TEST_F(PartyBillsTest, AFailedUpdateLeavesEveryFlagAsItWas) {
     EXPECT_EQ(paidFlag(first), 0);
     EXPECT_EQ(paidFlag(second), 0);
     EXPECT_EQ(paid->Grid->rows(), 3);
-    conn().execute(
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(
         QStringLiteral("DROP TRIGGER tr_NoPaid") +
         (testsupport::usingPostgres() ? QStringLiteral(" ON data_SalesInfo") : QString()));
 }

@@ -98,7 +98,7 @@ TEST_F(BackupTest, RestoreGivesBackTheRowsOfTheBackup) {
     conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomTitle = 'second'"));
     ASSERT_NE(rows(), before);
 
-    ASSERT_TRUE(db::restoreDatabase(conn(), file, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), file, &error)) << error.toStdString();
     EXPECT_EQ(rows(), before);
     // The restored tables come measured, so that what follows is planned on their sizes.
     const QString unmeasured =
@@ -161,9 +161,10 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNotABackupAndKeepsTheDatabase) {
     f.write(QByteArray(4096, 'x'));
     f.close();
     QString error;
-    EXPECT_FALSE(db::restoreDatabase(conn(), junk, &error));
+    EXPECT_FALSE(testsupport::restoreAsOwner(conn(), junk, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(db::restoreDatabase(conn(), folder_.filePath(QStringLiteral("none.BAK")), &error));
+    EXPECT_FALSE(
+        testsupport::restoreAsOwner(conn(), folder_.filePath(QStringLiteral("none.BAK")), &error));
     EXPECT_EQ(rows(), QStringList{QStringLiteral("still here=5")});
 }
 
@@ -232,7 +233,7 @@ TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
         const QString file = folder_.filePath(QStringLiteral("bad.BAK"));
         write(file, c.bytes);
         QString error;
-        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error));
+        EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error));
         EXPECT_TRUE(error.contains(file)) << error.toStdString();
         if (conn().engine() == db::Engine::SQLite || c.everyEngine) {
             EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
@@ -265,7 +266,7 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
     // Given up while the other transaction is still open: the busy text says why.
     conn().setCommandTimeout(1);
     QString error;
-    EXPECT_FALSE(db::restoreDatabase(conn(), file, &error));
+    EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error));
     EXPECT_EQ(error, db::restoreBusyText());
     tx->commit();
     tx.reset();
@@ -273,7 +274,7 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
 
     // Once the other workstation is done, the same backup restores.
     other.close();
-    ASSERT_TRUE(db::restoreDatabase(conn(), file, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), file, &error)) << error.toStdString();
     EXPECT_EQ(rows(), QStringList{QStringLiteral("backed up=1")});
 }
 
@@ -380,8 +381,9 @@ TEST_F(BackupTest, RestoreRefusesABackupWhoseSchemaIsNotTheDeliveredOne) {
                };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The schema is changed as its owner: the workstations' role may not.
         for (const QString& statement : QString::fromLatin1(c.change).split(QStringLiteral(";;")))
-            conn().execute(statement);
+            owner().execute(statement);
         const QString file = folder_.filePath(QStringLiteral("changed.BAK"));
         QFile::remove(file);
         QString error;
@@ -390,14 +392,15 @@ TEST_F(BackupTest, RestoreRefusesABackupWhoseSchemaIsNotTheDeliveredOne) {
         // put back from a backup taken before it.
         if (c.undo)
             for (const QString& statement : QString::fromLatin1(c.undo).split(QStringLiteral(";;")))
-                conn().execute(statement);
+                owner().execute(statement);
         else
-            ASSERT_TRUE(db::restoreDatabase(conn(), delivered, &error)) << error.toStdString();
+            ASSERT_TRUE(testsupport::restoreAsOwner(conn(), delivered, &error))
+                << error.toStdString();
         add(QStringLiteral("after the backup of %1").arg(QLatin1String(c.name)), 2);
         const QStringList before = rows();
 
         bool refused = false;
-        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error, nullptr, &refused));
+        EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error, nullptr, &refused));
         EXPECT_TRUE(refused);
         EXPECT_TRUE(
             error.startsWith(QStringLiteral("The backup file %1 cannot be restored: ").arg(file)))
@@ -448,7 +451,7 @@ TEST_F(BackupTest, BackupIsWrittenOnlyOverABackupOfThisDatabase) {
     ASSERT_TRUE(db::backupDatabase(conn(), own, &error)) << error.toStdString();
     add(QStringLiteral("later"), 2);
     ASSERT_TRUE(db::backupDatabase(conn(), own, &error)) << error.toStdString();
-    ASSERT_TRUE(db::restoreDatabase(conn(), own, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), own, &error)) << error.toStdString();
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("kept=1"), QStringLiteral("later=2")}));
 }
 
@@ -505,18 +508,19 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
     for (const auto& [file, says] : crafted) {
         SCOPED_TRACE(says.toStdString());
         bool refused = false;
-        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error, nullptr, &refused));
+        EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error, nullptr, &refused));
         EXPECT_TRUE(refused);
         EXPECT_TRUE(error.contains(says)) << error.toStdString();
         EXPECT_EQ(rows(), QStringList{QStringLiteral("live=1")});
     }
 
-    ASSERT_TRUE(db::restoreDatabase(conn(), earlier, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), earlier, &error)) << error.toStdString();
     const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
     EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
     EXPECT_EQ(rows(), QStringList{QStringLiteral("ward=12.5")});
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE "
-                                           "EmployeeCode = 1")),
+    // The passwords are the owner's to read.
+    EXPECT_EQ(owner().scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE "
+                                            "EmployeeCode = 1")),
               QVariant(hash));
     EXPECT_EQ(conn()
                   .scalar(QStringLiteral("SELECT SUM(LineRows) FROM vw_ProductRateTotals WHERE "
@@ -535,11 +539,12 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
     EXPECT_EQ(rows().size(), 2);
 
     // A backup of a version this program does not know yet is refused, naming both.
-    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered + 1});
+    // The schema's version is the owner's to write.
+    owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered + 1});
     const QString newer = folder_.filePath(QStringLiteral("newer.BAK"));
     ASSERT_TRUE(db::backupDatabase(conn(), newer, &error)) << error.toStdString();
-    conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
-    EXPECT_FALSE(db::restoreDatabase(conn(), newer, &error));
+    owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
+    EXPECT_FALSE(testsupport::restoreAsOwner(conn(), newer, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("it holds schema version %1, newer than this "
                                               "program, which knows schema version %2 at most")
                                    .arg(delivered + 1)
@@ -574,12 +579,13 @@ TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
     add(QStringLiteral("in the backup"), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString());
-        conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {c.stored});
+        // The schema's version is the owner's to write.
+        owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {c.stored});
         const QString file = goodBackup();
-        conn().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
+        owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
         add(QStringLiteral("live"), 2);
         QString error;
-        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error));
+        EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error));
         EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
         EXPECT_EQ(rows().size(), 2);
         conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomTitle = 'live'"));
@@ -592,31 +598,35 @@ TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
 // backup that leaves no active user with every right on the security windows, naming why, the
 // live database as it was. A login name held twice is refused as well, by the same rules.
 TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWork) {
-    ASSERT_EQ(conn()
+    // The passwords are the schema's owner's to read and write (on PostgreSQL).
+    ASSERT_EQ(owner()
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM sec_Passwords WHERE EmployeeCode = "
                                          "1 AND Password <> ''"))
                   .toInt(),
               0);
     const QString withoutPassword = goodBackup();
     const QString hash = login::storedPasswordFor(conn(), QStringLiteral("admin's"));
-    conn().execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = 1"));
-    conn().execute(
+    owner().execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = 1"));
+    owner().execute(
         QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (1, ?)"), {hash});
     QString error;
-    ASSERT_TRUE(db::restoreDatabase(conn(), withoutPassword, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), withoutPassword, &error))
+        << error.toStdString();
     EXPECT_EQ(
-        conn()
+        owner()
             .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
             .toString(),
         hash);
-    conn().execute(QStringLiteral("UPDATE sec_Passwords SET Password = '' WHERE EmployeeCode = 1"));
-    ASSERT_TRUE(db::restoreDatabase(conn(), goodBackup(), &error)) << error.toStdString();
-    conn().execute(QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = 1"),
-                   {hash});
+    owner().execute(
+        QStringLiteral("UPDATE sec_Passwords SET Password = '' WHERE EmployeeCode = 1"));
+    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), goodBackup(), &error)) << error.toStdString();
+    owner().execute(QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = 1"),
+                    {hash});
 
     // The rights objects of a small menu, the administrator's letters taking every right away.
+    // (The rights are the owner's to write.)
     {
-        db::Transaction t(conn());
+        db::Transaction t(owner());
         QVector<menu::MenuItem> security(3);
         for (int i = 0; i < 3; ++i) {
             security[i].key =
@@ -625,15 +635,15 @@ TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWo
             security[i].level = i == 0 ? 1 : 2;
             security[i].order = i;
         }
-        login::rebuildRightsObjects(conn(), security);
-        login::writeRightsLetters(conn(), 1, QStringLiteral("NNN"));
+        login::rebuildRightsObjects(owner(), security);
+        login::writeRightsLetters(owner(), 1, QStringLiteral("NNN"));
         t.commit();
     }
     const QString nobodyHolds = goodBackup();
-    login::writeRightsLetters(conn(), 1, QStringLiteral("QQQ"));
+    login::writeRightsLetters(owner(), 1, QStringLiteral("QQQ"));
     add(QStringLiteral("live"), 1);
     bool refused = false;
-    EXPECT_FALSE(db::restoreDatabase(conn(), nobodyHolds, &error, nullptr, &refused));
+    EXPECT_FALSE(testsupport::restoreAsOwner(conn(), nobodyHolds, &error, nullptr, &refused));
     EXPECT_TRUE(refused);
     EXPECT_TRUE(error.contains(QStringLiteral("it leaves no active user with every right on Users "
                                               "Management and Group Management")))
@@ -643,9 +653,11 @@ TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWo
 
     // The database keeps a login name once; what the rules say of rows that hold one twice.
     EXPECT_EQ(login::usersProblem(conn()), QString());
-    conn().execute(QStringLiteral("DROP INDEX ux_Employees_LoginName"));
-    conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
-                                  "VALUES (2, 'Second', ' ADMIN')"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("DROP INDEX ux_Employees_LoginName"));
+    // A login name is the owner's to write.
+    owner().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, LoginName) "
+                                   "VALUES (2, 'Second', ' ADMIN')"));
     EXPECT_EQ(login::usersProblem(conn()),
               QStringLiteral("it holds the login name admin twice, which would log nobody on"));
 }
@@ -698,7 +710,8 @@ TEST_F(BackupTest, ABackupOfEverySchemaVersionRestoresWithItsRows) {
         }
         QString error;
         QStringList repairs;
-        ASSERT_TRUE(db::restoreDatabase(conn(), file, &error, &repairs)) << error.toStdString();
+        ASSERT_TRUE(testsupport::restoreAsOwner(conn(), file, &error, &repairs))
+            << error.toStdString();
         EXPECT_EQ(repairs, QStringList());
         EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
         EXPECT_EQ(rows(),
@@ -815,7 +828,7 @@ TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
         write(file, c.bytes);
         QString error;
         bool refused = false;
-        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error, nullptr, &refused));
+        EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error, nullptr, &refused));
         EXPECT_TRUE(refused);
         EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
         EXPECT_EQ(rows(), before);
@@ -849,7 +862,7 @@ TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
             file.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         }
         QString error;
-        ASSERT_TRUE(db::restoreDatabase(conn(), path, &error)) << error.toStdString();
+        ASSERT_TRUE(testsupport::restoreAsOwner(conn(), path, &error)) << error.toStdString();
         EXPECT_EQ(rows(), QStringList{QStringLiteral("kept=1")});
     }
 }
@@ -860,7 +873,7 @@ TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
 // schema, another name) is not this database's. Nothing there is written or changed.
 TEST_F(BackupTest, TheBackupPathIsOnePlainFileOfThisDatabase) {
     add(QStringLiteral("kept"), 1);
-    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
     const QString own = goodBackup();
     const QByteArray ownBytes = read(own);
     const QString real = folder_.filePath(QStringLiteral("real"));

@@ -1,6 +1,7 @@
 // The database layer on both engines: bound values come back unchanged, dates compare as dates,
 // identities, case-insensitive text, amounts, transactions, record sets and the loader.
 #include "OtherWorkstation.h"
+#include "OwnTables.h"
 #include "TestDatabase.h"
 
 #include "platform/db/Statement.h"
@@ -46,7 +47,10 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(db::SchemaLoader::mapTypeWords(
+        // The probe table is the case's own: the schema's owner makes it, and the workstations'
+        // role writes it as it writes the program's.
+        // The case's own table: made by the schema's owner (the workstations' role makes none).
+        owner().execute(db::SchemaLoader::mapTypeWords(
             QStringLiteral("CREATE TABLE t_Probe (ProbeID IDENTITY_KEY, Title CITEXT, "
                            "Amount AMOUNT, ProbeDate DATE, Stamp DATETIME, Active FLAG DEFAULT 0, "
                            "Code INTEGER)"),
@@ -317,6 +321,28 @@ TEST_F(DbLayer, CommandTimeoutStopsALongWait) {
     EXPECT_THROW(insert(QStringLiteral("waits")), DbError);
     EXPECT_GE(t.elapsed(), 900);
     EXPECT_TRUE(other.inTransaction());
+}
+
+// A right the workstations' role lacks is told in the server's words, never as a lock wait (the
+// server's code for it, 42501, is no SQLite code, though its low byte reads as SQLite's busy).
+TEST_F(DbLayer, ARightTheRoleLacksIsToldAsWhatItIs) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a SQLite file has no roles";
+    for (const char* sql : {"UPDATE sys_SchemaVersion SET Version = Version",
+                            "ALTER TABLE gen_RoomInfo SET (fillfactor = 90)"}) {
+        SCOPED_TRACE(sql);
+        try {
+            conn().execute(QLatin1String(sql));
+            ADD_FAILURE() << "the workstations' role ran it";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.stop(), DbError::Stop::None);
+            EXPECT_EQ(e.nativeCode(), QStringLiteral("42501"));
+            EXPECT_NE(e.message(), db::kWaitedTooLong);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("permission denied")) ||
+                        e.message().contains(QStringLiteral("must be owner")))
+                << e.message().toStdString();
+        }
+    }
 }
 
 // Another workstation holds a record's lock (PostgreSQL: the row; SQLite: the write lock its
@@ -814,6 +840,7 @@ TEST(SchemaLoaderWords, EngineSectionsAndBodiesSplitPerEngine) {
 // The loader builds views after every table, in the order they need one another, seeds rows with
 // their own keys, and lets identities continue after them on both engines.
 TEST(SchemaLoaderRun, LoadsTablesViewsAndSeedsAndContinuesIdentities) {
+    testsupport::leaveOutTheProgramsCommitSteps(); // tables of its own
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath(QStringLiteral("schema")));
     QDir().mkpath(dir.filePath(QStringLiteral("seed")));
@@ -861,6 +888,7 @@ TEST(SchemaLoaderRun, LoadsTablesViewsAndSeedsAndContinuesIdentities) {
 // The program's SQLite files are its user's alone: a database file the connection makes is 0600,
 // and so are the write-ahead files beside it; one found readable by others is made private.
 TEST(SqliteFiles, ADatabaseFileIsItsUsersAlone) {
+    testsupport::leaveOutTheProgramsCommitSteps(); // tables of its own
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto mode = [](const QString& path) {
@@ -1159,7 +1187,8 @@ TEST_F(DbLayer, KeptStatementsRunAgainNestedFailedAndPastTheirLimit) {
     EXPECT_EQ(conn().query(byCode, {3}).recordCount(), 1);
 
     // A refused insert (NOT NULL) and then the same text with good values.
-    conn().execute(db::SchemaLoader::mapTypeWords(
+    // The case's own table: made by the schema's owner (the workstations' role makes none).
+    owner().execute(db::SchemaLoader::mapTypeWords(
         QStringLiteral("CREATE TABLE t_Strict (StrictID IDENTITY_KEY, Title TEXT NOT NULL)"),
         conn().engine()));
     const QString strict = QStringLiteral("INSERT INTO t_Strict (Title) VALUES (?)");
@@ -1187,6 +1216,7 @@ namespace {
 // has grown since (PRAGMA optimize), also when the last statistics were taken on a nearly empty
 // table. The statistics stay out of a transaction left open.
 TEST(SqliteStatistics, TakenAtTheOpenOfAFileWithoutThemAndKeptAtTheClose) {
+    testsupport::leaveOutTheProgramsCommitSteps(); // tables of its own
     QTemporaryDir dir;
     db::ConnectionSettings s;
     s.engine = db::Engine::SQLite;

@@ -24,8 +24,17 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(
+        // The case's own table: made by the schema's owner (the workstations' role makes none).
+        owner().execute(
             QStringLiteral("CREATE TABLE t_LostCommit (ID INTEGER PRIMARY KEY, Note TEXT)"));
+    }
+
+    // The save tokens' rows (`where` chosen), read as the owner: the workstations' role neither
+    // reads nor writes the table but through a save's own statement of its row.
+    int tokenRows(const QString& where = QString()) {
+        return owner()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens ") + where, {}, 0)
+            .toInt();
     }
 
     int stored(int id) {
@@ -154,7 +163,7 @@ TEST_F(LostCommitTest, ASaveThatWroteNothingIsFoundCommittedWithoutALookUp) {
             ADD_FAILURE() << e.message().toStdString();
         }
         EXPECT_EQ(proxy.cuts(), 1);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens")), 0);
+        EXPECT_EQ(tokenRows(), 0);
     }
 }
 
@@ -165,10 +174,10 @@ TEST_F(LostCommitTest, ASaveThatWroteNothingIsFoundCommittedWithoutALookUp) {
 TEST_F(LostCommitTest, TheSaveTokensKeepARowPerSessionWhileItLasts) {
     if (!testsupport::usingPostgres())
         GTEST_SKIP() << "SQLite writes no save tokens";
-    const auto rows = [&] { return count(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens")); };
+    const auto rows = [&] { return tokenRows(); };
     // Two rows of processes long ended: a number that serves a process now, its key none that it
-    // holds.
-    conn().execute(QStringLiteral(
+    // holds (written by the owner: the role writes no row but its own save's).
+    owner().execute(QStringLiteral(
         "INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt, ProcessID, ProcessKey) VALUES "
         "(1, 1, LOCALTIMESTAMP - INTERVAL '31 days', pg_backend_pid(), 1), (2, 2, "
         "LOCALTIMESTAMP - INTERVAL '29 days', pg_backend_pid(), 1)"));
@@ -181,15 +190,15 @@ TEST_F(LostCommitTest, TheSaveTokensKeepARowPerSessionWhileItLasts) {
     EXPECT_EQ(rows(), 2) << "one row of the connection's own, the 31 days old one gone";
     c->close();
     EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens WHERE SessionKey = 2")), 1);
+    EXPECT_EQ(tokenRows(QStringLiteral("WHERE SessionKey = 2")), 1);
 
     // A session still connected keeps its row however long ago it saved: a workstation left open
     // for weeks may still lose a COMMIT and look its token up.
     auto still = std::make_unique<db::Connection>();
     ASSERT_TRUE(still->open(conn().settings()));
     EXPECT_FALSE(save(*still, 4, &found));
-    conn().execute(QStringLiteral("UPDATE sys_SaveTokens SET SavedAt = LOCALTIMESTAMP - INTERVAL "
-                                  "'45 days' WHERE SessionKey <> 2"));
+    owner().execute(QStringLiteral("UPDATE sys_SaveTokens SET SavedAt = LOCALTIMESTAMP - "
+                                   "INTERVAL '45 days' WHERE SessionKey <> 2"));
     auto next = std::make_unique<db::Connection>();
     ASSERT_TRUE(next->open(conn().settings()));
     EXPECT_FALSE(save(*next, 5, &found));

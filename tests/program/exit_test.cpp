@@ -37,6 +37,10 @@ QString tab(QStringList fields) {
     return fields.join(QLatin1Char('\t'));
 }
 
+// PostgreSQL: the workstations' role the wizard makes for the program started here (and its
+// owner role beside it), as the one who prepares a server makes them.
+const QString kProgramRole = QStringLiteral("medivane_program_tests");
+
 class ProgramRun : public testsupport::DatabaseTest {
 protected:
     void SetUp() override {
@@ -124,7 +128,8 @@ protected:
             args << QStringLiteral("--engine") << QStringLiteral("postgresql")
                  << QStringLiteral("--server") << s.host << QStringLiteral("--port")
                  << QString::number(s.port) << QStringLiteral("--admin-role") << s.user
-                 << QStringLiteral("--role") << s.user << QStringLiteral("--database")
+                 << QStringLiteral("--role") << kProgramRole
+                 << QStringLiteral("--use-existing-roles") << QStringLiteral("--database")
                  << pgDatabase_ << QStringLiteral("--admin-password-stdin");
         }
         QProcess p;
@@ -149,9 +154,12 @@ protected:
             s.database = work(QStringLiteral("data/Medivane/Database/Hospital.db"));
             return s;
         }
+        // The test looks at the program's rows, and sets some up, as the owner of the schema the
+        // wizard made; Hospital itself logs in as the workstations' role of its entry.
         db::ConnectionSettings s =
             db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
         s.database = pgDatabase_;
+        s.user = kProgramRole + QStringLiteral("_owner");
         return s;
     }
 

@@ -4,6 +4,7 @@
 // same documents delete.
 #include "OtherWorkstation.h"
 #include "ReceiptBookFixture.h"
+#include "WhileAsked.h"
 #include "WindowDriving.h"
 
 #include "bill_fixed/BillLinks.h"
@@ -53,8 +54,9 @@ protected:
     }
 
     // The fixed-field bill of the patient's stay, saved and posted, counting `receipts` and
-    // `expenses`.
-    qint64 saveBill(const QList<qint64>& receipts, const QList<qint64>& expenses) {
+    // `expenses` (at another workstation when `at` is given).
+    qint64 saveBill(const QList<qint64>& receipts, const QList<qint64>& expenses,
+                    db::Connection* at = nullptr) {
         bill_fixed::BillValues v;
         v.admitDate = admitted;
         v.dischargeDate = QDateTime(today, QTime(14, 0));
@@ -73,7 +75,7 @@ protected:
         v.balance = 700;
         v.receipts = receipts;
         v.expenses = expenses;
-        const bill_fixed::BillSaveResult saved = bill_fixed::SaveNewBill(conn(), v);
+        const bill_fixed::BillSaveResult saved = bill_fixed::SaveNewBill(at ? *at : conn(), v);
         EXPECT_TRUE(saved.saved) << saved.refusal.toStdString();
         return saved.admitId;
     }
@@ -183,6 +185,36 @@ TEST_F(BillLinkedReceipts, EachWindowKeepsWhatABillCountsUntilTheBillLetsItGo) {
         EXPECT_FALSE(stored(c.document));
     }
     EXPECT_EQ(messages().unansweredQuestions(), 0);
+    expectLedgerSound();
+}
+
+// The window asks before its transaction, after its first look at the links: a bill saved at
+// another workstation while the question is read, counting the receipt, refuses the delete under
+// the record's lock, in the same words, and nothing of the receipt goes.
+TEST_F(BillLinkedReceipts, ABillSavedWhileTheDeleteIsAskedKeepsTheReceipt) {
+    const qint64 income = addStored(QStringLiteral("REC"), 1);
+    auto* f = openWindow<receipts::frm_ReceiptBookVoucherA>();
+    f->txt_VNo->setText(QStringLiteral("1"));
+    click(f->cmd_GO);
+    ASSERT_EQ(f->navigation().currentKey, income);
+    testsupport::WhileAsked asked;
+    asked.whileAsked = [&] {
+        testsupport::OtherWorkstation other(conn().settings(),
+                                            [&](db::Connection& c) { saveBill({income}, {}, &c); });
+        EXPECT_EQ(other.join(), QString());
+    };
+    ui::setMessageService(&asked);
+    click(f->cmd_Delete);
+    ui::setMessageService(&messages());
+    EXPECT_EQ(asked.texts,
+              (QStringList{QStringLiteral("Are you sure you want to Delete this Record..."),
+                           receipts::kLinkedToBill}));
+    EXPECT_TRUE(stored(income));
+    EXPECT_EQ(logActions(income), QList<int>{});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE "
+                                   "ReceiptID = ?"),
+                    {income}),
+              1);
     expectLedgerSound();
 }
 

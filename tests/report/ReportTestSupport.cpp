@@ -14,7 +14,8 @@ void ReportTest::SetUp() {
     savedFolders_ = lib.layoutFolders();
     lib.setLayoutFolders({QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/report/layouts")});
 
-    conn().execute(
+    // The case's own table: made by the schema's owner (the workstations' role makes none).
+    owner().execute(
         QStringLiteral("CREATE TABLE tst_Ledger (AccountTitle TEXT, VDate DATE, VNo INTEGER, "
                        "Narration TEXT, Debit NUMERIC(19,4), Credit NUMERIC(19,4))"));
     const QString insert = QStringLiteral(
@@ -34,7 +35,8 @@ void ReportTest::SetUp() {
     };
     for (const QVariantList& r : rows)
         conn().execute(insert, r);
-    conn().execute(QStringLiteral("CREATE TABLE tst_Heads (Head TEXT, Amount NUMERIC(19,4))"));
+    // The case's own table: made by the schema's owner (the workstations' role makes none).
+    owner().execute(QStringLiteral("CREATE TABLE tst_Heads (Head TEXT, Amount NUMERIC(19,4))"));
     conn().execute(QStringLiteral("INSERT INTO tst_Heads (Head, Amount) VALUES (?, ?), (?, ?)"),
                    {QStringLiteral("Fees"), 300.125, QStringLiteral("Rent"), 250.25});
 }

@@ -1,4 +1,5 @@
 // The print routine that printing windows and report windows call.
+#include "OwnTables.h"
 #include "ReportTestSupport.h"
 
 #include "platform/report/PrintRoutine.h"
@@ -441,6 +442,7 @@ TEST_F(PrintRoutineTest, AReportShownAgainReadsWhatIsThereNow) {
 TEST_F(PrintRoutineTest, ADatabasePutInTheFilesPlaceIsReadAfresh) {
     if (testsupport::usingPostgres())
         GTEST_SKIP() << "a server's database is not a file that can be put in another's place";
+    testsupport::leaveOutTheProgramsCommitSteps(); // the file put in place holds tables of its own
     const std::unique_ptr<ReportViewer> shown = shownViewer();
     ReportViewer& viewer = *shown;
     PrintJob job = windowJob(viewer);
@@ -452,13 +454,15 @@ TEST_F(PrintRoutineTest, ADatabasePutInTheFilesPlaceIsReadAfresh) {
     for (const char* end : {"", "-wal", "-shm"})
         QFile::remove(settings.database + QLatin1String(end));
     ASSERT_TRUE(conn().open(settings));
-    conn().execute(QStringLiteral("CREATE TABLE tst_Ledger (AccountTitle TEXT, VDate DATE, VNo "
-                                  "INTEGER, Narration TEXT, Debit NUMERIC(19,4), Credit "
-                                  "NUMERIC(19,4))"));
+    // The case's own table: made by the schema's owner (the workstations' role makes none).
+    owner().execute(QStringLiteral("CREATE TABLE tst_Ledger (AccountTitle TEXT, VDate DATE, VNo "
+                                   "INTEGER, Narration TEXT, Debit NUMERIC(19,4), Credit "
+                                   "NUMERIC(19,4))"));
     conn().execute(QStringLiteral("INSERT INTO tst_Ledger VALUES ('Cash Account', ?, 1, 'Moved "
                                   "in', 7, 0)"),
                    {QDate(2024, 1, 4)});
-    conn().execute(QStringLiteral("CREATE TABLE tst_Heads (Head TEXT, Amount NUMERIC(19,4))"));
+    // The case's own table: made by the schema's owner (the workstations' role makes none).
+    owner().execute(QStringLiteral("CREATE TABLE tst_Heads (Head TEXT, Amount NUMERIC(19,4))"));
     ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
     EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Moved in")));
     EXPECT_FALSE(viewer.rendered().text().contains(QStringLiteral("Rent paid")));

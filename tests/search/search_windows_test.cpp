@@ -510,7 +510,8 @@ TEST_F(DocumentsWindowTest, CancelEscAndTheCloseBoxChooseNothing) {
 TEST_F(DocumentsWindowTest, AFailingQueryIsReportedAndTheCallerIsEnabledAgain) {
     Caller caller;
     auto* w = documents(caller, receipts::Documents::Income);
-    exec(QStringLiteral("ALTER TABLE data_ReceiptsInfo RENAME TO data_ReceiptsGone"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("ALTER TABLE data_ReceiptsInfo RENAME TO data_ReceiptsGone"));
     click(w, "cmd_Show");
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages().at(0).icon, ui::MessageIcon::Critical);

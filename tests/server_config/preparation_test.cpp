@@ -681,6 +681,40 @@ TEST_F(ServerConfigTest, TheTotalsTablesTakeTheirAutovacuumSettingsOnANewAndAnEx
     EXPECT_EQ(settings(), delivered);
 }
 
+// A further workstation's run logs in as the workstations' role itself and does only what that
+// role may: it writes the connection entry, leaves the owner's storage settings as they are and
+// reports nothing; a right the role lacks is told as what it is, never as a lock wait.
+TEST_F(ServerConfigTest, AFurtherWorkstationsRunAsTheWorkstationsRoleWritesItsEntryAlone) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "roles are PostgreSQL's";
+    ServerChoice c = freshChoice();
+    ASSERT_TRUE(PrepareServer(c).ok);
+    ServerChoice further = c;
+    further.AdminRole = c.Role;
+    further.DontRunDatabase = true;
+    further.DontRunBackup = true;
+    further.JustEntry = true;
+    further.AdminPassword.clear();
+    const PreparationResult r = PrepareServer(further);
+    ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
+    EXPECT_TRUE(r.notices.isEmpty()) << r.notices.first().text.toStdString();
+    const auto entries = login::readConnectionEntries(QStringLiteral("Hospital"));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries.last().UserName, c.Role);
+
+    auto workstation = openThroughEntry();
+    ASSERT_TRUE(workstation);
+    try {
+        workstation->execute(
+            QStringLiteral("ALTER TABLE DailyAccountBalances SET (autovacuum_enabled = off)"));
+        ADD_FAILURE() << "the workstations' role altered a table";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.stop(), db::DbError::Stop::None);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("must be owner of table")))
+            << e.message().toStdString();
+    }
+}
+
 // A database there already gets the administrator's first password from the wizard only while
 // he has none (one an earlier program prepared without it): a run over it that gives one sets
 // it, and with a password there the run stops in words and leaves it as it is. On PostgreSQL a

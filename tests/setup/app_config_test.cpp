@@ -122,7 +122,7 @@ QString flag(bool b) {
 }
 
 TEST_F(AppConfigWindow, FreshDatabaseOpensEmptyAndTheFirstSaveInsertsLaterSavesUpdate) {
-    exec(QStringLiteral("DELETE FROM gen_AppConfig"));
+    writeSettings(QStringLiteral("DELETE FROM gen_AppConfig"));
     frm_ApplicationConfiguration* f = open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Application Configuration"));
     EXPECT_EQ(f->SSTab1->currentIndex(), 0);
@@ -173,7 +173,7 @@ TEST_F(AppConfigWindow, FreshDatabaseOpensEmptyAndTheFirstSaveInsertsLaterSavesU
     EXPECT_EQ(stored(QStringLiteral("LabReportBotttomMargin")), QStringLiteral("0"));
 
     // A table that holds two rows has both updated with what the user changed.
-    exec(QStringLiteral(
+    writeSettings(QStringLiteral(
         "INSERT INTO gen_AppConfig (BackUpAlias, AdmissionFee) VALUES ('Other', 7)"));
     set("txt_AdmissionFee", QStringLiteral("300"));
     click(f->cmd_Apply);
@@ -401,8 +401,10 @@ TEST_F(AppConfigWindow, EverySettingRoundTripsThroughWindowRowAndLoader) {
 }
 
 TEST_F(AppConfigWindow, ApplyRefusesWhatTheSettingsCannotUseAndNamesTheField) {
-    exec(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) VALUES ('Main "
-                        "Backup.bak', '/tmp/x')"));
+    // The backup devices are the schema's owner's to write.
+    owner().execute(
+        QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, PhysicalPath) VALUES ('Main "
+                       "Backup.bak', '/tmp/x')"));
     const struct {
         const char* control;
         const char* typed;
@@ -512,7 +514,8 @@ TEST_F(AppConfigWindow, AFailedSaveIsReportedAndKeepsTheEdits) {
     frm_ApplicationConfiguration* f = open();
     set("txt_BackupAlias", QStringLiteral("Hospitalbk"));
     const QString alias = gBackUpAlias;
-    exec(QStringLiteral("DROP TABLE gen_AppConfig"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("DROP TABLE gen_AppConfig"));
     click(f->cmd_Apply);
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages().first().icon, ui::MessageIcon::Critical);
@@ -526,8 +529,9 @@ TEST_F(AppConfigWindow, AFailedSaveIsReportedAndKeepsTheEdits) {
 }
 
 TEST_F(AppConfigWindow, DiscontinuedChoicesShowNothingAndAreNotKept) {
-    exec(QStringLiteral("UPDATE gen_AppConfig SET CashPartyID = 41, CashBusinessUnitID = 3, "
-                        "BackUpAlias = 'Hospitalbk'"));
+    writeSettings(
+        QStringLiteral("UPDATE gen_AppConfig SET CashPartyID = 41, CashBusinessUnitID = 3, "
+                       "BackUpAlias = 'Hospitalbk'"));
     frm_ApplicationConfiguration* f = open();
     EXPECT_FALSE(f->dbc_NetCashParty->hasChoice());
     EXPECT_FALSE(f->dbc_NetCashBusinessUnit->hasChoice());
@@ -703,12 +707,12 @@ TEST_F(AppConfigWindow, OnlyEditChangesTheSettingsAndASaveWritesWhatTheUserChang
 
     testsupport::grantRights(conn(), {QStringLiteral("mnuUtilApplications")},
                              QStringLiteral("EDIT"));
-    exec(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
     frm_ApplicationConfiguration* f = open();
     messages().clear();
     set("txt_CompanyPrefix", QStringLiteral("MINE"));
     // Meanwhile another workstation saves other settings.
-    exec(QStringLiteral("UPDATE gen_AppConfig SET AdmissionFee = 99, Cash = 510002"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET AdmissionFee = 99, Cash = 510002"));
     set("txt_CashAccount", QStringLiteral("110001")); // as shown: no change of the user's
     click(f->cmd_Apply);
     EXPECT_TRUE(messages().texts().isEmpty()) << messages().lastText().toStdString();
@@ -719,7 +723,7 @@ TEST_F(AppConfigWindow, OnlyEditChangesTheSettingsAndASaveWritesWhatTheUserChang
     // The window shows the settings as stored; one the other workstation changes again meanwhile
     // refuses the user's change of it.
     EXPECT_EQ(f->txt_CashAccount->text(), QStringLiteral("510002"));
-    exec(QStringLiteral("UPDATE gen_AppConfig SET Cash = 510003"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET Cash = 510003"));
     set("txt_CashAccount", QStringLiteral("510001"));
     set("txt_ReportSign", QStringLiteral("Director"));
     click(f->cmd_Apply);

@@ -154,7 +154,8 @@ TEST_F(BusinessUnits, UnitsInUseAreNotDeleted) {
          QStringLiteral("This Business Unit is Used in Application Configuration...")},
     };
     for (const Case& c : cases) {
-        conn().execute(QString::fromLatin1(c.insert), {wing});
+        // As the schema's owner: the settings, one of the references, are the owner's to write.
+        owner().execute(QString::fromLatin1(c.insert), {wing});
         auto* w = new frm_BusinessUnitInfo();
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -163,7 +164,8 @@ TEST_F(BusinessUnits, UnitsInUseAreNotDeleted) {
         EXPECT_EQ(messages().lastText(), c.message);
         EXPECT_EQ(units(QStringLiteral("Wing")), 1);
         w->close();
-        conn().execute(QString::fromLatin1(c.undo));
+        // As the schema's owner: the workstations' role deletes no employee with a statement.
+        owner().execute(QString::fromLatin1(c.undo));
     }
 
     // The workstation's own unit is kept too.

@@ -2,11 +2,11 @@
 // load, written to the workstation's registry section and applied by the reload, the toolbar of
 // the open main window shown and hidden at once, units that are no choice, and re-activation.
 #include "TestDatabase.h"
+#include "WorkingDay.h"
 
 #include "frame/Settings.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/DataCombo.h"
-#include "setup/Registration.h"
 #include "setup/frm_RegistryConfigration.h"
 #include "shell/frm_Main.h"
 
@@ -49,9 +49,11 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
         return f;
     }
-    // The main window, activated as after a login, with the setup windows it can open.
+    // The main window, activated as after a login in a database with a session (without one,
+    // the session window opens over it).
     void openMain() {
-        setup::registerWindows();
+        testsupport::addSession(conn(), QStringLiteral("2024"), QDate(2024, 1, 1),
+                                QDate(2024, 12, 31), true);
         main_ = new frm_Main;
         main_->show();
         main_->activateWindow();
@@ -185,7 +187,8 @@ TEST_F(WorkstationOptions, ActivatingTheWindowAgainDiscardsUnsavedChoices) {
 TEST_F(WorkstationOptions, AFailedReloadIsReportedAndTheWindowStaysOpen) {
     QPointer<frm_RegistryConfigration> f = openAlone();
     f->Chk_ShowDrPercentage->setChecked(true);
-    conn().execute(QStringLiteral("DROP TABLE CompanyInfo"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("DROP TABLE CompanyInfo"));
     save(f);
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);

@@ -28,6 +28,8 @@
 #include "shell/frm_About.h"
 #include "shell/frm_Main.h"
 
+#include <optional>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -135,6 +137,10 @@ class MainWindow : public testsupport::DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
+        // The shell's cases open stand-ins of their own (registerWindows), which count their
+        // openings, and no window of the program: those are taken away first.
+        for (const QString& name : frame::RegisteredWindows())
+            frame::UnregisterWindow(name);
         ASSERT_TRUE(appDir_.isValid() && tempDir_.isValid() && backupDir_.isValid());
         login_.connection = &conn();
         shell::SetLoginPort(&login_);
@@ -195,15 +201,15 @@ protected:
 
     QString rightsLetters() { return QString(menu::mainMenuItems().size(), QLatin1Char('Q')); }
     void grantAllRights() {
-        login::rebuildRightsObjects(conn(), menu::mainMenuItems());
-        login::writeRightsLetters(conn(), 1, rightsLetters());
+        login::rebuildRightsObjects(owner(), menu::mainMenuItems());
+        login::writeRightsLetters(owner(), 1, rightsLetters());
     }
     void withholdRights(const QStringList& keys) {
         QString letters = login::readRightsLetters(conn(), 1);
         for (const login::RightsObject& o : login::readRightsObjects(conn()))
             if (keys.contains(o.MenuName))
                 letters[o.ObjectId - 1] = QLatin1Char('N');
-        login::writeRightsLetters(conn(), 1, letters);
+        login::writeRightsLetters(owner(), 1, letters);
     }
 
     void addSession() {
@@ -215,10 +221,12 @@ protected:
 
     QString useBackupDevice() {
         const QString path = backupDir_.filePath(QStringLiteral("Hospitalbk.BAK"));
-        exec(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, PhysicalPath) "
-                            "VALUES ('Hospitalbk', 'disk', ?)"),
-             {path});
-        exec(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+        // The backup devices are the schema's owner's to write.
+        owner().execute(
+            QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, PhysicalPath) "
+                           "VALUES ('Hospitalbk', 'disk', ?)"),
+            {path});
+        writeSettings(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
         return path;
     }
 
@@ -425,20 +433,20 @@ TEST_F(MainWindow, StatusBarPanels) {
 }
 
 TEST_F(MainWindow, BackDateItemsLeaveTheMenuWhileTheSettingIsOff) {
-    exec(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = 1"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = 1"));
     openMain();
     EXPECT_EQ(main_->SmartMenu->itemKeys("mnuSystemTransferoptions").mid(0, 3),
               (QStringList{"mnuModifyBackDateVouchers", "mnuBackDateVouchersLine",
                            "mnuTransDateChange"}));
 
-    exec(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = 0"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = 0"));
     choose("mnuGeneral_Logoff");
     const QStringList items = main_->SmartMenu->itemKeys("mnuSystemTransferoptions");
     EXPECT_EQ(items.first(), "mnuTransDateChange");
     EXPECT_EQ(items.size(), 11);
 
     // Nothing puts them back during the run.
-    exec(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = 1"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = 1"));
     choose("mnuGeneral_Logoff");
     EXPECT_EQ(main_->SmartMenu->itemKeys("mnuSystemTransferoptions"), items);
 }
@@ -512,7 +520,7 @@ TEST_F(MainWindow, KeysOpenTheWindowsTheSettingsChoose) {
     };
     const QStringList toolbar{"NCS", "SV", "PV", "COA", "JV"};
     for (const auto& c : cases) {
-        exec(QStringLiteral("UPDATE gen_AppConfig SET ") + QLatin1String(c.setting));
+        writeSettings(QStringLiteral("UPDATE gen_AppConfig SET ") + QLatin1String(c.setting));
         ASSERT_TRUE(LoadApplicationSettings());
         closeAllChildren();
         if (toolbar.contains(QLatin1String(c.key)))
@@ -918,7 +926,7 @@ TEST_F(MainWindow, LogOffClosesTheChildrenLogsInAgainAndReloadsTheSettings) {
     registerWindows({"frm_RegionInfo"});
     openMainForAdministrator();
     choose("mnuGeneralRegion");
-    exec(QStringLiteral("UPDATE gen_AppConfig SET DefaultReceiveVoucher = 2"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET DefaultReceiveVoucher = 2"));
     login_.caption = QStringLiteral("PostgreSQL: Hospital on dbhost");
     login_.calls.clear();
     conn().setCommandTimeout(30);
@@ -961,6 +969,8 @@ TEST_F(MainWindow, RestoreClosesTheOpenWindows) {
     restore->openFolder(backupDir_.path());
     restore->File->setCurrentRow(0);
     ASSERT_EQ(restore->File->currentItem()->text(), QFileInfo(backup).fileName());
+    // The owner's password asked for on PostgreSQL: the tests' server trusts its local logins.
+    restore->askOwnerPassword = [](const QString&) { return std::optional<QString>(QString()); };
     messages().clear();
     messages().answerYes();
     restore->cmd_Restore->click();
@@ -978,7 +988,7 @@ TEST_F(MainWindow, RestoreNeedsTheEditRight) {
     for (const login::RightsObject& o : login::readRightsObjects(conn()))
         if (o.MenuName == QLatin1String("mnuUtilRestoreDatabase"))
             letters[o.ObjectId - 1] = login::rightsLetter(true, true, false, true, true);
-    login::writeRightsLetters(conn(), 1, letters);
+    login::writeRightsLetters(owner(), 1, letters);
     const UserLoggedOn administrator(conn());
     addSession();
     openMain();
@@ -1137,10 +1147,13 @@ TEST_F(MainWindow, AFailedExitBackupIsReportedAndTheProgramEnds) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec(QStringLiteral("DELETE FROM sys_BackupDevices"));
+        // The backup devices are the schema's owner's to write.
+        owner().execute(QStringLiteral("DELETE FROM sys_BackupDevices"));
         if (!c.path.isEmpty()) {
             useBackupDevice();
-            exec(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"), {c.path});
+            // The backup devices are the schema's owner's to write.
+            owner().execute(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"),
+                            {c.path});
         }
         addSession();
         openMain();

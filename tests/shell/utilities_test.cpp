@@ -13,6 +13,8 @@
 #include "shell/BackUp.h"
 #include "shell/Utilities.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -49,11 +51,13 @@ protected:
                       const QString& device = QStringLiteral("Hospitalbk")) {
         const QString path =
             dir_.filePath(fileName.isEmpty() ? device + QStringLiteral(".BAK") : fileName);
-        exec(QStringLiteral("DELETE FROM sys_BackupDevices"));
-        exec(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, PhysicalPath) "
-                            "VALUES (?, 'disk', ?)"),
-             {device, path});
-        exec(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = ?"), {device});
+        // The backup devices are the schema's owner's to write.
+        owner().execute(QStringLiteral("DELETE FROM sys_BackupDevices"));
+        owner().execute(
+            QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, PhysicalPath) "
+                           "VALUES (?, 'disk', ?)"),
+            {device, path});
+        writeSettings(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = ?"), {device});
         EXPECT_TRUE(LoadApplicationSettings());
         return path;
     }
@@ -66,6 +70,9 @@ protected:
     // A restore window showing the test's folder, with `file` chosen when given.
     std::unique_ptr<frm_RestoreDB> restoreWindow(const QString& file = QString()) {
         auto w = std::make_unique<frm_RestoreDB>();
+        // On PostgreSQL the user's workstations' role restores as the schema's owner, whose
+        // password the window asks for: the tests' server trusts its local logins.
+        w->askOwnerPassword = [](const QString&) { return std::optional<QString>(QString()); };
         w->show();
         w->openFolder(dir_.path());
         if (!file.isEmpty()) {
@@ -219,7 +226,7 @@ TEST_F(Utilities, RestoreGivesBackTheRowsKeepsTheBackupDeviceAndTheTimeOut) {
     const int before = regions();
     ASSERT_TRUE(BackUpDatabase(DefaultDatabaseName()));
     addRegion(QStringLiteral("Added after the backup"));
-    exec(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Changed'"));
+    writeSettings(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Changed'"));
     ASSERT_TRUE(LoadApplicationSettings());
     ASSERT_EQ(gBackUpAlias, QStringLiteral("Changed"));
     conn().setCommandTimeout(17);
@@ -237,12 +244,17 @@ TEST_F(Utilities, RestoreGivesBackTheRowsKeepsTheBackupDeviceAndTheTimeOut) {
                   QStringLiteral("Checking the backup file %1").arg(path));
         EXPECT_TRUE(progress.steps().contains(QStringLiteral("Measuring the restored tables")))
             << progress.steps().join(QLatin1Char('|')).toStdString();
-        // SQLite puts the working database in the live one's place last; PostgreSQL rebuilds it
-        // in place and measures it after.
-        EXPECT_EQ(progress.steps().last(), conn().engine() == db::Engine::SQLite
-                                               ? QStringLiteral("Putting the restored database "
-                                                                "in place")
-                                               : QStringLiteral("Measuring the restored tables"));
+        // SQLite puts the working database in the live one's place; PostgreSQL rebuilds it in
+        // place and measures it after. Then the restored database passes the program's checks.
+        const QStringList checks{QStringLiteral("Checking the restored ledger totals"),
+                                 QStringLiteral("Checking the restored stock totals")};
+        ASSERT_GE(progress.steps().size(), 3);
+        EXPECT_EQ(progress.steps().mid(progress.steps().size() - 3),
+                  QStringList{conn().engine() == db::Engine::SQLite
+                                  ? QStringLiteral("Putting the restored database in place")
+                                  : QStringLiteral("Measuring the restored tables")} +
+                      checks)
+            << progress.steps().join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(ProgressSeen::shown());
     }
 
@@ -297,6 +309,8 @@ TEST_F(Utilities, ARestoredBackupOfAnotherFolderLeavesTheBackupsWhereTheyBelong)
     ASSERT_FALSE(otherBackup.isEmpty());
 
     auto w = std::make_unique<frm_RestoreDB>();
+    // The owner's password asked for on PostgreSQL: the tests' server trusts its local logins.
+    w->askOwnerPassword = [](const QString&) { return std::optional<QString>(QString()); };
     w->show();
     w->openFolder(otherFolder);
     const auto found = w->File->findItems(QStringLiteral("Hospitalbk.BAK"), Qt::MatchExactly);
@@ -322,7 +336,8 @@ TEST_F(Utilities, ARestoredBackupOfAnotherFolderLeavesTheBackupsWhereTheyBelong)
     EXPECT_EQ(bytes(otherFile), otherBackup);
 
     // The other database's file is not this database's, though both name the device alike.
-    exec(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"), {otherFile});
+    // The backup devices are the schema's owner's to write.
+    owner().execute(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"), {otherFile});
     messages().clear();
     EXPECT_FALSE(BackUpDatabase(DefaultDatabaseName()));
     EXPECT_EQ(messages().texts(),
@@ -443,27 +458,9 @@ TEST_F(Utilities, RestoreAsTheWorkstationsRoleAsksForTheOwnersPassword) {
     ASSERT_TRUE(BackUpDatabase(DefaultDatabaseName()));
     addRegion(QStringLiteral("Added after the backup"));
     const int withAddition = regions();
-    const QString owner = conn().scalar(QStringLiteral("SELECT current_user")).toString();
-    // The workstations' role as the server wizard makes it: the rows of every table, no more.
-    const QString role =
-        QStringLiteral("zv_workstation_%1").arg(QCoreApplication::applicationPid());
-    exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
-    const auto dropRole = qScopeGuard([&] {
-        exec(QStringLiteral("RESET ROLE"));
-        exec(QStringLiteral("DROP OWNED BY %1").arg(role));
-        exec(QStringLiteral("DROP ROLE %1").arg(role));
-    });
-    for (const char* grant :
-         {"GRANT USAGE ON SCHEMA public TO %1",
-          "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
-          "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1",
-          "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON "
-          "TABLES "
-          "TO %1",
-          "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO "
-          "%1"})
-        exec(QString::fromLatin1(grant).arg(role));
-    exec(QStringLiteral("SET ROLE %1").arg(role));
+    const QString owner = testsupport::ownerRole();
+    const QString role = testsupport::workstationsRole();
+    ASSERT_EQ(conn().scalar(QStringLiteral("SELECT current_user")).toString(), role);
     messages().clear();
 
     auto w = restoreWindow(QFileInfo(path).fileName());

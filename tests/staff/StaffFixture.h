@@ -9,8 +9,9 @@
 
 namespace stafftest {
 
-// A fresh database with a logged-in user holding every right of the staff windows (and, when
-// asked, of the users window), and the current session 1.
+// A fresh database with a logged-in user, the clerk (an employee, code kUser, as whoever logs on
+// is), holding every right of the staff windows (and, when asked, of the users window), and the
+// current session 1.
 class StaffTest : public testsupport::DatabaseTest {
 protected:
     static constexpr qint64 kUser = 4711;

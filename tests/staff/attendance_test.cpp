@@ -129,8 +129,9 @@ TEST_F(Attendance, WithoutAnyStaffGroupTheWindowCloses) {
 }
 
 TEST_F(Attendance, ARunOfDaysIsTypedCheckedAndSaved) {
-    conn().execute(QStringLiteral("UPDATE Employees SET Discontinue = 1 WHERE EmployeeID = ?"),
-                   {zara_});
+    // Whether an employee is discontinued is the owner's to write directly.
+    owner().execute(QStringLiteral("UPDATE Employees SET Discontinue = 1 WHERE EmployeeID = ?"),
+                    {zara_});
     auto* f = open<frm_AttendanceInfo>();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Employees Attendance Information"));
     // An empty table: only New, Close and the report's filters.
@@ -138,8 +139,8 @@ TEST_F(Attendance, ARunOfDaysIsTypedCheckedAndSaved) {
                            f->cmd_Previous, f->cmd_Next, f->cmd_Last})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     // The employees of every group, discontinued ones too, by code as text: 10 before 2 (the
-    // administrator, code 1, is the delivered user).
-    EXPECT_EQ(f->dbc_Employee1->count(), 3);
+    // administrator, code 1, is the delivered user; the clerk logged on, 4711, is the last).
+    EXPECT_EQ(f->dbc_Employee1->count(), 4);
     EXPECT_EQ(f->dbc_Employee1->itemText(1), QStringLiteral("10 - Amir"));
     EXPECT_EQ(f->dbc_Employee1->itemText(2), QStringLiteral("2 - Zara"));
 

@@ -14,6 +14,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/AccountRights.h"
+#include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
 #include "platform/login/UserAccounts.h"
 #include "platform/report/frm_ReportViewer.h"
@@ -80,9 +81,11 @@ protected:
     }
     // The hash of the employee's password, empty when he has none.
     QString passwordOf(const QString& name) {
-        return value(QStringLiteral("SELECT p.Password FROM sec_Passwords p JOIN Employees e ON "
-                                    "e.EmployeeCode = p.EmployeeCode WHERE e.EmployeeName = ?"),
-                     {name})
+        // The verifiers are the schema's owner's alone to read.
+        return owner()
+            .scalar(QStringLiteral("SELECT p.Password FROM sec_Passwords p JOIN Employees e ON "
+                                   "e.EmployeeCode = p.EmployeeCode WHERE e.EmployeeName = ?"),
+                    {name})
             .toString();
     }
     qint64 doctors_ = 0;
@@ -108,7 +111,8 @@ TEST_F(Employees, WithoutAnyStaffGroupTheWindowCloses) {
     EXPECT_EQ(f->dbc_StaffGroup->count(), 0);
     saveNew(f, QStringLiteral("Amir"));
     EXPECT_EQ(messages().lastText(), QStringLiteral(" Please Select Staff Group "));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Employees")), 1);
+    // The administrator and the clerk logged on.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Employees")), 2);
     messages().answerYes();
     QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
     delete f;
@@ -122,8 +126,9 @@ TEST_F(Employees, NewProposesNumbersAndSaveWritesTheEmployeeHisAccountAndItsBala
     EXPECT_FALSE(f->cmd_Next->isEnabled());
     EXPECT_FALSE(f->dbc_BusinessUnit->isEnabled());
 
+    // The highest code is the clerk's, who is logged on.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(f->txt_Code->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->txt_Code->text(), QString::number(kUser + 1));
     EXPECT_EQ(f->txt_AccountNo->text(), QString::number(kDoctorsControl + 1));
     EXPECT_EQ(f->dbc_BusinessUnit->currentText(), QStringLiteral("Main Hospital"));
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Phone")->text(), QStringLiteral("042-"));
@@ -139,7 +144,7 @@ TEST_F(Employees, NewProposesNumbersAndSaveWritesTheEmployeeHisAccountAndItsBala
 
     db::RecordSet e = employee(QStringLiteral("Dr. Amir"));
     ASSERT_EQ(e.recordCount(), 1);
-    EXPECT_EQ(e.integer(QStringLiteral("EmployeeCode")), 2);
+    EXPECT_EQ(e.integer(QStringLiteral("EmployeeCode")), kUser + 1);
     EXPECT_EQ(e.integer(QStringLiteral("AccountNo")), kDoctorsControl + 1);
     EXPECT_EQ(e.integer(QStringLiteral("StaffGroupID")), doctors_);
     EXPECT_EQ(e.integer(QStringLiteral("BusinessUnitID")), 1);
@@ -169,7 +174,7 @@ TEST_F(Employees, NewProposesNumbersAndSaveWritesTheEmployeeHisAccountAndItsBala
     // The next one: the highest account under the control + 1; the designation carried over.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->txt_AccountNo->text(), QString::number(kDoctorsControl + 2));
-    EXPECT_EQ(f->txt_Code->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->txt_Code->text(), QString::number(kUser + 2));
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Desgination")->text(),
               QStringLiteral("Surgeon"));
     type(f->txt_Title, QStringLiteral("dr. amir"));
@@ -265,7 +270,8 @@ TEST_F(Employees, AnAccountAnotherRecordUsesIsNeverTaken) {
         EXPECT_EQ(f->txt_AccountNo->text(), QString::number(account));
         delete f;
         // The next employee's proposal is above this one's: the party account is behind.
-        conn().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeName = ?"), {name});
+        // As the schema's owner: the workstations' role deletes no employee with a statement.
+        owner().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeName = ?"), {name});
         conn().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"),
                        {account});
         conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});
@@ -276,7 +282,7 @@ TEST_F(Employees, AnAccountAnotherRecordUsesIsNeverTaken) {
 TEST_F(Employees, TwoWorkstationsSavingAtOnceTakeDifferentNumbers) {
     auto* f = open<frm_EmployeesInfo>();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    ASSERT_EQ(f->txt_Code->text(), QStringLiteral("2"));
+    ASSERT_EQ(f->txt_Code->text(), QString::number(kUser + 1)); // above the clerk's
     type(f->txt_Title, QStringLiteral("Here"));
 
     // The other workstation takes the same proposals under the lock and holds them a moment.
@@ -403,7 +409,8 @@ TEST_F(Employees, TheAdministratorIsNeitherEditedNorDeleted) {
             "UPDATE Employees SET StaffGroupID = ?, BusinessUnitID = 1 WHERE EmployeeCode = 1"),
         {doctors_});
     for (const Case& c : cases) {
-        conn().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeCode = 9"));
+        // As the schema's owner: the workstations' role deletes no employee with a statement.
+        owner().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeCode = 9"));
         conn().execute(
             QStringLiteral("UPDATE Employees SET EmployeeName = ? WHERE EmployeeCode = 1"),
             {c.code == 1 ? QString::fromLatin1(c.name) : QStringLiteral("Administrator")});
@@ -451,8 +458,11 @@ TEST_F(Employees, LoginNamesArePasswordsAreHashedAndBothNeedTheUsersRight) {
     EXPECT_FALSE(stored.isEmpty());
     EXPECT_FALSE(stored.contains(QStringLiteral("s3cret!")));
     EXPECT_EQ(e.text(QStringLiteral("LoginName")), QStringLiteral("amir"));
+    // Amir logs on at another workstation (here, on PostgreSQL, the session would then act for
+    // him).
     const login::LoginResult in =
-        login::checkLogin(conn(), QStringLiteral("AMIR"), QStringLiteral("s3cret!"));
+        login::checkLogin(*testsupport::connectAsWorkstation(conn()), QStringLiteral("AMIR"),
+                          QStringLiteral("s3cret!"));
     EXPECT_EQ(in.check, login::LoginCheck::Accepted);
     EXPECT_EQ(in.userCode, e.integer(QStringLiteral("EmployeeCode")));
     EXPECT_EQ(f->txt_Password->text(), QString());
@@ -509,9 +519,9 @@ TEST_F(Employees, ADeletedEmployeesRightsGoWithHimAndANewOneStartsWithNone) {
     auto* f = open<frm_EmployeesInfo>();
     saveNew(f, QStringLiteral("Amir"));
     const qint64 code = employee(QStringLiteral("Amir")).integer(QStringLiteral("EmployeeCode"));
-    login::writeRightsLetters(conn(), code, QString(200, QLatin1Char('Q')));
+    login::writeRightsLetters(owner(), code, QString(200, QLatin1Char('Q')));
     // The acting user holds what Amir holds: the account rule lets him delete Amir.
-    login::writeRightsLetters(conn(), kUser, QString(200, QLatin1Char('Q')));
+    login::writeRightsLetters(owner(), kUser, QString(200, QLatin1Char('Q')));
     messages().answerYes();
     f->Delete();
     ASSERT_EQ(employee(QStringLiteral("Amir")).recordCount(), 0);
@@ -523,7 +533,7 @@ TEST_F(Employees, ADeletedEmployeesRightsGoWithHimAndANewOneStartsWithNone) {
     EXPECT_EQ(GetFormRights(QStringLiteral("mnuEmployeesInfo"), code), login::rightsNothing());
 
     // A rights row left behind by an employee deleted before (a database of an earlier version).
-    login::writeRightsLetters(conn(), code + 1, QString(200, QLatin1Char('Q')));
+    login::writeRightsLetters(owner(), code + 1, QString(200, QLatin1Char('Q')));
     saveNew(f, QStringLiteral("Cyrus"));
     ASSERT_EQ(employee(QStringLiteral("Cyrus")).integer(QStringLiteral("EmployeeCode")), code + 1);
     EXPECT_FALSE(login::hasRightsRow(conn(), code + 1));
@@ -540,10 +550,13 @@ TEST_F(Employees, TheLastUserWithEveryRightOnTheSecurityWindowsIsNeitherDisconti
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     const qint64 code = employee(QStringLiteral("Amir")).integer(QStringLiteral("EmployeeCode"));
     const QString every(200, QLatin1Char('Q'));
-    login::writeRightsLetters(conn(), code, every);
-    login::writeRightsLetters(conn(), login::kAdministratorCode, QString(200, QLatin1Char('N')));
-    // The acting user holds what Amir holds: the account rule lets him change Amir.
-    login::writeRightsLetters(conn(), kUser, every);
+    login::writeRightsLetters(owner(), code, every);
+    login::writeRightsLetters(owner(), login::kAdministratorCode, QString(200, QLatin1Char('N')));
+    // Only Amir holds every right now (the clerk not Group Management's), and only he may change
+    // his account (whoever holds what he holds would hold every right too): he logs on and tries
+    // to leave.
+    testsupport::logOnAs(conn(), code, QStringLiteral("pw"));
+    login::LoginManager::instance().SetSession(&conn(), code, QStringLiteral("test"));
     ASSERT_EQ(login::fullRightsHolders(conn()), 1);
 
     messages().answerYes();
@@ -576,7 +589,7 @@ TEST_F(Employees, AStrongerUserIsNeitherDiscontinuedNorDeletedNorGivenAPassword)
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     saveNew(f, QStringLiteral("Bilal"));
     const qint64 amir = employee(QStringLiteral("Amir")).integer(QStringLiteral("EmployeeCode"));
-    login::writeRightsLetters(conn(), amir, QString(200, QLatin1Char('Q')));
+    login::writeRightsLetters(owner(), amir, QString(200, QLatin1Char('Q')));
     const QString hash = passwordOf(QStringLiteral("Amir"));
     ASSERT_FALSE(hash.isEmpty());
     const QString refusal = QStringLiteral(

@@ -173,7 +173,8 @@ TEST_F(StaffGroups, AGroupInUseIsKeptAndTheLastDeletedLeavesNothingShown) {
         QStringLiteral("This Staff Group is Used in Employees Information...")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_StaffGroups")), 1);
 
-    conn().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeCode = 5"));
+    // As the schema's owner: the workstations' role deletes no employee with a statement.
+    owner().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeCode = 5"));
     messages().answerYes();
     f->Delete();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_StaffGroups")), 0);

@@ -187,6 +187,10 @@ private:
         filter += c.name;
     }
     GTEST_FLAG_SET(filter, filter);
+    // The run shares the cases out itself (--medivane-shard): GoogleTest's shard variables, set
+    // for whatever started it, would leave some of this child's cases unrun.
+    ::unsetenv("GTEST_TOTAL_SHARDS");
+    ::unsetenv("GTEST_SHARD_INDEX");
     ::testing::UnitTest::GetInstance()->listeners().Append(new CaseFiles(dir, timesFile));
     const int code = runTests(argc, argv);
 #if defined(__SANITIZE_ADDRESS__)

@@ -176,16 +176,24 @@ std::unique_ptr<db::Connection> OwnPostgresServer::openFreshDatabase() {
                                      c->lastError().toStdString());
         return c;
     };
+    // The program's roles and databases, made as the server wizard makes them; the test's
+    // connection is the workstations' role's.
     const QString tmpl = QStringLiteral("medivane_template");
     auto server = open(QStringLiteral("postgres"));
     if (!templateMade_) {
-        db::createPostgresDatabase(*server, tmpl);
-        db::SchemaLoader::load(*open(tmpl), databaseDir());
+        makeProgramRoles(*server);
+        makeProgramDatabase(*server, tmpl, QString(), true);
         templateMade_ = true;
     }
     const QString name = QStringLiteral("medivane_%1").arg(++databases_);
-    db::createPostgresDatabase(*server, name, tmpl);
-    return open(name);
+    makeProgramDatabase(*server, name, tmpl, false);
+    auto c = std::make_unique<db::Connection>();
+    db::ConnectionSettings s = settings(name);
+    s.user = workstationsRole();
+    if (!c->open(s))
+        throw std::runtime_error("no connection to the test's own server: " +
+                                 c->lastError().toStdString());
+    return c;
 }
 
 int OwnPostgresServer::listenWithTls(const QString& certificate, const QString& key) {

@@ -1,8 +1,11 @@
 #include "TestDatabase.h"
 
+#include "platform/db/Backup.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
+#include "platform/db/WorkstationRights.h"
 #include "platform/login/LoginManager.h"
+#include "platform/login/UserAccounts.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -24,15 +27,19 @@ namespace {
 
 std::atomic<int> gCounter{0};
 
-// Advisory lock keys: the first builds a PostgreSQL template; under the second, slot k of a
-// pool is leased by the test that uses its database.
+// Advisory lock keys: the first builds a PostgreSQL template, the third makes the program's
+// roles; under the second, slot k of a pool is leased by the test that uses its database.
 constexpr int kTemplateLock = 724201;
+constexpr int kRolesLock = 724202;
 constexpr int kMaxSlots = 256;
 
 QString pgText() {
     return qEnvironmentVariable("HOSPITAL_TEST_PG");
 }
 
+// The server's administrator (a superuser: the test command makes the cluster as one), who
+// makes the program's roles and its databases, as the one who prepares a server does with the
+// server wizard. No window, save, step or restore of a test runs as it.
 db::ConnectionSettings pgServer() {
     db::ConnectionSettings s = db::ConnectionSettings::fromPostgresText(pgText());
     if (s.database.isEmpty())
@@ -40,10 +47,17 @@ db::ConnectionSettings pgServer() {
     return s;
 }
 
-db::ConnectionSettings pgDatabase(const QString& name) {
+// The database `name` as `role`.
+db::ConnectionSettings pgDatabase(const QString& name, const QString& role) {
     db::ConnectionSettings s = pgServer();
     s.database = name;
+    s.user = role;
     return s;
+}
+
+// The server's administrator in the database `name`: the pool's reset functions are made so.
+db::ConnectionSettings pgAdministrator(const QString& name) {
+    return pgDatabase(name, pgServer().user);
 }
 
 std::unique_ptr<db::Connection> openOrFail(const db::ConnectionSettings& s) {
@@ -53,6 +67,33 @@ std::unique_ptr<db::Connection> openOrFail(const db::ConnectionSettings& s) {
                           QString());
     return c;
 }
+
+// The program's roles on the tests' server, made once per program.
+void makeProgramRolesOnce(db::Connection& server) {
+    static bool made = false;
+    if (made)
+        return;
+    makeProgramRoles(server);
+    made = true;
+}
+
+QString newName(const char* prefix);
+
+} // namespace
+
+void makeProgramRoles(db::Connection& server) {
+    server.execute(QStringLiteral("SELECT pg_advisory_lock(?)"), {kRolesLock});
+    try {
+        db::makeProgramRole(server, ownerRole());
+        db::makeProgramRole(server, workstationsRole());
+    } catch (...) {
+        server.execute(QStringLiteral("SELECT pg_advisory_unlock(?)"), {kRolesLock});
+        throw;
+    }
+    server.execute(QStringLiteral("SELECT pg_advisory_unlock(?)"), {kRolesLock});
+}
+
+namespace {
 
 QString newName(const char* prefix) {
     return QStringLiteral("%1_%2_%3")
@@ -235,7 +276,10 @@ BEGIN
       WHERE pg_sequence_last_value(seq::regclass) IS DISTINCT FROM CASE WHEN is_called THEN last_value END;
   END
   $b$;
-  EXECUTE format('CREATE FUNCTION mv_seed.mv_reset(expected text) RETURNS void LANGUAGE plpgsql AS %L', body);
+  -- The test's own connection, the workstations' role's, resets the database through it.
+  EXECUTE format('CREATE FUNCTION mv_seed.mv_reset(expected text) RETURNS void LANGUAGE plpgsql '
+                 'SECURITY DEFINER SET search_path = public, pg_temp AS %L', body);
+  REVOKE ALL ON FUNCTION mv_seed.mv_reset(text) FROM PUBLIC;
 
   -- The number of the template's last object: what is numbered above it, a test made.
   CREATE TABLE mv_seed.mv_last_object (last_oid bigint);
@@ -264,11 +308,19 @@ void buildPostgresTemplate(db::Connection& server, bool rebuild) {
     try {
         if (rebuild || !db::postgresDatabaseExists(server, name)) {
             const QString building = newName("mv_build");
-            db::createPostgresDatabase(server, building);
+            makeProgramDatabase(server, building, QString(), true);
+            // The pool's reset is the tests' own, not the program's: the server's administrator
+            // keeps the delivered rows and owns the functions that put them back.
             {
-                auto c = openOrFail(pgDatabase(building));
-                db::SchemaLoader::load(*c, databaseDir());
-                c->execute(QString::fromLatin1(kKeepSeed));
+                auto administrator = openOrFail(pgAdministrator(building));
+                administrator->execute(QString::fromLatin1(kKeepSeed));
+                db::executeFormatted(*administrator,
+                                     QStringLiteral("GRANT USAGE ON SCHEMA mv_seed TO %I"),
+                                     {workstationsRole()});
+                db::executeFormatted(
+                    *administrator,
+                    QStringLiteral("GRANT EXECUTE ON FUNCTION mv_seed.mv_reset(text) TO %I"),
+                    {workstationsRole()});
             }
             db::dropPostgresDatabase(server, name);
             server.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
@@ -331,12 +383,12 @@ void rebuildSlot(Lease& lease) {
     db::dropPostgresDatabase(*lease.server, lease.name);
     const QString tmpl = postgresTemplateName();
     try {
-        db::createPostgresDatabase(*lease.server, lease.name, tmpl);
+        makeProgramDatabase(*lease.server, lease.name, tmpl, false);
     } catch (const db::DbError&) {
         buildPostgresTemplate(*lease.server, false);
-        db::createPostgresDatabase(*lease.server, lease.name, tmpl);
+        makeProgramDatabase(*lease.server, lease.name, tmpl, false);
     }
-    auto c = openOrFail(pgDatabase(lease.name));
+    auto c = openOrFail(pgDatabase(lease.name, workstationsRole()));
     lease.fingerprint = c->scalar(QStringLiteral("SELECT mv_seed.mv_fingerprint()")).toString();
     if (!plainFingerprint(lease.fingerprint))
         throw db::DbError(
@@ -357,7 +409,7 @@ std::unique_ptr<db::Connection> resetSlot(Lease& lease) {
     try {
         if (!c) {
             c = std::make_unique<db::Connection>();
-            if (!c->open(pgDatabase(lease.name)))
+            if (!c->open(pgDatabase(lease.name, workstationsRole())))
                 return nullptr;
         }
         c->execute(
@@ -384,6 +436,7 @@ Lease& freeSlot() {
         if (!l.inUse)
             return l;
     auto server = openOrFail(pgServer());
+    makeProgramRolesOnce(*server);
     int slot = 0;
     while (slot < kMaxSlots && !tryLease(*server, slot))
         ++slot;
@@ -426,6 +479,7 @@ bool giveBack(std::unique_ptr<db::Connection>& connection) {
 // before, so they are dropped (all but those a test of another run holds).
 void preparePostgresTemplate() {
     auto server = openOrFail(pgServer());
+    makeProgramRolesOnce(*server);
     buildPostgresTemplate(*server, true);
     const QString prefix = postgresTemplateName() + QStringLiteral("_p");
     auto pool =
@@ -452,15 +506,108 @@ std::unique_ptr<db::Connection> openNew(bool withSchema) {
     }
     if (withSchema)
         return leasePostgresDatabase();
-    const QString name = newName("mv_test");
-    {
-        auto server = openOrFail(pgServer());
-        db::createPostgresDatabase(*server, name);
-    }
-    return openOrFail(pgDatabase(name));
+    auto server = openOrFail(pgServer());
+    makeProgramRolesOnce(*server);
+    return makeProgramDatabase(*server, newName("mv_test"), QString(), false);
 }
 
 } // namespace
+
+std::unique_ptr<db::Connection> makeProgramDatabase(db::Connection& server, const QString& name,
+                                                    const QString& templateName, bool load) {
+    db::createPostgresDatabase(server, name, templateName, ownerRole());
+    db::ConnectionSettings asOwner = server.settings();
+    asOwner.database = name;
+    asOwner.user = ownerRole();
+    auto owner = openOrFail(asOwner);
+    db::admitWorkstationsRole(server, *owner, name, workstationsRole());
+    if (load) {
+        db::SchemaLoader::load(*owner, databaseDir());
+        db::grantWorkstationRights(*owner, workstationsRole());
+    }
+    return owner;
+}
+
+namespace {
+
+// A new connection to the database of `connection` as `role` (SQLite: to the same file).
+std::unique_ptr<db::Connection> connectAs(const db::Connection& connection, const QString& role) {
+    db::ConnectionSettings s = connection.settings();
+    if (s.engine == db::Engine::PostgreSQL)
+        s.user = role;
+    return openOrFail(s);
+}
+
+} // namespace
+
+QString workstationsRole() {
+    return QStringLiteral("medivane_tests");
+}
+
+QString ownerRole() {
+    // Named as the server wizard names the owner of the workstations' role's schema.
+    return workstationsRole() + QStringLiteral("_owner");
+}
+
+db::RoleLogin ownerLogin() {
+    return usingPostgres() ? db::RoleLogin{ownerRole(), QString()} : db::RoleLogin{};
+}
+
+std::unique_ptr<db::Connection> connectAsWorkstation(const db::Connection& connection) {
+    return connectAs(connection, workstationsRole());
+}
+
+std::unique_ptr<db::Connection> connectAsOwner(const db::Connection& connection) {
+    return connectAs(connection, ownerRole());
+}
+
+void asOwner(db::Connection& connection, const std::function<void(db::Connection&)>& setUp) {
+    if (connection.engine() != db::Engine::PostgreSQL) {
+        setUp(connection);
+        return;
+    }
+    setUp(*connectAsOwner(connection));
+}
+
+bool restoreAsOwner(db::Connection& connection, const QString& file, QString* error,
+                    QStringList* repairs, bool* refusedFile) {
+    return db::restoreDatabase(connection, file, error, repairs, refusedFile, ownerLogin());
+}
+
+void logOnAs(db::Connection& connection, qint64 code, const QString& known) {
+    const QString password = known.isEmpty() ? QStringLiteral("tests' password") : known;
+    QString name;
+    asOwner(connection, [&](db::Connection& owner) {
+        db::RecordSet employee = owner.query(
+            QStringLiteral("SELECT LoginName FROM Employees WHERE EmployeeCode = ?"), {code});
+        // Whoever logs on is an employee: a case's user code that names none is given one, under
+        // a key far from those the case gives its own employees.
+        if (employee.recordCount() == 0)
+            owner.execute(QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, "
+                                         "EmployeeName) SELECT COALESCE(MAX(EmployeeID), 0) + "
+                                         "1000, ?, ? FROM Employees"),
+                          {code, QStringLiteral("Tests' User %1").arg(code)});
+        else
+            name = employee.text(QStringLiteral("LoginName")).trimmed();
+        if (name.isEmpty()) {
+            name = QStringLiteral("tests' user %1").arg(code);
+            owner.execute(
+                QStringLiteral("UPDATE Employees SET LoginName = ? WHERE EmployeeCode = ?"),
+                {name, code});
+        }
+        if (!known.isEmpty())
+            return;
+        owner.execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = ?"), {code});
+        owner.execute(
+            QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (?, ?)"),
+            {code, login::storedPasswordFor(owner, password)});
+    });
+    const login::LoginResult logged = login::checkLogin(connection, name, password);
+    if (logged.check != login::LoginCheck::Accepted || logged.userCode != code)
+        throw db::DbError(
+            QStringLiteral("The employee %1 (%2) could not log on.").arg(code).arg(name),
+            QString());
+}
 
 bool usingPostgres() {
     return !pgText().trimmed().isEmpty();
@@ -493,15 +640,16 @@ std::unique_ptr<db::Connection> openDatabaseBeforeVersions() {
 std::unique_ptr<db::Connection> openDatabaseOfVersion(int version) {
     const QString delivered = databaseDir();
     std::unique_ptr<db::Connection> c;
-    if (version == db::SchemaLoader::deliveredVersion(delivered)) {
-        c = openNew(false);
-        db::SchemaLoader::load(*c, delivered);
-        return c;
-    }
     const QTemporaryDir files;
-    const QString dir = databaseFilesOfVersion(version, files);
+    const QString dir = version == db::SchemaLoader::deliveredVersion(delivered)
+                            ? delivered
+                            : databaseFilesOfVersion(version, files);
+    // Built by the owner, and the workstations' role given its rights, as the server wizard of
+    // that version built it.
     c = openNew(false);
     db::SchemaLoader::load(*c, dir);
+    if (c->engine() == db::Engine::PostgreSQL)
+        db::grantWorkstationRights(*c, workstationsRole());
     return c;
 }
 
@@ -574,11 +722,20 @@ void DatabaseTest::SetUp() {
     db::gConnection = connection_.get();
 }
 
+db::Connection& DatabaseTest::owner() {
+    if (connection_->engine() != db::Engine::PostgreSQL)
+        return *connection_;
+    if (!owner_)
+        owner_ = connectAsOwner(*connection_);
+    return *owner_;
+}
+
 void DatabaseTest::TearDown() {
     // The cases of a program run one after the other in one process: a session a case handed
     // to the login component must not outlive its connection into the next case.
     login::LoginManager::instance().SetSession(nullptr, 0, QString());
     db::gConnection = nullptr;
+    owner_.reset();
     closeDatabase(std::move(connection_));
     messages_.reset();
 }

@@ -3,6 +3,8 @@
 // The working day of a window test and the user it works as, for every test program whose
 // windows read the program's settings (they link the frame). Header only: the shared test
 // library itself stays below the frame.
+#include "TestDatabase.h"
+
 #include "frame/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/login/LoginManager.h"
@@ -68,19 +70,23 @@ inline WorkingDay openWorkingDay(db::Connection& c, const WorkingDayOptions& o =
 
 // Logs `user` in with the rights `words` of the rights text ("ADD NEW, EDIT, DELETE, PRINT",
 // any of them; "NOTHING" for none at all) on the menu items `keys` (no keys: every item), and
-// with none on every other item. Called again, it replaces the user's rights.
+// with none on every other item. Called again, it replaces the user's rights. The rights are
+// written as the owner of the schema may (the set-up); the log-on is the program's (logOnAs).
 inline void grantRights(db::Connection& c, const QStringList& keys, const QString& words,
                         qint64 user = 1) {
     const auto has = [&words](const char* word) { return words.contains(QLatin1String(word)); };
     const QChar letter = login::rightsLetter(!has("NOTHING"), has("ADD NEW"), has("EDIT"),
                                              has("DELETE"), has("PRINT"));
     const auto& items = menu::mainMenuItems();
-    login::rebuildRightsObjects(c, items);
-    QString letters(items.size(), QLatin1Char('N'));
-    for (const login::RightsObject& o : login::readRightsObjects(c))
-        if (keys.isEmpty() || keys.contains(o.MenuName))
-            letters[o.ObjectId - 1] = letter;
-    login::writeRightsLetters(c, user, letters);
+    asOwner(c, [&](db::Connection& owner) {
+        login::rebuildRightsObjects(owner, items);
+        QString letters(items.size(), QLatin1Char('N'));
+        for (const login::RightsObject& o : login::readRightsObjects(owner))
+            if (keys.isEmpty() || keys.contains(o.MenuName))
+                letters[o.ObjectId - 1] = letter;
+        login::writeRightsLetters(owner, user, letters);
+    });
+    logOnAs(c, user);
     login::LoginManager::instance().SetSession(&c, user, QStringLiteral("test"));
 }
 

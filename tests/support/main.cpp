@@ -1,6 +1,6 @@
 #include "CaseRunner.h"
 
-#include "platform/login/DatabasePolicy.h"
+#include "Composition.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QByteArray>
@@ -9,6 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+namespace {
+
+// Every case starts with what the program registers: a case that put a stand-in of its own in a
+// window's or a rule's place, or took one away, leaves the next case the program's.
+class ProgramComposition : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { hospital::composeProgram(); }
+};
+
+} // namespace
 
 // Every test program runs with a real QApplication on the offscreen platform, so window tests
 // drive real widgets without a display.
@@ -27,9 +38,10 @@ int main(int argc, char** argv) {
         ADD_FAILURE() << "A message box was shown while a write transaction was open: "
                       << m.text.toStdString();
     });
-    // What the login says of the database, as in the programs: the workstations' role's limits,
-    // whose a backup is, what a restore keeps and which backups' users it refuses.
-    login::registerDatabasePolicy();
+    // What Hospital registers, as Hospital's main registers it: its windows, the login's policy,
+    // every restore check and every commit step. A case that needs less says so in its fixture.
+    hospital::composeProgram();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramComposition);
     if (const int code = testsupport::runCTestRole(argc, argv); code >= 0)
         return code;
     return testsupport::runTests(argc, argv);

@@ -1,7 +1,7 @@
 // The set-up of every test run: builds the template database that each test copies.
 #include "TestDatabase.h"
 
-#include "platform/login/DatabasePolicy.h"
+#include "Composition.h"
 
 #include <QCoreApplication>
 
@@ -9,8 +9,8 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    // The template is the program's database, as the login describes it to the database layer.
-    login::registerDatabasePolicy();
+    // The template is the program's database, built with what the program registers.
+    hospital::composeProgram();
     try {
         testsupport::prepareTemplate();
     } catch (const db::DbError& e) {

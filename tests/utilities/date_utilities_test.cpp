@@ -390,10 +390,12 @@ TEST_F(DateChange, BothMovesEverythingOfTheDay) {
 TEST_F(DateChange, AFailingSecondStatementLeavesTheDayAsItWasAndTheWindowUsable) {
     auto* w = open<frm_AccountDateChange>();
     w->Opt_Inventory->setChecked(true);
-    conn().execute(QStringLiteral("ALTER TABLE Voucher RENAME TO VoucherAway"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("ALTER TABLE Voucher RENAME TO VoucherAway"));
     messages().clear();
     run(w);
-    conn().execute(QStringLiteral("ALTER TABLE VoucherAway RENAME TO Voucher"));
+    // As the schema's owner: the workstations' role may not change the schema.
+    owner().execute(QStringLiteral("ALTER TABLE VoucherAway RENAME TO Voucher"));
     ASSERT_EQ(messages().messages().size(), 2);
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_TRUE(w->isVisible());

@@ -13,6 +13,8 @@
 #include "platform/db/Transaction.h"
 #include "shell/Utilities.h"
 
+#include <optional>
+
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -49,6 +51,8 @@ protected:
     // The restore window given the backup file, Yes answered to its question.
     void restoreThroughTheWindow(const QString& file) {
         auto* w = open<frm_RestoreDB>();
+        // The owner's password asked for on PostgreSQL: the tests' server trusts its local logins.
+        w->askOwnerPassword = [](const QString&) { return std::optional<QString>(QString()); };
         w->openFolder(folder_.path());
         const auto found = w->File->findItems(file, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);

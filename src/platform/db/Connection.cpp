@@ -672,8 +672,8 @@ void registerCommitStep(const QString& name, CommitStep step) {
 }
 
 bool Connection::needsOwnTransaction(const QString& sql) const {
-    return transactionDepth_ == 0 && engine() == Engine::SQLite && !commitSteps().empty() &&
-           isWrite(firstWord(sql));
+    return transactionDepth_ == 0 && engine() == Engine::SQLite && commitSteps_ &&
+           !commitSteps().empty() && isWrite(firstWord(sql));
 }
 
 Connection::Run Connection::run(const QString& sql, const QVariantList& params) {
@@ -902,8 +902,9 @@ bool Connection::commitTransaction() {
     if (transactionDepth_ == 0)
         throw DbError(QStringLiteral("No transaction is open."), QStringLiteral("COMMIT"));
     try {
-        for (const Named<CommitStep>& step : commitSteps())
-            step.value(*this);
+        if (commitSteps_)
+            for (const Named<CommitStep>& step : commitSteps())
+                step.value(*this);
     } catch (...) {
         watched_ = false;
         saving_ = false;

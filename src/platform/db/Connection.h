@@ -136,6 +136,11 @@ public:
     bool openReader(const ConnectionSettings& settings);
     void close();
     bool isOpen() const;
+    // A working file that holds only some of the program's tables (the restore's, while it
+    // brings a backup's rows forward through the schema's steps): its transactions run no
+    // commit step, each of which would reach for a table it lacks, and through it for the
+    // attached backup's, read only.
+    void leaveOutCommitSteps() { commitSteps_ = false; }
 
     Engine engine() const { return settings_.engine; }
     const ConnectionSettings& settings() const { return settings_; }
@@ -355,6 +360,7 @@ private:
     bool saveTokenWritten_ = false;
     bool reopening_ = false;
     bool reader_ = false; // openReader
+    bool commitSteps_ = true;
     // keepSession: taken up again after a reopen, let go at the close.
     SessionResume resume_;
     std::unique_ptr<Statement> release_;

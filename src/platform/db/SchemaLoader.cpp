@@ -596,7 +596,8 @@ bool isPlainIdentifier(const QString& name) {
     return re.match(name).hasMatch();
 }
 
-void createPostgresDatabase(Connection& server, const QString& name, const QString& templateName) {
+void createPostgresDatabase(Connection& server, const QString& name, const QString& templateName,
+                            const QString& owner) {
     if (!isPlainIdentifier(name))
         throw DbError(QStringLiteral("\"%1\" is not a valid database name.").arg(name), QString());
     QString sql = QStringLiteral("CREATE DATABASE %1").arg(name);
@@ -605,6 +606,11 @@ void createPostgresDatabase(Connection& server, const QString& name, const QStri
             throw DbError(QStringLiteral("\"%1\" is not a valid database name.").arg(templateName),
                           QString());
         sql += QStringLiteral(" TEMPLATE %1 STRATEGY FILE_COPY").arg(templateName);
+    }
+    if (!owner.isEmpty()) {
+        if (!isPlainIdentifier(owner))
+            throw DbError(QStringLiteral("\"%1\" is not a valid role name.").arg(owner), QString());
+        sql += QStringLiteral(" OWNER %1").arg(owner);
     }
     server.execute(sql);
 }

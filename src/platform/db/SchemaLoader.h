@@ -102,9 +102,11 @@ public:
 bool isPlainIdentifier(const QString& name);
 
 // On a PostgreSQL server connection: create / drop a database. `templateName` copies an
-// existing database. Throws DbError, also for a name that is not a plain identifier.
+// existing database; `owner`, when given, owns the new one. Throws DbError, also for a name that
+// is not a plain identifier.
 void createPostgresDatabase(Connection& server, const QString& name,
-                            const QString& templateName = QString());
+                            const QString& templateName = QString(),
+                            const QString& owner = QString());
 void dropPostgresDatabase(Connection& server, const QString& name);
 bool postgresDatabaseExists(Connection& server, const QString& name);
 

@@ -486,6 +486,7 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
         forwardFile.emplace(connection.settings().database);
         if (!openWorkingFile(forward, *forwardFile, pageSize, error))
             return false;
+        forward.leaveOutCommitSteps();
         sqlite3* handle = static_cast<sqlite3*>(forward.nativeHandle());
         reportStep(QStringLiteral("Bringing the rows of the backup forward from its schema "
                                   "version %1")

@@ -2,6 +2,7 @@
 
 #include "platform/db/RecordSet.h"
 #include "platform/db/Registered.h"
+#include "platform/db/ToolRun.h"
 
 #include <algorithm>
 #include <utility>
@@ -75,6 +76,55 @@ QString delimitedIdentifier(const QString& name) {
     QString n = name;
     n.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+void executeFormatted(Connection& connection, const QString& pattern, const QVariantList& values) {
+    if (values.isEmpty()) {
+        connection.execute(pattern);
+        return;
+    }
+    QVariantList params{pattern};
+    params << values;
+    QStringList marks;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        marks << QStringLiteral("CAST(? AS text)");
+    connection.execute(connection
+                           .scalar(QStringLiteral("SELECT format(CAST(? AS text), %1)")
+                                       .arg(marks.join(QStringLiteral(", "))),
+                                   params)
+                           .toString());
+}
+
+void makeProgramRole(Connection& server, const QString& role, const QString& password) {
+    const bool exists =
+        server.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {role})
+            .toInt() > 0;
+    QString pattern = exists ? QStringLiteral("ALTER ROLE %I") : QStringLiteral("CREATE ROLE %I");
+    pattern +=
+        QStringLiteral(" LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS");
+    QVariantList values{role};
+    if (!password.isEmpty()) {
+        pattern += QStringLiteral(" PASSWORD %L");
+        values << encryptedRolePassword(server, role, password);
+    }
+    executeFormatted(server, pattern, values);
+}
+
+void admitWorkstationsRole(Connection& server, Connection& owner, const QString& database,
+                           const QString& role) {
+    executeFormatted(server, QStringLiteral("REVOKE ALL ON DATABASE %I FROM PUBLIC"), {database});
+    executeFormatted(server, QStringLiteral("GRANT CONNECT ON DATABASE %I TO %I"),
+                     {database, role});
+    executeFormatted(owner, QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"), {});
+    executeFormatted(owner, QStringLiteral("GRANT USAGE ON SCHEMA public TO %I"), {role});
+    executeFormatted(owner,
+                     QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, "
+                                    "INSERT, UPDATE, DELETE ON TABLES TO %I"),
+                     {role});
+    executeFormatted(owner,
+                     QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, "
+                                    "SELECT, UPDATE ON SEQUENCES TO %I"),
+                     {role});
 }
 
 QStringList workstationRoles(Connection& connection) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // PostgreSQL: what the workstations' role (the role every workstation logs in with, whose
 // password is on every workstation) may do in the program's schema. It reads and writes the rows
@@ -50,5 +51,25 @@ QStringList workstationRoles(Connection& connection);
 
 // `name` written into a statement as a delimited identifier.
 QString delimitedIdentifier(const QString& name);
+
+// PostgreSQL: runs `pattern` with the names and values of `values` put in by the server itself
+// (format's %I and %L), for the statements that take no parameters (roles, rights). Throws
+// DbError.
+void executeFormatted(Connection& connection, const QString& pattern, const QVariantList& values);
+
+// PostgreSQL, run by the server's administrator: makes `role` a role that may log in and is
+// neither a superuser nor allowed to create databases or roles, or makes the role of that name
+// so when there is one; with `password` (kept as its verifier, made on this side: the password
+// itself reaches no statement and no log) when one is given. The program's two roles, the owner
+// of its schema and the workstations' role, are made so. Throws DbError.
+void makeProgramRole(Connection& server, const QString& role, const QString& password = {});
+
+// PostgreSQL: of the roles besides its owner, the workstations' role `role` alone may connect to
+// the database `database` (run on `server` by the server's administrator or the owner), may use
+// its schema and has its rights on every table and sequence the owner makes there from now on
+// (run on `owner`, a connection to it as its owner, before the schema is built), but may create
+// nothing in it. Throws DbError.
+void admitWorkstationsRole(Connection& server, Connection& owner, const QString& database,
+                           const QString& role);
 
 } // namespace db

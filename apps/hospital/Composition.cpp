@@ -1,0 +1,12 @@
+#include "Composition.h"
+
+#include "ProgramWindows.h"
+
+namespace hospital {
+
+void composeProgram() {
+    registerDatabaseRules();
+    registerProgramWindows();
+}
+
+} // namespace hospital

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Runs the README's set-up commands as the README writes them, each on a workstation of its own
+# (a home folder made for it), so that a line of the README that fails fails the test command.
+#
+# Which commands: each command block (lines indented by four spaces) that follows a marker line
+#     <!-- readme-check: NAME -->
+# (blank lines between them allowed; an HTML comment, which the rendered page does not show). The
+# block is run as it stands, from the source tree's top folder, by bash with -e. NAME says which
+# of the README's commands the block is, and so how it runs and what it must leave behind:
+#   run                 a new user's start (scripts/run.sh): the wizard prepares the embedded
+#                       database, Hospital reaches its login window, which the test driver closes,
+#                       and ends with exit code 0.
+#   first-server        the wizard preparing a shared PostgreSQL server as its administrator
+#                       postgres, the three passwords it reads on standard input given there; it
+#                       must end with its congratulations and no notice.
+#   second-workstation  a further workstation of that server: the workstations' role's password
+#                       put in ~/.pgpass and the wizard's run, which must end the same way; then
+#                       Hospital on that workstation reaches its login window through the entry.
+#   move-backup-folder  the owner's statement that moves the backup device, run with psql.
+# Every name is in the README once: a block moved elsewhere keeps its marker, a marker lost or
+# unknown fails the check. The README's `dbhost` names the check's own PostgreSQL server: a
+# throwaway cluster listening only on a Unix socket in a temporary folder (`dbhost` stands for that
+# folder), whose superuser is postgres; it trusts its local logins but the workstations' role's,
+# which it asks for its password, so that the ~/.pgpass the README writes is the one used. The
+# workstations' role's password is the one the README's ~/.pgpass line holds.
+#
+# Usage: readme-check.sh [BUILD-FOLDER]: the test driver of the optimized build (the generic
+# plugin medivanedrive, built by the test command in build-release-check/, the default) closes the
+# login windows; the programs are those run.sh builds (build-release/), as the README names them.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+folder="${1:-$root/build-release-check}"
+readme="$root/README.md"
+names=(run first-server second-workstation move-backup-folder)
+plugin="$folder/tests/program/plugins"
+work="$(mktemp -d /tmp/medivane-readme.XXXXXX)"
+pgdir="$(mktemp -d /tmp/medivane-readme-pg.XXXXXX)"
+pgbin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
+run_pg() {
+  # The server refuses to run as root: it runs as the postgres user then.
+  if [ "$(id -u)" -eq 0 ]; then su postgres -s /bin/sh -c "$*"; else sh -c "$*"; fi
+}
+cleanup() {
+  run_pg "'$pgbin/pg_ctl' -D '$pgdir/data' -m immediate stop" >/dev/null 2>&1 || true
+  rm -rf "$work" "$pgdir"
+}
+trap cleanup EXIT INT TERM
+fail() {
+  echo "readme-check: $1" >&2
+  for f in "${@:2}"; do
+    if [ -s "$f" ]; then
+      echo "--- $(basename "$f")" >&2
+      tail -n 40 "$f" >&2
+    fi
+  done
+  exit 1
+}
+[ -f "$plugin/generic/libmedivanedrive.so" ] || fail "the test driver was not built in $plugin"
+
+# The marked blocks, each into its own file, its indentation taken away.
+mkdir -p "$work/blocks"
+awk -v out="$work/blocks" '
+  function finish() { if (name != "") { close(file); name = "" } }
+  /^<!-- readme-check: [a-z-]+ -->$/ {
+    finish(); name = $3; file = out "/" name ".sh"; count[name]++; started = 0; next
+  }
+  name != "" {
+    if ($0 ~ /^    /) { print substr($0, 5) > file; started = 1; next }
+    if ($0 ~ /^[ \t]*$/) { if (started) print "" > file; next }
+    finish()
+  }
+  END { finish(); for (n in count) if (count[n] > 1) print n > (out "/twice") }
+' "$readme"
+[ ! -f "$work/blocks/twice" ] || fail "README.md marks $(tr '\n' ' ' <"$work/blocks/twice")more than once"
+for block in "$work/blocks"/*.sh; do
+  [ -e "$block" ] || break
+  known=0
+  for name in "${names[@]}"; do [ "$(basename "$block" .sh)" = "$name" ] && known=1; done
+  [ "$known" -eq 1 ] || fail "README.md marks a command block $(basename "$block" .sh), which this check does not know"
+done
+for name in "${names[@]}"; do
+  [ -s "$work/blocks/$name.sh" ] ||
+    fail "README.md has no command block marked <!-- readme-check: $name --> (or it is empty)"
+done
+
+# The check's own server, its superuser postgres; the workstations' role alone gives a password.
+[ "$(id -u)" -eq 0 ] && chown postgres "$pgdir"
+run_pg "'$pgbin/initdb' -D '$pgdir/data' -A trust -U postgres -E UTF8" >/dev/null
+printf 'local all medivane scram-sha-256\nlocal all all trust\n' >"$pgdir/hba"
+run_pg "cp '$pgdir/hba' '$pgdir/data/pg_hba.conf'"
+run_pg "'$pgbin/pg_ctl' -D '$pgdir/data' -l '$pgdir/server.log' -w \
+  -o \"-k '$pgdir' -c listen_addresses='' -c fsync=off -c synchronous_commit=off\" start" >/dev/null
+for block in "$work/blocks"/*.sh; do
+  sed -i "s#\bdbhost\b#$pgdir#g" "$block"
+done
+
+# A workstation of its own for a block: a home folder, and the test driver to close the login.
+workstation() {
+  local home="$work/$1"
+  mkdir -p "$home/home" "$home/runtime"
+  chmod 700 "$home/runtime"
+  printf 'wait\tfrm_UserLogin\nclose\tfrm_UserLogin\n' >"$home/drive.script"
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u PGPASSWORD -u HOSPITAL_TEST_PG \
+    -u PGHOST -u PGUSER -u PGDATABASE \
+    HOME="$home/home" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen \
+    QT_PLUGIN_PATH="$plugin" QT_QPA_GENERIC_PLUGINS=medivanedrive \
+    MEDIVANE_DRIVE_SCRIPT="$home/drive.script" MEDIVANE_DRIVE_LOG="$home/drive.log" "${@:2}"
+}
+# Runs the block `name` on the workstation `name` with `input` on its standard input.
+runBlock() {
+  local name="$1" input="$2" status=0
+  mkdir -p "$work/$name"
+  (cd "$root" && printf '%s' "$input" |
+    workstation "$name" timeout 3600 bash -e "$work/blocks/$name.sh" >"$work/$name/out" 2>&1) ||
+    status=$?
+  [ "$status" -eq 0 ] ||
+    fail "the README's command block \"$name\" ended with exit code $status" "$work/blocks/$name.sh" "$work/$name/out"
+}
+# The wizard ended with its congratulations and said nothing else (a notice is "Title: text").
+wizardClean() {
+  grep -q 'Configuration Completed Successfully' "$work/$1/out" ||
+    fail "the wizard of the README's block \"$1\" did not end with its congratulations" "$work/$1/out"
+  if grep -q ': ' "$work/$1/out"; then
+    fail "the wizard of the README's block \"$1\" reported something" "$work/$1/out"
+  fi
+}
+# Hospital, started on the workstation, reached its login window without a message and ended with 0.
+loginReached() {
+  grep -qx 'script done' "$work/$1/drive.log" 2>/dev/null ||
+    fail "Hospital did not reach its login window after the README's block \"$1\"" "$work/$1/out" "$work/$1/drive.log"
+  if grep -q '^message ' "$work/$1/drive.log"; then
+    fail "Hospital showed a message after the README's block \"$1\"" "$work/$1/drive.log"
+  fi
+}
+
+runBlock run ""
+[ -f "$work/run/home/.local/share/Medivane/Database/Hospital.db" ] ||
+  fail "the README's block \"run\" made no database" "$work/run/out"
+loginReached run
+
+role_password="$(sed -n "s/.*:medivane:\([^':]*\)'.*\.pgpass.*/\1/p" "$work/blocks/second-workstation.sh" | head -n 1)"
+[ -n "$role_password" ] ||
+  fail "the README's block \"second-workstation\" writes no line for the role medivane to ~/.pgpass" "$work/blocks/second-workstation.sh"
+runBlock first-server "$(printf 'first-password\nowner-password\n%s\n' "$role_password")"
+wizardClean first-server
+
+runBlock second-workstation ""
+wizardClean second-workstation
+grep -q 'medivane' "$work/second-workstation/home/.config/Medivane/connections.ini" 2>/dev/null ||
+  fail "the README's block \"second-workstation\" wrote no connection entry for the role medivane" "$work/second-workstation/out"
+status=0
+(cd "$root" && workstation second-workstation timeout 300 build-release/apps/Hospital \
+  >"$work/second-workstation/hospital.out" 2>&1 </dev/null) || status=$?
+[ "$status" -eq 0 ] ||
+  fail "Hospital on the README's second workstation ended with exit code $status" "$work/second-workstation/hospital.out" "$work/second-workstation/drive.log"
+loginReached second-workstation
+
+runBlock move-backup-folder ""
+grep -qx 'UPDATE 1' "$work/move-backup-folder/out" ||
+  fail "the README's block \"move-backup-folder\" changed no backup device" "$work/move-backup-folder/out"
+
+echo "The README's set-up commands ran as written: ${names[*]}."
