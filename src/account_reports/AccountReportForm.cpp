@@ -73,10 +73,11 @@ Parameter PeriodToField() {
     return Parameter([](const frame::ReportWindow& w) { return QVariant(w.toDate()); });
 }
 
-void AddPeriodConditions(db::Statement& s, const frame::ReportWindow& w, const QString& prefix) {
+void AddPeriodConditions(db::Statement& s, const frame::ReportWindow& w, const QString& prefix,
+                         bool byUnit) {
     if (const auto session = w.chosenKey(QStringLiteral("dbc_Session")))
         s.add(QStringLiteral(" AND %1SessionID = ?").arg(prefix), {*session});
-    if (const auto unit = w.chosenKey(QStringLiteral("dbc_BusinessUnit")))
+    if (const auto unit = byUnit ? w.chosenKey(QStringLiteral("dbc_BusinessUnit")) : std::nullopt)
         s.add(QStringLiteral(" AND %1BusinessUnitID = ?").arg(prefix), {*unit});
     s.addWholeDays(prefix + QStringLiteral("VoucherDate"), w.fromDate(), w.toDate());
 }

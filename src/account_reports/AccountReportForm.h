@@ -88,9 +88,10 @@ Parameter PeriodFromField();
 Parameter PeriodToField();
 
 // The conditions every reader of the voucher lines takes from the frame, in this order, each
-// only when it is set: the session chosen, the business unit chosen and the period, whole days
-// from From to To. `prefix` qualifies the columns ("v." for a view named v).
+// only when it is set: the session chosen, the business unit chosen (unless `byUnit` is false:
+// a reader of accounts' balances, which every unit moves) and the period, whole days from From
+// to To. `prefix` qualifies the columns ("v." for a view named v).
 void AddPeriodConditions(db::Statement& statement, const frame::ReportWindow& window,
-                         const QString& prefix = QString());
+                         const QString& prefix = QString(), bool byUnit = true);
 
 } // namespace account_reports

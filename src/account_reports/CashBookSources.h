@@ -4,6 +4,7 @@
 
 #include "platform/db/Statement.h"
 
+#include <QDate>
 #include <QList>
 #include <QStringList>
 
@@ -20,7 +21,9 @@ class Connection;
 // branches over the voucher lines with their vouchers' columns. Each branch takes the session, unit
 // and period of the window's filters; the outer SELECT picks TEMPTABLE's columns by name. A branch
 // delivers the line's amounts as stored, or exchanged (its credit under Debit and its debit under
-// Credit), so that a journal line reads as the cash book's receipt or payment.
+// Credit), so that a journal line reads as the cash book's receipt or payment. The books' main
+// sources also carry the cash after each row as the ledger holds it (CashForm::Running), which
+// the layouts print as the running cash balance, closing on ClosingCash.
 namespace account_reports {
 
 // The cash accounts of the books: with a unit chosen that unit's own cash account (gCashAccount
@@ -28,9 +31,14 @@ namespace account_reports {
 // unit's cash vouchers post on its own. A line on any of them is a cash line, never a contra line.
 QList<qint64> CashAccounts(db::Connection& connection, std::optional<qint64> businessUnit);
 QList<qint64> CashAccounts(const frame::ReportWindow& window);
-// The cash at the start of the window's From date: the sum of the cash accounts' openings, each
-// read by the subsystem's one opening rule.
+// The cash at the start of the window's From date (or of `from`): the sum of the cash accounts'
+// openings, each read by the subsystem's one opening rule.
 double OpeningCash(const frame::ReportWindow& window);
+double OpeningCash(const frame::ReportWindow& window, const QDate& from);
+// The cash at the end of the window's To date, as the ledger holds it: the opening cash and
+// every line on the cash accounts over the period, whatever the voucher and whichever unit wrote
+// it, so that a day's closing is the next day's opening.
+double ClosingCash(const frame::ReportWindow& window);
 
 // " AND column IN (?, ...)" over the cash accounts (`onCash`), or NOT IN: the cash lines, or
 // the contra lines.
@@ -61,6 +69,12 @@ struct CashBranch {
 enum class CashForm {
     Detailed,   // the listed columns, by date, voucher and line
     Summarised, // one row per account: the sums of Debit and Credit, the other columns Null
+    // The detailed rows and, last, CashBalance: the cash after the row as the ledger holds it,
+    // from the opening cash. Every line on a cash account counts, listed or not: a row's own
+    // cash at its line (a contra line of a cash voucher the cash it took, a cash line its amount,
+    // any other line none), a voucher's cash its rows leave uncounted (a system voucher no branch
+    // lists, the cash line of a journal listed by its other lines) before its first row.
+    Running,
 };
 
 // The statement: the branches in their order, the outer columns (TEMPTABLE's names, or

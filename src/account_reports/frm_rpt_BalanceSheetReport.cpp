@@ -4,15 +4,17 @@
 #include "account_reports/AccountReportForm.h"
 
 #include "frame/Settings.h"
+#include "ledger/AccountBalances.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Rounding.h"
 
-#include <algorithm>
-#include <limits>
-#include <map>
-#include <tuple>
-#include <vector>
+#include <QHash>
+#include <QVariant>
+#include <QVector>
+
+#include <optional>
+#include <utility>
 
 namespace account_reports {
 
@@ -45,10 +47,6 @@ BalanceListOptions branch(const frame::ReportWindow& w, const QStringList& types
     return o;
 }
 
-QVariant unitOrNull(qint64 unit) {
-    return unit > 0 ? QVariant(unit) : QVariant();
-}
-
 // The profit and loss accounts' openings before From. An opening is of every unit whichever is
 // chosen, so these are read over every unit, as the assets and liabilities are.
 BalanceListOptions profitLossOpenings(const frame::ReportWindow& w) {
@@ -63,86 +61,29 @@ BalanceListOptions profitLossOpenings(const frame::ReportWindow& w) {
 }
 
 // The profit and loss accounts by business unit with their openings (`openings`, as
-// profitLossOpenings lists them).
-db::RecordSet profitLossByUnit(const frame::ReportWindow& w, db::RecordSet openings) {
-    // The openings under the unit chosen or on a row of their own.
+// profitLossOpenings lists them): each unit's result as the ledger makes it up, with the units'
+// titles; the openings under the unit chosen or on a row of their own.
+db::RecordSet profitLossByUnit(const frame::ReportWindow& w, const db::RecordSet& openings) {
     const std::optional<qint64> unit = w.chosenKey(QStringLiteral("dbc_BusinessUnit"));
-    const QVariant openingUnit = unit.value_or(0);
+    const qint64 openingUnit = unit.value_or(0);
     const QVariant openingTitle =
         unit ? w.shownText(QStringLiteral("dbc_BusinessUnit")) : QStringLiteral("Opening Balance");
-    // One row per account and unit: Debit, Credit.
-    struct Row {
-        QVariant accountNo, accountTitle, unit, unitTitle, accountType;
-        double debit = 0;
-        double credit = 0;
-    };
-    std::vector<Row> rows;
-    std::map<std::tuple<qint64, qint64, QString>, size_t>
-        at; // account, unit (-1: none), unit's title
-    const auto add = [&](const Row& r) {
-        const auto key = std::make_tuple(r.accountNo.toLongLong(),
-                                         r.unit.isNull() ? qint64(-1) : r.unit.toLongLong(),
-                                         r.unitTitle.toString());
-        const auto found = at.find(key);
-        if (found == at.end()) {
-            at.emplace(key, rows.size());
-            rows.push_back(r);
-            return;
-        }
-        rows[found->second].debit += r.debit;
-        rows[found->second].credit += r.credit;
-    };
-    for (openings.moveFirst(); !openings.eof(); openings.moveNext()) {
-        const db::RecordSet& o = openings;
-        add({o.value(QStringLiteral("AccountNo")), o.value(QStringLiteral("AccountTitle")),
-             openingUnit, openingTitle, o.value(QStringLiteral("AccountType")),
-             o.number(QStringLiteral("OpeningBalance")), 0});
-    }
-    // The period's movements under their unit, read from each unit's totals.
-    QHash<qint64, std::pair<QVariant, QVariant>>
-        accounts; // title, type of the profit and loss accounts
-    db::Statement chart(
-        QStringLiteral("SELECT AccountNo, AccountTitle, AccountType FROM Accounts WHERE 0 = 0"));
-    QVariantList types;
-    for (const QString& t : kProfitLossTypes)
-        types << t;
-    chart.addIn(QStringLiteral("AccountType"), types);
-    for (db::RecordSet a = db::current().query(chart); !a.eof(); a.moveNext())
-        accounts.insert(
-            a.integer(QStringLiteral("AccountNo")),
-            {a.value(QStringLiteral("AccountTitle")), a.value(QStringLiteral("AccountType"))});
     QHash<qint64, QVariant> unitTitles;
     for (db::RecordSet u = db::current().query(
              QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo"));
          !u.eof(); u.moveNext())
         unitTitles.insert(u.integer(QStringLiteral("BusinessUnitID")),
                           u.value(QStringLiteral("BusinessUnitTitle")));
-    for (const ledger::UnitMovement& m : ledger::MovementsByUnit(db::current(), PeriodOf(w))) {
-        const auto account = accounts.constFind(m.accountNo);
-        if (account == accounts.cend())
-            continue;
-        add({m.accountNo, account->first, unitOrNull(m.businessUnitId),
-             unitTitles.value(m.businessUnitId), account->second, m.debit / 10000.0,
-             m.credit / 10000.0});
-    }
-    // By unit (none first), type (descending) and account.
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        const qint64 ua =
-            a.unit.isNull() ? std::numeric_limits<qint64>::min() : a.unit.toLongLong();
-        const qint64 ub =
-            b.unit.isNull() ? std::numeric_limits<qint64>::min() : b.unit.toLongLong();
-        if (ua != ub)
-            return ua < ub;
-        const int type =
-            a.accountType.toString().compare(b.accountType.toString(), Qt::CaseInsensitive);
-        if (type != 0)
-            return type > 0;
-        return a.accountNo.toLongLong() < b.accountNo.toLongLong();
-    });
     QVector<QVariant> cells;
-    for (const Row& r : rows)
-        cells << r.accountNo << r.accountTitle << db::roundHalfEven(r.debit, 4)
-              << db::roundHalfEven(r.credit, 4) << r.unit << r.unitTitle << r.accountType;
+    for (const ledger::UnitResult& r : ledger::ResultsByUnit(
+             db::current(), PeriodOf(w), kProfitLossTypes, openings, openingUnit)) {
+        const bool noUnit = r.businessUnitId == ledger::kNoBusinessUnit;
+        cells << r.accountNo << r.accountTitle << r.debit << r.credit
+              << (noUnit ? QVariant() : QVariant(r.businessUnitId))
+              << (r.businessUnitId == openingUnit ? openingTitle
+                                                  : unitTitles.value(r.businessUnitId))
+              << r.accountType;
+    }
     return db::RecordSet::fromRows(
         {QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"), QStringLiteral("Debit"),
          QStringLiteral("Credit"), QStringLiteral("BusinessUnitID"),

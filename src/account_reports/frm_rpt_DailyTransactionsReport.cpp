@@ -13,6 +13,10 @@ QVariant booksOpeningCash(const frame::ReportWindow& w) {
     return OpeningCash(w);
 }
 
+QVariant booksClosingCash(const frame::ReportWindow& w) {
+    return ClosingCash(w);
+}
+
 } // namespace
 
 db::Statement DailyTransactionsSource(const frame::ReportWindow& w) {
@@ -22,7 +26,8 @@ db::Statement DailyTransactionsSource(const frame::ReportWindow& w) {
                                   .lines = Books::Lines::Contra,
                                   .exchanged = true}},
                            {"VoucherID", "VoucherDate", "VoucherNo", "AccountNo", "AccountTitle",
-                            "Debit", "Credit", "DrOrCr", "Remarks"});
+                            "Debit", "Credit", "DrOrCr", "Remarks"},
+                           CashForm::Running);
 }
 
 db::Statement CashInHandLedgerSource(const frame::ReportWindow& w) {
@@ -53,7 +58,8 @@ frame::ReportSpec DailyTransactionsReport() {
             .criteria = {{.filter = "dbc_Session", .label = "Session : "},
                          {.filter = "dbc_BusinessUnit", .label = "B-Unit : "}},
             .parameters = {Parameter::CompanyName, Parameter::Criteria, Parameter::LetterHeadFooter,
-                           Parameter(booksOpeningCash), Parameter::Decimals},
+                           Parameter(booksOpeningCash), Parameter::Decimals,
+                           Parameter(booksClosingCash)},
             .zoom = 100};
 }
 

@@ -2,6 +2,7 @@
 
 #include "account_reports/AccountReportForm.h"
 #include "account_reports/CashBookSources.h"
+#include "inventory_master/DocumentKinds.h"
 
 #include "platform/db/Dialect.h"
 
@@ -62,16 +63,16 @@ db::Statement DailyVoucherLinesSource(const frame::ReportWindow& w) {
 }
 
 db::Statement DailyVoucherDocumentLinesSource(const frame::ReportWindow& w) {
+    // An inventory document's number with its kind's prefix, else the counter receipt's.
     db::Statement s(QStringLiteral(
         "SELECT v.VoucherID, v.VoucherDate, v.VoucherNo, v.AccountNo, v.AccountTitle, v.Debit, "
-        "v.Credit, v.DrOrCr, "
-        "v.Remarks, CASE s.Type WHEN 'PURCHASE' THEN 'PV-' || CAST(s.SalesVNo AS VARCHAR(20)) "
-        "WHEN 'PRETURN' THEN 'PR-' || CAST(s.SalesVNo AS VARCHAR(20)) "
-        "WHEN 'SALES' THEN 'SV-' || CAST(s.SalesVNo AS VARCHAR(20)) "
-        "WHEN 'SRETURN' THEN 'SR-' || CAST(s.SalesVNo AS VARCHAR(20)) "
-        "ELSE 'RB-' || CAST(r.ReceiptVNo AS VARCHAR(20)) END AS SalesVNo "
-        "FROM VW_Vouchers v LEFT OUTER JOIN data_ReceiptsInfo r ON v.VoucherID = r.CashVoucherID "
-        "LEFT OUTER JOIN data_SalesInfo s ON v.VoucherID = s.CashVoucherID WHERE 0 = 0"));
+        "v.Credit, v.DrOrCr, v.Remarks, COALESCE("));
+    s.add(inventory_master::KindPrefixSql(QStringLiteral("s.Type")));
+    s.add(QStringLiteral(
+        " || CAST(s.SalesVNo AS VARCHAR(20)), 'RB-' || CAST(r.ReceiptVNo AS VARCHAR(20))) AS "
+        "SalesVNo FROM VW_Vouchers v LEFT OUTER JOIN data_ReceiptsInfo r ON v.VoucherID = "
+        "r.CashVoucherID LEFT OUTER JOIN data_SalesInfo s ON v.VoucherID = s.CashVoucherID WHERE "
+        "0 = 0"));
     // A cash kind picked from the list shows the vouchers' counter lines, without their lines on
     // the cash accounts (the chosen unit's, or every unit's with gCashAccount).
     const int picked = w.chosenItem(kVoucherKind);

@@ -46,7 +46,7 @@ db::Statement CashBookLinesSource(const frame::ReportWindow& w) {
         w,
         branches(w, {B{.vouchers = V::Cash, .lines = L::Contra}},
                  B{.vouchers = V::Other, .lines = L::All, .entry = E::Typed, .exchanged = true}),
-        w.style() == kDayBookStyleA ? kDebitFirst : kCreditFirst);
+        w.style() == kDayBookStyleA ? kDebitFirst : kCreditFirst, CashForm::Running);
 }
 
 db::Statement CashBookIncomeSource(const frame::ReportWindow& w) {
@@ -87,7 +87,7 @@ db::Statement CashBookWithDocumentsSource(const frame::ReportWindow& w) {
                  {B{.vouchers = V::Cash, .lines = L::Contra, .entry = E::Typed},
                   B{.vouchers = V::Inventory, .lines = L::Contra, .entry = E::System}},
                  B{.vouchers = V::Other, .lines = L::All, .exchanged = true}),
-        kCreditFirst + QStringList{"SalesVNo"});
+        kCreditFirst + QStringList{"SalesVNo"}, CashForm::Running);
 }
 
 db::Statement CashBookIncomeWithDailySalesSource(const frame::ReportWindow& w) {
@@ -175,7 +175,9 @@ frame::ReportSpec DayBookReport() {
                            Parameter([](const frame::ReportWindow& w) {
                                return QVariant(OpeningCash(w));
                            }),
-                           Parameter::Decimals},
+                           Parameter::Decimals, Parameter([](const frame::ReportWindow& w) {
+                               return QVariant(ClosingCash(w));
+                           })},
             .zoom = 120,
             .refuseEmpty = false,
             // A setting naming no style of the list opens on "Style A".

@@ -84,6 +84,8 @@ frame::ReportSpec ProfitLossReport() {
             .fromCaption = kFromCaption,
             .toCaption = kToCaption,
             .singleDateLabel = "Dated: ",
+            // Two rows: the session, the decimals, From and Show over the unit, the style, To and
+            // Close; the opening box to the right of the buttons, last in the tab order.
             .filters = {SessionFilter(),
                         unit,
                         DecimalsFilter(),
@@ -91,7 +93,9 @@ frame::ReportSpec ProfitLossReport() {
                         {.kind = Filter::Dates},
                         {.kind = Filter::Check,
                          .name = kWithOpening,
-                         .text = "Include Opening Balance"}},
+                         .text = "Include Opening Balance",
+                         .afterButtons = true}},
+            .filterRows = 2,
             .criteria = {{.filter = "dbc_Session", .label = "Session : "},
                          {.filter = "dbc_BusinessUnit", .label = "Business Unit : "}},
             .zoom = 100};

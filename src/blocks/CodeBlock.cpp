@@ -127,8 +127,10 @@ void CodeBlock::chosenChanged() {
 void CodeBlock::showFigure() {
     if (!caption_ || !options_.figure || !combo_->hasChoice())
         return;
-    // A choice the user made in the combo (or its list); with `figureWhenPicked` nothing else.
-    if (options_.figureWhenPicked && !picking_ && !combo_->hasFocus()) {
+    // A choice the user made in the combo (a pick, its list, or a title he typed there and left);
+    // with `figureWhenPicked` nothing else.
+    if (options_.figureWhenPicked && !picking_ && !combo_->hasFocus() &&
+        !combo_->choosingTypedText()) {
         caption_->clear();
         return;
     }

@@ -1,5 +1,6 @@
 #include "frame/ReportFilterForm.h"
 
+#include "frame/FormLayout.h"
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
@@ -53,13 +54,13 @@ ReportFilterForm::ReportFilterForm(QWidget* parent) : QWidget(parent) {
     auto* top = new QHBoxLayout(fra_Filters);
     filters_ = new QGridLayout;
     top->addLayout(filters_, 1);
-    auto* buttons = new QVBoxLayout;
+    buttons_ = new QVBoxLayout;
     cmd_Show = ui::make<QPushButton>(fra_Filters, "cmd_Show", QStringLiteral("Sho&w"));
     cmd_Close = ui::make<QPushButton>(fra_Filters, "cmd_Close", QStringLiteral("&Close"));
-    buttons->addWidget(cmd_Show);
-    buttons->addWidget(cmd_Close);
-    buttons->addStretch();
-    top->addLayout(buttons);
+    buttons_->addWidget(cmd_Show);
+    buttons_->addWidget(cmd_Close);
+    buttons_->addStretch();
+    top->addLayout(buttons_);
     layout->addWidget(fra_Filters);
 
     CRViewer = ui::make<report::ReportViewer>(this, "CRViewer");
@@ -94,16 +95,61 @@ ReportFilterForm::~ReportFilterForm() = default;
 // ---- filters --------------------------------------------------------------------------------
 
 QLabel* ReportFilterForm::addFilter(const QString& caption, QWidget* control) {
-    const int row = nextFilter_ / kFiltersPerRow;
-    const int col = (nextFilter_ % kFiltersPerRow) * 2;
-    ++nextFilter_;
     auto* label = new QLabel(caption, fra_Filters);
     label->setBuddy(control);
     control->setParent(fra_Filters);
+    (afterButtons_ ? tabAfterButtons_ : tabBeforeButtons_) << control;
+    if (filterRows_ > 0 && afterButtons_) {
+        label->setVisible(!caption.isEmpty());
+        beyondButtons_ << label << control;
+        return label;
+    }
+    const int row = filterRows_ > 0 ? nextFilter_ % filterRows_ : nextFilter_ / kFiltersPerRow;
+    const int col =
+        (filterRows_ > 0 ? nextFilter_ / filterRows_ : nextFilter_ % kFiltersPerRow) * 2;
+    ++nextFilter_;
     filters_->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
     filters_->addWidget(control, row, col + 1);
     filters_->setColumnStretch(col + 1, 1);
     return label;
+}
+
+namespace {
+
+// The controls Tab stops at in a filter's place, in their order: the control itself, or the
+// controls of a place holding several (a code box and its combo, options side by side).
+QList<QWidget*> tabStopsOf(QWidget* control) {
+    if (control->focusPolicy() != Qt::NoFocus)
+        return {control};
+    QList<QWidget*> stops;
+    for (QWidget* w = control->nextInFocusChain(); w && w != control; w = w->nextInFocusChain())
+        if (control->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus && !stops.contains(w))
+            stops << w;
+    return stops;
+}
+
+} // namespace
+
+void ReportFilterForm::finishFilters() {
+    if (filterRows_ > 0) {
+        const int col = ((nextFilter_ + filterRows_ - 1) / filterRows_) * 2;
+        buttons_->removeWidget(cmd_Show);
+        buttons_->removeWidget(cmd_Close);
+        filters_->addWidget(cmd_Show, 0, col);
+        filters_->addWidget(cmd_Close, std::min(1, filterRows_ - 1), col);
+        for (int i = 0; i < beyondButtons_.size(); ++i)
+            filters_->addWidget(beyondButtons_[i], 0, col + 1 + i, filterRows_, 1,
+                                Qt::AlignVCenter);
+    } else if (tabAfterButtons_.isEmpty()) {
+        return;
+    }
+    QList<QWidget*> order;
+    for (QWidget* control : std::as_const(tabBeforeButtons_))
+        order << tabStopsOf(control);
+    order << cmd_Show << cmd_Close;
+    for (QWidget* control : std::as_const(tabAfterButtons_))
+        order << tabStopsOf(control);
+    frame::chainTabOrder(this, order);
 }
 
 void ReportFilterForm::setCaption(const QString& text) {
@@ -153,7 +199,9 @@ ui::DataCombo* ReportFilterForm::addLookupCombo(const QString& name, const QStri
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(box);
     h->addWidget(combo, 1);
-    // The caption's mnemonic goes to the code box, where a clerk types the code.
+    // The caption's mnemonic goes to the code box, where a clerk types the code; Tab takes the
+    // box before the combo, in the order they stand.
+    QWidget::setTabOrder(box, combo);
     addFilter(caption, pair)->setBuddy(box);
 
     // The code is the combo's bound value: typed codes choose the record, a choice shows its code.
@@ -223,6 +271,10 @@ bool ReportFilterForm::isEmpty(const ui::NullableDateBox* picker) const {
 QDate ReportFilterForm::fromDate() const {
     if (piece_)
         return piece_->first;
+    return dtp_From ? dtp_From->value() : QDate();
+}
+
+QDate ReportFilterForm::periodFromDate() const {
     return dtp_From ? dtp_From->value() : QDate();
 }
 

@@ -18,6 +18,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace report {
 class ReportObject;
@@ -63,9 +64,13 @@ public:
     // adds nothing.
     static void appendCriterion(QString& text, const QString& part);
 
-    // The dates of the pickers; a null date when the picker is empty.
+    // The dates of the pickers; a null date when the picker is empty. While the statement of a
+    // piece of the period is built (BuildStatementsByDays), the piece's dates.
     QDate fromDate() const;
     QDate toDate() const;
+    // The From of the whole period, also while a piece of it is built: what a piece counts from
+    // (a running balance over the period).
+    QDate periodFromDate() const;
     // Empties a picker that may be left empty (the From picker empties To with it).
     void clearDate(ui::NullableDateBox* picker);
 
@@ -114,6 +119,18 @@ protected:
                             const QString& caption = QStringLiteral("Style"));
     // Any other control of the window, with its caption; the caption's label.
     QLabel* addFilter(const QString& caption, QWidget* control);
+    // The filters stand in `rows` rows, filled column by column, with Show and Close in the
+    // column after them (one to a row), and those added after placeAfterButtons to the right of
+    // the buttons. By default the filters stand three to a row with the buttons on their right.
+    // Called before the first filter.
+    void setFilterRows(int rows) { filterRows_ = rows; }
+    // The controls added from now on come after Show and Close in the tab order (with
+    // setFilterRows they also stand to the right of the buttons).
+    void placeAfterButtons(bool after) { afterButtons_ = after; }
+    // Once every filter is added: the buttons and what stands after them laid out, and the tab
+    // order the filters', Show, Close, then those after the buttons (a window with none of these
+    // keeps the order its controls were made in).
+    void finishFilters();
 
     // What a window gives.
     virtual QString ReportTitle() const = 0;
@@ -199,6 +216,12 @@ private:
     mutable std::optional<std::pair<QDate, QDate>> piece_;
     QList<QObject*> pickedOnly_; // the lists besides the style list that take no typed key
     int nextFilter_ = 0;
+    int filterRows_ = 0;               // setFilterRows; 0: three filters to a row
+    bool afterButtons_ = false;        // placeAfterButtons
+    QList<QWidget*> tabBeforeButtons_; // the filters' controls as added, before Show
+    QList<QWidget*> tabAfterButtons_;  // those after Close (placeAfterButtons)
+    QList<QWidget*> beyondButtons_;    // with filterRows_: the controls right of the buttons
+    QVBoxLayout* buttons_ = nullptr;   // Show and Close, right of the filters by default
     bool activated_ = false;
     bool showing_ = false;
     bool datesMayBeEmpty_ = false;

@@ -94,8 +94,10 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent)
         styles << s.caption;
     bool datesPlaced = false;
     bool stylesPlaced = false;
+    setFilterRows(spec_.filterRows);
     for (int i = 0; i < spec_.filters.size(); ++i) {
         const Filter& f = spec_.filters[i];
+        placeAfterButtons(f.afterButtons);
         if (f.kind == Filter::Dates) {
             addDatePickers(spec_.datesMayBeEmpty, spec_.fromCaption, spec_.toCaption);
             datesPlaced = true;
@@ -107,8 +109,10 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent)
     }
     if (!datesPlaced && !spec_.dateColumn.isEmpty())
         addDatePickers(spec_.datesMayBeEmpty, spec_.fromCaption, spec_.toCaption);
+    placeAfterButtons(false);
     if (!stylesPlaced && !styles.isEmpty())
         addStyleList(styles);
+    finishFilters();
     if (Cbo_Style)
         connect(Cbo_Style, &QComboBox::activated, this, [this] { styleChosen(); });
 

@@ -81,6 +81,8 @@ struct ReportSpec {
         // nothing).
         bool keepsTypedText = false;
         bool beside = false; // in the place of the filter before it, to its right
+        // After Show and Close in the tab order (with `filterRows`, also to their right).
+        bool afterButtons = false;
         // The choice the first activation makes: none, the first row of a look-up, or (the
         // business unit) this workstation's unit when it is listed.
         // Unchosen: none even where the list would choose one of its own (the session list).
@@ -207,6 +209,9 @@ struct ReportSpec {
     QString toLabel = QStringLiteral(" To ");
     bool namesEmptyPeriod = false;
     QList<Filter> filters{};
+    // Above 0: the filters stand in that many rows, column by column, Show and Close in the
+    // column after them (ReportFilterForm::setFilterRows); 0: three to a row.
+    int filterRows = 0;
     QList<Criterion> criteria{};
     QList<Parameter> parameters{};
     QString focus{}; // the control focused on the first activation (a filter or a code box)

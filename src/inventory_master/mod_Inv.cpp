@@ -1,5 +1,7 @@
 #include "inventory_master/mod_Inv.h"
 
+#include "inventory_master/DocumentKinds.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -10,7 +12,9 @@ namespace inventory_master {
 namespace {
 
 bool isStockType(const QString& stockType) {
-    for (const char* code : kStockTypes)
+    if (const DocumentKind* kind = FindDocumentKind(stockType))
+        return kind->movesStock();
+    for (const char* code : kManufacturingStockTypes)
         if (stockType.compare(QLatin1String(code), Qt::CaseInsensitive) == 0)
             return true;
     return false;

@@ -30,15 +30,14 @@ class Connection;
 // returns an empty optional: callers show it as an empty text and use it as 0.
 namespace inventory_master {
 
-// The stock movement types: the kinds of inventory document that move stock, and the three
-// manufacturing types, which no window writes.
-inline constexpr const char* kStockTypes[] = {"PURCHASE", "PRETURN", "SALES", "SRETURN", "ISSUE",
-                                              "RECEIVE",  "MFG",     "MFC",   "MFW"};
+// The stock movement types beside the kinds of the kinds' list that move stock
+// (DocumentKinds.h): the three manufacturing types, which no window writes.
+inline constexpr const char* kManufacturingStockTypes[] = {"MFG", "MFC", "MFW"};
 
 // Deletes every stock row of one document: the rows with that VoucherID, SessionID and Type,
-// whatever products the document's lines hold now, so no row outlives its document. A type
-// outside kStockTypes (compared without regard to letter case, as the column compares) deletes
-// nothing.
+// whatever products the document's lines hold now, so no row outlives its document. A type of
+// no kind that moves stock and of no manufacturing (compared without regard to letter case, as
+// the column compares) deletes nothing.
 void DeleteStockEntries(db::Connection& connection, qint64 documentID, int sessionID,
                         const QString& stockType);
 

@@ -18,11 +18,11 @@ struct StockLines {
 };
 
 // One kind of stock voucher.
-DocumentVoucherKind stockKind(const char* prefix, const char* autoText, double* firstTested,
+DocumentVoucherKind stockKind(const InventoryKind& kind, const char* autoText, double* firstTested,
                               const char* firstName, double* secondTested, const char* secondName,
                               StockLines lines) {
     const QString fixed = QString::fromLatin1(autoText);
-    const QString voucherPrefix = QString::fromLatin1(prefix);
+    const QString voucherPrefix = kind.facts().numberPrefix;
     return {
         .prefix = voucherPrefix,
         .cashPrefix = {},
@@ -54,16 +54,16 @@ DocumentVoucherKind stockKind(const char* prefix, const char* autoText, double* 
 // The purchase account credited, the stock out account debited.
 const DocumentVoucherKind& issueKind() {
     static const DocumentVoucherKind kind =
-        stockKind("SO-", "Auto S.Issue Voucher", &gPurchaseAccount, "Purchase", &gStockOutAccount,
-                  "Stock Out", {&gPurchaseAccount, true, &gStockOutAccount});
+        stockKind(StockIssueKind(), "Auto S.Issue Voucher", &gPurchaseAccount, "Purchase",
+                  &gStockOutAccount, "Stock Out", {&gPurchaseAccount, true, &gStockOutAccount});
     return kind;
 }
 
 // The stock in account debited, the stock out account credited.
 const DocumentVoucherKind& receiveKind() {
     static const DocumentVoucherKind kind =
-        stockKind("SI-", "Auto S.Receive Voucher", &gStockOutAccount, "Stock Out", &gStockInAccount,
-                  "Stock In", {&gStockInAccount, false, &gStockOutAccount});
+        stockKind(StockReceiveKind(), "Auto S.Receive Voucher", &gStockOutAccount, "Stock Out",
+                  &gStockInAccount, "Stock In", {&gStockInAccount, false, &gStockOutAccount});
     return kind;
 }
 

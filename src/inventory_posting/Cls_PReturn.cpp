@@ -1,6 +1,7 @@
 #include "inventory_posting/Cls_PReturn.h"
 
 #include "frame/Settings.h"
+#include "inventory_master/DocumentKinds.h"
 #include "inventory_posting/DocumentVouchers.h"
 #include "platform/db/Connection.h"
 
@@ -22,7 +23,7 @@ VoucherLines pReturnLines(db::Connection& c, const PostingDocument& d, const QSt
 
 const DocumentVoucherKind& pReturnKind() {
     static const DocumentVoucherKind kind{
-        .prefix = QStringLiteral("PR-"),
+        .prefix = inventory_master::DocumentKindOf(QStringLiteral("PRETURN")).numberPrefix,
         .cashPrefix = QStringLiteral("CR-"),
         .cashReceived = true,
         .headerRemarks = [](const PostingDocument& d) { return d.remarksOr(kPReturnAuto); },

@@ -1,6 +1,7 @@
 #include "inventory_posting/Cls_Purchase.h"
 
 #include "frame/Settings.h"
+#include "inventory_master/DocumentKinds.h"
 #include "inventory_posting/DocumentVouchers.h"
 #include "platform/db/Connection.h"
 
@@ -21,7 +22,7 @@ VoucherLines purchaseLines(db::Connection& c, const PostingDocument& d, const QS
 
 const DocumentVoucherKind& purchaseKind() {
     static const DocumentVoucherKind kind{
-        .prefix = QStringLiteral("PV-"),
+        .prefix = inventory_master::DocumentKindOf(QStringLiteral("PURCHASE")).numberPrefix,
         .cashPrefix = QStringLiteral("CP-"),
         .cashReceived = false,
         .headerRemarks = [](const PostingDocument& d) { return d.remarksOr(kPurchaseAuto); },

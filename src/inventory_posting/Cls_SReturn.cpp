@@ -1,6 +1,7 @@
 #include "inventory_posting/Cls_SReturn.h"
 
 #include "frame/Settings.h"
+#include "inventory_master/DocumentKinds.h"
 #include "inventory_posting/DocumentVouchers.h"
 #include "platform/db/Connection.h"
 
@@ -31,7 +32,7 @@ VoucherLines sReturnLines(db::Connection& c, const PostingDocument& d, const QSt
 
 const DocumentVoucherKind& sReturnKind() {
     static const DocumentVoucherKind kind{
-        .prefix = QStringLiteral("SR-"),
+        .prefix = inventory_master::DocumentKindOf(QStringLiteral("SRETURN")).numberPrefix,
         .cashPrefix = QStringLiteral("CP-"),
         .cashReceived = false,
         .headerRemarks = sReturnHeaderRemarks,

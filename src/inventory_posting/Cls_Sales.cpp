@@ -1,6 +1,7 @@
 #include "inventory_posting/Cls_Sales.h"
 
 #include "frame/Settings.h"
+#include "inventory_master/DocumentKinds.h"
 #include "inventory_posting/DocumentVouchers.h"
 #include "platform/db/Connection.h"
 
@@ -24,7 +25,7 @@ VoucherLines salesLines(db::Connection& c, const PostingDocument& d, const QStri
 
 const DocumentVoucherKind& salesKind() {
     static const DocumentVoucherKind kind{
-        .prefix = QStringLiteral("SV-"),
+        .prefix = inventory_master::DocumentKindOf(QStringLiteral("SALES")).numberPrefix,
         .cashPrefix = QStringLiteral("CR-"),
         .cashReceived = true,
         .headerRemarks = [](const PostingDocument& d) { return d.remarksOr(kSalesAuto); },

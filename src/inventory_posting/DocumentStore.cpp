@@ -1,6 +1,7 @@
 #include "inventory_posting/DocumentStore.h"
 
 #include "frame/DocumentPosting.h"
+#include "inventory_master/DocumentKinds.h"
 #include "inventory_master/ProductChanged.h"
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/InventoryKind.h"
@@ -47,8 +48,12 @@ const StoreRules& rulesOf(const InventoryDocument& d) {
     return kindOf(d).store;
 }
 
+const DocumentKind& factsOf(const InventoryDocument& d) {
+    return kindOf(d).facts();
+}
+
 QVariant customerNameOf(const InventoryDocument& d, const StoreRules& r) {
-    if (r.storeDocument)
+    if (factsOf(d).storeDocument)
         return r.storeName;
     const bool blank =
         d.customerName.trimmed().isEmpty() || (r.idNamesPatient && d.patientId.toLongLong() <= 0);
@@ -57,10 +62,10 @@ QVariant customerNameOf(const InventoryDocument& d, const StoreRules& r) {
     return blank ? QVariant() : QVariant(d.customerName);
 }
 
-QVariant remarksOf(const InventoryDocument& d, const StoreRules& r) {
+QVariant remarksOf(const InventoryDocument& d) {
     if (d.remarks.isNull())
         return {};
-    if (!r.storeDocument)
+    if (!factsOf(d).storeDocument)
         return d.remarks;
     // The stock vouchers keep their remarks on one line.
     QString oneLine = d.remarks;
@@ -80,21 +85,22 @@ int paidOf(const InventoryDocument& d) {
 // writes.
 StoreColumns storeColumns(const InventoryDocument& d, bool adding) {
     const StoreRules& r = rulesOf(d);
+    const bool storeDocument = factsOf(d).storeDocument;
     StoreColumns cols;
     for (const HeaderColumn& column : HeaderColumns()) {
-        if (column.use == HeaderColumnUse::Parties && r.storeDocument)
+        if (column.use == HeaderColumnUse::Parties && storeDocument)
             continue;
         if (column.use == HeaderColumnUse::Number && !adding && r.keepsNumber)
             continue;
         cols.append({QLatin1String(column.name), StoredValue(column, d)});
     }
-    if (r.counter && !r.storeDocument)
+    if (r.counter && !storeDocument)
         cols.append({QStringLiteral("PackageID"), db::nullIfZero(d.packageId)});
     if (adding)
         cols.append({QStringLiteral("Type"), typeOf(d)});
     cols.append({{QStringLiteral("CustomerName"), customerNameOf(d, r)},
-                 {QStringLiteral("Remarks"), remarksOf(d, r)}});
-    if (!r.storeDocument) {
+                 {QStringLiteral("Remarks"), remarksOf(d)}});
+    if (!storeDocument) {
         if (adding)
             cols.append({QStringLiteral("EntryLoginID"), d.entryLoginId});
         if (adding || !r.counter)
@@ -103,19 +109,27 @@ StoreColumns storeColumns(const InventoryDocument& d, bool adding) {
     return cols;
 }
 
+// The refusal of a kind's own field on a column the store writes itself, naming both; empty for a
+// column of the kind's own.
+std::string ownColumnFault(const InventoryKind& kind, const QString& column) {
+    InventoryDocument d;
+    d.kind = &kind;
+    const StoreColumns stores = storeColumns(d, true);
+    if (std::none_of(stores.cbegin(), stores.cend(), [&](const auto& col) {
+            return col.first.compare(column, Qt::CaseInsensitive) == 0;
+        }))
+        return {};
+    return "the inventory document kind " + kind.type.toStdString() + " names the store's column " +
+           column.toStdString() + " for a field of its own";
+}
+
 // The header columns of the document: the store's, then those of the kind's own fields (names of
 // the kind's code), never one the store writes itself.
 StoreColumns headerColumns(const InventoryDocument& d, bool adding) {
     StoreColumns cols = storeColumns(d, adding);
-    if (d.ownColumns.isEmpty())
-        return cols;
-    const StoreColumns stores = adding ? cols : storeColumns(d, true);
     for (const auto& [name, value] : d.ownColumns) {
-        if (std::any_of(stores.cbegin(), stores.cend(), [&name = name](const auto& col) {
-                return col.first.compare(name, Qt::CaseInsensitive) == 0;
-            }))
-            throw std::logic_error("a kind's own field names the store's column " +
-                                   name.toStdString());
+        if (const std::string fault = ownColumnFault(kindOf(d), name); !fault.empty())
+            throw std::logic_error(fault);
         cols.append({name, value});
     }
     return cols;
@@ -218,13 +232,14 @@ QString insertSql(const QString& table, const StoreColumns& cols, QVariantList& 
 }
 
 // The columns a line is stored with, as the insert writes them.
-StoreColumns lineColumns(qint64 salesId, const InventoryLine& l, const StoreRules& r) {
+StoreColumns lineColumns(qint64 salesId, const InventoryLine& l, const InventoryKind& kind) {
+    const StoreRules& r = kind.store;
     StoreColumns cols{{QStringLiteral("SalesID"), salesId},
                       {QStringLiteral("ProductID"), l.productId},
                       {QStringLiteral("Quantity"), l.quantity},
                       {QStringLiteral("UnitRate"), l.unitRate}};
     // A line without a remark stores an empty one, never NULL.
-    if (!r.storeDocument)
+    if (!kind.facts().storeDocument)
         cols.append({QStringLiteral("Remarks"),
                      l.remarks.isNull() ? QString(QLatin1String("")) : l.remarks.trimmed()});
     if (r.setsPrices)
@@ -243,12 +258,13 @@ void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d,
     if (d.lines.isEmpty())
         return;
     const StoreRules& r = rulesOf(d);
+    const DocumentKind& facts = factsOf(d);
     QString head;
     QString row;
     int perRow = 0;
     QVariantList values;
     for (qsizetype i = kept; i < d.lines.size(); ++i) {
-        const StoreColumns cols = lineColumns(salesId, d.lines.at(i), r);
+        const StoreColumns cols = lineColumns(salesId, d.lines.at(i), kindOf(d));
         if (head.isEmpty()) {
             QVariantList ignored;
             const QString one = insertSql(QStringLiteral("data_SalesDetail"), cols, ignored);
@@ -264,12 +280,12 @@ void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d,
         c.insertRows(head, row, perRow, values);
     if (r.setsPrices)
         setPurchasePrices(c, d);
-    if (r.stock == StoreRules::Stock::None)
+    if (!facts.movesStock())
         return;
     QList<inventory_master::StockEntry> stock;
     stock.reserve(d.lines.size());
     for (const InventoryLine& l : d.lines)
-        stock.append({l.productId, r.stock == StoreRules::Stock::In, l.quantity, l.unitRate,
+        stock.append({l.productId, facts.stock == StockMove::In, l.quantity, l.unitRate,
                       l.amount.value_or(db::roundAmount(l.quantity * l.unitRate))});
     inventory_master::AddDocumentStockEntries(c, d.date, static_cast<int>(d.sessionId), stock,
                                               salesId, typeOf(d));
@@ -300,7 +316,7 @@ qsizetype replaceChangedLines(db::Connection& c, qint64 salesId, const Inventory
         {salesId});
     qsizetype kept = 0;
     for (stored.moveFirst(); !stored.eof() && kept < d.lines.size(); stored.moveNext(), ++kept) {
-        const StoreColumns cols = lineColumns(salesId, d.lines.at(kept), rulesOf(d));
+        const StoreColumns cols = lineColumns(salesId, d.lines.at(kept), kindOf(d));
         if (!std::all_of(cols.cbegin(), cols.cend(), [&](const auto& col) {
                 return sameStoredValue(stored.value(col.first), col.second);
             }))
@@ -332,7 +348,7 @@ void checkLines(db::Connection& c, const InventoryDocument& d) {
     const QList<qint64> products = productsOf(d);
     if (products.isEmpty())
         return;
-    const bool takesStock = rulesOf(d).stock == StoreRules::Stock::Out;
+    const bool takesStock = factsOf(d).stock == StockMove::Out;
     const QHash<qint64, double> stock =
         inventory_master::GetSessionStockQtys(c, static_cast<int>(d.sessionId), products);
     QSet<qint64> unheld;
@@ -418,6 +434,19 @@ DocumentPosting& postingOf(DocumentPosting* posting, const QString& type) {
 
 } // namespace
 
+void CheckKind(const InventoryKind& kind, const QStringList& ownColumns) {
+    const DocumentKind& facts = kind.facts();
+    const std::string named = "the inventory document kind " + kind.type.toStdString();
+    if (facts.posts && !kind.posting)
+        throw std::logic_error(named + (facts.movesStock() ? " moves stock" : " posts") +
+                               " but names no posting");
+    if (!facts.posts && kind.posting)
+        throw std::logic_error(named + " posts nothing but names a posting");
+    for (const QString& column : ownColumns)
+        if (const std::string fault = ownColumnFault(kind, column); !fault.empty())
+            throw std::logic_error(fault);
+}
+
 qint64 GetNextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type) {
     const QString series = type.trimmed().toUpper();
     db::lockNumberSeries(c, QStringLiteral("data_SalesInfo"), series, sessionId);
@@ -430,7 +459,7 @@ qint64 GetNextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type)
 
 qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentPosting* posting) {
     const QString type = typeOf(document);
-    const bool posts = rulesOf(document).stock != StoreRules::Stock::None;
+    const bool posts = factsOf(document).posts;
     db::lockNumberSeries(c, QStringLiteral("data_SalesInfo"), type, document.sessionId, kProducts,
                          productsOf(document));
     // The number is the series' highest + 1, taken by the insert itself: a statement after the
@@ -470,7 +499,7 @@ namespace {
 bool saveEdited(db::Connection& c, qint64 salesId, const StoredKind& stored,
                 const InventoryDocument& document, DocumentPosting* posting) {
     const QString type = typeOf(document);
-    const bool posts = rulesOf(document).stock != StoreRules::Stock::None;
+    const DocumentKind& facts = factsOf(document);
     const StoreColumns cols = headerColumns(document, false);
     QStringList sets;
     QVariantList values;
@@ -484,20 +513,20 @@ bool saveEdited(db::Connection& c, qint64 salesId, const StoredKind& stored,
                   values) == 0)
         throw db::RecordGone();
     // The stock rows are those of the session the document was stored in.
-    if (posts)
+    if (facts.movesStock())
         inventory_master::DeleteStockEntries(c, salesId, stored.sessionId, stored.type);
     insertLines(c, salesId, document, replaceChangedLines(c, salesId, document));
     checkLines(c, document);
-    return !posts || postingOf(posting, type).UpdateVoucher(c, salesId);
+    return !facts.posts || postingOf(posting, type).UpdateVoucher(c, salesId);
 }
 
 bool deleteStored(db::Connection& c, qint64 salesId, const StoredKind& stored,
                   const InventoryKind& kind, DocumentPosting* posting) {
-    if (kind.store.stock != StoreRules::Stock::None) {
-        if (!postingOf(posting, stored.type).DeleteVoucher(c, salesId))
-            return false;
+    const DocumentKind& facts = kind.facts();
+    if (facts.posts && !postingOf(posting, stored.type).DeleteVoucher(c, salesId))
+        return false;
+    if (facts.movesStock())
         inventory_master::DeleteStockEntries(c, salesId, stored.sessionId, stored.type);
-    }
     deleteLines(c, salesId);
     if (c.execute(QStringLiteral("DELETE FROM data_SalesInfo WHERE SalesID = ?"), {salesId}) == 0)
         throw db::RecordGone();

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -89,6 +90,13 @@ struct InventoryDocument : DocumentHeader {
     // The refusal of a held line whose stock another save has taken (%1 the line's title).
     QString shortStock = QStringLiteral("There is InSufficent Stock Qty For This Product [ %1 ]");
 };
+
+// Refuses a badly built kind (std::logic_error naming it): its Type none of the kinds' list
+// (DocumentKinds.h), a posting missing where its facts say it posts or given where they say it
+// posts nothing, or one of `ownColumns` (the header columns its own fields store) a column the
+// store writes itself. An inventory window checks its kind so when it is made, so that a kind
+// built so is found before any document of it is entered.
+void CheckKind(const InventoryKind& kind, const QStringList& ownColumns);
 
 // The next document number of a kind in a session: the highest SalesVNo of the session's
 // documents of that Type + 1, 1 for the first ("SALES" is one series for the sales invoice and

@@ -41,8 +41,24 @@ const QString kHeaderTable = QStringLiteral("data_SalesInfo");
 
 } // namespace
 
+namespace {
+
+// The design, once its kind is checked as the store can write it: refused here, when the window
+// is made, rather than at its first save.
+const InventoryDesign& checked(const InventoryDesign& design) {
+    QStringList ownColumns;
+    for (const frame::FieldSpec& f : design.ownFields())
+        if (!f.column.isEmpty() &&
+            (f.role == frame::Role::Entered || f.role == frame::Role::Locked))
+            ownColumns << f.column;
+    CheckKind(design.kind(), ownColumns);
+    return design;
+}
+
+} // namespace
+
 DataForm::Options InventoryDocumentForm::optionsOf(const InventoryDesign& design) {
-    const InventoryKind& kind = design.kind();
+    const InventoryKind& kind = checked(design).kind();
     Options o = Options::forDocument();
     o.tableName = kHeaderTable;
     o.keyColumn = QStringLiteral("SalesID");
@@ -358,16 +374,10 @@ void InventoryDocumentForm::startNew() {
         number->clear();
     if (const qint64 atNew = design_->partyAtNew())
         party()->show(atNew);
-    // A patient yet to be named: the kind's own proposal while that patient is registered, else
-    // the no-patient row, so that a new document never names a patient who is not there.
-    if (QLineEdit* patient = counter_->patientId()) {
-        QString proposed = design_->patientAtNew();
-        guarded(QStringLiteral("reading the patients"), [&] {
-            if (!patients::PatientExists(db::current(), proposed.toLongLong()))
-                proposed = QStringLiteral("1");
-        });
-        patient->setText(proposed);
-    }
+    // A patient yet to be named: the kind's own proposal, the id its documents without a patient
+    // are stored under (the pending sale's 2, registered or not, as an id no patient has).
+    if (QLineEdit* patient = counter_->patientId())
+        patient->setText(design_->patientAtNew());
 }
 
 bool InventoryDocumentForm::closeHandled() {

@@ -2,6 +2,7 @@
 
 #include "frame/DocumentPosting.h"
 #include "frame/LineModel.h"
+#include "inventory_master/DocumentKinds.h"
 #include "inventory_posting/StoreRules.h"
 #include "search/DocumentList.h"
 
@@ -14,6 +15,11 @@
 #include <optional>
 
 namespace inventory_posting {
+
+// The kinds' facts (inventory_master/DocumentKinds.h), which a kind names by its Type.
+using inventory_master::DocumentKind;
+using inventory_master::DocumentKindOf;
+using inventory_master::StockMove;
 
 // A rate box of the line entry: its object name, its caption, the line column it fills, the
 // product's price it proposes when a product is chosen, and the refusal of a line without a rate.
@@ -59,14 +65,17 @@ frame::LineColumn AmountColumn(int width);
 // texts, its line columns and rate boxes, its posting, its store rules and its print. What a kind
 // does differently is not said here: each kind is a class of its own over InventoryDesign.
 struct InventoryKind {
-    QString type{};          // the Type stored and numbered by: "SALES"
+    // The Type stored and numbered by ("SALES"): the kind of the kinds' list whose facts (its
+    // number prefix, the stock it moves, whether it posts, whether it is the store's) these are.
+    QString type{};
     QString windowName{};    // "frm_SalesStyle1"
     QString menuKey{};       // the rights key: "mnuInvSales"
     QString caption{};       // the window's caption: " Sales Invoice"
     QString heading{};       // the caption label: "Sales Invoice"
     QString remarksPrefix{}; // "SV.No. "
     QString postingKind{};   // named in the posting messages: "Sales"
-    // The posting of the kind's documents; none: a kind that posts nothing (pending sales).
+    // The posting of the kind's documents, for a kind whose facts say it posts; none for one
+    // that posts nothing (pending sales).
     std::function<std::unique_ptr<DocumentPosting>()> posting{};
     // How the document store writes the kind's documents.
     StoreRules store{};
@@ -120,6 +129,8 @@ struct InventoryKind {
     bool hasRemarks() const;
     bool remarksTyped() const;
     bool hasExpiry() const;
+    // The facts of the kind's Type (std::logic_error for a Type none of the list names).
+    const DocumentKind& facts() const { return DocumentKindOf(type); }
 };
 
 } // namespace inventory_posting

@@ -89,8 +89,8 @@ void InventoryTotals::declareInvoiceTotals() {
     }
     // What may be typed into the boxes the user fills; the window's own figures (a 10-digit gross,
     // the cash following the net, a stored discount) are shown whole whatever their length. The
-    // discount takes six characters, as every inventory document takes it.
-    ui::TypingLimit(fields_.field<QLineEdit>("txt_Expense"), 9);
+    // discount takes six characters, as every inventory document takes it; the expense any
+    // number, up to the largest amount stored.
     ui::TypingLimit(fields_.field<QLineEdit>("txt_SpecicalDisc"), 6);
     ui::TypingLimit(fields_.field<QLineEdit>("txt_CashPaid"), 9);
     using frame::amount;

@@ -26,7 +26,7 @@ namespace {
 
 // The stock vouchers' data: `heading` also captions the window; `storeName` is the customer name
 // the store gives a voucher, and what one stored without it prints as its party.
-InventoryKind stockVoucherKind(const QString& type, const QString& heading, StoreRules::Stock stock,
+InventoryKind stockVoucherKind(const QString& type, const QString& heading,
                                const QString& storeName) {
     return {.type = type,
             .caption = QLatin1Char(' ') + heading,
@@ -34,7 +34,7 @@ InventoryKind stockVoucherKind(const QString& type, const QString& heading, Stor
             .remarksPrefix = QStringLiteral("S.I.V.No. "),
             .postingKind = QStringLiteral("Stock"),
             .posting = [] { return std::make_unique<Cls_Issue>(); },
-            .store = {.stock = stock, .storeDocument = true, .storeName = storeName},
+            .store = {.storeName = storeName},
             .columns = {ProductItemColumn(),
                         // The code column wide enough for its caption on a screen.
                         ProductCodeColumn(QStringLiteral("Item Code"), 1020),
@@ -142,7 +142,7 @@ private:
     static InventoryKind issueKind() {
         InventoryKind k =
             stockVoucherKind(QStringLiteral("ISSUE"), QStringLiteral("Stock Out Voucher"),
-                             StoreRules::Stock::Out, QStringLiteral("Net Stock Issue"));
+                             QStringLiteral("Net Stock Issue"));
         k.windowName = QStringLiteral("frm_StockIssueStyle1");
         k.menuKey = QStringLiteral("mnuStockOutVoucher");
         k.messages.shortStock = QStringLiteral("There is InSufficent Stock Qty For This Product [ "
@@ -173,7 +173,7 @@ private:
 InventoryKind StockReceive::receiveKind() {
     InventoryKind k =
         stockVoucherKind(QStringLiteral("RECEIVE"), QStringLiteral("Stock In Voucher"),
-                         StoreRules::Stock::In, QStringLiteral("Net Stock Receive"));
+                         QStringLiteral("Net Stock Receive"));
     k.windowName = QStringLiteral("frm_StockReceiveStyle1");
     k.menuKey = QStringLiteral("mnuStockInVoucher");
     k.searchList = {.caption = QStringLiteral("Search Window - Stock Receive Vouchers"),
@@ -196,14 +196,6 @@ const InventoryKind& StockIssueKind() {
 const InventoryKind& StockReceiveKind() {
     static const InventoryKind kind = StockReceive().kind();
     return kind;
-}
-
-QVariantList StoreDocumentTypes() {
-    QVariantList types;
-    for (const InventoryKind* kind : {&StockIssueKind(), &StockReceiveKind()})
-        if (kind->store.storeDocument)
-            types << kind->type;
-    return types;
 }
 
 frm_StockIssueStyle1::frm_StockIssueStyle1(QWidget* parent)

@@ -4,14 +4,13 @@
 
 namespace inventory_posting {
 
-// How the document store writes a kind's documents: the stock they move, the header columns they
-// leave out or keep and the customer name they store. Each kind carries its own (InventoryKind).
+// How the document store writes a kind's documents beyond the facts of its kind
+// (inventory_master/DocumentKinds.h: the stock they move, whether they post, whether they are the
+// store's own): the header columns they leave out or keep and the customer name they store. Each
+// kind carries its own (InventoryKind).
 struct StoreRules {
-    enum class Stock { In, Out, None }; // pending sales move none and post nothing
-    Stock stock = Stock::Out;
-    // A document of the store (the stock vouchers): one total, no party, no line remarks, its
-    // remarks on one line, its customer name `storeName`, no entry login and no Paid.
-    bool storeDocument = false;
+    // A document of the store (the stock vouchers) has one total, no party, no line remarks, its
+    // remarks on one line, this customer name, no entry login and no Paid.
     QString storeName{};
     // The returns keep their number through an edit.
     bool keepsNumber = false;

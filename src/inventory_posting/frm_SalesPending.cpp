@@ -16,9 +16,9 @@ const InventoryKind& PendingSaleKind() {
         .caption = QStringLiteral(" PENDING SALE INVOICE"),
         .heading = QStringLiteral("PENDING SALE INVOICE"),
         .remarksPrefix = QStringLiteral("SV.No. "),
-        // Held until the counter takes it: no stock moved, nothing posted; the patient's id
-        // its customer, 2 for none.
-        .store = {.stock = StoreRules::Stock::None, .counter = true, .noPatient = 2},
+        // Held until the counter takes it (its kind moves no stock and posts nothing); the
+        // patient's id its customer, 2 for none.
+        .store = {.counter = true, .noPatient = 2},
         .itemsCaption = QStringLiteral("Total No. of Items"),
         .cashCaption = QStringLiteral("Cash Rec."),
         .columns = {ProductItemColumn(), ProductCodeColumn(QStringLiteral("Code"), 945),

@@ -1,6 +1,6 @@
 #include "inventory_reports/InvoiceReports.h"
 
-#include "inventory_posting/StockKinds.h"
+#include "inventory_master/DocumentKinds.h"
 #include "parties/PartyFilterPanel.h"
 #include "platform/db/Connection.h"
 
@@ -172,7 +172,7 @@ db::Statement invoiceDetailStatement(const frame::ReportWindow& w) {
             " INNER JOIN vw_PartiesInfo ON vw_PartiesInfo.PartyID = data_SalesInfo.PartyID"
             " LEFT JOIN gen_ProductsInfo ON gen_ProductsInfo.ProductID = data_SalesDetail.ProductID"
             " WHERE data_SalesInfo.SalesID > 0"));
-    s.addNotIn(QStringLiteral("data_SalesInfo.Type"), inventory_posting::StoreDocumentTypes());
+    s.addNotIn(QStringLiteral("data_SalesInfo.Type"), inventory_master::StoreDocumentTypes());
     invoiceDetailPanel().addDocumentLineConditions(s, w);
     // The layout prints each document with its lines under it, in the order they were entered.
     s.add(QStringLiteral(

@@ -454,6 +454,21 @@ db::Statement MonthlyMovementsSql(db::Connection& connection, const BalancePerio
         parts.params);
 }
 
+db::Statement PeriodMovementSql(db::Connection& connection, const BalancePeriod& period) {
+    const db::Statement parts = MonthlyMovementPartsSql(connection, period);
+    return db::Statement(
+        QStringLiteral("(SELECT COALESCE(SUM(pm.Debit - pm.Credit), 0) FROM (%1) pm)")
+            .arg(parts.sql),
+        parts.params);
+}
+
+double PeriodMovement(db::Connection& connection, const BalancePeriod& period) {
+    const db::Statement movement = PeriodMovementSql(connection, period);
+    const QVariant tenThousandths =
+        connection.scalar(QStringLiteral("SELECT ") + movement.sql, movement.params, 0);
+    return static_cast<double>(tenThousandths.toLongLong()) / 10000.0;
+}
+
 db::Statement LastMovementDaysSql(db::Connection& connection, const BalancePeriod& period) {
     db::Statement parts;
     QString sql;

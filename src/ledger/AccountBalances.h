@@ -63,6 +63,14 @@ db::Statement MonthlyMovementsSql(db::Connection& connection, const BalancePerio
 // statement that sums over the whole period groups them once, by account alone.
 db::Statement MonthlyMovementPartsSql(db::Connection& connection, const BalancePeriod& period);
 
+// The debits less the credits of the period's lines on the accounts it names (of its unit alone
+// when it names one), in whole ten-thousandths, read from the maintained totals with what is
+// queued as MonthlyMovementPartsSql reads them: a scalar subquery (in its parentheses) for a
+// statement that counts a period's movement beside its rows (a running balance of a piece).
+db::Statement PeriodMovementSql(db::Connection& connection, const BalancePeriod& period);
+// The same movement read now, as an amount to 4 decimals.
+double PeriodMovement(db::Connection& connection, const BalancePeriod& period);
+
 // Per account, the last day of the period that has a debit or a credit on it (the undated lines
 // left out), from the daily totals and what is queued: a derived table with the columns
 // AccountNo and LastDay, the day as a DATE.
@@ -115,6 +123,34 @@ struct UnitMovement {
     qint64 credit = 0;
 };
 QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePeriod& period);
+
+// What each business unit's result is made of, as the balance sheet shows a unit's result
+// (UnitResults.cpp): the profit and loss accounts' openings and their period's debits and
+// credits, account by account and unit by unit. kNoBusinessUnit: the unit of the lines of
+// vouchers without one.
+inline constexpr qint64 kNoBusinessUnit = -1;
+
+struct UnitResult {
+    qint64 accountNo = 0;
+    QString accountTitle{};
+    QString accountType{};
+    // The unit: the openings' (below), one of the period's lines, or kNoBusinessUnit.
+    qint64 businessUnitId = kNoBusinessUnit;
+    // The opening counted as a debit (debit positive) and the period's debits; the period's
+    // credits. Amounts to 4 decimals, summed exactly.
+    double debit = 0;
+    double credit = 0;
+};
+
+// The accounts of `types` by unit: each account's opening, as `openings` gives it (rows as
+// TrialBalance lists them, OpeningBalance and AccountNo read), under `openingsUnit`, and its
+// debits and credits of `period` under the unit of their vouchers (of the period's unit alone
+// when it names one), read from each unit's totals; one result per account and unit, the
+// accounts without an opening or a line left out. Ordered by unit (kNoBusinessUnit first), type
+// (descending, as the chart stores it) and number.
+QList<UnitResult> ResultsByUnit(db::Connection& connection, const BalancePeriod& period,
+                                const QStringList& types, const db::RecordSet& openings,
+                                qint64 openingsUnit);
 
 // An account's balance over the whole ledger before the start of `date`, debit positive: its
 // opening row of the earliest session (by its first day) plus the debits less the credits of

@@ -150,7 +150,7 @@ QList<F> panelFilters(bool opd) {
         {.name = "dbc_Letter",
          .caption = "Bill Info. :",
          .source = {.entry = frame::Lookup::PanelLetters}},
-        {.kind = F::Style},
+        {.kind = F::Style, .caption = "Style :"},
         {.kind = F::List,
          .name = "Cbo_OPD",
          .caption = "OPD:",

@@ -1,5 +1,6 @@
 #include "party_reports/PartyDetailLedger.h"
 
+#include "inventory_master/DocumentKinds.h"
 #include "ledger/AccountBalances.h"
 #include "ledger/LedgerSql.h"
 #include "platform/db/Connection.h"
@@ -174,10 +175,12 @@ bool oneAccountOnPostgreSQL(const DetailLedgerQuery& q) {
 // the next period opens where it closed. LineOrder keeps a document's product lines in their
 // order; the entries not listed come last (no voucher of their own).
 db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
-    db::Statement s(QStringLiteral(
-        "SELECT si.AccountVoucherID AS VoucherID, si.SalesDate AS VoucherDate, CASE si.Type "
-        "WHEN 'PURCHASE' THEN 'PV-' WHEN 'PRETURN' THEN 'PR-' WHEN 'SALES' THEN 'SV-' "
-        "WHEN 'SRETURN' THEN 'SR-' END || CAST(si.SalesVNo AS VARCHAR(20)) AS VoucherNo, "
+    // Each document numbered with its kind's prefix; another kind's number is NULL.
+    db::Statement s(
+        QStringLiteral("SELECT si.AccountVoucherID AS VoucherID, si.SalesDate AS VoucherDate, "));
+    s.add(inventory_master::KindPrefixSql(QStringLiteral("si.Type"), true));
+    s.add(QStringLiteral(
+        " || CAST(si.SalesVNo AS VARCHAR(20)) AS VoucherNo, "
         "vd.AccountNo, vd.Debit, vd.Credit, vd.DrOrCr, CAST(COALESCE(vd.Remarks, '') AS "
         "VARCHAR(500)) || '-' || CAST(COALESCE(si.CustomerName, '') AS VARCHAR(200)) AS Remarks, "
         "p.ProductTitle, sd.Quantity, sd.UnitRate, CAST(sd.Remarks AS VARCHAR(500)) AS "

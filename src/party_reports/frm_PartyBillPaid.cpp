@@ -3,7 +3,7 @@
 #include "frame/FormCycle.h"
 #include "frame/FormLayout.h"
 #include "frame/Settings.h"
-#include "inventory_posting/StockKinds.h"
+#include "inventory_master/DocumentKinds.h"
 #include "ledger/OpeningBalances.h"
 #include "parties/PartyFilterPanel.h"
 #include "party_reports/PartyBalances.h"
@@ -265,19 +265,21 @@ void frm_PartyBillPaid::LoadBillGrid() {
     const int paid = loadedPaid_ ? 1 : 0;
     if (zero)
         LoadZeroBalanceParties();
-    db::Statement s(
-        zero ? QStringLiteral("SELECT ps.SectorTitle, data_SalesInfo.PartyID, "
-                              "vw_PartiesInfo.PartyTitle, "
-                              "COUNT(data_SalesInfo.Paid) AS NoOfBills")
-             : QStringLiteral(
-                   "SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesDate, "
-                   "CASE data_SalesInfo.Type WHEN 'PURCHASE' THEN 'PV-' WHEN 'PRETURN' THEN 'PR-' "
-                   "WHEN 'SALES' THEN 'SV-' ELSE 'SR-' END || CAST(data_SalesInfo.SalesVNo AS "
-                   "VARCHAR(20)) "
-                   "AS SalesVNo, data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, "
-                   "data_SalesInfo.Remarks, "
-                   "data_SalesInfo.GrossAmount - data_SalesInfo.SpecialDiscount AS NetAmount, "
-                   "data_SalesInfo.CashReceived, data_SalesInfo.Paid"));
+    db::Statement s;
+    if (zero) {
+        s.add(QStringLiteral("SELECT ps.SectorTitle, data_SalesInfo.PartyID, "
+                             "vw_PartiesInfo.PartyTitle, COUNT(data_SalesInfo.Paid) AS NoOfBills"));
+    } else {
+        // Each bill's number with its kind's prefix.
+        s.add(QStringLiteral("SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesDate, "));
+        s.add(inventory_master::KindPrefixSql(QStringLiteral("data_SalesInfo.Type")));
+        s.add(QStringLiteral(
+            " || CAST(data_SalesInfo.SalesVNo AS VARCHAR(20)) "
+            "AS SalesVNo, data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, "
+            "data_SalesInfo.Remarks, "
+            "data_SalesInfo.GrossAmount - data_SalesInfo.SpecialDiscount AS NetAmount, "
+            "data_SalesInfo.CashReceived, data_SalesInfo.Paid"));
+    }
     s.add(QStringLiteral(" FROM data_SalesInfo") +
           parties::PartyFilterPanel::documentParty(QStringLiteral("data_SalesInfo.PartyID")));
     if (zero)
@@ -288,7 +290,7 @@ void frm_PartyBillPaid::LoadBillGrid() {
           {paid, gCurrentSessionID});
     // The stock vouchers are no party's bills: a party's row counts and marks its bills alone.
     if (zero)
-        s.addNotIn(QStringLiteral("data_SalesInfo.Type"), inventory_posting::StoreDocumentTypes());
+        s.addNotIn(QStringLiteral("data_SalesInfo.Type"), inventory_master::StoreDocumentTypes());
     if (dbc_Sector->hasChoice())
         s.add(QStringLiteral(" AND vw_PartiesInfo.SectorID = ?"), {dbc_Sector->boundId()});
     if (dbc_Party->hasChoice()) {
@@ -359,7 +361,7 @@ db::Statement partyBillsStatement(const QList<qint64>& parties, int paid) {
     db::Statement s(QStringLiteral("SELECT SalesID, PartyID FROM data_SalesInfo WHERE SalesID > 0 "
                                    "AND Paid = ? AND SessionID = ?"),
                     {paid, gCurrentSessionID});
-    s.addNotIn(QStringLiteral("Type"), inventory_posting::StoreDocumentTypes());
+    s.addNotIn(QStringLiteral("Type"), inventory_master::StoreDocumentTypes());
     s.addIn(QStringLiteral("PartyID"), ids);
     s.add(QStringLiteral(" ORDER BY SalesID"));
     return s;

@@ -1,7 +1,7 @@
 #include "party_reports/frm_rpt_PartyWiseBillsReport.h"
 
 #include "frame/ReportPieces.h"
-#include "inventory_posting/StockKinds.h"
+#include "inventory_master/DocumentKinds.h"
 #include "parties/PartyFilterPanel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -50,7 +50,7 @@ db::Statement billsDetailStatement(const frame::ReportWindow& w, const BillsPiec
         "data_SalesDetail.ProductID"));
     s.add(parties::PartyFilterPanel::documentParty(QStringLiteral("data_SalesInfo.PartyID")));
     s.add(QStringLiteral(" WHERE data_SalesInfo.SalesID > 0"));
-    s.addNotIn(QStringLiteral("data_SalesInfo.Type"), inventory_posting::StoreDocumentTypes());
+    s.addNotIn(QStringLiteral("data_SalesInfo.Type"), inventory_master::StoreDocumentTypes());
     billsDetailPanel().addDocumentLineConditions(s, w);
     w.addChosenKey(s, kBillsCompany, " AND gen_ProductsInfo.CompanyID = ?");
     if (piece && !piece->rest)
@@ -80,8 +80,7 @@ QVector<db::Statement> PartyBillsDetailPieces(const frame::ReportWindow& w,
     // other last: such a period is read whole.
     db::Statement orphans(
         QStringLiteral("SELECT 1 FROM data_SalesInfo WHERE data_SalesInfo.SalesID > 0"));
-    orphans.addNotIn(QStringLiteral("data_SalesInfo.Type"),
-                     inventory_posting::StoreDocumentTypes());
+    orphans.addNotIn(QStringLiteral("data_SalesInfo.Type"), inventory_master::StoreDocumentTypes());
     orphans.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
     orphans.add(QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM gen_PartiesInfo p WHERE p.PartyID "
                                "= data_SalesInfo.PartyID) LIMIT 1"));

@@ -1,6 +1,6 @@
 #include "party_reports/frm_rpt_PartyWiseDailyBillsReport.h"
 
-#include "inventory_posting/StockKinds.h"
+#include "inventory_master/DocumentKinds.h"
 #include "parties/PartyFilterPanel.h"
 
 namespace party_reports {
@@ -56,7 +56,7 @@ db::Statement dailyBillsStatement(const frame::ReportWindow& w) {
                   parties::PartyFilterPanel::documentParty(
                       QStringLiteral("data_SalesInfo.PartyID")));
     s.add(QStringLiteral(" WHERE data_SalesInfo.SalesID > 0"));
-    s.addNotIn(QStringLiteral("data_SalesInfo.Type"), inventory_posting::StoreDocumentTypes());
+    s.addNotIn(QStringLiteral("data_SalesInfo.Type"), inventory_master::StoreDocumentTypes());
     parties::PartyFilterPanel::addTypeCondition(s, w);
     dailyBillsPanel().addPartyConditions(s, w);
     s.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());

@@ -45,20 +45,27 @@ db::Statement balancesStatement(const frame::ReportWindow& w) {
 
 frame::ReportSpec PartyBalancesReport() {
     const parties::PartyFilterPanel panel = balancesPanel();
-    // The party's combo wide enough for a long party title beside its code box.
+    // The party's combo wide enough for a long party title beside its code box of 10.
     BalancesFilter party = panel.party();
     party.width = 240;
+    party.maxLength = 10;
     QList<BalancesFilter> filters = panel.geography();
+    // The session and the order come after Show and Close in the tab order.
     filters << BalancesFilter{.kind = BalancesFilter::Check,
                               .name = "chk_ShowZeroBalance",
                               .text = "Show Zero Balance"}
             << panel.partyType() << party << BalancesFilter{.kind = BalancesFilter::Dates}
-            << BalancesFilter{.kind = BalancesFilter::Session, .caption = "Session :"}
+            << BalancesFilter{.kind = BalancesFilter::Session,
+                              .caption = "Session :",
+                              .afterButtons = true}
             << BalancesFilter{.kind = BalancesFilter::Option,
                               .name = "Opt_Code",
-                              .text = "Order By Code"}
-            << BalancesFilter{
-                   .kind = BalancesFilter::Option, .name = "Opt_Title", .text = "Order By Name"};
+                              .text = "Order By Code",
+                              .afterButtons = true}
+            << BalancesFilter{.kind = BalancesFilter::Option,
+                              .name = "Opt_Title",
+                              .text = "Order By Name",
+                              .afterButtons = true};
     return {.name = "frm_rpt_PartyWiseEndingBalanceReport",
             .caption = " Parties Current Balances Report",
             .heading = "Parties Current Balances Report",

@@ -85,9 +85,13 @@ db::Statement ledgerStatement(const frame::ReportWindow& w) {
 
 frame::ReportSpec PartySummaryLedgerReport() {
     const parties::PartyFilterPanel panel = ledgerPanel();
+    // The party's code box of 10; the session, the order and the zero balances after Show and
+    // Close in the tab order.
+    LedgerFilter party = panel.party();
+    party.maxLength = 10;
     QList<LedgerFilter> filters = panel.geography();
     filters
-        << panel.partyType() << panel.party()
+        << panel.partyType() << party
         << LedgerFilter{.kind = LedgerFilter::Option,
                         .name = "Opt_PartyWise",
                         .text = "Party Wise Report"}
@@ -98,12 +102,19 @@ frame::ReportSpec PartySummaryLedgerReport() {
                         .name = kLedgerActivity,
                         .text = "Activity Report"}
         << LedgerFilter{.kind = LedgerFilter::Dates}
-        << LedgerFilter{.kind = LedgerFilter::Session, .caption = "Session :"}
-        << LedgerFilter{.kind = LedgerFilter::Option, .name = "Opt_Code", .text = "Order By Code"}
-        << LedgerFilter{.kind = LedgerFilter::Option, .name = "Opt_Title", .text = "Order By Name"}
+        << LedgerFilter{.kind = LedgerFilter::Session, .caption = "Session :", .afterButtons = true}
+        << LedgerFilter{.kind = LedgerFilter::Option,
+                        .name = "Opt_Code",
+                        .text = "Order By Code",
+                        .afterButtons = true}
+        << LedgerFilter{.kind = LedgerFilter::Option,
+                        .name = "Opt_Title",
+                        .text = "Order By Name",
+                        .afterButtons = true}
         << LedgerFilter{.kind = LedgerFilter::Check,
                         .name = "chk_ShowZeroBalance",
-                        .text = "Show Zero Balance"};
+                        .text = "Show Zero Balance",
+                        .afterButtons = true};
     return {
         .name = "frm_rpt_PartyWiseSalRecReport",
         .caption = " Parties Summarize Ledger Report",

@@ -1,8 +1,10 @@
 #include "patients/PatientLedgerStatements.h"
 
+#include "inventory_master/DocumentKinds.h"
 #include "platform/db/Dialect.h"
 
 #include <QStringList>
+#include <QVariantList>
 
 namespace patients {
 
@@ -27,10 +29,11 @@ struct LedgerPart {
     QString document;
     QString dateColumn;
     unsigned filters = 0;
+    QVariantList values{}; // bound to the select's placeholders
 };
 
 db::Statement ledgerPartStatement(const LedgerPart& part, const LedgerFilters& f) {
-    db::Statement s(part.select);
+    db::Statement s(part.select, part.values);
     const QString& t = part.document;
     if (part.filters & ByDate)
         s.addWholeDays(part.dateColumn, f.from, f.to);
@@ -255,22 +258,25 @@ db::Statement pharmacyLedger(const LedgerFilters& f) {
             QStringLiteral(" WHERE r.Type IN ('REC', 'EXP') AND r.ReceiptID > 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"),
         ByDate | ByPatient | ByDoctor | ByPharmacyTypes | ByShift};
-    const LedgerPart sales{QStringLiteral("SELECT s.SalesID, s.SalesDate, 'SV-' || CAST(s.SalesVNo "
-                                          "AS TEXT), vp.PartyCode, vp.PartyTitle,"
-                                          " 0, ") +
-                               kSaleBalance + QStringLiteral(", 0, 'Cr', ") + saleRemarks +
-                               QStringLiteral(", 1") + kSalesJoins +
-                               QStringLiteral(" WHERE s.Type = 'SALES' AND s.SalesID > 0 AND ") +
-                               kSaleBalance + QStringLiteral(" <> 0"),
-                           QStringLiteral("s"), QStringLiteral("s.SalesDate"), kSalesFilters};
-    const LedgerPart returns{
-        QStringLiteral("SELECT s.SalesID, s.SalesDate, 'SR-' || CAST(s.SalesVNo AS TEXT), "
-                       "vp.PartyCode, vp.PartyTitle,"
-                       " 0, 0, ") +
-            kSaleBalance + QStringLiteral(", 'Dr', ") + saleRemarks + QStringLiteral(", 1") +
-            kSalesJoins + QStringLiteral(" WHERE s.Type = 'SRETURN' AND s.SalesID > 0 AND ") +
-            kSaleBalance + QStringLiteral(" <> 0"),
-        QStringLiteral("s"), QStringLiteral("s.SalesDate"), kSalesFilters};
+    // A sale or a return still owing: its number with its kind's prefix (bound), what it owes
+    // on its side.
+    const auto documentPart = [&](const QString& type, const QString& amounts, const char* side) {
+        return LedgerPart{
+            QStringLiteral("SELECT s.SalesID, s.SalesDate, CAST(? AS VARCHAR(20)) || "
+                           "CAST(s.SalesVNo AS TEXT), vp.PartyCode, vp.PartyTitle, 0, %1, '%2', ")
+                    .arg(amounts, QLatin1String(side)) +
+                saleRemarks + QStringLiteral(", 1") + kSalesJoins +
+                QStringLiteral(" WHERE s.Type = ? AND s.SalesID > 0 AND ") + kSaleBalance +
+                QStringLiteral(" <> 0"),
+            QStringLiteral("s"),
+            QStringLiteral("s.SalesDate"),
+            kSalesFilters,
+            {inventory_master::DocumentKindOf(type).numberPrefix, type}};
+    };
+    const LedgerPart sales =
+        documentPart(QStringLiteral("SALES"), kSaleBalance + QStringLiteral(", 0"), "Cr");
+    const LedgerPart returns =
+        documentPart(QStringLiteral("SRETURN"), QStringLiteral("0, ") + kSaleBalance, "Dr");
     return ledgerOrdered(QStringLiteral("ReceiptID"), QStringLiteral("ReceiptDate"),
                          QStringLiteral("ReceiptVNo"), ledgerUnion({receipts, sales, returns}, f));
 }

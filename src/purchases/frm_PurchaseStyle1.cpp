@@ -32,7 +32,7 @@ const InventoryKind& PurchaseInvoiceKind() {
         .posting = [] { return std::make_unique<Cls_Purchase>(); },
         // Its lines come into stock, with their batch and expiry, and set their products'
         // prices.
-        .store = {.stock = StoreRules::Stock::In, .setsPrices = true},
+        .store = {.setsPrices = true},
         // Suppliers: the parties shown in purchases or in both.
         .partySide = InventoryKind::PartySide::Purchase,
         .customerCaption = QStringLiteral("Contact Person"),

@@ -27,7 +27,7 @@ const InventoryKind& SalesReturnKind() {
         .posting = [] { return std::make_unique<Cls_SReturn>(); },
         // Its lines come back into stock; it keeps its number through an edit; the patient's
         // id its customer, 1 for none.
-        .store = {.stock = StoreRules::Stock::In, .keepsNumber = true, .noPatient = 1},
+        .store = {.keepsNumber = true, .noPatient = 1},
         // Customers: the parties shown in sales or in both.
         .partySide = InventoryKind::PartySide::Sales,
         .itemsCaption = QStringLiteral("No. Of items"),

@@ -13,11 +13,12 @@ namespace receipts {
 
 namespace {
 
-// As the field table shows an amount: 2 decimals, or the 4 it is stored with; any decimals
-// may be typed (the amount rules round what they compute).
+// An amount as the amount rules write it: a plain number to 2 decimals ("101", "100.5"), or the 4
+// it is stored with (a percent typed to 3); any decimals may be typed (the rules round what they
+// compute).
 ui::AmountBox* amountBox(QWidget* parent, const char* name) {
     ui::AmountBox* box = ui::makeAmount(parent, name, 10, 2);
-    box->setFixed(true);
+    box->setKeepsStoredDecimals(true);
     ui::NumericKeyFilter(box);
     box->setAlignment(Qt::AlignRight);
     return box;

@@ -222,7 +222,9 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
          .column = "Remarks",
          .caption = "Remarks :",
          .cell = placed,
-         .save = variant.remarks == RemarksRule::Cleaned ? FieldKind::CleanText : FieldKind::Text}};
+         .save = variant.remarks == RemarksRule::Cleaned    ? FieldKind::CleanText
+                 : variant.remarks == RemarksRule::Unbroken ? FieldKind::UnbrokenText
+                                                            : FieldKind::Text}};
     if (variant.paid)
         closing << frame::FieldSpec{.input = Input::Check,
                                     .name = "Chk_Paid",

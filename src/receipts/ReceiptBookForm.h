@@ -73,6 +73,7 @@ protected:
     };
     // How the remarks are stored.
     enum class RemarksRule {
+        Unbroken,      // as typed, each CR LF pair removed
         Cleaned,       // trimmed, every line break removed
         AsTyped,       // as typed, line breaks included
         CleanedOnSave, // cleaned by a save, as typed by an update
@@ -95,7 +96,7 @@ protected:
         // New proposes this and the number shown as the remarks (the number stored when they are
         // left so); nullptr: New keeps the remarks of the document shown.
         const char* remarksPrefix = "Receipt Book V.No. ";
-        RemarksRule remarks = RemarksRule::Cleaned;
+        RemarksRule remarks = RemarksRule::Unbroken;
         // An income receipt without a shift chosen stores 0 (else none).
         bool shiftZeroWithoutChoice = false;
         // The amount with its concession and the doctor's share (an income receipt); otherwise the

@@ -54,6 +54,9 @@ MasterDataForm::Options employeeOptions() {
                      {QStringLiteral("EmployeeCode"), QStringLiteral("Code"), 700, 4},
                      {QStringLiteral("EmployeeName"), QStringLiteral("Employee Name"), 2700}};
     o.cancelAsDocument();
+    // After an Update, as after a save, the group's highest key is shown (its list is in key
+    // order), whichever employee was edited.
+    o.master.landAfterUpdate = true;
     // The code and the account are taken again when another workstation took them meanwhile.
     o.retryOnDuplicate = true;
     // The joining letter of the employee shown.

@@ -16,8 +16,10 @@ MasterDataForm::Options leaveTypeOptions() {
     o.tableName = QStringLiteral("gen_LeaveTypesInfo");
     o.keyColumn = QStringLiteral("LeaveTypeID");
     o.menuKey = QStringLiteral("mnuLeaveTypeInfo");
-    // More rows than the grid shows: the last ones are brought into view.
+    // More rows than the grid shows: the last ones are brought into view. A click shows a row's
+    // leave type; the arrow keys move the row alone.
     o.master.listTail = kLeaveTypeRowsShown;
+    o.master.rowChangeShowsRecord = false;
     o.master.list = {{QStringLiteral("LeaveTypeID"), QStringLiteral("ID")},
                      {QStringLiteral("LeaveType"), QStringLiteral("Leave Type"), 2200},
                      {QStringLiteral("LeaveCriteria"), QStringLiteral("Criteria"), 1400, 4,

@@ -6,6 +6,7 @@
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
+#include "inventory_master/DocumentKinds.h"
 #include "inventory_master/mod_Inv.h"
 #include "ledger/OpeningBalances.h"
 #include "platform/db/Connection.h"
@@ -380,12 +381,12 @@ void ProductLastRateForm::ShowLastRate() {
 
 void ProductLastRateForm::LoadHistoryGrid() {
     const db::Dialect d(conn());
-    db::Statement s(
+    // Each document numbered with its kind's prefix.
+    db::Statement s(QStringLiteral("SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesDate, "));
+    s.add(inventory_master::KindPrefixSql(QStringLiteral("data_SalesInfo.Type")));
+    s.add(
         QStringLiteral(
-            "SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesDate, CASE data_SalesInfo.Type "
-            "WHEN 'PURCHASE' THEN "
-            "'PV-' WHEN 'PRETURN' THEN 'PR-' WHEN 'SALES' THEN 'SV-' ELSE 'SR-' END || %1 AS "
-            "SalesVNo, "
+            " || %1 AS SalesVNo, "
             "data_SalesInfo.PartyID, gen_PartiesInfo.PartyTitle, data_SalesInfo.Remarks, "
             "gen_ProductsInfo.ProductID, "
             "gen_ProductsInfo.ProductTitle, data_SalesDetail.Quantity, data_SalesDetail.UnitRate, "
@@ -394,10 +395,8 @@ void ProductLastRateForm::LoadHistoryGrid() {
             "data_SalesDetail ON data_SalesInfo.SalesID = data_SalesDetail.SalesID LEFT OUTER JOIN "
             "gen_PartiesInfo ON "
             "data_SalesInfo.PartyID = gen_PartiesInfo.PartyID LEFT OUTER JOIN gen_ProductsInfo ON "
-            "data_SalesDetail.ProductID = gen_ProductsInfo.ProductID WHERE data_SalesInfo.SalesID "
-            "> "
-            "0 AND "
-            "data_SalesInfo.SessionID = ?")
+            "data_SalesDetail.ProductID = gen_ProductsInfo.ProductID WHERE "
+            "data_SalesInfo.SalesID > 0 AND data_SalesInfo.SessionID = ?")
             .arg(d.toText(QStringLiteral("data_SalesInfo.SalesVNo"))),
         {gCurrentSessionID});
     if (kind_.partyFilters && dbc_Sector->hasChoice())

@@ -1,12 +1,16 @@
 #include "vouchers_bank/BankVoucherWindows.h"
 
 #include "blocks/CodeBlock.h"
+#include "frame/FormLayout.h"
 #include "frame/Settings.h"
 #include "ledger/Posting.h"
 #include "patients/PatientNumbers.h"
 #include "platform/ui/DataCombo.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace vouchers {
 
@@ -120,8 +124,13 @@ QList<frame::LineEntry> BankVoucherWindow::entryBlocks() {
                                         .anyKnown = true}));
     txt_PatientID = patient_->box();
     dbc_Patient = patient_->combo();
-    // The MR # typed goes with the line and leaves the entry row with it.
-    return patient_->entries(QStringLiteral("PatientID"));
+    // The MR # typed goes with the line and leaves the entry row with it. An MR # alone does not
+    // keep a line from being taken back (the account, its title and the amount do): the line's
+    // own MR # replaces it.
+    QList<frame::LineEntry> entries = patient_->entries(QStringLiteral("PatientID"));
+    for (frame::LineEntry& e : entries)
+        e.marksBusy = false;
+    return entries;
 }
 
 QList<frame::Row> BankVoucherWindow::headerRows() const {
@@ -138,8 +147,13 @@ frame::Row BankVoucherWindow::entryRow() const {
 }
 
 frame::Row BankVoucherWindow::totalsRow() const {
-    // The print controls below the totals; Tab still takes them after Close.
+    // The print controls below the totals; Tab takes them after Print.
     return {cell("txt_NetAmount"), frame::Cell(dbc_Patient)};
+}
+
+QList<frame::Layout::TabAfter> BankVoucherWindow::tabAfter() const {
+    // Print, Auto Print and the print style list, then Close.
+    return {{cmd_Print, {chk_AutoPrint, Cbo_PrintStyle}}};
 }
 
 QWidget* BankVoucherWindow::newFocus() const {

@@ -16,6 +16,7 @@ protected:
     QList<frame::Row> headerRows() const override;
     frame::Row entryRow() const override;
     frame::Row totalsRow() const override;
+    QList<frame::Layout::TabAfter> tabAfter() const override;
     QWidget* newFocus() const override;
     frame::LinePrint printedRows() const override;
 

@@ -11,12 +11,14 @@
 #include "account_reports/frm_rpt_DayBookReport.h"
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/Modal.h"
 #include "shell/frm_Main.h"
+#include "staff/Cls_PayRoll.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -118,6 +120,14 @@ protected:
                 row += QStringLiteral(" ") + rs.text("SalesVNo");
             out << row;
         }
+        return out;
+    }
+    // The rows of a source as "number cash-after-the-row", in their order.
+    QStringList balances(Source source) {
+        const db::Statement s = source(*form_);
+        QStringList out;
+        for (db::RecordSet rs = conn().query(s.sql, s.params); !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1 %2").arg(rs.text("VoucherNo")).arg(rs.number("CashBalance"));
         return out;
     }
     void show() { QTest::mouseClick(form_->cmd_Show, Qt::LeftButton); }
@@ -402,8 +412,9 @@ TEST_F(CashBookTest, AMonthsTransactionsBookIsBuiltInItsRoundTripsOnPostgreSQL) 
     const qint64 before = conn().roundTrips();
     show();
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
-    // The cash accounts once, and each one's opening.
-    EXPECT_EQ(conn().roundTrips() - before, 3);
+    // The cash accounts once, each one's opening, and their movement over the period for the
+    // closing cash (the running balance of each piece counts within the pieces' own reads).
+    EXPECT_EQ(conn().roundTrips() - before, 4);
 }
 
 // A day's vouchers are found within the numbers of the day's first and last voucher: one typed
@@ -454,6 +465,174 @@ TEST_F(CashBookTest, TheCashInHandLedgerListsEveryMovementOfCash) {
          {"From: 11-Mar-2026 To 11-Mar-2026", "Opening Cash 2,070 Dr", "Closing Cash 2,070 Dr"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n"
                                                                << text.toStdString();
+}
+
+// A day of every voucher that moves cash, beside the typed cash vouchers: a counter receipt's
+// cash voucher posted by the system and listed by no style of documents, a staff advance, a loan
+// and a payroll with its salary voucher as the staff postings write them (on gCashAccount), and a
+// typed journal on the cash. Every book and style closes on the cash the ledger holds after the
+// day, which is what the next day opens with; the rows stay those of their sources.
+class CashOfEveryVoucher : public CashBookTest {
+protected:
+    static constexpr qint64 kStaff = 120101;
+    const QDate busy{2026, 3, 12};
+
+    void SetUp() override {
+        CashBookTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        addAccount(kStaff, QStringLiteral("Staff Advances"), QStringLiteral("ASSESTS"), 120000);
+        const qint64 employee = conn().insertReturningId(
+            QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, AccountNo) VALUES "
+                           "(21, 'Nurse Amna', ?)"),
+            {kStaff}, QStringLiteral("EmployeeID"));
+        voucher(QStringLiteral("JV-2"), busy, session2026, kMainUnit,
+                {{kCash, 15}, {kIncome, -15}});
+        voucher(QStringLiteral("CR-5"), busy, session2026, kMainUnit,
+                {{kCash, 300}, {kIncome, -300}});
+        voucher(QStringLiteral("CP-6"), busy, session2026, kMainUnit,
+                {{kSalaries, 50}, {kCash, -50}});
+        voucher(QStringLiteral("CR-7"), busy, session2026, kMainUnit, {{kCash, 70}, {kIncome, -70}},
+                true);
+        for (const char* type : {"ADVANCE", "LOAN"}) {
+            const qint64 advance = conn().insertReturningId(
+                QStringLiteral(
+                    "INSERT INTO data_EmpAdvanceInfo (AdvanceDate, AdvanceVNo, SessionID, "
+                    "BusinessUnitID, StaffGroupID, Type, AdvanceType) VALUES (?, 1, ?, ?, 1, ?, "
+                    "'ADVANCE')"),
+                {busy, session2026, kMainUnit, QString::fromLatin1(type)},
+                QStringLiteral("AdvanceID"));
+            conn().execute(QStringLiteral("INSERT INTO data_EmpAdvanceDetail (AdvanceID, "
+                                          "EmployeeID, Amount) VALUES (?, ?, ?)"),
+                           {advance, employee, type == QLatin1String("LOAN") ? 200 : 500});
+            post(&Cls_PayRoll::Add_AdvancRefundLoanVoucher, advance);
+        }
+        // Paid 400, and the loan's 100 taken back through the salary voucher.
+        const qint64 payRoll = conn().insertReturningId(
+            QStringLiteral("INSERT INTO data_EmpPayRollInfo (PayRollDate, PayRollVNo, SessionID, "
+                           "BusinessUnitID, StaffGroupID, PayRollMonth, TotalPayable, "
+                           "TotalOverTime, TotalSecurity, TotalLoan) VALUES (?, 1, ?, ?, 1, '3', "
+                           "400, 0, 0, 100)"),
+            {busy, session2026, kMainUnit}, QStringLiteral("PayRollID"));
+        conn().execute(QStringLiteral("INSERT INTO data_EmpPayRollDetail (PayRollID, EmployeeID, "
+                                      "Gross, Loan, Security, OverTime, Payable) VALUES (?, ?, "
+                                      "500, 100, 0, 0, 400)"),
+                       {payRoll, employee});
+        post(&Cls_PayRoll::Add_PayRollVoucher, payRoll);
+    }
+    void post(bool (Cls_PayRoll::*step)(db::Connection&, qint64), qint64 id) {
+        Cls_PayRoll posting;
+        db::Transaction t(conn());
+        ASSERT_TRUE((posting.*step)(conn(), id)) << posting.refusal().toStdString();
+        t.commit();
+    }
+    // The cash the ledger holds after a day: the cash accounts' openings and every line on them.
+    double ledgerCash(const QList<qint64>& accounts, const QDate& through) {
+        double cash = 0;
+        for (const qint64 account : accounts)
+            cash += conn()
+                        .scalar(QStringLiteral(
+                                    "SELECT COALESCE(SUM(OpeningBal), 0) + (SELECT "
+                                    "COALESCE(SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE "
+                                    "0 - d.Amount END), 0) FROM VoucherDetails d INNER JOIN "
+                                    "Voucher v ON v.VoucherID = d.VoucherID WHERE d.AccountNo = "
+                                    "? AND v.SessionID = ? AND v.VoucherDate < ?) FROM "
+                                    "SessionBalances WHERE AccountNo = ? AND SessionID = ?"),
+                                {account, session2026, through.addDays(1), account, session2026})
+                        .toDouble();
+        return cash;
+    }
+    QString closingShown() {
+        const QString text = testsupport::shownPdfText(form_->CRViewer);
+        const qsizetype at = text.indexOf(QStringLiteral("Closing Cash "));
+        return at < 0 ? text : text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at);
+    }
+};
+
+TEST_F(CashOfEveryVoucher, EveryBookClosesOnTheLedgersCashAndTheNextDayOpensThere) {
+    // 3,240 before the day (the hand figures of the fixture); then 15 + 300 - 50 + 70 - 500 -
+    // 200 - 400 + 100 on Cash In Hand.
+    EXPECT_DOUBLE_EQ(ledgerCash({kCash, kPettyCash}, busy), 2575);
+    EXPECT_DOUBLE_EQ(ledgerCash({kCash}, busy), 1105);
+    struct Case {
+        frame::ReportSpec (*spec)();
+        int style;
+        bool allVouchers;
+        bool summarise;
+    };
+    QList<Case> cases;
+    for (int style = 0; style < 4; ++style)
+        for (const bool all : {true, false})
+            cases.append({account_reports::DayBookReport, style, all, false});
+    cases.append({account_reports::DayBookReport, 1, true, true});
+    cases.append({account_reports::DailyTransactionsReport, -1, true, false});
+    cases.append({account_reports::CashInHandLedgerReport, -1, true, false});
+    for (const Case& c : cases) {
+        open(c.spec());
+        if (c.style >= 0) {
+            form_->Cbo_Style->setCurrentIndex(c.style);
+            check("ChK_AllVouchers")->setChecked(c.allVouchers);
+            check("Chk_Summarize")->setChecked(c.summarise);
+        }
+        form_->cbo_Decimal->setCurrentIndex(2);
+        for (const std::optional<qint64> unit :
+             {std::optional<qint64>(), std::optional(kMainUnit)}) {
+            const QString what = QStringLiteral("%1 style %2%3%4, unit %5")
+                                     .arg(form_->objectName())
+                                     .arg(c.style)
+                                     .arg(c.allVouchers ? " all vouchers" : "")
+                                     .arg(c.summarise ? " summarised" : "")
+                                     .arg(unit.value_or(0));
+            chooseUnit(unit);
+            form_->dtp_From->setDate(busy);
+            form_->dtp_To->setDate(busy);
+            const double cash = unit ? 1105 : 2575;
+            show();
+            EXPECT_TRUE(messages().messages().isEmpty()) << what.toStdString();
+            EXPECT_EQ(closingShown(),
+                      QStringLiteral("Closing Cash %1 Dr").arg(unit ? "1,105.00" : "2,575.00"))
+                << what.toStdString();
+            EXPECT_DOUBLE_EQ(account_reports::OpeningCash(*form_, busy.addDays(1)), cash)
+                << what.toStdString();
+        }
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
+// The cash after each row is the ledger's after the row's voucher: the advance paid out lowers
+// it where the transactions book lists the advance's other line, the journal's cash raises it.
+TEST_F(CashOfEveryVoucher, TheCashAfterARowIsTheLedgersAfterItsVoucher) {
+    open(account_reports::DailyTransactionsReport());
+    form_->dtp_From->setDate(busy);
+    form_->dtp_To->setDate(busy);
+    const QString payment =
+        conn()
+            .scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherNo LIKE 'CP-%' AND "
+                                   "VoucherDate = ? AND ReadOnly = 1"),
+                    {busy})
+            .toString();
+    EXPECT_EQ(balances(account_reports::DailyTransactionsSource),
+              QStringList({"JV-2 3255", "CR-5 3555", "CP-6 3505", "CR-7 3575", "AP-1 3075",
+                           "LP-1 2875", payment + " 2475", "SP-1 2575"}));
+    // A day book of the typed vouchers only: what no row lists counts at the next row.
+    open(account_reports::DayBookReport());
+    chooseUnit(std::nullopt);
+    check("ChK_AllVouchers")->setChecked(false);
+    form_->dtp_From->setDate(busy);
+    form_->dtp_To->setDate(busy);
+    EXPECT_EQ(balances(account_reports::CashBookSource),
+              QStringList({"CR-5 3555", "CP-6 3505", "CR-7 3575", payment + " 2475"}));
+    // Read in pieces of days, each counts from the cash the days before it left.
+    form_->dtp_From->setDate(QDate(2026, 3, 9));
+    form_->dtp_To->setDate(busy);
+    QStringList pieces;
+    for (const db::Statement& piece : form_->BuildStatementPieces())
+        for (db::RecordSet rs = conn().query(piece.sql, piece.params); !rs.eof(); rs.moveNext())
+            pieces
+                << QStringLiteral("%1 %2").arg(rs.text("VoucherNo")).arg(rs.number("CashBalance"));
+    EXPECT_EQ(pieces, balances(account_reports::CashBookSource));
+    EXPECT_EQ(pieces.last(), payment + " 2475");
 }
 
 // Each layout with the day's rows: the opening, the running cash balance, the totals and the

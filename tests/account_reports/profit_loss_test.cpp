@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
+
 namespace {
 
 // Income and a revenue whose parent row is missing; Salaries; Repairs, posted and reversed;
@@ -118,6 +120,31 @@ TEST_F(ProfitLossTest, OpensOnStyleBTheWorkstationsUnitAndTheSessionToDate) {
     form_->dbc_BusinessUnit->clearChoice();
     form_->dtp_From->setDate(QDate(2026, 1, 1));
     EXPECT_EQ(form_->CriteriaText(), " From: 01-Jan-2026 To 10-Mar-2026");
+}
+
+// Two rows of filters, column by column: the session, the decimals, From and Show over the unit,
+// the style, To and Close; the opening box right of the buttons, and last in the tab order.
+TEST_F(ProfitLossTest, TheFiltersStandInTwoRowsAndTheOpeningBoxAfterTheButtons) {
+    open();
+    auto* opening = testsupport::named<QCheckBox>(form_, "Chk_WithOpening");
+    const QList<QWidget*> top = {form_->dbc_Session, form_->cbo_Decimal, form_->dtp_From,
+                                 form_->cmd_Show};
+    const QList<QWidget*> below = {form_->dbc_BusinessUnit, form_->Cbo_Style, form_->dtp_To,
+                                   form_->cmd_Close};
+    for (int i = 0; i < top.size(); ++i) {
+        SCOPED_TRACE(top[i]->objectName().toStdString());
+        EXPECT_LT(top[i]->geometry().bottom(), below[i]->geometry().top());
+        EXPECT_LT(std::abs(top[i]->geometry().center().x() - below[i]->geometry().center().x()),
+                  top[i]->width());
+        if (i > 0) {
+            EXPECT_GT(top[i]->x(), top[i - 1]->geometry().right());
+        }
+    }
+    EXPECT_GT(opening->x(), form_->cmd_Show->geometry().right());
+    const QStringList order = {"dbc_Session", "dbc_BusinessUnit", "cbo_Decimal",
+                               "Cbo_Style",   "dtp_From",         "dtp_To",
+                               "cmd_Show",    "cmd_Close",        "Chk_WithOpening"};
+    EXPECT_EQ(testsupport::tabOrder(form_->dbc_Session, order), order);
 }
 
 TEST_F(ProfitLossTest, TheRowsOfEachStyle) {

@@ -186,6 +186,31 @@ TEST_F(PendingSale, ATypedAmountSetsTheRateAndTheCashFollowsTheNet) {
     EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_Amount")->isEnabled());
 }
 
+// Ten digits typed into each box the clerk fills: the quantity keeps five, the discount six and
+// the change's cash nine; the patient's id and the expense take any length.
+TEST_F(PendingSale, TheTypedBoxesTakeTheirLengths) {
+    open();
+    startNew();
+    const struct {
+        const char* box;
+        const char* kept;
+    } cases[] = {{"txt_Quantity", "12345"},
+                 {"txt_SpecicalDisc", "123456"},
+                 {"txt_CashRecbyCustomer", "123456789"},
+                 {"txt_Expense", "1234567890"},
+                 {"txt_PID", "1234567890"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto* box = testsupport::field<QLineEdit>(f, c.box);
+        box->setFocus();
+        box->selectAll();
+        testsupport::keyClicks(box, QStringLiteral("1234567890"));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.kept));
+    }
+    messages().answerYes();
+    click(f->cmd_Close);
+}
+
 TEST_F(PendingSale, CloseClearsAHalfEnteredLineAndEscFromAFieldAsksNothing) {
     open();
     startNew();
@@ -217,12 +242,11 @@ TEST_F(PendingSale, CloseClearsAHalfEnteredLineAndEscFromAFieldAsksNothing) {
 
 TEST_F(PendingSale, ThePatientsIdShowsHisNameAndEnterGoesOnToTheProduct) {
     open();
-    // Patient 2 is none of the hospital's: New proposes the no-patient row, never an id no
-    // patient has; once patient 2 is registered New proposes him.
+    // New proposes 2, the id the documents without a patient are kept under, while patient 2 is
+    // none of the hospital's (no name shown) and once he is registered.
     startNew();
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("1"));
-    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(),
-              QStringLiteral("NO PATIENT"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("2"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CustomerName")->text(), QString());
     messages().answerYes();
     click(f->cmd_Close);
     conn().execute(QStringLiteral(
@@ -282,14 +306,14 @@ TEST_F(PendingSale, TheDocumentIsWrittenAloneWithThePatientsIdItsOwnNumbersAndTh
         const char* typed;
         const char* stored;
     };
-    // The preset id (the no-patient row while patient 2 is none), a patient's id typed with
-    // leading zeros, and an id no patient has.
-    const Case cases[] = {{nullptr, "1"}, {"0012", "12"}, {"77", "2"}};
+    // The preset id (2, which no patient has here), a patient's id typed with leading zeros, and
+    // an id no patient has: the documents without a patient under one id.
+    const Case cases[] = {{nullptr, "2"}, {"0012", "12"}, {"77", "2"}};
     qint64 number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         startNew();
-        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("1"));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PID")->text(), QStringLiteral("2"));
         EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_PID"));
         EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Party")->isEnabled());
         EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_PartyCode")->isEnabled());

@@ -132,6 +132,32 @@ TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
     EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_NetAmount")->text(), QStringLiteral("140"));
 }
 
+// The party's balance shows for a party chosen by a title half typed and left, as for one picked
+// from the combo's list; a party set by the window (New's) shows none.
+TEST_F(PurchaseInvoice, AHalfTypedPartyShowsItsBalanceAsAPickDoes) {
+    conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, "
+                                  "DrAmount, CrAmount) VALUES (?, ?, -350, 0, -350)"),
+                   {session, kSupplier});
+    startNew();
+    auto* party = testsupport::field<ui::DataCombo>(f, "dbc_Party");
+    auto* balance = testsupport::field<QLabel>(f, "lbl_Balance");
+    party->setFocus();
+    party->setCurrentIndex(-1);
+    party->setEditText(QString());
+    testsupport::keyClicks(party, QStringLiteral("Alph"));
+    // Tab as the keyboard gives it: to the suggestions shown, which close and hand it on.
+    QWidget* suggestions = QApplication::activePopupWidget();
+    testsupport::keyClick(suggestions ? suggestions : QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(party->boundId(), supplier);
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_PartyCode")->text(), partyCode);
+    EXPECT_EQ(balance->text(), QStringLiteral("-350"));
+    // Picked from the list while the combo has the focus: the same.
+    party->setFocus();
+    party->setCurrentIndex(-1);
+    party->setCurrentIndex(party->findText(QStringLiteral("Alpha Pharma")));
+    EXPECT_EQ(balance->text(), QStringLiteral("-350"));
+}
+
 // The margin compares the rates as typed, to the last digit: 0.38329 stands under 15% over
 // 0.3333 and 1.15 exactly 15% over 1; a product already listed is refused for its margin first.
 TEST_F(PurchaseInvoice, TheMarginComparesTheRatesAsTypedAndComesBeforeARepeatedProduct) {

@@ -9,6 +9,7 @@
 #include "platform/ui/DateBox.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPointer>
 
 namespace {
@@ -82,10 +83,19 @@ const QString kBlock = QStringLiteral(
     "\r\nTo,\r\nRegional Coordinator\r\nKELMA Regional\r\nOffice Kavrel\r\n \r\nTo,\r\n"
     "Medical Officer / Field Manager / Party Chief\r\n%1\r\nKELMA\r\n");
 
+// The caption of a filter: the label whose buddy it is.
+QString captionOf(const QWidget* window, const QWidget* control) {
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy() == control)
+            return label->text();
+    return {};
+}
+
 TEST_F(PanelReports, TheOpdDefaults) {
     auto* f = open(true);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Panel OPD Bills Report"));
     EXPECT_EQ(f->Cbo_Style->currentText(), QStringLiteral("Detail"));
+    EXPECT_EQ(captionOf(f, f->Cbo_Style), QStringLiteral("Style :"));
     EXPECT_EQ(control<QComboBox>(f, "Cbo_OPD")->currentText(), QStringLiteral("OPD"));
     EXPECT_EQ(control<QComboBox>(f, "Cbo_Retired")->currentText(), QStringLiteral("ALL"));
     EXPECT_TRUE(control<QCheckBox>(f, "Chk_HideCompany")->isChecked());
@@ -223,6 +233,7 @@ TEST_F(PanelReports, TheIndoorReport) {
     auto* f = open(false);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Panel InDoor Bills Report"));
     EXPECT_EQ(f->Cbo_Style->currentText(), QStringLiteral("Main Sheet"));
+    EXPECT_EQ(captionOf(f, f->Cbo_Style), QStringLiteral("Style :"));
     EXPECT_EQ(control<QComboBox>(f, "Cbo_OPD")->currentText(), QStringLiteral("ALL"));
     EXPECT_EQ(control<QComboBox>(f, "Cbo_RoomType")->currentText(), QStringLiteral("ALL"));
     const report::ReportObject r = shown(f);

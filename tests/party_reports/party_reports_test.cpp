@@ -6,6 +6,7 @@
 #include "PartyReportTest.h"
 #include "PdfText.h"
 #include "ReportDriving.h"
+#include "WindowDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
@@ -100,6 +101,21 @@ protected:
 
 const QStringList kBalanceColumns = {"AccountNo", "OpeningBalance", "VouchersDebit",
                                      "VoucherCredit", "VouchersDate"};
+
+// The code box takes 10 characters; Tab goes from To to Show and Close, then the session and
+// the order.
+TEST_F(PartyReportsTest, BalancesTakeATenCharacterCodeAndTabToTheButtonsBeforeTheSession) {
+    open(party_reports::PartyBalancesReport());
+    auto* code = testsupport::named<QLineEdit>(w, "txt_PCode");
+    code->setFocus();
+    testsupport::keyClicks(code, QStringLiteral("123456789012"));
+    EXPECT_EQ(code->text(), QStringLiteral("1234567890"));
+    const QStringList order = {"dbc_Region",    "dbc_Area",  "dbc_Sector", "chk_ShowZeroBalance",
+                               "dbc_PartyType", "txt_PCode", "dbc_Party",  "dtp_From",
+                               "dtp_To",        "cmd_Show",  "cmd_Close",  "dbc_Session",
+                               "Opt_Code",      "Opt_Title"};
+    EXPECT_EQ(testsupport::tabOrder(combo("dbc_Region"), order), order);
+}
 
 TEST_F(PartyReportsTest, BalancesOfTheChosenSessionLeaveOutZeroClosingsUnlessAsked) {
     open(party_reports::PartyBalancesReport());

@@ -4,6 +4,7 @@
 #include "ExpectedText.h"
 #include "PartyReportTest.h"
 #include "ReportDriving.h"
+#include "WindowDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -81,6 +83,23 @@ protected:
 const QStringList kLedgerColumns = {"AccountNo", "OpeningBalance", "Debit", "Credit"};
 const QStringList kActivityColumns = {"AccountNo", "OpeningBalance", "VouchersDebit",
                                       "VoucherCredit"};
+
+// The code box takes 10 characters; Tab goes from To to Show and Close, then the session, the
+// order and the zero balances.
+TEST_F(PartySummaryTest, ACodeOfTenCharactersAndTabToTheButtonsBeforeTheSession) {
+    open(party_reports::PartySummaryLedgerReport());
+    auto* code = testsupport::named<QLineEdit>(w, "txt_PCode");
+    code->setFocus();
+    testsupport::keyClicks(code, QStringLiteral("123456789012"));
+    EXPECT_EQ(code->text(), QStringLiteral("1234567890"));
+    // Each pair of options with the one chosen at the start first.
+    const QStringList order = {
+        "dbc_Region", "dbc_Area",           "dbc_Sector",   "dbc_PartyType", "txt_PCode",
+        "dbc_Party",  "Opt_PartyWise",      "Opt_AreaWise", "chk_Activity",  "dtp_From",
+        "dtp_To",     "cmd_Show",           "cmd_Close",    "dbc_Session",   "Opt_Code",
+        "Opt_Title",  "chk_ShowZeroBalance"};
+    EXPECT_EQ(testsupport::tabOrder(combo("dbc_Region"), order), order);
+}
 
 TEST_F(PartySummaryTest,
        SummaryLeavesOutZeroClosingsAndTheCashPartyTheOtherVariantsListEveryParty) {

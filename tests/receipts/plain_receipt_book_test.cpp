@@ -246,7 +246,7 @@ TEST_F(PlainReceiptBookTest, InsertAddsTheRatesOnceAndTheShareFollowsItsLimits) 
               QStringLiteral("Receipt Book V.No. 1, CBC-350 + ESR-120"));
     // Shown and added at the whole-number rate: 350.5 is 350 (halves to even).
     EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("470"));
-    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("470.00"));
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("470"));
 
     struct Case {
         QLineEdit* box;
@@ -256,9 +256,9 @@ TEST_F(PlainReceiptBookTest, InsertAddsTheRatesOnceAndTheShareFollowsItsLimits) 
         const char* net;
     };
     const Case cases[] = {
-        {f->txt_DrPercent, "150", "100.00", "470.00", "0.00"},
-        {f->txt_DrAmount, "900", "100.00", "470.00", "0.00"},
-        {f->txt_DrPercent, "10", "10", "47.00", "423.00"},
+        {f->txt_DrPercent, "150", "100", "470", "0"},
+        {f->txt_DrAmount, "900", "100", "470", "0"},
+        {f->txt_DrPercent, "10", "10", "47", "423"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -270,8 +270,8 @@ TEST_F(PlainReceiptBookTest, InsertAddsTheRatesOnceAndTheShareFollowsItsLimits) 
     // A share typed while there is no total: no share, no percent.
     typeInto(f->txt_Amount, QStringLiteral("0"));
     typeInto(f->txt_DrAmount, QStringLiteral("50"));
-    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("0"));
 }
 
 TEST_F(PlainReceiptBookTest, AStaffCodeDatesTheReceiptAndAnOpenStayShowsItsRoomOnly) {
@@ -308,14 +308,14 @@ TEST_F(PlainReceiptBookTest, PercentRulesOfDoctorAndReceiptType) {
     click(f->cmd_New);
     typeInto(f->txt_Amount, QStringLiteral("200"));
     f->dbc_Accountof->setBoundText(QString::number(doctor));
-    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("25.00"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("50.00"));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("25"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("50"));
     f->dbc_Receipt->setBoundText(QString::number(shareType));
-    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("35.00"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("70.00")); // the amounts follow at once
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("35"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("70")); // the amounts follow at once
     f->dbc_Receipt->setBoundText(QString::number(kPlainBookLabType));
-    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("200.00"));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("200"));
 }
 
 TEST_F(PlainReceiptBookTest, SaveChecksInOrder) {

@@ -234,30 +234,27 @@ TEST_F(ReceiptBookBTest, PercentOfTheDoctorAndOfTheLastReceiptOfTheType) {
         const char *percent, *share, *net;
     };
     const Step steps[] = {
-        {"her own 40 %", [&] { f->dbc_Accountof->setBoundText(QString::number(forty)); }, "40.00",
-         "360.00", "540.00"},
+        {"her own 40 %", [&] { f->dbc_Accountof->setBoundText(QString::number(forty)); }, "40",
+         "360", "540"},
         {"her last receipt of the type",
-         [&] { f->dbc_Receipt->setBoundText(QString::number(labType)); }, "25.00", "225.00",
-         "675.00"},
+         [&] { f->dbc_Receipt->setBoundText(QString::number(labType)); }, "25", "225", "675"},
         {"a type without a share",
-         [&] { f->dbc_Receipt->setBoundText(QString::number(kPlainType)); }, "0.00", "0.00",
-         "900.00"},
+         [&] { f->dbc_Receipt->setBoundText(QString::number(kPlainType)); }, "0", "0", "900"},
         {"no doctor: anyone's last of the type",
          [&] {
              f->dbc_Accountof->clearChoice();
              f->dbc_Receipt->setBoundText(QString::number(labType));
          },
-         "70.00", "630.00", "270.00"},
+         "70", "630", "270"},
         {"a doctor who never had the type",
-         [&] { f->dbc_Accountof->setBoundText(QString::number(otherDoctor)); }, "100.00", "900.00",
-         "0.00"},
+         [&] { f->dbc_Accountof->setBoundText(QString::number(otherDoctor)); }, "100", "900", "0"},
         {"then the type again", [&] { f->dbc_Receipt->setBoundText(QString::number(shareType)); },
-         "0.00", "0.00", "900.00"},
+         "0", "0", "900"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
-        EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("900.00"));
+        EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("900"));
         EXPECT_EQ(f->txt_DrPercent->text(), QLatin1String(s.percent));
         EXPECT_EQ(f->txt_DrAmount->text(), QLatin1String(s.share));
         EXPECT_EQ(f->txt_NetAmount->text(), QLatin1String(s.net));

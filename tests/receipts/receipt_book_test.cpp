@@ -188,13 +188,13 @@ TEST_F(ReceiptBookTest, SavePostsLogsAndLeavesThePatientAlone) {
     EXPECT_FALSE(f->txt_Age->isEnabled());
     EXPECT_FALSE(f->Chk_NewEntry->isEnabled());
     // The type chosen after the doctor took the doctor's 25 %.
-    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("25.00"));
-    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("720.00"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("180.00"));
-    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("540.00"));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("25"));
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("720"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("180"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("540"));
     typeInto(f->txt_DrAmount, QStringLiteral("240"));
     EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("33.33"));
-    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("480.00"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("480"));
     f->Chk_Paid->setChecked(true);
     const qint64 id = save(f);
 
@@ -244,7 +244,7 @@ TEST_F(ReceiptBookTest, ARefusedPostingLeavesNothingAndTheEntryAsTyped) {
                   ConfiguredAccountMissing(
                       QStringLiteral("Counter Sales Account is missing in Configuration...")));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("300"));
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfoLog")), 0);
@@ -267,9 +267,9 @@ TEST_F(ReceiptBookTest, AShareTypedAsAPercentOfThreeDecimalsIsWorkedOutFromItAsT
     enterReceipt(f, QStringLiteral("1000"), QStringLiteral("100"));
     typeInto(f->txt_DrPercent, QStringLiteral("33.333"));
     EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("33.333"));
-    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("900.00"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("300.00"));
-    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("600.00"));
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("900"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("300"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("600"));
     const qint64 id = save(f);
     const db::RecordSet r = receipt(id);
     for (const auto& [column, value] :
@@ -286,7 +286,7 @@ TEST_F(ReceiptBookTest, AShareTypedAsAPercentOfThreeDecimalsIsWorkedOutFromItAsT
     // Shown again as stored.
     f->ShowKey(id);
     EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("33.333"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("300"));
 }
 
 TEST_F(ReceiptBookTest, UpdateRepostsInPlaceAndDeleteLogsFirst) {
@@ -301,16 +301,16 @@ TEST_F(ReceiptBookTest, UpdateRepostsInPlaceAndDeleteLogsFirst) {
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
     typeInto(f->txt_Amount, QStringLiteral("600"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("150.00"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("150"));
     // Another doctor: his percent, taken as 100, and the share with it.
     f->dbc_Accountof->setBoundText(QString::number(otherDoctor));
-    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("100.00"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("600.00"));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("100"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("600"));
     // A type without a share: none.
     f->dbc_Receipt->setBoundText(QString::number(kPlainType));
-    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("600.00"));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("600"));
     save(f);
     db::RecordSet after = receipt(id);
     EXPECT_EQ(after.value(QStringLiteral("AccountVoucherID")), accountVoucher);
@@ -439,6 +439,21 @@ TEST_F(ReceiptBookTest, EditLocks) {
     EXPECT_DOUBLE_EQ(receipt(ofToday).value(QStringLiteral("Amount")).toDouble(), 100);
 }
 
+// The remarks are stored as typed: their blanks and a line pasted into them kept, only a CR LF
+// pair taken out.
+TEST_F(ReceiptBookTest, RemarksAreStoredAsTypedWithTheLinesPastedIn) {
+    const qint64 id = addStored(QStringLiteral("REC"), 1);
+    grant(testsupport::kAllRights);
+    auto* f = open();
+    messages().answerYes();
+    click(f->cmd_Edit);
+    f->txt_Remarks->setPlainText(QStringLiteral("  Paid at the counter\nby his son  "));
+    save(f);
+    EXPECT_EQ(receipt(id).text(QStringLiteral("Remarks")),
+              QStringLiteral("  Paid at the counter\nby his son  "));
+    ui::closeChildWindow(f);
+}
+
 TEST_F(ReceiptBookTest, EditWithoutAddNewAndTheAmountsReservedToTheAdministrator) {
     const qint64 id = addStored(QStringLiteral("REC"), 1);
     gAmountChangeInVouchers = 1;
@@ -484,8 +499,8 @@ TEST_F(ReceiptBookTest, OpenAdmissionFillsTheRoomAndTheDoctor) {
     EXPECT_EQ(f->lbl_RoomNo->text(), QStringLiteral("Ward 3"));
     EXPECT_EQ(f->dbc_Accountof->boundId(), otherDoctor);
     // The admission's doctor brings his share along (150 % taken as 100).
-    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("100.00"));
-    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("100"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("0"));
     // A number no patient has: the defaults, no doctor, and the save stops at the name.
     typeInto(f->txt_PatientID, QStringLiteral("99"));
     EXPECT_EQ(f->dbc_Patient->currentText(), QString());

@@ -196,6 +196,18 @@ TEST_F(Employees, NewProposesNumbersAndSaveWritesTheEmployeeHisAccountAndItsBala
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     EXPECT_EQ(ledger::GetAccountTitle(conn(), kDoctorsControl + 2),
               QStringLiteral("Dr. Sana Khan"));
+    // An Update of an earlier employee shows the group's highest key again, not the one edited.
+    QTest::mouseClick(f->cmd_First, Qt::LeftButton);
+    ASSERT_EQ(f->txt_Title->text(), QStringLiteral("Dr. Amir"));
+    messages().answerYes();
+    f->Edit();
+    type(testsupport::field<QLineEdit>(f, "txt_Desgination"), QStringLiteral("Physician"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(employee(QStringLiteral("Dr. Amir")).text(QStringLiteral("Desgination")),
+              QStringLiteral("Physician"));
+    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Dr. Sana Khan"));
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 2/2"));
 
     // Another group browses its own employees; back again shows the highest key.
     chooseGroup(f, QStringLiteral("Nurses"));

@@ -9,6 +9,7 @@
 #include "staff/frm_LeaveTypesInfo.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -96,6 +97,23 @@ TEST_F(LeaveTypes, CriteriaAndNamesAreCheckedAndStored) {
     f->Edit();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+    delete f;
+}
+
+// A click on a row shows its leave type; the arrow keys move the row and show nothing else.
+TEST_F(LeaveTypes, TheListFollowsAClickButNotTheArrowKeys) {
+    addLeaveType(QStringLiteral("Casual"));
+    addLeaveType(QStringLiteral("Sick"));
+    auto* f = open<frm_LeaveTypesInfo>();
+    auto* name = testsupport::field<QLineEdit>(f, "txt_Name");
+    EXPECT_EQ(name->text(), QStringLiteral("Sick"));
+    QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {},
+                      f->Grid->visualRect(f->Grid->model()->index(0, 1)).center());
+    EXPECT_EQ(name->text(), QStringLiteral("Casual"));
+    f->Grid->setFocus();
+    testsupport::keyClick(f->Grid, Qt::Key_Down);
+    EXPECT_EQ(f->Grid->row(), 2);
+    EXPECT_EQ(name->text(), QStringLiteral("Casual"));
     delete f;
 }
 

@@ -124,6 +124,33 @@ TEST_F(BankVoucherTest, TheTypedLinesAndTheCounterLinesOnTheBankAccount) {
     }
 }
 
+// An MR # typed alone leaves the entry row free: taking a line back replaces it with the line's
+// own (the account, its title and the amount keep the row busy). Tab takes Print, Auto Print and
+// the print style list before Close.
+TEST_F(BankVoucherTest, AnMRNumberAloneLetsALineBackAndTabEndsOnThePrintControlsThenClose) {
+    AccountVoucherWindow* w = open(false);
+    click(w->cmd_New);
+    addBankLine(w, kRent, "25", "100", "Fee");
+    testsupport::typeInto(w->txt_PatientID, QStringLiteral("7"));
+    emit w->Grid->cellDoubleClicked(0, 0);
+    EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
+    EXPECT_EQ(w->voucherLines()->count(), 0);
+    EXPECT_EQ(w->txt_PatientID->text(), QStringLiteral("25"));
+    EXPECT_EQ(w->txt_Amount->text(), QStringLiteral("100"));
+    click(w->cmd_AddEntry);
+    w->txt_Amount->setText(QStringLiteral("5"));
+    emit w->Grid->cellDoubleClicked(0, 0);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("First Clear the above entry...."));
+    EXPECT_EQ(w->voucherLines()->count(), 1);
+
+    const QStringList ends = {"cmd_Search", "cmd_Print", "chk_AutoPrint", "Cbo_PrintStyle",
+                              "cmd_Close"};
+    EXPECT_EQ(testsupport::tabOrder(w->cmd_Search, ends), ends);
+    messages().answerYes();
+    click(w->cmd_Close);
+    w->close();
+}
+
 // Refused before anything is written: no bank account, no unit, no line; an unknown MR # at the
 // add, "12a" read as 12.
 TEST_F(BankVoucherTest, RefusalsBeforeAnyWrite) {

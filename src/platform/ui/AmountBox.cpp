@@ -51,7 +51,7 @@ QString AmountBox::textOf(double value) const {
     if (decimals_ < 0)
         return plainNumber(value);
     double shown = db::roundHalfEven(value, decimals_);
-    if (fixed_ && shown != value) {
+    if ((fixed_ || keepsStored_) && shown != value) {
         // A stored amount with more decimals than shown keeps the 4 it is stored with.
         shown = db::roundHalfEven(value, 4);
         return withoutTrailingZeros(QString::number(shown == 0 ? 0.0 : shown, 'f', 4));

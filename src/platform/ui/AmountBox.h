@@ -32,6 +32,9 @@ public:
     // `decimals` of them; off: no trailing zeros ("750.5").
     bool fixed() const { return fixed_; }
     void setFixed(bool fixed) { fixed_ = fixed; }
+    // Off `fixed`: a value with more than `decimals` decimals (one stored so, one typed so) is
+    // shown with the 4 it is stored with, no trailing zeros ("33.333"), rather than rounded.
+    void setKeepsStoredDecimals(bool keeps) { keepsStored_ = keeps; }
     // The largest value the box may hold (in absolute value, taken to the 4 decimals it is stored
     // with): a save refuses a value beyond it. By default the largest amount stored.
     double limit() const { return limit_; }
@@ -49,6 +52,7 @@ private:
     double value_ = 0;
     int decimals_ = 2;
     bool fixed_ = false;
+    bool keepsStored_ = false;
     double limit_ = db::kLargestAmount;
     bool setting_ = false;
 };

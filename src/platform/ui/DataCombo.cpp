@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QScopedValueRollback>
 #include <QStyle>
 
 #include <algorithm>
@@ -268,8 +269,10 @@ void DataCombo::focusOutEvent(QFocusEvent* event) {
     if (match < 0 && !freeText_ && !typed.isEmpty() &&
         (currentIndex() < 0 || itemText(currentIndex()) != currentText()))
         match = findText(typed, Qt::MatchStartsWith);
-    if (match >= 0 && match != currentIndex())
+    if (match >= 0 && match != currentIndex()) {
+        const QScopedValueRollback<bool> typed(choosingTyped_, true);
         setCurrentIndex(match);
+    }
     if (match >= 0 && itemText(match) != currentText())
         setEditText(itemText(match));
     if (currentIndex() < 0 || itemText(currentIndex()) != currentText()) {

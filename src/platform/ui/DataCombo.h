@@ -60,6 +60,9 @@ public:
     // new patient's name), instead of being emptied.
     void setFreeText(bool on) { freeText_ = on; }
     bool freeText() const { return freeText_; }
+    // Whether the choice being made is the one a typed text makes as the combo is left (the
+    // item it names or the first it starts): the user's own choice, as a pick in the list is.
+    bool choosingTypedText() const { return choosingTyped_; }
     // Whether the last Enter opened a search list that closed without a choice (the focus then
     // stays on the combo); asking clears it.
     bool takeListClosedWithoutChoice() { return std::exchange(listClosedEmpty_, false); }
@@ -95,6 +98,7 @@ private:
     bool searchWhenBlank_ = false;
     bool optional_ = false;
     bool freeText_ = false;
+    bool choosingTyped_ = false;
     bool listClosedEmpty_ = false;
     int leastWidth_ = 0;
     // The suggestions' list this combo watches for Enter: it goes with the box's completer, which
