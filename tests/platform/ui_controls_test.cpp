@@ -1,4 +1,5 @@
 // The shared controls and keyboard rules of the data windows, driven offscreen.
+#include "Eventually.h"
 #include "Keyboard.h"
 #include "TestDatabase.h"
 
@@ -781,8 +782,14 @@ TEST_F(DateBoxes, ATextThatIsNoDateLeavesTheBoxAsItWasAndIsNamedAsTyped) {
                 EXPECT_EQ(box->text(),
                           reached == Reached::Empty ? QStringLiteral(" ") : ui::formatDate(start));
                 EXPECT_EQ(QApplication::focusWidget(), box);
-                // The button's Alt key does nothing while the date is refused.
+                // The button's Alt key does nothing while the date is refused. A shortcut presses
+                // its button at once and clicks it a moment later: the press tells here, and the
+                // click it brings is waited for, so that it counts in this case and no later one.
                 if (ends == Ends::AltKey) {
+                    EXPECT_FALSE(last->isDown());
+                    if (last->isDown()) {
+                        EXPECT_EVENTUALLY(!last->isDown());
+                    }
                     EXPECT_EQ(shown, 0);
                 }
             }

@@ -55,6 +55,26 @@ std::optional<int> yearOf(const QString& digits) {
     return std::nullopt;
 }
 
+// A modifier pressed alone: the first half of a shortcut such as Alt+S, which comes with the key
+// it holds down. It carries its own modifier, and taking what is typed there would leave nothing
+// for the shortcut's key to be refused by: that key takes it.
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 DateTyping::DateTyping(QDateTimeEdit* box) : box_(box) {
@@ -327,6 +347,8 @@ bool DateTyping::keyPress(QKeyEvent* event) {
         event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     QLineEdit* edit = box_->findChild<QLineEdit*>();
     const int key = event->key();
+    if (isModifierKey(key))
+        return composing();
     if (mods != Qt::NoModifier) {
         // Ctrl+A selects the whole date, to be typed over; other shortcuts take what is typed
         // first.
@@ -417,7 +439,7 @@ bool DateTyping::keyPress(QKeyEvent* event) {
 bool DateTyping::shortcutOverride(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods =
         event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    if (mods == Qt::NoModifier || !composing())
+    if (mods == Qt::NoModifier || !composing() || isModifierKey(event->key()))
         return false;
     justTaken_ = false;
     return !settle();
