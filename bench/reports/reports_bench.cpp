@@ -11,11 +11,12 @@
 //
 // A report is timed as its window runs it: the window made from the window registry and shown
 // (offscreen), its style and period chosen, then what Show hands the viewer built and read: its
-// computed parameter fields, its statement run into a RecordSet (or the rows it computes itself)
-// and its subreports'. Beside it, what the user waits for: Show pressed until the viewer shows
-// the first page ("first page"; a long listing's rows are still being read then, and the page
-// label counts the pages laid out so far). Each figure is the median of --repeat runs (3; one
-// run when the first takes more than ten seconds), printed with its row count and the machine's
+// computed parameter fields, every row of its statement or of its pieces read as the viewer reads
+// them, on a reading connection of their own (what print and PDF wait for; or the rows it
+// computes itself) and its subreports'. Beside it, what the user waits for: Show pressed until the
+// viewer shows the first page ("first page"; a long listing's rows are still being read then, and
+// the page label counts the pages laid out so far). Each figure is the median of --repeat runs (3;
+// one run when the first takes more than ten seconds), printed with its row count and the machine's
 // load. A statement slower than 100 ms has its plan printed under it.
 //
 // Every report runs twice on each engine: without statistics (SQLite: as a file that was never
@@ -61,6 +62,7 @@
 #include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/SchemaForward.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Statistics.h"
@@ -79,6 +81,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -295,6 +298,25 @@ const QList<frame::ReportSpec::Style::Subreport>& subreportsOf(const frame::Repo
     return spec.subreports;
 }
 
+// Every row of a statement, or of its pieces one after the other, read as the viewer reads them
+// (what print and PDF wait for): on a reading connection of their own, which plans each
+// statement for its own values; on `c` where no other connection would see what it sees. The
+// number of rows.
+qint64 readAll(db::Connection& c, const QVector<db::Statement>& pieces) {
+    if (const std::shared_ptr<db::RowStream> stream = db::RowStream::start(c, pieces)) {
+        const int rows = stream->waitForEnd();
+        if (!stream->opened())
+            benchFailed(QStringLiteral("no reading connection: ") + stream->error());
+        if (!stream->error().isEmpty())
+            benchFailed(stream->error());
+        return rows;
+    }
+    qint64 rows = 0;
+    for (const db::Statement& piece : pieces)
+        rows += c.query(piece).recordCount();
+    return rows;
+}
+
 // What Show hands the viewer, built and read (the statement in the pieces the window reads it
 // in, where it reads it so); the rows of the main report.
 qint64 runReport(db::Connection& c, const frame::ReportWindow& w) {
@@ -307,10 +329,9 @@ qint64 runReport(db::Connection& c, const frame::ReportWindow& w) {
     if (std::optional<db::RecordSet> own = w.BuildRows()) {
         rows = own->recordCount();
     } else if (const QVector<db::Statement> pieces = w.BuildStatementPieces(); !pieces.isEmpty()) {
-        for (const db::Statement& piece : pieces)
-            rows += c.query(piece).recordCount();
+        rows = readAll(c, pieces);
     } else {
-        rows = c.query(w.BuildStatement()).recordCount();
+        rows = readAll(c, {w.BuildStatement()});
     }
     const frame::ReportSpec& spec = w.spec();
     if (!spec.styles.isEmpty() && spec.styles[w.style()].subreportRows)
@@ -319,7 +340,7 @@ qint64 runReport(db::Connection& c, const frame::ReportWindow& w) {
         if (sub.rows)
             sub.rows(w);
         else if (sub.statement)
-            c.query(sub.statement(w));
+            readAll(c, {sub.statement(w)});
         for (const frame::ReportSpec::Parameter& p : sub.parameters)
             if (p.kind == frame::ReportSpec::Parameter::Computed)
                 p.compute(w);
@@ -558,6 +579,44 @@ void measureRestore(db::Connection& c, const QString& engine) {
 // With statistics, through the delaying proxy at each round-trip delay: every report, the
 // look-ups, the saves and the search list, on a connection made through the proxy (the reports'
 // and the search list's own connections go through it too).
+// The first reports of a log-on, each shown twice over a month: its first run on the connection
+// (its statements' first use), then again. The reading connection is opened ahead and waits, as
+// the main window opens it at log-on.
+void measureFirstReports(db::Connection& c, const bench::Hospital& h, const QString& engine,
+                         const QString& phase) {
+    db::OpenReaderAhead(c);
+    QDeadlineTimer wait(10000);
+    while (!db::ReaderWaiting(c) && !wait.hasExpired())
+        QThread::msleep(1);
+    const char* const reports[] = {"frm_Rpt_PartiesReport", "frm_rpt_BalanceSheetReport",
+                                   "frm_rpt_PartiesDetailLedgerReport"};
+    for (const char* name : reports) {
+        std::unique_ptr<QWidget> widget(frame::CreateRegisteredWindow(QLatin1String(name)));
+        auto* w = qobject_cast<frame::ReportWindow*>(widget.get());
+        if (!w)
+            continue;
+        w->show();
+        QApplication::processEvents();
+        chooseRequired(*w, h);
+        if (w->dtp_From) {
+            w->dtp_From->setValue(h.monthFrom);
+            w->dtp_To->setValue(h.monthTo);
+        }
+        for (const char* run : {"the first report of a log-on", "the same report again"}) {
+            const qint64 trips = db::Connection::roundTripsOfAll();
+            QElapsedTimer t;
+            t.start();
+            w->ShowReport();
+            const double ms = msSince(t);
+            addFigure(engine, phase,
+                      QStringLiteral("%1: %2 / %3 / a month / first page")
+                          .arg(QLatin1String(run), QLatin1String(name),
+                               w->Cbo_Style ? w->Cbo_Style->currentText() : QStringLiteral("-")),
+                      ms, 0, db::Connection::roundTripsOfAll() - trips);
+        }
+    }
+}
+
 void measureAtDelays(db::Connection& c, const bench::Hospital& h, const QString& engine) {
     bench::DelayProxy proxy(c.settings());
     for (const double delay : bench::roundTripDelays()) {
@@ -567,6 +626,7 @@ void measureAtDelays(db::Connection& c, const bench::Hospital& h, const QString&
             benchFailed(far.lastError());
         db::gConnection = &far;
         const QString phase = delayPhase(delay);
+        measureFirstReports(far, h, engine, phase);
         measureReports(far, h, engine, phase);
         measureLookups(far, h, engine, phase);
         measureSaves(far, h, engine, phase);

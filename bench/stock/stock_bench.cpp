@@ -160,8 +160,11 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
                                                          : QStringLiteral("ANALYZE"));
     conn.clearPreparedStatements();
     std::printf("%s: load average %s\n", engine.c_str(), qPrintable(bench::machineLoad()));
+    // The report's statement is made as the window makes it, from the program's connection.
+    db::gConnection = &conn;
     registerReads(conn, engine + "/");
     bench::runRegistered(figures);
+    db::gConnection = nullptr;
 }
 
 } // namespace

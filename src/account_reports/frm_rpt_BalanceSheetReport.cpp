@@ -60,10 +60,22 @@ BalanceListOptions profitLossOpenings(const frame::ReportWindow& w) {
     return opening;
 }
 
+// Every profit and loss account with its type, in the order read: the chart of the accounts the
+// period's movements by unit are listed under, read with the other lists of the same period.
+BalanceListOptions profitLossChart(const frame::ReportWindow& w) {
+    BalanceListOptions chart = profitLossOpenings(w);
+    chart.withOpening = false;
+    chart.listed = Listed::All;
+    chart.order = Order::AsRead;
+    return chart;
+}
+
 // The profit and loss accounts by business unit with their openings (`openings`, as
-// profitLossOpenings lists them): each unit's result as the ledger makes it up, with the units'
-// titles; the openings under the unit chosen or on a row of their own.
-db::RecordSet profitLossByUnit(const frame::ReportWindow& w, const db::RecordSet& openings) {
+// profitLossOpenings lists them) under the accounts of `chart` (as profitLossChart lists them):
+// each unit's result as the ledger makes it up, with the units' titles; the openings under the
+// unit chosen or on a row of their own.
+db::RecordSet profitLossByUnit(const frame::ReportWindow& w, const db::RecordSet& openings,
+                               const db::RecordSet& chart) {
     const std::optional<qint64> unit = w.chosenKey(QStringLiteral("dbc_BusinessUnit"));
     const qint64 openingUnit = unit.value_or(0);
     const QVariant openingTitle =
@@ -75,8 +87,8 @@ db::RecordSet profitLossByUnit(const frame::ReportWindow& w, const db::RecordSet
         unitTitles.insert(u.integer(QStringLiteral("BusinessUnitID")),
                           u.value(QStringLiteral("BusinessUnitTitle")));
     QVector<QVariant> cells;
-    for (const ledger::UnitResult& r : ledger::ResultsByUnit(
-             db::current(), PeriodOf(w), kProfitLossTypes, openings, openingUnit)) {
+    for (const ledger::UnitResult& r :
+         ledger::ResultsByUnit(db::current(), PeriodOf(w), chart, openings, openingUnit)) {
         const bool noUnit = r.businessUnitId == ledger::kNoBusinessUnit;
         cells << r.accountNo << r.accountTitle << r.debit << r.credit
               << (noUnit ? QVariant() : QVariant(r.businessUnitId))
@@ -103,7 +115,9 @@ BalanceListOptions liabilities(const frame::ReportWindow& w) {
 } // namespace
 
 db::RecordSet BalanceSheetProfitLossRows(const frame::ReportWindow& w) {
-    return profitLossByUnit(w, AccountBalances(profitLossOpenings(w)));
+    const QList<db::RecordSet> lists =
+        AccountBalanceLists({profitLossOpenings(w), profitLossChart(w)});
+    return profitLossByUnit(w, lists[0], lists[1]);
 }
 
 db::RecordSet BalanceSheetAssetsRows(const frame::ReportWindow& w) {
@@ -116,8 +130,8 @@ db::RecordSet BalanceSheetLiabilitiesRows(const frame::ReportWindow& w) {
 
 QList<db::RecordSet> BalanceSheetSubreportRows(const frame::ReportWindow& w) {
     const QList<db::RecordSet> lists =
-        AccountBalanceLists({profitLossOpenings(w), assets(w), liabilities(w)});
-    return {profitLossByUnit(w, lists[0]), lists[1], lists[2]};
+        AccountBalanceLists({profitLossOpenings(w), assets(w), liabilities(w), profitLossChart(w)});
+    return {profitLossByUnit(w, lists[0], lists[3]), lists[1], lists[2]};
 }
 
 namespace {
@@ -203,8 +217,11 @@ frame::ReportSpec BalanceSheetReport() {
                                    Parameter::LetterHeadFooter}}},
         .rows =
             [](const frame::ReportWindow& w) {
+                // Style A's main rows print nothing (its subreports hold the sheet): the
+                // chart's first account alone says whether there is one to report.
                 return w.style() == 0
-                           ? db::current().query(QStringLiteral("SELECT * From Accounts"))
+                           ? db::current().query(QStringLiteral(
+                                 "SELECT AccountNo FROM Accounts ORDER BY AccountNo LIMIT 1"))
                            : BalanceSheetWithResultRows(w);
             },
         .fromCaption = kFromCaption,

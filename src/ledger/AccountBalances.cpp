@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <list>
 #include <map>
+#include <vector>
 
 namespace ledger {
 
@@ -175,6 +177,11 @@ std::pair<MonthPlan, MonthPlan> planMonths(const MonthsAndDays& before, const Mo
     return best;
 }
 
+// Whether the period names its accounts (one, a list or a SELECT of them).
+bool namesAccounts(const BalancePeriod& period) {
+    return period.accountNo > 0 || !period.accounts.isEmpty() || !period.accountsSelect.isEmpty();
+}
+
 // " AND <alias>.AccountNo = ?" (or IN) for the period's chosen account or accounts, its values
 // appended; nothing for every account.
 QString accountCondition(const QString& alias, const BalancePeriod& period, QVariantList* params) {
@@ -182,8 +189,11 @@ QString accountCondition(const QString& alias, const BalancePeriod& period, QVar
         *params << period.accountNo;
         return QStringLiteral(" AND %1.AccountNo = ?").arg(alias);
     }
-    if (period.accounts.isEmpty())
-        return QString();
+    if (period.accounts.isEmpty()) {
+        if (period.accountsSelect.isEmpty())
+            return QString();
+        return QStringLiteral(" AND %1.AccountNo IN (%2)").arg(alias, period.accountsSelect);
+    }
     db::Statement in;
     in.addIn(alias + QStringLiteral(".AccountNo"), period.accounts);
     *params << in.params;
@@ -212,9 +222,7 @@ db::Statement balanceParts(db::Engine engine, const BalancePeriod& period,
     const bool oneSession = period.sessionId > 0;
     // One session's days and months of the named accounts, through the index by account.
     const auto byAccount = [&](const QString& table) {
-        return oneSession && (period.accountNo > 0 || !period.accounts.isEmpty())
-                   ? byAccountIndex(engine, table)
-                   : QString();
+        return oneSession && namesAccounts(period) ? byAccountIndex(engine, table) : QString();
     };
     const bool oneUnit = period.businessUnitId > 0;
     const auto sessionOf = [&](const QString& alias) {
@@ -391,7 +399,7 @@ db::Statement MonthlyMovementPartsSql(db::Connection& connection, const BalanceP
     db::Statement parts;
     // One session's days and months of the named accounts, through the index by account.
     const auto byAccount = [&](const QString& table) {
-        return period.sessionId > 0 && (period.accountNo > 0 || !period.accounts.isEmpty())
+        return period.sessionId > 0 && namesAccounts(period)
                    ? byAccountIndex(connection.engine(), table)
                    : QString();
     };
@@ -478,8 +486,8 @@ db::Statement LastMovementDaysSql(db::Connection& connection, const BalancePerio
             sql += QStringLiteral(" UNION ALL ");
         // Every dated day of the period (without To, up to the last dated one).
         const QString name = QLatin1String(table);
-        const bool byAccount = name == u"DailyAccountBalances" && period.sessionId > 0 &&
-                               (period.accountNo > 0 || !period.accounts.isEmpty());
+        const bool byAccount =
+            name == u"DailyAccountBalances" && period.sessionId > 0 && namesAccounts(period);
         sql += QStringLiteral("SELECT t.AccountNo, t.BalanceDay, t.Debit, t.Credit FROM %1 t%2 "
                               "WHERE t.BalanceDay >= ? AND t.BalanceDay < ?")
                    .arg(name, byAccount ? byAccountIndex(connection.engine(), name) : QString());
@@ -513,94 +521,196 @@ QHash<qint64, QVector<qint64>> periodSums(db::Connection& connection, const Bala
         balanceParts(connection.engine(), period, sessionMonths(connection, period.sessionId)), 3);
 }
 
-// The chart of the options in its order with the sums beside it: a few thousand rows either way,
-// where grouping the parts inside a join would cost SQLite most of the time.
-db::RecordSet listedBalances(db::Connection& connection, const TrialBalanceOptions& options,
-                             const QHash<qint64, QVector<qint64>>& sums) {
-    using Listed = TrialBalanceOptions::Listed;
-    using Order = TrialBalanceOptions::Order;
-    QStringList names = {QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"),
-                         QStringLiteral("OpeningBalance"), QStringLiteral("VoucherCredit"),
-                         QStringLiteral("VouchersDebit")};
-    QString columns;
-    bool parent = false;
-    for (const QString& c : options.extraColumns) {
-        if (c == u"AccountType" || c == u"ParentAccount") {
-            columns += QStringLiteral(", a.%1").arg(c);
-        } else if (c == u"ParentAccountTitle") {
-            columns += QStringLiteral(", COALESCE(p.AccountTitle, '')");
-            parent = true;
-        } else {
-            continue;
-        }
-        names << c;
-    }
-    db::Statement chart(
-        QStringLiteral("SELECT a.AccountNo, a.AccountTitle%1 FROM Accounts a").arg(columns));
-    // An account whose parent row is missing is listed all the same.
-    if (parent)
-        chart.add(QStringLiteral(" LEFT OUTER JOIN Accounts p ON p.AccountNo = a.ParentAccount"));
-    chart.add(QStringLiteral(" WHERE a.AccountNature = 'Detail'"));
+// The Detail accounts a list covers, as a condition on the chart (alias a).
+db::Statement inList(const TrialBalanceOptions& options) {
+    db::Statement s(QStringLiteral("1 = 1"));
     if (options.accounts.group > 0)
-        chart.add(QStringLiteral(" AND a.ParentAccount = ?"), {options.accounts.group});
+        s.add(QStringLiteral(" AND a.ParentAccount = ?"), {options.accounts.group});
     if (!options.accounts.types.isEmpty()) {
         QVariantList types;
         for (const QString& type : options.accounts.types)
             types << type;
-        chart.addIn(QStringLiteral("a.AccountType"), types);
+        s.addIn(QStringLiteral("a.AccountType"), types);
     }
-    switch (options.order) {
+    return s;
+}
+
+bool coversEveryAccount(const TrialBalanceOptions& options) {
+    return options.accounts.group <= 0 && options.accounts.types.isEmpty();
+}
+
+// The chart's order of a list, as an ORDER BY or a window's order; empty for the order read.
+QString chartOrder(db::Connection& connection, TrialBalanceOptions::Order order) {
+    using Order = TrialBalanceOptions::Order;
+    switch (order) {
     case Order::ByNumber:
-        chart.add(QStringLiteral(" ORDER BY a.AccountNo"));
-        break;
+        return QStringLiteral("a.AccountNo");
     case Order::ByTitle:
-        chart.add(QStringLiteral(" ORDER BY %1, a.AccountNo")
-                      .arg(db::Dialect(connection).caseBlindKey(QStringLiteral("a.AccountTitle"))));
-        break;
+        return QStringLiteral("%1, a.AccountNo")
+            .arg(db::Dialect(connection).caseBlindKey(QStringLiteral("a.AccountTitle")));
     case Order::ByTypeThenNumber:
-        chart.add(QStringLiteral(" ORDER BY a.AccountType DESC, a.AccountNo"));
-        break;
+        return QStringLiteral("a.AccountType DESC, a.AccountNo");
     case Order::AsRead:
         break;
     }
-    QVector<QVariant> cells;
-    static const QVector<qint64> kNone(3, 0);
-    const int extra = static_cast<int>(names.size()) - 5;
-    db::readRaw(connection, chart, [&](const db::RawRow& row) {
-        const qint64 account = row.integer(0);
-        const auto found = sums.constFind(account);
-        const QVector<qint64>& s = found == sums.cend() ? kNone : *found;
-        // Whole ten-thousandths: a balance is zero exactly or not at all.
-        switch (options.listed) {
-        case Listed::All:
-            break;
-        case Listed::NonZeroClosing:
-            if (s[0] + s[1] - s[2] == 0)
-                return;
-            break;
-        case Listed::NonZeroMovements:
-            if (s[1] - s[2] == 0)
-                return;
-            break;
-        case Listed::NonZeroOpening:
-            if (s[0] == 0)
-                return;
-            break;
+    return QString();
+}
+
+// The lists' charts in their orders with the sums beside them (`sums[i]`, the period's of list
+// i), from one read of the chart for all of them: a few thousand rows either way, where grouping
+// the parts inside a join would cost SQLite most of the time, and each read of them a round trip
+// and the rows' own cost. The first list's order is the read's; a list of another order than the
+// account number is put in the order the engine gives it (a window's row number), so that titles
+// and types compare as they do in the engine.
+QList<db::RecordSet> listedBalances(db::Connection& connection,
+                                    const QList<TrialBalanceOptions>& lists,
+                                    const QList<const QHash<qint64, QVector<qint64>>*>& sums) {
+    using Listed = TrialBalanceOptions::Listed;
+    using Order = TrialBalanceOptions::Order;
+    if (lists.isEmpty())
+        return {};
+    bool parent = false;
+    bool everyAccount = false;
+    for (const TrialBalanceOptions& options : lists) {
+        parent = parent || options.extraColumns.contains(QStringLiteral("ParentAccountTitle"));
+        everyAccount = everyAccount || coversEveryAccount(options);
+    }
+    // Columns: 0 AccountNo, 1 AccountTitle, 2 AccountType, 3 ParentAccount, 4 the parent's
+    // title, then per list whether an account is in it (where it does not cover every one),
+    // then the row numbers of the orders the read does not give.
+    db::Statement chart(
+        QStringLiteral("SELECT a.AccountNo, a.AccountTitle, a.AccountType, "
+                       "a.ParentAccount, %1")
+            .arg(parent ? QStringLiteral("COALESCE(p.AccountTitle, '')") : QStringLiteral("''")));
+    QList<int> memberColumn;
+    int column = 5;
+    for (const TrialBalanceOptions& options : lists) {
+        if (lists.size() == 1 || coversEveryAccount(options)) {
+            memberColumn << -1;
+            continue;
         }
-        cells << QVariant(account) << row.value(1)
-              << QVariant(options.withOpening ? static_cast<double>(s[0]) / 10000.0 : 0.0)
-              << QVariant(static_cast<double>(s[2]) / 10000.0)
-              << QVariant(static_cast<double>(s[1]) / 10000.0);
-        for (int i = 0; i < extra; ++i)
-            cells << row.value(2 + i);
+        chart.add(QStringLiteral(", CASE WHEN "));
+        chart.add(inList(options));
+        chart.add(QStringLiteral(" THEN 1 ELSE 0 END"));
+        memberColumn << column++;
+    }
+    // The row numbers of the orders the read does not give, one per order.
+    const Order readOrder = lists.first().order;
+    QHash<int, int> rankOf; // order -> column
+    for (const TrialBalanceOptions& options : lists) {
+        const Order o = options.order;
+        if (o == readOrder || o == Order::AsRead || o == Order::ByNumber ||
+            rankOf.contains(static_cast<int>(o)))
+            continue;
+        chart.add(
+            QStringLiteral(", ROW_NUMBER() OVER (ORDER BY %1)").arg(chartOrder(connection, o)));
+        rankOf.insert(static_cast<int>(o), column++);
+    }
+    chart.add(QStringLiteral(" FROM Accounts a"));
+    // An account whose parent row is missing is listed all the same.
+    if (parent)
+        chart.add(QStringLiteral(" LEFT OUTER JOIN Accounts p ON p.AccountNo = a.ParentAccount"));
+    chart.add(QStringLiteral(" WHERE a.AccountNature = 'Detail'"));
+    if (!everyAccount) {
+        chart.add(QStringLiteral(" AND ("));
+        for (qsizetype i = 0; i < lists.size(); ++i) {
+            if (i > 0)
+                chart.add(QStringLiteral(" OR "));
+            chart.add(QStringLiteral("("));
+            chart.add(inList(lists[i]));
+            chart.add(QStringLiteral(")"));
+        }
+        chart.add(QStringLiteral(")"));
+    }
+    if (const QString order = chartOrder(connection, readOrder); !order.isEmpty())
+        chart.add(QStringLiteral(" ORDER BY ") + order);
+
+    struct Account {
+        qint64 number;
+        QVariant title;
+        QVariant columns[3];   // AccountType, ParentAccount, the parent's title
+        QVector<qint64> flags; // per column from 5 on
+    };
+    std::vector<Account> accounts;
+    db::readRaw(connection, chart, [&](const db::RawRow& row) {
+        Account a{row.integer(0), row.value(1), {row.value(2), row.value(3), row.value(4)}, {}};
+        a.flags.reserve(column - 5);
+        for (int i = 5; i < column; ++i)
+            a.flags << row.integer(i);
+        accounts.push_back(std::move(a));
     });
-    return db::RecordSet::fromRows(names, std::move(cells));
+
+    static const QVector<qint64> kNone(3, 0);
+    QList<db::RecordSet> out;
+    for (qsizetype l = 0; l < lists.size(); ++l) {
+        const TrialBalanceOptions& options = lists[l];
+        QStringList names = {QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"),
+                             QStringLiteral("OpeningBalance"), QStringLiteral("VoucherCredit"),
+                             QStringLiteral("VouchersDebit")};
+        QList<int> extra; // 0 AccountType, 1 ParentAccount, 2 the parent's title
+        for (const QString& c : options.extraColumns) {
+            const int at = c == u"AccountType"          ? 0
+                           : c == u"ParentAccount"      ? 1
+                           : c == u"ParentAccountTitle" ? 2
+                                                        : -1;
+            if (at < 0)
+                continue;
+            extra << at;
+            names << c;
+        }
+        std::vector<const Account*> listed;
+        for (const Account& a : accounts)
+            if (memberColumn[l] < 0 || a.flags[memberColumn[l] - 5] != 0)
+                listed.push_back(&a);
+        if (options.order == Order::ByNumber && readOrder != Order::ByNumber)
+            std::stable_sort(listed.begin(), listed.end(), [](const Account* x, const Account* y) {
+                return x->number < y->number;
+            });
+        else if (const auto rank = rankOf.constFind(static_cast<int>(options.order));
+                 rank != rankOf.cend()) {
+            const int at = *rank - 5;
+            std::stable_sort(
+                listed.begin(), listed.end(),
+                [at](const Account* x, const Account* y) { return x->flags[at] < y->flags[at]; });
+        }
+        QVector<QVariant> cells;
+        for (const Account* a : listed) {
+            const auto found = sums[l]->constFind(a->number);
+            const QVector<qint64>& s = found == sums[l]->cend() ? kNone : *found;
+            // Whole ten-thousandths: a balance is zero exactly or not at all.
+            switch (options.listed) {
+            case Listed::All:
+                break;
+            case Listed::NonZeroClosing:
+                if (s[0] + s[1] - s[2] == 0)
+                    continue;
+                break;
+            case Listed::NonZeroMovements:
+                if (s[1] - s[2] == 0)
+                    continue;
+                break;
+            case Listed::NonZeroOpening:
+                if (s[0] == 0)
+                    continue;
+                break;
+            }
+            cells << QVariant(a->number) << a->title
+                  << QVariant(options.withOpening ? static_cast<double>(s[0]) / 10000.0 : 0.0)
+                  << QVariant(static_cast<double>(s[2]) / 10000.0)
+                  << QVariant(static_cast<double>(s[1]) / 10000.0);
+            for (int e : extra)
+                cells << a->columns[e];
+        }
+        out << db::RecordSet::fromRows(names, std::move(cells));
+    }
+    return out;
 }
 
 } // namespace
 
 db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options) {
-    return listedBalances(connection, options, periodSums(connection, options.period));
+    const QHash<qint64, QVector<qint64>> sums = periodSums(connection, options.period);
+    return listedBalances(connection, {options}, {&sums}).first();
 }
 
 QList<db::RecordSet> TrialBalances(db::Connection& connection,
@@ -608,20 +718,20 @@ QList<db::RecordSet> TrialBalances(db::Connection& connection,
     const auto same = [](const BalancePeriod& a, const BalancePeriod& b) {
         return a.sessionId == b.sessionId && a.from == b.from && a.to == b.to &&
                a.businessUnitId == b.businessUnitId && a.accountNo == b.accountNo &&
-               a.accounts == b.accounts;
+               a.accounts == b.accounts && a.accountsSelect == b.accountsSelect;
     };
-    QList<db::RecordSet> out;
-    QList<std::pair<BalancePeriod, QHash<qint64, QVector<qint64>>>> read;
+    // The balances of each period once, the chart once for every list.
+    std::list<std::pair<BalancePeriod, QHash<qint64, QVector<qint64>>>> read;
+    QList<const QHash<qint64, QVector<qint64>>*> sums;
     for (const TrialBalanceOptions& options : lists) {
         auto found = std::find_if(read.begin(), read.end(),
                                   [&](const auto& r) { return same(r.first, options.period); });
-        if (found == read.end()) {
-            read.append({options.period, periodSums(connection, options.period)});
-            found = read.end() - 1;
-        }
-        out << listedBalances(connection, options, found->second);
+        if (found == read.end())
+            found =
+                read.insert(read.end(), {options.period, periodSums(connection, options.period)});
+        sums << &found->second;
     }
-    return out;
+    return listedBalances(connection, lists, sums);
 }
 
 QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePeriod& period) {

@@ -34,6 +34,11 @@ struct BalancePeriod {
     qint64 accountNo = 0;
     // Not empty (and no accountNo): these accounts alone.
     QVariantList accounts{};
+    // Not empty (and neither of those): the accounts of this SELECT of one column AccountNo
+    // alone, written into every part that names the accounts as it stands, with no values of
+    // its own (a WITH table of the statement the balances are put into): a statement over a few
+    // hundred accounts then names them once, not once in each of its parts.
+    QString accountsSelect{};
 };
 
 // A derived table (to be put in parentheses with an alias) with one row per account that has
@@ -142,14 +147,16 @@ struct UnitResult {
     double credit = 0;
 };
 
-// The accounts of `types` by unit: each account's opening, as `openings` gives it (rows as
+// The accounts of `chart` by unit (rows as TrialBalance lists them with the extra column
+// AccountType: AccountNo, AccountTitle and AccountType read, so that the chart is read once with
+// the lists beside it): each account's opening, as `openings` gives it (rows as
 // TrialBalance lists them, OpeningBalance and AccountNo read), under `openingsUnit`, and its
 // debits and credits of `period` under the unit of their vouchers (of the period's unit alone
 // when it names one), read from each unit's totals; one result per account and unit, the
 // accounts without an opening or a line left out. Ordered by unit (kNoBusinessUnit first), type
 // (descending, as the chart stores it) and number.
 QList<UnitResult> ResultsByUnit(db::Connection& connection, const BalancePeriod& period,
-                                const QStringList& types, const db::RecordSet& openings,
+                                const db::RecordSet& chart, const db::RecordSet& openings,
                                 qint64 openingsUnit);
 
 // An account's balance over the whole ledger before the start of `date`, debit positive: its

@@ -59,8 +59,12 @@ db::Statement periodVoucherBounds(int sessionId, const QDate& from, const QDate&
 
 db::Statement periodVoucherBoundsRead(db::Connection& connection, int sessionId, const QDate& from,
                                       const QDate& to) {
+    return voucherBoundsRead(connection, periodVoucherBounds(sessionId, from, to));
+}
+
+db::Statement voucherBoundsRead(db::Connection& connection, const db::Statement& bounds) {
     db::Statement read(QStringLiteral("SELECT b.FirstVoucherID, b.LastVoucherID FROM "));
-    read.add(periodVoucherBounds(sessionId, from, to));
+    read.add(bounds);
     read.add(QStringLiteral(" b"));
     db::RecordSet rs = connection.query(read.sql, read.params);
     rs.moveFirst();

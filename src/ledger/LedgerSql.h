@@ -39,6 +39,9 @@ db::Statement periodVoucherBounds(int sessionId, const QDate& from, const QDate&
 // twice by every piece.
 db::Statement periodVoucherBoundsRead(db::Connection& connection, int sessionId, const QDate& from,
                                       const QDate& to);
+// Any bounds row of that shape (a derived table with the columns FirstVoucherID and
+// LastVoucherID) read now, as the same row with its two values bound.
+db::Statement voucherBoundsRead(db::Connection& connection, const db::Statement& bounds);
 
 // Where an account lines table starts: every voucher line, found by the account index as the
 // statement's conditions on AccountNo ask; or the Accounts rows, each account's lines read

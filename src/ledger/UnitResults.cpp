@@ -16,17 +16,11 @@
 namespace ledger {
 
 QList<UnitResult> ResultsByUnit(db::Connection& connection, const BalancePeriod& period,
-                                const QStringList& types, const db::RecordSet& openings,
+                                const db::RecordSet& chart, const db::RecordSet& openings,
                                 qint64 openingsUnit) {
-    // The accounts of the types: their titles and types.
+    // The accounts: their titles and types.
     QHash<qint64, std::pair<QString, QString>> accounts;
-    db::Statement chart(
-        QStringLiteral("SELECT AccountNo, AccountTitle, AccountType FROM Accounts WHERE 0 = 0"));
-    QVariantList typeValues;
-    for (const QString& t : types)
-        typeValues << t;
-    chart.addIn(QStringLiteral("AccountType"), typeValues);
-    for (db::RecordSet a = connection.query(chart); !a.eof(); a.moveNext())
+    for (db::RecordSet a = chart; !a.eof(); a.moveNext())
         accounts.insert(
             a.integer(QStringLiteral("AccountNo")),
             {a.text(QStringLiteral("AccountTitle")), a.text(QStringLiteral("AccountType"))});

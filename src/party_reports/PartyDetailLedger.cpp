@@ -24,18 +24,26 @@ bool selectsLedgerAccounts(const DetailLedgerQuery& q) {
     return !q.accountsSelect.sql.isEmpty();
 }
 
+// On SQLite several listed accounts (a piece of the ledger) are named once, as the WITH table
+// ListedAccounts, and each part of the statement reads them from it: a piece names its accounts
+// in more than a dozen places, and SQLite takes longer to take in a statement's values than to
+// run it when they are thousands (Qt's driver gives each value a name, and SQLite looks every
+// name up among those before it). PostgreSQL takes the lists as they are: it prices a list of
+// numbers for what it holds, but a table of them, without statistics, as a row or two, and then
+// reads the session's totals once for each of its rows.
+bool listsSeveral(const DetailLedgerQuery& q) {
+    return !selectsLedgerAccounts(q) && q.accounts.size() > 1 &&
+           db::current().engine() == db::Engine::SQLite;
+}
+const QString kListedAccounts = QStringLiteral("SELECT AccountNo FROM ListedAccounts");
+
 // How the voucher lines on an account column are found: through the account index, or by
 // their vouchers (the unary plus keeps the engine off the account index).
-enum class Lines { ByAccount, ByVoucher, ByVoucherForSeveral };
+enum class Lines { ByAccount, ByVoucher };
 
 // The reported accounts on an account column: the listed ones with their conditions, or those
-// of the query's SELECT (the WITH table DetailAccounts). A column of voucher lines that are
-// found by their vouchers (`lines`): always for a SELECT's accounts, for the documents' lines
-// of listed accounts only when there are several (ByVoucherForSeveral): the documents of the
-// period are found by their date, and their few voucher lines by voucher. Read account by
-// account, each line's document looked up, a piece of a few hundred accounts is estimated,
-// without statistics, at millions of rows (every document at the product lines of an unknown
-// document), and PostgreSQL spends seconds compiling such a statement before it runs it.
+// of the query's SELECT (the WITH table DetailAccounts), whose voucher lines are found by their
+// vouchers (`lines`): they are many, and the period's lines are read once.
 void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QString& column,
                        Lines lines = Lines::ByAccount) {
     if (selectsLedgerAccounts(q)) {
@@ -43,8 +51,10 @@ void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QStri
                   .arg(lines == Lines::ByAccount ? QString() : QStringLiteral("+"), column));
         return;
     }
-    const bool byVoucher = lines == Lines::ByVoucherForSeveral && q.accounts.size() > 1;
-    s.addIn(byVoucher ? QStringLiteral("+") + column : column, q.accounts);
+    if (listsSeveral(q))
+        s.add(QStringLiteral(" AND %1 IN (%2)").arg(column, kListedAccounts));
+    else
+        s.addIn(column, q.accounts);
     if (q.accountConditions)
         q.accountConditions(s, column);
 }
@@ -77,12 +87,18 @@ void addLedgerLineConditions(db::Statement& s, const DetailLedgerQuery& q) {
     s.addWholeDays(QStringLiteral("vd.VoucherDate"), q.from, q.to.isValid() ? q.to : q.from);
 }
 
-// The WITH clause of the reported accounts, when a SELECT gives them; nothing otherwise.
+// The WITH clause of the reported accounts, when a SELECT gives them or several are listed;
+// nothing otherwise.
 db::Statement ledgerAccountsTable(const DetailLedgerQuery& q) {
     db::Statement s;
     if (selectsLedgerAccounts(q)) {
         s.add(QStringLiteral("WITH DetailAccounts AS ("));
         s.add(q.accountsSelect);
+        s.add(QStringLiteral(") "));
+    } else if (listsSeveral(q)) {
+        s.add(QStringLiteral("WITH ListedAccounts AS (SELECT la.AccountNo FROM Accounts la WHERE "
+                             "1 = 1"));
+        s.addIn(QStringLiteral("la.AccountNo"), q.accounts);
         s.add(QStringLiteral(") "));
     }
     return s;
@@ -90,6 +106,21 @@ db::Statement ledgerAccountsTable(const DetailLedgerQuery& q) {
 
 void addLedgerPeriod(db::Statement& s, const DetailLedgerQuery& q, const QString& column) {
     s.addWholeDays(column, q.from, q.to.isValid() ? q.to : q.from);
+}
+
+// The least and the greatest voucher of the period's documents (of the session above 0) as a
+// bounds row (ledger::periodVoucherBounds' shape): every voucher line of a listed document lies
+// within it, whatever its voucher's own date. The numbers plus 0, so that PostgreSQL reads the
+// period's documents by their date rather than walk the voucher index from an end.
+db::Statement documentVoucherBounds(const DetailLedgerQuery& q) {
+    db::Statement s(QStringLiteral("(SELECT MIN(pd.AccountVoucherID + 0) AS FirstVoucherID, "
+                                   "MAX(pd.AccountVoucherID + 0) AS LastVoucherID FROM "
+                                   "data_SalesInfo pd WHERE pd.SalesID > 0"));
+    if (q.sessionId > 0)
+        s.add(QStringLiteral(" AND pd.SessionID = ?"), {q.sessionId});
+    addLedgerPeriod(s, q, QStringLiteral("pd.SalesDate"));
+    s.add(QStringLiteral(")"));
+    return s;
 }
 
 // Per account: Opening, the session's opening row plus the lines before From; EndingBal, the
@@ -102,7 +133,9 @@ db::Statement ledgerOpeningSql(db::Connection& c, const DetailLedgerQuery& q) {
     ledger::BalancePeriod base;
     base.sessionId = q.sessionId;
     base.businessUnitId = q.businessUnitId;
-    if (!selectsLedgerAccounts(q) && q.accounts.size() == 1)
+    if (listsSeveral(q))
+        base.accountsSelect = kListedAccounts;
+    else if (!selectsLedgerAccounts(q) && q.accounts.size() == 1)
         base.accountNo = q.accounts.first().toLongLong();
     else if (!selectsLedgerAccounts(q))
         base.accounts = q.accounts;
@@ -159,13 +192,49 @@ void addListedDocumentConditions(db::Statement& s, const DetailLedgerQuery& q) {
     addLedgerPeriod(s, q, QStringLiteral("si.SalesDate"));
 }
 
-// A statement of one listed account on PostgreSQL (the first piece, which the first page waits
-// for, or a ledger of one account), whose documents' reads are written for the one account
-// (see ledgerMovementsSql). Not for more accounts: so priced, a piece of many is compiled before
-// it runs, for longer than it runs, or reads more.
-bool oneAccountOnPostgreSQL(const DetailLedgerQuery& q) {
-    return db::current().engine() == db::Engine::PostgreSQL && !selectsLedgerAccounts(q) &&
-           q.accounts.size() == 1;
+// The document (alias si) of a listed account's voucher line (alias vd), as the right side of a
+// join: found by its voucher alone, the document's conditions asked of the document found. On
+// PostgreSQL a subquery it cannot flatten (OFFSET 0): without statistics it would take the
+// period's condition to the date index as well, and read the period's documents for every line.
+QString documentOfLine() {
+    return db::current().engine() == db::Engine::SQLite
+               ? QStringLiteral("data_SalesInfo si ON si.AccountVoucherID = vd.VoucherID")
+               : QStringLiteral(
+                     "LATERAL (SELECT d.SalesID, d.AccountVoucherID, d.SalesDate, d.Type, "
+                     "d.SalesVNo, d.CustomerName, d.SessionID, d.BusinessUnitID, d.PartyID, "
+                     "d.Paid FROM data_SalesInfo d WHERE d.AccountVoucherID = vd.VoucherID "
+                     "OFFSET 0) si");
+}
+
+// The documents' voucher lines on the reported accounts (alias vd), each with its document (si)
+// and its product lines (sd) with their products (p). A SELECT's accounts' lines from the
+// period's documents, by their vouchers. The listed accounts' lines account by account through
+// the account index, within the vouchers of the period's documents, each line's document by its
+// voucher and the document's lines by the document: a piece of the ledger then costs what its
+// own accounts have, however many documents the period holds besides. The order is held on both
+// engines (SQLite's CROSS JOINs; on PostgreSQL subqueries it cannot flatten, OFFSET 0): without
+// statistics either would otherwise read the period's documents and probe their lines, for
+// every piece again.
+db::Statement documentLines(const DetailLedgerQuery& q) {
+    if (selectsLedgerAccounts(q))
+        return db::Statement(QStringLiteral(
+            "data_SalesInfo si INNER JOIN data_SalesDetail sd ON sd.SalesID = si.SalesID INNER "
+            "JOIN gen_ProductsInfo p ON p.ProductID = sd.ProductID INNER JOIN vw_VouchersDetail vd "
+            "ON vd.VoucherID = si.AccountVoucherID"));
+    ledger::AccountLinesFrom from{.accountRows = true};
+    if (q.from.isValid())
+        from.bounds = q.documentBounds.sql.isEmpty() ? documentVoucherBounds(q) : q.documentBounds;
+    db::Statement s = ledger::accountLinesTable(db::current(), from);
+    s.add(QStringLiteral(" vd CROSS JOIN ") + documentOfLine());
+    s.add(db::current().engine() == db::Engine::SQLite
+              ? QStringLiteral(" CROSS JOIN data_SalesDetail sd ON sd.SalesID = si.SalesID CROSS "
+                               "JOIN gen_ProductsInfo p ON p.ProductID = sd.ProductID")
+              : QStringLiteral(
+                    " CROSS JOIN LATERAL (SELECT l.SalesDetailID, l.ProductID, l.Quantity, "
+                    "l.UnitRate, l.Remarks, l.Weight FROM data_SalesDetail l WHERE l.SalesID = "
+                    "si.SalesID OFFSET 0) sd CROSS JOIN LATERAL (SELECT pp.ProductTitle FROM "
+                    "gen_ProductsInfo pp WHERE pp.ProductID = sd.ProductID OFFSET 0) p"));
+    return s;
 }
 
 // The movements of the period: the documents' product lines, each with the document's voucher
@@ -184,20 +253,10 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
         "vd.AccountNo, vd.Debit, vd.Credit, vd.DrOrCr, CAST(COALESCE(vd.Remarks, '') AS "
         "VARCHAR(500)) || '-' || CAST(COALESCE(si.CustomerName, '') AS VARCHAR(200)) AS Remarks, "
         "p.ProductTitle, sd.Quantity, sd.UnitRate, CAST(sd.Remarks AS VARCHAR(500)) AS "
-        "DetailRemarks, sd.Weight, vd.VoucherDetailID, sd.SalesDetailID AS LineOrder "
-        "FROM data_SalesInfo si INNER JOIN data_SalesDetail sd ON sd.SalesID = si.SalesID "
-        "INNER JOIN gen_ProductsInfo p ON p.ProductID = sd.ProductID "
-        "INNER JOIN vw_VouchersDetail vd ON vd.VoucherID = si.AccountVoucherID "
-        "WHERE si.SalesID > 0"));
-    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), Lines::ByVoucherForSeveral);
-    // Which of the period's documents has its voucher line on the account, asked before their
-    // product lines are read: without statistics PostgreSQL would read every product line of
-    // the period's documents and only then look for the account's line of each.
-    if (oneAccountOnPostgreSQL(q))
-        s.add(QStringLiteral(" AND EXISTS (SELECT 1 FROM VoucherDetails x WHERE x.VoucherID = "
-                             "si.AccountVoucherID"))
-            .addIn(QStringLiteral("x.AccountNo"), q.accounts)
-            .add(QStringLiteral(")"));
+        "DetailRemarks, sd.Weight, vd.VoucherDetailID, sd.SalesDetailID AS LineOrder FROM "));
+    s.add(documentLines(q));
+    s.add(QStringLiteral(" WHERE si.SalesID > 0"));
+    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), Lines::ByVoucher);
     addListedDocumentConditions(s, q);
     if (q.unpaid)
         return s;
@@ -222,19 +281,21 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
           listedPrefixes +
           // The document with a product line asked of the document found, not joined to its
           // lines: without statistics PostgreSQL takes a session's documents for one, and would
-          // hold all their lines to scan once for every line of the account. It still does so
-          // for the period's documents as a whole, scanned once for each line: for one account
-          // the period's documents are listed once, by their vouchers (NOT IN, which PostgreSQL
-          // hashes; no NULL among them).
-          (oneAccountOnPostgreSQL(q)
-               ? QStringLiteral(" AND vd.VoucherID NOT IN (SELECT si.AccountVoucherID FROM "
-                                "data_SalesInfo si WHERE si.AccountVoucherID IS NOT NULL AND")
-               : QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM data_SalesInfo si WHERE "
-                                "si.AccountVoucherID = vd.VoucherID AND")) +
-          QStringLiteral(" si.SalesID > 0 AND EXISTS (SELECT 1 FROM data_SalesDetail sd INNER "
+          // hold all their lines to scan once for every line of the account.
+          QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM "));
+    const bool probed =
+        !selectsLedgerAccounts(q) && db::current().engine() == db::Engine::PostgreSQL;
+    s.add(probed ? documentOfLine() + QStringLiteral(" WHERE 1 = 1")
+                 : QStringLiteral("data_SalesInfo si WHERE si.AccountVoucherID = vd.VoucherID"));
+    s.add(QStringLiteral(" AND si.SalesID > 0 AND EXISTS (SELECT 1 FROM data_SalesDetail sd INNER "
                          "JOIN gen_ProductsInfo p ON p.ProductID = sd.ProductID WHERE sd.SalesID "
                          "= si.SalesID)"));
     addListedDocumentConditions(s, q);
+    // A listed account's few lines each look for their document by its voucher: PostgreSQL
+    // would otherwise read the period's documents to set against them, for every piece again
+    // (OFFSET 0 keeps the test a subquery of the line).
+    if (probed)
+        s.add(QStringLiteral(" OFFSET 0"));
     s.add(QStringLiteral(")"));
     addLedgerLineConditions(s, q);
     s.add(QStringLiteral(" GROUP BY vd.AccountNo"));
@@ -245,26 +306,32 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
 
 db::Statement DetailLedgerSql(db::Connection& c, const DetailLedgerQuery& q) {
     db::Statement s = ledgerAccountsTable(q);
-    s.add(QStringLiteral(
-              "SELECT t.VoucherID, COALESCE(t.VoucherDate, ?) AS VoucherDate, t.VoucherNo, "
-              "o.AccountNo, o.AccountTitle, COALESCE(o.Opening, 0) AS Opening, "),
+    // The columns the rows are ordered by come first, each the same for every row of its kind:
+    // PostgreSQL sorts the rows as they are, and finds a column after the texts of a row only by
+    // walking each of them, at every comparison.
+    s.add(QStringLiteral("SELECT "));
+    if (q.unpaid)
+        s.add(QStringLiteral("o.AccountTitle, "));
+    s.add(QStringLiteral("o.AccountNo, CASE WHEN t.VoucherDate IS NULL THEN 0 WHEN t.VoucherID IS "
+                         "NULL THEN 2 ELSE 1 END AS EntryKind, COALESCE(t.VoucherDate, ?) AS "
+                         "VoucherDate, t.VoucherID, COALESCE(t.VoucherDetailID, 99999999) AS "
+                         "VoucherDetailID, COALESCE(t.LineOrder, 0) AS LineOrder, t.VoucherNo, "),
           {kNoMovementDate});
+    if (!q.unpaid)
+        s.add(QStringLiteral("o.AccountTitle, "));
+    s.add(QStringLiteral("COALESCE(o.Opening, 0) AS Opening, "));
     if (q.unpaid)
         s.add(QStringLiteral("COALESCE(o.EndingBal, 0) AS EndingBal, "));
     s.add(QStringLiteral("COALESCE(t.Debit, 0) AS Debit, COALESCE(t.Credit, 0) AS Credit, "
                          "t.DrOrCr, t.Remarks, t.ProductTitle, t.Quantity, t.UnitRate, "
-                         "t.DetailRemarks, t.Weight, COALESCE(t.VoucherDetailID, 99999999) AS "
-                         "VoucherDetailID FROM ("));
+                         "t.DetailRemarks, t.Weight FROM ("));
     s.add(ledgerOpeningSql(c, q));
     s.add(QStringLiteral(") o LEFT OUTER JOIN ("));
     s.add(ledgerMovementsSql(q));
-    // The layouts group by account; the account without movement first in its account.
+    // The layouts group by account; the account without movement first in its account (an
+    // account has that row alone), the other entries last.
     s.add(QStringLiteral(") t ON t.AccountNo = o.AccountNo ORDER BY "));
-    if (q.unpaid)
-        s.add(QStringLiteral("o.AccountTitle, "));
-    s.add(QStringLiteral(
-        "o.AccountNo, CASE WHEN t.VoucherDate IS NULL THEN 0 WHEN t.VoucherID IS NULL "
-        "THEN 2 ELSE 1 END, t.VoucherDate, t.VoucherID, t.VoucherDetailID, t.LineOrder"));
+    s.add(q.unpaid ? QStringLiteral("1, 2, 3, 4, 5, 6, 7") : QStringLiteral("1, 2, 3, 4, 5, 6"));
     return s;
 }
 
@@ -285,9 +352,12 @@ QVector<db::Statement> DetailLedgerPieces(db::Connection& c, const DetailLedgerQ
     DetailLedgerQuery piece = q;
     piece.accountsSelect = {};
     piece.accountConditions = {};
-    // Every piece reads its accounts' lines within the period's vouchers: those bounds once.
+    // Every piece reads its accounts' lines within the period's vouchers and its documents'
+    // vouchers: those bounds once.
     if (q.from.isValid() && piece.voucherBounds.sql.isEmpty())
         piece.voucherBounds = ledger::periodVoucherBoundsRead(c, q.sessionId, q.from, q.to);
+    if (q.from.isValid() && piece.documentBounds.sql.isEmpty())
+        piece.documentBounds = ledger::voucherBoundsRead(c, documentVoucherBounds(q));
     qsizetype size = 1;
     for (qsizetype at = 0; at < accounts.size();
          at += size, size = std::min(size * 2, kMostAccountsPerPiece)) {

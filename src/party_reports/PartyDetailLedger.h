@@ -46,15 +46,20 @@ struct DetailLedgerQuery {
     // The period's voucher bounds as a row (ledger::periodVoucherBounds); none: read by the
     // statement itself. The pieces of one ledger share a row read once.
     db::Statement voucherBounds{};
+    // The same for the vouchers of the period's documents.
+    db::Statement documentBounds{};
 };
 
-// VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, Opening, [EndingBal,] Debit,
-// Credit, DrOrCr, Remarks, ProductTitle, Quantity, UnitRate, DetailRemarks, Weight,
-// VoucherDetailID; an account without movement: VoucherDate 11-Apr-2099, VoucherDetailID
-// 99999999, Debit and Credit 0; the other entries: VoucherID and VoucherNo NULL, the period's
-// last day, their debits and credits, Remarks and DetailRemarks "Other Entries Of The Period",
-// VoucherDetailID 0. Ordered by account, the accounts without movement first, then by date and
-// voucher, a document's product lines together, the other entries last.
+// [AccountTitle,] AccountNo, EntryKind, VoucherDate, VoucherID, VoucherDetailID, LineOrder,
+// VoucherNo, [AccountTitle,] Opening, [EndingBal,] Debit, Credit, DrOrCr, Remarks, ProductTitle,
+// Quantity, UnitRate, DetailRemarks, Weight (the unpaid documents' ledger has AccountTitle first
+// and EndingBal); an account without movement: EntryKind 0, VoucherDate 11-Apr-2099,
+// VoucherDetailID 99999999, Debit and Credit 0; a movement: EntryKind 1, LineOrder keeping a
+// document's product lines in their order (0 for a voucher line); the other entries: EntryKind
+// 2, VoucherID and VoucherNo NULL, the period's last day, their debits and credits, Remarks and
+// DetailRemarks "Other Entries Of The Period", VoucherDetailID 0. Ordered by account (by title
+// first in the unpaid ledger), the account without movement first, then by date and voucher, a
+// document's product lines together, the other entries last.
 db::Statement DetailLedgerSql(db::Connection& connection, const DetailLedgerQuery& query);
 
 // The same rows as DetailLedgerSql, in its order, as the statements of pieces of the accounts
@@ -64,7 +69,7 @@ db::Statement DetailLedgerSql(db::Connection& connection, const DetailLedgerQuer
 // the ledger of one account (its statement reads it alone already).
 QVector<db::Statement> DetailLedgerPieces(db::Connection& connection,
                                           const DetailLedgerQuery& query);
-inline constexpr qsizetype kMostAccountsPerPiece = 256;
+inline constexpr qsizetype kMostAccountsPerPiece = 1024;
 
 // The opening of the query's accounts together, as the detail ledger shows it (0 without one).
 double DetailLedgerOpening(db::Connection& connection, const DetailLedgerQuery& query);

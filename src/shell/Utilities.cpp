@@ -5,6 +5,7 @@
 #include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/RowStream.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
@@ -150,14 +151,19 @@ void showRestoreError(const QString& description, int number = -1) {
 
 // Connections to the database other than this program's own, which a restore must not pull
 // the tables from under. SQLite keeps no such list: its restore waits for their locks instead.
+// The program's own reading connections (the reports' and the search lists') are not counted.
 int otherConnections(db::Connection& c) {
     if (c.engine() != db::Engine::PostgreSQL)
         return 0;
-    return c
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? "
-                               "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"),
-                {c.settings().database})
-        .toInt();
+    db::Statement s(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? AND "
+                                   "pid <> pg_backend_pid() AND backend_type = 'client backend'"),
+                    {c.settings().database});
+    QVariantList own;
+    for (int pid : db::ReaderServerProcesses(c))
+        own << pid;
+    if (!own.isEmpty())
+        s.addNotIn(QStringLiteral("pid"), own);
+    return c.scalar(s.sql, s.params).toInt();
 }
 
 } // namespace

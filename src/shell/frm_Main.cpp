@@ -4,6 +4,7 @@
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RowStream.h"
 #include "platform/menu/KeyedMenuBar.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ChildWindows.h"
@@ -451,8 +452,16 @@ void frm_Main::Form_Activate() {
     } catch (const db::DbError& e) {
         ui::msgCritical(e.message(), QString(), this);
     }
+    openReaderAhead();
     activated_ = true;
     activating_ = false;
+}
+
+void frm_Main::openReaderAhead() {
+    // The reports and the search lists read their rows on a connection of their own: it is
+    // opened now, beside the clerk's first steps, not while his first report waits for it.
+    if (db::gConnection)
+        db::OpenReaderAhead(*db::gConnection);
 }
 
 // The same door as the menu item Change Password, its rights included.
@@ -653,6 +662,7 @@ void frm_Main::LogOff() {
     takeConnection();
     LoadApplicationSettings();
     AdjustMainMenu();
+    openReaderAhead();
 }
 
 void frm_Main::showEvent(QShowEvent* e) {

@@ -103,6 +103,8 @@ private:
     void buildStatusBar();
     void updateBackground();
     void takeConnection();
+    // The logged-on connection's reading connection, opened ahead of the first report.
+    void openReaderAhead();
     // After the exit question: clean up, back up and end (a failed backup is reported and the
     // program ends all the same).
     void finishExit();

@@ -1021,6 +1021,70 @@ TEST_F(RandomLedger, TrialBalanceFromTheTotalsEqualsTheLines) {
     }
 }
 
+// Several lists read together (the chart read once for all of them) give each list as it is
+// read alone: its accounts, its order and its columns, of whatever set, order and filter.
+TEST_F(RandomLedger, ListsReadTogetherEqualEachReadAlone) {
+    // Types, parents and titles that order differently: case, a missing parent, a group of its
+    // own, a General account beside the Detail ones.
+    const QStringList types = {QStringLiteral("ASSESTS"), QStringLiteral("LIABILITIES"),
+                               QStringLiteral("EXPENSES")};
+    addAccount(119900, 100000, QStringLiteral("General"), 2);
+    for (size_t i = 0; i < accounts.size(); ++i)
+        conn().execute(QStringLiteral("UPDATE Accounts SET AccountTitle = ?, AccountType = ?, "
+                                      "ParentAccount = ? WHERE AccountNo = ?"),
+                       {QStringLiteral("%1ccount %2")
+                            .arg(i % 2 ? QStringLiteral("a") : QStringLiteral("A"))
+                            .arg(99 - static_cast<int>(i) % 7),
+                        types[static_cast<qsizetype>(i % 3)],
+                        i % 5 == 0 ? 119900 : (i % 11 == 0 ? 999999 : 110000), accounts[i]});
+    using Listed = ledger::TrialBalanceOptions::Listed;
+    using Order = ledger::TrialBalanceOptions::Order;
+    const QStringList extra = {QStringLiteral("AccountType"), QStringLiteral("ParentAccount"),
+                               QStringLiteral("ParentAccountTitle")};
+    const ledger::BalancePeriod month{session2, QDate(2024, 9, 16), QDate(2024, 10, 15), 0};
+    const ledger::BalancePeriod unit{session2, QDate(2024, 8, 1), QDate(2025, 2, 17), 2};
+    const QList<ledger::TrialBalanceOptions> lists = {
+        {month, {.types = {QStringLiteral("ASSESTS")}}, true, Listed::All, Order::ByTitle, extra},
+        {month, {.group = 119900}, true, Listed::NonZeroClosing, Order::ByNumber, extra},
+        {unit,
+         {},
+         false,
+         Listed::NonZeroMovements,
+         Order::ByTypeThenNumber,
+         {QStringLiteral("AccountType")}},
+        {month,
+         {.types = {QStringLiteral("LIABILITIES"), QStringLiteral("EXPENSES")}},
+         true,
+         Listed::NonZeroOpening,
+         Order::ByTitle,
+         {QStringLiteral("ParentAccountTitle")}},
+        {unit, {.group = 110000}, true, Listed::All, Order::ByNumber, {}},
+    };
+    const auto cells = [](db::RecordSet rs) {
+        QList<QVariantList> rows;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            QVariantList row;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                row << rs.fieldName(i) << rs.value(i).toString();
+            rows << row;
+        }
+        return rows;
+    };
+    // Each order first, as the read's own order and as an order beside another's.
+    for (qsizetype first = 0; first < lists.size(); ++first) {
+        QList<ledger::TrialBalanceOptions> turned = lists.mid(first) + lists.mid(0, first);
+        const QList<db::RecordSet> together = ledger::TrialBalances(conn(), turned);
+        ASSERT_EQ(together.size(), turned.size());
+        for (qsizetype i = 0; i < turned.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "list " << (first + i) % lists.size()
+                                            << " with list " << first << " first");
+            const QList<QVariantList> alone = cells(ledger::TrialBalance(conn(), turned[i]));
+            EXPECT_FALSE(alone.isEmpty());
+            EXPECT_EQ(cells(together[i]), alone);
+        }
+    }
+}
+
 TEST_F(RandomLedger, AccountBalancesFromTheTotalsEqualTheLines) {
     const QDate dates[] = {QDate(2023, 7, 1),  QDate(2023, 7, 2),   QDate(2023, 12, 31),
                            QDate(2024, 1, 1),  QDate(2024, 2, 29),  QDate(2024, 7, 1),

@@ -8,6 +8,7 @@
 #include "frame/ProgramEnd.h"
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
+#include "platform/db/RowStream.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
 #include "platform/login/RightsObjects.h"
@@ -939,6 +940,35 @@ TEST_F(MainWindow, LogOffClosesTheChildrenLogsInAgainAndReloadsTheSettings) {
     EXPECT_EQ(gDefaultReceiveVoucher, 2);
     EXPECT_EQ(conn().commandTimeout(), 300);
     EXPECT_EQ(ended_, 0);
+}
+
+// The reports and the search lists read their rows on a connection of their own: the main
+// window's first activation, the end of the log-on, opens it ahead, so that the clerk's first
+// listing waits for its statement alone, not for a server session's opening as well.
+TEST_F(MainWindow, TheFirstListingOfALogOnReadsOnTheConnectionOpenedAhead) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a server session's opening: PostgreSQL only";
+    db::ReleaseIdleReaders();
+    openMainForAdministrator();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return db::ReaderWaiting(conn()); }, 10000));
+    const db::Statement listing(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts "
+                                               "WHERE AccountNo > ? ORDER BY AccountNo"),
+                                {0});
+    const auto roundTrips = [&] {
+        const qint64 before = db::Connection::roundTripsOfAll();
+        const std::shared_ptr<db::RowStream> rows = db::RowStream::start(conn(), listing);
+        if (!rows)
+            return qint64(-1);
+        EXPECT_GT(rows->waitForEnd(), 0);
+        EXPECT_EQ(rows->error(), QString());
+        return db::Connection::roundTripsOfAll() - before;
+    };
+    // No opening (on PostgreSQL several round trips): the first run costs at most its statement's
+    // preparing beside what a later run costs.
+    const qint64 first = roundTrips();
+    const qint64 later = roundTrips();
+    EXPECT_EQ(later, 1);
+    EXPECT_LE(first, later + 1);
 }
 
 // The windows read the rights of the user the login component logged on: user 1.

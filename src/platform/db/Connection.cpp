@@ -367,8 +367,11 @@ QString Connection::startupOptions() const {
     // values, and the period a report is asked for decides its plan); the command time-out; the
     // lock wait, so that every lock the session waits for it waits for at most that and no
     // transaction spends a statement on it (setLockWait changes it on the open session, and the
-    // session opened again after a lost one starts with it). Qt's driver joins the options with
-    // blanks where they hold a ';', so none does.
+    // session opened again after a lost one starts with it); no compiling of a statement into
+    // machine code, which the server starts for a statement it prices high (a listing of a
+    // session, or a piece of a ledger priced without statistics at millions of rows) and which
+    // then takes seconds where the statement runs in milliseconds. Qt's driver joins the options
+    // with blanks where they hold a ';', so none does.
     const auto quoted = [](QString value) {
         value.remove(QLatin1Char(';'));
         value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
@@ -390,6 +393,7 @@ QString Connection::startupOptions() const {
     if (timeoutSeconds_ > 0)
         server << QStringLiteral("-c statement_timeout=%1").arg(timeoutSeconds_ * 1000);
     server << QStringLiteral("-c lock_timeout=%1").arg(lockWaitSeconds_ * 1000);
+    server << QStringLiteral("-c jit=off");
     QString options = QStringLiteral("application_name=") + quoted(hostName) +
                       QStringLiteral(";options=") + quoted(server.join(QLatin1Char(' ')));
     // How the connection is encrypted and whom its server must be (sslProblem checked them).

@@ -48,6 +48,16 @@ std::thread interrupt(Engine engine, void* handle) {
     }
 }
 
+// Whether a connection other than `like` sees what `like` sees: not inside a transaction (its
+// writes are its own until it commits), nor on a SQLite database in memory.
+bool readableBeside(const Connection& like) {
+    const ConnectionSettings& settings = like.settings();
+    return !like.inTransaction() && (settings.engine != Engine::SQLite ||
+                                     (!settings.database.isEmpty() &&
+                                      !settings.database.startsWith(QLatin1String(":memory:")) &&
+                                      !settings.database.contains(QLatin1String("mode=memory"))));
+}
+
 // The reading connections, each on a thread of its own, kept open between the streams they serve:
 // a report shown again reads through a connection whose cache already holds the pages it needs,
 // and opens no connection for it. A stream takes an idle one open on the same database, or a new
@@ -71,21 +81,32 @@ public:
     }
 
     // False when no thread could be started for it (the job is not run).
-    bool run(const ConnectionSettings& settings, Job job) {
+    // A stream's job waits for a connection being opened ahead on its database (OpenReaderAhead)
+    // and takes it, rather than open one beside it. `opening`: the job opens a connection ahead.
+    bool run(const ConnectionSettings& settings, Job job, bool opening = false) {
         std::unique_lock<std::mutex> lock(mutex_);
-        for (const std::shared_ptr<Reader>& r : readers_) {
-            if (r->idle && !r->quit && !r->job.read && r->generation == generation_ &&
-                sameDatabase(r->settings, settings)) {
-                r->job = std::move(job);
-                r->idle = false;
-                r->wake.notify_one();
-                return true;
+        for (;;) {
+            bool beingOpened = false;
+            for (const std::shared_ptr<Reader>& r : readers_) {
+                if (r->quit || r->generation != generation_ || !sameDatabase(r->settings, settings))
+                    continue;
+                if (r->idle && !r->job.read) {
+                    r->job = std::move(job);
+                    r->idle = false;
+                    r->wake.notify_one();
+                    return true;
+                }
+                beingOpened = beingOpened || r->opening;
             }
+            if (!beingOpened || opening)
+                break;
+            opened_.wait(lock);
         }
         joinFinished(lock);
         auto r = std::make_shared<Reader>();
         r->settings = settings;
         r->generation = generation_;
+        r->opening = opening;
         r->job = std::move(job);
         readers_.push_back(r);
         if (!postRoutineAdded_ && QCoreApplication::instance()) {
@@ -99,6 +120,39 @@ public:
             return false;
         }
         return true;
+    }
+
+    // A reader for `settings` with `job` (which opens its connection), unless one is open or
+    // serving on that database already.
+    void prepare(const ConnectionSettings& settings, Job job) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            for (const std::shared_ptr<Reader>& r : readers_)
+                if (!r->quit && !r->finished && r->generation == generation_ &&
+                    sameDatabase(r->settings, settings))
+                    return;
+        }
+        run(settings, std::move(job), true);
+    }
+
+    // Whether a connection to the database of `settings` waits open for the next stream.
+    bool waiting(const ConnectionSettings& settings) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (const std::shared_ptr<Reader>& r : readers_)
+            if (r->idle && r->open && !r->quit && !r->job.read && r->generation == generation_ &&
+                sameDatabase(r->settings, settings))
+                return true;
+        return false;
+    }
+
+    // The server processes of the open connections on the database of `settings`.
+    QList<int> serverProcesses(const ConnectionSettings& settings) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        QList<int> out;
+        for (const std::shared_ptr<Reader>& r : readers_)
+            if (!r->finished && r->serverProcess > 0 && sameDatabase(r->settings, settings))
+                out << r->serverProcess;
+        return out;
     }
 
     // The idle connections close (and their threads end before this returns); the busy ones
@@ -150,6 +204,9 @@ private:
         bool idle = false;
         bool quit = false;
         bool finished = false;
+        bool open = false;     // its connection is open (as the last job left it)
+        bool opening = false;  // its first job opens a connection ahead of any stream
+        int serverProcess = 0; // on PostgreSQL, its server process while open
     };
 
     static bool sameDatabase(const ConnectionSettings& a, const ConnectionSettings& b) {
@@ -200,6 +257,16 @@ private:
             lock.unlock();
             const bool keep = job.read(own);
             lock.lock();
+            r->open = own.isOpen();
+            r->serverProcess = r->open && own.engine() == Engine::PostgreSQL
+                                   ? PQbackendPID(static_cast<PGconn*>(own.nativeHandle()))
+                                   : 0;
+            if (r->opening) {
+                // The streams that wait for it take it once it waits idle (or, failed to open,
+                // open their own).
+                r->opening = false;
+                opened_.notify_all();
+            }
             if (!keep || r->quit || r->generation != generation_ || idleCount() >= kMostIdle) {
                 // Closed before the stream is told it is read: a database let go of after it
                 // has no connection of this program's left on it.
@@ -218,6 +285,7 @@ private:
     }
 
     std::mutex mutex_;
+    std::condition_variable opened_;
     std::list<std::shared_ptr<Reader>> readers_;
     quint64 generation_ = 1;
     bool postRoutineAdded_ = false;
@@ -232,12 +300,7 @@ std::shared_ptr<RowStream> RowStream::start(const Connection& like, const Statem
 std::shared_ptr<RowStream> RowStream::start(const Connection& like,
                                             const QVector<Statement>& pieces) {
     const ConnectionSettings& settings = like.settings();
-    if (pieces.isEmpty())
-        return nullptr;
-    if (like.inTransaction() ||
-        (settings.engine == Engine::SQLite &&
-         (settings.database.isEmpty() || settings.database.startsWith(QLatin1String(":memory:")) ||
-          settings.database.contains(QLatin1String("mode=memory")))))
+    if (pieces.isEmpty() || !readableBeside(like))
         return nullptr;
     std::shared_ptr<RowStream> stream(new RowStream(pieces.first().sql));
     RowStream* s = stream.get();
@@ -283,6 +346,29 @@ void RowStream::markFinished() {
 
 void ReleaseIdleReaders() {
     Readers::instance().releaseIdle();
+}
+
+void OpenReaderAhead(const Connection& like) {
+    if (!like.isOpen() || !readableBeside(like))
+        return;
+    Readers::instance().prepare(
+        like.settings(),
+        {[settings = like.settings(), timeout = like.commandTimeout()](Connection& own) {
+             if (own.isOpen())
+                 return true;
+             // Taken with the opening, as a stream's reader takes it.
+             own.setCommandTimeout(timeout);
+             return own.openReader(settings);
+         },
+         [] {}});
+}
+
+bool ReaderWaiting(const Connection& like) {
+    return Readers::instance().waiting(like.settings());
+}
+
+QList<int> ReaderServerProcesses(const Connection& like) {
+    return Readers::instance().serverProcesses(like.settings());
 }
 
 bool RowStream::readOn(Connection& own, const ConnectionSettings& settings, int timeout,

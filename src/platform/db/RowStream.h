@@ -124,4 +124,16 @@ private:
 // the database they were opened on may go away or be replaced).
 void ReleaseIdleReaders();
 
+// Opens a reading connection to the database `like` is open on, on a thread of its own, to wait
+// for the first stream as a reader waits between streams: the first report of a log-on then
+// finds it open, where it would open one while its user waits (on PostgreSQL a new server
+// process and its start-up exchange). Returns at once; nothing when a reader is open or opening
+// on that database already, or where RowStream::start would not read beside `like`.
+void OpenReaderAhead(const Connection& like);
+// Whether a reading connection to the database `like` is open on waits open for a stream.
+bool ReaderWaiting(const Connection& like);
+// On PostgreSQL, the server processes of this program's reading connections to the database
+// `like` is open on: its own, not another workstation's.
+QList<int> ReaderServerProcesses(const Connection& like);
+
 } // namespace db
