@@ -29,11 +29,6 @@
 
 #include <unistd.h>
 
-// Readable values in the failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString kPassword = QStringLiteral("First pass 1");

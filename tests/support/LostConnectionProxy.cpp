@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -49,6 +50,12 @@ bool proxySendAll(int fd, const char* data, qsizetype size) {
 // The requests a client may send before its startup message, each answered by one byte.
 bool proxyIsPreStartupRequest(quint32 code) {
     return code == 80877103u || code == 80877104u;
+}
+
+bool proxyIsCommitCut(LostConnectionProxy::Cut cut) {
+    using Cut = LostConnectionProxy::Cut;
+    return cut == Cut::AfterCommit || cut == Cut::BeforeCommit ||
+           cut == Cut::BeforeCommitServerWaits;
 }
 
 } // namespace
@@ -96,6 +103,24 @@ std::unique_ptr<db::Connection> LostConnectionProxy::open(int timeoutSeconds) co
     return c;
 }
 
+void LostConnectionProxy::cutAtNextStatement(Cut cut, const QByteArray& fragment) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        fragment_ = fragment.toUpper();
+    }
+    cut_ = cut;
+}
+
+LostConnectionProxy::Cut LostConnectionProxy::statementCut(const QByteArray& text) {
+    Cut cut = cut_;
+    if (cut != Cut::BeforeStatement && cut != Cut::InsideStatement && cut != Cut::InsideRows)
+        return Cut::None;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!text.toUpper().contains(fragment_) || !cut_.compare_exchange_strong(cut, Cut::None))
+        return Cut::None;
+    return cut;
+}
+
 void LostConnectionProxy::onCut(std::function<void()> action) {
     std::lock_guard<std::mutex> lock(mutex_);
     onCut_ = std::move(action);
@@ -135,6 +160,7 @@ void LostConnectionProxy::pump(int client) {
     bool awaitingCommitAnswer = false;
     bool open = true;
     bool serverWaits = false;
+    qsizetype answerLeft = 0; // InsideRows: the bytes of the answer still passed on
     char buffer[65536];
     while (open && !stop_) {
         pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
@@ -158,7 +184,19 @@ void LostConnectionProxy::pump(int client) {
                 if (!started) {
                     started = message.size() < 8 ||
                               !proxyIsPreStartupRequest(proxyReadInt(message.constData() + 4));
-                } else if (message.at(0) == 'Q' && cut_ != Cut::None &&
+                } else if (const Cut at = message.at(0) == 'Q'
+                                              ? statementCut(QByteArray(message.constData() + 5))
+                                              : Cut::None;
+                           at != Cut::None) {
+                    if (at == Cut::InsideRows) {
+                        answerLeft = 65536;
+                    } else {
+                        open = false;
+                        if (at == Cut::InsideStatement)
+                            proxySendAll(server, message.constData(), message.size());
+                        break;
+                    }
+                } else if (message.at(0) == 'Q' && proxyIsCommitCut(cut_) &&
                            QByteArray(message.constData() + 5).trimmed().toUpper() == "COMMIT") {
                     const Cut cut = cut_.exchange(Cut::None);
                     if (cut == Cut::BeforeCommit || cut == Cut::BeforeCommitServerWaits) {
@@ -178,6 +216,15 @@ void LostConnectionProxy::pump(int client) {
             const ssize_t n = ::recv(server, buffer, sizeof(buffer), 0);
             if (n <= 0)
                 break;
+            if (answerLeft > 0) {
+                // Part of the answer, then the cut.
+                const qsizetype part = std::min<qsizetype>(n, answerLeft);
+                proxySendAll(client, buffer, part);
+                answerLeft -= part;
+                if (answerLeft == 0)
+                    open = false;
+                continue;
+            }
             if (!awaitingCommitAnswer) {
                 if (!proxySendAll(client, buffer, n))
                     break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtPrinters.h"
+
 #include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ToolRun.h"

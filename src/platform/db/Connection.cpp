@@ -268,6 +268,13 @@ DbError DbError::fromEngine(Engine engine, const QString& text, const QString& s
     return e;
 }
 
+DbError DbError::connectionLost(const QString& text, const QString& sql, bool saving) {
+    DbError e(saving ? kLostNothingSaved : kConnectionLost, sql);
+    e.serverText_ = text;
+    e.stop_ = Stop::ConnectionLost;
+    return e;
+}
+
 bool DbError::isUniqueViolation() const {
     // PostgreSQL: SQLSTATE unique_violation. SQLite reports every constraint as one result
     // code, so its message tells a unique index apart (a primary key counts as one too).
@@ -310,20 +317,15 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
         keepSqliteFilePrivate(settings.database);
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db_.setDatabaseName(settings.database);
+        db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     } else {
         if (const QString problem = sslProblem(settings); !problem.isEmpty()) {
             lastError_ = problem;
             name_.clear();
             return false;
         }
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-        db_.setHostName(settings.host);
-        db_.setPort(settings.port);
-        db_.setDatabaseName(settings.database);
-        db_.setUserName(settings.user);
-        db_.setConnectOptions(startupOptions());
+        addPostgresDatabase();
     }
-    db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!db_.open()) {
         lastError_ = openingFailure(settings, db_.lastError().text());
         close();
@@ -344,6 +346,28 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     analyseIfNeverAnalysed(*this);
     lastError_.clear();
     return true;
+}
+
+void Connection::addPostgresDatabase() {
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    db_.setHostName(settings_.host);
+    db_.setPort(settings_.port);
+    db_.setDatabaseName(settings_.database);
+    db_.setUserName(settings_.user);
+    db_.setConnectOptions(startupOptions());
+    db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+}
+
+void Connection::dropPostgresDriver() {
+    // The server frees the session's prepared statements with the session: the driver goes
+    // first, so the statements dropped after it send no DEALLOCATE each (on a lost session each
+    // would only fail and print so).
+    if (db_.isOpen())
+        db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+    prepared_.clear();
+    lostRuns_.clear();
 }
 
 QString Connection::startupOptions() const {
@@ -452,13 +476,7 @@ void Connection::close() {
     }
     saveTokenWritten_ = false;
     if (engine() == Engine::PostgreSQL) {
-        // The server frees the session's prepared statements with the session: the driver goes
-        // first, so the statements dropped after it send no DEALLOCATE each.
-        if (db_.isOpen())
-            db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-        prepared_.clear();
+        dropPostgresDriver();
     } else {
         clearPreparedStatements();
         if (db_.isOpen())
@@ -513,8 +531,26 @@ Connection& current() {
     return *gConnection;
 }
 
-void Connection::fail(const QSqlError& error, const QString& sql) const {
+void Connection::fail(const QSqlError& error, const QString& sql) {
+    // The server gone from under the statement: told in words, what the driver said kept aside.
+    if (connectionLost())
+        throw DbError::connectionLost(error.text(), sql, saving_);
     throw DbError::fromEngine(engine(), error.text(), sql, error.nativeErrorCode(), saving_);
+}
+
+void Connection::rowsEnded(Run& r, const QString& sql) {
+    if (r->lastError().isValid())
+        failRun(r, sql);
+}
+
+void Connection::failRun(Run& r, const QString& sql) {
+    const QSqlError error = r->lastError();
+    // A statement prepared for this run alone, on a session that is gone: kept until the driver
+    // goes, so that dropping it sends (and fails, and prints) no DEALLOCATE.
+    if (connectionLost())
+        if (std::unique_ptr<QSqlQuery> own = r.takeOwn())
+            lostRuns_.push_back(std::move(own));
+    fail(error, sql);
 }
 
 namespace {
@@ -538,6 +574,13 @@ Connection::Run::Run(Run&& other) noexcept
     : query_(other.query_), busy_(other.busy_), own_(std::move(other.own_)) {
     other.query_ = nullptr;
     other.busy_ = nullptr;
+}
+
+std::unique_ptr<QSqlQuery> Connection::Run::takeOwn() {
+    if (!own_)
+        return nullptr;
+    query_ = nullptr;
+    return std::move(own_);
 }
 
 Connection::Run::~Run() {
@@ -660,8 +703,12 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
     // as the transaction has.
     if (!inTransaction() && !reopening_ && connectionLost())
         reopen();
-    if (!isOpen())
+    if (!isOpen()) {
+        // Lost, and the server could not be reached again.
+        if (connectionLost())
+            throw DbError::connectionLost(lastError_, sql, saving_);
         throw DbError(QStringLiteral("The database connection is not open."), sql);
+    }
     // What a read scope kept may be changed by any statement but a read.
     if (!remembered_.isEmpty() && !isRead(sql))
         remembered_.clear();
@@ -677,9 +724,10 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
         auto q = std::make_unique<QSqlQuery>(db_);
         q->setForwardOnly(true);
         countRoundTrips();
-        if (!q->exec(sql))
-            fail(q->lastError(), sql);
-        return Run(std::move(q));
+        Run r(std::move(q));
+        if (!r->exec(sql))
+            failRun(r, sql);
+        return r;
     }
     const QVariantList values = boundValues(params, sql);
     bool* busy = nullptr;
@@ -700,7 +748,7 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
         q.bindValue(i, values.at(i));
     countRoundTrips();
     if (!q.exec())
-        fail(q.lastError(), sql);
+        failRun(r, sql);
     return r;
 }
 
@@ -784,6 +832,7 @@ int Connection::forEach(const Statement& statement, const std::function<void(con
         each(row);
         ++n;
     }
+    rowsEnded(r, statement.sql);
     return n;
 }
 
@@ -796,8 +845,9 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params,
         return fallback;
     }
     Run r = run(sql, params);
-    if (r->next() && !r->value(0).isNull())
-        return r->value(0);
+    if (r->next())
+        return r->value(0).isNull() ? fallback : r->value(0);
+    rowsEnded(r, sql);
     return fallback;
 }
 
@@ -879,8 +929,10 @@ bool Connection::commitTransaction() {
     } catch (...) {
         watched_ = false;
         saving_ = false;
-        countRoundTrips();
-        db_.rollback();
+        if (!connectionLost()) {
+            countRoundTrips();
+            db_.rollback();
+        }
         setDepth(transactionDepth_, 0);
         throw;
     }
@@ -924,6 +976,9 @@ bool Connection::commitTransaction() {
             return true;
         throw CommitLost(outcome, commit.value_or(LostCommit{}));
     }
+    // A plain transaction's COMMIT lost: whether it was committed is not looked up.
+    if (connectionLost())
+        throw DbError::connectionLost(error.text(), QStringLiteral("COMMIT"), false);
     countRoundTrips();
     db_.rollback();
     throw DbError::fromEngine(engine(), error.text(), QStringLiteral("COMMIT"),
@@ -933,8 +988,11 @@ bool Connection::commitTransaction() {
 void Connection::rollbackTransaction() {
     if (transactionDepth_ == 0)
         return;
-    countRoundTrips();
-    db_.rollback();
+    // A lost session's transaction ended with it on the server: nothing to send.
+    if (!connectionLost()) {
+        countRoundTrips();
+        db_.rollback();
+    }
     setDepth(transactionDepth_, 0);
     watched_ = false;
     saving_ = false;
@@ -960,13 +1018,16 @@ bool Connection::reopen() {
     if (name_.isEmpty() || reopening_ || anyStatementLentOut())
         return false;
     reopening_ = true;
-    clearPreparedStatements();
     setDepth(transactionDepth_, 0);
     watched_ = false;
     saving_ = false;
-    db_.close();
-    if (engine() == Engine::PostgreSQL)
-        db_.setConnectOptions(startupOptions());
+    if (engine() == Engine::PostgreSQL) {
+        dropPostgresDriver();
+        addPostgresDatabase();
+    } else {
+        clearPreparedStatements();
+        db_.close();
+    }
     bool opened = db_.open();
     if (!opened) {
         lastError_ = db_.lastError().text();

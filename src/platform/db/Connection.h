@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/db/Transaction.h"
 
@@ -65,15 +66,20 @@ QString sslProblem(const ConnectionSettings& settings);
 class DbError : public std::runtime_error {
 public:
     // How a statement was stopped rather than refused: the wait for a lock another connection
-    // holds ran out (or the server broke a deadlock), or the statement ran past the command
-    // time-out.
-    enum class Stop { None, LockWait, TimedOut };
+    // holds ran out (or the server broke a deadlock), the statement ran past the command
+    // time-out, or the connection to the server was lost (nothing of an open transaction was
+    // committed; the next statement outside one opens the connection again).
+    enum class Stop { None, LockWait, TimedOut, ConnectionLost };
 
     DbError(const QString& message, const QString& sql, const QString& nativeCode = QString());
     // What `engine` said of a failed statement. A stop is told in the program's own words
     // (`saving`: inside a Save transaction), what the engine said kept as serverText().
     static DbError fromEngine(Engine engine, const QString& text, const QString& sql,
                               const QString& nativeCode, bool saving);
+    // A statement whose connection was lost, told in the program's words (`saving`: inside a
+    // Save transaction, so nothing of the save was stored), what the driver said kept as
+    // serverText().
+    static DbError connectionLost(const QString& text, const QString& sql, bool saving);
     const QString& message() const { return message_; }
     const QString& sql() const { return sql_; }
     const QString& nativeCode() const { return nativeCode_; }
@@ -82,6 +88,7 @@ public:
     // A stop is no fault of the program nor of the entry: its words are shown as they stand,
     // and the user tries again in a moment.
     bool isStop() const { return stop_ != Stop::None; }
+    bool isConnectionLost() const { return stop_ == Stop::ConnectionLost; }
     // The statement would have stored a second row under a unique index: a number another
     // workstation took first, for instance.
     bool isUniqueViolation() const;
@@ -102,6 +109,12 @@ inline const QString kWaitedTooLong =
     QStringLiteral("Another Workstation Is Saving What This Needs. Please Try Again In A Moment.");
 inline const QString kAnsweredTooLate = QStringLiteral(
     "The Database Took Too Long To Answer, So It Was Stopped. Please Try Again In A Moment.");
+// The words of a lost connection: a save's, lost before its COMMIT (or at it, not committed),
+// and any other statement's.
+inline const QString kLostNothingSaved =
+    QStringLiteral("The Connection To The Server Was Lost: Nothing Was Saved. Please Try Again.");
+inline const QString kConnectionLost =
+    QStringLiteral("The Connection To The Server Was Lost. Please Try Again.");
 
 // The one connection of the program. Every statement takes bound parameters ('?' placeholders):
 // typed text never becomes SQL text. Numbers bind as numbers, dates as QDate, empty choices as a
@@ -281,6 +294,9 @@ private:
         ~Run();
         QSqlQuery& query() { return *query_; }
         QSqlQuery* operator->() { return query_; }
+        // The statement this run prepared for itself alone, given up by the run (none for a kept
+        // one); the run holds no statement after.
+        std::unique_ptr<QSqlQuery> takeOwn();
 
     private:
         QSqlQuery* query_ = nullptr;
@@ -301,8 +317,17 @@ private:
     // transaction of its own, so that the steps run at its end.
     bool needsOwnTransaction(const QString& sql) const;
     QSqlQuery* preparedFor(const QString& sql, bool** busy);
-    // A failed statement as DbError, a stop in its words.
-    [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
+    // A failed statement as DbError, a stop (a lost connection too) in its words.
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql);
+    // The same for a statement run, whose own statement a lost session keeps (lostRuns_).
+    [[noreturn]] void failRun(Run& r, const QString& sql);
+    // After a read's last row: DbError when the rows stopped on an error (the connection lost
+    // while they came) rather than at their end.
+    void rowsEnded(Run& r, const QString& sql);
+    // PostgreSQL: Qt's database and its driver for the settings, closed; and both dropped, the
+    // statements prepared on them after them.
+    void addPostgresDatabase();
+    void dropPostgresDriver();
     // SQLite: how long a statement waits for the write lock, in milliseconds (`longWait`: for
     // the begin of a Transaction::Long).
     void applyBusyWait(bool longWait);
@@ -354,6 +379,8 @@ private:
     const RecordSet* remembered(const QString& sql, const QVariantList& params) const;
     void remember(const QString& sql, const QVariantList& params, const RecordSet& rows);
     std::unordered_map<QString, Prepared> prepared_;
+    // Statements prepared for one run on a session that was then lost, dropped with its driver.
+    std::vector<std::unique_ptr<QSqlQuery>> lostRuns_;
     quint64 useCounter_ = 0;
 };
 

@@ -80,6 +80,7 @@ void RecordSet::load(Connection& connection, const QString& sql, const QVariantL
             rows->cells.push_back(q.value(i));
         ++rows->count;
     }
+    connection.rowsEnded(r, sql);
     rows->cells.squeeze();
     rows_ = std::move(rows);
     position_ = 0;

@@ -483,6 +483,7 @@ RowStream::Outcome RowStream::read(Connection& own, int timeout, const QVector<S
             }
             if (stop_) // an interrupted statement ends as if it had no more rows
                 throw ReadStopped();
+            own.rowsEnded(r, piece.sql);
             // Each piece's rows are handed over as the piece ends: the first page of a period
             // read a few days at a time shows its first days while the next are read, rather
             // than once a whole batch has come from several pieces.
