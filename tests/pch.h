@@ -9,4 +9,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "support/QtPrinters.h"
 #endif

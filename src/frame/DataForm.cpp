@@ -2,11 +2,9 @@
 
 #include "frame/DeleteGuard.h"
 #include "frame/FormCycle.h"
-#include "frame/StoredRecord.h"
 #include "frame/WindowDress.h"
 #include "frame/WindowKeys.h"
 #include "platform/db/Connection.h"
-#include "platform/db/LockedRow.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
@@ -37,10 +35,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
 namespace {
+
+// A record step that lost its connection, the record shown before kept.
+const QString kRecordNotRead = QStringLiteral(
+    "The Connection To The Server Was Lost: The Record Could Not Be Read. Please Try Again.");
 
 // The window's own lists (those outside the look-up catalogue, which fillCombos fills) as the
 // user left them, put back after they are filled again: the entry chosen, or a text typed into a
@@ -96,61 +99,8 @@ bool DataForm::canTakeFocus(const QWidget* w) {
     return w && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
 }
 
-DataForm::Prerequisite::Prerequisite(const QString& table) : table(table) {
-    static const QHash<QString, QString> messages{
-        {QStringLiteral("sessioninfo"),
-         QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
-        {QStringLiteral("dailybalances"),
-         QStringLiteral("No Accounting Date is Strarted. Please First Strart A New Date.")},
-        {QStringLiteral("gen_businessunitsinfo"),
-         QStringLiteral(
-             "No Business Unit is Defined. Please First Make At least one Business Unit.")},
-        {QStringLiteral("gen_storeinfo"),
-         QStringLiteral("No Store is Defined. Please First Make At least one Store.")},
-        {QStringLiteral("gen_partiesinfo"),
-         QStringLiteral("No Party is Defined. Please First Make At least One Party.")},
-        {QStringLiteral("accounts"),
-         QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")},
-        {QStringLiteral("employees"),
-         QStringLiteral("No Salesman is Defined. Please First Make At least One Salesman.")},
-        {QStringLiteral("gen_productsinfo"),
-         QStringLiteral("No Product is Defined. Please First Make At least One Product.")},
-    };
-    message = messages.value(table.toLower());
-}
-
-DataForm::Options DataForm::Options::forDocument() {
-    Options o;
-    o.navigationButtons = true;
-    o.searchButton = true;
-    o.searchWhenEmpty = true;
-    o.loadingText = QStringLiteral("Please wait while loading Products Information");
-    o.counterText = QStringLiteral("Record:%1/%2");
-    o.newCounterText = QStringLiteral("Record:%1/%1");
-    o.noRecordTitle = QStringLiteral("Edit Validation");
-    o.editQuestion = {QStringLiteral("Are you sure you want to Edit this Record..."), QString(),
-                      ui::MessageIcon::Information, ui::MessageAnswer::Yes};
-    o.cancelAsDocument();
-    o.openEntryTitle = QString();
-    o.checkReferences = false;
-    o.retryOnDuplicate = true;
-    // A document's delete leaves the main window usable; its saves and updates disable it.
-    o.deleteDisablesMainWindow = false;
-    o.print.button = true;
-    o.print.styles = {QStringLiteral("Style-1"), QStringLiteral("Style-2")};
-    o.print.autoPrint = true;
-    return o;
-}
-
-void DataForm::Options::cancelAsDocument() {
-    cancelQuestion = {QStringLiteral("Cancel the Current Voucher???"),
-                      QStringLiteral("Voucher Cancellation"), ui::MessageIcon::Question,
-                      ui::MessageAnswer::No};
-    cancelShowsNewest = false;
-}
-
 DataForm::DataForm(Options options, QWidget* parent)
-    : QWidget(parent), options_(std::move(options)) {
+    : QWidget(parent), options_(std::move(options)), flow_(options_.tableName, options_.keyColumn) {
     setAttribute(Qt::WA_DeleteOnClose);
     nav_.tableName = options_.tableName;
     nav_.keyColumn = options_.keyColumn;
@@ -395,20 +345,6 @@ std::optional<report::PrintJob> DataForm::printJob() {
     return std::nullopt;
 }
 
-DataForm::Options::Document::LineGrid
-DataForm::Options::Document::LineGrid::lastLinesInView(const LastLines& rules) {
-    LineGrid g;
-    g.rules = true;
-    g.eachLine = rules.eachLine;
-    g.browse = {.from = rules.browseFrom, .back = rules.browseFrom - 2};
-    g.entry = {.from = rules.entryFrom, .back = rules.entryFrom - 2};
-    g.added = g.entry;
-    g.browseHeight = rules.browseHeight;
-    g.entryHeight = rules.entryHeight;
-    g.captionPercent = rules.captionPercent;
-    return g;
-}
-
 // ---- loading ----------------------------------------------------------------------------------
 
 void DataForm::showEvent(QShowEvent* event) {
@@ -431,7 +367,7 @@ void DataForm::fillAllCombos(bool first) {
 }
 
 void DataForm::restartPrintStyle() {
-    if (printStyleRestartsAtFill() && Cbo_PrintStyle && Cbo_PrintStyle->count() > 0)
+    if (options_.print.styleRestartsAtFill && Cbo_PrintStyle && Cbo_PrintStyle->count() > 0)
         Cbo_PrintStyle->setCurrentIndex(
             qBound(0, options_.print.styleStart, Cbo_PrintStyle->count() - 1));
 }
@@ -560,8 +496,10 @@ void DataForm::keyPressEvent(QKeyEvent* event) {
 // ---- states -----------------------------------------------------------------------------------
 
 void DataForm::SetButtonState(int mode) {
+    if (mode != ModeEdit)
+        editStart_.reset();
     if (mode == ModeBrowse)
-        lostSave_.reset(); // the entry is left
+        flow_.entryLeft();
     mode_ = mode;
     const bool browse = mode == ModeBrowse;
     const bool any = anyRecord();
@@ -597,7 +535,7 @@ void DataForm::SetFieldState(int state) {
         frame::FieldTable(declared_.computed()).enable(false);
         if (Cbo_PrintStyle)
             Cbo_PrintStyle->setEnabled(state == FieldsBrowse || options_.print.styleAlwaysOpen ||
-                                       printControlsOpenWhileEntering());
+                                       options_.print.openWhileEntering);
         for (frame::FieldGroup* g : std::as_const(groups_))
             g->enable(state == FieldsEntry, mode_ == ModeNew);
         enableFields(state == FieldsEntry);
@@ -660,13 +598,13 @@ void DataForm::prepareMove() {
 void DataForm::navigate(Move move) {
     prepareMove();
     NavigateRecords(nav_, move);
-    reloadAtCancel_ = false;
+    flow_.recordRead();
 }
 
 void DataForm::navigateTo(qint64 key, bool quiet) {
     prepareMove();
     NavigateToKey(nav_, key, quiet);
-    reloadAtCancel_ = false;
+    flow_.recordRead();
 }
 
 void DataForm::browseNewest() {
@@ -770,18 +708,14 @@ bool DataForm::guarded(const QString& action, const std::function<void()>& work)
 void DataForm::moveTo(Move move) {
     if (mode_ != ModeBrowse)
         return;
-    guarded(QStringLiteral("reading the record"), [&] {
-        navigate(move);
-        ShowRecord();
-        layerRecordShown();
-    });
+    stepTo([&] { navigate(move); });
 }
 
 void DataForm::ShowKey(qint64 key) {
     if (mode_ != ModeBrowse)
         return;
-    guarded(QStringLiteral("reading the record"), [&] {
-        if (choiceOutsideShowsNone()) {
+    stepTo([&] {
+        if (options_.choiceOutsideShowsNone) {
             prepareMove();
             NavigateToKeyOnly(nav_, key);
         } else {
@@ -789,9 +723,43 @@ void DataForm::ShowKey(qint64 key) {
         }
         // The counts may have changed since (a record another workstation stored).
         SetButtonState(ModeBrowse);
+    });
+}
+
+void DataForm::stepTo(const std::function<void()>& find) {
+    const NavigationState before = nav_;
+    bool showing = false;
+    guarded(QStringLiteral("reading the record"), [&] {
+        try {
+            find();
+            showing = true;
+            ShowRecord();
+            layerRecordShown();
+        } catch (const db::DbError& e) {
+            if (!e.isConnectionLost())
+                throw;
+            // Nothing of the step is shown: the record before it, as it was read then.
+            nav_ = before;
+            SetButtonState(ModeBrowse);
+            if (showing)
+                showReadRecordOrNone();
+            throw db::SaveRefused(kRecordNotRead, QString(), true);
+        }
+    });
+}
+
+void DataForm::showReadRecordOrNone() {
+    try {
         ShowRecord();
         layerRecordShown();
-    });
+    } catch (const db::DbError& e) {
+        if (!e.isConnectionLost())
+            throw;
+        // Not even that could be read again: no record shown, so nothing half shown is edited.
+        nav_.recordSet = db::RecordSet();
+        nav_.currentKey = nav_.position = 0;
+        ShowRecord();
+    }
 }
 
 // ---- New, Edit, save ----------------------------------------------------------------------------
@@ -833,7 +801,11 @@ void DataForm::Edit() {
     const Question& q = options_.editQuestion;
     if (!ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
         return;
+    // The record as the clerk sees it before anything of the edit: an Update that leaves it so
+    // writes nothing.
+    const frame::EntryImage shown = entryImage();
     SetButtonState(ModeEdit);
+    editStart_ = shown;
     SetFieldState(FieldsEntry);
     layerStartEdit();
     proposeMissingCodes();
@@ -858,7 +830,7 @@ void DataForm::takeCodes(db::Connection& c) {
 // A record stored without a code (none, or 0) cannot be told by it: Edit proposes the next one,
 // and the update takes it again under the lock and writes it. A stored code never changes.
 void DataForm::proposeMissingCodes() {
-    if (!codeGivenAtEdit())
+    if (!options_.codeGivenAtEdit)
         return;
     for (const frame::Field& f : fields_.fields())
         if (f.code && frame::FieldTable::value(f).toLongLong() <= 0)
@@ -866,7 +838,7 @@ void DataForm::proposeMissingCodes() {
 }
 
 void DataForm::writeMissingCodes(db::Connection& c, qint64 key) {
-    if (!codeGivenAtEdit())
+    if (!options_.codeGivenAtEdit)
         return;
     for (const frame::Field& f : fields_.fields()) {
         if (!f.code)
@@ -952,65 +924,27 @@ void DataForm::layerDeleteAt(db::Connection& c, qint64 key) {
     deleteRecord(c, key);
 }
 
-void DataForm::takeStoredRecord(db::Connection& c, qint64 key, bool deleting) {
-    stored_ = db::LockedRow();
-    lockBeforeRecord(c, key);
-    stored_ = db::lockStoredRecord(c, options_.tableName, options_.keyColumn, key);
-    if (stored_.isEmpty())
-        throw db::RecordGone();
-    // The layer first: a record it keeps from changes (a document locked meanwhile) is refused
-    // in its own words before the change of its lock column counts as any other change.
-    if (!layerUnchanged(c, key) || !frame::sameStoredRow(nav_.recordSet, stored_.row()))
-        throw db::RecordChanged(deleting);
+frame::EntryImage DataForm::entryImage() const {
+    return frame::EntryImage::of(this, {Cbo_PrintStyle, chk_AutoPrint});
 }
 
-namespace {
-
-// What the user is told of a save or a delete whose COMMIT lost the server and did not land, or
-// whose outcome the server could not be asked.
-QString lostSaveMessage(db::CommitOutcome outcome, bool deleting) {
-    if (outcome == db::CommitOutcome::Unknown)
-        return deleting ? QStringLiteral(
-                              "The Connection To The Server Was Lost And Could Not Be Restored: "
-                              "Whether The Record Was Deleted Is Not Known.")
-                        : QStringLiteral(
-                              "The Connection To The Server Was Lost And Could Not Be Restored: "
-                              "Whether The Record Was Saved Is Not Known. Save Again Once The "
-                              "Server Is Back: A Record Saved Is Not Saved Twice.");
-    return deleting
-               ? QStringLiteral(
-                     "The Connection To The Server Was Lost: The Record Was Not Deleted.")
-               : QStringLiteral("The Connection To The Server Was Lost: The Record Was Not Saved. "
-                                "Please Save Again.");
+bool DataForm::untouched() const {
+    // A locked field writes back what it shows: one showing a value where the record holds none
+    // (a NULL flag shown unticked) is written as ever.
+    return editStart_ && *editStart_ == entryImage() && fields_.lockedAsIn(nav_.recordSet);
 }
 
-} // namespace
-
-namespace {
-
-// The record an edit's or a delete's transaction holds, forgotten when the transaction ends.
-class StoredRecordScope {
-public:
-    explicit StoredRecordScope(db::LockedRow& held) : held_(held) {}
-    ~StoredRecordScope() { held_ = db::LockedRow(); }
-    StoredRecordScope(const StoredRecordScope&) = delete;
-    StoredRecordScope& operator=(const StoredRecordScope&) = delete;
-
-private:
-    db::LockedRow& held_;
-};
-
-} // namespace
-
-bool DataForm::lostSaveLanded(qint64* key) {
-    if (!lostSave_)
-        return false;
-    const db::CommitOutcome outcome = db::current().outcomeOf(lostSave_->commit);
-    if (outcome == db::CommitOutcome::Unknown)
-        throw db::SaveRefused(lostSaveMessage(outcome, false));
-    *key = lostSave_->key;
-    lostSave_.reset();
-    return outcome == db::CommitOutcome::Committed;
+frame::SaveFlow::Steps DataForm::flowSteps() {
+    return {.checks = [this] { return passChecks(saveChecks()); },
+            .lockFirst = [this](db::Connection& c, qint64 key) { lockBeforeRecord(c, key); },
+            .restAsShown = [this](db::Connection& c, qint64 key) { return layerUnchanged(c, key); },
+            .uniqueValues = fields_.hasUniqueOrCode(),
+            .repeated =
+                [this](db::Connection& c, qint64 key) {
+                    return fields_.firstRepeated(c, options_.tableName, options_.keyColumn, key);
+                },
+            .write = [this](db::Connection& c, bool adding) { return layerWrite(c, adding); },
+            .remove = [this](db::Connection& c, qint64 key) { layerDeleteAt(c, key); }};
 }
 
 void DataForm::save() {
@@ -1022,95 +956,67 @@ void DataForm::save() {
         return;
     guarded(
         adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), [&] {
-            qint64 key = 0;
-            // Saved already, its COMMIT's answer lost with the server: shown, never saved twice.
-            bool landed = lostSaveLanded(&key);
-            if (!landed && !passChecks(saveChecks()))
-                return;
-            const frame::Field* repeated = nullptr;
-            const auto write = [&] {
-                std::optional<formcycle::MainWindowBusy> busy;
-                if (options_.disablesMainWindow && (adding || options_.updateDisablesMainWindow))
-                    busy.emplace();
-                db::Connection& c = db::current();
-                db::Transaction tx(c, db::Transaction::Save);
-                const StoredRecordScope held(stored_);
-                // Two workstations saving one title, or taking the next code, at the same moment:
-                // the second waits here until the first has committed, then sees what it stored.
-                if (fields_.hasUniqueOrCode())
-                    frame::LockUniqueValuesAndCodes(c, options_.tableName);
-                // An edit holds the record from here on: another workstation's edit or delete of
-                // it waits, and one that came first is found.
-                if (!adding)
-                    takeStoredRecord(c, nav_.currentKey, false);
-                repeated = fields_.firstRepeated(c, options_.tableName, options_.keyColumn,
-                                                 adding ? 0 : nav_.currentKey);
-                if (repeated)
-                    return false;
-                key = layerWrite(c, adding);
-                tx.commit();
-                landed = tx.foundCommitted();
-                return true;
-            };
-            const auto attempt = [&] {
-                try {
-                    return write();
-                } catch (const db::DbError& e) {
-                    // The guard rolled back; a number another workstation stored meanwhile is taken
-                    // again.
-                    if (!adding || !options_.retryOnDuplicate || !e.isUniqueViolation())
-                        throw;
-                    return write();
-                }
-            };
-            try {
-                if (!landed)
-                    attempt();
-            } catch (const db::CommitLost& lost) {
-                // The entry stays for another try; one whose outcome is not known is asked after
-                // first.
-                if (lost.outcome() == db::CommitOutcome::Unknown)
-                    lostSave_ = LostSave{lost.commit(), key};
-                throw db::SaveRefused(lostSaveMessage(lost.outcome(), false));
-            } catch (const db::RecordGone&) {
-                // Deleted or changed at another workstation meanwhile: nothing is written, the
-                // entry stays to be read, and Cancel shows what is stored now.
-                reloadAtCancel_ = true;
-                throw;
-            } catch (const db::RecordChanged&) {
-                reloadAtCancel_ = true;
-                throw;
-            }
-            if (repeated) {
+            const frame::SaveFlow::Saved saved =
+                flow_.save({.adding = adding,
+                            .key = nav_.currentKey,
+                            .shown = &nav_.recordSet,
+                            .untouched = !adding && untouched(),
+                            .retryOnDuplicate = options_.retryOnDuplicate,
+                            .disablesMainWindow = options_.disablesMainWindow &&
+                                                  (adding || options_.updateDisablesMainWindow)},
+                           flowSteps());
+            if (saved.end == frame::SaveFlow::Saved::End::Repeated)
                 // Refused after the transaction ended, so no other workstation waits on the
                 // message.
-                frame::FieldTable::refuseRepeated(*repeated, options_.duplicateTitle);
-                return;
-            }
-            tablesWritten();
-            // The record just written, by its key: never another workstation's newer one. Saved as
-            // a kind the window does not list, its nearest record of the list.
-            navigateTo(key, true);
-            SetButtonState(ModeBrowse);
-            SetFieldState(FieldsBrowse);
-            if (options_.reloadCombosAfterSave)
-                fillAllCombos(false);
-            ShowRecord();
-            layerBrowsing();
-            layerSaved(adding);
-            saved(adding);
-            if (landed)
-                ui::msgInformation(QStringLiteral(
-                    "The Connection To The Server Was Lost, But The Record Was Saved."));
-            focusOn(adding ? layout_.focus.afterSave
-                           : (layout_.focus.afterUpdate ? layout_.focus.afterUpdate
-                                                        : layout_.focus.afterSave));
-            // Printing right after a save needs the right to print (or shows the report instead).
-            if (chk_AutoPrint && chk_AutoPrint->isChecked() &&
-                (adding || options_.print.afterUpdate) &&
-                (may(RightPrint) || !autoPrintNeedsRight()))
-                runPrint();
+                frame::FieldTable::refuseRepeated(*saved.repeated, options_.duplicateTitle);
+            else if (saved.end == frame::SaveFlow::Saved::End::Stored)
+                showSaved(saved, adding);
         });
+}
+
+bool DataForm::readSaved(qint64 key) {
+    for (int tries = 0; tries < 2; ++tries) {
+        try {
+            navigateTo(key, true);
+            return tries == 0;
+        } catch (const db::DbError& e) {
+            if (!e.isConnectionLost())
+                throw;
+            // Stored, and then the connection lost: read once more on the connection opened
+            // again.
+        }
+    }
+    // Not even then: the entry is left all the same, never saved twice, and no record is shown
+    // until a move reads one (Last reaches the one saved).
+    nav_.recordSet = db::RecordSet();
+    nav_.currentKey = nav_.position = 0;
+    nav_.highestKey = std::max(nav_.highestKey, key);
+    return false;
+}
+
+void DataForm::showSaved(const frame::SaveFlow::Saved& saved, bool adding) {
+    if (!saved.untouched)
+        tablesWritten();
+    // The record just written, by its key: never another workstation's newer one. Saved as a kind
+    // the window does not list, its nearest record of the list.
+    const bool lost = !readSaved(saved.key) || saved.landedAtLostCommit;
+    SetButtonState(ModeBrowse);
+    SetFieldState(FieldsBrowse);
+    if (options_.reloadCombosAfterSave)
+        fillAllCombos(false);
+    ShowRecord();
+    layerBrowsing();
+    layerSaved(adding);
+    this->saved(adding);
+    if (lost)
+        ui::msgInformation(frame::SaveFlow::savedDespiteLoss());
+    focusOn(
+        adding ? layout_.focus.afterSave
+               : (layout_.focus.afterUpdate ? layout_.focus.afterUpdate : layout_.focus.afterSave));
+    // Printing right after a save needs the right to print (or shows the report instead).
+    if (chk_AutoPrint && chk_AutoPrint->isChecked() && (adding || options_.print.afterUpdate) &&
+        (may(RightPrint) || !options_.print.autoPrintNeedsRight))
+        runPrint();
 }
 
 // ---- Print ------------------------------------------------------------------------------------
@@ -1170,13 +1076,13 @@ bool DataForm::isActiveChild() const {
 
 bool DataForm::autoPrintOpen() const {
     if (mode_ != ModeBrowse)
-        return printControlsOpenWhileEntering();
+        return options_.print.openWhileEntering;
     return anyRecord() || !options_.print.autoPrintNeedsRecord;
 }
 
 bool DataForm::printEnabled() const {
     return may(RightPrint) &&
-           (printsInEveryMode() || (mode_ == ModeBrowse && !nav_.recordSet.isEmpty()));
+           (options_.print.inEveryMode || (mode_ == ModeBrowse && !nav_.recordSet.isEmpty()));
 }
 
 // ---- Delete, Cancel, Close ----------------------------------------------------------------------
@@ -1210,19 +1116,8 @@ void DataForm::Delete() {
             return;
         bool landed = false;
         try {
-            std::optional<formcycle::MainWindowBusy> busy;
-            if (options_.disablesMainWindow && options_.deleteDisablesMainWindow)
-                busy.emplace();
-            db::Connection& c = db::current();
-            db::Transaction tx(c, db::Transaction::Save);
-            const StoredRecordScope held(stored_);
-            takeStoredRecord(c, key, true);
-            layerDeleteAt(c, key);
-            tx.commit();
-            landed = tx.foundCommitted();
-        } catch (const db::CommitLost& lost) {
-            // Deleted or not, a Delete asked again finds out: the record no longer exists.
-            throw db::SaveRefused(lostSaveMessage(lost.outcome(), true));
+            landed = flow_.remove(key, nav_.recordSet, flowSteps(),
+                                  options_.disablesMainWindow && options_.deleteDisablesMainWindow);
         } catch (const db::RecordGone& gone) {
             // Another workstation deleted it meanwhile: nothing is deleted here.
             ui::msgInformation(gone.message());
@@ -1244,8 +1139,7 @@ void DataForm::Delete() {
         ShowRecord();
         layerBrowsing();
         if (landed)
-            ui::msgInformation(QStringLiteral(
-                "The Connection To The Server Was Lost, But The Record Was Deleted."));
+            ui::msgInformation(frame::SaveFlow::deletedDespiteLoss());
     });
 }
 
@@ -1280,7 +1174,7 @@ void DataForm::Close() {
     } else {
         // Back to the record shown before New or Edit, as it is stored: read again when an edit
         // found it changed or gone meanwhile (its nearest record then).
-        const bool reload = reloadAtCancel_;
+        const bool reload = flow_.readAgainAtCancel();
         if (!guarded(QStringLiteral("cancelling"), [&] {
                 if (reload)
                     navigateTo(nav_.currentKey, true);

@@ -268,9 +268,9 @@ frame::SlotParts DocumentForm::layerSlot(frame::Slot slot) {
 
 void DocumentForm::layerComplete(frame::Layout& layout) {
     // The window's own choices of the parts the constructor made, now that it is built.
-    if (dbc_BusinessUnit && !businessUnitsByTitle())
+    if (dbc_BusinessUnit && !document().businessUnitsByTitle)
         lookUp(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnits});
-    if (cmd_ClearEntry && !hasClearButton()) {
+    if (cmd_ClearEntry && !document().clearButton) {
         cmd_ClearEntry->setVisible(false);
         cmd_ClearEntry->setFocusPolicy(Qt::NoFocus);
     }
@@ -346,8 +346,8 @@ QWidget* DocumentForm::lineEntryRow(QList<QWidget*>& stops) {
     builder.build(fields, {cells});
     auto* buttons = new QVBoxLayout();
     buttons->addStretch(1);
-    QBoxLayout* pair = entryButtonsStacked() ? static_cast<QBoxLayout*>(new QVBoxLayout())
-                                             : static_cast<QBoxLayout*>(new QHBoxLayout());
+    QBoxLayout* pair = document().entryButtonsStacked ? static_cast<QBoxLayout*>(new QVBoxLayout())
+                                                      : static_cast<QBoxLayout*>(new QHBoxLayout());
     pair->addWidget(cmd_AddEntry);
     pair->addWidget(cmd_ClearEntry);
     buttons->addLayout(pair);
@@ -453,10 +453,10 @@ db::Statement DocumentForm::kindRestricted(const QString& select, qint64 session
 }
 
 db::Statement DocumentForm::baseStatement() const {
-    if (browsesOpeningSession() && openingSession_ == 0)
+    if (document().browsesOpeningSession && openingSession_ == 0)
         openingSession_ = sessionId();
     return kindRestricted(QStringLiteral("SELECT * FROM ") + options().tableName,
-                          browsesOpeningSession() ? openingSession_ : sessionId());
+                          document().browsesOpeningSession ? openingSession_ : sessionId());
 }
 
 qint64 DocumentForm::nextNumber(db::Connection& c, qint64 sessionId) {
@@ -687,7 +687,7 @@ bool DocumentForm::layerUnchanged(db::Connection& c, qint64 key) {
     const QStringList stored = frame::storedRows(c.query(s.sql, s.params), imagedLineColumns());
     // Lines kept by their keys: an update rewrites exactly the lines it read, so a line another
     // workstation added meanwhile stays; one it changed or deleted refuses the update.
-    if (!document().lineIdColumn.isEmpty() && !linesRewrittenWhole())
+    if (!document().lineIdColumn.isEmpty() && !document().linesRewrittenWhole)
         return frame::sameKeptRows(shownLines_->second, stored);
     return stored == shownLines_->second;
 }
@@ -825,7 +825,7 @@ void DocumentForm::layerFields(int state) {
         // A document keeps the session it was started in.
         dbc_Session->setEnabled(!entry && !document().sessionFixed);
         txt_VNo->setEnabled(!entry);
-        cmd_GO->setEnabled(!entry || goesWhileEntering());
+        cmd_GO->setEnabled(!entry || document().goesWhileEntering);
         dtp_Date->setEnabled(entry && !document().dateFixed);
         entry_.enable(entry);
         for (const frame::LineEntry& e : std::as_const(entries_))
@@ -927,7 +927,7 @@ bool DocumentForm::lockedRecord(const db::RecordSet& record) const {
     const QString& lockDate = d.lockDateColumn.isEmpty() ? d.dateColumn : d.lockDateColumn;
     const bool otherDay = !lockDate.isEmpty() && record.date(lockDate) != gDailyDate;
     if (!d.readOnlyColumn.isEmpty() && record.flag(d.readOnlyColumn) &&
-        (!readOnlyLocksBackDatesOnly() || otherDay))
+        (!document().readOnlyLocksBackDatesOnly || otherDay))
         return true;
     return d.backDateLock && !gModifyBackDateVouchers && otherDay;
 }
@@ -1059,7 +1059,8 @@ bool DocumentForm::layerCheck(frame::Check::Named named) {
     case frame::Check::Number:
         return number() > 0 ||
                frame::refuseSave(QStringLiteral("Invalid or Missing V.No."),
-                                 numberRefusedAtLines() ? firstLineField() : txt_VNo, savingTitle);
+                                 document().numberRefusedAtLines ? firstLineField() : txt_VNo,
+                                 savingTitle);
     case frame::Check::BusinessUnit:
         return !dbc_BusinessUnit || dbc_BusinessUnit->hasChoice() ||
                frame::refuseSave(QStringLiteral("Please Select The Business Unit"),
@@ -1103,7 +1104,7 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
         const bool proposed = remarksBox_ && frame::FieldTable::value(remarks).toString() ==
                                                  frame::cleanText(proposedRemarks_);
         remarksNamingNumber_.clear();
-        if (numberTakenByInsert()) {
+        if (document().numberTakenByInsert) {
             if (proposed)
                 remarksNamingNumber_ = document().remarksPrefix;
         } else {
@@ -1154,7 +1155,7 @@ void DocumentForm::layerDeleteAt(db::Connection& c, qint64 key) {
 
 void DocumentForm::Go() {
     if (FormMode() != ModeBrowse) {
-        if (goesWhileEntering())
+        if (document().goesWhileEntering)
             goWhileEntering();
         return;
     }
@@ -1251,7 +1252,7 @@ void DocumentForm::takeLineBack(int line) {
     if (g.rules && !g.eachLine)
         applyFirstRow(g.added);
     linesChanged(true);
-    if (takenBackFocusStays())
+    if (document().takenBackFocusStays)
         return;
     if (QWidget* f = firstLineField())
         f->setFocus();

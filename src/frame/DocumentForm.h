@@ -158,9 +158,9 @@ protected:
     // window's; a save that takes another number than the one proposed rewrites a remark the
     // user left as proposed, so that it names the number stored.
     void proposeRemarksIn(QWidget* box) { remarksBox_ = box; }
-    // Inside a new document's save with numberTakenByInsert(): the remarks prefix when the remark
-    // New proposed is left as it was, the insert then storing it with the number it takes; empty
-    // when the remark is the user's own.
+    // Inside a new document's save with Options::document.numberTakenByInsert: the remarks prefix
+    // when the remark New proposed is left as it was, the insert then storing it with the number it
+    // takes; empty when the remark is the user's own.
     QString remarksNamingNumber() const { return remarksNamingNumber_; }
     // The same for the lines' remarks column: New proposes the remarks in its entry field, a line
     // added without a remark takes the remarks of the number shown, and a save writes a remark
@@ -241,39 +241,9 @@ protected:
     virtual void recomputeTotals() {}
     // A double-click on a line while entering; default: the line is taken back.
     virtual void lineChosen(int line) { takeLineBack(line); }
-    // Go stays enabled while a document is entered, and there fills it from another document
-    // (goWhileEntering); false: Go finds a number while browsing only.
-    virtual bool goesWhileEntering() const { return false; }
+    // Go while a document is entered (Options::document.goesWhileEntering): fills it from
+    // another document.
     virtual void goWhileEntering() {}
-    // The documents browsed are those of the session current when the window first read them,
-    // whatever the session box shows later (a counter's book).
-    virtual bool browsesOpeningSession() const { return false; }
-    // The business unit box lists the units by title; false: by their key.
-    virtual bool businessUnitsByTitle() const { return true; }
-    // Clear stands beside the line entry's Add.
-    virtual bool hasClearButton() const { return true; }
-    // The read-only flag locks only a document of another day than the working date, while
-    // back-dated changes are allowed (the stock vouchers: the day's own stays open after its
-    // closing).
-    virtual bool readOnlyLocksBackDatesOnly() const { return false; }
-    // A missing number sends the focus to the first line field (the product code of the
-    // inventory documents, the number box being closed while entering); false: to the number.
-    virtual bool numberRefusedAtLines() const { return false; }
-    // The update rewrites every stored line of the document, whoever stored it (an inventory
-    // document's store): a line another workstation added meanwhile refuses the update as a
-    // changed one does; false: with `lineIdColumn` the lines read are kept by their keys.
-    virtual bool linesRewrittenWhole() const { return false; }
-    // A new document's insert takes its number itself, under the series' lock the save holds by
-    // then (an inventory document's store): the save reads none before it, and a remark New
-    // proposed and the user left so is left to the insert to name the number with
-    // (remarksNamingNumber()); false: the save reads the number first.
-    virtual bool numberTakenByInsert() const { return false; }
-    // The line entry's Add and Clear stacked one over the other at the row's end, leaving the
-    // row's width to its fields; false: side by side.
-    virtual bool entryButtonsStacked() const { return false; }
-    // The focus stays in the grid once a line is taken back; false: it goes to the entry row's
-    // first field.
-    virtual bool takenBackFocusStays() const { return false; }
 
     DocumentPosting* posting();
 
@@ -349,6 +319,6 @@ private:
     // they were read for; none before a document's lines were read.
     std::optional<std::pair<qint64, QStringList>> shownLines_;
     QList<QWidget*> reservedOnEdit_;
-    mutable qint64 openingSession_ = 0; // browsesOpeningSession()
+    mutable qint64 openingSession_ = 0; // Options::document.browsesOpeningSession
     QList<frame::DetailList*> detailLists_;
 };

@@ -405,6 +405,16 @@ db::Statement FieldTable::insertStatement(const QString& table, const AuditColum
     return s;
 }
 
+bool FieldTable::lockedAsIn(const db::RecordSet& record) const {
+    for (const Field& f : fields_) {
+        if (f.entered || !written(f, false) || f.column.isEmpty() || !record.hasField(f.column))
+            continue;
+        if (value(f).isNull() != record.isNull(f.column))
+            return false;
+    }
+    return true;
+}
+
 db::Statement FieldTable::updateStatement(const QString& table, const QString& keyColumn,
                                           qint64 key, const AuditColumns& audit,
                                           const db::Connection& c,

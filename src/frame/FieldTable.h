@@ -149,6 +149,10 @@ public:
     void clear(const QList<QWidget*>& kept = {}) const;
     // Every field's column and the value it stores, as a save binds it.
     QVariantMap values() const;
+    // Whether every locked field (never entered, written back as shown) would write NULL where
+    // `record` holds NULL in its column, and a value where it holds one: a record shown and left
+    // as shown then needs nothing written back (a NULL flag shown unticked is written as 0).
+    bool lockedAsIn(const db::RecordSet& record) const;
     // Enables the fields that are entered (never a show-only, locked or code field).
     void enable(bool enabled) const;
 

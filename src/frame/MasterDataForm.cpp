@@ -144,7 +144,7 @@ void MasterDataForm::layerSaved(bool adding) {
     const bool land = adding ? m.landOnLastListRow || m.landAfterSave : m.landAfterUpdate;
     if (land)
         showLastListRow();
-    else if (!adding && lastListRowAfterUpdate())
+    else if (!adding && options().master.lastListRowAfterUpdate)
         selectListRow(grd_List->rows() - 1);
     const Options::Master::Scroll& rule = m.saveScroll;
     const int row = grd_List->row();

@@ -38,9 +38,6 @@ protected:
     db::Statement baseStatement() const override;
     // The list: by default the list columns of the base statement in the list order.
     virtual db::Statement listStatement() const;
-    // After an update the list's last row becomes its current row, while the record updated
-    // stays shown.
-    virtual bool lastListRowAfterUpdate() const { return false; }
 
 private:
     frame::SlotParts layerSlot(frame::Slot slot) final;

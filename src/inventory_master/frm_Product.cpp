@@ -43,6 +43,9 @@ MasterDataForm::Options productOptions() {
     o.master.listBeside = true;
     o.master.listTail = 14;
     o.master.saveScroll = {15, 14};
+    // A search's choice of a discontinued product, which the browsed products leave out, shows
+    // none.
+    o.choiceOutsideShowsNone = true;
     return o;
 }
 

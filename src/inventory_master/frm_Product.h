@@ -41,7 +41,6 @@ protected:
     void openSearch() override;
     std::optional<qint64> takeSearchAnswer() override;
     // A product the browsed brand company does not list (a discontinued one) shows as none.
-    bool choiceOutsideShowsNone() const override { return true; }
 
 private:
     // `select` narrowed to the products in use of the brand company chosen (every brand company

@@ -75,8 +75,6 @@ public:
     virtual QList<frame::FieldSpec> ownFields() const { return {}; }
     // Whether the business unit is the one shown, never chosen.
     virtual bool unitFixed() const { return false; }
-    // Whether the read-only flag locks only a document of another day than the working date.
-    virtual bool readOnlyLocksBackDatesOnly() const { return false; }
     // Where Auto Print and the print style stand in the tab order: both between Search and
     // Print; Auto Print there and the style after Print; Auto Print with the totals and the
     // style after Print; or the style after Print and Auto Print after Close.
@@ -145,10 +143,6 @@ public:
     // Whether Close while entering first clears a half-entered line, then from a field moves to
     // the cash handed over; only Close itself then asks to cancel.
     virtual bool clearsLineOnClose() const { return false; }
-    // Whether the line entry's Add and Clear stand one over the other, and whether the focus
-    // stays in the grid once a line is taken back (the purchase's).
-    virtual bool entryButtonsStacked() const { return false; }
-    virtual bool takenBackFocusStays() const { return false; }
 
     // ---- the save ----
     // The ordered save checks from the party's check (none without a party) and the amounts'

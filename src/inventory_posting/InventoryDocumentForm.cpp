@@ -116,6 +116,14 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryDesign& design
         QList<frame::LineColumn>{
             {.name = "SalesDetailID", .kind = frame::LineKind::Key, .stored = false}} +
         kind.columns;
+    // The number is never typed while entering: a missing one sends the clerk to the lines.
+    d.numberRefusedAtLines = true;
+    // The store writes the lines as the window holds them, every stored one replaced.
+    d.linesRewrittenWhole = true;
+    // The store's insert takes the number.
+    d.numberTakenByInsert = true;
+    // A return's Go fills it from its invoice.
+    d.goesWhileEntering = !kind.fillsFrom.isEmpty();
     design.adjust(o);
     return o;
 }

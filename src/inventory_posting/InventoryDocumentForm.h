@@ -74,17 +74,6 @@ protected:
     InventoryDocument heldDocument() const;
 
     db::Statement baseStatement() const override;
-    bool readOnlyLocksBackDatesOnly() const override {
-        return design_->readOnlyLocksBackDatesOnly();
-    }
-    // The number is never typed while entering: a missing one sends the clerk to the lines.
-    bool numberRefusedAtLines() const override { return true; }
-    // The store writes the lines as the window holds them, every stored one replaced.
-    bool linesRewrittenWhole() const override { return true; }
-    // The store's insert takes the number.
-    bool numberTakenByInsert() const override { return true; }
-    bool entryButtonsStacked() const override { return design_->entryButtonsStacked(); }
-    bool takenBackFocusStays() const override { return design_->takenBackFocusStays(); }
     qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) override;
     QList<frame::Check> saveChecks() override;
     QList<frame::Check> lineChecks() override;
@@ -95,7 +84,6 @@ protected:
     void clearRecord() override;
     void enableFields(bool enabled) override;
     void startNew() override;
-    bool goesWhileEntering() const override { return !kind_.fillsFrom.isEmpty(); }
     void goWhileEntering() override { FillFromDocument(); }
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;

@@ -72,9 +72,9 @@ public:
         // A voucher of the working date stays open after the day's closing marked it; one of
         // another day is locked by the mark even while back-dated changes are allowed.
         o.document.readOnlyColumn = QStringLiteral("ReadOnly");
+        o.document.readOnlyLocksBackDatesOnly = true;
         o.document.lineGrid.takenBackOnClick = true;
     }
-    bool readOnlyLocksBackDatesOnly() const override { return true; }
     frame::Cell header(const HeaderCells& c) const override {
         using frame::Cell;
         using frame::Slot;

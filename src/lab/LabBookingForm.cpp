@@ -42,6 +42,7 @@ DocumentForm::Options LabBookingForm::bookingOptions(const QString& menuKey,
     o.print.styleAfterClear = o.print.styleStart;
     o.print.autoPrint = true;
     o.print.autoPrintDefault = gAutoPrint;
+    o.print.openWhileEntering = true;
     DocumentForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("PatientTestVNo");
     d.remarksPrefix = QStringLiteral("Patient Lab Test V.No. ");

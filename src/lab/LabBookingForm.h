@@ -47,7 +47,6 @@ protected:
     std::optional<qint64> takeSearchAnswer() override;
     std::optional<report::PrintJob> printJob() override;
     // Both lab windows leave the style and Auto Print open while a booking is entered.
-    bool printControlsOpenWhileEntering() const override { return true; }
     // A new booking's sample and report times, proposed from now.
     void proposeTimes();
     // The booking's report time (now for none).

@@ -27,6 +27,7 @@ MasterDataForm::Options testOptions() {
                       QString()}};
     o.master.parentColumn = QStringLiteral("TestCategoryID");
     o.master.listBeside = true;
+    o.master.lastListRowAfterUpdate = true;
     return o;
 }
 

@@ -20,7 +20,6 @@ public:
 
 protected:
     // After an update the list's last test is its current row.
-    bool lastListRowAfterUpdate() const override { return true; }
 
 private:
     QList<frame::Check> saveChecks() override;

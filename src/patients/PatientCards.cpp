@@ -14,9 +14,11 @@
 #include "platform/ui/MemoBox.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace patients {
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,8 @@ DataForm::Options patientFormOptions(bool general) {
     o.reloadCombosAfterSave = true;
     o.print.autoPrintDefault = gAutoPrint;
     o.print.styleAfterClear = general ? 0 : -1;
+    // A user without the right to print is shown the card instead.
+    o.print.autoPrintNeedsRight = false;
     return o;
 }
 

@@ -48,7 +48,6 @@ private:
     void startNew() override;
     std::optional<report::PrintJob> printJob() override;
     // Auto Print after every save; without the print right the sheet is shown.
-    bool autoPrintNeedsRight() const override { return false; }
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;

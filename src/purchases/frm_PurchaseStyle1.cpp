@@ -103,11 +103,11 @@ public:
         o.updateDisablesMainWindow = false;
         // The style list is open in every mode.
         o.print.styleAlwaysOpen = true;
+        // Room in the entry row for the expiry and the second rate at a laptop's width.
+        o.document.entryButtonsStacked = true;
+        // A line taken back leaves the focus in the grid.
+        o.document.takenBackFocusStays = true;
     }
-    // Room in the entry row for the expiry and the second rate at a laptop's width.
-    bool entryButtonsStacked() const override { return true; }
-    // A line taken back leaves the focus in the grid.
-    bool takenBackFocusStays() const override { return true; }
     // A sale rate of at least 1.15 times the purchase rate, compared exactly: the rates are
     // typed with at most eight characters, so at 10^-8 both are whole numbers.
     QList<frame::Check> rateChecks(const QList<double>& rates,

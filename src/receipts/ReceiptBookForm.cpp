@@ -107,6 +107,9 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     d.readOnlyColumn = QStringLiteral("ReadOnly");
     d.sessionFixed = true;
     d.titledChecks = false;
+    // The units by their key; the documents of the session current when the window opened.
+    d.businessUnitsByTitle = false;
+    d.browsesOpeningSession = true;
     // The expense and journal documents are dated up to the working date and start on it.
     if (v.documents != Documents::Income) {
         d.dateLimit = DataForm::DateUpToDailyDate;
@@ -123,6 +126,9 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
         return o;
     }
     o.print.styles = v.slips->entries();
+    // Filling the lists goes back to the style the book opens on, so the print after a save uses
+    // it whatever was chosen before.
+    o.print.styleRestartsAtFill = true;
     // A default that names no entry of the list opens on the first style.
     o.print.styleStart = v.printStyleFromSetting && gDefaultReceivePrintStyle >= 0 &&
                                  gDefaultReceivePrintStyle < o.print.styles.size()

@@ -195,13 +195,6 @@ private:
     void openSearch() override;
     std::optional<qint64> takeSearchAnswer() override;
     qint64 nextNumber(db::Connection& c, qint64 sessionId) override;
-    // The units by their key.
-    bool businessUnitsByTitle() const override { return false; }
-    // The documents of the session current when the window opened.
-    bool browsesOpeningSession() const override { return true; }
-    // Filling the lists goes back to the style the book opens on, so the print after a save uses
-    // it whatever was chosen before.
-    bool printStyleRestartsAtFill() const override { return true; }
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;

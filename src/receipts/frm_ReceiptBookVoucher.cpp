@@ -9,6 +9,7 @@
 #include "receipts/ReceiptItems.h"
 #include "search/mod_Search.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>

@@ -55,6 +55,7 @@ DocumentForm::Options stayServicesOptions(Variant variant) {
     DataForm::Options::Document& d = o.document;
     d.dateFixed = true;
     d.dateLimit = DocumentForm::DateNoUpperLimit;
+    d.clearButton = false;
     // An open stay takes its services day by day, whatever day it began; a discharged one is
     // never edited here at all.
     d.backDateLock = false;

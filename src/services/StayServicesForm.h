@@ -58,7 +58,6 @@ protected:
     QList<frame::Check> lineChecks() override;
     bool acceptLine(frame::Line& line) override;
     // No Clear beside the entry row's Save.
-    bool hasClearButton() const override { return false; }
     void lineChosen(int line) override;
     bool refuseEdit() override;
     // Print: the stay shown with its service lines as the services estimate (default variant)

@@ -21,6 +21,8 @@ MasterDataForm::Options packageOptions() {
     o.master.saveScroll = {6, 5};
     o.usedIn = {{QStringLiteral("gen_ProductsInfo"), QStringLiteral("PackageID"),
                  QStringLiteral("This Company is Used in Products Information...")}};
+    // A company stored without a code is given one at its next edit.
+    o.codeGivenAtEdit = true;
     return o;
 }
 

@@ -16,5 +16,4 @@ public:
 
 protected:
     // A package stored without a code is given the next one at Edit.
-    bool codeGivenAtEdit() const override { return true; }
 };

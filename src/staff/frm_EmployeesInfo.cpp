@@ -61,6 +61,8 @@ MasterDataForm::Options employeeOptions() {
     o.retryOnDuplicate = true;
     // The joining letter of the employee shown.
     o.print.button = true;
+    // The letter prints whatever the mode.
+    o.print.inEveryMode = true;
     return o;
 }
 

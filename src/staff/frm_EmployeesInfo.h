@@ -38,7 +38,6 @@ protected:
     void saved(bool adding) override;
     std::optional<report::PrintJob> printJob() override;
     // The letter prints in every mode.
-    bool printsInEveryMode() const override { return true; }
 
 private:
     bool checkNamesAndAccount();

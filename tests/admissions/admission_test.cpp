@@ -5,6 +5,7 @@
 #include "OtherWorkstation.h"
 #include "PdfText.h"
 #include "TestDatabase.h"
+#include "UntouchedUpdate.h"
 #include "WindowDriving.h"
 
 #include "admissions/Registration.h"
@@ -265,6 +266,30 @@ TEST_F(Admissions, ARoomAndAPatientHaveOneOpenAdmission) {
     save(f);
     EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(count(QStringLiteral("PatientID = 100")), 2);
+    f->close();
+}
+
+// Two workstations at one admission: an Update with nothing changed writes nothing (no modify
+// stamp), so the other workstation's edit open meanwhile goes through with its change and stamp.
+TEST_F(Admissions, AnUntouchedUpdateWritesNothingSoTheOtherWorkstationsUpdateGoesThrough) {
+    frm_PatientsAdmitInfo* f = open();
+    fillNew(f, 101, wardA);
+    save(f);
+    ASSERT_EQ(f->FormMode(), DocumentForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 id = f->navigation().currentKey;
+    testsupport::expectAnUntouchedUpdateWritesNothing(
+        conn(), messages(),
+        {.open = [&] { return static_cast<DataForm*>(open()); },
+         .change = testsupport::typedInto("txt_Remarks", QStringLiteral("seen ")),
+         .table = QStringLiteral("data_PatientAdmitInfo"),
+         .keyColumn = QStringLiteral("AdmitID"),
+         .key = id});
+    EXPECT_FALSE(
+        conn()
+            .scalar(QStringLiteral(
+                        "SELECT ModifyDateTime FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                    {id})
+            .isNull());
     f->close();
 }
 

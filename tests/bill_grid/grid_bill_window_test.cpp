@@ -18,6 +18,7 @@
 #include "platform/ui/FlexGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>

@@ -11,6 +11,7 @@
 #include "platform/ui/Modal.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>

@@ -19,6 +19,7 @@
 #include "search/frm_SearchWindowSystem.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>

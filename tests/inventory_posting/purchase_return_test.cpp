@@ -14,6 +14,8 @@
 #include "search/frm_SearchWindowSystem.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>

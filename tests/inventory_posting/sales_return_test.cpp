@@ -17,6 +17,7 @@
 #include "search/frm_SearchWindowSystem.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

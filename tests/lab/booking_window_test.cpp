@@ -16,6 +16,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

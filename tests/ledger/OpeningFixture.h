@@ -9,11 +9,6 @@
 
 class QWidget;
 
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 // The opening balance windows' tests: the ledger fixture's two sessions (2024 - 2025 current),
 // the settings globals those windows read, a few named Detail accounts, and the windows shown
 // offscreen and active.

@@ -2,6 +2,7 @@
 // and the update with the bill's two vouchers, the delete with them, and the voucher print.
 #include "PanelFixture.h"
 #include "PdfText.h"
+#include "UntouchedUpdate.h"
 
 #include "platform/report/PrintRoutine.h"
 
@@ -181,6 +182,33 @@ TEST_F(PanelSaving, TheChecksReportTheFirstFaultInTheirOrder) {
 }
 
 // A bill with neither claim nor settlement: both vouchers as headers without lines, linked.
+// Two workstations at one bill: an Update with nothing changed writes nothing (no modify stamp,
+// no vouchers again), so the other workstation's edit open meanwhile goes through with its change
+// and stamp.
+TEST_F(PanelSaving, AnUntouchedUpdateWritesNothingSoTheOtherWorkstationsUpdateGoesThrough) {
+    PanelBillForm* f = typedBill(QStringLiteral("1000"), QString());
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const db::RecordSet stored = newestBill();
+    testsupport::expectAnUntouchedUpdateWritesNothing(
+        conn(), messages(),
+        {.open = [&] { return static_cast<DataForm*>(open<frm_PanelOPD>()); },
+         .change =
+             [](DataForm* w) {
+                 typeOver(testsupport::field<QLineEdit>(w, "txt_Station"),
+                          QStringLiteral("Multan"));
+             },
+         .table = QStringLiteral("data_Panelinfo"),
+         .keyColumn = QStringLiteral("PanelID"),
+         .key = stored.integer(QStringLiteral("PanelID"))});
+    const db::RecordSet after = newestBill();
+    EXPECT_EQ(after.text(QStringLiteral("Station")), QStringLiteral("Multan"));
+    EXPECT_EQ(after.integer(QStringLiteral("ModifyID")), 1);
+    EXPECT_EQ(after.value(QStringLiteral("AccountVoucherID")),
+              stored.value(QStringLiteral("AccountVoucherID")));
+    expectLedgerSound();
+}
+
 TEST_F(PanelSaving, ANewBillPostsTwoHeadersAndStoresItsColumns) {
     auto* f = open<frm_PanelOPD>();
     startBill(f);

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QList>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>

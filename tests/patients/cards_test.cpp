@@ -4,6 +4,7 @@
 #include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "TestDatabase.h"
+#include "UntouchedUpdate.h"
 #include "WindowDriving.h"
 #include "WorkingDay.h"
 
@@ -387,6 +388,26 @@ TEST_F(CardTest, StoredValuesAsTypedWithNullPackageAndZeroPanelAndShift) {
 
 // Update keeps serial and session, stamps the change, and refuses a patient removed meanwhile;
 // Cancel after New and after Edit shows the card as stored; closing during entry is refused.
+// Two workstations at one card: an Update with nothing changed writes nothing (no modify stamp),
+// so the other workstation's edit open meanwhile goes through with its change and stamp.
+TEST_F(CardTest, AnUntouchedUpdateWritesNothingSoTheOtherWorkstationsUpdateGoesThrough) {
+    addBirth(kSession, 4);
+    testsupport::expectAnUntouchedUpdateWritesNothing(
+        conn(), messages(),
+        {.open = [] { return static_cast<DataForm*>(openShown<frm_PatientBirthInfo>()); },
+         .change =
+             [](DataForm* w) {
+                 typeInto(field<QLineEdit>(w, "txt_FName"), QStringLiteral("Seen"));
+             },
+         .table = QStringLiteral("data_PatientBirthInfo"),
+         .keyColumn = QStringLiteral("BirthID"),
+         .key = newestBirth().integer(QStringLiteral("BirthID"))});
+    EXPECT_EQ(newestBirth().integer(QStringLiteral("ModifyID")), 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frm_PatientBirthInfo*>(w))
+            w->close();
+}
+
 TEST_F(CardTest, UpdateCancelAndClosing) {
     addBirth(kSession, 4);
     auto* f = openShown<frm_PatientBirthInfo>();

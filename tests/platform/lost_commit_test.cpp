@@ -1,8 +1,12 @@
 // A save whose COMMIT loses its connection: the connection is opened again and the server says
 // whether the save was committed. PostgreSQL only; on SQLite (embedded, nothing to lose) a save
 // commits as any transaction does.
+#include "KeptWarnings.h"
 #include "LostConnectionProxy.h"
 #include "TestDatabase.h"
+
+#include "platform/db/RecordSet.h"
+#include "platform/db/Statement.h"
 
 #include "platform/db/Transaction.h"
 
@@ -245,6 +249,65 @@ TEST_F(LostCommitTest, APlainTransactionReportsItsLostCommitAsAnError) {
     // The connection is opened again at its next statement.
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit WHERE ID = 9")).toInt(),
               1);
+}
+
+// A statement whose connection is lost, at any moment but the COMMIT, is told in words, never in
+// the driver's: a save's as nothing saved, any other as the connection lost; a read lost while its
+// rows come is told so too, never handed on cut short. Nothing is printed on the way, and the next
+// statement opens the connection again.
+TEST_F(LostCommitTest, AStatementThatLostItsConnectionIsToldInWords) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "nothing to lose on SQLite";
+    using Cut = LostConnectionProxy::Cut;
+    const QString rows = QStringLiteral("SELECT g, repeat('x', 100) FROM generate_series(1, ?) g");
+    const struct {
+        const char* name;
+        Cut cut;
+        bool inSave;
+        std::function<void(db::Connection&)> run;
+    } cases[] = {
+        {"a write of a save, before it reached the server", Cut::BeforeStatement, true,
+         [](db::Connection& c) {
+             c.execute(QStringLiteral("INSERT INTO t_LostCommit (ID, Note) VALUES (?, ?)"),
+                       {1, QStringLiteral("lost")});
+         }},
+        {"a write of a save, while it ran", Cut::InsideStatement, true,
+         [](db::Connection& c) {
+             c.execute(QStringLiteral("INSERT INTO t_LostCommit (ID, Note) VALUES (?, ?)"),
+                       {1, QStringLiteral("lost")});
+         }},
+        {"a read, before it reached the server", Cut::BeforeStatement, false,
+         [&](db::Connection& c) { c.query(rows, {10}); }},
+        {"a read, while its rows came", Cut::InsideRows, false,
+         [&](db::Connection& c) { c.query(rows, {100000}); }},
+        {"a forward read, while its rows came", Cut::InsideRows, false,
+         [&](db::Connection& c) {
+             c.forEach(db::Statement(rows, {100000}), [](const db::Row&) {});
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        LostConnectionProxy proxy(conn().settings());
+        auto c = proxy.open(20);
+        const testsupport::KeptWarnings printed;
+        // A statement kept prepared already, so that the session has one to let go of.
+        c->scalar(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit WHERE ID = ?"), {1});
+        proxy.cutAtNextStatement(k.cut, k.inSave ? "INSERT" : "generate_series");
+        try {
+            std::optional<db::Transaction> tx;
+            if (k.inSave)
+                tx.emplace(*c, db::Transaction::Save);
+            k.run(*c);
+            ADD_FAILURE() << "no error";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.isConnectionLost());
+            EXPECT_EQ(e.message(), k.inSave ? db::kLostNothingSaved : db::kConnectionLost);
+        }
+        EXPECT_EQ(proxy.cuts(), 1);
+        EXPECT_EQ(stored(1), 0);
+        EXPECT_EQ(c->query(rows, {100000}).recordCount(), 100000);
+        EXPECT_EQ(printed.lines(), QStringList{});
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The message-box service and the modal seam that let tests answer every modal window.
 #include "Keyboard.h"
+#include "QtPrinters.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"

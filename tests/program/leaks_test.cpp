@@ -2,6 +2,7 @@
 // own code made counts; one that starts in a library does not, whatever project code is further
 // down its stack.
 #include "Leaks.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

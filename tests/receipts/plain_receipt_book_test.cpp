@@ -5,6 +5,7 @@
 #include "LostSave.h"
 #include "PdfText.h"
 #include "ReceiptBookFixture.h"
+#include "UntouchedUpdate.h"
 #include "WindowDriving.h"
 
 #include "frame/DocumentPosting.h"
@@ -446,6 +447,29 @@ TEST_F(PlainReceiptBookTest, ARefusedPostingLeavesNothing) {
               0);
 }
 
+// Two workstations at one receipt: an Update with nothing changed writes nothing (no modify stamp,
+// no log entry, no posting again), so the other workstation's edit open meanwhile is not refused
+// as changed, and its change and stamp are stored.
+TEST_F(PlainReceiptBookTest,
+       AnUntouchedUpdateWritesNothingSoTheOtherWorkstationsUpdateGoesThrough) {
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("400"));
+    const qint64 id = save(f);
+    const QVariant voucher = receipt(id).value(QStringLiteral("AccountVoucherID"));
+    testsupport::expectAnUntouchedUpdateWritesNothing(
+        conn(), messages(),
+        {.open = [&] { return static_cast<DataForm*>(open()); },
+         .change = testsupport::typedInto("txt_Remarks", QStringLiteral(" seen")),
+         .table = QStringLiteral("data_ReceiptsInfo"),
+         .keyColumn = QStringLiteral("ReceiptID"),
+         .key = id});
+    EXPECT_EQ(logActions(id), (QList<int>{0, 1}));
+    const db::RecordSet after = receipt(id);
+    EXPECT_TRUE(after.text(QStringLiteral("Remarks")).contains(QStringLiteral(" seen")));
+    EXPECT_EQ(after.integer(QStringLiteral("ModifyID")), kUser);
+    EXPECT_EQ(after.value(QStringLiteral("AccountVoucherID")), voucher);
+}
+
 TEST_F(PlainReceiptBookTest, UpdateRewritesThePatientAndReplacesTheItemsAndDeleteRemovesThem) {
     auto* f = open();
     enterReceipt(f, QStringLiteral("400"));
@@ -592,6 +616,7 @@ TEST_F(PlainReceiptBookTest, SlipsCarryTheirCopiesCaptionsRoomAndPanel) {
     // As a PDF, and after an edit with its modify part.
     messages().answerYes();
     click(f->cmd_Edit);
+    testsupport::keyClicks(f->txt_Remarks, QStringLiteral("seen "));
     save(f);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));

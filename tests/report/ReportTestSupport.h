@@ -10,11 +10,6 @@
 
 #include <ostream>
 
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace reporttest {
 
 // A fresh database with a small account ledger (two accounts, five entries) and its heads of

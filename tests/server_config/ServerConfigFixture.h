@@ -10,11 +10,6 @@
 #include <memory>
 #include <ostream>
 
-// Readable values in the failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace testsupport {
 
 // A test of the server preparation: a work folder for database and backup folders (and the

@@ -1,5 +1,7 @@
 // The stay-day count as a table of hours, the clock hour cut, the one-day package and a stay
 // still to come.
+#include "QtPrinters.h"
+
 #include "services/StayDays.h"
 
 #include <gtest/gtest.h>

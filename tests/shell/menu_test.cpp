@@ -1,4 +1,6 @@
 // The menu table and the keyed menu bar built from it.
+#include "QtPrinters.h"
+
 #include "platform/menu/KeyedMenuBar.h"
 #include "platform/menu/MenuItems.h"
 

@@ -18,6 +18,7 @@
 #include "stock/frm_ProductOrderInfo.h"
 #include "stock/frm_ProductRatesInfo.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>

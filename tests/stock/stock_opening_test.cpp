@@ -14,6 +14,7 @@
 #include "stock/frm_StockOpening.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -7,7 +7,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -51,6 +53,12 @@ bool proxyIsPreStartupRequest(quint32 code) {
     return code == 80877103u || code == 80877104u;
 }
 
+bool proxyIsCommitCut(LostConnectionProxy::Cut cut) {
+    using Cut = LostConnectionProxy::Cut;
+    return cut == Cut::AfterCommit || cut == Cut::BeforeCommit ||
+           cut == Cut::BeforeCommitServerWaits;
+}
+
 // A client's COMMIT: a simple query, or the parse of the extended protocol (its statement's name,
 // then its text).
 bool proxyIsCommit(const QByteArray& message) {
@@ -65,6 +73,32 @@ bool proxyIsCommit(const QByteArray& message) {
     if (5 + nameLength + 1 >= message.size())
         return false;
     return QByteArray(name + nameLength + 1).trimmed().toUpper() == "COMMIT";
+}
+
+// The text of the statement a client's message names: a simple query's own, a parse's, or, for a
+// bind of a statement parsed before on this connection, the text that parse gave it (`parsed`).
+QByteArray proxyStatementText(const QByteArray& message, std::map<QByteArray, QByteArray>& parsed) {
+    if (message.size() < 6)
+        return {};
+    const char kind = message.at(0);
+    if (kind == 'Q')
+        return QByteArray(message.constData() + 5);
+    if (kind != 'P' && kind != 'B')
+        return {};
+    const char* first = message.constData() + 5;
+    const qsizetype left = message.size() - 5;
+    const qsizetype firstLength = qstrnlen(first, static_cast<size_t>(left));
+    if (firstLength + 1 >= left)
+        return {};
+    const char* second = first + firstLength + 1;
+    if (kind == 'P') {
+        QByteArray text(second);
+        parsed[QByteArray(first)] = text;
+        return text;
+    }
+    // A bind: its portal's name, then its statement's.
+    const auto found = parsed.find(QByteArray(second));
+    return found == parsed.end() ? QByteArray() : found->second;
 }
 
 } // namespace
@@ -112,6 +146,24 @@ std::unique_ptr<db::Connection> LostConnectionProxy::open(int timeoutSeconds) co
     return c;
 }
 
+void LostConnectionProxy::cutAtNextStatement(Cut cut, const QByteArray& fragment) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        fragment_ = fragment.toUpper();
+    }
+    cut_ = cut;
+}
+
+LostConnectionProxy::Cut LostConnectionProxy::statementCut(const QByteArray& text) {
+    Cut cut = cut_;
+    if (cut != Cut::BeforeStatement && cut != Cut::InsideStatement && cut != Cut::InsideRows)
+        return Cut::None;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!text.toUpper().contains(fragment_) || !cut_.compare_exchange_strong(cut, Cut::None))
+        return Cut::None;
+    return cut;
+}
+
 void LostConnectionProxy::onCut(std::function<void()> action) {
     std::lock_guard<std::mutex> lock(mutex_);
     onCut_ = std::move(action);
@@ -156,7 +208,10 @@ void LostConnectionProxy::pump(int client) {
     int unanswered = 0;
     bool open = true;
     bool serverWaits = false;
-    bool answered = true; // the server has answered what the client sent
+    qsizetype answerLeft = 0; // InsideRows: the bytes of the answer still passed on
+    bool cutAfterRun = false; // InsideStatement: cut once the statement is sent to run
+    std::map<QByteArray, QByteArray> parsed; // the statements parsed on this connection, by name
+    bool answered = true;                    // the server has answered what the client sent
     char buffer[65536];
     while (open && !stop_) {
         pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
@@ -184,7 +239,20 @@ void LostConnectionProxy::pump(int client) {
                 if (!started) {
                     started = message.size() < 8 ||
                               !proxyIsPreStartupRequest(proxyReadInt(message.constData() + 4));
-                } else if (cut_ != Cut::None && !awaitingCommitAnswer && proxyIsCommit(message)) {
+                } else if (const Cut at = statementCut(proxyStatementText(message, parsed));
+                           at != Cut::None) {
+                    if (at == Cut::InsideRows) {
+                        answerLeft = 65536;
+                    } else if (at == Cut::InsideStatement) {
+                        // The statement reaches the server and runs (a simple query at once, an
+                        // extended one at its execute), then the connection is gone.
+                        cutAfterRun = true;
+                    } else {
+                        open = false;
+                        break;
+                    }
+                } else if (proxyIsCommitCut(cut_) && !awaitingCommitAnswer &&
+                           proxyIsCommit(message)) {
                     const Cut cut = cut_.exchange(Cut::None);
                     if (cut == Cut::BeforeCommit || cut == Cut::BeforeCommitServerWaits) {
                         serverWaits = cut == Cut::BeforeCommitServerWaits;
@@ -201,6 +269,10 @@ void LostConnectionProxy::pump(int client) {
                     open = false;
                     break;
                 }
+                if (cutAfterRun && (message.at(0) == 'E' || message.at(0) == 'Q')) {
+                    open = false;
+                    break;
+                }
             }
         }
         if (open && (p[1].revents & (POLLIN | POLLHUP | POLLERR))) {
@@ -208,6 +280,15 @@ void LostConnectionProxy::pump(int client) {
             if (n <= 0)
                 break;
             answered = true;
+            if (answerLeft > 0) {
+                // Part of the answer, then the cut.
+                const qsizetype part = std::min<qsizetype>(n, answerLeft);
+                proxySendAll(client, buffer, part);
+                answerLeft -= part;
+                if (answerLeft == 0)
+                    open = false;
+                continue;
+            }
             if (!awaitingCommitAnswer && !proxySendAll(client, buffer, n))
                 break;
             // Once the server says it is ready again after everything sent with the COMMIT, the

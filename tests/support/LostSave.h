@@ -4,6 +4,7 @@
 // user must be told apart: the window says whether the document was saved, shows the one stored
 // and never stores it twice. PostgreSQL only: SQLite is embedded, nothing to lose there.
 #include "AtNextCommit.h"
+#include "KeptWarnings.h"
 #include "LostConnectionProxy.h"
 #include "OtherWorkstation.h"
 #include "OwnPostgresServer.h"
@@ -41,6 +42,15 @@ public:
     static QString notSaved() {
         return QStringLiteral(
             "The Connection To The Server Was Lost: The Record Was Not Saved. Please Save Again.");
+    }
+    // Lost before the COMMIT: nothing reached the database.
+    static QString nothingSaved() {
+        return QStringLiteral(
+            "The Connection To The Server Was Lost: Nothing Was Saved. Please Try Again.");
+    }
+    static QString notRead() {
+        return QStringLiteral("The Connection To The Server Was Lost: The Record Could Not Be "
+                              "Read. Please Try Again.");
     }
     static QString notKnown() {
         return QStringLiteral("The Connection To The Server Was Lost And Could Not Be Restored: "
@@ -149,6 +159,131 @@ inline void expectLostSavesTold(db::Connection& c, ui::ScriptedMessages& message
         }
         t.expectStoredOnce(k.committed);
     }
+}
+
+// The connection lost at every other moment of a save: before it began, at its first write before
+// the write reached the server, while the write ran, and at the first statement of the session's
+// second save. Each is told "nothing was saved" with the entry kept, the next Save stores the
+// document once, and no driver's text is printed on the way (the statements the lost session had
+// prepared are let go of without a word).
+inline void expectLostConnectionsToldNothingSaved(db::Connection& c, ui::ScriptedMessages& messages,
+                                                  const LostSaveDocument& d) {
+    using Cut = LostConnectionProxy::Cut;
+    const QByteArray insert = "INSERT INTO " + d.table.toUtf8() + " ";
+    const struct {
+        const char* name;
+        Cut cut;
+        QByteArray at;
+        bool second = false;
+    } cases[] = {
+        {"before the save began", Cut::BeforeStatement, "BEGIN"},
+        {"at the first write, before it reached the server", Cut::BeforeStatement, insert},
+        {"while the first write ran", Cut::InsideStatement, insert},
+        {"at the first statement of the session's second save", Cut::BeforeStatement, "", true},
+        {"while the first statement of the session's second save ran", Cut::InsideStatement, "",
+         true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        LostSaveCase t(c, messages, d, 20);
+        if (k.second)
+            t.saveOnceFirst();
+        const KeptWarnings printed;
+        t.proxy.cutAtNextStatement(k.cut, k.at);
+        t.save();
+        EXPECT_EQ(t.proxy.cuts(), 1);
+        t.expectKeptAndSaveAgain(LostSaveCase::nothingSaved());
+        t.expectStoredOnce(false);
+        EXPECT_EQ(printed.lines(), QStringList{});
+    }
+}
+
+// The connection lost right after the COMMIT, as the saved document is read to be shown: told that
+// it was saved, the entry left (never saved twice), and the document read on the connection opened
+// again; with the server away meanwhile, none shown until a move reads it (Last).
+inline void expectALostReadAfterTheSaveToldSaved(db::Connection& c, ui::ScriptedMessages& messages,
+                                                 const LostSaveDocument& d) {
+    for (const bool serverAway : {false, true}) {
+        SCOPED_TRACE(serverAway ? "the server away" : "the server there");
+        LostSaveCase t(c, messages, d, 1);
+        const int before = t.count(d.table);
+        // Every record step's statement names its counts; the one reading a record by its key is
+        // first prepared there.
+        t.proxy.cutAtNextStatement(LostConnectionProxy::Cut::BeforeStatement, "NavFound");
+        t.proxy.refuseConnections(serverAway);
+        const KeptWarnings printed;
+        t.save();
+        EXPECT_EQ(t.proxy.cuts(), 1);
+        EXPECT_EQ(messages.texts(), QStringList{LostSaveCase::saved()});
+        EXPECT_EQ(t.form->FormMode(), DataForm::ModeBrowse);
+        EXPECT_EQ(t.count(d.table), before + 1);
+        const qint64 saved =
+            c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(d.keyColumn, d.table))
+                .toLongLong();
+        EXPECT_EQ(t.form->navigation().currentKey, serverAway ? 0 : saved);
+        t.proxy.refuseConnections(false);
+        messages.clear();
+        t.form->MoveLast();
+        EXPECT_EQ(messages.texts(), QStringList{});
+        EXPECT_EQ(t.form->navigation().currentKey, saved);
+        EXPECT_EQ(printed.lines(), QStringList{});
+    }
+}
+
+// A record step (Previous) whose connection is lost: told that the record could not be read, the
+// window stays on the record it showed, and the next step moves on.
+inline void expectALostRecordStepToldAndStays(db::Connection& c, ui::ScriptedMessages& messages,
+                                              const LostSaveDocument& d) {
+    using Cut = LostConnectionProxy::Cut;
+    for (const Cut cut : {Cut::BeforeStatement, Cut::InsideStatement}) {
+        SCOPED_TRACE(static_cast<int>(cut));
+        LostSaveCase t(c, messages, d, 20);
+        t.saveOnceFirst();
+        t.save();
+        ASSERT_EQ(t.form->FormMode(), DataForm::ModeBrowse) << messages.lastText().toStdString();
+        const qint64 shown = t.form->navigation().currentKey;
+        const qint64 position = t.form->navigation().position;
+        messages.clear();
+        const KeptWarnings printed;
+        t.proxy.cutAtNextStatement(cut);
+        t.form->MovePrevious();
+        EXPECT_EQ(t.proxy.cuts(), 1);
+        EXPECT_EQ(messages.texts(), QStringList{LostSaveCase::notRead()});
+        EXPECT_EQ(t.form->navigation().currentKey, shown);
+        EXPECT_EQ(t.form->navigation().position, position);
+        EXPECT_EQ(t.form->navigation().recordSet.integer(d.keyColumn), shown);
+        messages.clear();
+        t.form->MovePrevious();
+        EXPECT_EQ(messages.texts(), QStringList{});
+        EXPECT_LT(t.form->navigation().currentKey, shown);
+        EXPECT_EQ(printed.lines(), QStringList{});
+    }
+}
+
+// A delete whose connection is lost as it locks the record: told that the record was not deleted,
+// the record still stored and shown, and the next Delete removes it.
+inline void expectALostDeleteToldNotDeleted(db::Connection& c, ui::ScriptedMessages& messages,
+                                            const LostSaveDocument& d) {
+    LostSaveCase t(c, messages, d, 20);
+    t.save();
+    ASSERT_EQ(t.form->FormMode(), DataForm::ModeBrowse) << messages.lastText().toStdString();
+    const qint64 shown = t.form->navigation().currentKey;
+    const int stored = t.count(d.table);
+    messages.clear();
+    const KeptWarnings printed;
+    t.proxy.cutAtNextStatement(LostConnectionProxy::Cut::InsideStatement, "FOR UPDATE");
+    messages.answerYes();
+    t.form->Delete();
+    EXPECT_EQ(t.proxy.cuts(), 1);
+    EXPECT_EQ(messages.lastText(),
+              QStringLiteral("The Connection To The Server Was Lost: The Record Was Not Deleted."));
+    EXPECT_EQ(t.count(d.table), stored);
+    EXPECT_EQ(t.form->navigation().currentKey, shown);
+    messages.clear();
+    messages.answerYes();
+    t.form->Delete();
+    EXPECT_EQ(t.count(d.table), stored - 1) << messages.lastText().toStdString();
+    EXPECT_EQ(printed.lines(), QStringList{});
 }
 
 // The window's server session ended after the save's last statement and before its COMMIT (its

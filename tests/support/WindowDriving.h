@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Keyboard.h"
+#include "QtPrinters.h"
 #include "PendingEvents.h"
 
 #include <QApplication>

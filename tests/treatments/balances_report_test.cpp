@@ -12,6 +12,8 @@
 #include "treatments/frm_rpt_PatientTreatmentReport.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/ui/MemoBox.h"
 #include "treatments/frm_PatientsTreatmentInfo.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>

@@ -700,6 +700,35 @@ TEST_F(CashVoucherLostCommitTest, ASaveWhoseCommitLostTheServerIsLookedUpNeverSa
     testsupport::expectLostSavesTold(conn(), messages(), payment());
 }
 
+// A connection lost before the COMMIT, at any moment of the save: told that nothing was saved,
+// the entry kept, and the next Save stores the voucher once.
+TEST_F(CashVoucherLostCommitTest, AConnectionLostBeforeTheCommitIsToldNothingWasSaved) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "SQLite is embedded: no connection to lose";
+    testsupport::expectLostConnectionsToldNothingSaved(conn(), messages(), payment());
+}
+
+// The connection lost as the saved voucher is read again: told saved, never saved twice.
+TEST_F(CashVoucherLostCommitTest, AConnectionLostAfterTheCommitIsToldSaved) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "SQLite is embedded: no connection to lose";
+    testsupport::expectALostReadAfterTheSaveToldSaved(conn(), messages(), payment());
+}
+
+// A delete that lost its connection before its COMMIT says the voucher was not deleted.
+TEST_F(CashVoucherLostCommitTest, ADeleteThatLostItsConnectionIsToldNotDeleted) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "SQLite is embedded: no connection to lose";
+    testsupport::expectALostDeleteToldNotDeleted(conn(), messages(), payment());
+}
+
+// A record step that lost its connection says so and stays on the voucher shown.
+TEST_F(CashVoucherLostCommitTest, ARecordStepThatLostItsConnectionStaysOnTheVoucherShown) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "SQLite is embedded: no connection to lose";
+    testsupport::expectALostRecordStepToldAndStays(conn(), messages(), payment());
+}
+
 // The window's server session ended after the voucher's last statement, before its COMMIT: told
 // "not saved", and the next Save goes through.
 TEST_F(CashVoucherLostCommitTest, ASessionEndedBeforeTheCommitIsNotSavedAndTheNextSaveIs) {

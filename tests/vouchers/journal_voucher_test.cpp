@@ -268,7 +268,8 @@ TEST_F(JournalVoucherTest, TheBankJournalsOwnRules) {
     EXPECT_EQ(header(id, "Remarks"), QStringLiteral("BJ.V.No. 8"));
     EXPECT_EQ(header(id, "BusinessUnitID"), QStringLiteral("2"));
 
-    // 20 lines shown while browsing: row 11 first in view. An update writes the number shown.
+    // 20 lines shown while browsing: row 11 first in view. An update (of a change) writes the
+    // number shown.
     for (int i = 0; i < 13; ++i)
         conn().execute(
             QStringLiteral(
@@ -283,6 +284,7 @@ TEST_F(JournalVoucherTest, TheBankJournalsOwnRules) {
     EXPECT_EQ(w->Grid->firstVisibleRow(), 11);
     messages().answerYes();
     click(w->cmd_Edit);
+    testsupport::keyClicks(w->txt_RemarksMaster, QStringLiteral("seen "));
     save(w);
     EXPECT_EQ(header(id, "VoucherNo"), QStringLiteral("BJ-8"));
 }

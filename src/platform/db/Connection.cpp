@@ -311,6 +311,13 @@ DbError DbError::fromEngine(Engine engine, const QString& text, const QString& s
     return e;
 }
 
+DbError DbError::connectionLost(const QString& text, const QString& sql, bool saving) {
+    DbError e(saving ? kLostNothingSaved : kConnectionLost, sql);
+    e.serverText_ = text;
+    e.stop_ = Stop::ConnectionLost;
+    return e;
+}
+
 bool DbError::isUniqueViolation() const {
     // PostgreSQL: SQLSTATE unique_violation. SQLite reports every constraint as one result
     // code, so its message tells a unique index apart (a primary key counts as one too).
@@ -325,11 +332,23 @@ Connection::~Connection() {
 }
 
 bool Connection::open(const ConnectionSettings& settings) {
+    working_ = false;
     return openAs(settings, false);
 }
 
 bool Connection::openReader(const ConnectionSettings& settings) {
+    working_ = false;
     return openAs(settings, true);
+}
+
+bool Connection::openWorkingFile(const QString& path) {
+    ConnectionSettings settings;
+    settings.engine = Engine::SQLite;
+    settings.database = path;
+    working_ = true;
+    const bool opened = openAs(settings, true);
+    working_ = opened;
+    return opened;
 }
 
 bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
@@ -459,7 +478,12 @@ QList<std::pair<QByteArray, QByteArray>> Connection::startupOptions() const {
 }
 
 void Connection::startSession() {
-    if (settings_.engine == Engine::SQLite) {
+    if (settings_.engine == Engine::SQLite && working_) {
+        run(QStringLiteral("PRAGMA journal_mode = MEMORY"), {});
+        run(QStringLiteral("PRAGMA synchronous = OFF"), {});
+        run(QStringLiteral("PRAGMA recursive_triggers = ON"), {});
+        applyBusyWait(false);
+    } else if (settings_.engine == Engine::SQLite) {
         // Durable and quick: a commit appends to the write-ahead log and syncs it once
         // (FULL: nothing committed is lost on a power cut), readers never wait for the
         // writer, and SQLite checkpoints the log into the database by its own rule. A
@@ -567,8 +591,18 @@ Connection& current() {
     return *gConnection;
 }
 
-void Connection::fail(const QSqlError& error, const QString& sql) const {
+void Connection::fail(const QSqlError& error, const QString& sql) {
+    // The server gone from under the statement: told in words, what the driver said kept aside.
+    if (connectionLost())
+        throw DbError::connectionLost(error.text(), sql, saving_);
     throw DbError::fromEngine(engine(), error.text(), sql, error.nativeErrorCode(), saving_);
+}
+
+DbError Connection::serverFailure(const QString& text, const QString& sql, const QString& state) {
+    // The server gone from under the statement: told in words, what the link said kept aside.
+    if (connectionLost())
+        return DbError::connectionLost(text, sql, saving_);
+    return DbError::fromEngine(engine(), text, sql, state, saving_);
 }
 
 namespace {
@@ -631,9 +665,13 @@ bool Connection::Run::next() {
         QString state;
         std::unique_ptr<PgRows> more = stream_->nextStreamed(&error, &state);
         if (!more) {
-            stream_ = nullptr;
+            PgLink* const link = std::exchange(stream_, nullptr);
+            // The server gone while the rows came: told as a lost connection, never as rows
+            // that ended.
             if (!error.isEmpty())
-                throw DbError::fromEngine(Engine::PostgreSQL, error, sql_, state, saving_);
+                throw link->lost()
+                    ? DbError::connectionLost(error, sql_, saving_)
+                    : DbError::fromEngine(Engine::PostgreSQL, error, sql_, state, saving_);
             return false;
         }
         rows_ = std::move(more);
@@ -780,7 +818,7 @@ void registerCommitStep(const QString& name, CommitStep step, bool sqliteOnly) {
 }
 
 bool Connection::needsOwnTransaction(const QString& sql) const {
-    return transactionDepth_ == 0 && engine() == Engine::SQLite && commitSteps_ &&
+    return transactionDepth_ == 0 && engine() == Engine::SQLite && !working_ &&
            !commitSteps().empty() && isWrite(firstWord(sql));
 }
 
@@ -790,8 +828,12 @@ void Connection::readyToSend(const QString& sql) {
     // as the transaction has.
     if (!inTransaction() && !reopening_ && connectionLost())
         reopen();
-    if (!isOpen())
+    if (!isOpen()) {
+        // Lost, and the server could not be reached again.
+        if (connectionLost())
+            throw DbError::connectionLost(lastError_, sql, saving_);
         throw DbError(QStringLiteral("The database connection is not open."), sql);
+    }
     if (engine() == Engine::PostgreSQL && pg_->streaming())
         throw DbError(
             QStringLiteral("Another statement's rows are still being read on this connection."),
@@ -863,7 +905,7 @@ Connection::Run Connection::runOnServer(const QString& sql, const QVariantList& 
         if (!forward) {
             PgLink::Outcome o = pg_->runText(sql.toUtf8());
             if (!o.error.isEmpty())
-                throw DbError::fromEngine(engine(), o.error, sql, o.state, saving_);
+                throw serverFailure(o.error, sql, o.state);
             return Run(std::move(o.rows));
         }
         PgLink::Command c;
@@ -873,9 +915,8 @@ Connection::Run Connection::runOnServer(const QString& sql, const QVariantList& 
             first = pg_->nextStreamed(&error, &state);
         if (!first) {
             pg_->finishStream();
-            throw DbError::fromEngine(
-                engine(), error.isEmpty() ? QStringLiteral("The read gave no answer.") : error, sql,
-                state, saving_);
+            throw serverFailure(
+                error.isEmpty() ? QStringLiteral("The read gave no answer.") : error, sql, state);
         }
         return Run(pg_.get(), std::move(first), sql, saving_);
     }
@@ -959,7 +1000,7 @@ std::unique_ptr<PgRows> Connection::exchange(std::vector<Pending> batch, const Q
         size_t at = 0;
         while (at + 1 < commands.size() && (outcomes[at].rows || outcomes[at].failed()))
             ++at;
-        throw DbError::fromEngine(engine(), broke, *texts[at], QString(), saving_);
+        throw serverFailure(broke, *texts[at], QString());
     }
     // What waited, in turn: its failure, then its check; the failure of a part of its own is
     // thrown once the parts after it are through.
@@ -969,8 +1010,7 @@ std::unique_ptr<PgRows> Connection::exchange(std::vector<Pending> batch, const Q
         if (batch[i].kind == Pending::Session)
             continue;
         if (!o.error.isEmpty()) {
-            const DbError e =
-                DbError::fromEngine(engine(), o.error, batch[i].sql, o.state, saving_);
+            const DbError e = serverFailure(o.error, batch[i].sql, o.state);
             if (!batch[i].alone)
                 throw e;
             if (!failedAlone)
@@ -986,7 +1026,7 @@ std::unique_ptr<PgRows> Connection::exchange(std::vector<Pending> batch, const Q
         return nullptr;
     PgLink::Outcome& o = outcomes.back();
     if (!o.error.isEmpty())
-        throw DbError::fromEngine(engine(), o.error, lastSql, o.state, saving_);
+        throw serverFailure(o.error, lastSql, o.state);
     if (o.skipped || !o.rows)
         throw DbError(QStringLiteral("The statement gave no answer."), lastSql);
     return std::move(o.rows);
@@ -1304,14 +1344,14 @@ bool Connection::commitTransaction() {
     if (transactionDepth_ == 0)
         throw DbError(QStringLiteral("No transaction is open."), QStringLiteral("COMMIT"));
     const bool server = engine() == Engine::PostgreSQL;
-    const bool stepsHere = commitSteps_ && std::any_of(commitSteps().cbegin(), commitSteps().cend(),
-                                                       [server](const Named<RegisteredStep>& s) {
-                                                           return !server || !s.value.sqliteOnly;
-                                                       });
+    const bool stepsHere = !working_ && std::any_of(commitSteps().cbegin(), commitSteps().cend(),
+                                                    [server](const Named<RegisteredStep>& s) {
+                                                        return !server || !s.value.sqliteOnly;
+                                                    });
     if (stepsHere && server)
         sendPendingBeforeCommit();
     try {
-        if (commitSteps_)
+        if (!working_)
             for (const Named<RegisteredStep>& step : commitSteps())
                 if (!server || !step.value.sqliteOnly)
                     step.value.step(*this);

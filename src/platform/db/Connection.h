@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
@@ -68,15 +69,20 @@ QString sslProblem(const ConnectionSettings& settings);
 class DbError : public std::runtime_error {
 public:
     // How a statement was stopped rather than refused: the wait for a lock another connection
-    // holds ran out (or the server broke a deadlock), or the statement ran past the command
-    // time-out.
-    enum class Stop { None, LockWait, TimedOut };
+    // holds ran out (or the server broke a deadlock), the statement ran past the command
+    // time-out, or the connection to the server was lost (nothing of an open transaction was
+    // committed; the next statement outside one opens the connection again).
+    enum class Stop { None, LockWait, TimedOut, ConnectionLost };
 
     DbError(const QString& message, const QString& sql, const QString& nativeCode = QString());
     // What `engine` said of a failed statement. A stop is told in the program's own words
     // (`saving`: inside a Save transaction), what the engine said kept as serverText().
     static DbError fromEngine(Engine engine, const QString& text, const QString& sql,
                               const QString& nativeCode, bool saving);
+    // A statement whose connection was lost, told in the program's words (`saving`: inside a
+    // Save transaction, so nothing of the save was stored), what the driver said kept as
+    // serverText().
+    static DbError connectionLost(const QString& text, const QString& sql, bool saving);
     const QString& message() const { return message_; }
     const QString& sql() const { return sql_; }
     const QString& nativeCode() const { return nativeCode_; }
@@ -85,6 +91,7 @@ public:
     // A stop is no fault of the program nor of the entry: its words are shown as they stand,
     // and the user tries again in a moment.
     bool isStop() const { return stop_ != Stop::None; }
+    bool isConnectionLost() const { return stop_ == Stop::ConnectionLost; }
     // The statement would have stored a second row under a unique index: a number another
     // workstation took first, for instance.
     bool isUniqueViolation() const;
@@ -105,6 +112,12 @@ inline const QString kWaitedTooLong =
     QStringLiteral("Another Workstation Is Saving What This Needs. Please Try Again In A Moment.");
 inline const QString kAnsweredTooLate = QStringLiteral(
     "The Database Took Too Long To Answer, So It Was Stopped. Please Try Again In A Moment.");
+// The words of a lost connection: a save's, lost before its COMMIT (or at it, not committed),
+// and any other statement's.
+inline const QString kLostNothingSaved =
+    QStringLiteral("The Connection To The Server Was Lost: Nothing Was Saved. Please Try Again.");
+inline const QString kConnectionLost =
+    QStringLiteral("The Connection To The Server Was Lost. Please Try Again.");
 
 // The one connection of the program. Every statement takes bound parameters ('?' placeholders):
 // typed text never becomes SQL text. Numbers bind as numbers, dates as QDate, empty choices as a
@@ -124,13 +137,14 @@ public:
     // thread of its own): it neither takes SQLite's statistics nor tidies anything up, on
     // opening or closing, as the program's own connection does that.
     bool openReader(const ConnectionSettings& settings);
+    // Opens an SQLite file of the database layer's own work that is not the program's database (a
+    // restore's working files, which another database may be attached to), as a reader opens: its
+    // journal kept in memory, nothing waited for the disk (the file is thrown away when the work
+    // fails), and none of the commit steps (Transaction.h), which are the program's database's, at
+    // its commits. Another connection may open the same file so while this one is open.
+    bool openWorkingFile(const QString& path);
     void close();
     bool isOpen() const;
-    // A working file that holds only some of the program's tables (the restore's, while it
-    // brings a backup's rows forward through the schema's steps): its transactions run no
-    // commit step, each of which would reach for a table it lacks, and through it for the
-    // attached backup's, read only.
-    void leaveOutCommitSteps() { commitSteps_ = false; }
 
     Engine engine() const { return settings_.engine; }
     const ConnectionSettings& settings() const { return settings_; }
@@ -394,8 +408,10 @@ private:
     // transaction of its own, so that the steps run at its end.
     bool needsOwnTransaction(const QString& sql) const;
     QSqlQuery* preparedFor(const QString& sql, bool** busy);
-    // A failed statement as DbError, a stop in its words.
-    [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
+    // A failed statement as DbError, a stop (a lost connection too) in its words.
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql);
+    // What the server said of a failed statement as DbError (a lost connection in its words).
+    DbError serverFailure(const QString& text, const QString& sql, const QString& state);
     // SQLite: how long a statement waits for the write lock, in milliseconds (`longWait`: for
     // the begin of a Transaction::Long).
     void applyBusyWait(bool longWait);
@@ -435,8 +451,8 @@ private:
     qint64 saveKey_ = 0; // that row's key, once a save of this server process has written it
     int backendPid_ = 0; // the server process of the session
     bool reopening_ = false;
-    bool reader_ = false; // openReader
-    bool commitSteps_ = true;
+    bool reader_ = false;  // openReader
+    bool working_ = false; // openWorkingFile: no commit steps, the journal in memory
     // keepSession: taken up again after a reopen, let go at the close.
     SessionResume resume_;
     std::unique_ptr<Statement> release_;

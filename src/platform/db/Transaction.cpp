@@ -232,8 +232,7 @@ QString lostCommitMessage(CommitOutcome outcome) {
         return QStringLiteral(
             "The Connection To The Server Was Lost And Could Not Be Restored: Whether It Was "
             "Saved Is Not Known.");
-    return QStringLiteral(
-        "The Connection To The Server Was Lost: Nothing Was Saved. Please Try Again.");
+    return kLostNothingSaved;
 }
 
 } // namespace
