@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Keyboard.h"
-#include "QtPrinters.h"
 #include "PendingEvents.h"
+#include "QtPrinters.h"
 
 #include <QApplication>
 #include <QCoreApplication>
