@@ -41,11 +41,12 @@
 // the server of HOSPITAL_BENCH_PG. --only measures the reports whose window name holds TEXT;
 // --engine measures one engine alone; --statements prints each report's statement, and each of
 // its pieces, with its values written in, to be explained by hand. Last, the database is restored
-// from its own backup, beside the backup's own time, and from it as a backup of another
-// database; on SQLite a copy of it as a database of schema version 0 is brought forward as the
-// program brings it at start-up, and restored from its backup of version 0 (--only=restore
-// measures the restores and the saves alone, --only=upgrade the upgrade; --no-restore leaves the
-// restores and the upgrade out).
+// from its own backup, beside the backup's own time, and from it as a backup of another database,
+// with the restore checks Hospital runs; a copy of it as a database of schema version 0 (a file
+// beside it, on PostgreSQL a database beside it) is brought forward as the program brings it at
+// start-up, and restored from its backup of version 0 (--only=restore measures the restores, the
+// upgrade and the saves alone, --only=upgrade the upgrade; --no-restore leaves the restores and
+// the upgrade out). PostgreSQL's restores replace the database measured: a copy of one's own.
 
 #include "BenchSupport.h"
 #include "Composition.h"
@@ -56,11 +57,14 @@
 #include "frame/ReportRegistry.h"
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
+#include "inventory_master/StockTotals.h"
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/StockVouchers.h"
 #include "ledger/MonthlyBalances.h"
+#include "ledger/Registration.h"
 #include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/SchemaForward.h"
@@ -82,11 +86,15 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUuid>
+
+#include <libpq-fe.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -535,9 +543,36 @@ void measureSearchList(db::Connection& c, const QString& engine, const QString& 
     addFigure(engine, phase, what, median(runs), rows, trips);
 }
 
+// While in scope, the steps a long piece of database work reports, each printed with its time
+// when it took 100 ms or more.
+class StepTimes {
+public:
+    StepTimes() : report_([this](const QString& step) { next(step); }, [] {}) { clock_.start(); }
+    ~StepTimes() { next(QString()); }
+    StepTimes(const StepTimes&) = delete;
+    StepTimes& operator=(const StepTimes&) = delete;
+
+private:
+    void next(const QString& step) {
+        const double ms = msSince(clock_);
+        if (ms >= 100)
+            std::printf(
+                "      %8.1f ms  %s\n", ms,
+                qPrintable(step_.isEmpty() ? QStringLiteral("(before the first step)") : step_));
+        step_ = step;
+        clock_.restart();
+    }
+    QElapsedTimer clock_;
+    QString step_;
+    db::ProgressReport report_;
+};
+
 // The program's backup of the whole database, then the restore of the database from it as the
-// Restore window runs it (the restore's checks of the totals included), each timed, and how many
-// times the backup's time the restore took.
+// Restore window runs it (with the restore checks Hospital registers), each timed, and how many
+// times the backup's time the restore took; then the restore from the same file as a backup of
+// another database: the live database is given an identity of its own before each run, so that
+// the file is never this database's, and on SQLite its rows are copied into the delivered schema
+// and every index is built afresh.
 void measureRestore(db::Connection& c, const QString& engine) {
     if (gOptions.noRestore)
         return;
@@ -555,25 +590,51 @@ void measureRestore(db::Connection& c, const QString& engine) {
     });
     const QString backup = QStringLiteral("the backup of the whole database");
     addFigure(engine, QStringLiteral("restore"), backup, backupMs, rows, gTrips);
-    const double ms = timed([&] {
-        if (!db::restoreDatabase(c, file, &error))
-            benchFailed(error);
-    });
-    addFigure(engine, QStringLiteral("restore"), what, ms, rows, gTrips);
-    std::printf("%s: the restore took %.1f times the backup's time\n", qPrintable(engine),
-                ms / std::max(backupMs, 1.0));
-    // The same file as a backup of another database (the live database given another identity
-    // first): its rows are copied into the delivered schema and every index is built afresh.
-    if (c.engine() != db::Engine::SQLite)
-        return;
-    const QString other = QStringLiteral("the restore of the whole database from a backup of "
-                                         "another database");
-    const double otherMs = timed([&] {
-        c.execute(QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = 'another'"));
-        if (!db::restoreDatabase(c, file, &error))
-            benchFailed(error);
-    });
-    addFigure(engine, QStringLiteral("restore"), other, otherMs, rows, gTrips);
+    const auto restored = [&](const QString& figure, const std::function<void()>& before) {
+        const double ms = timed([&] {
+            before();
+            const StepTimes steps;
+            const db::RestoreOutcome r = db::restoreDatabase(c, file);
+            if (!r.done())
+                benchFailed(r.words);
+            for (const QString& repair : r.repairs)
+                std::printf("    %s\n", qPrintable(repair));
+        });
+        addFigure(engine, QStringLiteral("restore"), figure, ms, rows, gTrips);
+        std::printf("%s: %s took %.1f times the backup's time\n", qPrintable(engine),
+                    qPrintable(figure), ms / std::max(backupMs, 1.0));
+    };
+    restored(what, [] {});
+    // What of the restore is its checks: each run alone on the restored database, as the restore
+    // runs it (in a transaction of its own, here rolled back; SQLite: on a connection of its own
+    // with the check's cache).
+    const bool sqlite = c.engine() == db::Engine::SQLite;
+    db::Connection own;
+    if (sqlite) {
+        openOrFail(own, c.settings());
+        own.execute(QStringLiteral("PRAGMA cache_size = -262144"));
+    }
+    db::Connection& checked = sqlite ? own : c;
+    for (const auto& [name, check] :
+         {std::pair{QStringLiteral("the ledger totals"), &ledger::CheckRestoredTotals},
+          std::pair{QStringLiteral("the stock totals"),
+                    &inventory_master::CheckRestoredStockTotals}}) {
+        const double ms = timed([&] {
+            db::Transaction tx(checked);
+            if (!sqlite)
+                c.execute(QStringLiteral("SELECT set_config('work_mem', '256MB', true)"));
+            if (const QStringList mended = check(checked); !mended.isEmpty())
+                benchFailed(mended.join(QLatin1Char(' ')));
+        });
+        addFigure(engine, QStringLiteral("restore"),
+                  QStringLiteral("the restore's check of %1 alone").arg(name), ms, rows, gTrips);
+    }
+    own.close();
+    restored(QStringLiteral("the restore of the whole database from a backup of another database"),
+             [&] {
+                 c.execute(QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = ?"),
+                           {QUuid::createUuid().toString(QUuid::Id128)});
+             });
 }
 
 // With statistics, through the delaying proxy at each round-trip delay: every report, the
@@ -699,24 +760,135 @@ void makeVersion0Copy(db::Connection& c, const QString& path) {
     old.execute(QStringLiteral("DETACH DATABASE now"));
 }
 
+// PostgreSQL: the database as a database of schema version 0, in the database `name` of the same
+// server (made anew): the delivered files of that time built there, every table's rows copied from
+// the database by the columns that version had, through the client (COPY out of one, into the
+// other), the triggers held back meanwhile (the totals are copied as they stand), the passwords
+// into the employees' rows, each identity going on past its highest key. Throws DbError.
+void makeVersion0CopyPostgres(db::Connection& c, const QString& name) {
+    const std::optional<db::ConnectionSettings> server = bench::benchServer();
+    if (!server)
+        benchFailed(QStringLiteral("no server for the copy of schema version 0"));
+    db::Connection admin;
+    openOrFail(admin, *server);
+    if (db::postgresDatabaseExists(admin, name))
+        db::dropPostgresDatabase(admin, name);
+    db::createPostgresDatabase(admin, name);
+    db::ConnectionSettings s = c.settings();
+    s.database = name;
+    db::Connection old;
+    openOrFail(old, s);
+    db::SchemaLoader::load(old,
+                           QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/database/before-versions"));
+    old.execute(QStringLiteral("SET session_replication_role = replica"));
+    auto* from = static_cast<PGconn*>(c.nativeHandle());
+    auto* to = static_cast<PGconn*>(old.nativeHandle());
+    const auto columnsOf = [](db::Connection& on, const QString& table) {
+        QStringList out;
+        db::RecordSet rs = on.query(QStringLiteral("SELECT column_name FROM "
+                                                   "information_schema.columns WHERE table_schema "
+                                                   "= current_schema() AND table_name = ? ORDER BY "
+                                                   "ordinal_position"),
+                                    {table});
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("column_name"));
+        return out;
+    };
+    const auto exec = [](PGconn* pg, const QByteArray& sql, ExecStatusType wanted) {
+        PGresult* r = PQexec(pg, sql.constData());
+        const bool ok = PQresultStatus(r) == wanted;
+        const QString why = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        if (!ok)
+            throw db::DbError(why, QString::fromUtf8(sql));
+    };
+    db::RecordSet tables = old.query(QStringLiteral(
+        "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+        "AND table_type = 'BASE TABLE' ORDER BY table_name"));
+    QStringList names;
+    for (tables.moveFirst(); !tables.eof(); tables.moveNext())
+        names << tables.text(QStringLiteral("table_name"));
+    for (const QString& table : names) {
+        const QStringList theirs = columnsOf(c, table);
+        QStringList both;
+        for (const QString& column : columnsOf(old, table))
+            if (theirs.contains(column))
+                both << QLatin1Char('"') + column + QLatin1Char('"');
+        old.execute(QStringLiteral("DELETE FROM \"%1\"").arg(table));
+        if (both.isEmpty())
+            continue;
+        const QString list = both.join(QStringLiteral(", "));
+        exec(from,
+             QStringLiteral("COPY (SELECT %1 FROM \"%2\") TO STDOUT").arg(list, table).toUtf8(),
+             PGRES_COPY_OUT);
+        exec(to, QStringLiteral("COPY \"%1\" (%2) FROM STDIN").arg(table, list).toUtf8(),
+             PGRES_COPY_IN);
+        char* line = nullptr;
+        int length;
+        while ((length = PQgetCopyData(from, &line, 0)) > 0) {
+            PQputCopyData(to, line, length);
+            PQfreemem(line);
+        }
+        while (PGresult* r = PQgetResult(from))
+            PQclear(r);
+        PQputCopyEnd(to, nullptr);
+        while (PGresult* r = PQgetResult(to)) {
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            const QString why = QString::fromUtf8(PQresultErrorMessage(r));
+            PQclear(r);
+            if (!ok)
+                throw db::DbError(why, table);
+        }
+    }
+    db::RecordSet passwords =
+        c.query(QStringLiteral("SELECT EmployeeCode, Password FROM sec_Passwords"));
+    for (passwords.moveFirst(); !passwords.eof(); passwords.moveNext())
+        old.execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE EmployeeCode = ?"),
+                    {passwords.value(QStringLiteral("Password")),
+                     passwords.value(QStringLiteral("EmployeeCode"))});
+    db::RecordSet identities = old.query(QStringLiteral(
+        "SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = "
+        "current_schema() AND (is_identity = 'YES' OR column_default LIKE 'nextval%')"));
+    for (identities.moveFirst(); !identities.eof(); identities.moveNext()) {
+        const QString table = identities.text(QStringLiteral("table_name"));
+        const QString column = identities.text(QStringLiteral("column_name"));
+        old.execute(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT "
+                                   "MAX(\"%2\") FROM \"%1\"), 0) + 1, false)")
+                        .arg(table, column),
+                    {QLatin1Char('"') + table + QLatin1Char('"'), column});
+    }
+    old.execute(QStringLiteral("SET session_replication_role = origin"));
+}
+
 // The start-up upgrade of the whole database from schema version 0, as the program brings it
 // forward when it opens it (its backup first, to the file beside the device's), timed; then the
-// restore of the database from that backup of version 0 (its rows brought forward by the steps).
+// restore of the database from that backup of version 0 (its rows brought forward by the steps),
+// into the upgraded copy. SQLite: a file beside the database; PostgreSQL: a database beside it.
 void measureUpgradeFromVersion0(db::Connection& c, const QString& engine) {
     const QString what = QStringLiteral("the start-up upgrade from schema version 0");
-    if (gOptions.noRestore || c.engine() != db::Engine::SQLite ||
-        (!gOptions.only.isEmpty() && !what.contains(gOptions.only, Qt::CaseInsensitive)))
+    const QString restore =
+        QStringLiteral("the restore of the whole database from a backup of schema version 0");
+    if (gOptions.noRestore ||
+        (!gOptions.only.isEmpty() && !what.contains(gOptions.only, Qt::CaseInsensitive) &&
+         !restore.contains(gOptions.only, Qt::CaseInsensitive)))
         return;
-    QTemporaryDir folder(
-        QFileInfo(c.settings().database).absoluteDir().filePath(QStringLiteral("upgrade-XXXXXX")));
+    const bool sqlite = c.engine() == db::Engine::SQLite;
+    QTemporaryDir folder(sqlite ? QFileInfo(c.settings().database)
+                                      .absoluteDir()
+                                      .filePath(QStringLiteral("upgrade-XXXXXX"))
+                                : QDir::temp().filePath(QStringLiteral("upgrade-XXXXXX")));
     const QString path = folder.filePath(QStringLiteral("Hospital.db"));
+    const QString copyName = c.settings().database + QStringLiteral("_version0");
     QElapsedTimer t;
     t.start();
-    makeVersion0Copy(c, path);
+    if (sqlite)
+        makeVersion0Copy(c, path);
+    else
+        makeVersion0CopyPostgres(c, copyName);
     std::printf("%s: the database copied as schema version 0 in %.1f s\n", qPrintable(engine),
                 t.elapsed() / 1000.0);
     db::ConnectionSettings s = c.settings();
-    s.database = path;
+    s.database = sqlite ? path : copyName;
     const QString device = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
     {
         db::Connection old;
@@ -740,17 +912,24 @@ void measureUpgradeFromVersion0(db::Connection& c, const QString& engine) {
     const qint64 upgradeTrips = db::Connection::roundTripsOfAll() - trips;
     if (!forward.refusal.isEmpty())
         benchFailed(forward.refusal);
-    std::printf("%s: opening the file of schema version 0 (its statistics taken) took %.1f s\n",
-                qPrintable(engine), openMs / 1000.0);
+    std::printf("%s: opening the copy of schema version 0 took %.1f s\n", qPrintable(engine),
+                openMs / 1000.0);
     addFigure(engine, QStringLiteral("restore"), what, upgradeMs, rows, upgradeTrips);
-    const QString restore =
-        QStringLiteral("the restore of the whole database from a backup of schema version 0");
-    QString error;
     const double restoreMs = timed([&] {
-        if (!db::restoreDatabase(opened, forward.backupFile, &error))
-            benchFailed(error);
+        const StepTimes steps;
+        const db::RestoreOutcome r = db::restoreDatabase(opened, forward.backupFile);
+        if (!r.done())
+            benchFailed(r.words);
+        for (const QString& repair : r.repairs)
+            std::printf("    %s\n", qPrintable(repair));
     });
     addFigure(engine, QStringLiteral("restore"), restore, restoreMs, rows, gTrips);
+    if (!sqlite) {
+        opened.close();
+        db::Connection admin;
+        openOrFail(admin, *bench::benchServer());
+        db::dropPostgresDatabase(admin, copyName);
+    }
 }
 
 // Without statistics: none at all, as a file that was never analysed. With them: as the program

@@ -3,7 +3,18 @@
 #include "ledger/MonthlyBalances.h"
 #include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
+
+#include <QByteArray>
+#include <QHashFunctions>
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace inventory_master {
 
@@ -31,37 +42,57 @@ const char* const kRateLinesCounted =
 } // namespace
 
 QStringList CheckStockDayTotals(db::Connection& connection) {
-    db::RecordSet differences = connection.query(
-        QStringLiteral(
-            "SELECT SessionID, ProductID, StockDate, SUM(RowIn) AS RowIn, SUM(RowOut) AS RowOut, "
-            "SUM(RowInAmount) AS RowInAmount, SUM(RowOutAmount) AS RowOutAmount, "
-            "SUM(KeptIn) AS KeptIn, SUM(KeptOut) AS KeptOut, SUM(KeptInAmount) AS KeptInAmount, "
-            "SUM(KeptOutAmount) AS KeptOutAmount FROM ("
-            "SELECT SessionID, ProductID, StockDate, StockIn AS RowIn, StockOut AS RowOut, "
-            "InAmount AS RowInAmount, OutAmount AS RowOutAmount, 0 AS KeptIn, 0 AS KeptOut, "
-            "0 AS KeptInAmount, 0 AS KeptOutAmount FROM (%1) r "
-            "UNION ALL SELECT SessionID, ProductID, StockDate, 0, 0, 0, 0, StockIn, StockOut, "
-            "InAmount, OutAmount FROM StockDayTotals) Totals "
-            "GROUP BY SessionID, ProductID, StockDate "
-            "HAVING SUM(RowIn) <> SUM(KeptIn) OR SUM(RowOut) <> SUM(KeptOut) "
-            "OR SUM(RowInAmount) <> SUM(KeptInAmount) OR SUM(RowOutAmount) <> SUM(KeptOutAmount) "
-            "ORDER BY SessionID, ProductID, StockDate")
-            .arg(QLatin1String(kStockRowsCounted)));
+    // The stock rows and the stored totals summed in memory by session, product and day, read
+    // once each: grouping them together in one statement cost SQLite most of the check.
+    struct Day {
+        qint64 session;
+        qint64 product;
+        QByteArray date;
+        bool operator==(const Day&) const = default;
+        bool operator<(const Day& o) const {
+            return std::tie(session, product, date) < std::tie(o.session, o.product, o.date);
+        }
+    };
+    struct DayHash {
+        size_t operator()(const Day& d) const {
+            return qHashMulti(0, d.session, d.product, d.date);
+        }
+    };
+    // The rows' in, out and their values, then the stored ones.
+    std::unordered_map<Day, std::array<qint64, 8>, DayHash> days;
+    const auto add = [&](const QString& rows, int side) {
+        db::readRaw(connection, db::Statement(rows), [&](const db::RawRow& r) {
+            std::array<qint64, 8>& sums =
+                days[Day{r.integer(0), r.integer(1), r.utf8(2).toByteArray()}];
+            for (int v = 0; v < 4; ++v)
+                if (__builtin_add_overflow(sums[side + v], r.integer(3 + v), &sums[side + v]))
+                    throw db::DbError(QStringLiteral("A sum is too large for a whole number."),
+                                      rows);
+        });
+    };
+    const QString figures = QStringLiteral(
+        "SELECT SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount FROM %1");
+    add(figures.arg(QStringLiteral("(%1) r").arg(QLatin1String(kStockRowsCounted))), 0);
+    add(figures.arg(QStringLiteral("StockDayTotals")), 4);
+    std::vector<std::pair<Day, std::array<qint64, 8>>> differing;
+    for (const auto& [day, sums] : days)
+        if (sums[0] != sums[4] || sums[1] != sums[5] || sums[2] != sums[6] || sums[3] != sums[7])
+            differing.emplace_back(day, sums);
+    std::sort(differing.begin(), differing.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList findings;
-    for (differences.moveFirst(); !differences.eof(); differences.moveNext()) {
-        const auto n = [&](const char* column) {
-            return ledger::TenThousandthsText(differences.integer(QLatin1String(column)));
-        };
-        const QString day = differences.text(QStringLiteral("StockDate"));
+    for (const auto& [day, sums] : differing) {
+        const auto n = [&sums](int i) { return ledger::TenThousandthsText(sums[i]); };
+        const QString date = QString::fromUtf8(day.date);
         findings << QStringLiteral("Stock totals of product %1 in session %2, %3: in %4 and out %5 "
                                    "(values %6 and %7) "
                                    "stored, the stock rows give %8 and %9 (values %10 and %11)")
-                        .arg(differences.integer(QStringLiteral("ProductID")))
-                        .arg(differences.integer(QStringLiteral("SessionID")))
-                        .arg(day == QLatin1String("9999-12-31") ? QStringLiteral("no date")
-                                                                : QStringLiteral("day %1").arg(day))
-                        .arg(n("KeptIn"), n("KeptOut"), n("KeptInAmount"), n("KeptOutAmount"),
-                             n("RowIn"), n("RowOut"), n("RowInAmount"), n("RowOutAmount"));
+                        .arg(day.product)
+                        .arg(day.session)
+                        .arg(date == QLatin1String("9999-12-31")
+                                 ? QStringLiteral("no date")
+                                 : QStringLiteral("day %1").arg(date))
+                        .arg(n(4), n(5), n(6), n(7), n(0), n(1), n(2), n(3));
     }
     return findings;
 }

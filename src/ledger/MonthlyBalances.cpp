@@ -2,17 +2,23 @@
 #include "ledger/Registration.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QVector>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 namespace ledger {
@@ -35,37 +41,6 @@ QString dayText(qint64 day) {
     return QStringLiteral("%1-%2")
         .arg(monthText(day / 100))
         .arg(day % 100, 2, 10, QLatin1Char('0'));
-}
-
-// One comparison of the check: the lines' day totals (the CTE "l") and the pending additions cut
-// to the key of one table (`unit`: the lines' own unit, or every unit together), against the rows
-// of that table that hold such units. `kind` orders the findings.
-QString comparison(int kind, const QString& table, bool everyUnit, const QString& period,
-                   const QString& periodOfDay) {
-    const QString key = QStringLiteral("SessionID, AccountNo, %1 AS BusinessUnitID, %2 AS Period");
-    const QString unit =
-        everyUnit ? QString::number(kEveryBusinessUnit) : QStringLiteral("BusinessUnitID");
-    const QString ofDay = key.arg(unit, periodOfDay);
-    QString stored = QStringLiteral("SELECT %1, 0, 0, Debit, Credit FROM %2")
-                         .arg(key.arg(QStringLiteral("BusinessUnitID"), period), table);
-    if (table != QLatin1String("DailyAccountBalances"))
-        stored += QStringLiteral(" WHERE BusinessUnitID %1 %2")
-                      .arg(everyUnit ? QStringLiteral("=") : QStringLiteral("<>"))
-                      .arg(kEveryBusinessUnit);
-    return QStringLiteral(
-               "SELECT %1 AS Kind, SessionID, AccountNo, BusinessUnitID, Period, "
-               "CAST(SUM(LineDebit) AS BIGINT) AS LineDebit, CAST(SUM(LineCredit) AS BIGINT) AS "
-               "LineCredit, "
-               "CAST(SUM(StoredDebit) AS BIGINT) AS StoredDebit, "
-               "CAST(SUM(StoredCredit) AS BIGINT) AS StoredCredit FROM ("
-               "SELECT %2, Debit AS LineDebit, Credit AS LineCredit, 0 AS StoredDebit, 0 AS "
-               "StoredCredit FROM l "
-               "UNION ALL %3 "
-               "UNION ALL SELECT %2, 0, 0, Debit, Credit FROM vw_LedgerTotalsPending) Totals "
-               "GROUP BY SessionID, AccountNo, BusinessUnitID, Period "
-               "HAVING SUM(LineDebit) <> SUM(StoredDebit) OR SUM(LineCredit) <> SUM(StoredCredit)")
-        .arg(kind)
-        .arg(ofDay, stored);
 }
 
 // The queue summed to the key of each table, in its order, added to it. Zero sums write nothing:
@@ -431,49 +406,94 @@ void RebuildMonthlyBalances(db::Connection& connection) {
 }
 
 QStringList CheckMonthlyBalances(db::Connection& connection) {
-    // The lines are read once, cut to their days; each table is compared with them.
-    const QString sql =
-        QStringLiteral(
-            "WITH l AS MATERIALIZED (SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, "
-            "SUM(Debit) AS Debit, SUM(Credit) AS Credit FROM vw_LedgerTotalLines "
-            "GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID) ") +
-        comparison(1, QStringLiteral("MonthlyBalances"), true, QStringLiteral("BalanceMonth"),
-                   QStringLiteral("BalanceDay / 100")) +
-        QStringLiteral(" UNION ALL ") +
-        comparison(2, QStringLiteral("MonthlyBalances"), false, QStringLiteral("BalanceMonth"),
-                   QStringLiteral("BalanceDay / 100")) +
-        QStringLiteral(" UNION ALL ") +
-        comparison(3, QStringLiteral("DailyAccountBalances"), false, QStringLiteral("BalanceDay"),
-                   QStringLiteral("BalanceDay")) +
-        QStringLiteral(" UNION ALL ") +
-        comparison(4, QStringLiteral("SessionTotals"), true, QStringLiteral("0"),
-                   QStringLiteral("0")) +
-        QStringLiteral(" UNION ALL ") +
-        comparison(5, QStringLiteral("SessionTotals"), false, QStringLiteral("0"),
-                   QStringLiteral("0")) +
-        QStringLiteral(" ORDER BY Kind, SessionID, AccountNo, BusinessUnitID, Period");
-    db::RecordSet differences = connection.query(sql);
+    // The lines are read once, summed to their days; every total is worked out from those sums
+    // and compared with the stored one, what is queued counting with it. SQLite sums the lines in
+    // memory, where grouping them in one statement cost it most of the check. Each table's (or
+    // view's) rows summed by session, account, unit and its period column:
+    const auto summed = [&](const char* table, const char* period) {
+        return db::sumByKeys(
+            connection,
+            db::Statement(QStringLiteral("SELECT SessionID, AccountNo, BusinessUnitID, %2, Debit, "
+                                         "Credit FROM %1")
+                              .arg(QLatin1String(table), QLatin1String(period))),
+            4, 2);
+    };
+    using Sums = QHash<db::SumKey, QVector<qint64>>;
+    const Sums days = summed("vw_LedgerTotalLines", "BalanceDay");
+    const Sums pending = summed("vw_LedgerTotalsPending", "BalanceDay");
+    const Sums monthly = summed("MonthlyBalances", "BalanceMonth");
+    const Sums daily = summed("DailyAccountBalances", "BalanceDay");
+    const Sums sessions = summed("SessionTotals", "0");
+
+    // The five comparisons, in the order of their findings: the months of every unit and of each
+    // unit, the days, the sessions of every unit and of each unit. Each takes the day sums (of
+    // the lines or of the queue) to its key, and those rows of its table that hold such units.
+    struct Comparison {
+        bool everyUnit;
+        int period; // 0 the whole session, 1 the month, 2 the day
+        const Sums* stored;
+        bool storedOfEveryUnit; // the stored rows of every unit, or those of each
+    };
+    const Comparison comparisons[] = {
+        {true, 1, &monthly, true},  {false, 1, &monthly, false},  {false, 2, &daily, false},
+        {true, 0, &sessions, true}, {false, 0, &sessions, false},
+    };
+    struct Finding {
+        int kind;
+        db::SumKey key; // session, account, unit, period
+        qint64 lineDebit, lineCredit, storedDebit, storedCredit;
+    };
+    QList<Finding> found;
+    for (int i = 0; i < 5; ++i) {
+        const Comparison& c = comparisons[i];
+        // [line debit, line credit, stored debit, stored credit] per key
+        QHash<db::SumKey, std::array<qint64, 4>> totals;
+        totals.reserve(days.size());
+        const auto add = [&](const db::SumKey& key, const QVector<qint64>& sums, int side) {
+            std::array<qint64, 4>& t = totals[key];
+            for (int v = 0; v < 2; ++v)
+                if (__builtin_add_overflow(t[side + v], sums.at(v), &t[side + v]))
+                    throw db::DbError(QStringLiteral("A sum is too large for a whole number."),
+                                      QStringLiteral("the ledger's totals check"));
+        };
+        const auto cut = [&](const db::SumKey& day) {
+            db::SumKey key = day;
+            if (c.everyUnit)
+                key.parts[2] = kEveryBusinessUnit;
+            key.parts[3] = c.period == 2 ? day.parts[3] : c.period == 1 ? day.parts[3] / 100 : 0;
+            return key;
+        };
+        for (auto it = days.cbegin(); it != days.cend(); ++it)
+            add(cut(it.key()), it.value(), 0);
+        for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+            add(cut(it.key()), it.value(), 2);
+        for (auto it = c.stored->cbegin(); it != c.stored->cend(); ++it)
+            if (c.stored == &daily ||
+                (it.key().parts[2] == kEveryBusinessUnit) == c.storedOfEveryUnit)
+                add(it.key(), it.value(), 2);
+        for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
+            const std::array<qint64, 4>& t = it.value();
+            if (t[0] != t[2] || t[1] != t[3])
+                found.append({i + 1, it.key(), t[0], t[1], t[2], t[3]});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) {
+        return std::tie(a.kind, a.key) < std::tie(b.kind, b.key);
+    });
     QStringList findings;
-    for (differences.moveFirst(); !differences.eof(); differences.moveNext()) {
-        const qint64 kind = differences.integer(QStringLiteral("Kind"));
-        const qint64 period = differences.integer(QStringLiteral("Period"));
-        QString where =
-            QStringLiteral("session %1").arg(differences.integer(QStringLiteral("SessionID")));
-        if (kind == 2 || kind == 3 || kind == 5)
-            where += QStringLiteral(", business unit %1")
-                         .arg(differences.integer(QStringLiteral("BusinessUnitID")));
-        where += kind == 3   ? QStringLiteral(", day %1").arg(dayText(period))
-                 : kind >= 4 ? QStringLiteral(", the whole session")
-                             : QStringLiteral(", month %1").arg(monthText(period));
+    for (const Finding& f : found) {
+        QString where = QStringLiteral("session %1").arg(f.key.parts.at(0));
+        if (f.kind == 2 || f.kind == 3 || f.kind == 5)
+            where += QStringLiteral(", business unit %1").arg(f.key.parts.at(2));
+        where += f.kind == 3   ? QStringLiteral(", day %1").arg(dayText(f.key.parts.at(3)))
+                 : f.kind >= 4 ? QStringLiteral(", the whole session")
+                               : QStringLiteral(", month %1").arg(monthText(f.key.parts.at(3)));
         findings << QStringLiteral("Totals of account %1 in %2: debits %3 and credits %4 stored, "
                                    "the lines give %5 and %6")
-                        .arg(differences.integer(QStringLiteral("AccountNo")))
+                        .arg(f.key.parts.at(1))
                         .arg(where)
-                        .arg(
-                            TenThousandthsText(differences.integer(QStringLiteral("StoredDebit"))),
-                            TenThousandthsText(differences.integer(QStringLiteral("StoredCredit"))),
-                            TenThousandthsText(differences.integer(QStringLiteral("LineDebit"))),
-                            TenThousandthsText(differences.integer(QStringLiteral("LineCredit"))));
+                        .arg(TenThousandthsText(f.storedDebit), TenThousandthsText(f.storedCredit),
+                             TenThousandthsText(f.lineDebit), TenThousandthsText(f.lineCredit));
     }
     return findings;
 }

@@ -6,6 +6,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/RowStream.h"
+#include "platform/login/LoginManager.h"
+#include "platform/login/UserAccounts.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
@@ -353,35 +355,65 @@ void frm_RestoreDB::restore() {
 
     const int previousTimeout = c->commandTimeout();
     c->setCommandTimeout(100);
-    QString error;
-    QStringList repairs;
-    bool refused = false;
-    bool ok = false;
-    {
+    db::RestoreOptions options;
+    options.owner = owner;
+    const auto run = [&] {
         // The steps of the restore shown while it runs; gone before any message.
         ui::WorkProgress progress(this, QStringLiteral("Restore Database"));
-        ok = db::restoreDatabase(*c, path, &error, &repairs, &refused, owner);
+        return db::restoreDatabase(*c, path, options);
+    };
+    db::RestoreOutcome outcome = run();
+    const bool restored = outcome.done();
+    // A backup that gives users other rights, login names or passwords than this database's
+    // restores with this database's. The administrator may take the backup's instead, once he has
+    // seen whose they are: for a database lost whole.
+    const QString changes =
+        outcome.done() && !outcome.keptOverFile.isEmpty()
+            ? QStringLiteral("The backup gives these users other rights, login names or passwords "
+                             "than this database:\n\n%1\n\nThe restored database has kept "
+                             "this database's.")
+                  .arg(outcome.keptOverFile.join(QLatin1Char('\n')))
+            : QString();
+    const bool administrator =
+        login::LoginManager::instance().UserCode() == login::kAdministratorCode;
+    if (!changes.isEmpty() && administrator &&
+        ui::msgQuestion(changes + QStringLiteral(" Take the backup's instead? Only where this "
+                                                 "database was lost whole and the backup is the "
+                                                 "hospital's own: it is then restored once more."),
+                        QStringLiteral("Restore Database"), nullptr, ui::MessageIcon::Question,
+                        ui::MessageAnswer::No)) {
+        options.takeFilesUsers = true;
+        // Should it fail, the first restore stands, with this database's users.
+        outcome = run();
     }
     c->setCommandTimeout(previousTimeout);
-    if (!ok) {
+    // No window keeps what it read from the database that is gone.
+    if (restored) {
+        if (main)
+            main->CloseChildWindows(this);
+        LoadApplicationSettings();
+    }
+    if (!outcome.done()) {
         // What the file holds that a backup of this database does not, named.
-        if (refused)
+        if (outcome.refused())
             ui::msgInformation(
-                QStringLiteral("The chosen file is not a backup of this database.\r\n\r\n") + error,
+                QStringLiteral("The chosen file is not a backup of this database.\r\n\r\n") +
+                    outcome.words,
                 QStringLiteral("Backup Validation"));
         else
-            showRestoreError(error.isEmpty() ? QStringLiteral("Unknown error.") : error);
+            showRestoreError(outcome.words.isEmpty() ? QStringLiteral("Unknown error.")
+                                                     : outcome.words);
         return;
     }
-    // No window keeps what it read from the database that is gone.
-    if (main)
-        main->CloseChildWindows(this);
-    LoadApplicationSettings();
     ui::msgInformation(QStringLiteral("Restore Operation was Successful"),
                        QStringLiteral("Restore Database"));
     // What the checks of the restored database mended (totals rebuilt from their rows).
-    if (!repairs.isEmpty())
-        ui::msgInformation(repairs.join(QStringLiteral("\n\n")),
+    if (!outcome.repairs.isEmpty())
+        ui::msgInformation(outcome.repairs.join(QStringLiteral("\n\n")),
+                           QStringLiteral("Restore Database"));
+    if (!changes.isEmpty() && !administrator)
+        ui::msgInformation(changes + QStringLiteral(" Only the administrator can take the "
+                                                    "backup's instead."),
                            QStringLiteral("Restore Database"));
     ui::closeChildWindow(this);
 }

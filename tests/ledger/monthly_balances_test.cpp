@@ -14,6 +14,7 @@
 #include "ledger/Posting.h"
 #include "ledger/Registration.h"
 
+#include "Restored.h"
 #include "platform/db/Backup.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
@@ -680,7 +681,7 @@ TEST_F(Totals, ABackupTakenWhileAnotherWorkstationPostsRestoresToASoundLedger) {
     ASSERT_TRUE(backedUp) << error.toStdString();
     ASSERT_GT(posted.load(), after + 1); // the other workstation went on meanwhile
 
-    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), file, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), file)));
     const int vouchers = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
     EXPECT_GE(vouchers, before);
     EXPECT_LE(vouchers, after + 1); // one may have committed before it was counted
@@ -720,13 +721,12 @@ TEST_F(Totals, ARestoreRebuildsTotalsThatDisagreeWithTheLinesAndSaysSo) {
     // Written after the backups: not in them.
     post(QStringLiteral("JV-3"), QDate(2024, 8, 20), 7);
 
-    QStringList repairs{QStringLiteral("left from before")};
-    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), altered, &error, &repairs))
-        << error.toStdString();
-    EXPECT_EQ(repairs, QStringList{QStringLiteral(
-                           "The account totals of the restored database did not agree with "
-                           "its voucher lines (4 of them differed): they were rebuilt from "
-                           "the lines.")});
+    const db::RestoreOutcome mended = testsupport::restoreAsOwner(conn(), altered);
+    ASSERT_TRUE(testsupport::restored(mended));
+    EXPECT_EQ(mended.repairs, QStringList{QStringLiteral(
+                                  "The account totals of the restored database did not agree with "
+                                  "its voucher lines (4 of them differed): they were rebuilt from "
+                                  "the lines.")});
     EXPECT_EQ(checked(), QString());
     EXPECT_EQ(totals(), sound);
     EXPECT_EQ(
@@ -734,8 +734,9 @@ TEST_F(Totals, ARestoreRebuildsTotalsThatDisagreeWithTheLinesAndSaysSo) {
         2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = 'JV-3'")), 0);
 
-    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), good, &error, &repairs)) << error.toStdString();
-    EXPECT_EQ(repairs, QStringList());
+    const db::RestoreOutcome untouched = testsupport::restoreAsOwner(conn(), good);
+    ASSERT_TRUE(testsupport::restored(untouched));
+    EXPECT_EQ(untouched.repairs, QStringList());
     EXPECT_EQ(totals(), sound);
 }
 

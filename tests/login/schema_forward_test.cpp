@@ -3,6 +3,7 @@
 #include "AtNextCommit.h"
 #include "LoginTestSupport.h"
 #include "ProgressSeen.h"
+#include "Restored.h"
 
 #include "platform/db/Backup.h"
 #include "platform/db/RecordSet.h"
@@ -214,9 +215,9 @@ TEST_F(StartUp, ADatabaseMadeBeforeVersionsIsBroughtForwardAfterItsBackupWithIts
     EXPECT_TRUE(QFile::exists(device));
     EXPECT_EQ(bytes(backup), before);
     QString error;
-    EXPECT_TRUE(testsupport::restoreAsOwner(c, device, &error)) << error.toStdString();
+    EXPECT_TRUE(testsupport::restored(testsupport::restoreAsOwner(c, device)));
     EXPECT_EQ(rates(7), QStringLiteral("3 3 425000"));
-    EXPECT_TRUE(testsupport::restoreAsOwner(c, backup, &error)) << error.toStdString();
+    EXPECT_TRUE(testsupport::restored(testsupport::restoreAsOwner(c, backup)));
     EXPECT_EQ(db::storedSchemaVersion(c), delivered());
     EXPECT_EQ(rates(7), QStringLiteral("2 2 225000"));
 

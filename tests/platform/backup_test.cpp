@@ -1,4 +1,6 @@
 // Full backup and restore on both engines; a failed backup never destroys the previous one.
+#include "Restored.h"
+#include "RoomRows.h"
 #include "TestDatabase.h"
 
 #include "platform/db/Backup.h"
@@ -29,19 +31,8 @@ namespace {
 // delivered schema and nothing else.
 class BackupTest : public testsupport::DatabaseTest {
 protected:
-    void add(const QString& title, double amount) {
-        conn().execute(
-            QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES (?, ?)"),
-            {title, amount});
-    }
-    QStringList rows() {
-        QStringList out;
-        auto rs = conn().query(
-            QStringLiteral("SELECT RoomTitle, DefaultRate FROM gen_RoomInfo ORDER BY RoomID"));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out << QStringLiteral("%1=%2").arg(rs.text("RoomTitle")).arg(rs.number("DefaultRate"));
-        return out;
-    }
+    void add(const QString& title, double amount) { testsupport::addRoom(conn(), title, amount); }
+    QStringList rows() { return testsupport::roomRows(conn()); }
     // A good backup of the database as it stands, its path.
     QString goodBackup() {
         const QString file = folder_.filePath(QStringLiteral("good.BAK"));
@@ -98,7 +89,7 @@ TEST_F(BackupTest, RestoreGivesBackTheRowsOfTheBackup) {
     conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomTitle = 'second'"));
     ASSERT_NE(rows(), before);
 
-    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), file, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), file)));
     EXPECT_EQ(rows(), before);
     // The restored tables come measured, so that what follows is planned on their sizes.
     const QString unmeasured =
@@ -160,11 +151,12 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNotABackupAndKeepsTheDatabase) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
-    QString error;
-    EXPECT_FALSE(testsupport::restoreAsOwner(conn(), junk, &error));
+    const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), junk);
+    EXPECT_FALSE(outcome.done());
+    const QString& error = outcome.words;
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(
-        testsupport::restoreAsOwner(conn(), folder_.filePath(QStringLiteral("none.BAK")), &error));
+        testsupport::restoreAsOwner(conn(), folder_.filePath(QStringLiteral("none.BAK"))).done());
     EXPECT_EQ(rows(), QStringList{QStringLiteral("still here=5")});
 }
 
@@ -232,8 +224,9 @@ TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
         SCOPED_TRACE(c.name);
         const QString file = folder_.filePath(QStringLiteral("bad.BAK"));
         write(file, c.bytes);
-        QString error;
-        EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error));
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
+        EXPECT_FALSE(outcome.done());
+        const QString& error = outcome.words;
         EXPECT_TRUE(error.contains(file)) << error.toStdString();
         if (conn().engine() == db::Engine::SQLite || c.everyEngine) {
             EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
@@ -251,6 +244,56 @@ TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
 
 // Another workstation's open transaction: the restore gives up within the time-out, says so and
 // leaves the live database as it was.
+// A restore check that fails fails the restore, in words. On SQLite the checks judge the working
+// database before it replaces the live one, which then stays as it was; on PostgreSQL the restored
+// database, and the words say the backup is in place. A backup of another database comes back
+// measured with the statistics it holds.
+TEST_F(BackupTest, ARestoreCheckThatFailsIsToldAndOnSQLiteLeavesTheDatabaseAsItWas) {
+    static bool failing = false;
+    db::registerRestoreCheck(QStringLiteral("a check that fails"), [](db::Connection&) {
+        if (failing)
+            throw db::DbError(QStringLiteral("the check's own words"), QString());
+        return QStringList();
+    });
+    add(QStringLiteral("in the backup"), 1);
+    const QString file = goodBackup();
+    add(QStringLiteral("live"), 2);
+    failing = true;
+    const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
+    failing = false;
+    EXPECT_FALSE(outcome.done());
+    EXPECT_FALSE(outcome.refused());
+    if (lite()) {
+        EXPECT_EQ(outcome.words, QStringLiteral("The backup file %1 cannot be restored: checking "
+                                                "the database it gives failed (the check's own "
+                                                "words).")
+                                     .arg(file));
+        EXPECT_EQ(rows(),
+                  (QStringList{QStringLiteral("in the backup=1"), QStringLiteral("live=2")}));
+    } else {
+        EXPECT_EQ(outcome.words, QStringLiteral("The backup file %1 was restored, but checking the "
+                                                "restored database failed: the check's own words")
+                                     .arg(file));
+        EXPECT_EQ(rows(), QStringList{QStringLiteral("in the backup=1")});
+    }
+    if (!lite())
+        return;
+    // The same file as another database's: its rows rebuilt around, its statistics taken rather
+    // than measured again (one of them marked to tell).
+    conn().execute(QStringLiteral("ANALYZE"));
+    const QString marked =
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'gen_RoomInfo' AND stat = "
+                       "'7777'");
+    ASSERT_EQ(conn().execute(QStringLiteral("UPDATE sqlite_stat1 SET stat = '7777' WHERE tbl = "
+                                            "'gen_RoomInfo'")),
+              1);
+    const QString measured = goodBackup();
+    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = 'another'"));
+    conn().execute(QStringLiteral("DELETE FROM sqlite_stat1"));
+    ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), measured)));
+    EXPECT_EQ(count(marked), 1);
+}
+
 TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
     add(QStringLiteral("backed up"), 1);
     const QString file = goodBackup();
@@ -265,8 +308,9 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
 
     // Given up while the other transaction is still open: the busy text says why.
     conn().setCommandTimeout(1);
-    QString error;
-    EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error));
+    const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
+    EXPECT_FALSE(outcome.done());
+    const QString& error = outcome.words;
     EXPECT_EQ(error, db::restoreBusyText());
     tx->commit();
     tx.reset();
@@ -274,7 +318,7 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
 
     // Once the other workstation is done, the same backup restores.
     other.close();
-    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), file, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), file)));
     EXPECT_EQ(rows(), QStringList{QStringLiteral("backed up=1")});
 }
 
@@ -394,14 +438,13 @@ TEST_F(BackupTest, RestoreRefusesABackupWhoseSchemaIsNotTheDeliveredOne) {
             for (const QString& statement : QString::fromLatin1(c.undo).split(QStringLiteral(";;")))
                 owner().execute(statement);
         else
-            ASSERT_TRUE(testsupport::restoreAsOwner(conn(), delivered, &error))
-                << error.toStdString();
+            ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), delivered)));
         add(QStringLiteral("after the backup of %1").arg(QLatin1String(c.name)), 2);
         const QStringList before = rows();
 
-        bool refused = false;
-        EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error, nullptr, &refused));
-        EXPECT_TRUE(refused);
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
+        EXPECT_TRUE(outcome.refused());
+        error = outcome.words;
         EXPECT_TRUE(
             error.startsWith(QStringLiteral("The backup file %1 cannot be restored: ").arg(file)))
             << error.toStdString();
@@ -451,7 +494,7 @@ TEST_F(BackupTest, BackupIsWrittenOnlyOverABackupOfThisDatabase) {
     ASSERT_TRUE(db::backupDatabase(conn(), own, &error)) << error.toStdString();
     add(QStringLiteral("later"), 2);
     ASSERT_TRUE(db::backupDatabase(conn(), own, &error)) << error.toStdString();
-    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), own, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), own)));
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("kept=1"), QStringLiteral("later=2")}));
 }
 
@@ -507,14 +550,17 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
     add(QStringLiteral("live"), 1);
     for (const auto& [file, says] : crafted) {
         SCOPED_TRACE(says.toStdString());
-        bool refused = false;
-        EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error, nullptr, &refused));
-        EXPECT_TRUE(refused);
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
+        EXPECT_TRUE(outcome.refused());
+        error = outcome.words;
         EXPECT_TRUE(error.contains(says)) << error.toStdString();
         EXPECT_EQ(rows(), QStringList{QStringLiteral("live=1")});
     }
 
-    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), earlier, &error)) << error.toStdString();
+    // The administrator's password of the backup, brought forward where the steps keep it now,
+    // is taken where the backup's users are.
+    ASSERT_TRUE(testsupport::restored(
+        testsupport::restoreAsOwner(conn(), earlier, testsupport::takingFilesUsers())));
     const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
     EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
     EXPECT_EQ(rows(), QStringList{QStringLiteral("ward=12.5")});
@@ -544,7 +590,9 @@ TEST_F(BackupTest, ABackupOfAnEarlierSchemaVersionRestoresBroughtForward) {
     const QString newer = folder_.filePath(QStringLiteral("newer.BAK"));
     ASSERT_TRUE(db::backupDatabase(conn(), newer, &error)) << error.toStdString();
     owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
-    EXPECT_FALSE(testsupport::restoreAsOwner(conn(), newer, &error));
+    const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), newer);
+    EXPECT_FALSE(outcome.done());
+    error = outcome.words;
     EXPECT_TRUE(error.contains(QStringLiteral("it holds schema version %1, newer than this "
                                               "program, which knows schema version %2 at most")
                                    .arg(delivered + 1)
@@ -584,8 +632,9 @@ TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
         const QString file = goodBackup();
         owner().execute(QStringLiteral("UPDATE sys_SchemaVersion SET Version = ?"), {delivered});
         add(QStringLiteral("live"), 2);
-        QString error;
-        EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error));
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
+        EXPECT_FALSE(outcome.done());
+        const QString& error = outcome.words;
         EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
         EXPECT_EQ(rows().size(), 2);
         conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomTitle = 'live'"));
@@ -593,10 +642,11 @@ TEST_F(BackupTest, ABackupsStoredVersionIsReadAsAWholeNumberOrRefusedInWords) {
     }
 }
 
-// A restore leaves no user without the password he had, when the backup gives him none or an
-// empty one (the administrator's empty password would let anyone set it); and it refuses a
-// backup that leaves no active user with every right on the security windows, naming why, the
-// live database as it was. A login name held twice is refused as well, by the same rules.
+// A restore that takes the backup's users (the administrator's choice for a database lost whole)
+// leaves no user without the password he had, when the backup gives him none or an empty one (the
+// administrator's empty password would let anyone set it); and it refuses a backup that leaves no
+// active user with every right on the security windows, naming why, the live database as it was.
+// A login name held twice is refused as well, by the same rules.
 TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWork) {
     // The passwords are the schema's owner's to read and write (on PostgreSQL).
     ASSERT_EQ(owner()
@@ -610,8 +660,8 @@ TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWo
     owner().execute(
         QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (1, ?)"), {hash});
     QString error;
-    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), withoutPassword, &error))
-        << error.toStdString();
+    ASSERT_TRUE(testsupport::restored(
+        testsupport::restoreAsOwner(conn(), withoutPassword, testsupport::takingFilesUsers())));
     EXPECT_EQ(
         owner()
             .scalar(QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"))
@@ -619,7 +669,8 @@ TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWo
         hash);
     owner().execute(
         QStringLiteral("UPDATE sec_Passwords SET Password = '' WHERE EmployeeCode = 1"));
-    ASSERT_TRUE(testsupport::restoreAsOwner(conn(), goodBackup(), &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restored(
+        testsupport::restoreAsOwner(conn(), goodBackup(), testsupport::takingFilesUsers())));
     owner().execute(QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = 1"),
                     {hash});
 
@@ -642,9 +693,10 @@ TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWo
     const QString nobodyHolds = goodBackup();
     login::writeRightsLetters(owner(), 1, QStringLiteral("QQQ"));
     add(QStringLiteral("live"), 1);
-    bool refused = false;
-    EXPECT_FALSE(testsupport::restoreAsOwner(conn(), nobodyHolds, &error, nullptr, &refused));
-    EXPECT_TRUE(refused);
+    const db::RestoreOutcome outcome =
+        testsupport::restoreAsOwner(conn(), nobodyHolds, testsupport::takingFilesUsers());
+    EXPECT_TRUE(outcome.refused());
+    error = outcome.words;
     EXPECT_TRUE(error.contains(QStringLiteral("it leaves no active user with every right on Users "
                                               "Management and Group Management")))
         << error.toStdString();
@@ -665,70 +717,6 @@ TEST_F(BackupTest, ARestoreKeepsThePasswordsAUserHadAndRefusesUsersWhoCouldNotWo
 } // namespace
 
 namespace {
-
-// A genuine backup of every schema version, from the one made before versions were recorded up
-// to the delivered one, restores: each built from the delivered files of its version, its rows
-// written by that version's own schema, backed up by the program, and restored over the
-// delivered database. The rows come back as they were, brought forward to the delivered version,
-// with the totals the program keeps beside them right (nothing for the restore's checks to
-// mend), and the keys go on above every key the backup's tables had given, a deleted newest row's
-// included.
-TEST_F(BackupTest, ABackupOfEverySchemaVersionRestoresWithItsRows) {
-    const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
-    add(QStringLiteral("live"), 1);
-    for (int version = 0; version <= delivered; ++version) {
-        SCOPED_TRACE(version);
-        const QString file = folder_.filePath(QStringLiteral("version%1.BAK").arg(version));
-        qint64 deletedKey = 0;
-        {
-            auto old = testsupport::openDatabaseOfVersion(version);
-            ASSERT_EQ(db::storedSchemaVersion(*old), version);
-            for (const char* room : {"ward", "theatre", "removed"})
-                old->execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) "
-                                            "VALUES (?, ?)"),
-                             {QLatin1String(room), 12.5});
-            deletedKey =
-                old->scalar(QStringLiteral("SELECT MAX(RoomID) FROM gen_RoomInfo")).toLongLong();
-            old->execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomID = ?"), {deletedKey});
-            db::Transaction tx(*old);
-            old->execute(QStringLiteral(
-                "INSERT INTO Voucher (VoucherID, VoucherDate, VoucherNo, "
-                "SessionID, BusinessUnitID) VALUES (1, '2026-01-05', 'JV-1', 1, 1)"));
-            old->execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, "
-                                        "Amount, DrOrCr) VALUES (1, 110001, 12.5, 'Dr'), (1, "
-                                        "210001, 12.5, 'Cr')"));
-            old->execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesID, SalesVNo, "
-                                        "SalesDate, SessionID, Type) VALUES (1, 1, '2026-01-05', "
-                                        "1, 'PURCHASE')"));
-            old->execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, "
-                                        "Quantity, UnitRate) VALUES (1, 7, 2, 10.5), (1, 7, 1, "
-                                        "12)"));
-            tx.commit();
-            QString error;
-            ASSERT_TRUE(db::backupDatabase(*old, file, &error)) << error.toStdString();
-            testsupport::dropDatabase(std::move(old));
-        }
-        QString error;
-        QStringList repairs;
-        ASSERT_TRUE(testsupport::restoreAsOwner(conn(), file, &error, &repairs))
-            << error.toStdString();
-        EXPECT_EQ(repairs, QStringList());
-        EXPECT_EQ(db::storedSchemaVersion(conn()), delivered);
-        EXPECT_EQ(rows(),
-                  (QStringList{QStringLiteral("ward=12.5"), QStringLiteral("theatre=12.5")}));
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = 1")),
-                  2);
-        EXPECT_EQ(conn()
-                      .scalar(QStringLiteral("SELECT SUM(RateSum) FROM vw_ProductRateTotals "
-                                             "WHERE SessionID = 1 AND ProductID = 7"))
-                      .toLongLong(),
-                  225000);
-        add(QStringLiteral("after"), 3);
-        EXPECT_GT(
-            conn().scalar(QStringLiteral("SELECT MAX(RoomID) FROM gen_RoomInfo")).toLongLong(),
-            deletedKey);
-    }
-}
 
 // pg_dump writes a string of its table of contents as a sign byte, its length in four bytes
 // (least significant first) and its bytes: `archive` with the string `from` put as `to`.
@@ -826,10 +814,9 @@ TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
         SCOPED_TRACE(c.name.toStdString());
         const QString file = folder_.filePath(QStringLiteral("crafted.BAK"));
         write(file, c.bytes);
-        QString error;
-        bool refused = false;
-        EXPECT_FALSE(testsupport::restoreAsOwner(conn(), file, &error, nullptr, &refused));
-        EXPECT_TRUE(refused);
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
+        EXPECT_TRUE(outcome.refused());
+        const QString& error = outcome.words;
         EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
         EXPECT_EQ(rows(), before);
         EXPECT_EQ(conn()
@@ -862,7 +849,7 @@ TEST_F(BackupTest, ACraftedBackupIsRefusedAndNothingOfItRuns) {
             file.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         }
         QString error;
-        ASSERT_TRUE(testsupport::restoreAsOwner(conn(), path, &error)) << error.toStdString();
+        ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), path)));
         EXPECT_EQ(rows(), QStringList{QStringLiteral("kept=1")});
     }
 }

@@ -5,6 +5,7 @@
 // the menu reaches is opened and closed, and the program is left by each way out. Each time the
 // process must end normally with exit code 0.
 #include "Leaks.h"
+#include "Restored.h"
 #include "TestDatabase.h"
 
 #include "ProgramWindows.h"
@@ -384,14 +385,15 @@ TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
     ASSERT_TRUE(d.open(QIODevice::WriteOnly));
     d.write(bytes);
     d.close();
-    QString error;
-    EXPECT_FALSE(db::restoreDatabase(*program_, damaged, &error));
+    const db::RestoreOutcome outcome = db::restoreDatabase(*program_, damaged);
+    EXPECT_FALSE(outcome.done());
+    const QString& error = outcome.words;
     EXPECT_TRUE(
         error.startsWith(QStringLiteral("The backup file %1 cannot be restored: ").arg(damaged)))
         << error.toStdString();
     EXPECT_EQ(program_->scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo")).toString(),
               QStringLiteral("Changed later"));
-    ASSERT_TRUE(db::restoreDatabase(*program_, backup, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restored(db::restoreDatabase(*program_, backup)));
     EXPECT_EQ(program_->scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo")).toString(),
               kSessionTitle);
 }

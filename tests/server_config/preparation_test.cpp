@@ -1,5 +1,6 @@
 // The server preparation on the engine the tests run on: a fresh server, reruns with and without
 // the switches, the database that is not there, and a step that fails midway.
+#include "Restored.h"
 #include "ServerConfigFixture.h"
 
 #include "platform/db/Backup.h"
@@ -183,9 +184,11 @@ TEST_F(ServerConfigTest, TheWorkstationsRoleWritesRowsAndTheOwnerKeepsTheSchema)
     QString error;
     ASSERT_TRUE(db::backupDatabase(*db, file, &error)) << error.toStdString();
     db->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('After')"));
-    EXPECT_FALSE(db::restoreDatabase(*db, file, &error));
-    ASSERT_TRUE(db::restoreDatabase(*db, file, &error, nullptr, nullptr, {owner, c.OwnerPassword}))
-        << error.toStdString();
+    const db::RestoreOutcome outcome = db::restoreDatabase(*db, file);
+    EXPECT_FALSE(outcome.done());
+    error = outcome.words;
+    ASSERT_TRUE(
+        testsupport::restored(db::restoreDatabase(*db, file, {.owner = {owner, c.OwnerPassword}})));
     EXPECT_EQ(db->scalar(QStringLiteral(
                              "SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = 'After'"))
                   .toInt(),
@@ -316,7 +319,7 @@ TEST_F(ServerConfigTest, TheDatabaseKeepsPasswordsAndRightsFromTheWorkstationsRo
     };
     EXPECT_EQ(clerkFailures(), 1);
     ws.reset();
-    ASSERT_TRUE(db::restoreDatabase(su, file, &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::restored(db::restoreDatabase(su, file)));
     EXPECT_EQ(clerkFailures(), 1);
     EXPECT_EQ(su.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relnamespace = "
                                        "CAST('public' AS regnamespace) AND relkind IN ('r', 'v', "
@@ -605,9 +608,8 @@ TEST_F(ServerConfigTest, AnEarlierVersionsArchiveTakenByTheWorkstationsRoleResto
     workstation->execute(
         QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('After')"));
 
-    ASSERT_TRUE(db::restoreDatabase(*workstation, archive, &error, nullptr, nullptr,
-                                    {ownerRoleName(c.Role), c.OwnerPassword}))
-        << error.toStdString();
+    ASSERT_TRUE(testsupport::restored(db::restoreDatabase(
+        *workstation, archive, {.owner = {ownerRoleName(c.Role), c.OwnerPassword}})));
     EXPECT_EQ(db::storedSchemaVersion(*workstation), version);
     const auto regions = [&](const char* title) {
         return workstation

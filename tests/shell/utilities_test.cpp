@@ -4,12 +4,15 @@
 #include "Keyboard.h"
 #include "ProgressSeen.h"
 #include "TestDatabase.h"
+#include "WorkingDay.h"
 
 #include "frame/Settings.h"
 #include "platform/db/Backup.h"
 #include "platform/db/BackupIdentity.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
+#include "platform/login/LoginManager.h"
+#include "platform/login/Rights.h"
 #include "shell/BackUp.h"
 #include "shell/Utilities.h"
 
@@ -244,16 +247,17 @@ TEST_F(Utilities, RestoreGivesBackTheRowsKeepsTheBackupDeviceAndTheTimeOut) {
                   QStringLiteral("Checking the backup file %1").arg(path));
         EXPECT_TRUE(progress.steps().contains(QStringLiteral("Measuring the restored tables")))
             << progress.steps().join(QLatin1Char('|')).toStdString();
-        // SQLite puts the working database in the live one's place; PostgreSQL rebuilds it in
-        // place and measures it after. Then the restored database passes the program's checks.
-        const QStringList checks{QStringLiteral("Checking the restored ledger totals"),
-                                 QStringLiteral("Checking the restored stock totals")};
-        ASSERT_GE(progress.steps().size(), 3);
-        EXPECT_EQ(progress.steps().mid(progress.steps().size() - 3),
-                  QStringList{conn().engine() == db::Engine::SQLite
-                                  ? QStringLiteral("Putting the restored database in place")
-                                  : QStringLiteral("Measuring the restored tables")} +
-                      checks)
+        // SQLite puts the working database in the live one's place last, the program's checks
+        // running beside it on connections of their own; PostgreSQL rebuilds it in place,
+        // measures it, then checks it.
+        const QStringList last =
+            conn().engine() == db::Engine::SQLite
+                ? QStringList{QStringLiteral("Putting the restored database in place")}
+                : QStringList{QStringLiteral("Measuring the restored tables"),
+                              QStringLiteral("Checking the restored ledger totals"),
+                              QStringLiteral("Checking the restored stock totals")};
+        ASSERT_GE(progress.steps().size(), last.size());
+        EXPECT_EQ(progress.steps().mid(progress.steps().size() - last.size()), last)
             << progress.steps().join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(ProgressSeen::shown());
     }
@@ -406,6 +410,87 @@ TEST_F(Utilities, RestoreRefusalsChangeNothing) {
         EXPECT_EQ(messages().messages().last().title, c.title);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(regions(), rows);
+    }
+}
+
+// A backup that gives a user other rights than this database restores with this database's,
+// and the window names whose: the administrator is asked whether to take the backup's instead (a
+// database lost whole), and his Yes restores it once more with them; any other user is told that
+// only the administrator may.
+TEST_F(Utilities, ARestoreNamesWhoseRightsTheBackupWouldChangeAndTheAdministratorAloneTakesThem) {
+    const QString path = useDevice();
+    testsupport::grantRights(conn(), {}, testsupport::kAllRights);
+    const QString everyRight = login::readRightsLetters(conn(), 1);
+    ASSERT_TRUE(BackUpDatabase(DefaultDatabaseName()));
+    // The administrator holds fewer rights now than the backup gives him.
+    const QStringList security{QStringLiteral("mnuSecurityLoginInfo"),
+                               QStringLiteral("mnuSecurityGroupsManagement"),
+                               QStringLiteral("mnuUtilRestoreDatabase")};
+    // The rights given again log him on again, with a password verifier of its own each time:
+    // the backup's is put back, so that only his rights differ from the backup's.
+    QVariant verifier;
+    testsupport::asOwner(conn(), [&](db::Connection& owner) {
+        verifier = owner.scalar(
+            QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = 1"));
+    });
+    const auto fewer = [&] {
+        testsupport::grantRights(conn(), security, testsupport::kAllRights);
+        testsupport::asOwner(conn(), [&](db::Connection& owner) {
+            owner.execute(
+                QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = 1"),
+                {verifier});
+        });
+        return login::readRightsLetters(conn(), 1);
+    };
+    const QString live = fewer();
+    ASSERT_NE(live, everyRight);
+    const QString question =
+        QStringLiteral("The database %1 will be replaced by the backup %2. Everything entered "
+                       "since that backup is lost. Restore now?")
+            .arg(DefaultDatabaseName(), QDir::toNativeSeparators(path));
+    const QString changes =
+        QStringLiteral("The backup gives these users other rights, login names or passwords "
+                       "than this database:\n\nadmin: rights\n\nThe restored database has "
+                       "kept this database's.");
+    const QString take = changes + QStringLiteral(" Take the backup's instead? Only where this "
+                                                  "database was lost whole and the backup is the "
+                                                  "hospital's own: it is then restored once "
+                                                  "more.");
+    const QString done = QStringLiteral("Restore Operation was Successful");
+    struct Case {
+        const char* name;
+        qint64 user;
+        bool takes;
+        QStringList texts;
+        QString letters;
+    };
+    const Case cases[] = {
+        {"the administrator keeps this database's", 1, false, {question, take, done}, live},
+        {"the administrator takes the backup's", 1, true, {question, take, done}, everyRight},
+        {"another user",
+         2,
+         false,
+         {question, done,
+          changes + QStringLiteral(" Only the administrator can take the backup's instead.")},
+         live},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fewer();
+        login::LoginManager::instance().SetSession(&conn(), c.user, QStringLiteral("test"));
+        messages().clear();
+        auto w = restoreWindow(QFileInfo(path).fileName());
+        messages().answerYes();
+        if (c.user == 1)
+            messages().answer(c.takes ? ui::MessageAnswer::Yes : ui::MessageAnswer::No);
+        w->cmd_Restore->click();
+        EXPECT_EQ(messages().texts(), c.texts)
+            << messages().texts().join(QLatin1Char('|')).toStdString();
+        if (c.user == 1) {
+            EXPECT_EQ(messages().messages().at(1).defaultAnswer, ui::MessageAnswer::No);
+        }
+        EXPECT_EQ(login::readRightsLetters(conn(), 1), c.letters);
+        EXPECT_FALSE(w->isVisible());
     }
 }
 

@@ -569,9 +569,10 @@ void asOwner(db::Connection& connection, const std::function<void(db::Connection
     setUp(*connectAsOwner(connection));
 }
 
-bool restoreAsOwner(db::Connection& connection, const QString& file, QString* error,
-                    QStringList* repairs, bool* refusedFile) {
-    return db::restoreDatabase(connection, file, error, repairs, refusedFile, ownerLogin());
+db::RestoreOutcome restoreAsOwner(db::Connection& connection, const QString& file,
+                                  db::RestoreOptions options) {
+    options.owner = ownerLogin();
+    return db::restoreDatabase(connection, file, options);
 }
 
 void logOnAs(db::Connection& connection, qint64 code, const QString& known) {

@@ -2,6 +2,7 @@
 
 #include "QtPrinters.h"
 
+#include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ToolRun.h"
 #include "platform/ui/MessageBox.h"
@@ -51,9 +52,10 @@ void makeProgramRoles(db::Connection& server);
 std::unique_ptr<db::Connection> makeProgramDatabase(db::Connection& server, const QString& name,
                                                     const QString& templateName, bool load);
 // Restores the database of `connection` from `file` as the program's Restore window does: on
-// PostgreSQL as the owner of its schema (db::restoreDatabase, whose arguments these are).
-bool restoreAsOwner(db::Connection& connection, const QString& file, QString* error,
-                    QStringList* repairs = nullptr, bool* refusedFile = nullptr);
+// PostgreSQL as the owner of its schema (db::restoreDatabase, whose arguments these are, the
+// owner's login put in `options`).
+db::RestoreOutcome restoreAsOwner(db::Connection& connection, const QString& file,
+                                  db::RestoreOptions options = {});
 // Logs the employee `code` on at `connection` through the program's log-on, as the login window
 // does, alike on both engines (on PostgreSQL the server session then acts for him; SQLite keeps
 // no log-on). With his `password`, when the case gave him one; otherwise he is given first, as the

@@ -133,6 +133,26 @@ TEST_F(RestoreTotals, EachDerivedTableThatDisagreesIsRebuiltAndTheWindowSaysSo) 
         EXPECT_EQ(stock(), 3.0);
     }
 
+    // The ledger's and the stock's totals both wrong in one backup: the two checks, which run at
+    // once, both rebuild theirs, and the window names both repairs, in the order of the checks.
+    conn().execute(QStringLiteral(
+        "UPDATE DailyAccountBalances SET Debit = Debit + 1230000 WHERE AccountNo = 110101"));
+    conn().execute(QStringLiteral("UPDATE StockDayTotals SET StockIn = StockIn + 130000"));
+    {
+        QString error;
+        ASSERT_TRUE(
+            db::backupDatabase(conn(), folder_.filePath(QStringLiteral("Bothbk.BAK")), &error))
+            << error.toStdString();
+        messages().clear();
+        restoreThroughTheWindow(QStringLiteral("Bothbk.BAK"));
+        EXPECT_EQ(messages().texts().mid(1),
+                  (QStringList{QStringLiteral("Restore Operation was Successful"),
+                               accounts.arg(1) + QStringLiteral("\n\n") + stockTotals}));
+        EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+        EXPECT_EQ(inventory_master::CheckStockDayTotals(conn()), QStringList{});
+        EXPECT_EQ(stock(), 3.0);
+    }
+
     // A sound backup restores without a word of repairs.
     QString error;
     ASSERT_TRUE(db::backupDatabase(conn(), folder_.filePath(QStringLiteral("Soundbk.BAK")), &error))

@@ -290,76 +290,78 @@ void takeBroughtForward(Connection& helper, const QString& schema, int version) 
 // caller's transaction on `helper`: every object owned by the owner of the database (a superuser
 // who restores acts as the owner for it), the workstations' roles given their rights again.
 // Throws RowsRefused for rows that are not a backup's, DbError on a failure.
-void rebuildFromArchive(Connection& helper, const ArchivePlan& plan, const QString& archive) {
+// What the backup would have changed and was kept as the live database had it.
+QStringList rebuildFromArchive(Connection& helper, const ArchivePlan& plan, const QString& archive,
+                               const RestoreOptions& options) {
     RecordSet who = helper.query(QStringLiteral(
         "SELECT pg_get_userbyid(d.datdba) AS Owner, r.rolsuper AS Super FROM pg_database d "
         "CROSS JOIN pg_roles r WHERE d.datname = current_database() AND r.rolname = current_user"));
     const QString owner = who.text(QStringLiteral("Owner"));
     const bool superuser = who.value(QStringLiteral("Super")).toBool();
-    const KeptLiveRows kept(helper);
+    const KeptLiveRows kept(helper, options);
     dropProgramObjects(helper);
     if (superuser && !owner.isEmpty())
         helper.execute(QStringLiteral("SELECT set_config('role', ?, true)"), {owner});
     const QString dir = SchemaLoader::defaultDatabaseDir();
+    QStringList keptOverFile;
     if (plan.earlierTables.isEmpty()) {
         SchemaLoader::buildAround(helper, dir, [&] {
             if (const QString refused = loadArchiveRows(helper, plan, archive); !refused.isEmpty())
                 throw RowsRefused(refused);
-            kept.putBackAndJudge(helper);
+            keptOverFile = kept.putBackAndJudge(helper);
         });
     } else {
         const QString forward = bringArchiveForward(helper, plan, archive, dir);
         SchemaLoader::buildAround(helper, dir, [&] {
             takeBroughtForward(helper, forward, plan.version);
-            kept.putBackAndJudge(helper);
+            keptOverFile = kept.putBackAndJudge(helper);
         });
         helper.execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(forward));
     }
     continueIdentities(helper, plan);
     for (const QString& role : workstationRoles(helper))
         grantWorkstationRights(helper, role);
+    return keptOverFile;
 }
 
 } // namespace
 
-bool restorePostgres(Connection& connection, const QString& filePath, QString* error, bool* refused,
-                     const RoleLogin& owner) {
+RestoreOutcome restorePostgres(Connection& connection, const QString& filePath,
+                               const RestoreOptions& options) {
+    const RoleLogin& owner = options.owner;
     // A connection of its own, as the role the restore runs as: the delivered schema is built on it
     // for a moment to compare the archive with, and then the database again around the rows.
     Connection helper;
-    if (!openAs(helper, connection.settings(), owner)) {
-        *error =
+    if (!openAs(helper, connection.settings(), owner))
+        return RestoreOutcome::failure(
             QStringLiteral("The restore cannot connect as %1: %2")
-                .arg(owner.isEmpty() ? connection.settings().user : owner.user, helper.lastError());
-        return false;
-    }
+                .arg(owner.isEmpty() ? connection.settings().user : owner.user,
+                     helper.lastError()));
     // What the server says by the way (an extension there already, what a drop takes with it)
     // is no news to anyone.
     helper.execute(QStringLiteral("SET client_min_messages = warning"));
     reportStep(QStringLiteral("Checking the backup file %1").arg(filePath));
     const ArchivePlan plan = planArchiveRestore(helper, owner, filePath);
-    if (!plan.refusal.isEmpty()) {
-        *error = restoreRefusalText(filePath, plan.refusal);
-        *refused = true;
-        return false;
-    }
+    if (!plan.refusal.isEmpty())
+        return RestoreOutcome::refusal(restoreRefusalText(filePath, plan.refusal));
+    RestoreOutcome restored;
     try {
         Transaction tx(helper);
         // Dropping a table that another workstation's open transaction uses waits for its lock:
         // at most the command time-out, and then the whole restore is taken back.
         helper.execute(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"),
                        {QStringLiteral("%1ms").arg(restoreWaitSeconds(connection) * 1000)});
-        rebuildFromArchive(helper, plan, filePath);
+        // The indexes are built afresh: sorted in memory.
+        helper.execute(QStringLiteral("SELECT set_config('maintenance_work_mem', ?, true)"),
+                       {QString::fromLatin1(kRestoreWorkMemory)});
+        restored.keptOverFile = rebuildFromArchive(helper, plan, filePath, options);
         tx.commit();
     } catch (const RowsRefused& r) {
-        *error = restoreRefusalText(filePath, r.why());
-        *refused = true;
-        return false;
+        return RestoreOutcome::refusal(restoreRefusalText(filePath, r.why()));
     } catch (const DbError& e) {
-        *error = e.nativeCode() == QLatin1String("55P03")
-                     ? restoreBusyText()
-                     : restoreRefusalText(filePath, e.message());
-        return false;
+        return RestoreOutcome::failure(e.nativeCode() == QLatin1String("55P03")
+                                           ? restoreBusyText()
+                                           : restoreRefusalText(filePath, e.message()));
     }
     // The tables are new, and until autovacuum comes round to them the server plans every
     // statement without their sizes: a report then took the month's documents for one row and
@@ -371,7 +373,7 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
     } catch (const DbError&) {
         // The server measures them itself later.
     }
-    return true;
+    return restored;
 }
 
 } // namespace db

@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,22 +26,39 @@
 namespace db {
 
 bool copySqlite(sqlite3* from, sqlite3* to, const QDeadlineTimer& deadline, QString* error,
-                int pagesPerStep) {
+                int pagesPerStep, const std::function<QString()>& beforeLastStep) {
     sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
     if (!b) {
         *error = QString::fromUtf8(sqlite3_errmsg(to));
         return false;
     }
     const int pages = pagesPerStep > 0 ? pagesPerStep : -1;
-    int rc = sqlite3_backup_step(b, pages);
-    while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-        if (rc != SQLITE_OK && deadline.hasExpired())
+    // With a look before the last step, the copy first learns how many pages there are (a step of
+    // no pages), so that no step ends it before the look.
+    bool asked = !beforeLastStep;
+    bool counted = false;
+    int rc;
+    while (true) {
+        rc = sqlite3_backup_step(b, asked || counted ? pages : 0);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
             break;
-        if (rc == SQLITE_OK && pages > 0)
-            reportAlive();
-        else
+        if (rc != SQLITE_OK) {
+            if (deadline.hasExpired())
+                break;
             sqlite3_sleep(50);
-        rc = sqlite3_backup_step(b, pages);
+            continue;
+        }
+        counted = true;
+        if (!asked && (pages < 0 || sqlite3_backup_remaining(b) <= pages)) {
+            asked = true;
+            if (const QString reason = beforeLastStep(); !reason.isEmpty()) {
+                sqlite3_backup_finish(b);
+                *error = reason;
+                return false;
+            }
+        }
+        if (pages > 0)
+            reportAlive();
     }
     sqlite3_backup_finish(b);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {

@@ -50,38 +50,70 @@ QString versionBackupPath(const QString& devicePath, int version);
 // nothing is there yet or a backup of this database is.
 QString backupTargetProblem(Connection& connection, const QString& filePath);
 
+// What a restore is asked to do besides the file.
+struct RestoreOptions {
+    // PostgreSQL: the role the restore runs as, the owner of the program's schema (see
+    // restoreOwnerToAsk); none: the connection's own login.
+    RoleLogin owner;
+    // The backup's own say over who may do what (the users' rights, login names and passwords,
+    // which the layers above keep as the live database has them, registerRestoreKeeping) taken
+    // in place of the live database's: the administrator's choice for a database lost whole,
+    // once he has seen what it changes (RestoreOutcome::keptOverFile).
+    bool takeFilesUsers = false;
+};
+
+// What became of a restore: done, or not done with its words.
+struct RestoreOutcome {
+    enum class End { Done, Refused, Failed };
+    End end = End::Done;
+    // Why it was not done. Refused: the file itself was refused (it is no backup of this
+    // database, or its rows are not what this program's backups hold), and the live database is
+    // as it was. Failed: the restore could not be done, or it was and a check of the restored
+    // database failed; the words say which.
+    QString words;
+    // Done: what the restore checks mended, one text each.
+    QStringList repairs;
+    // Done: what the backup would have changed of who may do what and the restore kept as the
+    // live database had it, one text each (a user, and what of his); empty when the file's own
+    // were taken or agree with the live database's.
+    QStringList keptOverFile;
+
+    bool done() const { return end == End::Done; }
+    bool refused() const { return end == End::Refused; }
+    static RestoreOutcome refusal(const QString& words) { return {End::Refused, words, {}, {}}; }
+    static RestoreOutcome failure(const QString& words) { return {End::Failed, words, {}, {}}; }
+};
+
 // Replaces the connection's database with the one in the backup file, as a whole or not at all.
 // The backup is examined first, read only, and refused before anything of the live database is
 // touched unless it is what this program's backup writes: SQLite, a database file every page of
 // which reads (the engine's quick check); PostgreSQL, an archive that pg_restore can read. Either
-// way its
-// schema must be the delivered one (database/schema), object by object and definition by
+// way its schema must be the delivered one (database/schema), object by object and definition by
 // definition: a table, view, index, trigger, function, constraint, extension or any other object
-// the delivered schema does not have (or has otherwise) refuses the file, and the error names it.
+// the delivered schema does not have (or has otherwise) refuses the file, and the words name it.
 // PostgreSQL also refuses any statement among the archive's rows but their own.
 // The database is built again from the delivered files around the file's rows (SQLite: copied by
 // INSERT ... SELECT from the file attached read only, the indexes built afresh; PostgreSQL: the
 // archive's rows as pg_restore writes them out, under COPY statements of this program), in one
-// transaction on PostgreSQL (run as `owner` when one is given, the owner of the program's schema,
-// see restoreOwnerToAsk, else as the connection's own login) and on SQLite in a working file that
-// the online backup then puts in the live database's place. On SQLite a backup of this very
-// database (its identity) of the delivered version is taken page for page into the working file
-// instead. Either way the live database keeps its identity, its backup device and the devices'
-// files (BackupIdentity.h). The steps are told to the work's progress report (Progress.h).
+// transaction on PostgreSQL (run as the options' owner when one is given, else as the
+// connection's own login) and on SQLite in a working file that the online backup then puts in
+// the live database's place. On SQLite a backup of this very database (its identity) of the
+// delivered version is taken page for page into the working file instead. Either way the live
+// database keeps its identity, its backup device and the devices' files (BackupIdentity.h). The
+// steps are told to the work's progress report (Progress.h).
 // While another workstation holds a transaction, the restore waits at most the command
 // time-out (30 seconds when there is none) and then gives up with restoreBusyText() (or the
 // engine's reason), leaving the live database as it was.
 // What the layers above keep of the live database whatever the backup holds (the registered
 // keepings, below) is put back into the rows, and the registered refusals (below) may refuse the
 // rows before they replace the live database's.
-// Once restored, and before it returns, the database passes the restore checks (below), each in
-// a transaction of its own; `repairs`, when given, receives what they mended. A check that fails
-// fails the restore, with an error that says the backup is in place but the check failed.
-// `refusedFile`, when given, tells whether the file itself was refused on examination (not a
-// backup of this database) rather than the restore failing.
-bool restoreDatabase(Connection& connection, const QString& filePath, QString* error,
-                     QStringList* repairs = nullptr, bool* refusedFile = nullptr,
-                     const RoleLogin& owner = {});
+// The restored database passes the restore checks (below), each in a transaction of its own, and
+// the outcome tells what they mended: on SQLite the working database, before it replaces the live
+// one (a check that fails fails the restore, and the live database stays as it was); on
+// PostgreSQL the restored database, before the restore returns (a check that fails fails the
+// restore, with words that say the backup is in place but the check failed).
+RestoreOutcome restoreDatabase(Connection& connection, const QString& filePath,
+                               const RestoreOptions& options = {});
 
 // PostgreSQL: the role that owns the connection's database when the connection's own login is
 // neither that role nor a superuser: a restore (which drops and creates the program's tables)
@@ -89,7 +121,8 @@ bool restoreDatabase(Connection& connection, const QString& filePath, QString* e
 QString restoreOwnerToAsk(Connection& connection);
 
 // A check of a restored database that the layers above register (the ledger compares its totals
-// with its lines): it runs inside a transaction that the restore opens, mends what it finds and
+// with its lines): it runs inside a transaction that the restore opens on the restored database
+// (on SQLite the working database about to replace the live one), mends what it finds and
 // returns one text per repair, empty when all was sound. It reports a failure by throwing.
 using RestoreCheck = std::function<QStringList(Connection&)>;
 // Registers (or, under the same name, replaces) a check; the checks run in the order of their
@@ -108,13 +141,16 @@ using RestoreRefusal = std::function<QString(Connection&)>;
 void registerRestoreRefusal(const QString& name, RestoreRefusal check);
 
 // What a restore keeps of the live database whatever the backup holds, registered by the layer
-// that owns those rows (the login keeps the users' passwords and the sessions logged on): it
-// reads them from the live database before the restore replaces it (on PostgreSQL as the role
-// the restore runs as) and returns what puts them into the rows about to replace the live
-// database's, inside the restore's transaction: after the live database's backup settings are put
-// back and before the registered refusals judge the rows. Either throws DbError on a failure.
-using RestorePutBack = std::function<void(Connection& restored)>;
-using RestoreKeeping = std::function<RestorePutBack(Connection& live)>;
+// that owns those rows (the login keeps the users' rights, login names and passwords, and the
+// sessions logged on): it reads them from the live database before the restore replaces it (on
+// PostgreSQL as the role the restore runs as), told whether the backup's own say over who may do
+// what is to be taken (RestoreOptions::takeFilesUsers), and returns what puts them into the rows
+// about to replace the live database's, inside the restore's transaction: after the live
+// database's backup settings are put back and before the registered refusals judge the rows. That
+// returns what the backup would have changed and was kept as the live database had it, one text
+// each (RestoreOutcome::keptOverFile). Either throws DbError on a failure.
+using RestorePutBack = std::function<QStringList(Connection& restored)>;
+using RestoreKeeping = std::function<RestorePutBack(Connection& live, bool takeFilesUsers)>;
 // Registers (or, under the same name, replaces) a keeping; they run in the order of their first
 // registration.
 void registerRestoreKeeping(const QString& name, RestoreKeeping keeping);

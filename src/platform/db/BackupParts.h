@@ -33,9 +33,11 @@ inline sqlite3* sqliteHandle(Connection& c) {
 // restoreBusyText(); the destination is then unchanged (the copy is one transaction there).
 // `pagesPerStep` above 0 copies that many pages at a time, telling the work's progress report
 // that it is alive between: only for a source nobody else writes meanwhile (a write by another
-// connection starts the copy again).
+// connection starts the copy again). `beforeLastStep`, when given, runs once before the step that
+// would end the copy (the destination unchanged until then); the copy is given up, the
+// destination unchanged, when it returns a reason, which is the error then.
 bool copySqlite(sqlite3* from, sqlite3* to, const QDeadlineTimer& deadline, QString* error,
-                int pagesPerStep = -1);
+                int pagesPerStep = -1, const std::function<QString()>& beforeLastStep = {});
 
 // Removes a temporary database file with whatever the engine wrote beside it.
 void removeTemporary(const QString& temporary);
@@ -73,21 +75,37 @@ int restoreWaitSeconds(const Connection& c);
 // the live database when made.
 class KeptLiveRows {
 public:
-    explicit KeptLiveRows(Connection& live);
+    KeptLiveRows(Connection& live, const RestoreOptions& options);
     // Puts them into the rows about to replace the live database's, inside the restore's
-    // transaction, and has the registered refusals judge the rows then. Throws RowsRefused with
-    // the first refusal, DbError on a failure.
-    void putBackAndJudge(Connection& restored) const;
+    // transaction, and has the registered refusals judge the rows then; what the backup would
+    // have changed and was kept (RestoreOutcome::keptOverFile). Throws RowsRefused with the first
+    // refusal, DbError on a failure.
+    QStringList putBackAndJudge(Connection& restored) const;
 
 private:
     KeptBackupSettings settings_;
     QList<RestorePutBack> putBacks_;
 };
 
-// The restore of each engine, as restoreDatabase describes it, without the restore checks:
-// false with the reason, `refused` set when the file itself is refused.
-bool restoreSqlite(Connection& connection, const QString& filePath, QString* error, bool* refused);
-bool restorePostgres(Connection& connection, const QString& filePath, QString* error, bool* refused,
-                     const RoleLogin& owner);
+// What a restore gives the work that sorts and sums over every row (the indexes it builds, the
+// restore checks) on PostgreSQL, for its transaction alone.
+constexpr const char* kRestoreWorkMemory = "256MB";
+
+// The registered restore checks over the restored database (SQLite: the working database, before
+// it is put in place; PostgreSQL: the restored one, `inPlace`), each in a transaction of its own,
+// what they mended added to `restored`; a failure naming the check's error when one fails. With
+// `only`, the check of that place in the registration alone.
+RestoreOutcome checkRestored(Connection& connection, const QString& filePath,
+                             RestoreOutcome restored, bool inPlace, qsizetype only = -1);
+
+// How many restore checks are registered.
+qsizetype restoreCheckCount();
+
+// The restore of each engine, as restoreDatabase describes it; SQLite with the restore checks,
+// PostgreSQL without them.
+RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
+                             const RestoreOptions& options);
+RestoreOutcome restorePostgres(Connection& connection, const QString& filePath,
+                               const RestoreOptions& options);
 
 } // namespace db

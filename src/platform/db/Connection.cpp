@@ -287,11 +287,23 @@ Connection::~Connection() {
 }
 
 bool Connection::open(const ConnectionSettings& settings) {
+    working_ = false;
     return openAs(settings, false);
 }
 
 bool Connection::openReader(const ConnectionSettings& settings) {
+    working_ = false;
     return openAs(settings, true);
+}
+
+bool Connection::openWorkingFile(const QString& path) {
+    ConnectionSettings settings;
+    settings.engine = Engine::SQLite;
+    settings.database = path;
+    working_ = true;
+    const bool opened = openAs(settings, true);
+    working_ = opened;
+    return opened;
 }
 
 bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
@@ -405,7 +417,12 @@ QString Connection::startupOptions() const {
 }
 
 void Connection::startSession() {
-    if (settings_.engine == Engine::SQLite) {
+    if (settings_.engine == Engine::SQLite && working_) {
+        run(QStringLiteral("PRAGMA journal_mode = MEMORY"), {});
+        run(QStringLiteral("PRAGMA synchronous = OFF"), {});
+        run(QStringLiteral("PRAGMA recursive_triggers = ON"), {});
+        applyBusyWait(false);
+    } else if (settings_.engine == Engine::SQLite) {
         // Durable and quick: a commit appends to the write-ahead log and syncs it once
         // (FULL: nothing committed is lost on a power cut), readers never wait for the
         // writer, and SQLite checkpoints the log into the database by its own rule. A
@@ -676,7 +693,7 @@ void registerCommitStep(const QString& name, CommitStep step) {
 }
 
 bool Connection::needsOwnTransaction(const QString& sql) const {
-    return transactionDepth_ == 0 && engine() == Engine::SQLite && commitSteps_ &&
+    return transactionDepth_ == 0 && engine() == Engine::SQLite && !working_ &&
            !commitSteps().empty() && isWrite(firstWord(sql));
 }
 
@@ -906,7 +923,7 @@ bool Connection::commitTransaction() {
     if (transactionDepth_ == 0)
         throw DbError(QStringLiteral("No transaction is open."), QStringLiteral("COMMIT"));
     try {
-        if (commitSteps_)
+        if (!working_)
             for (const Named<CommitStep>& step : commitSteps())
                 step.value(*this);
     } catch (...) {

@@ -134,13 +134,14 @@ public:
     // thread of its own): it neither takes SQLite's statistics nor tidies anything up, on
     // opening or closing, as the program's own connection does that.
     bool openReader(const ConnectionSettings& settings);
+    // Opens an SQLite file of the database layer's own work that is not the program's database (a
+    // restore's working files, which another database may be attached to), as a reader opens: its
+    // journal kept in memory, nothing waited for the disk (the file is thrown away when the work
+    // fails), and none of the commit steps (Transaction.h), which are the program's database's, at
+    // its commits. Another connection may open the same file so while this one is open.
+    bool openWorkingFile(const QString& path);
     void close();
     bool isOpen() const;
-    // A working file that holds only some of the program's tables (the restore's, while it
-    // brings a backup's rows forward through the schema's steps): its transactions run no
-    // commit step, each of which would reach for a table it lacks, and through it for the
-    // attached backup's, read only.
-    void leaveOutCommitSteps() { commitSteps_ = false; }
 
     Engine engine() const { return settings_.engine; }
     const ConnectionSettings& settings() const { return settings_; }
@@ -359,8 +360,8 @@ private:
     // earlier never reads a later session's token).
     bool saveTokenWritten_ = false;
     bool reopening_ = false;
-    bool reader_ = false; // openReader
-    bool commitSteps_ = true;
+    bool reader_ = false;  // openReader
+    bool working_ = false; // openWorkingFile: no commit steps, the journal in memory
     // keepSession: taken up again after a reopen, let go at the close.
     SessionResume resume_;
     std::unique_ptr<Statement> release_;

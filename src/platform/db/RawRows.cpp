@@ -5,10 +5,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QStringList>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <memory>
@@ -439,16 +441,22 @@ void readRawInTurn(Connection& connection, const QList<Statement>& statements,
     readPostgresInTurn(connection, statements, each);
 }
 
-QHash<qint64, QVector<qint64>> sumByKey(Connection& connection, const Statement& rows, int values) {
-    QHash<qint64, QVector<qint64>> sums;
+namespace {
+
+// The sums of the statement's rows per key, the key of a row being `keyOf` of its first `keys`
+// columns.
+template <typename Key, typename KeyOf>
+QHash<Key, QVector<qint64>> summed(Connection& connection, const Statement& rows, int keys,
+                                   int values, const KeyOf& keyOf) {
+    QHash<Key, QVector<qint64>> sums;
     if (connection.engine() == Engine::SQLite) {
         readRaw(connection, rows, [&](const RawRow& r) {
-            QVector<qint64>& s = sums[r.integer(0)];
+            QVector<qint64>& s = sums[keyOf(r)];
             if (s.isEmpty())
                 s.resize(values);
             for (int v = 0; v < values; ++v) {
                 qint64 total = 0;
-                if (__builtin_add_overflow(s[v], r.integer(v + 1), &total))
+                if (__builtin_add_overflow(s[v], r.integer(keys + v), &total))
                     throw DbError(QStringLiteral("A sum is too large for a whole number."),
                                   rows.sql);
                 s[v] = total;
@@ -456,23 +464,45 @@ QHash<qint64, QVector<qint64>> sumByKey(Connection& connection, const Statement&
         });
         return sums;
     }
-    QStringList names{QStringLiteral("k")};
+    QStringList keyNames;
+    for (int k = 1; k <= keys; ++k)
+        keyNames << QStringLiteral("k%1").arg(k);
+    QStringList names = keyNames;
     QStringList totals;
     for (int v = 1; v <= values; ++v) {
         names << QStringLiteral("v%1").arg(v);
         totals << QStringLiteral("CAST(SUM(v%1) AS BIGINT)").arg(v);
     }
-    const Statement grouped(
-        QStringLiteral("SELECT k, %1 FROM (%2) AS r(%3) GROUP BY k")
-            .arg(totals.join(QStringLiteral(", ")), rows.sql, names.join(QStringLiteral(", "))),
-        rows.params);
+    const Statement grouped(QStringLiteral("SELECT %1, %2 FROM (%3) AS r(%4) GROUP BY %1")
+                                .arg(keyNames.join(QStringLiteral(", ")),
+                                     totals.join(QStringLiteral(", ")), rows.sql,
+                                     names.join(QStringLiteral(", "))),
+                            rows.params);
     readRaw(connection, grouped, [&](const RawRow& r) {
-        QVector<qint64>& s = sums[r.integer(0)];
+        QVector<qint64>& s = sums[keyOf(r)];
         s.resize(values);
         for (int v = 0; v < values; ++v)
-            s[v] = r.integer(v + 1);
+            s[v] = r.integer(keys + v);
     });
     return sums;
+}
+
+} // namespace
+
+QHash<qint64, QVector<qint64>> sumByKey(Connection& connection, const Statement& rows, int values) {
+    return summed<qint64>(connection, rows, 1, values,
+                          [](const RawRow& r) { return r.integer(0); });
+}
+
+QHash<SumKey, QVector<qint64>> sumByKeys(Connection& connection, const Statement& rows, int keys,
+                                         int values) {
+    const int parts = std::min(keys, static_cast<int>(SumKey().parts.size()));
+    return summed<SumKey>(connection, rows, keys, values, [parts](const RawRow& r) {
+        SumKey key;
+        for (int k = 0; k < parts; ++k)
+            key.parts[k] = r.integer(k);
+        return key;
+    });
 }
 
 } // namespace db

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <array>
+#include <compare>
 #include <functional>
 
 namespace db {
@@ -66,5 +68,17 @@ void readRawInTurn(Connection& connection, const QList<Statement>& statements,
 // in memory; PostgreSQL groups them on the server and sends the sums. DbError when a sum would
 // not fit a 64-bit whole number.
 QHash<qint64, QVector<qint64>> sumByKey(Connection& connection, const Statement& rows, int values);
+// A key of up to four whole numbers (the parts not given 0), ordered part by part.
+struct SumKey {
+    std::array<qint64, 4> parts{};
+    friend auto operator<=>(const SumKey&, const SumKey&) = default;
+};
+inline size_t qHash(const SumKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.parts[0], key.parts[1], key.parts[2], key.parts[3]);
+}
+// The same for a key of `keys` columns, at most four (k1 ... km, v1 ... vn): "GROUP BY k1, ...,
+// km".
+QHash<SumKey, QVector<qint64>> sumByKeys(Connection& connection, const Statement& rows, int keys,
+                                         int values);
 
 } // namespace db

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 // The restore as both engines run it: what the layers above register, what of the live database
@@ -37,29 +38,6 @@ Registered<RestoreKeeping>& restoreKeepings() {
 Registered<RestoreCheck>& restoreChecks() {
     static Registered<RestoreCheck> checks;
     return checks;
-}
-
-// The registered checks over the restored database; false with the reason when one fails.
-bool checkRestored(Connection& connection, const QString& filePath, QString* error,
-                   QStringList* repairs) {
-    const AliveWhileBusy checking(sqliteHandle(connection));
-    for (const Named<RestoreCheck>& c : restoreChecks()) {
-        reportStep(QStringLiteral("Checking the restored %1").arg(c.name));
-        try {
-            Transaction tx(connection);
-            const QStringList mended = c.value(connection);
-            tx.commit();
-            if (repairs)
-                *repairs << mended;
-        } catch (const std::exception& e) {
-            *error = QStringLiteral(
-                         "The backup file %1 was restored, but checking the restored database "
-                         "failed: %2")
-                         .arg(filePath, QString::fromLocal8Bit(e.what()));
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -96,6 +74,49 @@ void judgeBroughtForward(const TableColumns& forward, const TableColumns& delive
     }
 }
 
+qsizetype restoreCheckCount() {
+    return restoreChecks().size();
+}
+
+RestoreOutcome checkRestored(Connection& connection, const QString& filePath,
+                             RestoreOutcome restored, bool inPlace, qsizetype only) {
+    const AliveWhileBusy checking(sqliteHandle(connection));
+    const Registered<RestoreCheck>& checks = restoreChecks();
+    for (qsizetype i = 0; i < checks.size(); ++i) {
+        if (only >= 0 && i != only)
+            continue;
+        const Named<RestoreCheck>& c = checks.at(i);
+        reportStep(QStringLiteral("Checking the restored %1").arg(c.name));
+        try {
+            // The working database of an SQLite restore is read by the checks at once, none
+            // holding the write lock for its reads; it is thrown away when one fails, so a check's
+            // mend needs no transaction of its own there.
+            std::optional<Transaction> tx;
+            if (inPlace || connection.engine() == Engine::PostgreSQL)
+                tx.emplace(connection);
+            // What a check sums up over every row is summed in memory, not on disk.
+            if (connection.engine() == Engine::PostgreSQL)
+                connection.execute(QStringLiteral("SELECT set_config('work_mem', ?, true)"),
+                                   {QString::fromLatin1(kRestoreWorkMemory)});
+            const QStringList mended = c.value(connection);
+            if (tx)
+                tx->commit();
+            restored.repairs << mended;
+        } catch (const std::exception& e) {
+            const QString why = QString::fromLocal8Bit(e.what());
+            return RestoreOutcome::failure(
+                inPlace
+                    ? QStringLiteral("The backup file %1 was restored, but checking the "
+                                     "restored database failed: %2")
+                          .arg(filePath, why)
+                    : restoreRefusalText(
+                          filePath,
+                          QStringLiteral("checking the database it gives failed (%1)").arg(why)));
+        }
+    }
+    return restored;
+}
+
 QString restoreRefusalText(const QString& filePath, const QString& reason) {
     return QStringLiteral("The backup file %1 cannot be restored: %2.").arg(filePath, reason);
 }
@@ -104,18 +125,21 @@ int restoreWaitSeconds(const Connection& c) {
     return c.commandTimeout() > 0 ? c.commandTimeout() : kDefaultRestoreWaitSeconds;
 }
 
-KeptLiveRows::KeptLiveRows(Connection& live) : settings_(keepBackupSettings(live)) {
+KeptLiveRows::KeptLiveRows(Connection& live, const RestoreOptions& options)
+    : settings_(keepBackupSettings(live)) {
     for (const Named<RestoreKeeping>& k : restoreKeepings())
-        putBacks_.append(k.value(live));
+        putBacks_.append(k.value(live, options.takeFilesUsers));
 }
 
-void KeptLiveRows::putBackAndJudge(Connection& restored) const {
+QStringList KeptLiveRows::putBackAndJudge(Connection& restored) const {
     putBackBackupSettings(restored, settings_);
+    QStringList kept;
     for (const RestorePutBack& putBack : putBacks_)
-        putBack(restored);
+        kept << putBack(restored);
     for (const Named<RestoreRefusal>& r : restoreRefusals())
         if (const QString why = r.value(restored); !why.isEmpty())
             throw RowsRefused(why);
+    return kept;
 }
 
 void registerRestoreRefusal(const QString& name, RestoreRefusal check) {
@@ -147,43 +171,28 @@ QString restoreOwnerToAsk(Connection& connection) {
     return owner == rs.text(QStringLiteral("Login")) ? QString() : owner;
 }
 
-bool restoreDatabase(Connection& connection, const QString& filePath, QString* error,
-                     QStringList* repairs, bool* refusedFile, const RoleLogin& owner) {
-    bool notRefused = false;
-    if (!refusedFile)
-        refusedFile = &notRefused;
-    *refusedFile = false;
-    QString ignored;
-    if (!error)
-        error = &ignored;
-    error->clear();
-    if (repairs)
-        repairs->clear();
-    if (!connection.isOpen()) {
-        *error = QStringLiteral("The database connection is not open.");
-        return false;
-    }
-    if (!QFileInfo(filePath).isFile()) {
-        *error = QStringLiteral("The backup file %1 does not exist.").arg(filePath);
-        return false;
-    }
-    if (connection.inTransaction()) {
-        *error = QStringLiteral("A restore cannot run inside a transaction.");
-        return false;
-    }
+RestoreOutcome restoreDatabase(Connection& connection, const QString& filePath,
+                               const RestoreOptions& options) {
+    if (!connection.isOpen())
+        return RestoreOutcome::failure(QStringLiteral("The database connection is not open."));
+    if (!QFileInfo(filePath).isFile())
+        return RestoreOutcome::failure(
+            QStringLiteral("The backup file %1 does not exist.").arg(filePath));
+    if (connection.inTransaction())
+        return RestoreOutcome::failure(
+            QStringLiteral("A restore cannot run inside a transaction."));
     try {
-        const bool restored =
-            connection.engine() == Engine::SQLite
-                ? restoreSqlite(connection, filePath, error, refusedFile)
-                : restorePostgres(connection, filePath, error, refusedFile, owner);
-        if (!restored)
-            return false;
+        // SQLite checks the working database before it replaces the live one.
+        const bool sqlite = connection.engine() == Engine::SQLite;
+        const RestoreOutcome restored = sqlite ? restoreSqlite(connection, filePath, options)
+                                               : restorePostgres(connection, filePath, options);
+        if (!restored.done())
+            return restored;
         // The statements prepared so far were made for the tables the restore replaced.
         connection.clearPreparedStatements();
-        return checkRestored(connection, filePath, error, repairs);
+        return sqlite ? restored : checkRestored(connection, filePath, restored, true);
     } catch (const DbError& e) {
-        *error = e.message();
-        return false;
+        return RestoreOutcome::failure(e.message());
     }
 }
 

@@ -22,9 +22,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // The restore of an SQLite backup: the file examined read only and compared with the delivered
 // schema, its rows copied by statements of this program into a working database built from the
@@ -148,6 +151,27 @@ void copyAttachedTable(Connection& work, const AttachedReadOnly& from, const QSt
     const QString list = columns.join(QStringLiteral(", "));
     work.execute(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3.%1")
                      .arg(sqliteName(table), list, from.name()));
+}
+
+// The statistics of the tables of a backup of the delivered schema, whose rows the working
+// database now holds (they steer the engine's plans, nothing else): measuring the rows again
+// would take a long while. A backup without them is measured once restored.
+void copySqliteStatistics(Connection& work, const AttachedReadOnly& from) {
+    const QString held =
+        QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = "
+                       "'sqlite_stat1'")
+            .arg(from.name());
+    if (work.scalar(held).toInt() == 0 ||
+        work.scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_stat1").arg(from.name()))
+                .toInt() == 0)
+        return;
+    // Makes the engine's table of them, measuring nothing else.
+    work.execute(QStringLiteral("ANALYZE main.sqlite_master"));
+    work.execute(QStringLiteral("DELETE FROM main.sqlite_stat1"));
+    work.execute(QStringLiteral("INSERT INTO main.sqlite_stat1 (tbl, idx, stat) SELECT s.tbl, "
+                                "s.idx, s.stat FROM %1.sqlite_stat1 s WHERE EXISTS (SELECT 1 FROM "
+                                "main.sqlite_master m WHERE m.name = s.tbl AND m.type = 'table')")
+                     .arg(from.name()));
 }
 
 bool hasSqliteSequence(sqlite3* handle) {
@@ -356,209 +380,319 @@ private:
 };
 
 // A working database file beside the live one, opened for the restore: no journal kept on disk,
-// no wait for the disk; its pages as large as the live database's, which takes them over.
-bool openWorkingFile(Connection& work, const ScratchDatabase& file, int pageSize, QString* error) {
-    if (file.path().isEmpty()) {
-        *error = QStringLiteral("The restore cannot make its working file: %1").arg(file.error());
-        return false;
-    }
-    ConnectionSettings settings;
-    settings.engine = Engine::SQLite;
-    settings.database = file.path();
-    if (!work.open(settings)) {
-        *error = work.lastError();
-        return false;
-    }
-    work.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-    work.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+// no wait for the disk; its pages as large as the live database's, which takes them over. Throws
+// DbError when it cannot be made.
+void openScratch(Connection& work, const ScratchDatabase& file, int pageSize) {
+    if (file.path().isEmpty())
+        throw DbError(
+            QStringLiteral("The restore cannot make its working file: %1").arg(file.error()),
+            QString());
+    if (!work.openWorkingFile(file.path()))
+        throw DbError(work.lastError(), QString());
     work.execute(QStringLiteral("PRAGMA page_size = %1").arg(pageSize));
-    // The indexes are built afresh: their rows sorted by helper threads as well.
+    // The indexes are built afresh: sorted in memory (256 MiB of pages for the while), by helper
+    // threads as well.
+    work.execute(QStringLiteral("PRAGMA cache_size = -262144"));
+    work.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
     work.execute(
         QStringLiteral("PRAGMA threads = %1").arg(std::clamp(QThread::idealThreadCount(), 1, 4)));
-    return true;
 }
 
-// The working database built from the delivered files around the rows of the backup at
-// `filePath` (`source` opened read only), those of the tables the steps changed taken from the
-// working file `forward` where they were brought forward, with what a restore keeps of the live
-// database put back. False with the reason (`refused` when the rows are not a backup's).
-bool rebuildSqliteAround(Connection& fresh, const QString& filePath, sqlite3* source,
-                         Connection& forward, const std::optional<ScratchDatabase>& forwardFile,
-                         const QSet<QString>& named, int version, const KeptLiveRows& kept,
-                         QString* error, bool* refused) {
-    const QString dir = SchemaLoader::defaultDatabaseDir();
-    try {
-        AttachedReadOnly fromBackup(fresh, filePath, QStringLiteral("backup"));
-        std::optional<AttachedReadOnly> fromForward;
-        if (forwardFile)
-            fromForward.emplace(fresh, forwardFile->path(), QStringLiteral("forward"));
-        Transaction tx(fresh);
-        SchemaLoader::buildAround(fresh, dir, [&] {
-            sqlite3* built = static_cast<sqlite3*>(fresh.nativeHandle());
-            sqlite3* brought =
-                forward.isOpen() ? static_cast<sqlite3*>(forward.nativeHandle()) : nullptr;
-            if (brought)
-                checkBroughtForward(brought, built, named, version);
-            const QStringList tables = sqliteProgramTables(built);
-            for (qsizetype i = 0; i < tables.size(); ++i) {
-                const QString& table = tables.at(i);
-                reportStep(QStringLiteral("Copying the rows of the table %1 (%2 of %3)")
-                               .arg(table)
-                               .arg(i + 1)
-                               .arg(tables.size()));
-                copyAttachedTable(fresh,
-                                  fromForward && named.contains(table.toLower()) ? *fromForward
-                                                                                 : fromBackup,
-                                  table);
-            }
-            copySqliteSequences(source, built);
-            if (brought)
-                copySqliteSequences(brought, built);
-            kept.putBackAndJudge(fresh);
-        });
-        tx.commit();
-    } catch (const RowsRefused& r) {
-        *error = restoreRefusalText(filePath, r.why());
-        *refused = true;
-        return false;
+// A backup file examined, read only, and found to be what this program's backup writes: every
+// page of it reads, and it holds the delivered schema object by object and nothing beside it (no
+// trigger, view or index of anyone else's), or, of an earlier schema version, what the steps
+// since make, change or take away as that version had it. Throws RowsRefused naming what refuses
+// it. Open until it goes out of scope.
+class SqliteBackup {
+public:
+    explicit SqliteBackup(const QString& path) : path_(path), source_(path) {
+        if (QFileInfo(path).size() == 0)
+            throw RowsRefused(QStringLiteral("it is empty"));
+        if (!source_.handle())
+            throw RowsRefused(source_.error());
+        reportStep(QStringLiteral("Checking the backup file %1").arg(path));
+        checking_.emplace(source_.handle());
+        if (const QString damage = sqliteDamage(source_.handle()); !damage.isEmpty())
+            throw RowsRefused(damage);
+        const QString dir = SchemaLoader::defaultDatabaseDir();
+        const int delivered = SchemaLoader::deliveredVersion(dir);
+        const QList<SchemaObject> objects = sqliteSchemaObjects(source_.handle());
+        QString reason;
+        version_ = sqliteFileVersion(source_.handle(), objects, delivered, &reason);
+        if (!reason.isEmpty())
+            throw RowsRefused(reason);
+        if (version_ > delivered)
+            throw RowsRefused(newerSchemaRefusal(version_, delivered));
+        if (version_ < delivered)
+            named_ = SchemaLoader::namesOfSteps(dir, version_, Engine::SQLite);
+        reason = schemaDifference(withoutNamed(objects, named_),
+                                  withoutNamed(deliveredSqliteSchema(), named_));
+        if (reason.isEmpty() && !named_.isEmpty()) {
+            // The steps record the version they bring the rows to in the table that holds it,
+            // which a file of version 1 or later has as delivered (only the first step makes it).
+            QSet<QString> forwardTables = named_;
+            forwardTables.insert(QStringLiteral("sys_schemaversion"));
+            earlier_ = earlierSqliteTables(source_.handle(), objects, forwardTables, &reason);
+        }
+        if (!reason.isEmpty())
+            throw RowsRefused(reason);
     }
-    return true;
+    SqliteBackup(const SqliteBackup&) = delete;
+    SqliteBackup& operator=(const SqliteBackup&) = delete;
+
+    const QString& path() const { return path_; }
+    sqlite3* handle() const { return source_.handle(); }
+    int version() const { return version_; }
+    // Of an earlier schema version: the tables the steps since name, whose rows they bring
+    // forward, and each of those the file holds with the statement that builds it as it stood.
+    bool ofEarlierVersion() const { return !named_.isEmpty(); }
+    const QSet<QString>& named() const { return named_; }
+    const QList<std::pair<QString, QString>>& earlierTables() const { return earlier_; }
+
+private:
+    QString path_;
+    ReadOnlySqlite source_;
+    std::optional<AliveWhileBusy> checking_;
+    int version_ = 0;
+    QSet<QString> named_;
+    QList<std::pair<QString, QString>> earlier_;
+};
+
+// The rows of the tables the steps change, of a backup of an earlier schema version, in a working
+// file of their own: those tables built as they stood then, their rows copied, the steps since run
+// over them. Nothing for a backup of the delivered version. Throws RowsRefused when the rows
+// cannot be brought forward, DbError when the working file cannot be made.
+class BroughtForward {
+public:
+    BroughtForward(const SqliteBackup& backup, const QString& livePath, int pageSize) {
+        if (!backup.ofEarlierVersion())
+            return;
+        file_.emplace(livePath);
+        openScratch(work_, *file_, pageSize);
+        sqlite3* handle = static_cast<sqlite3*>(work_.nativeHandle());
+        reportStep(QStringLiteral("Bringing the rows of the backup forward from its schema "
+                                  "version %1")
+                       .arg(backup.version()));
+        const AliveWhileBusy bringing(handle);
+        try {
+            AttachedReadOnly from(work_, backup.path(), QStringLiteral("backup"));
+            Transaction tx(work_);
+            for (const auto& [table, statement] : backup.earlierTables()) {
+                work_.execute(statement);
+                copyAttachedTable(work_, from, table);
+            }
+            copySqliteSequences(backup.handle(), handle);
+            tx.commit();
+            from.detach();
+            Transaction steps(work_);
+            SchemaLoader::applySteps(work_, SchemaLoader::defaultDatabaseDir(), backup.version());
+            steps.commit();
+        } catch (const DbError& e) {
+            throw RowsRefused(QStringLiteral("its rows cannot be brought forward from its schema "
+                                             "version %1 (%2)")
+                                  .arg(backup.version())
+                                  .arg(e.message()));
+        }
+    }
+    BroughtForward(const BroughtForward&) = delete;
+    BroughtForward& operator=(const BroughtForward&) = delete;
+
+    // The working file's connection; not open for a backup of the delivered version.
+    Connection& connection() { return work_; }
+    // The working file; none for a backup of the delivered version.
+    const std::optional<ScratchDatabase>& file() const { return file_; }
+
+private:
+    std::optional<ScratchDatabase> file_;
+    Connection work_;
+};
+
+// A backup of this very database (its identity) of the delivered version, with the live
+// database's page size and encoding: taken page for page.
+bool isOwnBackupOfThisVersion(Connection& connection, const SqliteBackup& backup, int pageSize) {
+    const QString identity = databaseIdentity(connection);
+    return !backup.ofEarlierVersion() && !identity.isEmpty() &&
+           backupFileIdentity(connection, backup.path()) == identity &&
+           sqliteText(backup.handle(), QStringLiteral("PRAGMA page_size")) ==
+               QString::number(pageSize) &&
+           sqliteText(backup.handle(), QStringLiteral("PRAGMA encoding")) ==
+               sqliteText(sqliteHandle(connection), QStringLiteral("PRAGMA encoding"));
+}
+
+// The backup taken page for page into the working database, as the backup took it from the live
+// database: its schema is the delivered one object by object and every page of it reads (the
+// quick check), and its indexes are the ones this database kept, as trustworthy as the live
+// database they were taken from. What a restore keeps of the live database is put back into it,
+// and the rows are judged by the registered refusals, as after a rebuild; what the backup would
+// have changed and was kept. Throws RowsRefused, DbError.
+QStringList copyPagesAround(Connection& fresh, const SqliteBackup& backup,
+                            const KeptLiveRows& kept) {
+    reportStep(QStringLiteral("Copying the backup"));
+    QString error;
+    if (!copySqlite(backup.handle(), static_cast<sqlite3*>(fresh.nativeHandle()),
+                    QDeadlineTimer(QDeadlineTimer::Forever), &error, kPagesPerStep))
+        throw DbError(error, QString());
+    Transaction tx(fresh);
+    const QStringList keptOverFile = kept.putBackAndJudge(fresh);
+    tx.commit();
+    return keptOverFile;
+}
+
+// The working database built from the delivered files around the rows of the backup, those of
+// the tables the steps changed taken from the working file of `forward` where they were brought
+// forward, with what a restore keeps of the live database put back; the indexes are built afresh
+// from the rows. What the backup would have changed and was kept. Throws RowsRefused when the
+// rows are not a backup's, DbError.
+QStringList rebuildAround(Connection& fresh, const SqliteBackup& backup, BroughtForward& forward,
+                          const KeptLiveRows& kept) {
+    AttachedReadOnly fromBackup(fresh, backup.path(), QStringLiteral("backup"));
+    std::optional<AttachedReadOnly> fromForward;
+    if (forward.file())
+        fromForward.emplace(fresh, forward.file()->path(), QStringLiteral("forward"));
+    const QSet<QString>& named = backup.named();
+    QStringList keptOverFile;
+    Transaction tx(fresh);
+    SchemaLoader::buildAround(fresh, SchemaLoader::defaultDatabaseDir(), [&] {
+        sqlite3* built = static_cast<sqlite3*>(fresh.nativeHandle());
+        sqlite3* brought = forward.connection().isOpen()
+                               ? static_cast<sqlite3*>(forward.connection().nativeHandle())
+                               : nullptr;
+        if (brought)
+            checkBroughtForward(brought, built, named, backup.version());
+        const QStringList tables = sqliteProgramTables(built);
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            const QString& table = tables.at(i);
+            reportStep(QStringLiteral("Copying the rows of the table %1 (%2 of %3)")
+                           .arg(table)
+                           .arg(i + 1)
+                           .arg(tables.size()));
+            copyAttachedTable(
+                fresh, fromForward && named.contains(table.toLower()) ? *fromForward : fromBackup,
+                table);
+        }
+        copySqliteSequences(backup.handle(), built);
+        if (brought)
+            copySqliteSequences(brought, built);
+        else
+            copySqliteStatistics(fresh, fromBackup);
+        keptOverFile = kept.putBackAndJudge(fresh);
+    });
+    tx.commit();
+    return keptOverFile;
+}
+
+// The restore checks of the working database at `path`, run beside the copy that puts it in place
+// (which they are quicker than on their own, each reading the whole database), each on a
+// connection of its own, all at once: the copy ends only once they are done, having copied again
+// what they mended, and is given up when one fails. A check that failed beside another is run
+// again alone before its failure counts (two that mend at once: one gives way to the other).
+class ChecksBeside {
+public:
+    ChecksBeside(const QString& path, const QString& filePath, const RestoreOutcome& restored)
+        : path_(path), filePath_(filePath), restored_(restored) {
+        for (qsizetype i = 0; i < restoreCheckCount(); ++i)
+            running_.push_back(std::async(std::launch::async, [this, i] { return run(i); }));
+    }
+    ChecksBeside(const ChecksBeside&) = delete;
+    ChecksBeside& operator=(const ChecksBeside&) = delete;
+
+    // Their outcome, once they are done, what each mended in the order of their registration; the
+    // work's progress report hears that it is alive meanwhile.
+    RestoreOutcome outcome() {
+        RestoreOutcome checked = restored_;
+        for (qsizetype i = 0; i < static_cast<qsizetype>(running_.size()); ++i) {
+            std::future<RestoreOutcome>& check = running_.at(static_cast<size_t>(i));
+            while (check.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+                reportAlive();
+            RestoreOutcome one = check.get();
+            if (!one.done() && running_.size() > 1)
+                one = run(i);
+            if (!one.done())
+                return one;
+            checked.repairs << one.repairs;
+        }
+        return checked;
+    }
+
+private:
+    RestoreOutcome run(qsizetype which) const {
+        Connection checks;
+        if (!checks.openWorkingFile(path_))
+            return RestoreOutcome::failure(checks.lastError());
+        try {
+            // Each check reads every line: in memory after the first.
+            checks.execute(QStringLiteral("PRAGMA cache_size = -262144"));
+        } catch (const DbError& e) {
+            return RestoreOutcome::failure(e.message());
+        }
+        return checkRestored(checks, filePath_, RestoreOutcome(), false, which);
+    }
+
+    const QString path_;
+    const QString filePath_;
+    const RestoreOutcome restored_;
+    std::vector<std::future<RestoreOutcome>> running_;
+};
+
+// The working database put in the live one's place as a whole, by the engine's online backup,
+// waiting for other workstations at most the restore's wait, and checked meanwhile: the checks'
+// outcome, the copy given up (the live database as it was) when one failed. Throws DbError.
+RestoreOutcome putInPlace(Connection& working, const QString& workingPath, Connection& live,
+                          const QString& filePath, const RestoreOutcome& restored) {
+    reportStep(QStringLiteral("Putting the restored database in place"));
+    // The pages the indexes were built in are let go for the checks' own.
+    working.execute(QStringLiteral("PRAGMA cache_size = -16384"));
+    ChecksBeside checks(workingPath, filePath, restored);
+    RestoreOutcome checked;
+    QString error;
+    if (!copySqlite(sqliteHandle(working), sqliteHandle(live),
+                    QDeadlineTimer(restoreWaitSeconds(live) * 1000), &error, kPagesPerStep, [&] {
+                        checked = checks.outcome();
+                        return checked.done() ? QString() : checked.words;
+                    })) {
+        if (!checked.done())
+            return checked;
+        throw DbError(error, QString());
+    }
+    // The whole database went through the live one's write-ahead log: written into the database
+    // now, and the log emptied, rather than at the next workstation's save.
+    try {
+        live.scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (const DbError&) {
+        // Another reader holds the log: the engine writes it in at a later commit.
+    }
+    return checked;
 }
 
 } // namespace
 
-bool restoreSqlite(Connection& connection, const QString& filePath, QString* error, bool* refused) {
-    sqlite3* target = sqliteHandle(connection);
-    if (!target) {
-        *error = QStringLiteral("The SQLite connection has no handle.");
-        return false;
+RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
+                             const RestoreOptions& options) {
+    if (!sqliteHandle(connection))
+        return RestoreOutcome::failure(QStringLiteral("The SQLite connection has no handle."));
+    try {
+        const SqliteBackup backup(filePath);
+        const int pageSize = connection.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        const KeptLiveRows kept(connection, options);
+        BroughtForward forward(backup, connection.settings().database, pageSize);
+        // A working database beside the live one, which then replaces it as a whole.
+        const ScratchDatabase scratch(connection.settings().database);
+        Connection fresh;
+        openScratch(fresh, scratch, pageSize);
+        const AliveWhileBusy building(sqliteHandle(fresh));
+        RestoreOutcome done;
+        done.keptOverFile = isOwnBackupOfThisVersion(connection, backup, pageSize)
+                                ? copyPagesAround(fresh, backup, kept)
+                                : rebuildAround(fresh, backup, forward, kept);
+        reportStep(QStringLiteral("Measuring the restored tables"));
+        analyseIfNeverAnalysed(fresh);
+        // Checked before it replaces the live database, which a check that fails leaves as it was.
+        return putInPlace(fresh, scratch.path(), connection, filePath, done);
+    } catch (const RowsRefused& r) {
+        return RestoreOutcome::refusal(restoreRefusalText(filePath, r.why()));
+    } catch (const DbError& e) {
+        return RestoreOutcome::failure(e.message());
     }
-    const auto refuse = [&](const QString& reason) {
-        *error = restoreRefusalText(filePath, reason);
-        *refused = true;
-        return false;
-    };
-    if (QFileInfo(filePath).size() == 0)
-        return refuse(QStringLiteral("it is empty"));
-    ReadOnlySqlite source(filePath);
-    if (!source.handle())
-        return refuse(source.error());
-    reportStep(QStringLiteral("Checking the backup file %1").arg(filePath));
-    const AliveWhileBusy checking(source.handle());
-    if (const QString damage = sqliteDamage(source.handle()); !damage.isEmpty())
-        return refuse(damage);
-
-    // Only what this program's backup writes is restored: the delivered schema, object by object,
-    // and nothing beside it (no trigger, view or index of anyone else's). A file of an earlier
-    // schema version holds what the steps since make, change or take away as that version had it.
-    const QString dir = SchemaLoader::defaultDatabaseDir();
-    const int delivered = SchemaLoader::deliveredVersion(dir);
-    const QList<SchemaObject> objects = sqliteSchemaObjects(source.handle());
-    QString unreadable;
-    const int version = sqliteFileVersion(source.handle(), objects, delivered, &unreadable);
-    if (!unreadable.isEmpty())
-        return refuse(unreadable);
-    if (version > delivered)
-        return refuse(newerSchemaRefusal(version, delivered));
-    const QSet<QString> named = version < delivered
-                                    ? SchemaLoader::namesOfSteps(dir, version, Engine::SQLite)
-                                    : QSet<QString>{};
-    QString reason = schemaDifference(withoutNamed(objects, named),
-                                      withoutNamed(deliveredSqliteSchema(), named));
-    QList<std::pair<QString, QString>> earlier;
-    if (reason.isEmpty() && !named.isEmpty()) {
-        // The steps record the version they bring the rows to in the table that holds it, which
-        // a file of version 1 or later has as delivered (only the first step makes it).
-        QSet<QString> forwardTables = named;
-        forwardTables.insert(QStringLiteral("sys_schemaversion"));
-        earlier = earlierSqliteTables(source.handle(), objects, forwardTables, &reason);
-    }
-    if (!reason.isEmpty())
-        return refuse(reason);
-
-    const int pageSize = connection.scalar(QStringLiteral("PRAGMA page_size")).toInt();
-    const KeptLiveRows kept(connection);
-    // The rows of the tables the steps change, in a working file of their own: those tables built
-    // as they stood then, their rows copied, the steps since run over them.
-    std::optional<ScratchDatabase> forwardFile;
-    Connection forward;
-    if (!named.isEmpty()) {
-        forwardFile.emplace(connection.settings().database);
-        if (!openWorkingFile(forward, *forwardFile, pageSize, error))
-            return false;
-        forward.leaveOutCommitSteps();
-        sqlite3* handle = static_cast<sqlite3*>(forward.nativeHandle());
-        reportStep(QStringLiteral("Bringing the rows of the backup forward from its schema "
-                                  "version %1")
-                       .arg(version));
-        const AliveWhileBusy bringing(handle);
-        try {
-            AttachedReadOnly from(forward, filePath, QStringLiteral("backup"));
-            Transaction tx(forward);
-            for (const auto& [table, statement] : earlier) {
-                forward.execute(statement);
-                copyAttachedTable(forward, from, table);
-            }
-            copySqliteSequences(source.handle(), handle);
-            tx.commit();
-            from.detach();
-            Transaction steps(forward);
-            SchemaLoader::applySteps(forward, dir, version);
-            steps.commit();
-        } catch (const DbError& e) {
-            return refuse(QStringLiteral("its rows cannot be brought forward from its schema "
-                                         "version %1 (%2)")
-                              .arg(version)
-                              .arg(e.message()));
-        }
-    }
-
-    // A working database beside the live one, which then replaces it as a whole.
-    const ScratchDatabase scratch(connection.settings().database);
-    Connection fresh;
-    if (!openWorkingFile(fresh, scratch, pageSize, error))
-        return false;
-    sqlite3* working = static_cast<sqlite3*>(fresh.nativeHandle());
-    // A backup of this very database (its identity) of the delivered version is taken page for
-    // page, as the backup took it from the live database: its schema is the delivered one object
-    // by object (above) and every page of it reads (the quick check), and its indexes are the
-    // ones this database kept, as trustworthy as the live database they were taken from. What a
-    // restore keeps of the live database is put back into it, and the rows are judged by the
-    // registered refusals, as after a rebuild.
-    const QString identity = databaseIdentity(connection);
-    const bool thisDatabase = named.isEmpty() && !identity.isEmpty() &&
-                              backupFileIdentity(connection, filePath) == identity &&
-                              sqliteText(source.handle(), QStringLiteral("PRAGMA page_size")) ==
-                                  QString::number(pageSize) &&
-                              sqliteText(source.handle(), QStringLiteral("PRAGMA encoding")) ==
-                                  sqliteText(target, QStringLiteral("PRAGMA encoding"));
-    const AliveWhileBusy building(working);
-    if (thisDatabase) {
-        reportStep(QStringLiteral("Copying the backup"));
-        if (!copySqlite(source.handle(), working, QDeadlineTimer(QDeadlineTimer::Forever), error,
-                        kPagesPerStep))
-            return false;
-        Transaction tx(fresh);
-        try {
-            kept.putBackAndJudge(fresh);
-        } catch (const RowsRefused& r) {
-            return refuse(r.why());
-        }
-        tx.commit();
-    } else {
-        // Any other backup gives its rows only: the delivered schema is built from the delivered
-        // files in the working database, the file's rows (those brought forward from the working
-        // file) are copied into it by the program's own statements, and the indexes are built
-        // afresh from them.
-        if (!rebuildSqliteAround(fresh, filePath, source.handle(), forward, forwardFile, named,
-                                 version, kept, error, refused))
-            return false;
-    }
-    reportStep(QStringLiteral("Measuring the restored tables"));
-    analyseIfNeverAnalysed(fresh);
-    reportStep(QStringLiteral("Putting the restored database in place"));
-    return copySqlite(working, target, QDeadlineTimer(restoreWaitSeconds(connection) * 1000), error,
-                      kPagesPerStep);
 }
 
 } // namespace db

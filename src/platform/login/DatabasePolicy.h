@@ -13,8 +13,10 @@
 // - what marks a database and its backups as the program's and whose they are: its settings row
 //   (gen_AppConfig) with the database's identity and the backup device of its backups, and its
 //   employees;
-// - what a restore keeps of the live database whatever the backup holds: the sessions logged on
-//   (PostgreSQL) and the passwords the restored rows give none;
+// - what a restore keeps of the live database whatever the backup holds (keepUsers): the
+//   sessions logged on (PostgreSQL), and the users' rights, the rights groups and objects, the
+//   login names and the passwords unless the administrator takes the backup's (and then the
+//   passwords the restored rows give none);
 // - which restored rows are refused: users who could not work (usersProblem).
 namespace login {
 
