@@ -209,8 +209,9 @@ TEST_F(AppConfigWindow, ASaveOverTwoDifferingRowsComparesWithTheRowShown) {
             EXPECT_NO_THROW(save());
         else
             EXPECT_THROW(save(), db::SaveRefused);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig WHERE AdmissionFee = 300")),
-                  c.saved ? 2 : 0);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig WHERE AdmissionFee = 300")),
+            c.saved ? 2 : 0);
     }
 }
 
