@@ -84,13 +84,15 @@ CREATE TABLE gen_AppConfig (
 -- function, which checks, for the employee logged on in the server session, the rights of
 -- "Application Configuration" as the window does (EDIT). `changes` names each column the user
 -- changed with its new value, `shown` the same columns as the window showed them: a column
--- changed meanwhile at another workstation refuses the save, nothing written. The table keeps
--- its one row (made when there is none); the database's identity is no setting.
+-- changed meanwhile at another workstation refuses the save, nothing written. A table of more
+-- rows than one has no first row that stays first (a row's place in the table moves as it is
+-- written), so the window showed one of them: the save is refused when no row still holds what
+-- it showed. The table keeps its one row (made when there is none); the database's identity is
+-- no setting.
 CREATE FUNCTION gen_SaveAppConfig(acting INTEGER, shown JSONB, changes JSONB) RETURNS void LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
     lowered JSONB;
     seen JSONB;
-    stored JSONB;
     unknown TEXT;
     assigned TEXT;
 BEGIN
@@ -116,8 +118,8 @@ BEGIN
     IF NOT FOUND THEN
         INSERT INTO gen_AppConfig DEFAULT VALUES;
     END IF;
-    SELECT to_jsonb(c) INTO stored FROM gen_AppConfig c LIMIT 1;
-    IF EXISTS (SELECT 1 FROM jsonb_object_keys(lowered) k WHERE (stored -> k) IS DISTINCT FROM (seen -> k)) THEN
+    IF NOT EXISTS (SELECT 1 FROM gen_AppConfig c WHERE NOT EXISTS (
+        SELECT 1 FROM jsonb_object_keys(lowered) k WHERE (to_jsonb(c) -> k) IS DISTINCT FROM (seen -> k))) THEN
         PERFORM sec_Refuse('This Record Was Changed On Another Workstation Since It Was Shown, So Your Change Was Not Saved. Please Cancel, Look At It Again And Enter Your Change Once More.', 'Application Configuration');
     END IF;
     SELECT string_agg(quote_ident(k), ', ') INTO assigned FROM jsonb_object_keys(lowered) k;

@@ -50,11 +50,20 @@ void saveAppConfig(db::Connection& connection, qint64 actingUser, const QVariant
         connection.execute(QStringLiteral("INSERT INTO gen_AppConfig DEFAULT VALUES"));
         stored = connection.query(QStringLiteral("SELECT * FROM gen_AppConfig"));
     }
+    // The rows have no key and no order that lasts, so the window showed one of them: the save
+    // goes on while any row still holds what it showed of the changed settings.
+    bool heldAsShown = false;
+    for (stored.moveFirst(); !heldAsShown && !stored.eof(); stored.moveNext()) {
+        heldAsShown = true;
+        for (auto it = changes.cbegin(); heldAsShown && it != changes.cend(); ++it)
+            heldAsShown = frame::storedText(stored.value(it.key())) ==
+                          frame::storedText(shown.value(it.key()));
+    }
+    if (!heldAsShown)
+        throw db::RecordChanged(false);
     QStringList columns;
     QVariantList values;
     for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
-        if (frame::storedText(stored.value(it.key())) != frame::storedText(shown.value(it.key())))
-            throw db::RecordChanged(false);
         columns << it.key();
         values << it.value();
     }

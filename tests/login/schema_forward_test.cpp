@@ -352,7 +352,7 @@ TEST_F(StartUp, ADatabaseNewerThanTheProgramIsRefusedAndLeftAsItIs) {
 // A stored version the program cannot use is refused in words before anything is run, and the
 // database is not opened: one that is no whole number of 0 or more (on SQLite a text too, which
 // the engine keeps as typed), one newer than the program, and one the steps have passed already
-// (a step of the database's own schema cannot run over it again).
+// (a step that changes a table cannot run over it again).
 TEST_F(StartUp, AStoredVersionThatIsNoneOfThisProgramsIsRefusedInWords) {
     QTemporaryDir folder;
     useBackupDevice(owner(), folder.filePath(QStringLiteral("Hospitalbk.BAK")));
@@ -364,21 +364,24 @@ TEST_F(StartUp, AStoredVersionThatIsNoneOfThisProgramsIsRefusedInWords) {
         QVariant stored;
         QString says;
     };
+    const int kRelabelled = 7;
     std::vector<Case> cases{
         {-1, unchecked.arg(settings.database, QStringLiteral("-1"))},
         {delivered() + 1,
          QStringLiteral("holds schema version %1, newer than this program").arg(delivered() + 1)},
-        // On PostgreSQL the workstations' role leaves the steps to the schema's owner.
-        {delivered() - 1,
+        // On PostgreSQL the workstations' role leaves the steps to the schema's owner. Labelled
+        // with an earlier version than it holds: the step to version 8 adds a column the tables
+        // have already, which stops it (a later step may run twice unharmed).
+        {kRelabelled,
          testsupport::usingPostgres()
              ? QStringLiteral("holds schema version %1, and this program needs schema version %2: "
                               "only its owner %3 can bring it forward, which %4 may not do")
-                   .arg(delivered() - 1)
+                   .arg(kRelabelled)
                    .arg(delivered())
                    .arg(testsupport::ownerRole(), testsupport::workstationsRole())
              : QStringLiteral("could not be brought forward from schema version %1 to version %2 "
                               "and was left as it was")
-                   .arg(delivered() - 1)
+                   .arg(kRelabelled)
                    .arg(delivered())},
     };
     if (conn().engine() == db::Engine::SQLite)

@@ -203,6 +203,7 @@ TEST_F(ServerConfigTest, AStoredVersionThatIsNoneOfThisProgramsStopsTheWizardInW
     ServerChoice c = freshChoice();
     ASSERT_TRUE(PrepareServer(c).ok);
     const int delivered = db::SchemaLoader::deliveredVersion(testsupport::databaseDir());
+    const int kRelabelled = 7;
     std::unique_ptr<db::Connection> db;
     if (testsupport::usingPostgres()) {
         db = std::make_unique<db::Connection>();
@@ -223,10 +224,12 @@ TEST_F(ServerConfigTest, AStoredVersionThatIsNoneOfThisProgramsStopsTheWizardInW
                             "more.")},
         {delivered + 1,
          QStringLiteral("holds schema version %1, newer than this program").arg(delivered + 1)},
-        {delivered - 1, QStringLiteral("could not be brought forward from schema version %1 to "
-                                       "version %2 and was left as it was")
-                            .arg(delivered - 1)
-                            .arg(delivered)},
+        // Labelled with an earlier version than it holds: the step to version 8 adds a column
+        // the tables have already, which stops it (a later step may run twice unharmed).
+        {kRelabelled, QStringLiteral("could not be brought forward from schema version %1 to "
+                                     "version %2 and was left as it was")
+                          .arg(kRelabelled)
+                          .arg(delivered)},
     };
     if (!testsupport::usingPostgres())
         for (const char* text : {"x", "4; x"})

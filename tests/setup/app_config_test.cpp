@@ -7,8 +7,10 @@
 
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
+#include "setup/AppConfigSave.h"
 #include "setup/frm_ApplicationConfiguration.h"
 
 #include <QCheckBox>
@@ -182,6 +184,35 @@ TEST_F(AppConfigWindow, FreshDatabaseOpensEmptyAndTheFirstSaveInsertsLaterSavesU
             .scalar(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig WHERE AdmissionFee = 300"))
             .toInt(),
         2);
+}
+
+// Two settings rows that differ: the window showed one of them, and which one a table scan meets
+// first moves as rows are written. A save goes on from either row as shown and is refused when
+// neither still holds it.
+TEST_F(AppConfigWindow, ASaveOverTwoDifferingRowsComparesWithTheRowShown) {
+    struct Case {
+        int shownFee;
+        bool saved;
+    };
+    for (const Case& c : {Case{0, true}, Case{7, true}, Case{5, false}}) {
+        SCOPED_TRACE(c.shownFee);
+        writeSettings(QStringLiteral("DELETE FROM gen_AppConfig"));
+        writeSettings(QStringLiteral("INSERT INTO gen_AppConfig (BackUpAlias, AdmissionFee) "
+                                     "VALUES ('First', 0), ('Other', 7)"));
+        const auto save = [&] {
+            db::Transaction t(conn(), db::Transaction::Save);
+            setup::saveAppConfig(conn(), 1, {{QStringLiteral("AdmissionFee"), c.shownFee}},
+                                 {{QStringLiteral("AdmissionFee"), 300}});
+            t.commit();
+        };
+        if (c.saved)
+            EXPECT_NO_THROW(save());
+        else
+            EXPECT_THROW(save(), db::SaveRefused);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig WHERE AdmissionFee = 300")),
+            c.saved ? 2 : 0);
+    }
 }
 
 // Every setting through the window, the stored row, the settings loader and the window again:
