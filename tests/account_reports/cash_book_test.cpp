@@ -92,6 +92,8 @@ protected:
     }
 
     frame::ReportWindow* open(const frame::ReportSpec& spec) {
+        // One report window at a time: the one a case opened before goes.
+        delete form_;
         form_ = testsupport::openReport(spec);
         QApplication::setActiveWindow(form_);
         return form_;

@@ -15,6 +15,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTest>
 
@@ -64,11 +65,21 @@ inline void expectAnUntouchedUpdateWritesNothing(db::Connection& c, ui::Scripted
         ASSERT_EQ(f->FormMode(), DataForm::ModeEdit) << messages.lastText().toStdString();
     };
     DataForm* other = nullptr;
+    DataForm* mine = nullptr;
+    // Both windows go with the case, however it ends.
+    const auto closeBoth = qScopeGuard([&] {
+        delete static_cast<QWidget*>(mine);
+        if (other) {
+            db::gConnection = &otherConnection;
+            delete static_cast<QWidget*>(other);
+            db::gConnection = &c;
+        }
+    });
     at(otherConnection, [&] {
         other = u.open();
         edit(other);
     });
-    DataForm* mine = u.open();
+    mine = u.open();
     edit(mine);
     const QStringList before = storedColumns(c, u);
     messages.clear();
@@ -81,6 +92,7 @@ inline void expectAnUntouchedUpdateWritesNothing(db::Connection& c, ui::Scripted
         QTest::mouseClick(other->cmd_New, Qt::LeftButton);
         EXPECT_EQ(other->FormMode(), DataForm::ModeBrowse) << messages.lastText().toStdString();
         delete static_cast<QWidget*>(other);
+        other = nullptr;
     });
     EXPECT_FALSE(messages.texts().contains(kChangedElsewhere));
     EXPECT_NE(storedColumns(c, u), before);
