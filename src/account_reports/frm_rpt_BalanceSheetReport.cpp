@@ -24,6 +24,8 @@ using Listed = BalanceListOptions::Listed;
 using Order = BalanceListOptions::Order;
 
 const QString kResultTitle = QStringLiteral("Current (Profit) / Loss");
+const db::Statement kUnitTitles(
+    QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo"));
 constexpr qint64 kResultAccount = 290099;
 
 // Every Detail account of `types` over every unit, with the opening when the box is ticked.
@@ -81,9 +83,7 @@ db::RecordSet profitLossByUnit(const frame::ReportWindow& w, const db::RecordSet
     const QVariant openingTitle =
         unit ? w.shownText(QStringLiteral("dbc_BusinessUnit")) : QStringLiteral("Opening Balance");
     QHash<qint64, QVariant> unitTitles;
-    for (db::RecordSet u = db::current().query(
-             QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo"));
-         !u.eof(); u.moveNext())
+    for (db::RecordSet u = db::current().query(kUnitTitles); !u.eof(); u.moveNext())
         unitTitles.insert(u.integer(QStringLiteral("BusinessUnitID")),
                           u.value(QStringLiteral("BusinessUnitTitle")));
     QVector<QVariant> cells;
@@ -217,12 +217,19 @@ frame::ReportSpec BalanceSheetReport() {
                                    Parameter::LetterHeadFooter}}},
         .rows =
             [](const frame::ReportWindow& w) {
+                if (w.style() != 0)
+                    return BalanceSheetWithResultRows(w);
                 // Style A's main rows print nothing (its subreports hold the sheet): the
-                // chart's first account alone says whether there is one to report.
-                return w.style() == 0
-                           ? db::current().query(QStringLiteral(
-                                 "SELECT AccountNo FROM Accounts ORDER BY AccountNo LIMIT 1"))
-                           : BalanceSheetWithResultRows(w);
+                // chart's first account alone says whether there is one to report. Read with
+                // what the subreports' build reads first and asks for again (the session's
+                // days, the units' titles), in one round trip.
+                QList<db::Statement> ahead = {
+                    db::Statement(QStringLiteral(
+                        "SELECT AccountNo FROM Accounts ORDER BY AccountNo LIMIT 1")),
+                    kUnitTitles};
+                if (const int session = PeriodOf(w).sessionId; session > 0)
+                    ahead << ledger::SessionDaysRead(session);
+                return db::current().queryEach(ahead).first();
             },
         .fromCaption = kFromCaption,
         .toCaption = kToCaption,

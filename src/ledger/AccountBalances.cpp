@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <list>
 #include <map>
 #include <vector>
 
@@ -360,9 +359,7 @@ SessionMonths sessionMonths(db::Connection& connection, int sessionId) {
     SessionMonths m;
     if (sessionId <= 0)
         return m;
-    db::RecordSet rs = connection.query(
-        QStringLiteral("SELECT SessionFrom, SessionTo FROM SessionInfo WHERE SessionID = ?"),
-        {sessionId});
+    db::RecordSet rs = connection.query(SessionDaysRead(sessionId));
     if (rs.isEmpty())
         return m;
     const QDate from = rs.date(QStringLiteral("SessionFrom"));
@@ -390,6 +387,12 @@ db::Statement balanceAmounts(db::Engine engine, const BalancePeriod& period,
 }
 
 } // namespace
+
+db::Statement SessionDaysRead(int sessionId) {
+    return db::Statement(
+        QStringLiteral("SELECT SessionFrom, SessionTo FROM SessionInfo WHERE SessionID = ?"),
+        {sessionId});
+}
 
 db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod& period) {
     return balanceAmounts(connection.engine(), period, sessionMonths(connection, period.sessionId));
@@ -514,13 +517,6 @@ db::Statement LastMovementDaysSql(db::Connection& connection, const BalancePerio
 
 namespace {
 
-// The period's sums per account (opening, debits, credits in whole ten-thousandths).
-QHash<qint64, QVector<qint64>> periodSums(db::Connection& connection, const BalancePeriod& period) {
-    return db::sumByKey(
-        connection,
-        balanceParts(connection.engine(), period, sessionMonths(connection, period.sessionId)), 3);
-}
-
 // The Detail accounts a list covers, as a condition on the chart (alias a).
 db::Statement inList(const TrialBalanceOptions& options) {
     db::Statement s(QStringLiteral("1 = 1"));
@@ -556,19 +552,23 @@ QString chartOrder(db::Connection& connection, TrialBalanceOptions::Order order)
     return QString();
 }
 
-// The lists' charts in their orders with the sums beside them (`sums[i]`, the period's of list
-// i), from one read of the chart for all of them: a few thousand rows either way, where grouping
+// The one read of the chart for several lists: a few thousand rows either way, where grouping
 // the parts inside a join would cost SQLite most of the time, and each read of them a round trip
 // and the rows' own cost. The first list's order is the read's; a list of another order than the
 // account number is put in the order the engine gives it (a window's row number), so that titles
 // and types compare as they do in the engine.
-QList<db::RecordSet> listedBalances(db::Connection& connection,
-                                    const QList<TrialBalanceOptions>& lists,
-                                    const QList<const QHash<qint64, QVector<qint64>>*>& sums) {
-    using Listed = TrialBalanceOptions::Listed;
+struct ChartRead {
+    db::Statement statement;
+    // Per list, the column that says whether an account is in it (-1: every account read is).
+    QList<int> memberColumn;
+    // The column of each order's row numbers (order -> column).
+    QHash<int, int> rankOf;
+    int columns = 5;
+};
+
+ChartRead chartRead(db::Connection& connection, const QList<TrialBalanceOptions>& lists) {
     using Order = TrialBalanceOptions::Order;
-    if (lists.isEmpty())
-        return {};
+    ChartRead read;
     bool parent = false;
     bool everyAccount = false;
     for (const TrialBalanceOptions& options : lists) {
@@ -578,33 +578,32 @@ QList<db::RecordSet> listedBalances(db::Connection& connection,
     // Columns: 0 AccountNo, 1 AccountTitle, 2 AccountType, 3 ParentAccount, 4 the parent's
     // title, then per list whether an account is in it (where it does not cover every one),
     // then the row numbers of the orders the read does not give.
-    db::Statement chart(
+    db::Statement& chart = read.statement;
+    chart = db::Statement(
         QStringLiteral("SELECT a.AccountNo, a.AccountTitle, a.AccountType, "
                        "a.ParentAccount, %1")
             .arg(parent ? QStringLiteral("COALESCE(p.AccountTitle, '')") : QStringLiteral("''")));
-    QList<int> memberColumn;
-    int column = 5;
+    int& column = read.columns;
     for (const TrialBalanceOptions& options : lists) {
         if (lists.size() == 1 || coversEveryAccount(options)) {
-            memberColumn << -1;
+            read.memberColumn << -1;
             continue;
         }
         chart.add(QStringLiteral(", CASE WHEN "));
         chart.add(inList(options));
         chart.add(QStringLiteral(" THEN 1 ELSE 0 END"));
-        memberColumn << column++;
+        read.memberColumn << column++;
     }
     // The row numbers of the orders the read does not give, one per order.
     const Order readOrder = lists.first().order;
-    QHash<int, int> rankOf; // order -> column
     for (const TrialBalanceOptions& options : lists) {
         const Order o = options.order;
         if (o == readOrder || o == Order::AsRead || o == Order::ByNumber ||
-            rankOf.contains(static_cast<int>(o)))
+            read.rankOf.contains(static_cast<int>(o)))
             continue;
         chart.add(
             QStringLiteral(", ROW_NUMBER() OVER (ORDER BY %1)").arg(chartOrder(connection, o)));
-        rankOf.insert(static_cast<int>(o), column++);
+        read.rankOf.insert(static_cast<int>(o), column++);
     }
     chart.add(QStringLiteral(" FROM Accounts a"));
     // An account whose parent row is missing is listed all the same.
@@ -624,22 +623,34 @@ QList<db::RecordSet> listedBalances(db::Connection& connection,
     }
     if (const QString order = chartOrder(connection, readOrder); !order.isEmpty())
         chart.add(QStringLiteral(" ORDER BY ") + order);
+    return read;
+}
 
-    struct Account {
-        qint64 number;
-        QVariant title;
-        QVariant columns[3];   // AccountType, ParentAccount, the parent's title
-        QVector<qint64> flags; // per column from 5 on
-    };
-    std::vector<Account> accounts;
-    db::readRaw(connection, chart, [&](const db::RawRow& row) {
-        Account a{row.integer(0), row.value(1), {row.value(2), row.value(3), row.value(4)}, {}};
-        a.flags.reserve(column - 5);
-        for (int i = 5; i < column; ++i)
-            a.flags << row.integer(i);
-        accounts.push_back(std::move(a));
-    });
+struct Account {
+    qint64 number;
+    QVariant title;
+    QVariant columns[3];   // AccountType, ParentAccount, the parent's title
+    QVector<qint64> flags; // per column from 5 on
+};
 
+Account accountOf(const db::RawRow& row, int columns) {
+    Account a{row.integer(0), row.value(1), {row.value(2), row.value(3), row.value(4)}, {}};
+    a.flags.reserve(columns - 5);
+    for (int i = 5; i < columns; ++i)
+        a.flags << row.integer(i);
+    return a;
+}
+
+// The lists' charts (`accounts`, as `read` read them) in their orders with the sums beside them
+// (`sums[i]`, the period's of list i).
+QList<db::RecordSet> listedBalances(const QList<TrialBalanceOptions>& lists, const ChartRead& read,
+                                    const std::vector<Account>& accounts,
+                                    const QList<const QHash<qint64, QVector<qint64>>*>& sums) {
+    using Listed = TrialBalanceOptions::Listed;
+    using Order = TrialBalanceOptions::Order;
+    const Order readOrder = lists.first().order;
+    const QList<int>& memberColumn = read.memberColumn;
+    const QHash<int, int>& rankOf = read.rankOf;
     static const QVector<qint64> kNone(3, 0);
     QList<db::RecordSet> out;
     for (qsizetype l = 0; l < lists.size(); ++l) {
@@ -709,29 +720,44 @@ QList<db::RecordSet> listedBalances(db::Connection& connection,
 } // namespace
 
 db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options) {
-    const QHash<qint64, QVector<qint64>> sums = periodSums(connection, options.period);
-    return listedBalances(connection, {options}, {&sums}).first();
+    return TrialBalances(connection, {options}).first();
 }
 
 QList<db::RecordSet> TrialBalances(db::Connection& connection,
                                    const QList<TrialBalanceOptions>& lists) {
+    if (lists.isEmpty())
+        return {};
     const auto same = [](const BalancePeriod& a, const BalancePeriod& b) {
         return a.sessionId == b.sessionId && a.from == b.from && a.to == b.to &&
                a.businessUnitId == b.businessUnitId && a.accountNo == b.accountNo &&
                a.accounts == b.accounts && a.accountsSelect == b.accountsSelect;
     };
-    // The balances of each period once, the chart once for every list.
-    std::list<std::pair<BalancePeriod, QHash<qint64, QVector<qint64>>>> read;
-    QList<const QHash<qint64, QVector<qint64>>*> sums;
+    // The balances of each period once, the chart once for every list, all in one read.
+    QList<BalancePeriod> periods;
+    QList<db::Statement> parts;
+    QList<qsizetype> periodOf;
     for (const TrialBalanceOptions& options : lists) {
-        auto found = std::find_if(read.begin(), read.end(),
-                                  [&](const auto& r) { return same(r.first, options.period); });
-        if (found == read.end())
-            found =
-                read.insert(read.end(), {options.period, periodSums(connection, options.period)});
-        sums << &found->second;
+        const auto found = std::find_if(periods.cbegin(), periods.cend(),
+                                        [&](const auto& p) { return same(p, options.period); });
+        if (found != periods.cend()) {
+            periodOf << (found - periods.cbegin());
+            continue;
+        }
+        periodOf << periods.size();
+        periods << options.period;
+        parts << balanceParts(connection.engine(), options.period,
+                              sessionMonths(connection, options.period.sessionId));
     }
-    return listedBalances(connection, lists, sums);
+    const ChartRead read = chartRead(connection, lists);
+    std::vector<Account> accounts;
+    const QList<QHash<qint64, QVector<qint64>>> sums =
+        db::sumsByKeyWith(connection, parts, 3, read.statement, [&](const db::RawRow& row) {
+            accounts.push_back(accountOf(row, read.columns));
+        });
+    QList<const QHash<qint64, QVector<qint64>>*> sumsOf;
+    for (const qsizetype p : periodOf)
+        sumsOf << &sums[p];
+    return listedBalances(lists, read, accounts, sumsOf);
 }
 
 QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePeriod& period) {

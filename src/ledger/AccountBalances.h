@@ -81,6 +81,11 @@ double PeriodMovement(db::Connection& connection, const BalancePeriod& period);
 // AccountNo and LastDay, the day as a DATE.
 db::Statement LastMovementDaysSql(db::Connection& connection, const BalancePeriod& period);
 
+// The read of a session's first and last day that the balances' statements are planned by:
+// read ahead with a report's other small reads in a ReadsOnce scope (Connection::queryEach), the
+// balances find it read.
+db::Statement SessionDaysRead(int sessionId);
+
 // Which Detail accounts a list covers.
 struct AccountSet {
     qint64 group = 0;    // above 0: only the accounts directly under this account
