@@ -408,8 +408,7 @@ void measureReports(db::Connection& c, const bench::Hospital& h, const QString& 
                     const double firstPage = timed([&] {
                         w->ShowReport();
                         if (w->CRViewer->rendered().pagesReady() == 0 && rows > 0)
-                            benchFailed(
-                                QStringLiteral("%1: the viewer shows no page").arg(what));
+                            benchFailed(QStringLiteral("%1: the viewer shows no page").arg(what));
                     });
                     return std::pair{firstPage, gTrips};
                 };
