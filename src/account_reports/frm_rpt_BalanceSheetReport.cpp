@@ -77,7 +77,8 @@ BalanceListOptions profitLossChart(const frame::ReportWindow& w) {
 // each unit's result as the ledger makes it up, with the units' titles; the openings under the
 // unit chosen or on a row of their own.
 db::RecordSet profitLossByUnit(const frame::ReportWindow& w, const db::RecordSet& openings,
-                               const db::RecordSet& chart) {
+                               const db::RecordSet& chart,
+                               const QList<ledger::UnitMovement>& movements) {
     const std::optional<qint64> unit = w.chosenKey(QStringLiteral("dbc_BusinessUnit"));
     const qint64 openingUnit = unit.value_or(0);
     const QVariant openingTitle =
@@ -88,7 +89,7 @@ db::RecordSet profitLossByUnit(const frame::ReportWindow& w, const db::RecordSet
                           u.value(QStringLiteral("BusinessUnitTitle")));
     QVector<QVariant> cells;
     for (const ledger::UnitResult& r :
-         ledger::ResultsByUnit(db::current(), PeriodOf(w), chart, openings, openingUnit)) {
+         ledger::ResultsByUnit(movements, chart, openings, openingUnit)) {
         const bool noUnit = r.businessUnitId == ledger::kNoBusinessUnit;
         cells << r.accountNo << r.accountTitle << r.debit << r.credit
               << (noUnit ? QVariant() : QVariant(r.businessUnitId))
@@ -115,9 +116,10 @@ BalanceListOptions liabilities(const frame::ReportWindow& w) {
 } // namespace
 
 db::RecordSet BalanceSheetProfitLossRows(const frame::ReportWindow& w) {
-    const QList<db::RecordSet> lists =
-        AccountBalanceLists({profitLossOpenings(w), profitLossChart(w)});
-    return profitLossByUnit(w, lists[0], lists[1]);
+    QList<ledger::UnitMovement> movements;
+    const QList<db::RecordSet> lists = ledger::TrialBalancesAndMovements(
+        db::current(), {profitLossOpenings(w), profitLossChart(w)}, PeriodOf(w), &movements);
+    return profitLossByUnit(w, lists[0], lists[1], movements);
 }
 
 db::RecordSet BalanceSheetAssetsRows(const frame::ReportWindow& w) {
@@ -129,9 +131,12 @@ db::RecordSet BalanceSheetLiabilitiesRows(const frame::ReportWindow& w) {
 }
 
 QList<db::RecordSet> BalanceSheetSubreportRows(const frame::ReportWindow& w) {
-    const QList<db::RecordSet> lists =
-        AccountBalanceLists({profitLossOpenings(w), assets(w), liabilities(w), profitLossChart(w)});
-    return {profitLossByUnit(w, lists[0], lists[3]), lists[1], lists[2]};
+    // The period's movements of the profit and loss accounts by unit read with the lists.
+    QList<ledger::UnitMovement> movements;
+    const QList<db::RecordSet> lists = ledger::TrialBalancesAndMovements(
+        db::current(), {profitLossOpenings(w), assets(w), liabilities(w), profitLossChart(w)},
+        PeriodOf(w), &movements);
+    return {profitLossByUnit(w, lists[0], lists[3], movements), lists[1], lists[2]};
 }
 
 namespace {

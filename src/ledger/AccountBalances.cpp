@@ -723,8 +723,27 @@ db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions
     return TrialBalances(connection, {options}).first();
 }
 
-QList<db::RecordSet> TrialBalances(db::Connection& connection,
-                                   const QList<TrialBalanceOptions>& lists) {
+namespace {
+
+// The period's debits and credits of one unit (0: of every unit), per account, as the sums of
+// sumByKey (debit, credit, and a third value of 0, the balances' count of values); the opening is
+// not read.
+db::Statement unitMovementsSql(db::Connection& connection, const BalancePeriod& period,
+                               qint64 unit) {
+    BalancePeriod p = period;
+    p.businessUnitId = unit;
+    const db::Statement parts = MonthlyMovementPartsSql(connection, p);
+    return db::Statement(
+        QStringLiteral("SELECT mm.AccountNo, mm.Debit, mm.Credit, 0 FROM (%1) mm").arg(parts.sql),
+        parts.params);
+}
+
+// The lists of TrialBalances, and the sums of `alsoSums` (as sumByKey gives them, three values)
+// read with them into `alsoRead`.
+QList<db::RecordSet> balancesWith(db::Connection& connection,
+                                  const QList<TrialBalanceOptions>& lists,
+                                  const QList<db::Statement>& alsoSums,
+                                  QList<QHash<qint64, QVector<qint64>>>* alsoRead) {
     if (lists.isEmpty())
         return {};
     const auto same = [](const BalancePeriod& a, const BalancePeriod& b) {
@@ -748,31 +767,58 @@ QList<db::RecordSet> TrialBalances(db::Connection& connection,
         parts << balanceParts(connection.engine(), options.period,
                               sessionMonths(connection, options.period.sessionId));
     }
+    const qsizetype ownSums = parts.size();
+    parts << alsoSums;
     const ChartRead read = chartRead(connection, lists);
     std::vector<Account> accounts;
     const QList<QHash<qint64, QVector<qint64>>> sums =
         db::sumsByKeyWith(connection, parts, 3, read.statement, [&](const db::RawRow& row) {
             accounts.push_back(accountOf(row, read.columns));
         });
+    if (alsoRead)
+        *alsoRead = sums.mid(ownSums);
     QList<const QHash<qint64, QVector<qint64>>*> sumsOf;
     for (const qsizetype p : periodOf)
         sumsOf << &sums[p];
     return listedBalances(lists, read, accounts, sumsOf);
 }
 
+} // namespace
+
+QList<db::RecordSet> TrialBalances(db::Connection& connection,
+                                   const QList<TrialBalanceOptions>& lists) {
+    return balancesWith(connection, lists, {}, nullptr);
+}
+
+QList<db::RecordSet> TrialBalancesAndMovements(db::Connection& connection,
+                                               const QList<TrialBalanceOptions>& lists,
+                                               const BalancePeriod& movementsPeriod,
+                                               QList<UnitMovement>* movements) {
+    if (movementsPeriod.businessUnitId <= 0) {
+        *movements = MovementsByUnit(connection, movementsPeriod);
+        return TrialBalances(connection, lists);
+    }
+    QList<QHash<qint64, QVector<qint64>>> read;
+    QList<db::RecordSet> out = balancesWith(
+        connection, lists,
+        {unitMovementsSql(connection, movementsPeriod, movementsPeriod.businessUnitId)}, &read);
+    const QHash<qint64, QVector<qint64>>& ofUnit = read.first();
+    movements->clear();
+    for (auto it = ofUnit.cbegin(); it != ofUnit.cend(); ++it)
+        if (it.value()[0] != 0 || it.value()[1] != 0)
+            movements->append(
+                {it.key(), movementsPeriod.businessUnitId, it.value()[0], it.value()[1]});
+    std::sort(
+        movements->begin(), movements->end(),
+        [](const UnitMovement& a, const UnitMovement& b) { return a.accountNo < b.accountNo; });
+    return out;
+}
+
 QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePeriod& period) {
     // The period's debits and credits of one unit (0: of every unit), per account; the opening
     // is not read.
     const auto ofUnit = [&](qint64 unit) {
-        BalancePeriod p = period;
-        p.businessUnitId = unit;
-        const db::Statement parts = MonthlyMovementPartsSql(connection, p);
-        return db::sumByKey(
-            connection,
-            db::Statement(QStringLiteral("SELECT mm.AccountNo, mm.Debit, mm.Credit FROM (%1) mm")
-                              .arg(parts.sql),
-                          parts.params),
-            2);
+        return db::sumByKey(connection, unitMovementsSql(connection, period, unit), 3);
     };
     QList<qint64> units;
     if (period.businessUnitId > 0) {

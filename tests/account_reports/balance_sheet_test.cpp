@@ -213,9 +213,9 @@ TEST_F(BalanceSheetTest, EachStyleIsBuiltInItsRoundTripsOnPostgreSQL) {
     form_->dtp_From->setDate(QDate(2026, 2, 1));
     form_->dtp_To->setDate(QDate(2026, 3, 10));
     // Style A: the first account, the units' titles and the session's days; the balances with
-    // the chart; the profit and loss movements of the unit chosen. Style F: the session's days;
-    // the balances with the chart.
-    for (const auto& [style, trips] : {std::pair{0, 3}, std::pair{1, 2}}) {
+    // the chart and the profit and loss movements of the unit chosen. Style F: the session's
+    // days; the balances with the chart.
+    for (const auto& [style, trips] : {std::pair{0, 2}, std::pair{1, 2}}) {
         form_->Cbo_Style->setCurrentIndex(style);
         show();
         const qint64 before = conn().roundTrips();
