@@ -8,6 +8,12 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QVarLengthArray>
+#include <QVariant>
+
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -629,17 +635,41 @@ ChartRead chartRead(db::Connection& connection, const QList<TrialBalanceOptions>
 struct Account {
     qint64 number;
     QVariant title;
-    QVariant columns[3];   // AccountType, ParentAccount, the parent's title
-    QVector<qint64> flags; // per column from 5 on
+    QVariant columns[3];                // AccountType, ParentAccount, the parent's title
+    QVarLengthArray<qint64, 8> flags{}; // per column from 5 on
 };
 
-Account accountOf(const db::RawRow& row, int columns) {
-    Account a{row.integer(0), row.value(1), {row.value(2), row.value(3), row.value(4)}, {}};
-    a.flags.reserve(columns - 5);
-    for (int i = 5; i < columns; ++i)
-        a.flags << row.integer(i);
-    return a;
-}
+// The chart's rows as accounts. A type and a parent's title come again and again over thousands
+// of accounts: each is made a value once, and the accounts share it.
+class ChartAccounts {
+public:
+    explicit ChartAccounts(int columns) : columns_(columns) {}
+
+    void add(const db::RawRow& row) {
+        Account a{row.integer(0), row.value(1), {shared(row, 2), row.value(3), shared(row, 4)}};
+        for (int i = 5; i < columns_; ++i)
+            a.flags.append(row.integer(i));
+        accounts.push_back(std::move(a));
+    }
+
+    std::vector<Account> accounts;
+
+private:
+    QVariant shared(const db::RawRow& row, int i) {
+        if (row.kind(i) != db::RawKind::Text)
+            return row.value(i);
+        const QByteArrayView text = row.utf8(i);
+        const QByteArray key = QByteArray::fromRawData(text.data(), text.size());
+        if (const auto found = texts_.constFind(key); found != texts_.cend())
+            return *found;
+        const QVariant value = row.value(i);
+        texts_.insert(QByteArray(text.data(), text.size()), value);
+        return value;
+    }
+
+    int columns_;
+    QHash<QByteArray, QVariant> texts_;
+};
 
 // The lists' charts (`accounts`, as `read` read them) in their orders with the sums beside them
 // (`sums[i]`, the period's of list i).
@@ -685,6 +715,7 @@ QList<db::RecordSet> listedBalances(const QList<TrialBalanceOptions>& lists, con
                 [at](const Account* x, const Account* y) { return x->flags[at] < y->flags[at]; });
         }
         QVector<QVariant> cells;
+        cells.reserve(static_cast<qsizetype>(listed.size()) * names.size());
         for (const Account* a : listed) {
             const auto found = sums[l]->constFind(a->number);
             const QVector<qint64>& s = found == sums[l]->cend() ? kNone : *found;
@@ -770,11 +801,10 @@ QList<db::RecordSet> balancesWith(db::Connection& connection,
     const qsizetype ownSums = parts.size();
     parts << alsoSums;
     const ChartRead read = chartRead(connection, lists);
-    std::vector<Account> accounts;
-    const QList<QHash<qint64, QVector<qint64>>> sums =
-        db::sumsByKeyWith(connection, parts, 3, read.statement, [&](const db::RawRow& row) {
-            accounts.push_back(accountOf(row, read.columns));
-        });
+    ChartAccounts chart(read.columns);
+    const QList<QHash<qint64, QVector<qint64>>> sums = db::sumsByKeyWith(
+        connection, parts, 3, read.statement, [&](const db::RawRow& row) { chart.add(row); });
+    const std::vector<Account>& accounts = chart.accounts;
     if (alsoRead)
         *alsoRead = sums.mid(ownSums);
     QList<const QHash<qint64, QVector<qint64>>*> sumsOf;
