@@ -706,13 +706,15 @@ bool takeAlone(Connection& live) {
     ReleaseIdleReaders();
     live.clearPreparedStatements();
     sqlite3* handle = sqliteHandle(live);
-    sqlite3_busy_timeout(handle, 0);
-    if (sqlite3_exec(handle, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
-        return false;
     try {
-        return sqliteText(handle, QStringLiteral("PRAGMA journal_mode = DELETE")) ==
-               QLatin1String("delete");
+        // A rollback journal's connections hold no lock between their statements: nothing tells.
+        if (sqliteText(handle, QStringLiteral("PRAGMA journal_mode")) != QLatin1String("wal"))
+            return false;
+        sqlite3_busy_timeout(handle, 0);
+        return sqlite3_exec(handle, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) ==
+                   SQLITE_OK &&
+               sqliteText(handle, QStringLiteral("PRAGMA journal_mode = DELETE")) ==
+                   QLatin1String("delete");
     } catch (const DbError&) {
         return false;
     }
