@@ -720,8 +720,8 @@ bool takeAlone(Connection& live) {
     }
 }
 
-// The live connection opened again on the file at its path, as the program opens it. Throws
-// DbError when it cannot be.
+// The live connection opened again on the file at its path, as the program opens it, its
+// time-outs kept. Throws DbError when it cannot be.
 void openAgain(Connection& live) {
     const ConnectionSettings settings = live.settings();
     if (!live.open(settings))
