@@ -341,9 +341,8 @@ void frm_HirearichalChartofAccounts::recount() {
     nav_.base = db::Statement(kBrowseStatement);
     const db::RecordSet rows = conn().query(PendingCount(nav_));
     nav_.recordCount = rows.integer(QStringLiteral("NavCount"));
-    nav_.position = outsideBrowseSet_ || nav_.currentKey == 0
-                        ? 0
-                        : rows.integer(QStringLiteral("NavPosition"));
+    nav_.position =
+        outsideBrowseSet_ || nav_.currentKey == 0 ? 0 : rows.integer(QStringLiteral("NavPosition"));
 }
 
 bool frm_HirearichalChartofAccounts::allowed(const char* right) const {

@@ -2,8 +2,8 @@
 // field checks in their order, the rights and the protected accounts, renumbering with the
 // account's opening rows, and the guards that keep referenced accounts.
 #include "Keyboard.h"
-#include "Mouse.h"
 #include "LedgerFixture.h"
+#include "Mouse.h"
 #include "WorkingDay.h"
 
 #include "frame/Settings.h"
@@ -499,7 +499,8 @@ TEST_F(ChartWindow, TheCounterIsTheBrowseSetsAfterEveryStep) {
     frm_HirearichalChartofAccounts* f = open();
     // The counter the browse set gives the account `shown` (0: none of it).
     const auto counter = [this](qint64 shown) {
-        const QString active = QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE Discontinue = 0");
+        const QString active =
+            QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE Discontinue = 0");
         return QStringLiteral("Record(s) : %1/%2")
             .arg(shown == 0 ? 0 : count(active + QStringLiteral(" AND AccountNo <= ?"), {shown}))
             .arg(count(active));
@@ -552,10 +553,10 @@ TEST_F(ChartWindow, TheCounterIsTheBrowseSetsAfterEveryStep) {
     addAccount(120010, 120000);
     f->cmd_New->click();
     EXPECT_EQ(f->stb_Message->currentMessage(),
-              QStringLiteral("New Record:%1/%1").arg(count(QStringLiteral(
-                                                         "SELECT COUNT(*) FROM Accounts WHERE "
-                                                         "Discontinue = 0")) +
-                                                     1));
+              QStringLiteral("New Record:%1/%1")
+                  .arg(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE "
+                                            "Discontinue = 0")) +
+                       1));
     addAccount(120011, 120000);
     messages().answerYes();
     f->cmd_Close->click();
