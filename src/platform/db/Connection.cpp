@@ -385,8 +385,25 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     return true;
 }
 
+namespace {
+
+// SQLite counts every allocation of the process under a lock of its own unless told otherwise
+// before its first use: the program never asks for those counts, and a long read allocates for
+// each row it sorts or copies. Told once, before the first database is opened (later it refuses,
+// and nothing changes).
+void sqliteWithoutMemoryCounts() {
+    static const bool once = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)once;
+}
+
+} // namespace
+
 bool Connection::openEngine() {
     if (settings_.engine == Engine::SQLite) {
+        sqliteWithoutMemoryCounts();
         keepSqliteFilePrivate(settings_.database);
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db_.setDatabaseName(settings_.database);
@@ -663,8 +680,7 @@ bool Connection::Run::next() {
         }
         QString error;
         QString state;
-        std::unique_ptr<PgRows> more = stream_->nextStreamed(&error, &state);
-        if (!more) {
+        if (!stream_->nextStreamed(rows_, &error, &state)) {
             PgLink* const link = std::exchange(stream_, nullptr);
             // The server gone while the rows came: told as a lost connection, never as rows
             // that ended.
@@ -674,7 +690,6 @@ bool Connection::Run::next() {
                     : DbError::fromEngine(Engine::PostgreSQL, error, sql_, state, saving_);
             return false;
         }
-        rows_ = std::move(more);
         row_ = -1;
     }
 }
@@ -911,9 +926,7 @@ Connection::Run Connection::runOnServer(const QString& sql, const QVariantList& 
         PgLink::Command c;
         commandFor(sql, values, false, &c);
         std::unique_ptr<PgRows> first;
-        if (pg_->startStream(c, &error))
-            first = pg_->nextStreamed(&error, &state);
-        if (!first) {
+        if (!pg_->startStream(c, &error) || !pg_->nextStreamed(first, &error, &state)) {
             pg_->finishStream();
             throw serverFailure(
                 error.isEmpty() ? QStringLiteral("The read gave no answer.") : error, sql, state);
