@@ -469,8 +469,12 @@ QList<std::pair<QByteArray, QByteArray>> Connection::startupOptions() const {
     QStringList server{
         QStringLiteral("-c TimeZone=") + word(QString::fromUtf8(QTimeZone::systemTimeZoneId())),
         QStringLiteral("-c DateStyle=ISO"), QStringLiteral("-c bytea_output=escape")};
-    if (reader_)
+    if (reader_) {
         server << QStringLiteral("-c plan_cache_mode=force_custom_plan");
+        // A listing's sort of a session's lines and the rows its statement sets aside (a
+        // running balance's window over them) in memory, not in files written and read back.
+        server << QStringLiteral("-c work_mem=64MB");
+    }
     if (timeoutSeconds_ > 0)
         server << QStringLiteral("-c statement_timeout=%1").arg(timeoutSeconds_ * 1000);
     server << QStringLiteral("-c lock_timeout=%1").arg(lockWaitSeconds_ * 1000);
@@ -509,6 +513,11 @@ void Connection::startSession() {
         run(QStringLiteral("PRAGMA synchronous = FULL"), {});
         // 64 MiB of pages: the chart, the totals and the hot indexes stay in memory.
         run(QStringLiteral("PRAGMA cache_size = -65536"), {});
+        // A reader's sorts and the rows a listing's statement sets aside (a running balance's
+        // window, a part read twice) stay in memory, never written to a file and read back:
+        // they are of the size of the rows the reader hands over, which are held anyway.
+        if (reader_)
+            run(QStringLiteral("PRAGMA temp_store = MEMORY"), {});
         // A row that INSERT OR REPLACE removes runs its delete triggers as well, so the
         // ledger's maintained totals let go of it.
         run(QStringLiteral("PRAGMA recursive_triggers = ON"), {});
