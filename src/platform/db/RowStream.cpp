@@ -297,16 +297,16 @@ std::shared_ptr<RowStream> RowStream::start(const Connection& like, const Statem
 std::shared_ptr<RowStream> RowStream::start(const Connection& like,
                                             const QVector<Statement>& pieces) {
     if (pieces.size() < kPiecesInLanes)
-        return startLane(like, pieces);
+        return startLane(like, pieces, false);
     // This stream's own pieces start first, on the connection a first report finds waiting.
     const qsizetype own = pieces.size() - 2;
-    std::shared_ptr<RowStream> stream = startLane(like, pieces.mid(0, own));
+    std::shared_ptr<RowStream> stream = startLane(like, pieces.mid(0, own), true);
     if (!stream)
         return nullptr;
     std::vector<Ahead> ahead;
     for (qsizetype i = own; i < pieces.size(); ++i) {
         const QVector<Statement> lane{pieces.at(i)};
-        ahead.push_back({startLane(like, lane), lane});
+        ahead.push_back({startLane(like, lane, false), lane});
     }
     {
         const std::lock_guard<std::mutex> lock(stream->mutex_);
@@ -323,14 +323,15 @@ std::shared_ptr<RowStream> RowStream::start(const Connection& like,
 }
 
 std::shared_ptr<RowStream> RowStream::startLane(const Connection& like,
-                                                const QVector<Statement>& pieces) {
+                                                const QVector<Statement>& pieces,
+                                                bool lanesAhead) {
     const ConnectionSettings& settings = like.settings();
     if (pieces.isEmpty() || !readableBeside(like))
         return nullptr;
     std::shared_ptr<RowStream> stream(new RowStream(pieces.first().sql));
     RowStream* s = stream.get();
-    if (pieces.size() < kPiecesInLanes)
-        stream->aheadSet_ = true; // no lanes ahead: start() sets none
+    // Without lanes ahead there is nothing for start() to set: the stream does not wait for it.
+    stream->aheadSet_ = !lanesAhead;
     Readers::Job job{[s, settings, timeout = like.commandTimeout(), pieces](Connection& own) {
                          return s->readOn(own, settings, timeout, pieces);
                      },

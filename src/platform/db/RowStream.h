@@ -84,9 +84,11 @@ public:
 private:
     enum class Outcome { Read, Failed, Lost };
     explicit RowStream(QString sql) : sql_(std::move(sql)) {}
-    // A stream of the pieces alone, on a connection of its own.
+    // A stream of the pieces alone, on a connection of its own; `lanesAhead`: start() then
+    // gives it the streams of the pieces after them, which it waits for.
     static std::shared_ptr<RowStream> startLane(const Connection& like,
-                                                const QVector<Statement>& pieces);
+                                                const QVector<Statement>& pieces,
+                                                bool lanesAhead);
     // Later pieces read beside this stream: their stream (null when none could be started) and
     // the pieces themselves, read here when their stream could not open a connection.
     struct Ahead {
