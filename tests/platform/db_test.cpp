@@ -1072,6 +1072,25 @@ TEST_F(DbLayer, APieceByPieceStreamGivesItsRowsInTheOrderOfItsPieces) {
             ASSERT_EQ(cells[i].toString(), expected[i].toString()) << "cell " << i;
     }
 
+    // Closed while a piece read beside it still runs: it ends at once, and that piece's
+    // statement with it.
+    {
+        QVector<db::Statement> endless = pieces;
+        endless.last() =
+            conn().engine() == db::Engine::PostgreSQL
+                ? db::Statement(QStringLiteral(
+                      "SELECT 0 AS Piece, 0 AS Number, '' AS Narration FROM pg_sleep(30)"))
+                : piece(0, 1000000000);
+        QElapsedTimer t;
+        t.start();
+        {
+            const std::shared_ptr<db::RowStream> stream = db::RowStream::start(conn(), endless);
+            ASSERT_TRUE(stream);
+            ASSERT_GE(stream->waitForRows(100), 100);
+        }
+        EXPECT_LT(t.elapsed(), 10000);
+    }
+
     QVector<db::Statement> failing = pieces;
     failing.last() = db::Statement(QStringLiteral("SELECT 1 AS Piece FROM t_NoSuchTable"));
     const std::shared_ptr<db::RowStream> stream = db::RowStream::start(conn(), failing);
