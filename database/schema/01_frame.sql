@@ -1023,8 +1023,8 @@ CREATE INDEX ix_Orders_PatientOrderDate ON Orders (PatientID, OrderDate);
 -- owner's functions below: the workstations' role neither reads nor writes it, so no session
 -- can make another's lost save look committed. A session removes its row when its connection
 -- closes; rows of sessions that never ended cleanly are removed 30 days after their last save.
--- SavedAt is the session's last save. SQLite has no connection to lose and leaves the table
--- empty.
+-- SavedAt is the session's last save (the row's making, before any). SQLite has no connection to
+-- lose and leaves the table empty.
 CREATE TABLE sys_SaveTokens (
     SessionKey BIGINT NOT NULL PRIMARY KEY,
     Token BIGINT NOT NULL,
@@ -1034,29 +1034,43 @@ CREATE TABLE sys_SaveTokens (
 );
 
 -- [postgresql]
+-- The row of this server process, made at its first need with a new random key, which it gives
+-- back (the row's key when the process has its row already): made by a save, or ahead of the
+-- first save by the connection a clerk logged on through, so that its first save sends its token
+-- with its COMMIT as every later one does. Its token 0 is no save's (a save's is never 0): a lost
+-- COMMIT looked up before any save was committed reads "not committed". Making a row, it removes
+-- the rows of processes that have ended more than 30 days after their last save.
+CREATE FUNCTION sys_KeySaveToken() RETURNS BIGINT LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    process_key BIGINT := sec_ProcessKey();
+    row_key BIGINT;
+BEGIN
+    SELECT t.SessionKey INTO row_key FROM sys_SaveTokens t
+    WHERE t.ProcessID = pg_backend_pid() AND t.ProcessKey = process_key;
+    IF FOUND THEN
+        RETURN row_key;
+    END IF;
+    DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - INTERVAL '30 days'
+        AND NOT sec_ProcessLives(t.ProcessID, t.ProcessKey);
+    row_key := 1 + (CAST(CAST('x' || encode(gen_random_bytes(8), 'hex') AS BIT(64)) AS BIGINT) & 9223372036854775806);
+    INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt, ProcessID, ProcessKey)
+    VALUES (row_key, 0, LOCALTIMESTAMP, pg_backend_pid(), process_key);
+    RETURN row_key;
+END
+$$;
 -- A Save transaction's last statement: `new_token` into the row of this server process, only
 -- when the transaction wrote anything else (one with no number of its own wrote nothing, and so
 -- still writes nothing). The row's key, the transaction's number and the server process; no row
--- when it wrote nothing. A process's first save gives its row a new random key, and the rows of
--- processes that have ended more than 30 days after their last save go.
+-- when it wrote nothing.
 CREATE FUNCTION sys_WriteSaveToken(new_token BIGINT) RETURNS TABLE (session_key BIGINT, transaction_id BIGINT, process_id INTEGER) LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
-    process_key BIGINT := sec_ProcessKey();
     row_key BIGINT;
 BEGIN
     IF txid_current_if_assigned() IS NULL THEN
         RETURN;
     END IF;
-    UPDATE sys_SaveTokens SET Token = new_token, SavedAt = LOCALTIMESTAMP
-    WHERE ProcessID = pg_backend_pid() AND ProcessKey = process_key
-    RETURNING SessionKey INTO row_key;
-    IF NOT FOUND THEN
-        DELETE FROM sys_SaveTokens t WHERE t.SavedAt < LOCALTIMESTAMP - INTERVAL '30 days'
-            AND NOT sec_ProcessLives(t.ProcessID, t.ProcessKey);
-        row_key := 1 + (CAST(CAST('x' || encode(gen_random_bytes(8), 'hex') AS BIT(64)) AS BIGINT) & 9223372036854775806);
-        INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt, ProcessID, ProcessKey)
-        VALUES (row_key, new_token, LOCALTIMESTAMP, pg_backend_pid(), process_key);
-    END IF;
+    row_key := sys_KeySaveToken();
+    UPDATE sys_SaveTokens SET Token = new_token, SavedAt = LOCALTIMESTAMP WHERE SessionKey = row_key;
     RETURN QUERY SELECT row_key, txid_current(), pg_backend_pid();
 END
 $$;

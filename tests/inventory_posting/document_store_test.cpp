@@ -503,8 +503,8 @@ TEST_F(PostingTest, ADocumentNamingNoKindIsRefused) {
 // steady state, the closing), so that a change that asks the server more often fails here. A save
 // is four: the locks with the header's insert; the lines and their stock rows with the stock's
 // check, the accounts' read and the vouchers' keys; the vouchers, their lines and the links with
-// the totals' check; the token with the COMMIT (the first save of a server process sends its
-// token before the COMMIT, the row's key being the server's to give).
+// the totals' check; the token with the COMMIT (the first save of a server process that no clerk
+// logged on through sends its token before the COMMIT, the row's key being the server's to give).
 TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
     if (conn().engine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "round trips to a server: PostgreSQL only";

@@ -981,9 +981,9 @@ TEST_F(SalesInvoice, ABatchRefusedByItsThirdStatementRollsBackWholeInTheWindowsW
 // invoice typed and Save pressed until the window shows what it saved, its first save and one at
 // steady state (the locks with the header's insert; the lines and their stock rows with the
 // stock's check, the accounts' read and the voucher's key; the voucher, its lines and link with
-// the totals' check; the token with the COMMIT; the invoice shown), the first one more: the
-// server keys the token's row at a process's first save, so that token's answer comes before the
-// COMMIT goes. Each its round trips pinned.
+// the totals' check; the token with the COMMIT; the invoice shown), the first one as many: the
+// clerk's log-on had the server key the token's row ahead, with the window's opening. Each its
+// round trips pinned.
 TEST_F(SalesInvoice, ItsWaitsAreAFewRoundTripsEachOnPostgreSQL) {
     if (!testsupport::usingPostgres())
         GTEST_SKIP() << "round trips to a server: PostgreSQL only";
@@ -999,6 +999,7 @@ TEST_F(SalesInvoice, ItsWaitsAreAFewRoundTripsEachOnPostgreSQL) {
     }
     db::Connection workstation;
     ASSERT_TRUE(workstation.open(conn().settings())) << qPrintable(workstation.lastError());
+    testsupport::logOnAs(workstation, 1);
     db::Connection* const before = db::gConnection;
     db::gConnection = &workstation;
     const auto tripsOf = [&](const std::function<void()>& step) {
@@ -1021,7 +1022,7 @@ TEST_F(SalesInvoice, ItsWaitsAreAFewRoundTripsEachOnPostgreSQL) {
         EXPECT_EQ(lineCount(), 10);
         return trips;
     };
-    EXPECT_EQ(tenLinesSaved(), 6);
+    EXPECT_EQ(tenLinesSaved(), 5) << "the first save: its token with the COMMIT, the key known";
     EXPECT_EQ(tenLinesSaved(), 5);
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {shown()}),

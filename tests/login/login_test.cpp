@@ -379,11 +379,13 @@ TEST_F(Login, ALogOnIsThreeRoundTripsAfterAnOpeningWithAPassword) {
         click(window, "cmd_OK");
         EXPECT_EQ(window.loggedInCode(), 2) << messages().lastText().toStdString();
         EXPECT_EQ(c.roundTrips(), 3 + 3);
-        // The answer and its judgement are one exchange of two parts, each committed; on the
-        // test's local socket (no TCP to hold the writes) the second part may reach the server
-        // after it answered the first, which the proxy then sees as a turn of its own.
+        // The answer and its judgement are one exchange of two parts, each committed, and so are
+        // the first use's rights and the save token's row made ahead for the clerk's first save;
+        // on the test's local socket (no TCP to hold the writes) the second part of each may
+        // reach the server after it answered the first, which the proxy then sees as a turn of
+        // its own.
         EXPECT_GE(proxy.turns(), 3 + 3);
-        EXPECT_LE(proxy.turns(), 3 + 3 + 1);
+        EXPECT_LE(proxy.turns(), 3 + 3 + 2);
     }
     EXPECT_GT(workstation->scalar(QStringLiteral("SELECT COUNT(*) FROM sec_RightsObjects")).toInt(),
               0);

@@ -79,17 +79,23 @@ TEST_F(LostCommitTest, TheServerSaysWhetherALostCommitWasCommitted) {
     };
     int id = 0;
     // A server process's first save learns its token row's key before the COMMIT goes; a later
-    // one sends its token with the COMMIT, the key known.
-    for (const bool later : {false, true}) {
+    // one sends its token with the COMMIT, the key known, and so does the first save after a
+    // log-on, the row made and its key learnt ahead (with the save's first statement here).
+    enum class Before { Nothing, ASave, ALogOn };
+    for (const Before before : {Before::Nothing, Before::ASave, Before::ALogOn}) {
         for (const Case& k : cases) {
             SCOPED_TRACE(k.name);
-            SCOPED_TRACE(later ? "a later save" : "the process's first save");
+            SCOPED_TRACE(before == Before::ASave    ? "a later save"
+                         : before == Before::ALogOn ? "the first save after a log-on"
+                                                    : "the process's first save");
             LostConnectionProxy proxy(conn().settings());
             auto c = proxy.open(20);
             bool found = false;
-            if (later) {
+            if (before == Before::ASave) {
                 ASSERT_FALSE(save(*c, 200 + ++id, &found));
             }
+            if (before == Before::ALogOn)
+                testsupport::logOnAs(*c, 1);
             proxy.cutAtNextCommit(k.cut);
             QElapsedTimer took;
             took.start();

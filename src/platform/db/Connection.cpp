@@ -421,7 +421,8 @@ bool Connection::openEngine() {
     QString error;
     const bool opened = pg_->open(startupOptions(), &error, &exchanges);
     countRoundTrips(exchanges);
-    // A new server process: its save token row is made, and keyed, by its first save.
+    // A new server process: its save token row is made, and keyed, ahead of its first save once a
+    // clerk is logged on through it (keySaveTokenAhead), else by that save.
     saveKey_ = 0;
     backendPid_ = opened ? PQbackendPID(pg_->handle()) : 0;
     if (!opened)
@@ -531,6 +532,32 @@ void Connection::startSession() {
 void Connection::keepSession(SessionResume resume, const Statement& release) {
     resume_ = std::move(resume);
     release_ = std::make_unique<Statement>(release);
+    // The connection a clerk is logged on through is the one he saves through.
+    keySaveTokenAhead();
+}
+
+void Connection::keySaveTokenAhead() {
+    // Sent with the next statement, as a part of its own outside any transaction, so that it is
+    // committed there whatever becomes of what follows it: the key in hand names a row the
+    // server holds. Inside a transaction it is not sent (a rollback would take the row away
+    // under the key); the first save then learns the key itself.
+    if (engine() != Engine::PostgreSQL || reader_ || working_ || saveKey_ != 0 || !isOpen() ||
+        inTransaction())
+        return;
+    Pending made{Pending::Session, QStringLiteral("SELECT sys_KeySaveToken()")};
+    const int process = backendPid_;
+    made.done = [this, process](std::unique_ptr<PgRows> rows) {
+        // Its server process's row, and no other's: a connection opened again since has a row
+        // of its own to make.
+        if (!rows || rows->rowCount() == 0 || rows->fieldCount() == 0 || backendPid_ != process)
+            return;
+        const qint64 key = rows->value(0, 0).toLongLong();
+        if (key <= 0)
+            return;
+        saveKey_ = key;
+        saveTokenWritten_ = true;
+    };
+    pending_.push_back(std::move(made));
 }
 
 void Connection::releaseSession() {
@@ -1029,8 +1056,13 @@ std::unique_ptr<PgRows> Connection::exchange(std::vector<Pending> batch, const Q
     std::optional<DbError> failedAlone;
     for (size_t i = 0; i < batch.size(); ++i) {
         PgLink::Outcome& o = outcomes[i];
-        if (batch[i].kind == Pending::Session)
+        if (batch[i].kind == Pending::Session) {
+            // A part of its own, whose failure stops nothing: what wants its answer has it when
+            // it came.
+            if (batch[i].done && o.error.isEmpty() && !o.skipped)
+                batch[i].done(std::move(o.rows));
             continue;
+        }
         if (!o.error.isEmpty()) {
             const DbError e = serverFailure(o.error, batch[i].sql, o.state);
             if (!batch[i].alone)
@@ -1428,10 +1460,12 @@ bool Connection::commitOnServer() {
         return false;
     }
     // The save's token, written in the transaction itself so that its COMMIT carries it (none
-    // when the transaction wrote nothing). The row's key is the server's, given at this server
-    // process's first save: that save's token goes before the COMMIT, so that the key is in hand
-    // should the COMMIT be lost; a later save's goes with the COMMIT, in its round trip, the key
-    // known. A statement's check sees its answer before the COMMIT is sent.
+    // when the transaction wrote nothing). The row's key is the server's, given when its row is
+    // made: ahead of the first save on a connection a clerk logged on through
+    // (keySaveTokenAhead), else by this server process's first save, whose token then goes before
+    // the COMMIT, so that the key is in hand should the COMMIT be lost. Once the key is known the
+    // token goes with the COMMIT, in its round trip. A statement's check sees its answer before
+    // the COMMIT is sent.
     const qint64 key = saveKey_;
     const qint64 token = watched ? randomKey() : 0;
     const bool checks = anyCheckPending();
@@ -1544,6 +1578,7 @@ bool Connection::reopen() {
                 } catch (const DbError&) {
                     // Not taken up: the new session acts for nobody.
                 }
+                keySaveTokenAhead();
             }
             lastError_.clear();
         } catch (const DbError& e) {

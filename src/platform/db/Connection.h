@@ -237,6 +237,8 @@ public:
     // PostgreSQL: what the server session holds for as long as this connection lasts (the
     // employee the login logged it on as): `resume` runs on the session opened again after this
     // one was lost, to take it up there, and `release` when the connection closes, to let it go.
+    // The connection is then the one its clerk saves through: its save token's row is made with
+    // its next statement, ahead of the first save (again on a session opened anew).
     // Both send their values bound out of sight of the server's other sessions (readRaw), as they
     // may carry the session's secrets; a failure of either (a DbError) leaves the session without
     // it. Opening the connection anew forgets them, as does releaseSession().
@@ -383,8 +385,9 @@ private:
     // A statement read forward (a row at a time on PostgreSQL, where nothing else runs on the
     // connection meanwhile).
     Run runForward(const QString& sql, const QVariantList& params);
-    // What waits to be sent on PostgreSQL, in its order: the settings of the session (a part of
-    // its own, whose failure stops nothing after it), the BEGIN, the statements of executeLater
+    // What waits to be sent on PostgreSQL, in its order: the settings of the session and the
+    // save token's row made ahead (a part of its own each, whose failure stops nothing after it;
+    // `done`, when given, sees its answer when it came), the BEGIN, the statements of executeLater
     // and queryLater with their checks.
     struct Pending {
         enum Kind { Session, Begin, Statement } kind = Statement;
@@ -444,11 +447,15 @@ private:
     bool watched_ = false; // the open transaction is a save whose lost COMMIT is looked up
     bool saving_ = false;  // a Save transaction is open, or beginning
     QStringList heldLocks_;
+    // PostgreSQL, a connection that saves: its server process's row of sys_SaveTokens made, and
+    // its key learnt, with the next statement, so that the first save sends its token with its
+    // COMMIT as every later one does (sys_KeySaveToken). Nothing when the key is known already.
+    void keySaveTokenAhead();
     // PostgreSQL: whether a save of this server session has written its row of sys_SaveTokens
     // (the server keys the row, anew for every server process, so a look-up of a session lost
     // earlier never reads a later session's token).
     bool saveTokenWritten_ = false;
-    qint64 saveKey_ = 0; // that row's key, once a save of this server process has written it
+    qint64 saveKey_ = 0; // that row's key, once the row is made (ahead of the first save, or by it)
     int backendPid_ = 0; // the server process of the session
     bool reopening_ = false;
     bool reader_ = false;  // openReader
