@@ -323,8 +323,7 @@ std::shared_ptr<RowStream> RowStream::start(const Connection& like,
 }
 
 std::shared_ptr<RowStream> RowStream::startLane(const Connection& like,
-                                                const QVector<Statement>& pieces,
-                                                bool lanesAhead) {
+                                                const QVector<Statement>& pieces, bool lanesAhead) {
     const ConnectionSettings& settings = like.settings();
     if (pieces.isEmpty() || !readableBeside(like))
         return nullptr;

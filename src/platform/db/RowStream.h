@@ -87,8 +87,7 @@ private:
     // A stream of the pieces alone, on a connection of its own; `lanesAhead`: start() then
     // gives it the streams of the pieces after them, which it waits for.
     static std::shared_ptr<RowStream> startLane(const Connection& like,
-                                                const QVector<Statement>& pieces,
-                                                bool lanesAhead);
+                                                const QVector<Statement>& pieces, bool lanesAhead);
     // Later pieces read beside this stream: their stream (null when none could be started) and
     // the pieces themselves, read here when their stream could not open a connection.
     struct Ahead {
