@@ -116,7 +116,7 @@ void load(db::Connection& c, Snapshot& s) {
 
     // 2. The settings row.
     {
-        const db::RecordSet rs = c.query(QStringLiteral("SELECT * FROM gen_AppConfig"));
+        const db::RecordSet rs = c.query(settingsRow);
         if (rs.isEmpty()) {
 #define MEDIVANE_SETTING_DEFAULT(type, name, column, noRow) s.name = noRow;
             MEDIVANE_APPCONFIG_SETTINGS(MEDIVANE_SETTING_DEFAULT)

@@ -116,6 +116,15 @@ MEDIVANE_APPCONFIG_SETTINGS(MEDIVANE_DECLARE_SETTING)
 MEDIVANE_OTHER_SETTINGS(MEDIVANE_DECLARE_SETTING)
 #undef MEDIVANE_DECLARE_SETTING
 
+// The settings row, read the same by every statement that reads it: the table keeps one row,
+// and should it hold more (it has no key), the one with the database's identity is read
+// everywhere, the lowest as the backups read it, a row without one after those with one.
+// `settingsRowOrder` ends a SELECT over gen_AppConfig; `settingsRow` reads the whole row.
+inline const QString settingsRowOrder = QStringLiteral(
+    " ORDER BY CASE WHEN DatabaseIdentity IS NULL OR DatabaseIdentity = '' THEN 1 ELSE 0 END, "
+    "DatabaseIdentity LIMIT 1");
+inline const QString settingsRow = QStringLiteral("SELECT * FROM gen_AppConfig") + settingsRowOrder;
+
 // gPharmacyReceiptIDs: the receipt type keys that count as pharmacy receipts, parsed from the
 // comma-separated setting; a setting holding anything but whole numbers gives an empty list (no
 // receipt type counts). Queries bind the keys, one placeholder each.

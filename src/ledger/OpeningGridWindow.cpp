@@ -192,7 +192,9 @@ void OpeningGridWindow::keyPressEvent(QKeyEvent* event) {
 void OpeningGridWindow::SetButtonsState(int mode) {
     mode_ = mode;
     if (mode == ModeBrowse) {
-        if (nav_.recordCount > 0) {
+        // A session of over a thousand openings has its count follow the move (none yet): it
+        // has openings all the same.
+        if (nav_.recordCount > 0 || nav_.countPending) {
             cmd_New->hide();
             // The edit path is open to a user with the right.
             cmd_Edit->setEnabled(mayEdit());

@@ -140,8 +140,11 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) 
             &frm_HirearichalChartofAccounts::PrintVoucherCOA);
     connect(TV, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node) { onNodeChosen(node); });
-    connect(TV, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* node) { onNodeChosen(node); });
+    connect(TV, &QTreeWidget::itemPressed, this, [this] { readsAtPress_ = reads_; });
+    // A click on the account shown reads it again, with counters counted afresh.
+    connect(TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
+        onNodeChosen(node, std::exchange(readsAtPress_, -1) == reads_);
+    });
 
     // Only the three boxes have Enter handling (the number box on to the title, the others on to
     // the next stop) and select their text on entry; Enter elsewhere is the control's own.
@@ -274,7 +277,7 @@ QTreeWidgetItem* frm_HirearichalChartofAccounts::nodeOf(qint64 accountNo) const 
 
 // ---- showing ---------------------------------------------------------------------------------
 
-void frm_HirearichalChartofAccounts::onNodeChosen(QTreeWidgetItem* node) {
+void frm_HirearichalChartofAccounts::onNodeChosen(QTreeWidgetItem* node, bool again) {
     // A node made current without being chosen (the tree taking the focus) shows nothing.
     if (treeGuard_ || !node || !node->isSelected() || mode_ != ModeBrowse)
         return;
@@ -282,13 +285,17 @@ void frm_HirearichalChartofAccounts::onNodeChosen(QTreeWidgetItem* node) {
     const qint64 number = key.mid(key.indexOf(QLatin1Char(':')) + 1).toLongLong();
     if (number <= 0)
         return;
-    if (number == nav_.currentKey && !nav_.recordSet.isEmpty())
+    if (number == nav_.currentKey && !nav_.recordSet.isEmpty() && !again)
         return;
     try {
         const QVariant discontinued = conn().scalar(
             QStringLiteral("SELECT Discontinue FROM Accounts WHERE AccountNo = ?"), {number});
         if (discontinued.toInt() == 1) {
-            // Listed in the tree but not in the browse set: shown as it is, for reading.
+            // Listed in the tree but not in the browse set: shown as it is, for reading, at no
+            // place of the set, which is counted as it is now.
+            nav_.base = db::Statement(kBrowseStatement);
+            NavigateToKeyOnly(nav_, number);
+            countNow();
             nav_.recordSet = conn().query(
                 QStringLiteral("SELECT * FROM Accounts WHERE AccountNo = ?"), {number});
             nav_.currentKey = number;
@@ -307,12 +314,35 @@ void frm_HirearichalChartofAccounts::navigate(Move move) {
     nav_.base = db::Statement(kBrowseStatement);
     outsideBrowseSet_ = false;
     NavigateRecords(nav_, move);
+    countNow();
 }
 
 void frm_HirearichalChartofAccounts::navigateTo(qint64 key) {
     nav_.base = db::Statement(kBrowseStatement);
     outsideBrowseSet_ = false;
     NavigateToKey(nav_, key);
+    countNow();
+}
+
+void frm_HirearichalChartofAccounts::countNow() {
+    ++reads_;
+    // A chart of a few thousand accounts is counted at once: the counter shows no count it does
+    // not have.
+    if (nav_.countPending) {
+        const db::RecordSet rows = conn().query(PendingCount(nav_));
+        TakeCount(nav_, nav_.base, nav_.currentKey, rows.integer(QStringLiteral("NavCount")),
+                  rows.integer(QStringLiteral("NavPosition")));
+    }
+}
+
+void frm_HirearichalChartofAccounts::recount() {
+    // PendingCount counts the rows of the browse set and those up to the key shown (none when
+    // the account shown is outside it).
+    nav_.base = db::Statement(kBrowseStatement);
+    const db::RecordSet rows = conn().query(PendingCount(nav_));
+    nav_.recordCount = rows.integer(QStringLiteral("NavCount"));
+    nav_.position =
+        outsideBrowseSet_ || nav_.currentKey == 0 ? 0 : rows.integer(QStringLiteral("NavPosition"));
 }
 
 bool frm_HirearichalChartofAccounts::allowed(const char* right) const {
@@ -418,6 +448,7 @@ void frm_HirearichalChartofAccounts::NewAccount() {
     }
     try {
         const qint64 shown = nav_.currentKey;
+        recount();
         SetButtonState(ModeNew);
         SetFieldState(FieldsEntry);
         SetFieldState(FieldsClear);
@@ -723,6 +754,8 @@ void frm_HirearichalChartofAccounts::onClose() {
     try {
         if (std::exchange(reloadAtCancel_, false) && !outsideBrowseSet_)
             navigateTo(nav_.currentKey);
+        else
+            recount();
         SetButtonState(ModeBrowse);
         ShowRecord();
         SetFieldState(FieldsBrowse);

@@ -71,9 +71,16 @@ private:
     void BuildAccountTree(qint64 saved = 0);
     // After a save or a delete the focus is on the tree.
     void backToTree();
-    void onNodeChosen(QTreeWidgetItem* node);
+    // `again`: the node of the account shown clicked, which reads it and counts afresh.
+    void onNodeChosen(QTreeWidgetItem* node, bool again = false);
     void navigate(Move move);
     void navigateTo(qint64 key);
+    // The counters of a move that left its count to follow (over a thousand accounts) counted
+    // now, and the read counted (`reads_`).
+    void countNow();
+    // The counters counted afresh over the browse set as it is, the account shown kept: where
+    // the window cannot know what other workstations added or deleted since its last move.
+    void recount();
     void SetButtonState(int mode);
     void SetFieldState(int state);
     void ShowRecord();
@@ -98,6 +105,10 @@ private:
     // An edit found the account changed or deleted meanwhile: Cancel reads it again.
     bool reloadAtCancel_ = false;
     int shownLevel_ = 2;
+    // The accounts read so far, and as many as had been read when the tree was last pressed:
+    // a click that read nothing was on the account shown.
+    int reads_ = 0;
+    int readsAtPress_ = -1;
     QString rights_;
     NavigationState nav_;
 };

@@ -1,5 +1,6 @@
 #include "parties/PartyFilterPanel.h"
 
+#include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "platform/ui/FormHelpers.h"
 
@@ -79,8 +80,9 @@ PanelFilter PartyFilterPanel::party() const {
     QString parties =
         QStringLiteral("SELECT PartyID, PartyTitle FROM vw_PartiesInfo WHERE Discontinue = 0");
     if (options_.withoutCashParty)
-        parties += QStringLiteral(
-            " AND PartyID <> COALESCE((SELECT MAX(CashPartyID) FROM gen_AppConfig), 1)");
+        parties +=
+            QStringLiteral(" AND PartyID <> COALESCE((SELECT CashPartyID FROM gen_AppConfig") +
+            settingsRowOrder + QStringLiteral("), 1)");
     if (options_.outsideReceiptSectors)
         parties += QStringLiteral(" AND ShowInReceipt = 0");
     // F1: the parties of every side (outside the receipts' sectors, where the rows are).

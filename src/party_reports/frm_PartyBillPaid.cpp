@@ -296,9 +296,11 @@ void frm_PartyBillPaid::LoadBillGrid() {
     if (dbc_Party->hasChoice()) {
         s.add(QStringLiteral(" AND data_SalesInfo.PartyID = ?"), {dbc_Party->boundId()});
     } else if (zero) {
-        // No party qualifies: nothing is read.
-        if (zeroParties_.isEmpty())
+        // No party qualifies: nothing is read, and no number of an earlier list shown.
+        if (zeroParties_.isEmpty()) {
+            StatusBar1->clearMessage();
             return;
+        }
         QStringList marks;
         QVariantList ids;
         for (const qint64 id : zeroParties_) {
@@ -347,6 +349,8 @@ void frm_PartyBillPaid::LoadBillGrid() {
     if (Grid->rows() > 1)
         StatusBar1->showMessage(QStringLiteral("Total Records Found....") +
                                 QString::number(Grid->rows() - 1));
+    else
+        StatusBar1->clearMessage();
     QCoreApplication::processEvents();
 }
 

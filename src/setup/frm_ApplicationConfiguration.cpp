@@ -693,7 +693,7 @@ void frm_ApplicationConfiguration::showValue(const Setting& s, const QVariant& v
 }
 
 void frm_ApplicationConfiguration::LoadApplicationConfiguration() {
-    const db::RecordSet rs = conn().query(QStringLiteral("SELECT * FROM gen_AppConfig"));
+    const db::RecordSet rs = conn().query(settingsRow);
     shownRow_ = !rs.isEmpty();
     shownValues_.clear();
     if (!shownRow_)

@@ -34,8 +34,8 @@ public:
     // changed meanwhile at another workstation refuses the save; only with EDIT on the window).
     // Runs in its own transaction; a refusal throws db::SaveRefused, a database error db::DbError.
     void SaveApplicationConfiguration();
-    // Sets the controls from the first row of gen_AppConfig, and keeps what it showed; changes no
-    // control when there is none.
+    // Sets the controls from the settings row (settingsRow: the one every reader reads), and
+    // keeps what it showed; changes no control when there is none.
     void LoadApplicationConfiguration();
 
     QLabel* lbl_Caption = nullptr;

@@ -72,7 +72,7 @@ void AppendProductRows(ui::FlexGrid* grid, db::RecordSet& rows,
 void SelectSearchedProduct(ui::FlexGrid* grid, int column);
 
 // A filled product list: where it has rows, its last 22 in view from 23 on and their number on
-// `status`.
+// `status`; where it has none, nothing on `status`.
 void ShowFoundRows(ui::FlexGrid* grid, QStatusBar* status);
 
 // Runs `work`; a failure is reported as one `doing` ("reading the products" ...).

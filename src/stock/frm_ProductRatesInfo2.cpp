@@ -156,7 +156,8 @@ void frm_ProductRatesInfo2::LoadProductRates() {
                        "vw_ProductsInfo.ProductID = ?"),
         {dbc_Product->boundId()});
     if (rows.isEmpty()) {
-        // Never another product's code and rates in the boxes.
+        // Never another product's code, rates or count in the boxes and the status bar.
+        StatusBar1->clearMessage();
         if (!txt_ProductCode->hasFocus())
             txt_ProductCode->clear();
         txt_UnitPrice->clear();

@@ -1,6 +1,7 @@
 // The report window pattern, driven through a small voucher list between dates.
 
 #include "Keyboard.h"
+#include "Mouse.h"
 #include "TestDatabase.h"
 #include "VoucherListLayout.h"
 #include "WorkingDay.h"
@@ -381,25 +382,32 @@ TEST_F(ReportFilterFormTest, AFromDateTypedIsTheReports) {
     EXPECT_FALSE(shownText().contains(QStringLiteral("Voucher 2")));
 }
 
-// A year typed first over the From date's day is no date: Show by its key (Alt+W) or by Tab and
-// Enter shows no report of a 20 February 6111 and the From date stays as it was.
+// A year typed first over the From date's day is no date: Show by its key (Alt+W), by Tab and
+// Enter or by a click on it shows no report of a 20 February 6111 and the From date stays as it
+// was, with the focus.
 TEST_F(ReportFilterFormTest, AYearTypedFirstIntoTheFromDateIsRefusedAndShowsNothing) {
     QApplication::setActiveWindow(form_);
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
     const QDate from = form_->fromDate();
-    for (const bool byAltKey : {true, false}) {
-        SCOPED_TRACE(byAltKey ? "Alt+W" : "Tab");
+    auto* show = form_->findChild<QPushButton*>(QStringLiteral("cmd_Show"));
+    ASSERT_NE(show, nullptr);
+    enum class Ends { AltKey, Tab, Click };
+    for (const Ends ends : {Ends::AltKey, Ends::Tab, Ends::Click}) {
+        SCOPED_TRACE(ends == Ends::AltKey ? "Alt+W" : (ends == Ends::Tab ? "Tab" : "click"));
         messages().clear();
         form_->dtp_From->setFocus(Qt::TabFocusReason);
         testsupport::keyClicks(form_->dtp_From, QStringLiteral("2026111"));
-        if (byAltKey)
+        if (ends == Ends::AltKey)
             testsupport::keyClick(form_->dtp_From, Qt::Key_W, Qt::AltModifier);
-        else
+        else if (ends == Ends::Tab)
             testsupport::keyClick(form_->dtp_From, Qt::Key_Tab);
+        else
+            testsupport::mouseClick(show);
         EXPECT_EQ(messages().texts(),
                   QStringList{ui::DateTyping::refusalText(QStringLiteral("2026111"))});
         EXPECT_EQ(form_->fromDate(), from);
         EXPECT_EQ(QApplication::focusWidget(), form_->dtp_From);
+        EXPECT_FALSE(show->isDown());
         EXPECT_EQ(form_->CRViewer->pageCount(), 0);
     }
 }

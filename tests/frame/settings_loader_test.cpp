@@ -50,6 +50,38 @@ TEST_F(SettingsLoader, NoSettingsRowGivesTheDefaultsEvenAfterEarlierValues) {
     EXPECT_TRUE(messages().texts().isEmpty());
 }
 
+// A table that holds two settings rows (it has no key) is read at the row with the database's
+// identity, the lowest, however the rows were written, a row without an identity last.
+TEST_F(SettingsLoader, OfTwoSettingsRowsTheOneWithTheLowestIdentityIsRead) {
+    struct Case {
+        const char* firstIdentity; // nullptr: none
+        const char* secondIdentity;
+        double cash; // the first row holds 110500, the second 110600
+    };
+    const Case cases[] = {
+        {"a0000000000000000000000000000000", "00000000000000000000000000000000", 110600},
+        {"00000000000000000000000000000000", "a0000000000000000000000000000000", 110500},
+        {nullptr, "f0000000000000000000000000000000", 110600},
+        {"f0000000000000000000000000000000", "", 110500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cash);
+        const auto identity = [](const char* text) {
+            return text ? QVariant(QString::fromLatin1(text))
+                        : QVariant(QMetaType(QMetaType::QString));
+        };
+        writeSettings(QStringLiteral("DELETE FROM gen_AppConfig"));
+        writeSettings(QStringLiteral("INSERT INTO gen_AppConfig (Cash, DatabaseIdentity) VALUES "
+                                     "(110500, ?)"),
+                      {identity(c.firstIdentity)});
+        writeSettings(QStringLiteral("INSERT INTO gen_AppConfig (Cash, DatabaseIdentity) VALUES "
+                                     "(110600, ?)"),
+                      {identity(c.secondIdentity)});
+        load();
+        EXPECT_EQ(gCashAccount, c.cash);
+    }
+}
+
 TEST_F(SettingsLoader, ColumnsReachTheirGlobalsAndNullIsAnEmptiedSetting) {
     writeSettings(QStringLiteral(
         "UPDATE gen_AppConfig SET Cash = 110007, FixedAssestsAccount = 150001, "

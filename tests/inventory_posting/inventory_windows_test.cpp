@@ -4,6 +4,7 @@
 // orders, the focus after a line, Alt+T, the captions and the cells as the windows show them, a
 // stored line read back and updated untouched, and a long title read from its start.
 #include "Keyboard.h"
+#include "Mouse.h"
 #include "PostingFixture.h"
 #include "WindowDriving.h"
 
@@ -13,6 +14,8 @@
 #include "inventory_posting/frm_SalesStyle1.h"
 #include "ledger/LedgerCheck.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/DateTyping.h"
 #include "platform/ui/FormHelpers.h"
 #include "purchases/frm_PurchaseReturnStyle1.h"
 #include "purchases/frm_PurchaseStyle1.h"
@@ -317,6 +320,32 @@ TEST_F(InventoryWindows, ADateTypedIntoTheDocumentIsTheDateSaved) {
                         "SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND SalesDate = ?"),
                     {f->navigation().currentKey, day}),
               1);
+}
+
+// A date that is no date typed into the document's box, then Save clicked with the mouse: the
+// date is refused, the click does not save (nothing stored, the entry kept) and the box keeps
+// its date and the focus.
+TEST_F(InventoryWindows, SaveClickedOverARefusedDateSavesNothing) {
+    auto* f = open<inventory_posting::frm_StockReceiveStyle1>();
+    startNew(f, QString());
+    enterLine(f, 1, "2", "5");
+    ASSERT_EQ(messages().texts(), QStringList());
+    const int lines = f->Grid->rows();
+    const QDate before = f->dtp_Date->date();
+    const int stored = count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo"));
+    f->dtp_Date->setFocus(Qt::TabFocusReason);
+    testsupport::keyClicks(f->dtp_Date, QStringLiteral("2026111"));
+    messages().clear();
+    testsupport::mouseClick(f->cmd_New);
+    EXPECT_EQ(messages().texts(),
+              QStringList{ui::DateTyping::refusalText(QStringLiteral("2026111"))});
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo")), stored);
+    EXPECT_EQ(f->dtp_Date->date(), before);
+    EXPECT_EQ(QApplication::focusWidget(), f->dtp_Date);
+    EXPECT_EQ(f->Grid->rows(), lines);
+    messages().answerYes();
+    click(f->cmd_Close);
 }
 
 // An invoice stored without lines shows the gross it holds, with its total and net empty.

@@ -3,6 +3,7 @@
 // account's opening rows, and the guards that keep referenced accounts.
 #include "Keyboard.h"
 #include "LedgerFixture.h"
+#include "Mouse.h"
 #include "WorkingDay.h"
 
 #include "frame/Settings.h"
@@ -488,6 +489,96 @@ TEST_F(ChartWindow, DeleteRefusesWhatIsUsedAndRemovesTheRest) {
     // The account before it is shown.
     EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("110001"));
     EXPECT_EQ(messages().unansweredQuestions(), 0);
+    f->close();
+}
+
+// The counter is that of the browse set as it is after every step: a save and a delete here,
+// with accounts another workstation added, deleted or discontinued meanwhile, and a
+// discontinued account shown for reading.
+TEST_F(ChartWindow, TheCounterIsTheBrowseSetsAfterEveryStep) {
+    frm_HirearichalChartofAccounts* f = open();
+    // The counter the browse set gives the account `shown` (0: none of it).
+    const auto counter = [this](qint64 shown) {
+        const QString active =
+            QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE Discontinue = 0");
+        return QStringLiteral("Record(s) : %1/%2")
+            .arg(shown == 0 ? 0 : count(active + QStringLiteral(" AND AccountNo <= ?"), {shown}))
+            .arg(count(active));
+    };
+    EXPECT_EQ(f->stb_Message->currentMessage(), counter(700000));
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE Discontinue = 0"));
+
+    ASSERT_EQ(addUnder(f, 110000, QStringLiteral("Petty Cash")), QStringLiteral("110002"));
+    EXPECT_EQ(f->stb_Message->currentMessage(), counter(700000));
+    EXPECT_EQ(f->stb_Message->currentMessage(),
+              QStringLiteral("Record(s) : %1/%1").arg(before + 1));
+
+    // Another workstation adds two accounts and deletes one: the next save counts them.
+    addAccount(120005, 120000);
+    addAccount(120006, 120000);
+    const auto deleteElsewhere = [this](qint64 no) {
+        conn().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {no});
+        conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {no});
+    };
+    deleteElsewhere(110002);
+    ASSERT_EQ(addUnder(f, 110000, QStringLiteral("Counter Cash")), QStringLiteral("110002"));
+    EXPECT_EQ(f->stb_Message->currentMessage(),
+              QStringLiteral("Record(s) : %1/%1").arg(before + 3));
+
+    // A delete here, another workstation having deleted one meanwhile: the account before it is
+    // shown at its place.
+    deleteElsewhere(120006);
+    click(f, 110002);
+    messages().answerYes();
+    f->cmd_Delete->click();
+    ASSERT_EQ(account(110002).recordCount(), 0);
+    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("110001"));
+    EXPECT_EQ(f->stb_Message->currentMessage(), counter(110001));
+
+    // A discontinued account shown for reading is at no place of the browse set; the count is
+    // the set's now, another workstation having added two since.
+    addAccount(120007, 120000);
+    addAccount(120008, 120000);
+    conn().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 120005"));
+    click(f, 120005);
+    EXPECT_EQ(f->stb_Message->currentMessage(), counter(0));
+    // A click on the account shown reads it again, counted afresh; New and Cancel count afresh.
+    click(f, 110001);
+    addAccount(120009, 120000);
+    QTreeWidgetItem* shown = f->nodeOf(110001);
+    f->TV->scrollToItem(shown);
+    testsupport::mouseClick(f->TV->viewport(), f->TV->visualItemRect(shown).center());
+    EXPECT_EQ(f->stb_Message->currentMessage(), counter(110001));
+    click(f, 110000);
+    addAccount(120010, 120000);
+    f->cmd_New->click();
+    EXPECT_EQ(f->stb_Message->currentMessage(),
+              QStringLiteral("New Record:%1/%1")
+                  .arg(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE "
+                                            "Discontinue = 0")) +
+                       1));
+    addAccount(120011, 120000);
+    messages().answerYes();
+    f->cmd_Close->click();
+    EXPECT_EQ(f->stb_Message->currentMessage(), counter(110000));
+    EXPECT_EQ(messages().unansweredQuestions(), 0);
+    f->close();
+}
+
+// A chart of more than a thousand accounts is counted at every move as well: its counter is
+// never one of no count.
+TEST_F(ChartWindow, AChartOfManyAccountsIsCountedAtEveryMove) {
+    conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+        "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+        "ParentAccount, AccountLevel, Discontinue) SELECT 120100 + i, 'Bulk ' || i, 'ASSESTS', "
+        "'Detail', 120000, 3, 0 FROM n"));
+    const int all = count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE Discontinue = 0"));
+    ASSERT_GT(all, 1000);
+    frm_HirearichalChartofAccounts* f = open();
+    EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record(s) : %1/%1").arg(all));
+    click(f, 110001);
+    EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record(s) : 3/%1").arg(all));
     f->close();
 }
 

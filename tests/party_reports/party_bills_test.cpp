@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -421,6 +422,8 @@ TEST_F(PartyBillsTest, InvoiceModeNeedsASectorListsThePrefixedNumbersAndMarksThe
     EXPECT_EQ(paidFlag(bazaars), 0);
     EXPECT_EQ(paidFlag(earlier), 0);
     EXPECT_EQ(paid->Grid->rows(), 1); // the reload: the rows marked left the unpaid list
+    // Nothing listed shows no count (not the count of the list before).
+    EXPECT_EQ(paid->StatusBar1->currentMessage(), QString());
 
     // The paid list: only the rows cleared to "Un Paid" are written.
     paid->Chk_PaidBills->setChecked(true);
@@ -434,6 +437,7 @@ TEST_F(PartyBillsTest, InvoiceModeNeedsASectorListsThePrefixedNumbersAndMarksThe
     EXPECT_EQ(paidFlag(purchase), 0);
     EXPECT_EQ(paidFlag(sale), 1);
     EXPECT_EQ(paid->Grid->rows(), 4);
+    EXPECT_EQ(paid->StatusBar1->currentMessage(), QStringLiteral("Total Records Found....3"));
 }
 
 TEST_F(PartyBillsTest, ThePartySearchKeepsToTheSectorAndShowsThePickedPartysBills) {

@@ -322,6 +322,43 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
     EXPECT_EQ(rows(), QStringList{QStringLiteral("backed up=1")});
 }
 
+// On SQLite the restored file takes the live one's place whole when this workstation alone has it
+// open, and is copied into it under another workstation that has it open: either way the live
+// connection goes on in the write-ahead log mode with its own time-out, every workstation reads
+// the restored rows, and no working file is left beside the database.
+TEST_F(BackupTest, ARestoreAloneOrBesideAnotherWorkstationLeavesOneSoundDatabase) {
+    if (!lite())
+        GTEST_SKIP() << "SQLite puts a restored file in place";
+    add(QStringLiteral("backed up"), 1);
+    const QString file = goodBackup();
+    const QFileInfo live(conn().settings().database);
+    conn().setCommandTimeout(7);
+    for (const bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "beside another workstation" : "alone");
+        add(QStringLiteral("live"), 2);
+        db::Connection other;
+        if (beside) {
+            ASSERT_TRUE(other.open(conn().settings()));
+            EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RoomInfo")).toInt(), 2);
+        }
+        ASSERT_TRUE(testsupport::restored(testsupport::restoreAsOwner(conn(), file)));
+        EXPECT_EQ(rows(), QStringList{QStringLiteral("backed up=1")});
+        if (beside) {
+            EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RoomInfo")).toInt(), 1);
+        }
+        EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+                  QStringLiteral("wal"));
+        EXPECT_EQ(conn().commandTimeout(), 7);
+        EXPECT_EQ(QDir(live.absolutePath())
+                      .entryList({QStringLiteral(".*restore*")}, QDir::Files | QDir::Hidden)
+                      .size(),
+                  0);
+        add(QStringLiteral("after"), 3);
+        EXPECT_EQ(rows().size(), 2);
+        conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomTitle = 'after'"));
+    }
+}
+
 // A backup stopped by the file-size limit says why and leaves no part file behind.
 TEST_F(BackupTest, BackupStoppedByAFileSizeLimitLeavesNothingBehind) {
     for (int i = 0; i < 50; ++i)

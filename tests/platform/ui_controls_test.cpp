@@ -1,6 +1,7 @@
 // The shared controls and keyboard rules of the data windows, driven offscreen.
 #include "Eventually.h"
 #include "Keyboard.h"
+#include "Mouse.h"
 #include "TestDatabase.h"
 
 #include "platform/ui/AmountBox.h"
@@ -768,7 +769,7 @@ TEST_F(DateBoxes, ATextThatIsNoDateLeavesTheBoxAsItWasAndIsNamedAsTyped) {
                     else if (ends == Ends::Tab)
                         testsupport::keyClick(box, Qt::Key_Tab);
                     else if (ends == Ends::Leave)
-                        QTest::mouseClick(last, Qt::LeftButton);
+                        testsupport::mouseClick(last);
                     else
                         testsupport::keyClick(box, Qt::Key_S, Qt::AltModifier);
                 }
@@ -782,9 +783,14 @@ TEST_F(DateBoxes, ATextThatIsNoDateLeavesTheBoxAsItWasAndIsNamedAsTyped) {
                 EXPECT_EQ(box->text(),
                           reached == Reached::Empty ? QStringLiteral(" ") : ui::formatDate(start));
                 EXPECT_EQ(QApplication::focusWidget(), box);
-                // The button's Alt key does nothing while the date is refused. A shortcut presses
-                // its button at once and clicks it a moment later: the press tells here, and the
-                // click it brings is waited for, so that it counts in this case and no later one.
+                // The button clicked does nothing while the date is refused: it is not pressed.
+                if (ends == Ends::Leave) {
+                    EXPECT_FALSE(last->isDown());
+                    EXPECT_EQ(shown, 0);
+                }
+                // Nor does its Alt key. A shortcut presses its button at once and clicks it a
+                // moment later: the press tells here, and the click it brings is waited for, so
+                // that it counts in this case and no later one.
                 if (ends == Ends::AltKey) {
                     EXPECT_FALSE(last->isDown());
                     if (last->isDown()) {

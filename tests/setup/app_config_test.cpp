@@ -215,6 +215,19 @@ TEST_F(AppConfigWindow, ASaveOverTwoDifferingRowsComparesWithTheRowShown) {
     }
 }
 
+// Of two settings rows the window shows the one the settings loader reads: the row with the
+// database's identity, the lowest, whichever a table scan meets first.
+TEST_F(AppConfigWindow, OfTwoRowsTheWindowShowsTheRowTheProgramReads) {
+    writeSettings(QStringLiteral("DELETE FROM gen_AppConfig"));
+    writeSettings(QStringLiteral(
+        "INSERT INTO gen_AppConfig (AdmissionFee, DatabaseIdentity) VALUES "
+        "(7, 'b0000000000000000000000000000000'), (9, 'a0000000000000000000000000000000')"));
+    ASSERT_TRUE(LoadApplicationSettings());
+    EXPECT_EQ(gAdmissionFee, 9);
+    frm_ApplicationConfiguration* f = open();
+    EXPECT_EQ(f->txt_AdmissionFee->text(), QStringLiteral("9"));
+}
+
 // Every setting through the window, the stored row, the settings loader and the window again:
 // first with values in every control, then with the controls emptied.
 TEST_F(AppConfigWindow, EverySettingRoundTripsThroughWindowRowAndLoader) {

@@ -94,6 +94,17 @@ protected:
     qint64 drugs = 0, tools = 0, alpha = 0, beta = 0, other = 0;
 };
 
+// A list shown again that finds nothing shows no count: not the count of the list before.
+TEST_F(BulkRatesTest, AListThatFindsNothingShowsNoCount) {
+    Rates* w = open();
+    ASSERT_EQ(w->StatusBar1->currentMessage(), QStringLiteral("Total Records Found....2"));
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ? WHERE GroupID = ?"),
+                   {drugs, tools});
+    w->cmd_ShowReport->click();
+    EXPECT_EQ(w->Grid->rows(), 1);
+    EXPECT_EQ(w->StatusBar1->currentMessage(), QString());
+}
+
 TEST_F(BulkRatesTest, TheLastGroupIsChosenAndADiscountProposesRateA) {
     Rates* w = open();
     EXPECT_EQ(w->dbc_Group->currentText(), QStringLiteral("Tools"));

@@ -100,8 +100,8 @@ TEST_F(LastRateTest, TheLastSaleIsTheHighestDocumentOfAnySessionWhileTheListKeep
     EXPECT_EQ(w->lbl_LastPurchaseFrom->text(), QStringLiteral("Ali Stores"));
     EXPECT_EQ(w->lbl_LastPurchaseRate->text(), QStringLiteral("31"));
     EXPECT_EQ(w->Grid->rows(), 1);
-    // No line: the earlier count stays.
-    EXPECT_EQ(w->StatusBar1->currentMessage(), QStringLiteral("Total Records Found....2"));
+    // No line: no count (the earlier one is not so).
+    EXPECT_EQ(w->StatusBar1->currentMessage(), QString());
 }
 
 TEST_F(LastRateTest, TheTypeListAndTheOrder) {

@@ -109,6 +109,19 @@ TEST_F(StockOpeningTest, AnEmptyTableIsSeededForTheCurrentSessionOnly) {
         << messages().texts().join(QLatin1Char('|')).toStdString();
 }
 
+// A session of more than a thousand openings, whose count follows the move, has openings: they
+// are edited.
+TEST_F(StockOpeningTest, ASessionOfManyOpeningsIsEdited) {
+    conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1100) "
+        "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, SalePrice, "
+        "Discontinue) SELECT 1000 + i, 'Bulk ' || i, 0, 0, 0 FROM n"));
+    frm_StockOpening* w = open();
+    ASSERT_GT(w->Grid->rows() - 1, 1000);
+    EXPECT_TRUE(w->cmd_Edit->isEnabled());
+    EXPECT_FALSE(w->cmd_New->isVisible());
+}
+
 TEST_F(StockOpeningTest, RowsOfOtherSessionsAloneAreNotSeeded) {
     opening(earlier, alpha, 5, 1, 5);
     frm_StockOpening* w = open();

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -575,6 +577,25 @@ db::RestoreOutcome restoreAsOwner(db::Connection& connection, const QString& fil
     return db::restoreDatabase(connection, file, options);
 }
 
+namespace {
+
+// The stored form of `password` for the engine of `connection` (its verifier on PostgreSQL, its
+// hash on SQLite), made once in a run: the form is slow to make on purpose, and a stored form
+// verifies its password for any employee of any database of that engine.
+QString storedTestsPassword(const db::Connection& connection, const QString& password) {
+    static QMutex guard;
+    static QHash<QString, QString> made;
+    const QMutexLocker locked(&guard);
+    const QString key =
+        QString::number(static_cast<int>(connection.engine())) + QLatin1Char(':') + password;
+    auto it = made.find(key);
+    if (it == made.end())
+        it = made.insert(key, login::storedPasswordFor(connection, password));
+    return it.value();
+}
+
+} // namespace
+
 void logOnAs(db::Connection& connection, qint64 code, const QString& known) {
     const QString password = known.isEmpty() ? QStringLiteral("tests' password") : known;
     QString name;
@@ -598,10 +619,16 @@ void logOnAs(db::Connection& connection, qint64 code, const QString& known) {
         }
         if (!known.isEmpty())
             return;
+        // Written only where he holds anything but the tests' password (one row of it).
+        const QString wanted = storedTestsPassword(owner, password);
+        db::RecordSet held = owner.query(
+            QStringLiteral("SELECT Password FROM sec_Passwords WHERE EmployeeCode = ?"), {code});
+        if (held.recordCount() == 1 && held.value(QStringLiteral("Password")).toString() == wanted)
+            return;
         owner.execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = ?"), {code});
         owner.execute(
             QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (?, ?)"),
-            {code, login::storedPasswordFor(owner, password)});
+            {code, wanted});
     });
     const login::LoginResult logged = login::checkLogin(connection, name, password);
     if (logged.check != login::LoginCheck::Accepted || logged.userCode != code)

@@ -3,6 +3,7 @@
 #include "platform/db/DeliveredSchema.h"
 #include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/SqliteFile.h"
 #include "platform/db/Statistics.h"
@@ -11,6 +12,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -21,8 +23,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <iterator>
 #include <optional>
@@ -33,7 +40,8 @@
 // schema, its rows copied by statements of this program into a working database built from the
 // delivered files (brought forward first by the steps since its schema version in a working file
 // of their own), or a backup of this very database taken page for page; the working database then
-// put in the live one's place by the engine's online backup.
+// put in the live one's place: renamed over it when this connection is alone on the file, else by
+// the engine's online backup.
 namespace db {
 
 namespace {
@@ -398,11 +406,39 @@ void openScratch(Connection& work, const ScratchDatabase& file, int pageSize) {
         QStringLiteral("PRAGMA threads = %1").arg(std::clamp(QThread::idealThreadCount(), 1, 4)));
 }
 
+// Whether every page of an SQLite file reads (sqliteDamage), asked on a read-only connection of
+// its own beside the rest of the restore, which reads the file meanwhile and is not put in place
+// before the answer.
+class DamageBeside {
+public:
+    explicit DamageBeside(const QString& path)
+        : found_(std::async(std::launch::async, [path] {
+              const ReadOnlySqlite file(path);
+              return file.handle() ? sqliteDamage(file.handle()) : file.error();
+          })) {}
+    DamageBeside(const DamageBeside&) = delete;
+    DamageBeside& operator=(const DamageBeside&) = delete;
+    // Why the file is not a sound database, once the check is done: empty when every page reads.
+    // The work's progress report hears that it is alive meanwhile.
+    const QString& damage() {
+        if (found_.valid()) {
+            while (found_.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+                reportAlive();
+            damage_ = found_.get();
+        }
+        return damage_;
+    }
+
+private:
+    std::future<QString> found_;
+    QString damage_;
+};
+
 // A backup file examined, read only, and found to be what this program's backup writes: every
-// page of it reads, and it holds the delivered schema object by object and nothing beside it (no
-// trigger, view or index of anyone else's), or, of an earlier schema version, what the steps
-// since make, change or take away as that version had it. Throws RowsRefused naming what refuses
-// it. Open until it goes out of scope.
+// page of it reads (DamageBeside), and it holds the delivered schema object by object and nothing
+// beside it (no trigger, view or index of anyone else's), or, of an earlier schema version, what
+// the steps since make, change or take away as that version had it. Throws RowsRefused naming what
+// refuses it. Open until it goes out of scope.
 class SqliteBackup {
 public:
     explicit SqliteBackup(const QString& path) : path_(path), source_(path) {
@@ -412,8 +448,6 @@ public:
             throw RowsRefused(source_.error());
         reportStep(QStringLiteral("Checking the backup file %1").arg(path));
         checking_.emplace(source_.handle());
-        if (const QString damage = sqliteDamage(source_.handle()); !damage.isEmpty())
-            throw RowsRefused(damage);
         const QString dir = SchemaLoader::defaultDatabaseDir();
         const int delivered = SchemaLoader::deliveredVersion(dir);
         const QList<SchemaObject> objects = sqliteSchemaObjects(source_.handle());
@@ -634,24 +668,136 @@ private:
     std::vector<std::future<RestoreOutcome>> running_;
 };
 
-// The working database put in the live one's place as a whole, by the engine's online backup,
-// waiting for other workstations at most the restore's wait, and checked meanwhile: the checks'
-// outcome, the copy given up (the live database as it was) when one failed. Throws DbError.
+// Writes what the file or folder at `path` holds to the disk; false when it cannot.
+bool syncToDisk(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool syncFile(const QString& path) {
+    return syncToDisk(path, O_RDONLY);
+}
+
+// Whether the working file at `workingPath` can take the place of the live database at `livePath`
+// by a rename: the live database one plain file of this user by one name, the working file beside
+// it on the same file system.
+bool renamableOver(const QString& livePath, const QString& workingPath) {
+    struct stat live {};
+    struct stat work {};
+    return QFileInfo(livePath).isAbsolute() &&
+           QFileInfo(livePath).absolutePath() == QFileInfo(workingPath).absolutePath() &&
+           ::lstat(QFile::encodeName(livePath).constData(), &live) == 0 &&
+           ::lstat(QFile::encodeName(workingPath).constData(), &work) == 0 &&
+           S_ISREG(live.st_mode) && S_ISREG(work.st_mode) && live.st_nlink == 1 &&
+           live.st_uid == ::geteuid() && live.st_dev == work.st_dev;
+}
+
+// The live database taken for this connection alone, or false: no other connection has the file
+// open, of this program or of another workstation, and none reads or writes it until the
+// connection is opened again (openAgain). Every connection holds the file in the write-ahead log
+// mode, and the log is given up only by the last of them: here, asking nobody to wait, with the
+// lock kept that it takes. The log is written into the database with it.
+bool takeAlone(Connection& live) {
+    // The program's own readers that wait for a stream: opened again when a stream wants one.
+    ReleaseIdleReaders();
+    live.clearPreparedStatements();
+    sqlite3* handle = sqliteHandle(live);
+    try {
+        // A rollback journal's connections hold no lock between their statements: nothing tells.
+        if (sqliteText(handle, QStringLiteral("PRAGMA journal_mode")) != QLatin1String("wal"))
+            return false;
+        sqlite3_busy_timeout(handle, 0);
+        return sqlite3_exec(handle, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) ==
+                   SQLITE_OK &&
+               sqliteText(handle, QStringLiteral("PRAGMA journal_mode = DELETE")) ==
+                   QLatin1String("delete");
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// The live connection opened again on the file at its path, as the program opens it, its
+// time-outs kept. Throws DbError when it cannot be.
+void openAgain(Connection& live) {
+    const ConnectionSettings settings = live.settings();
+    if (!live.open(settings))
+        throw DbError(live.lastError(), QString());
+}
+
+// The working file, synced to the disk, renamed over the live database, which this connection
+// holds alone (takeAlone): the live file as it was, or the working one whole, whenever the
+// machine stops. False, the live database as it was, when it cannot be.
+bool renameOver(Connection& live, const QString& workingPath) {
+    const QString livePath = live.settings().database;
+    struct stat was {};
+    if (::stat(QFile::encodeName(livePath).constData(), &was) != 0 || !syncFile(workingPath) ||
+        ::chmod(QFile::encodeName(workingPath).constData(), was.st_mode & 07777) != 0)
+        return false;
+    // The connection writes nothing into the file it held once that is gone, not even the
+    // statistics of its closing.
+    sqlite3_exec(sqliteHandle(live), "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
+    if (std::rename(QFile::encodeName(workingPath).constData(),
+                    QFile::encodeName(livePath).constData()) != 0) {
+        sqlite3_exec(sqliteHandle(live), "PRAGMA query_only = OFF", nullptr, nullptr, nullptr);
+        return false;
+    }
+    // The rename itself on the disk.
+    syncToDisk(QFileInfo(livePath).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+// The working database put in the live one's place as a whole, checked first: renamed over it
+// when this connection has the live file alone, its pages synced to the disk beside the checks;
+// else by the engine's online backup, which the checks run beside, waiting for other
+// workstations at most the restore's wait. The checks' outcome; the live database as it was when
+// one failed. The working connection is closed when the working file took the live one's place.
+// Throws DbError.
 RestoreOutcome putInPlace(Connection& working, const QString& workingPath, Connection& live,
                           const QString& filePath, const RestoreOutcome& restored) {
     reportStep(QStringLiteral("Putting the restored database in place"));
     // The pages the indexes were built in are let go for the checks' own.
     working.execute(QStringLiteral("PRAGMA cache_size = -16384"));
+    const bool renamable = renamableOver(live.settings().database, workingPath);
+    // Written without waiting for the disk: on it by the time the checks are done.
+    std::future<bool> synced;
+    if (renamable)
+        synced = std::async(std::launch::async, [workingPath] { return syncFile(workingPath); });
     ChecksBeside checks(workingPath, filePath, restored);
-    RestoreOutcome checked;
+    std::optional<RestoreOutcome> checked;
+    if (renamable && takeAlone(live)) {
+        checked = checks.outcome();
+        while (synced.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            reportAlive();
+        synced.get();
+        if (checked->done()) {
+            working.close();
+            if (renameOver(live, workingPath)) {
+                openAgain(live);
+                return *checked;
+            }
+            if (!working.openWorkingFile(workingPath))
+                throw DbError(working.lastError(), QString());
+        }
+        // In the write-ahead log mode again, for the others too.
+        openAgain(live);
+        if (!checked->done())
+            return *checked;
+    } else if (renamable) {
+        openAgain(live);
+    }
     QString error;
     if (!copySqlite(sqliteHandle(working), sqliteHandle(live),
                     QDeadlineTimer(restoreWaitSeconds(live) * 1000), &error, kPagesPerStep, [&] {
-                        checked = checks.outcome();
-                        return checked.done() ? QString() : checked.words;
+                        if (!checked)
+                            checked = checks.outcome();
+                        return checked->done() ? QString() : checked->words;
                     })) {
-        if (!checked.done())
-            return checked;
+        if (checked && !checked->done())
+            return *checked;
         throw DbError(error, QString());
     }
     // The whole database went through the live one's write-ahead log: written into the database
@@ -661,7 +807,7 @@ RestoreOutcome putInPlace(Connection& working, const QString& workingPath, Conne
     } catch (const DbError&) {
         // Another reader holds the log: the engine writes it in at a later commit.
     }
-    return checked;
+    return *checked;
 }
 
 } // namespace
@@ -670,6 +816,9 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
                              const RestoreOptions& options) {
     if (!sqliteHandle(connection))
         return RestoreOutcome::failure(QStringLiteral("The SQLite connection has no handle."));
+    // Every page of the file read beside its examination and its copy; a damaged file is refused
+    // as damaged, whatever else its reading ran into.
+    DamageBeside damage(filePath);
     try {
         const SqliteBackup backup(filePath);
         const int pageSize = connection.scalar(QStringLiteral("PRAGMA page_size")).toInt();
@@ -679,18 +828,25 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
         const ScratchDatabase scratch(connection.settings().database);
         Connection fresh;
         openScratch(fresh, scratch, pageSize);
-        const AliveWhileBusy building(sqliteHandle(fresh));
         RestoreOutcome done;
-        done.keptOverFile = isOwnBackupOfThisVersion(connection, backup, pageSize)
-                                ? copyPagesAround(fresh, backup, kept)
-                                : rebuildAround(fresh, backup, forward, kept);
-        reportStep(QStringLiteral("Measuring the restored tables"));
-        analyseIfNeverAnalysed(fresh);
+        {
+            const AliveWhileBusy building(sqliteHandle(fresh));
+            done.keptOverFile = isOwnBackupOfThisVersion(connection, backup, pageSize)
+                                    ? copyPagesAround(fresh, backup, kept)
+                                    : rebuildAround(fresh, backup, forward, kept);
+            if (const QString why = damage.damage(); !why.isEmpty())
+                throw RowsRefused(why);
+            reportStep(QStringLiteral("Measuring the restored tables"));
+            analyseIfNeverAnalysed(fresh);
+        }
         // Checked before it replaces the live database, which a check that fails leaves as it was.
         return putInPlace(fresh, scratch.path(), connection, filePath, done);
     } catch (const RowsRefused& r) {
-        return RestoreOutcome::refusal(restoreRefusalText(filePath, r.why()));
+        const QString& why = damage.damage();
+        return RestoreOutcome::refusal(restoreRefusalText(filePath, why.isEmpty() ? r.why() : why));
     } catch (const DbError& e) {
+        if (const QString& why = damage.damage(); !why.isEmpty())
+            return RestoreOutcome::refusal(restoreRefusalText(filePath, why));
         return RestoreOutcome::failure(e.message());
     }
 }

@@ -143,12 +143,12 @@ void DateTimeBox::focusInEvent(QFocusEvent* event) {
 }
 
 void DateBox::focusOutEvent(QFocusEvent* event) {
-    typing_.settle();
+    typing_.leave(event->reason());
     QDateEdit::focusOutEvent(event);
 }
 
 void DateTimeBox::focusOutEvent(QFocusEvent* event) {
-    typing_.settle();
+    typing_.leave(event->reason());
     QDateTimeEdit::focusOutEvent(event);
 }
 

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -813,6 +814,37 @@ bool DateTyping::takeWhole() {
     if (edit->text() != shown)
         edit->setText(shown);
     return true;
+}
+
+namespace {
+
+// Keeps the mouse press being delivered from the control it landed on: its click took the focus
+// from a box whose date was then refused. The press is delivered after the focus has moved (and
+// the refusal has been answered), in the same turn of the event loop; the filter goes at the
+// next turn, so that only that press (or double click) is held back. A release without its press
+// does nothing to a button.
+class RefusedClick : public QObject {
+public:
+    explicit RefusedClick(QObject* box) : QObject(box) {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            qApp->removeEventFilter(this);
+            deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        return event->type() == QEvent::MouseButtonPress ||
+               event->type() == QEvent::MouseButtonDblClick;
+    }
+};
+
+} // namespace
+
+void DateTyping::leave(Qt::FocusReason reason) {
+    if (!settle() && reason == Qt::MouseFocusReason)
+        new RefusedClick(box_);
 }
 
 bool DateTyping::settle() {

@@ -49,6 +49,10 @@ public:
     // What is being typed is taken as the box's date, or refused with its message (the box as
     // it was before). True when nothing was refused.
     bool settle();
+    // The box loses the focus for `reason`: what is typed is settled, and when it is refused
+    // the focus stays and a click that took the focus away does nothing where it landed (a
+    // button is not pressed), as a shortcut's key does nothing then.
+    void leave(Qt::FocusReason reason);
     // Whether typing is under way: the box then shows what is typed, not yet a date.
     bool composing() const { return mode_ != Mode::None; }
 
