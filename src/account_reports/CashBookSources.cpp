@@ -103,8 +103,13 @@ db::Statement branchStatement(const frame::ReportWindow& w, const QList<qint64>&
                   .arg(b.nonZero == QStringLiteral("Debit") ? QStringLiteral("Debit")
                                                             : QStringLiteral("Credit")));
     AddPeriodConditions(s, w, QStringLiteral("v."));
-    ledger::addPeriodVoucherRange(s, QStringLiteral("v.VoucherID"), sessionOf(w), w.fromDate(),
-                                  w.toDate());
+    // PostgreSQL reads the lines taken by their vouchers through the period's vouchers alone: the
+    // range of their numbers, which those conditions imply, has ends its planner cannot know,
+    // and takes it to read every line of the range into a hash first, several times slower over
+    // a session. The cash accounts' lines are read by account within the range.
+    if (cashLines || db::current().engine() != db::Engine::PostgreSQL)
+        ledger::addPeriodVoucherRange(s, QStringLiteral("v.VoucherID"), sessionOf(w), w.fromDate(),
+                                      w.toDate());
     if (b.dailySums)
         s.add(QStringLiteral(" GROUP BY v.VoucherDate, v.AccountNo, v.AccountTitle"));
     return s;

@@ -1033,6 +1033,74 @@ TEST_F(DbLayer, EveryReaderNamesARepeatedColumnByItsFirst) {
     EXPECT_EQ(batches.front()->at(stream->fieldIndex(QStringLiteral("Amount"))).toInt(), 1);
 }
 
+// A listing of many pieces reads its last ones beside the rest, each on a connection of its own:
+// its rows still come piece after piece, each piece's in its own order, as reading the pieces one
+// after the other gives them; a later piece that fails fails the stream with its own words.
+TEST_F(DbLayer, APieceByPieceStreamGivesItsRowsInTheOrderOfItsPieces) {
+    const auto piece = [](int number, int rows) {
+        return db::Statement(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                           "i < ?) SELECT ? AS Piece, i AS Number, 'row ' || i AS Narration FROM "
+                           "n ORDER BY i DESC"),
+            {rows, number});
+    };
+    QVector<db::Statement> pieces;
+    for (int i = 0; i < db::RowStream::kPiecesInLanes + 1; ++i)
+        pieces.push_back(piece(i, i == 2 ? 0 : 100 << i));
+    QVector<QVariant> expected;
+    for (const db::Statement& p : pieces)
+        for (db::RecordSet rs = conn().query(p); !rs.eof(); rs.moveNext())
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                expected.push_back(rs.value(c));
+    for (int run = 0; run < 2; ++run) { // on new readers, then on those the first run left
+        SCOPED_TRACE(run);
+        const std::shared_ptr<db::RowStream> stream = db::RowStream::start(conn(), pieces);
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(stream->waitForEnd(), expected.size() / 3);
+        ASSERT_EQ(stream->error(), QString());
+        EXPECT_EQ(stream->fieldCount(), 3);
+        EXPECT_EQ(stream->fieldIndex(QStringLiteral("narration")), 2);
+        std::vector<std::shared_ptr<const db::RowStream::Batch>> batches;
+        stream->takeBatches(batches);
+        QVector<QVariant> cells;
+        for (const auto& b : batches) {
+            EXPECT_LE(b->size(), db::RowStream::kBatchRows * 3);
+            cells += *b;
+        }
+        ASSERT_EQ(cells.size(), expected.size());
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            ASSERT_EQ(cells[i].toString(), expected[i].toString()) << "cell " << i;
+    }
+
+    // Closed while a piece read beside it still runs: it ends at once, and that piece's
+    // statement with it.
+    {
+        QVector<db::Statement> endless = pieces;
+        endless.last() =
+            conn().engine() == db::Engine::PostgreSQL
+                ? db::Statement(QStringLiteral(
+                      "SELECT 0 AS Piece, 0 AS Number, '' AS Narration FROM pg_sleep(30)"))
+                : piece(0, 1000000000);
+        QElapsedTimer t;
+        t.start();
+        {
+            const std::shared_ptr<db::RowStream> stream = db::RowStream::start(conn(), endless);
+            ASSERT_TRUE(stream);
+            ASSERT_GE(stream->waitForRows(100), 100);
+        }
+        EXPECT_LT(t.elapsed(), 10000);
+    }
+
+    QVector<db::Statement> failing = pieces;
+    failing.last() = db::Statement(QStringLiteral("SELECT 1 AS Piece FROM t_NoSuchTable"));
+    const std::shared_ptr<db::RowStream> stream = db::RowStream::start(conn(), failing);
+    ASSERT_TRUE(stream);
+    stream->waitForEnd();
+    EXPECT_TRUE(stream->isComplete());
+    EXPECT_TRUE(stream->error().contains(QStringLiteral("t_NoSuchTable"), Qt::CaseInsensitive))
+        << stream->error().toStdString();
+}
+
 // A stream closed in the middle of its read leaves its reading connection to the next stream:
 // on PostgreSQL the statement is cancelled, and the next stream reads every one of its rows on
 // the same server process rather than on a new one.

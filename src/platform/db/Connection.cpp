@@ -385,8 +385,25 @@ bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     return true;
 }
 
+namespace {
+
+// SQLite counts every allocation of the process under a lock of its own unless told otherwise
+// before its first use: the program never asks for those counts, and a long read allocates for
+// each row it sorts or copies. Told once, before the first database is opened (later it refuses,
+// and nothing changes).
+void sqliteWithoutMemoryCounts() {
+    static const bool once = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)once;
+}
+
+} // namespace
+
 bool Connection::openEngine() {
     if (settings_.engine == Engine::SQLite) {
+        sqliteWithoutMemoryCounts();
         keepSqliteFilePrivate(settings_.database);
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db_.setDatabaseName(settings_.database);
@@ -453,8 +470,12 @@ QList<std::pair<QByteArray, QByteArray>> Connection::startupOptions() const {
     QStringList server{
         QStringLiteral("-c TimeZone=") + word(QString::fromUtf8(QTimeZone::systemTimeZoneId())),
         QStringLiteral("-c DateStyle=ISO"), QStringLiteral("-c bytea_output=escape")};
-    if (reader_)
+    if (reader_) {
         server << QStringLiteral("-c plan_cache_mode=force_custom_plan");
+        // A listing's sort of a session's lines and the rows its statement sets aside (a
+        // running balance's window over them) in memory, not in files written and read back.
+        server << QStringLiteral("-c work_mem=64MB");
+    }
     if (timeoutSeconds_ > 0)
         server << QStringLiteral("-c statement_timeout=%1").arg(timeoutSeconds_ * 1000);
     server << QStringLiteral("-c lock_timeout=%1").arg(lockWaitSeconds_ * 1000);
@@ -493,6 +514,11 @@ void Connection::startSession() {
         run(QStringLiteral("PRAGMA synchronous = FULL"), {});
         // 64 MiB of pages: the chart, the totals and the hot indexes stay in memory.
         run(QStringLiteral("PRAGMA cache_size = -65536"), {});
+        // A reader's sorts and the rows a listing's statement sets aside (a running balance's
+        // window, a part read twice) stay in memory, never written to a file and read back:
+        // they are of the size of the rows the reader hands over, which are held anyway.
+        if (reader_)
+            run(QStringLiteral("PRAGMA temp_store = MEMORY"), {});
         // A row that INSERT OR REPLACE removes runs its delete triggers as well, so the
         // ledger's maintained totals let go of it.
         run(QStringLiteral("PRAGMA recursive_triggers = ON"), {});
@@ -690,8 +716,7 @@ bool Connection::Run::next() {
         }
         QString error;
         QString state;
-        std::unique_ptr<PgRows> more = stream_->nextStreamed(&error, &state);
-        if (!more) {
+        if (!stream_->nextStreamed(rows_, &error, &state)) {
             PgLink* const link = std::exchange(stream_, nullptr);
             // The server gone while the rows came: told as a lost connection, never as rows
             // that ended.
@@ -701,7 +726,6 @@ bool Connection::Run::next() {
                     : DbError::fromEngine(Engine::PostgreSQL, error, sql_, state, saving_);
             return false;
         }
-        rows_ = std::move(more);
         row_ = -1;
     }
 }
@@ -938,9 +962,7 @@ Connection::Run Connection::runOnServer(const QString& sql, const QVariantList& 
         PgLink::Command c;
         commandFor(sql, values, false, &c);
         std::unique_ptr<PgRows> first;
-        if (pg_->startStream(c, &error))
-            first = pg_->nextStreamed(&error, &state);
-        if (!first) {
+        if (!pg_->startStream(c, &error) || !pg_->nextStreamed(first, &error, &state)) {
             pg_->finishStream();
             throw serverFailure(
                 error.isEmpty() ? QStringLiteral("The read gave no answer.") : error, sql, state);

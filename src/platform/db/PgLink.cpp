@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -81,9 +82,15 @@ int metaTypeOf(Oid type) {
     }
 }
 
-double numberOf(const char* text) {
+double numberOf(const char* text, int length) {
+    // The server writes a number in the C locale's form: read as strtod reads it, to the same
+    // double, at a fraction of its cost.
+    double d = 0;
+    const auto [at, failed] = std::from_chars(text, text + length, d);
+    if (failed == std::errc() && at == text + length)
+        return d;
     char* end = nullptr;
-    const double d = std::strtod(text, &end);
+    d = std::strtod(text, &end);
     if (end != text && *end == '\0')
         return d;
     if (qstricmp(text, "NaN") == 0)
@@ -93,6 +100,28 @@ double numberOf(const char* text) {
     if (qstricmp(text, "-Infinity") == 0)
         return -std::numeric_limits<double>::infinity();
     return d;
+}
+
+// A date as the server writes it (ISO, the program's DateStyle): yyyy-mm-dd read digit by digit,
+// any other form (a year past 9999, BC) as Qt reads it.
+QDate dateOf(const char* text, int length) {
+    const auto digits = [text](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            n = n * 10 + (text[i] - '0');
+        }
+        return n;
+    };
+    if (length == 10 && text[4] == '-' && text[7] == '-') {
+        const int year = digits(0, 4);
+        const int month = digits(5, 2);
+        const int day = digits(8, 2);
+        if (year >= 0 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
+    return QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate);
 }
 
 QString errorOf(const PGresult* result, PGconn* conn) {
@@ -173,6 +202,17 @@ PgRows::~PgRows() {
     PQclear(result_);
 }
 
+void PgRows::replace(PGresult* result) {
+    PQclear(result_);
+    result_ = result;
+    if ((result ? PQnfields(result) : 0) == fields_)
+        return;
+    fields_ = result ? PQnfields(result) : 0;
+    types_.clear();
+    for (int i = 0; i < fields_; ++i)
+        types_.push_back(metaTypeOf(PQftype(result, i)));
+}
+
 QString PgRows::fieldName(int column) const {
     return QString::fromUtf8(PQfname(result_, column));
 }
@@ -203,9 +243,9 @@ QVariant PgRows::value(int row, int column) const {
             return QVariant(qlonglong(std::strtoll(text, nullptr, 10)));
         return QVariant(qulonglong(std::strtoull(text, nullptr, 10)));
     case QMetaType::Double:
-        return QVariant(numberOf(text));
+        return QVariant(numberOf(text, length));
     case QMetaType::QDate:
-        return QVariant(QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate));
+        return QVariant(dateOf(text, length));
     case QMetaType::QTime:
         return QVariant(QTime::fromString(QString::fromLatin1(text, length), Qt::ISODate));
     case QMetaType::QDateTime: {
@@ -403,23 +443,27 @@ bool PgLink::startStream(const Command& command, QString* error) {
     return true;
 }
 
-std::unique_ptr<PgRows> PgLink::nextStreamed(QString* error, QString* state) {
+bool PgLink::nextStreamed(std::unique_ptr<PgRows>& rows, QString* error, QString* state) {
     if (!streaming_)
-        return nullptr;
+        return false;
     for (;;) {
         Result r = take(conn_);
         if (!r) {
             streaming_ = false;
             if (error->isEmpty() && lost())
                 *error = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-            return nullptr;
+            return false;
         }
         switch (PQresultStatus(r.get())) {
         case PGRES_SINGLE_TUPLE:
         case PGRES_TUPLES_OK:
         case PGRES_COMMAND_OK:
             // A row, or the end of the rows (no row: it carries the columns).
-            return std::make_unique<PgRows>(r.release());
+            if (rows)
+                rows->replace(r.release());
+            else
+                rows = std::make_unique<PgRows>(r.release());
+            return true;
         default:
             if (error->isEmpty()) {
                 *error = errorOf(r.get(), conn_);

@@ -50,6 +50,9 @@ class PgRows {
 public:
     explicit PgRows(pg_result* result);
     ~PgRows();
+    // Holds `result` in place of its own, a result of the same statement (the next row of a
+    // streamed read): the columns' types are kept, not looked up again.
+    void replace(pg_result* result);
     PgRows(const PgRows&) = delete;
     PgRows& operator=(const PgRows&) = delete;
 
@@ -121,9 +124,11 @@ public:
     // A read whose rows come one at a time, for results too large to hold: started (false with
     // `error`), then each row in a result of its own, the last result holding no row (it still
     // names the columns), then a null pointer (`error` set when the read failed). Nothing else
-    // runs on the link meanwhile; finishStream() drops what is left.
+    // runs on the link meanwhile; finishStream() drops what is left. The next result goes to
+    // `rows`, in place of the one there (a read of many rows allocates nothing of its own for
+    // each); at the end false, and `rows` is left as it was.
     bool startStream(const Command& command, QString* error);
-    std::unique_ptr<PgRows> nextStreamed(QString* error, QString* state);
+    bool nextStreamed(std::unique_ptr<PgRows>& rows, QString* error, QString* state);
     void finishStream();
     bool streaming() const { return streaming_; }
 

@@ -296,11 +296,41 @@ std::shared_ptr<RowStream> RowStream::start(const Connection& like, const Statem
 
 std::shared_ptr<RowStream> RowStream::start(const Connection& like,
                                             const QVector<Statement>& pieces) {
+    if (pieces.size() < kPiecesInLanes)
+        return startLane(like, pieces, false);
+    // This stream's own pieces start first, on the connection a first report finds waiting.
+    const qsizetype own = pieces.size() - 2;
+    std::shared_ptr<RowStream> stream = startLane(like, pieces.mid(0, own), true);
+    if (!stream)
+        return nullptr;
+    std::vector<Ahead> ahead;
+    for (qsizetype i = own; i < pieces.size(); ++i) {
+        const QVector<Statement> lane{pieces.at(i)};
+        ahead.push_back({startLane(like, lane, false), lane});
+    }
+    {
+        const std::lock_guard<std::mutex> lock(stream->mutex_);
+        stream->ahead_ = std::move(ahead);
+        stream->aheadSet_ = true;
+        // Stopped meanwhile: so are they.
+        if (stream->stop_)
+            for (const Ahead& a : stream->ahead_)
+                if (a.stream)
+                    a.stream->stop();
+    }
+    stream->changed_.notify_all();
+    return stream;
+}
+
+std::shared_ptr<RowStream> RowStream::startLane(const Connection& like,
+                                                const QVector<Statement>& pieces, bool lanesAhead) {
     const ConnectionSettings& settings = like.settings();
     if (pieces.isEmpty() || !readableBeside(like))
         return nullptr;
     std::shared_ptr<RowStream> stream(new RowStream(pieces.first().sql));
     RowStream* s = stream.get();
+    // Without lanes ahead there is nothing for start() to set: the stream does not wait for it.
+    stream->aheadSet_ = !lanesAhead;
     Readers::Job job{[s, settings, timeout = like.commandTimeout(), pieces](Connection& own) {
                          return s->readOn(own, settings, timeout, pieces);
                      },
@@ -310,6 +340,12 @@ std::shared_ptr<RowStream> RowStream::start(const Connection& like,
         return nullptr;
     }
     return stream;
+}
+
+std::vector<RowStream::Ahead> RowStream::aheadStarted() const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return aheadSet_; });
+    return ahead_;
 }
 
 RowStream::~RowStream() {
@@ -323,8 +359,14 @@ RowStream::~RowStream() {
 void RowStream::stop() const {
     if (stop_.exchange(true))
         return;
-    const std::lock_guard<std::mutex> lock(handleMutex_);
-    cancelling_ = interrupt(engine_, handle_);
+    {
+        const std::lock_guard<std::mutex> lock(handleMutex_);
+        cancelling_ = interrupt(engine_, handle_);
+    }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (const Ahead& a : ahead_)
+        if (a.stream)
+            a.stream->stop();
 }
 
 void RowStream::awaitCancel() {
@@ -444,46 +486,10 @@ RowStream::Outcome RowStream::read(Connection& own, int timeout, const QVector<S
         if (own.commandTimeout() != timeout)
             own.setCommandTimeout(timeout);
         int columns = -1;
-        auto batch = std::make_shared<Batch>();
-        int inBatch = 0;
-        const auto handOver = [&] {
-            publish(std::move(batch), inBatch);
-            batch = std::make_shared<Batch>();
-            batch->reserve(kBatchRows * columns);
-            inBatch = 0;
-        };
-        for (const Statement& piece : pieces) {
-            if (stop_)
-                throw ReadStopped();
-            Connection::Run r = own.runForward(piece.sql, piece.params);
-            if (columns < 0) {
-                columns = r.fieldCount();
-                const std::lock_guard<std::mutex> lock(mutex_);
-                for (int i = 0; i < columns; ++i) {
-                    names_ << r.fieldName(i);
-                    const QString key = r.fieldName(i).toLower();
-                    if (!index_.contains(key))
-                        index_.insert(key, i);
-                }
-                batch->reserve(kBatchRows * columns);
-            }
-            const int cells = std::min(columns, r.fieldCount());
-            while (r.next()) {
-                if (stop_)
-                    throw ReadStopped();
-                for (int i = 0; i < columns; ++i)
-                    batch->push_back(i < cells ? r.value(i) : QVariant());
-                if (++inBatch == kBatchRows)
-                    handOver();
-            }
-            if (stop_) // an interrupted statement ends as if it had no more rows
-                throw ReadStopped();
-            // Each piece's rows are handed over as the piece ends: the first page of a period
-            // read a few days at a time shows its first days while the next are read, rather
-            // than once a whole batch has come from several pieces.
-            if (inBatch > 0)
-                handOver();
-        }
+        readPieces(own, pieces, columns);
+        for (const Ahead& ahead : aheadStarted())
+            if (!passOn(own, ahead, columns))
+                return Outcome::Failed;
     } catch (const ReadStopped&) {
         return endStopped();
     } catch (const DbError& e) {
@@ -496,6 +502,95 @@ RowStream::Outcome RowStream::read(Connection& own, int timeout, const QVector<S
     }
     end(true);
     return Outcome::Read;
+}
+
+void RowStream::readPieces(Connection& own, const QVector<Statement>& pieces, int& columns) {
+    auto batch = std::make_shared<Batch>();
+    int inBatch = 0;
+    const auto handOver = [&] {
+        publish(std::move(batch), inBatch);
+        batch = std::make_shared<Batch>();
+        batch->reserve(kBatchRows * columns);
+        inBatch = 0;
+    };
+    if (columns > 0)
+        batch->reserve(kBatchRows * columns);
+    for (const Statement& piece : pieces) {
+        if (stop_)
+            throw ReadStopped();
+        Connection::Run r = own.runForward(piece.sql, piece.params);
+        if (columns < 0) {
+            columns = r.fieldCount();
+            const std::lock_guard<std::mutex> lock(mutex_);
+            for (int i = 0; i < columns; ++i) {
+                names_ << r.fieldName(i);
+                const QString key = r.fieldName(i).toLower();
+                if (!index_.contains(key))
+                    index_.insert(key, i);
+            }
+            batch->reserve(kBatchRows * columns);
+        }
+        const int cells = std::min(columns, r.fieldCount());
+        while (r.next()) {
+            if (stop_)
+                throw ReadStopped();
+            for (int i = 0; i < columns; ++i)
+                batch->push_back(i < cells ? r.value(i) : QVariant());
+            if (++inBatch == kBatchRows)
+                handOver();
+        }
+        if (stop_) // an interrupted statement ends as if it had no more rows
+            throw ReadStopped();
+        // Each piece's rows are handed over as the piece ends: the first page of a period
+        // read a few days at a time shows its first days while the next are read, rather
+        // than once a whole batch has come from several pieces.
+        if (inBatch > 0)
+            handOver();
+    }
+}
+
+bool RowStream::passOn(Connection& own, const Ahead& ahead, int columns) {
+    const std::shared_ptr<RowStream>& lane = ahead.stream;
+    std::vector<std::shared_ptr<const Batch>> taken;
+    size_t passed = 0;
+    int rows = 0;
+    while (lane) {
+        lane->waitForRows(rows + 1, &stop_);
+        if (stop_)
+            throw ReadStopped();
+        // Looked at before the batches are taken: every batch of a read that has ended is
+        // taken with it.
+        const bool complete = lane->isComplete();
+        lane->takeBatches(taken);
+        const int laneColumns = lane->fieldCount();
+        if (laneColumns != columns && !taken.empty()) {
+            // Columns of another count than this stream's own pieces gave: read here instead,
+            // as they would be read one after the other.
+            lane->stop();
+            break;
+        }
+        for (; passed < taken.size(); ++passed) {
+            const int count = static_cast<int>(taken[passed]->size()) / std::max(columns, 1);
+            publish(taken[passed], count);
+            rows += count;
+        }
+        if (!complete)
+            continue;
+        if (!lane->opened())
+            break; // no connection of its own: read here
+        if (!lane->error().isEmpty()) {
+            end(true, lane->error(), lane->errorCode());
+            return false;
+        }
+        return true;
+    }
+    // Nothing of it was handed over: a lane that could not read gave no rows.
+    if (passed > 0) {
+        end(true, QStringLiteral("The rows of a later part of the listing did not all come."));
+        return false;
+    }
+    readPieces(own, ahead.pieces, columns);
+    return true;
 }
 
 RowStream::Outcome RowStream::endStopped() {

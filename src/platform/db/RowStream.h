@@ -36,9 +36,12 @@ public:
     // own until it commits) or on a SQLite database in memory.
     static std::shared_ptr<RowStream> start(const Connection& like, const Statement& statement);
     // The same for the rows of several statements one after the other (pieces of one listing,
-    // each giving the same columns).
+    // each giving the same columns). The pieces of a long listing (kPiecesInLanes or more, each
+    // as long as those before it together) are read side by side: the last two each on a
+    // connection of its own while this stream reads the rest, their rows handed over in order.
     static std::shared_ptr<RowStream> start(const Connection& like,
                                             const QVector<Statement>& pieces);
+    static constexpr int kPiecesInLanes = 6;
 
     RowStream(const RowStream&) = delete;
     RowStream& operator=(const RowStream&) = delete;
@@ -81,6 +84,23 @@ public:
 private:
     enum class Outcome { Read, Failed, Lost };
     explicit RowStream(QString sql) : sql_(std::move(sql)) {}
+    // A stream of the pieces alone, on a connection of its own; `lanesAhead`: start() then
+    // gives it the streams of the pieces after them, which it waits for.
+    static std::shared_ptr<RowStream> startLane(const Connection& like,
+                                                const QVector<Statement>& pieces, bool lanesAhead);
+    // Later pieces read beside this stream: their stream (null when none could be started) and
+    // the pieces themselves, read here when their stream could not open a connection.
+    struct Ahead {
+        std::shared_ptr<RowStream> stream;
+        QVector<Statement> pieces;
+    };
+    // The streams reading ahead, once start() has started them.
+    std::vector<Ahead> aheadStarted() const;
+    // Hands over the rows of `ahead` as they come, or reads its pieces on `own`; false when it
+    // failed (this stream then ended with its error).
+    bool passOn(Connection& own, const Ahead& ahead, int columns);
+    // Reads the pieces on `own` into this stream's batches.
+    void readPieces(Connection& own, const QVector<Statement>& pieces, int& columns);
     // Reads on `own` (opened first when it is not open); whether it may serve again.
     bool readOn(Connection& own, const ConnectionSettings& settings, int timeout,
                 const QVector<Statement>& pieces);
@@ -95,6 +115,9 @@ private:
     Outcome endStopped();
 
     QString sql_;
+    // Set by start(), under mutex_, once the lanes ahead are started.
+    std::vector<Ahead> ahead_;
+    bool aheadSet_ = false;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     QStringList names_;
