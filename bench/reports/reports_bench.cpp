@@ -71,6 +71,7 @@
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Statistics.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/LoginManager.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/DataCombo.h"
@@ -95,6 +96,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -366,8 +368,11 @@ QStringList reportNames() {
     return names;
 }
 
+// `firstPageFirst`: each style's first page is shown before its whole read, so that it is the
+// style's first run on the connection (its statements' first use), as a clerk's first report of
+// that style is.
 void measureReports(db::Connection& c, const bench::Hospital& h, const QString& engine,
-                    const QString& phase) {
+                    const QString& phase, bool firstPageFirst = false) {
     struct Period {
         const char* name;
         QDate from, to;
@@ -398,6 +403,18 @@ void measureReports(db::Connection& c, const bench::Hospital& h, const QString& 
                              QLatin1String(p.name));
                 qint64 rows = 0;
                 double ms = 0;
+                // Show: until the viewer shows the first page.
+                const auto showFirstPage = [&] {
+                    const double firstPage = timed([&] {
+                        w->ShowReport();
+                        if (w->CRViewer->rendered().pagesReady() == 0 && rows > 0)
+                            benchFailed(QStringLiteral("%1: the viewer shows no page").arg(what));
+                    });
+                    return std::pair{firstPage, gTrips};
+                };
+                std::optional<std::pair<double, qint64>> shownFirst;
+                if (firstPageFirst)
+                    shownFirst = showFirstPage();
                 try {
                     ms = timed([&] { rows = runReport(c, *w); });
                 } catch (const std::exception& e) {
@@ -413,14 +430,9 @@ void measureReports(db::Connection& c, const bench::Hospital& h, const QString& 
                     const QVector<db::Statement> pieces = w->BuildStatementPieces();
                     printPlan(c, pieces.isEmpty() ? w->BuildStatement() : pieces.last());
                 }
-                // Show: until the viewer shows the first page.
-                const double firstPage = timed([&] {
-                    w->ShowReport();
-                    if (w->CRViewer->rendered().pagesReady() == 0 && rows > 0)
-                        benchFailed(QStringLiteral("%1: the viewer shows no page").arg(what));
-                });
+                const auto [firstPage, trips] = shownFirst ? *shownFirst : showFirstPage();
                 const QString shown = what + QStringLiteral(" / first page");
-                addFigure(engine, phase, shown, firstPage, rows, gTrips);
+                addFigure(engine, phase, shown, firstPage, rows, trips);
             }
             if (!w->dtp_From)
                 break; // one figure: the report has no period
@@ -688,7 +700,7 @@ void measureAtDelays(db::Connection& c, const bench::Hospital& h, const QString&
         db::gConnection = &far;
         const QString phase = delayPhase(delay);
         measureFirstReports(far, h, engine, phase);
-        measureReports(far, h, engine, phase);
+        measureReports(far, h, engine, phase, true);
         measureLookups(far, h, engine, phase);
         measureSaves(far, h, engine, phase);
         measureSearchList(far, engine, phase);
@@ -1202,6 +1214,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program makes it: the report windows that ask for the user's code find it.
+    login::LoginManager loginManager;
     // What Hospital registers: the backup and the restore timed here judge, keep and check what
     // the program's do, and the report windows are the program's.
     hospital::composeProgram();

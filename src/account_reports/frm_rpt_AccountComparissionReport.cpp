@@ -11,8 +11,6 @@
 
 #include <QStringList>
 
-#include <limits>
-
 namespace account_reports {
 
 namespace {
@@ -341,29 +339,29 @@ QVector<db::Statement> CalendarYearPieces(const frame::ReportWindow& w, qsizetyp
         return {};
     db::Connection& c = db::current();
     // The first accounts by title, through the title's index, with every account of the last
-    // one's title.
+    // one's title; in the same round trip the sessions the months are kept in, each found
+    // through the key from the one before.
     CalendarYearPiece first;
     db::Statement byTitle =
         filteredDetailAccounts(w, QStringLiteral("a.AccountNo, a.AccountTitle"));
     byTitle.add(QStringLiteral(" ORDER BY a.AccountTitle"));
-    first.listed.accounts =
-        frame::FirstKeysByTitle(c, byTitle, firstAccounts, [&w](const QVariant& title) {
+    const db::Statement sessionsKept(QStringLiteral(
+        "WITH RECURSIVE kept(SessionID) AS (SELECT (SELECT MIN(mb.SessionID) FROM "
+        "MonthlyBalances mb) UNION ALL SELECT (SELECT mb.SessionID FROM MonthlyBalances mb WHERE "
+        "mb.SessionID > kept.SessionID ORDER BY mb.SessionID LIMIT 1) FROM kept WHERE "
+        "kept.SessionID IS NOT NULL) SELECT SessionID FROM kept WHERE SessionID IS NOT NULL"));
+    db::RecordSet sessions;
+    first.listed.accounts = frame::FirstKeysByTitle(
+        c, byTitle, firstAccounts,
+        [&w](const QVariant& title) {
             db::Statement ties = filteredDetailAccounts(w, QStringLiteral("a.AccountNo"));
             return ties.add(QStringLiteral(" AND a.AccountTitle = ?"), {title});
-        });
+        },
+        sessionsKept, &sessions);
     if (first.listed.accounts.isEmpty())
         return {};
-    // The sessions the months are kept in, each found through the key from the one before.
-    const QString nextSession = QStringLiteral(
-        "SELECT SessionID FROM MonthlyBalances WHERE SessionID > ? ORDER BY SessionID LIMIT 1");
-    for (QVariant after = std::numeric_limits<int>::min();;) {
-        db::RecordSet next = c.query(nextSession, {after});
-        next.moveFirst();
-        if (next.eof())
-            break;
-        after = next.value(0);
-        first.listed.sessions << after;
-    }
+    for (sessions.moveFirst(); !sessions.eof(); sessions.moveNext())
+        first.listed.sessions << sessions.value(0);
     CalendarYearPiece rest = first;
     rest.rest = true;
     return {comparisonCalendarYear(w, &first), comparisonCalendarYear(w, &rest)};

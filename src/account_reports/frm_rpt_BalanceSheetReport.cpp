@@ -24,6 +24,8 @@ using Listed = BalanceListOptions::Listed;
 using Order = BalanceListOptions::Order;
 
 const QString kResultTitle = QStringLiteral("Current (Profit) / Loss");
+const db::Statement kUnitTitles(
+    QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo"));
 constexpr qint64 kResultAccount = 290099;
 
 // Every Detail account of `types` over every unit, with the opening when the box is ticked.
@@ -75,20 +77,19 @@ BalanceListOptions profitLossChart(const frame::ReportWindow& w) {
 // each unit's result as the ledger makes it up, with the units' titles; the openings under the
 // unit chosen or on a row of their own.
 db::RecordSet profitLossByUnit(const frame::ReportWindow& w, const db::RecordSet& openings,
-                               const db::RecordSet& chart) {
+                               const db::RecordSet& chart,
+                               const QList<ledger::UnitMovement>& movements) {
     const std::optional<qint64> unit = w.chosenKey(QStringLiteral("dbc_BusinessUnit"));
     const qint64 openingUnit = unit.value_or(0);
     const QVariant openingTitle =
         unit ? w.shownText(QStringLiteral("dbc_BusinessUnit")) : QStringLiteral("Opening Balance");
     QHash<qint64, QVariant> unitTitles;
-    for (db::RecordSet u = db::current().query(
-             QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo"));
-         !u.eof(); u.moveNext())
+    for (db::RecordSet u = db::current().query(kUnitTitles); !u.eof(); u.moveNext())
         unitTitles.insert(u.integer(QStringLiteral("BusinessUnitID")),
                           u.value(QStringLiteral("BusinessUnitTitle")));
     QVector<QVariant> cells;
     for (const ledger::UnitResult& r :
-         ledger::ResultsByUnit(db::current(), PeriodOf(w), chart, openings, openingUnit)) {
+         ledger::ResultsByUnit(movements, chart, openings, openingUnit)) {
         const bool noUnit = r.businessUnitId == ledger::kNoBusinessUnit;
         cells << r.accountNo << r.accountTitle << r.debit << r.credit
               << (noUnit ? QVariant() : QVariant(r.businessUnitId))
@@ -115,9 +116,10 @@ BalanceListOptions liabilities(const frame::ReportWindow& w) {
 } // namespace
 
 db::RecordSet BalanceSheetProfitLossRows(const frame::ReportWindow& w) {
-    const QList<db::RecordSet> lists =
-        AccountBalanceLists({profitLossOpenings(w), profitLossChart(w)});
-    return profitLossByUnit(w, lists[0], lists[1]);
+    QList<ledger::UnitMovement> movements;
+    const QList<db::RecordSet> lists = ledger::TrialBalancesAndMovements(
+        db::current(), {profitLossOpenings(w), profitLossChart(w)}, PeriodOf(w), &movements);
+    return profitLossByUnit(w, lists[0], lists[1], movements);
 }
 
 db::RecordSet BalanceSheetAssetsRows(const frame::ReportWindow& w) {
@@ -129,9 +131,12 @@ db::RecordSet BalanceSheetLiabilitiesRows(const frame::ReportWindow& w) {
 }
 
 QList<db::RecordSet> BalanceSheetSubreportRows(const frame::ReportWindow& w) {
-    const QList<db::RecordSet> lists =
-        AccountBalanceLists({profitLossOpenings(w), assets(w), liabilities(w), profitLossChart(w)});
-    return {profitLossByUnit(w, lists[0], lists[3]), lists[1], lists[2]};
+    // The period's movements of the profit and loss accounts by unit read with the lists.
+    QList<ledger::UnitMovement> movements;
+    const QList<db::RecordSet> lists = ledger::TrialBalancesAndMovements(
+        db::current(), {profitLossOpenings(w), assets(w), liabilities(w), profitLossChart(w)},
+        PeriodOf(w), &movements);
+    return {profitLossByUnit(w, lists[0], lists[3], movements), lists[1], lists[2]};
 }
 
 namespace {
@@ -217,12 +222,19 @@ frame::ReportSpec BalanceSheetReport() {
                                    Parameter::LetterHeadFooter}}},
         .rows =
             [](const frame::ReportWindow& w) {
+                if (w.style() != 0)
+                    return BalanceSheetWithResultRows(w);
                 // Style A's main rows print nothing (its subreports hold the sheet): the
-                // chart's first account alone says whether there is one to report.
-                return w.style() == 0
-                           ? db::current().query(QStringLiteral(
-                                 "SELECT AccountNo FROM Accounts ORDER BY AccountNo LIMIT 1"))
-                           : BalanceSheetWithResultRows(w);
+                // chart's first account alone says whether there is one to report. Read with
+                // what the subreports' build reads first and asks for again (the session's
+                // days, the units' titles), in one round trip.
+                QList<db::Statement> ahead = {
+                    db::Statement(QStringLiteral(
+                        "SELECT AccountNo FROM Accounts ORDER BY AccountNo LIMIT 1")),
+                    kUnitTitles};
+                if (const int session = PeriodOf(w).sessionId; session > 0)
+                    ahead << ledger::SessionDaysRead(session);
+                return db::current().queryEach(ahead).first();
             },
         .fromCaption = kFromCaption,
         .toCaption = kToCaption,

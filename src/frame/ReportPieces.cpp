@@ -6,14 +6,21 @@
 namespace frame {
 
 QVariantList FirstKeysByTitle(db::Connection& connection, db::Statement byTitle, qsizetype count,
-                              const std::function<db::Statement(const QVariant& title)>& ties) {
+                              const std::function<db::Statement(const QVariant& title)>& ties,
+                              const std::optional<db::Statement>& alongside,
+                              db::RecordSet* alongsideRows) {
     // One key more than the piece holds: none more, and the first piece would be the report.
     byTitle.add(QStringLiteral(" LIMIT ?"), {count + 1});
+    QList<db::Statement> reads = {byTitle};
+    if (alongside)
+        reads << *alongside;
+    QList<db::RecordSet> read = connection.queryEach(reads);
+    if (alongside && alongsideRows)
+        *alongsideRows = read.at(1);
     QVariantList keys;
     QVariant lastTitle;
     bool more = false;
-    for (db::RecordSet rs = connection.query(byTitle.sql, byTitle.params); !rs.eof();
-         rs.moveNext()) {
+    for (db::RecordSet rs = read.first(); !rs.eof(); rs.moveNext()) {
         if (keys.size() == count) {
             more = true;
             break;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/db/RecordSet.h"
 #include "platform/db/Statement.h"
 
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -18,7 +20,11 @@ namespace frame {
 // `ties` gives for that title, since equal titles interleave their rows wherever the first read
 // stopped. None, and the report is read whole, when `byTitle` gives no more than `count` keys or
 // the last title is NULL (untitled keys sort first on one engine and last on the other).
+// `alongside`, when given, is read with the first keys, in their round trip (its rows into
+// `alongsideRows`).
 QVariantList FirstKeysByTitle(db::Connection& connection, db::Statement byTitle, qsizetype count,
-                              const std::function<db::Statement(const QVariant& title)>& ties);
+                              const std::function<db::Statement(const QVariant& title)>& ties,
+                              const std::optional<db::Statement>& alongside = std::nullopt,
+                              db::RecordSet* alongsideRows = nullptr);
 
 } // namespace frame

@@ -8,9 +8,14 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QVarLengthArray>
+#include <QVariant>
+
 #include <algorithm>
 #include <limits>
-#include <list>
 #include <map>
 #include <vector>
 
@@ -360,9 +365,7 @@ SessionMonths sessionMonths(db::Connection& connection, int sessionId) {
     SessionMonths m;
     if (sessionId <= 0)
         return m;
-    db::RecordSet rs = connection.query(
-        QStringLiteral("SELECT SessionFrom, SessionTo FROM SessionInfo WHERE SessionID = ?"),
-        {sessionId});
+    db::RecordSet rs = connection.query(SessionDaysRead(sessionId));
     if (rs.isEmpty())
         return m;
     const QDate from = rs.date(QStringLiteral("SessionFrom"));
@@ -390,6 +393,12 @@ db::Statement balanceAmounts(db::Engine engine, const BalancePeriod& period,
 }
 
 } // namespace
+
+db::Statement SessionDaysRead(int sessionId) {
+    return db::Statement(
+        QStringLiteral("SELECT SessionFrom, SessionTo FROM SessionInfo WHERE SessionID = ?"),
+        {sessionId});
+}
 
 db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod& period) {
     return balanceAmounts(connection.engine(), period, sessionMonths(connection, period.sessionId));
@@ -514,13 +523,6 @@ db::Statement LastMovementDaysSql(db::Connection& connection, const BalancePerio
 
 namespace {
 
-// The period's sums per account (opening, debits, credits in whole ten-thousandths).
-QHash<qint64, QVector<qint64>> periodSums(db::Connection& connection, const BalancePeriod& period) {
-    return db::sumByKey(
-        connection,
-        balanceParts(connection.engine(), period, sessionMonths(connection, period.sessionId)), 3);
-}
-
 // The Detail accounts a list covers, as a condition on the chart (alias a).
 db::Statement inList(const TrialBalanceOptions& options) {
     db::Statement s(QStringLiteral("1 = 1"));
@@ -556,19 +558,23 @@ QString chartOrder(db::Connection& connection, TrialBalanceOptions::Order order)
     return QString();
 }
 
-// The lists' charts in their orders with the sums beside them (`sums[i]`, the period's of list
-// i), from one read of the chart for all of them: a few thousand rows either way, where grouping
+// The one read of the chart for several lists: a few thousand rows either way, where grouping
 // the parts inside a join would cost SQLite most of the time, and each read of them a round trip
 // and the rows' own cost. The first list's order is the read's; a list of another order than the
 // account number is put in the order the engine gives it (a window's row number), so that titles
 // and types compare as they do in the engine.
-QList<db::RecordSet> listedBalances(db::Connection& connection,
-                                    const QList<TrialBalanceOptions>& lists,
-                                    const QList<const QHash<qint64, QVector<qint64>>*>& sums) {
-    using Listed = TrialBalanceOptions::Listed;
+struct ChartRead {
+    db::Statement statement;
+    // Per list, the column that says whether an account is in it (-1: every account read is).
+    QList<int> memberColumn;
+    // The column of each order's row numbers (order -> column).
+    QHash<int, int> rankOf;
+    int columns = 5;
+};
+
+ChartRead chartRead(db::Connection& connection, const QList<TrialBalanceOptions>& lists) {
     using Order = TrialBalanceOptions::Order;
-    if (lists.isEmpty())
-        return {};
+    ChartRead read;
     bool parent = false;
     bool everyAccount = false;
     for (const TrialBalanceOptions& options : lists) {
@@ -578,33 +584,32 @@ QList<db::RecordSet> listedBalances(db::Connection& connection,
     // Columns: 0 AccountNo, 1 AccountTitle, 2 AccountType, 3 ParentAccount, 4 the parent's
     // title, then per list whether an account is in it (where it does not cover every one),
     // then the row numbers of the orders the read does not give.
-    db::Statement chart(
+    db::Statement& chart = read.statement;
+    chart = db::Statement(
         QStringLiteral("SELECT a.AccountNo, a.AccountTitle, a.AccountType, "
                        "a.ParentAccount, %1")
             .arg(parent ? QStringLiteral("COALESCE(p.AccountTitle, '')") : QStringLiteral("''")));
-    QList<int> memberColumn;
-    int column = 5;
+    int& column = read.columns;
     for (const TrialBalanceOptions& options : lists) {
         if (lists.size() == 1 || coversEveryAccount(options)) {
-            memberColumn << -1;
+            read.memberColumn << -1;
             continue;
         }
         chart.add(QStringLiteral(", CASE WHEN "));
         chart.add(inList(options));
         chart.add(QStringLiteral(" THEN 1 ELSE 0 END"));
-        memberColumn << column++;
+        read.memberColumn << column++;
     }
     // The row numbers of the orders the read does not give, one per order.
     const Order readOrder = lists.first().order;
-    QHash<int, int> rankOf; // order -> column
     for (const TrialBalanceOptions& options : lists) {
         const Order o = options.order;
         if (o == readOrder || o == Order::AsRead || o == Order::ByNumber ||
-            rankOf.contains(static_cast<int>(o)))
+            read.rankOf.contains(static_cast<int>(o)))
             continue;
         chart.add(
             QStringLiteral(", ROW_NUMBER() OVER (ORDER BY %1)").arg(chartOrder(connection, o)));
-        rankOf.insert(static_cast<int>(o), column++);
+        read.rankOf.insert(static_cast<int>(o), column++);
     }
     chart.add(QStringLiteral(" FROM Accounts a"));
     // An account whose parent row is missing is listed all the same.
@@ -624,22 +629,58 @@ QList<db::RecordSet> listedBalances(db::Connection& connection,
     }
     if (const QString order = chartOrder(connection, readOrder); !order.isEmpty())
         chart.add(QStringLiteral(" ORDER BY ") + order);
+    return read;
+}
 
-    struct Account {
-        qint64 number;
-        QVariant title;
-        QVariant columns[3];   // AccountType, ParentAccount, the parent's title
-        QVector<qint64> flags; // per column from 5 on
-    };
-    std::vector<Account> accounts;
-    db::readRaw(connection, chart, [&](const db::RawRow& row) {
-        Account a{row.integer(0), row.value(1), {row.value(2), row.value(3), row.value(4)}, {}};
-        a.flags.reserve(column - 5);
-        for (int i = 5; i < column; ++i)
-            a.flags << row.integer(i);
+struct Account {
+    qint64 number;
+    QVariant title;
+    QVariant columns[3];                // AccountType, ParentAccount, the parent's title
+    QVarLengthArray<qint64, 8> flags{}; // per column from 5 on
+};
+
+// The chart's rows as accounts. A type and a parent's title come again and again over thousands
+// of accounts: each is made a value once, and the accounts share it.
+class ChartAccounts {
+public:
+    explicit ChartAccounts(int columns) : columns_(columns) {}
+
+    void add(const db::RawRow& row) {
+        Account a{row.integer(0), row.value(1), {shared(row, 2), row.value(3), shared(row, 4)}};
+        for (int i = 5; i < columns_; ++i)
+            a.flags.append(row.integer(i));
         accounts.push_back(std::move(a));
-    });
+    }
 
+    std::vector<Account> accounts;
+
+private:
+    QVariant shared(const db::RawRow& row, int i) {
+        if (row.kind(i) != db::RawKind::Text)
+            return row.value(i);
+        const QByteArrayView text = row.utf8(i);
+        const QByteArray key = QByteArray::fromRawData(text.data(), text.size());
+        if (const auto found = texts_.constFind(key); found != texts_.cend())
+            return *found;
+        const QVariant value = row.value(i);
+        texts_.insert(QByteArray(text.data(), text.size()), value);
+        return value;
+    }
+
+    int columns_;
+    QHash<QByteArray, QVariant> texts_;
+};
+
+// The lists' charts (`accounts`, as `read` read them) in their orders with the sums beside them
+// (`sums[i]`, the period's of list i).
+QList<db::RecordSet> listedBalances(const QList<TrialBalanceOptions>& lists, const ChartRead& read,
+                                    const std::vector<Account>& accounts,
+                                    const QList<const QHash<qint64, QVector<qint64>>*>& sums) {
+    using Listed = TrialBalanceOptions::Listed;
+    using Order = TrialBalanceOptions::Order;
+    const Order readOrder = lists.first().order;
+    const QList<int>& memberColumn = read.memberColumn;
+    const QHash<int, int>& rankOf = read.rankOf;
     static const QVector<qint64> kNone(3, 0);
     QList<db::RecordSet> out;
     for (qsizetype l = 0; l < lists.size(); ++l) {
@@ -674,6 +715,7 @@ QList<db::RecordSet> listedBalances(db::Connection& connection,
                 [at](const Account* x, const Account* y) { return x->flags[at] < y->flags[at]; });
         }
         QVector<QVariant> cells;
+        cells.reserve(static_cast<qsizetype>(listed.size()) * names.size());
         for (const Account* a : listed) {
             const auto found = sums[l]->constFind(a->number);
             const QVector<qint64>& s = found == sums[l]->cend() ? kNone : *found;
@@ -709,44 +751,104 @@ QList<db::RecordSet> listedBalances(db::Connection& connection,
 } // namespace
 
 db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options) {
-    const QHash<qint64, QVector<qint64>> sums = periodSums(connection, options.period);
-    return listedBalances(connection, {options}, {&sums}).first();
+    return TrialBalances(connection, {options}).first();
 }
 
-QList<db::RecordSet> TrialBalances(db::Connection& connection,
-                                   const QList<TrialBalanceOptions>& lists) {
+namespace {
+
+// The period's debits and credits of one unit (0: of every unit), per account, as the sums of
+// sumByKey (debit, credit, and a third value of 0, the balances' count of values); the opening is
+// not read.
+db::Statement unitMovementsSql(db::Connection& connection, const BalancePeriod& period,
+                               qint64 unit) {
+    BalancePeriod p = period;
+    p.businessUnitId = unit;
+    const db::Statement parts = MonthlyMovementPartsSql(connection, p);
+    return db::Statement(
+        QStringLiteral("SELECT mm.AccountNo, mm.Debit, mm.Credit, 0 FROM (%1) mm").arg(parts.sql),
+        parts.params);
+}
+
+// The lists of TrialBalances, and the sums of `alsoSums` (as sumByKey gives them, three values)
+// read with them into `alsoRead`.
+QList<db::RecordSet> balancesWith(db::Connection& connection,
+                                  const QList<TrialBalanceOptions>& lists,
+                                  const QList<db::Statement>& alsoSums,
+                                  QList<QHash<qint64, QVector<qint64>>>* alsoRead) {
+    if (lists.isEmpty())
+        return {};
     const auto same = [](const BalancePeriod& a, const BalancePeriod& b) {
         return a.sessionId == b.sessionId && a.from == b.from && a.to == b.to &&
                a.businessUnitId == b.businessUnitId && a.accountNo == b.accountNo &&
                a.accounts == b.accounts && a.accountsSelect == b.accountsSelect;
     };
-    // The balances of each period once, the chart once for every list.
-    std::list<std::pair<BalancePeriod, QHash<qint64, QVector<qint64>>>> read;
-    QList<const QHash<qint64, QVector<qint64>>*> sums;
+    // The balances of each period once, the chart once for every list, all in one read.
+    QList<BalancePeriod> periods;
+    QList<db::Statement> parts;
+    QList<qsizetype> periodOf;
     for (const TrialBalanceOptions& options : lists) {
-        auto found = std::find_if(read.begin(), read.end(),
-                                  [&](const auto& r) { return same(r.first, options.period); });
-        if (found == read.end())
-            found =
-                read.insert(read.end(), {options.period, periodSums(connection, options.period)});
-        sums << &found->second;
+        const auto found = std::find_if(periods.cbegin(), periods.cend(),
+                                        [&](const auto& p) { return same(p, options.period); });
+        if (found != periods.cend()) {
+            periodOf << (found - periods.cbegin());
+            continue;
+        }
+        periodOf << periods.size();
+        periods << options.period;
+        parts << balanceParts(connection.engine(), options.period,
+                              sessionMonths(connection, options.period.sessionId));
     }
-    return listedBalances(connection, lists, sums);
+    const qsizetype ownSums = parts.size();
+    parts << alsoSums;
+    const ChartRead read = chartRead(connection, lists);
+    ChartAccounts chart(read.columns);
+    const QList<QHash<qint64, QVector<qint64>>> sums = db::sumsByKeyWith(
+        connection, parts, 3, read.statement, [&](const db::RawRow& row) { chart.add(row); });
+    const std::vector<Account>& accounts = chart.accounts;
+    if (alsoRead)
+        *alsoRead = sums.mid(ownSums);
+    QList<const QHash<qint64, QVector<qint64>>*> sumsOf;
+    for (const qsizetype p : periodOf)
+        sumsOf << &sums[p];
+    return listedBalances(lists, read, accounts, sumsOf);
+}
+
+} // namespace
+
+QList<db::RecordSet> TrialBalances(db::Connection& connection,
+                                   const QList<TrialBalanceOptions>& lists) {
+    return balancesWith(connection, lists, {}, nullptr);
+}
+
+QList<db::RecordSet> TrialBalancesAndMovements(db::Connection& connection,
+                                               const QList<TrialBalanceOptions>& lists,
+                                               const BalancePeriod& movementsPeriod,
+                                               QList<UnitMovement>* movements) {
+    if (movementsPeriod.businessUnitId <= 0) {
+        *movements = MovementsByUnit(connection, movementsPeriod);
+        return TrialBalances(connection, lists);
+    }
+    QList<QHash<qint64, QVector<qint64>>> read;
+    QList<db::RecordSet> out = balancesWith(
+        connection, lists,
+        {unitMovementsSql(connection, movementsPeriod, movementsPeriod.businessUnitId)}, &read);
+    const QHash<qint64, QVector<qint64>>& ofUnit = read.first();
+    movements->clear();
+    for (auto it = ofUnit.cbegin(); it != ofUnit.cend(); ++it)
+        if (it.value()[0] != 0 || it.value()[1] != 0)
+            movements->append(
+                {it.key(), movementsPeriod.businessUnitId, it.value()[0], it.value()[1]});
+    std::sort(
+        movements->begin(), movements->end(),
+        [](const UnitMovement& a, const UnitMovement& b) { return a.accountNo < b.accountNo; });
+    return out;
 }
 
 QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePeriod& period) {
     // The period's debits and credits of one unit (0: of every unit), per account; the opening
     // is not read.
     const auto ofUnit = [&](qint64 unit) {
-        BalancePeriod p = period;
-        p.businessUnitId = unit;
-        const db::Statement parts = MonthlyMovementPartsSql(connection, p);
-        return db::sumByKey(
-            connection,
-            db::Statement(QStringLiteral("SELECT mm.AccountNo, mm.Debit, mm.Credit FROM (%1) mm")
-                              .arg(parts.sql),
-                          parts.params),
-            2);
+        return db::sumByKey(connection, unitMovementsSql(connection, period, unit), 3);
     };
     QList<qint64> units;
     if (period.businessUnitId > 0) {

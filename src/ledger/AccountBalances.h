@@ -81,6 +81,11 @@ double PeriodMovement(db::Connection& connection, const BalancePeriod& period);
 // AccountNo and LastDay, the day as a DATE.
 db::Statement LastMovementDaysSql(db::Connection& connection, const BalancePeriod& period);
 
+// The read of a session's first and last day that the balances' statements are planned by:
+// read ahead with a report's other small reads in a ReadsOnce scope (Connection::queryEach), the
+// balances find it read.
+db::Statement SessionDaysRead(int sessionId);
+
 // Which Detail accounts a list covers.
 struct AccountSet {
     qint64 group = 0;    // above 0: only the accounts directly under this account
@@ -129,6 +134,14 @@ struct UnitMovement {
 };
 QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePeriod& period);
 
+// Lists as TrialBalances gives them, and the movements by unit of `movementsPeriod` as
+// MovementsByUnit gives them (into `movements`), read together: where the period names its unit,
+// in the lists' one round trip.
+QList<db::RecordSet> TrialBalancesAndMovements(db::Connection& connection,
+                                               const QList<TrialBalanceOptions>& lists,
+                                               const BalancePeriod& movementsPeriod,
+                                               QList<UnitMovement>* movements);
+
 // What each business unit's result is made of, as the balance sheet shows a unit's result
 // (UnitResults.cpp): the profit and loss accounts' openings and their period's debits and
 // credits, account by account and unit by unit. kNoBusinessUnit: the unit of the lines of
@@ -158,6 +171,9 @@ struct UnitResult {
 QList<UnitResult> ResultsByUnit(db::Connection& connection, const BalancePeriod& period,
                                 const db::RecordSet& chart, const db::RecordSet& openings,
                                 qint64 openingsUnit);
+// The same of movements read already (as MovementsByUnit gives them).
+QList<UnitResult> ResultsByUnit(const QList<UnitMovement>& movements, const db::RecordSet& chart,
+                                const db::RecordSet& openings, qint64 openingsUnit);
 
 // An account's balance over the whole ledger before the start of `date`, debit positive: its
 // opening row of the earliest session (by its first day) plus the debits less the credits of

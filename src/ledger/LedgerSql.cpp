@@ -68,8 +68,12 @@ db::Statement voucherBoundsRead(db::Connection& connection, const db::Statement&
     read.add(QStringLiteral(" b"));
     db::RecordSet rs = connection.query(read.sql, read.params);
     rs.moveFirst();
-    const QVariant first = rs.eof() ? QVariant() : rs.value(0);
-    const QVariant last = rs.eof() ? QVariant() : rs.value(1);
+    return voucherBoundsOf(connection, rs.eof() ? QVariant() : rs.value(0),
+                           rs.eof() ? QVariant() : rs.value(1));
+}
+
+db::Statement voucherBoundsOf(db::Connection& connection, const QVariant& first,
+                              const QVariant& last) {
     // On PostgreSQL the row stays a subquery of its own (OFFSET 0): its values then count as
     // unknown to the planner, as the bounds read by the statement do. Known, the range of a
     // session takes the planner to plans that read far more lines for each piece.

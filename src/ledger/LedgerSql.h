@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 // SQL fragments over voucher lines that the ledger's own statements share, and that reports
 // over many lines can use. Each takes the alias of a VoucherDetails row.
@@ -42,6 +43,10 @@ db::Statement periodVoucherBoundsRead(db::Connection& connection, int sessionId,
 // Any bounds row of that shape (a derived table with the columns FirstVoucherID and
 // LastVoucherID) read now, as the same row with its two values bound.
 db::Statement voucherBoundsRead(db::Connection& connection, const db::Statement& bounds);
+// The bounds row of two values read already (NULL: the period has no voucher), as
+// voucherBoundsRead gives it.
+db::Statement voucherBoundsOf(db::Connection& connection, const QVariant& first,
+                              const QVariant& last);
 
 // Where an account lines table starts: every voucher line, found by the account index as the
 // statement's conditions on AccountNo ask; or the Accounts rows, each account's lines read

@@ -18,6 +18,11 @@ namespace ledger {
 QList<UnitResult> ResultsByUnit(db::Connection& connection, const BalancePeriod& period,
                                 const db::RecordSet& chart, const db::RecordSet& openings,
                                 qint64 openingsUnit) {
+    return ResultsByUnit(MovementsByUnit(connection, period), chart, openings, openingsUnit);
+}
+
+QList<UnitResult> ResultsByUnit(const QList<UnitMovement>& movements, const db::RecordSet& chart,
+                                const db::RecordSet& openings, qint64 openingsUnit) {
     // The accounts: their titles and types.
     QHash<qint64, std::pair<QString, QString>> accounts;
     for (db::RecordSet a = chart; !a.eof(); a.moveNext())
@@ -34,7 +39,7 @@ QList<UnitResult> ResultsByUnit(db::Connection& connection, const BalancePeriod&
         sums[{account, openingsUnit}].first +=
             TenThousandths(opened.number(QStringLiteral("OpeningBalance"))).value_or(0);
     }
-    for (const UnitMovement& m : MovementsByUnit(connection, period)) {
+    for (const UnitMovement& m : movements) {
         if (!accounts.contains(m.accountNo))
             continue;
         auto& sum = sums[{m.accountNo, m.businessUnitId > 0 ? m.businessUnitId : kNoBusinessUnit}];

@@ -338,26 +338,55 @@ db::Statement DetailLedgerSql(db::Connection& c, const DetailLedgerQuery& q) {
 QVector<db::Statement> DetailLedgerPieces(db::Connection& c, const DetailLedgerQuery& q) {
     if (!selectsLedgerAccounts(q) && q.accounts.size() <= 1)
         return {};
-    // The reported accounts in the ledger's order, once.
-    db::Statement order = ledgerAccountsTable(q);
-    order.add(QStringLiteral("SELECT a.AccountNo FROM Accounts a WHERE 1 = 1"));
-    addLedgerAccounts(order, q, QStringLiteral("a.AccountNo"));
-    order.add(q.unpaid ? QStringLiteral(" ORDER BY a.AccountTitle, a.AccountNo")
-                       : QStringLiteral(" ORDER BY a.AccountNo"));
-    QVariantList accounts;
-    db::RecordSet rs = c.query(order.sql, order.params);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        accounts << rs.value(0);
-    QVector<db::Statement> pieces;
+    // The reported accounts in the ledger's order, then (RowKind 1) the bounds of the period's
+    // vouchers and of its documents' vouchers that every piece reads its lines within: one read.
+    // The accounts' part comes first, so that SQLite orders the titles as the column does.
     DetailLedgerQuery piece = q;
     piece.accountsSelect = {};
     piece.accountConditions = {};
-    // Every piece reads its accounts' lines within the period's vouchers and its documents'
-    // vouchers: those bounds once.
-    if (q.from.isValid() && piece.voucherBounds.sql.isEmpty())
-        piece.voucherBounds = ledger::periodVoucherBoundsRead(c, q.sessionId, q.from, q.to);
-    if (q.from.isValid() && piece.documentBounds.sql.isEmpty())
-        piece.documentBounds = ledger::voucherBoundsRead(c, documentVoucherBounds(q));
+    const bool voucherBounds = q.from.isValid() && piece.voucherBounds.sql.isEmpty();
+    const bool documentBounds = q.from.isValid() && piece.documentBounds.sql.isEmpty();
+    db::Statement order = ledgerAccountsTable(q);
+    order.add(
+        QStringLiteral("SELECT 0 AS RowKind, a.AccountTitle, a.AccountNo, NULL AS "
+                       "FirstVoucherID, NULL AS LastVoucherID, NULL AS FirstDocumentVoucherID, "
+                       "NULL AS LastDocumentVoucherID FROM Accounts a WHERE 1 = 1"));
+    addLedgerAccounts(order, q, QStringLiteral("a.AccountNo"));
+    if (voucherBounds || documentBounds) {
+        order.add(QStringLiteral(" UNION ALL SELECT 1, NULL, NULL, "));
+        order.add(voucherBounds ? QStringLiteral("vb.FirstVoucherID, vb.LastVoucherID, ")
+                                : QStringLiteral("NULL, NULL, "));
+        order.add(documentBounds ? QStringLiteral("db.FirstVoucherID, db.LastVoucherID FROM ")
+                                 : QStringLiteral("NULL, NULL FROM "));
+        if (voucherBounds) {
+            order.add(ledger::periodVoucherBounds(q.sessionId, q.from, q.to));
+            order.add(QStringLiteral(" vb"));
+        }
+        if (voucherBounds && documentBounds)
+            order.add(QStringLiteral(" CROSS JOIN "));
+        if (documentBounds) {
+            order.add(documentVoucherBounds(q));
+            order.add(QStringLiteral(" db"));
+        }
+    }
+    order.add(q.unpaid ? QStringLiteral(" ORDER BY 1, 2, 3") : QStringLiteral(" ORDER BY 1, 3"));
+    QVariantList accounts;
+    db::RecordSet rs = c.query(order.sql, order.params);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (rs.integer(QStringLiteral("RowKind")) == 0) {
+            accounts << rs.value(QStringLiteral("AccountNo"));
+            continue;
+        }
+        if (voucherBounds)
+            piece.voucherBounds =
+                ledger::voucherBoundsOf(c, rs.value(QStringLiteral("FirstVoucherID")),
+                                        rs.value(QStringLiteral("LastVoucherID")));
+        if (documentBounds)
+            piece.documentBounds =
+                ledger::voucherBoundsOf(c, rs.value(QStringLiteral("FirstDocumentVoucherID")),
+                                        rs.value(QStringLiteral("LastDocumentVoucherID")));
+    }
+    QVector<db::Statement> pieces;
     qsizetype size = 1;
     for (qsizetype at = 0; at < accounts.size();
          at += size, size = std::min(size * 2, kMostAccountsPerPiece)) {

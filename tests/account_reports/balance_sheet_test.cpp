@@ -8,6 +8,7 @@
 
 #include "account_reports/frm_rpt_BalanceSheetReport.h"
 #include "frame/Settings.h"
+#include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -197,6 +199,31 @@ TEST_F(BalanceSheetTest, TheProfitAndLossPartCarriesEachOpeningOnce) {
     EXPECT_EQ(profitLossRows(),
               QStringList({"0 Opening Balance 510001 200 0", "1 Main Hospital 710001 10 0",
                            "2 Ward Block 410001 0 300"}));
+}
+
+// Showing the sheet reads the chart once for every list, with the balances beside it, and the
+// small reads its parts each ask for ahead in one: the round trips of the program's connection are
+// pinned (the statements prepared by a first show), so a build that asks the server more often
+// fails here.
+TEST_F(BalanceSheetTest, EachStyleIsBuiltInItsRoundTripsOnPostgreSQL) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "round trips to a server: PostgreSQL only";
+    open();
+    tickOpening(true);
+    form_->dtp_From->setDate(QDate(2026, 2, 1));
+    form_->dtp_To->setDate(QDate(2026, 3, 10));
+    // Style A: the first account, the units' titles and the session's days; the balances with
+    // the chart and the profit and loss movements of the unit chosen. Style F: the session's
+    // days; the balances with the chart.
+    for (const auto& [style, trips] : {std::pair{0, 2}, std::pair{1, 2}}) {
+        form_->Cbo_Style->setCurrentIndex(style);
+        show();
+        const qint64 before = conn().roundTrips();
+        show();
+        EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
+        EXPECT_GT(form_->CRViewer->rendered().pagesReady(), 0);
+        EXPECT_EQ(conn().roundTrips() - before, trips) << "style " << style;
+    }
 }
 
 TEST_F(BalanceSheetTest, ThePrintoutsOfBothStyles) {

@@ -408,6 +408,23 @@ TEST_F(MonthlyComparisonTest, StyleCInPiecesGivesTheRowsOfTheWholeYear) {
     EXPECT_TRUE(account_reports::CalendarYearPieces(*form_, 1).isEmpty());
 }
 
+// Style C's pieces are built in two round trips: the first accounts by title with the sessions
+// the months are kept in, then the accounts of the last one's title.
+TEST_F(MonthlyComparisonTest, StyleCsPiecesAreBuiltInTwoRoundTripsOnPostgreSQL) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "round trips to a server: PostgreSQL only";
+    voucher(QStringLiteral("JV-10"), QDate(2024, 12, 20), session2026, kMainUnit,
+            {{kSalaries, 3}, {kPettyCash, -3}});
+    open();
+    period(QDate(2024, 3, 5), QDate(2025, 1, 10));
+    choose(group(), kStaffGroup);
+    form_->Cbo_Style->setCurrentIndex(2);
+    ASSERT_EQ(account_reports::CalendarYearPieces(*form_, 1).size(), 2);
+    const qint64 before = conn().roundTrips();
+    EXPECT_EQ(account_reports::CalendarYearPieces(*form_, 1).size(), 2);
+    EXPECT_EQ(conn().roundTrips() - before, 2);
+}
+
 TEST_F(MonthlyComparisonTest, EachLayoutShowsItsRowsAndTotals) {
     open();
     form_->dbc_BusinessUnit->clearChoice();

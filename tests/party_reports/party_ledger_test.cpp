@@ -417,6 +417,24 @@ namespace {
 // The unpaid documents' ledger goes by the parties' titles: read in pieces (the first title's
 // account alone, then two, ...) it gives the whole statement's rows in the whole statement's
 // order, also where a title sorts before that of an account of a lower number.
+// The ledger's first page waits for its pieces' build: the session's days, then the reported
+// accounts in their order with the bounds of the period's vouchers and of its documents' in one
+// read. The round trips of the program's connection are pinned (the statements prepared by a
+// first show); the pieces are read on the readers' own connections.
+TEST_F(PartyLedgerTest, TheLedgersPiecesAreBuiltInTwoRoundTripsOnPostgreSQL) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "round trips to a server: PostgreSQL only";
+    open(party_reports::PartiesDetailLedgerReport());
+    tick("Opt_All");
+    period(QDate(2026, 3, 1), QDate(2026, 3, 10));
+    show();
+    const qint64 before = conn().roundTrips();
+    show();
+    EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
+    EXPECT_GT(w->CRViewer->rendered().pagesReady(), 0);
+    EXPECT_EQ(conn().roundTrips() - before, 2);
+}
+
 TEST_F(PartyLedgerTest, TheUnpaidLedgerInPiecesKeepsTheTitlesOrderOverTheAccountNumbers) {
     constexpr qint64 kAaron = 220005;
     const qint64 aaron = party(kAaron, QStringLiteral("Aaron Pharma"));

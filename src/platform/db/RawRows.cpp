@@ -304,6 +304,24 @@ void readRawInTurn(Connection& connection, const QList<Statement>& statements,
 
 namespace {
 
+// PostgreSQL: the statement's rows summed per key on the server, the sums as whole numbers.
+Statement groupedOnServer(const Statement& rows, int keys, int values) {
+    QStringList keyNames;
+    for (int k = 1; k <= keys; ++k)
+        keyNames << QStringLiteral("k%1").arg(k);
+    QStringList names = keyNames;
+    QStringList totals;
+    for (int v = 1; v <= values; ++v) {
+        names << QStringLiteral("v%1").arg(v);
+        totals << QStringLiteral("CAST(SUM(v%1) AS BIGINT)").arg(v);
+    }
+    return Statement(QStringLiteral("SELECT %1, %2 FROM (%3) AS r(%4) GROUP BY %1")
+                         .arg(keyNames.join(QStringLiteral(", ")),
+                              totals.join(QStringLiteral(", ")), rows.sql,
+                              names.join(QStringLiteral(", "))),
+                     rows.params);
+}
+
 // The sums of the statement's rows per key, the key of a row being `keyOf` of its first `keys`
 // columns.
 template <typename Key, typename KeyOf>
@@ -325,21 +343,7 @@ QHash<Key, QVector<qint64>> summed(Connection& connection, const Statement& rows
         });
         return sums;
     }
-    QStringList keyNames;
-    for (int k = 1; k <= keys; ++k)
-        keyNames << QStringLiteral("k%1").arg(k);
-    QStringList names = keyNames;
-    QStringList totals;
-    for (int v = 1; v <= values; ++v) {
-        names << QStringLiteral("v%1").arg(v);
-        totals << QStringLiteral("CAST(SUM(v%1) AS BIGINT)").arg(v);
-    }
-    const Statement grouped(QStringLiteral("SELECT %1, %2 FROM (%3) AS r(%4) GROUP BY %1")
-                                .arg(keyNames.join(QStringLiteral(", ")),
-                                     totals.join(QStringLiteral(", ")), rows.sql,
-                                     names.join(QStringLiteral(", "))),
-                            rows.params);
-    readRaw(connection, grouped, [&](const RawRow& r) {
+    readRaw(connection, groupedOnServer(rows, keys, values), [&](const RawRow& r) {
         QVector<qint64>& s = sums[keyOf(r)];
         s.resize(values);
         for (int v = 0; v < values; ++v)
@@ -353,6 +357,34 @@ QHash<Key, QVector<qint64>> summed(Connection& connection, const Statement& rows
 QHash<qint64, QVector<qint64>> sumByKey(Connection& connection, const Statement& rows, int values) {
     return summed<qint64>(connection, rows, 1, values,
                           [](const RawRow& r) { return r.integer(0); });
+}
+
+QList<QHash<qint64, QVector<qint64>>>
+sumsByKeyWith(Connection& connection, const QList<Statement>& rows, int values,
+              const Statement& alongside, const std::function<void(const RawRow&)>& each) {
+    QList<QHash<qint64, QVector<qint64>>> sums(rows.size());
+    if (connection.engine() != Engine::PostgreSQL || connection.inTransaction()) {
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            sums[i] = sumByKey(connection, rows.at(i), values);
+        readRaw(connection, alongside, each);
+        return sums;
+    }
+    QList<Statement> together;
+    for (const Statement& r : rows)
+        together << groupedOnServer(r, 1, values);
+    together << alongside;
+    const auto count = static_cast<int>(rows.size());
+    readRawInTurn(connection, together, [&](int i, const RawRow& r) {
+        if (i == count) {
+            each(r);
+            return;
+        }
+        QVector<qint64>& s = sums[i][r.integer(0)];
+        s.resize(values);
+        for (int v = 0; v < values; ++v)
+            s[v] = r.integer(1 + v);
+    });
+    return sums;
 }
 
 QHash<SumKey, QVector<qint64>> sumByKeys(Connection& connection, const Statement& rows, int keys,

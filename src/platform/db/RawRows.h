@@ -68,6 +68,13 @@ void readRawInTurn(Connection& connection, const QList<Statement>& statements,
 // in memory; PostgreSQL groups them on the server and sends the sums. DbError when a sum would
 // not fit a 64-bit whole number.
 QHash<qint64, QVector<qint64>> sumByKey(Connection& connection, const Statement& rows, int values);
+// Several such sums (`values` of each), and the rows of `alongside` handed to `each`, read
+// together: on PostgreSQL outside a transaction in one round trip (readRawInTurn), anywhere else
+// one after the other. The sums in the order of `rows`.
+QList<QHash<qint64, QVector<qint64>>> sumsByKeyWith(Connection& connection,
+                                                    const QList<Statement>& rows, int values,
+                                                    const Statement& alongside,
+                                                    const std::function<void(const RawRow&)>& each);
 // A key of up to four whole numbers (the parts not given 0), ordered part by part.
 struct SumKey {
     std::array<qint64, 4> parts{};
