@@ -346,11 +346,7 @@ void frm_PartyBillPaid::LoadBillGrid() {
         loadCountedDocuments();
     if (Grid->rows() > kBillRowsInView + 1)
         Grid->setTopRow(Grid->rows() - kBillRowsInView);
-    if (Grid->rows() > 1)
-        StatusBar1->showMessage(QStringLiteral("Total Records Found....") +
-                                QString::number(Grid->rows() - 1));
-    else
-        StatusBar1->clearMessage();
+    ui::ShowFoundCount(StatusBar1, Grid->rows() - 1);
     QCoreApplication::processEvents();
 }
 

@@ -437,15 +437,9 @@ void ProductLastRateForm::LoadHistoryGrid() {
                                     ? ui::formatDate(rows.date(shown[c]))
                                     : lastRateCell(rows.value(shown[c])));
     }
-    if (rows.isEmpty()) {
-        // Nothing found shows no number: the one of the list before it is not so.
-        StatusBar1->clearMessage();
-        return;
-    }
     if (Grid->rows() > 21)
         Grid->setTopRow(Grid->rows() - 20);
-    StatusBar1->showMessage(QStringLiteral("Total Records Found....") +
-                            QString::number(rows.recordCount()));
+    ui::ShowFoundCount(StatusBar1, rows.recordCount());
 }
 
 void ProductLastRateForm::PrintRateCheck() {

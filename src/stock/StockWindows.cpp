@@ -113,15 +113,9 @@ void SelectSearchedProduct(ui::FlexGrid* grid, int column) {
 }
 
 void ShowFoundRows(ui::FlexGrid* grid, QStatusBar* status) {
-    // A list that found nothing shows no number: the one of the list before it is not so.
-    if (grid->rows() <= 1) {
-        status->clearMessage();
-        return;
-    }
     if (grid->rows() > 23)
         grid->setTopRow(grid->rows() - 22);
-    status->showMessage(QStringLiteral("Total Records Found....") +
-                        QString::number(grid->rows() - 1));
+    ui::ShowFoundCount(status, grid->rows() - 1);
 }
 
 void Guarded(const QString& doing, const std::function<void()>& work) {

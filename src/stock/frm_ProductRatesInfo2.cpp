@@ -157,7 +157,7 @@ void frm_ProductRatesInfo2::LoadProductRates() {
         {dbc_Product->boundId()});
     if (rows.isEmpty()) {
         // Never another product's code, rates or count in the boxes and the status bar.
-        StatusBar1->clearMessage();
+        ui::ShowFoundCount(StatusBar1, 0);
         if (!txt_ProductCode->hasFocus())
             txt_ProductCode->clear();
         txt_UnitPrice->clear();
@@ -170,8 +170,7 @@ void frm_ProductRatesInfo2::LoadProductRates() {
         txt_ProductCode->setText(shown_->code);
     txt_UnitPrice->setText(shown_->unitPrice);
     txt_SPrice->setText(shown_->salePrice);
-    StatusBar1->showMessage(QStringLiteral("Total Records Found....") +
-                            QString::number(rows.recordCount()));
+    ui::ShowFoundCount(StatusBar1, rows.recordCount());
 }
 
 frm_ProductRatesInfo2::Shown frm_ProductRatesInfo2::shownRates(const db::RecordSet& row) {

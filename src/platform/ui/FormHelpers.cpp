@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -302,6 +303,13 @@ void LimitLength(QPlainTextEdit* box, int maxChars) {
         cut.setPosition(end, QTextCursor::KeepAnchor);
         cut.removeSelectedText(); // changes the text again, now within the limit
     });
+}
+
+void ShowFoundCount(QStatusBar* status, int found) {
+    if (found > 0)
+        status->showMessage(QStringLiteral("Total Records Found....") + QString::number(found));
+    else
+        status->clearMessage();
 }
 
 bool NumericKeyAccepts(const QString& text, const QString& typed, int maxDecimals) {

@@ -8,6 +8,7 @@
 class QLineEdit;
 class QPixmap;
 class QPlainTextEdit;
+class QStatusBar;
 class QWidget;
 
 namespace ui {
@@ -100,6 +101,10 @@ QPlainTextEdit* makeRemarks(QWidget* parent, const char* name, int maxLength, in
 // Whether `text` + `typed` is accepted by a numeric box (of at most `maxDecimals` decimals when
 // that is 0 or more).
 bool NumericKeyAccepts(const QString& text, const QString& typed, int maxDecimals = -1);
+
+// A list's count on its status bar: "Total Records Found....N" where it found rows; nothing
+// where it found none, so the number of the list shown before it never stays.
+void ShowFoundCount(QStatusBar* status, int found);
 
 // The Enter a control handles refuses to move on: the focus stays on the control (a date box
 // whose typed date was refused). KeyboardRules takes the mark at that Enter.
