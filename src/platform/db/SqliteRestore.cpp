@@ -6,6 +6,7 @@
 #include "platform/db/RowStream.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/SqliteFile.h"
+#include "platform/db/SqliteIndexAgreement.h"
 #include "platform/db/Statistics.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/WorkstationRights.h"
@@ -541,32 +542,104 @@ private:
     Connection work_;
 };
 
-// A backup of this very database (its identity) of the delivered version, with the live
-// database's page size and encoding: taken page for page.
-bool isOwnBackupOfThisVersion(Connection& connection, const SqliteBackup& backup, int pageSize) {
-    const QString identity = databaseIdentity(connection);
-    return !backup.ofEarlierVersion() && !identity.isEmpty() &&
-           backupFileIdentity(connection, backup.path()) == identity &&
+// A backup of the delivered version whose pages the live database can take as they are: of its
+// page size, encoding and vacuuming, in a rollback journal's mode (so that a read of it holds it
+// as it is for its readers while it lasts).
+bool pagesFitTheLiveDatabase(Connection& connection, const SqliteBackup& backup, int pageSize) {
+    sqlite3* live = sqliteHandle(connection);
+    return !backup.ofEarlierVersion() &&
+           sqliteText(backup.handle(), QStringLiteral("PRAGMA journal_mode")) !=
+               QLatin1String("wal") &&
            sqliteText(backup.handle(), QStringLiteral("PRAGMA page_size")) ==
                QString::number(pageSize) &&
+           sqliteText(backup.handle(), QStringLiteral("PRAGMA auto_vacuum")) ==
+               sqliteText(live, QStringLiteral("PRAGMA auto_vacuum")) &&
            sqliteText(backup.handle(), QStringLiteral("PRAGMA encoding")) ==
                sqliteText(sqliteHandle(connection), QStringLiteral("PRAGMA encoding"));
 }
 
+// A backup of this very database (its identity) of the delivered version whose pages fit: its
+// indexes are the ones this database kept, as trustworthy as the live database they were taken
+// from.
+bool isOwnBackupOfThisVersion(Connection& connection, const SqliteBackup& backup, int pageSize) {
+    const QString identity = databaseIdentity(connection);
+    return !identity.isEmpty() && backupFileIdentity(connection, backup.path()) == identity &&
+           pagesFitTheLiveDatabase(connection, backup, pageSize);
+}
+
+// Whether the indexes of a backup of another database agree with its tables
+// (sqliteIndexDisagreement), asked on read-only connections of their own beside its copy, the
+// file held by a read of its own meanwhile so that nobody changes it between what they read and
+// what the copy takes.
+class IndexAgreementBeside {
+public:
+    explicit IndexAgreementBeside(const SqliteBackup& backup) : handle_(backup.handle()) {
+        if (sqlite3_exec(handle_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throwSqlite(handle_, QStringLiteral("BEGIN"));
+        open_ = true;
+        (void)sqliteText(handle_, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        const int readers = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+        found_ = std::async(std::launch::async, [path = backup.path(), readers] {
+            return sqliteIndexDisagreement(path, readers);
+        });
+    }
+    ~IndexAgreementBeside() {
+        if (found_.valid())
+            found_.wait();
+        end();
+    }
+    IndexAgreementBeside(const IndexAgreementBeside&) = delete;
+    IndexAgreementBeside& operator=(const IndexAgreementBeside&) = delete;
+    // Why the indexes cannot be taken as they are, once the readers are done: empty when they
+    // agree. The file is let go then; the work's progress report hears that it is alive meanwhile.
+    const QString& disagreement() {
+        if (found_.valid()) {
+            while (found_.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+                reportAlive();
+            disagreement_ = found_.get();
+        }
+        end();
+        return disagreement_;
+    }
+
+private:
+    void end() {
+        if (open_)
+            sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr);
+        open_ = false;
+    }
+    sqlite3* handle_;
+    bool open_ = false;
+    std::future<QString> found_;
+    QString disagreement_;
+};
+
 // The backup taken page for page into the working database, as the backup took it from the live
 // database: its schema is the delivered one object by object and every page of it reads (the
-// quick check), and its indexes are the ones this database kept, as trustworthy as the live
-// database they were taken from. What a restore keeps of the live database is put back into it,
-// and the rows are judged by the registered refusals, as after a rebuild; what the backup would
-// have changed and was kept. Throws RowsRefused, DbError.
-QStringList copyPagesAround(Connection& fresh, const SqliteBackup& backup,
-                            const KeptLiveRows& kept) {
+// quick check), and its indexes are the ones this database kept, or, of another database's
+// backup, each found to agree with its table (`agreement`). What a restore keeps of the live
+// database is put back into it, and the rows are judged by the registered refusals, as after a
+// rebuild; what the backup would have changed and was kept. None when the indexes do not agree:
+// the working database is then to be built around the rows instead. Throws RowsRefused, DbError.
+std::optional<QStringList> copyPagesAround(Connection& fresh, const SqliteBackup& backup,
+                                           const KeptLiveRows& kept,
+                                           IndexAgreementBeside* agreement) {
     reportStep(QStringLiteral("Copying the backup"));
     QString error;
     if (!copySqlite(backup.handle(), static_cast<sqlite3*>(fresh.nativeHandle()),
                     QDeadlineTimer(QDeadlineTimer::Forever), &error, kPagesPerStep))
         throw DbError(error, QString());
+    if (agreement) {
+        reportStep(QStringLiteral("Checking the indexes of the backup"));
+        if (!agreement->disagreement().isEmpty())
+            return std::nullopt;
+    }
     Transaction tx(fresh);
+    // The database is of the delivered version, as a rebuild records it.
+    fresh.execute(QStringLiteral("DELETE FROM sys_SchemaVersion"));
+    if (backup.version() > 0)
+        fresh.execute(QStringLiteral("INSERT INTO sys_SchemaVersion (Version) VALUES (?)"),
+                      {backup.version()});
     const QStringList keptOverFile = kept.putBackAndJudge(fresh);
     tx.commit();
     return keptOverFile;
@@ -825,22 +898,40 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
         const KeptLiveRows kept(connection, options);
         BroughtForward forward(backup, connection.settings().database, pageSize);
         // A working database beside the live one, which then replaces it as a whole.
-        const ScratchDatabase scratch(connection.settings().database);
+        std::optional<ScratchDatabase> scratch;
+        scratch.emplace(connection.settings().database);
         Connection fresh;
-        openScratch(fresh, scratch, pageSize);
+        openScratch(fresh, *scratch, pageSize);
         RestoreOutcome done;
         {
-            const AliveWhileBusy building(sqliteHandle(fresh));
-            done.keptOverFile = isOwnBackupOfThisVersion(connection, backup, pageSize)
-                                    ? copyPagesAround(fresh, backup, kept)
-                                    : rebuildAround(fresh, backup, forward, kept);
+            std::optional<AliveWhileBusy> building(sqliteHandle(fresh));
+            // Of the delivered version, its pages are taken as they are when its indexes are this
+            // database's own or agree with its tables; else it is built around its rows.
+            const bool own = isOwnBackupOfThisVersion(connection, backup, pageSize);
+            std::optional<IndexAgreementBeside> agreement;
+            if (!own && pagesFitTheLiveDatabase(connection, backup, pageSize))
+                agreement.emplace(backup);
+            std::optional<QStringList> keptOverFile;
+            if (own || agreement)
+                keptOverFile = copyPagesAround(fresh, backup, kept, own ? nullptr : &*agreement);
+            if (!keptOverFile && agreement) {
+                // The pages copied go with their working file, for one of the rows alone.
+                building.reset();
+                fresh.close();
+                scratch.emplace(connection.settings().database);
+                openScratch(fresh, *scratch, pageSize);
+                building.emplace(sqliteHandle(fresh));
+            }
+            if (!keptOverFile)
+                keptOverFile = rebuildAround(fresh, backup, forward, kept);
+            done.keptOverFile = *keptOverFile;
             if (const QString why = damage.damage(); !why.isEmpty())
                 throw RowsRefused(why);
             reportStep(QStringLiteral("Measuring the restored tables"));
             analyseIfNeverAnalysed(fresh);
         }
         // Checked before it replaces the live database, which a check that fails leaves as it was.
-        return putInPlace(fresh, scratch.path(), connection, filePath, done);
+        return putInPlace(fresh, scratch->path(), connection, filePath, done);
     } catch (const RowsRefused& r) {
         const QString& why = damage.damage();
         return RestoreOutcome::refusal(restoreRefusalText(filePath, why.isEmpty() ? r.why() : why));
