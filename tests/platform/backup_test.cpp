@@ -973,6 +973,13 @@ TEST_F(BackupTest, AnotherDatabasesBackupIsTakenWholeOnlyWhenItsIndexesAgreeWith
                                              "r)) WITHOUT ROWID"};
     const Over rooms{"gen_RoomInfo", "CREATE TABLE rooms (RoomID INTEGER PRIMARY KEY, RoomTitle, "
                                      "Remarks, DefaultRate, PRate, GID, Discontinue)"};
+    // One value more than an entry or a row holds: the engine takes an entry's last value for
+    // its row's number, and a column added later would show a row's.
+    const Over wider{"ux_RoomInfo_Title", "CREATE TABLE wider (t, r, x, PRIMARY KEY (t, r)) "
+                                          "WITHOUT ROWID"};
+    const Over widerRooms{"gen_RoomInfo", "CREATE TABLE widerRooms (RoomID INTEGER PRIMARY KEY, "
+                                          "RoomTitle, Remarks, DefaultRate, PRate, GID, "
+                                          "Discontinue, x)"};
     const auto altered = [&](const QList<Over>& over, const QStringList& statements) {
         write(file, genuine);
         sqlite3* handle = nullptr;
@@ -1025,6 +1032,14 @@ TEST_F(BackupTest, AnotherDatabasesBackupIsTakenWholeOnlyWhenItsIndexesAgreeWith
          {QStringLiteral("CREATE TEMP TABLE gone AS SELECT t, r FROM entries WHERE t = 'first'"),
           QStringLiteral("DELETE FROM entries WHERE t = 'first'"),
           QStringLiteral("INSERT INTO reversed SELECT t, r FROM temp.gone")},
+         false},
+        {"an entry longer than the index's values",
+         {wider},
+         {QStringLiteral("UPDATE wider SET x = 1 WHERE t = 'second'")},
+         false},
+        {"a row longer than its columns",
+         {widerRooms},
+         {QStringLiteral("UPDATE widerRooms SET x = 'hidden' WHERE RoomTitle = 'third'")},
          false},
         {"a whole number stored as a real one",
          {rooms},

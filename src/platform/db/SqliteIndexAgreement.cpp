@@ -2,6 +2,7 @@
 
 #include "platform/db/SqliteFile.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -311,6 +312,7 @@ struct IndexPlan {
 struct TablePlan {
     QString name;
     qint64 rows = 0; // as the statistics have it, for the order of the work
+    int rootPage = 0;
     QStringList columns;
     QList<Affinity> affinities;
     QList<int> indexes;
@@ -402,12 +404,13 @@ bool collationNamed(const QString& name, Collation* c) {
 // What each table and index of the file is, read from its schema: why it cannot be judged, or
 // empty.
 QString planOf(sqlite3* handle, QList<TablePlan>* tables, QList<IndexPlan>* indexes) {
-    SqliteStatement list(handle,
-                         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                        "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    SqliteStatement list(handle, QStringLiteral("SELECT name, rootpage FROM sqlite_master WHERE "
+                                                "type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                                                "ESCAPE '\\' ORDER BY name"));
     while (list.step()) {
         TablePlan t;
         t.name = list.text(0);
+        t.rootPage = sqlite3_column_int(list.get(), 1);
         SqliteStatement info(handle, QStringLiteral("SELECT name, type FROM pragma_table_xinfo(?) "
                                                     "ORDER BY cid"));
         sqlite3_bind_text(info.get(), 1, t.name.toUtf8().constData(), -1, SQLITE_TRANSIENT);
@@ -520,6 +523,7 @@ public:
           fromIndexes_(static_cast<std::size_t>(indexes_.size())) {
         QRandomGenerator* random = QRandomGenerator::system();
         key_ = {random->generate64(), random->generate64()};
+        absent_ = QStringLiteral("none-%1").arg(random->generate64(), 16, 16, QLatin1Char('0'));
         // The largest tables and their indexes first, so that the readers end at about the same
         // time.
         for (qsizetype i = 0; i < tables_.size() + indexes_.size(); ++i)
@@ -663,7 +667,7 @@ private:
         for (qsizetype p = 0; p < placed.size(); ++p)
             fromTables_.at(static_cast<std::size_t>(placed.at(p).index)) =
                 sums.at(static_cast<std::size_t>(p));
-        return {};
+        return readBeyond(handle, table);
     }
 
     // Every entry of the index in the order of its b-tree: each after the one before by the
@@ -676,24 +680,17 @@ private:
         for (qsizetype i = 0; i < index.values.size(); ++i)
             columns << QStringLiteral("v%1").arg(i);
         const QString list = columns.join(QStringLiteral(", "));
-        // The schema read first, so that the table made next stands beside it in this
-        // connection alone.
-        sqlite3_exec(handle, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
-        sqlite3_test_control(SQLITE_TESTCTRL_IMPOSTER, handle, "main", 1, index.rootPage);
-        const int made =
-            sqlite3_exec(handle,
-                         QStringLiteral("CREATE TABLE %1 (%2, PRIMARY KEY (%2)) WITHOUT ROWID")
-                             .arg(name, list)
-                             .toUtf8()
-                             .constData(),
-                         nullptr, nullptr, nullptr);
-        sqlite3_test_control(SQLITE_TESTCTRL_IMPOSTER, handle, "main", 0, 0);
-        if (made != SQLITE_OK)
+        if (!overPages(handle, index.rootPage,
+                       QStringLiteral("CREATE TABLE %1 (%2, beyond DEFAULT '%3', PRIMARY KEY "
+                                      "(%2)) WITHOUT ROWID")
+                           .arg(name, list, absent_)))
             return QStringLiteral("the entries of its index %1 cannot be read (%2)")
                 .arg(index.name, QString::fromUtf8(sqlite3_errmsg(handle)));
-        SqliteStatement entries(handle, QStringLiteral("SELECT %1 FROM %2").arg(list, name));
+        SqliteStatement entries(handle,
+                                QStringLiteral("SELECT %1, beyond FROM %2").arg(list, name));
         sqlite3_stmt* st = entries.get();
         const int width = static_cast<int>(index.values.size());
+        const QByteArray absent = absent_.toUtf8();
         std::vector<HeldValue> before(static_cast<std::size_t>(width));
         bool first = true;
         Sums sums;
@@ -703,8 +700,14 @@ private:
         while (entries.step()) {
             if (stop_.load())
                 return {};
-            if (sqlite3_column_count(st) != width)
-                return outOfOrder;
+            // An entry ends where the index's values do: the engine takes its last value for the
+            // row it names.
+            if (sqlite3_column_type(st, width) != SQLITE_TEXT ||
+                sqlite3_column_bytes(st, width) != absent.size() ||
+                std::memcmp(sqlite3_column_text(st, width), absent.constData(),
+                            static_cast<std::size_t>(absent.size())) != 0)
+                return QStringLiteral("its index %1 holds more in an entry than its values")
+                    .arg(index.name);
             if (!first) {
                 int against = 0;
                 bool keyEqual = true;
@@ -738,10 +741,52 @@ private:
         return {};
     }
 
+    // A table of this connection alone made by `create` over the b-tree at `rootPage` of the
+    // file, which it reads as its rows (written into no schema); false when it cannot be made.
+    static bool overPages(sqlite3* handle, int rootPage, const QString& create) {
+        // The schema read first, so that the table made next stands beside it.
+        sqlite3_exec(handle, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+        sqlite3_test_control(SQLITE_TESTCTRL_IMPOSTER, handle, "main", 1, rootPage);
+        const int made =
+            sqlite3_exec(handle, create.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_test_control(SQLITE_TESTCTRL_IMPOSTER, handle, "main", 0, 0);
+        return made == SQLITE_OK;
+    }
+
+    // Whether a row of the table's b-tree holds a value past its columns, which a column added
+    // later would show; read as the rows of a table of as many columns and one more, whose value
+    // where a row ends is a text the file cannot foresee.
+    QString readBeyond(sqlite3* handle, const TablePlan& table) {
+        const QString name = QStringLiteral("medivane_rows_%1").arg(table.rootPage);
+        QStringList columns;
+        for (qsizetype i = 0; i < table.columns.size(); ++i)
+            columns << QStringLiteral("c%1").arg(i);
+        QString create = QStringLiteral("CREATE TABLE %1 (%2, beyond DEFAULT '%3'")
+                             .arg(name, columns.join(QStringLiteral(", ")), absent_);
+        if (table.withoutRowid) {
+            // The key's values come first in a row of its b-tree.
+            create += QStringLiteral(", PRIMARY KEY (%1)) WITHOUT ROWID")
+                          .arg(columns.mid(0, table.key.size()).join(QStringLiteral(", ")));
+        } else {
+            create += QLatin1Char(')');
+        }
+        if (!overPages(handle, table.rootPage, create))
+            return QStringLiteral("the rows of its table %1 cannot be read (%2)")
+                .arg(table.name, QString::fromUtf8(sqlite3_errmsg(handle)));
+        SqliteStatement beyond(handle, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE beyond IS "
+                                                      "NOT '%2'")
+                                           .arg(name, absent_));
+        if (!beyond.step() || sqlite3_column_int64(beyond.get(), 0) != 0)
+            return QStringLiteral("its table %1 holds more in a row than its columns")
+                .arg(table.name);
+        return {};
+    }
+
     const QString path_;
     const QList<TablePlan> tables_;
     const QList<IndexPlan> indexes_;
     HashKey key_{};
+    QString absent_;
     std::vector<int> work_;
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};

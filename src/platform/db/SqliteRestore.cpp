@@ -635,11 +635,13 @@ std::optional<QStringList> copyPagesAround(Connection& fresh, const SqliteBackup
             return std::nullopt;
     }
     Transaction tx(fresh);
-    // The database is of the delivered version, as a rebuild records it.
+    // The database is of the delivered version now, whatever the rows said, as a rebuild
+    // records it (the steps since the file's version change nothing it holds).
+    const int delivered = SchemaLoader::deliveredVersion(SchemaLoader::defaultDatabaseDir());
     fresh.execute(QStringLiteral("DELETE FROM sys_SchemaVersion"));
-    if (backup.version() > 0)
+    if (delivered > 0)
         fresh.execute(QStringLiteral("INSERT INTO sys_SchemaVersion (Version) VALUES (?)"),
-                      {backup.version()});
+                      {delivered});
     const QStringList keptOverFile = kept.putBackAndJudge(fresh);
     tx.commit();
     return keptOverFile;
