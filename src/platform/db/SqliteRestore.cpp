@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <optional>
@@ -568,9 +569,10 @@ bool isOwnBackupOfThisVersion(Connection& connection, const SqliteBackup& backup
 }
 
 // Whether the indexes of a backup of another database agree with its tables
-// (sqliteIndexDisagreement), asked on read-only connections of their own beside its copy, the
-// file held by a read of its own meanwhile so that nobody changes it between what they read and
-// what the copy takes.
+// (sqliteIndexDisagreement), asked on read-only connections of their own beside its copy and the
+// work on the copy, the file held by a read of its own meanwhile so that nobody changes it between
+// what they read and what the copy takes. Until they are found to agree, nothing the work on the
+// copy found counts, and the copy does not take the live database's place.
 class IndexAgreementBeside {
 public:
     explicit IndexAgreementBeside(const SqliteBackup& backup) : handle_(backup.handle()) {
@@ -617,23 +619,17 @@ private:
 // The backup taken page for page into the working database, as the backup took it from the live
 // database: its schema is the delivered one object by object and every page of it reads (the
 // quick check), and its indexes are the ones this database kept, or, of another database's
-// backup, each found to agree with its table (`agreement`). What a restore keeps of the live
-// database is put back into it, and the rows are judged by the registered refusals, as after a
-// rebuild; what the backup would have changed and was kept. None when the indexes do not agree:
-// the working database is then to be built around the rows instead. Throws RowsRefused, DbError.
-std::optional<QStringList> copyPagesAround(Connection& fresh, const SqliteBackup& backup,
-                                           const KeptLiveRows& kept,
-                                           IndexAgreementBeside* agreement) {
+// backup, are being judged beside the work (IndexAgreementBeside), whose outcome counts only once
+// they are found to agree. What a restore keeps of the live database is put back into it, and the
+// rows are judged by the registered refusals, as after a rebuild; what the backup would have
+// changed and was kept. Throws RowsRefused, DbError.
+QStringList copyPagesAround(Connection& fresh, const SqliteBackup& backup,
+                            const KeptLiveRows& kept) {
     reportStep(QStringLiteral("Copying the backup"));
     QString error;
     if (!copySqlite(backup.handle(), static_cast<sqlite3*>(fresh.nativeHandle()),
                     QDeadlineTimer(QDeadlineTimer::Forever), &error, kPagesPerStep))
         throw DbError(error, QString());
-    if (agreement) {
-        reportStep(QStringLiteral("Checking the indexes of the backup"));
-        if (!agreement->disagreement().isEmpty())
-            return std::nullopt;
-    }
     Transaction tx(fresh);
     // The database is of the delivered version now, whatever the rows said, as a rebuild
     // records it (the steps since the file's version change nothing it holds).
@@ -831,8 +827,10 @@ bool renameOver(Connection& live, const QString& workingPath) {
 // workstations at most the restore's wait. The checks' outcome; the live database as it was when
 // one failed. The working connection is closed when the working file took the live one's place.
 // Throws DbError.
-RestoreOutcome putInPlace(Connection& working, const QString& workingPath, Connection& live,
-                          const QString& filePath, const RestoreOutcome& restored) {
+std::optional<RestoreOutcome> putInPlace(Connection& working, const QString& workingPath,
+                                         Connection& live, const QString& filePath,
+                                         const RestoreOutcome& restored,
+                                         const std::function<bool()>& agreed) {
     reportStep(QStringLiteral("Putting the restored database in place"));
     // The pages the indexes were built in are let go for the checks' own.
     working.execute(QStringLiteral("PRAGMA cache_size = -16384"));
@@ -842,6 +840,8 @@ RestoreOutcome putInPlace(Connection& working, const QString& workingPath, Conne
     if (renamable)
         synced = std::async(std::launch::async, [workingPath] { return syncFile(workingPath); });
     ChecksBeside checks(workingPath, filePath, restored);
+    if (agreed && !agreed())
+        return std::nullopt;
     std::optional<RestoreOutcome> checked;
     if (renamable && takeAlone(live)) {
         checked = checks.outcome();
@@ -899,41 +899,49 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
         const int pageSize = connection.scalar(QStringLiteral("PRAGMA page_size")).toInt();
         const KeptLiveRows kept(connection, options);
         BroughtForward forward(backup, connection.settings().database, pageSize);
-        // A working database beside the live one, which then replaces it as a whole.
-        std::optional<ScratchDatabase> scratch;
-        scratch.emplace(connection.settings().database);
-        Connection fresh;
-        openScratch(fresh, *scratch, pageSize);
-        RestoreOutcome done;
-        {
-            std::optional<AliveWhileBusy> building(sqliteHandle(fresh));
-            // Of the delivered version, its pages are taken as they are when its indexes are this
-            // database's own or agree with its tables; else it is built around its rows.
-            const bool own = isOwnBackupOfThisVersion(connection, backup, pageSize);
-            std::optional<IndexAgreementBeside> agreement;
-            if (!own && pagesFitTheLiveDatabase(connection, backup, pageSize))
-                agreement.emplace(backup);
-            std::optional<QStringList> keptOverFile;
-            if (own || agreement)
-                keptOverFile = copyPagesAround(fresh, backup, kept, own ? nullptr : &*agreement);
-            if (!keptOverFile && agreement) {
-                // The pages copied go with their working file, for one of the rows alone.
-                building.reset();
-                fresh.close();
-                scratch.emplace(connection.settings().database);
-                openScratch(fresh, *scratch, pageSize);
-                building.emplace(sqliteHandle(fresh));
+        // Of the delivered version, its pages are taken as they are when its indexes are this
+        // database's own, or, of another database's backup, found to agree with its tables beside
+        // the work on the copy; else the working database is built around its rows.
+        const bool own = isOwnBackupOfThisVersion(connection, backup, pageSize);
+        std::optional<IndexAgreementBeside> agreement;
+        if (!own && pagesFitTheLiveDatabase(connection, backup, pageSize))
+            agreement.emplace(backup);
+        const auto agrees = [&agreement] { return agreement->disagreement().isEmpty(); };
+        // None when the pages were taken and the indexes turned out not to agree.
+        const auto restore = [&](bool whole) -> std::optional<RestoreOutcome> {
+            // A working database beside the live one, which then replaces it as a whole.
+            const ScratchDatabase scratch(connection.settings().database);
+            Connection fresh;
+            openScratch(fresh, scratch, pageSize);
+            RestoreOutcome done;
+            {
+                const AliveWhileBusy building(sqliteHandle(fresh));
+                done.keptOverFile = whole ? copyPagesAround(fresh, backup, kept)
+                                          : rebuildAround(fresh, backup, forward, kept);
+                if (const QString why = damage.damage(); !why.isEmpty())
+                    throw RowsRefused(why);
+                reportStep(QStringLiteral("Measuring the restored tables"));
+                analyseIfNeverAnalysed(fresh);
             }
-            if (!keptOverFile)
-                keptOverFile = rebuildAround(fresh, backup, forward, kept);
-            done.keptOverFile = *keptOverFile;
-            if (const QString why = damage.damage(); !why.isEmpty())
-                throw RowsRefused(why);
-            reportStep(QStringLiteral("Measuring the restored tables"));
-            analyseIfNeverAnalysed(fresh);
+            // Checked before it replaces the live database, which a check that fails leaves as
+            // it was.
+            return putInPlace(fresh, scratch.path(), connection, filePath, done,
+                              whole && agreement ? std::function<bool()>(agrees)
+                                                 : std::function<bool()>());
+        };
+        if (own || agreement) {
+            try {
+                if (std::optional<RestoreOutcome> taken = restore(true))
+                    return *taken;
+            } catch (const RowsRefused&) {
+                if (!agreement || agrees())
+                    throw;
+            } catch (const DbError&) {
+                if (!agreement || agrees())
+                    throw;
+            }
         }
-        // Checked before it replaces the live database, which a check that fails leaves as it was.
-        return putInPlace(fresh, scratch->path(), connection, filePath, done);
+        return *restore(false);
     } catch (const RowsRefused& r) {
         const QString& why = damage.damage();
         return RestoreOutcome::refusal(restoreRefusalText(filePath, why.isEmpty() ? r.why() : why));
