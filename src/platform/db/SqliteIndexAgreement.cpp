@@ -452,10 +452,13 @@ QString planOf(sqlite3* handle, QList<TablePlan>* tables, QList<IndexPlan>* inde
                 if (t.name == stat.text(0))
                     t.rows = sqlite3_column_int64(stat.get(), 1);
     }
-    SqliteStatement all(handle, QStringLiteral("SELECT m.name, m.tbl_name, m.rootpage, m.sql, "
-                                               "l.\"unique\" FROM sqlite_master m JOIN "
-                                               "pragma_index_list(m.tbl_name) l ON l.name = "
-                                               "m.name WHERE m.type = 'index' ORDER BY m.name"));
+    // Each index by the table the engine builds it on (the schema's own column naming a table
+    // is not read by the engine), every one of them.
+    SqliteStatement all(handle, QStringLiteral("SELECT m.name, t.name, m.rootpage, m.sql, "
+                                               "l.\"unique\" FROM sqlite_master t JOIN "
+                                               "pragma_index_list(t.name) l JOIN sqlite_master m "
+                                               "ON m.type = 'index' AND m.name = l.name WHERE "
+                                               "t.type = 'table' ORDER BY m.name"));
     while (all.step()) {
         IndexPlan index;
         index.name = all.text(0);
@@ -506,6 +509,10 @@ QString planOf(sqlite3* handle, QList<TablePlan>* tables, QList<IndexPlan>* inde
         table->indexes.append(static_cast<int>(indexes->size()));
         indexes->append(index);
     }
+    SqliteStatement counted(handle, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
+                                                   "type = 'index'"));
+    if (!counted.step() || sqlite3_column_int64(counted.get(), 0) != indexes->size())
+        return QStringLiteral("it holds an index of no table of its own");
     return {};
 }
 
