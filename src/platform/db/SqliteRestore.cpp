@@ -576,10 +576,14 @@ bool isOwnBackupOfThisVersion(Connection& connection, const SqliteBackup& backup
 class IndexAgreementBeside {
 public:
     explicit IndexAgreementBeside(const SqliteBackup& backup) : handle_(backup.handle()) {
-        if (sqlite3_exec(handle_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throwSqlite(handle_, QStringLiteral("BEGIN"));
-        open_ = true;
-        (void)sqliteText(handle_, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        open_ = sqlite3_exec(handle_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!open_ || sqlite3_exec(handle_, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr,
+                                   nullptr) != SQLITE_OK) {
+            // Not held, not taken as it is.
+            disagreement_ = QString::fromUtf8(sqlite3_errmsg(handle_));
+            end();
+            return;
+        }
         const int readers = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
         found_ = std::async(std::launch::async, [path = backup.path(), readers] {
             return sqliteIndexDisagreement(path, readers);
@@ -826,7 +830,8 @@ bool renameOver(Connection& live, const QString& workingPath) {
 // else by the engine's online backup, which the checks run beside, waiting for other
 // workstations at most the restore's wait. The checks' outcome; the live database as it was when
 // one failed. The working connection is closed when the working file took the live one's place.
-// Throws DbError.
+// When `agreed` is given, none, the live database as it was, unless it says so once the checks
+// are under way. Throws DbError.
 std::optional<RestoreOutcome> putInPlace(Connection& working, const QString& workingPath,
                                          Connection& live, const QString& filePath,
                                          const RestoreOutcome& restored,
@@ -934,10 +939,11 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
                 if (std::optional<RestoreOutcome> taken = restore(true))
                     return *taken;
             } catch (const RowsRefused&) {
-                if (!agreement || agrees())
+                // What the work on the copy ran into counts once the indexes agree.
+                if (!agreement || !damage.damage().isEmpty() || agrees())
                     throw;
             } catch (const DbError&) {
-                if (!agreement || agrees())
+                if (!agreement || !damage.damage().isEmpty() || agrees())
                     throw;
             }
         }
