@@ -8,6 +8,7 @@
 #include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
+#include "platform/db/SqliteIndexAgreement.h"
 
 #include "platform/db/Transaction.h"
 #include "platform/login/AccountRights.h"
@@ -1096,6 +1097,83 @@ TEST_F(BackupTest, AnotherDatabasesBackupIsTakenWholeOnlyWhenItsIndexesAgreeWith
         EXPECT_FALSE(outcome.done());
         EXPECT_TRUE(outcome.words.contains(QLatin1String(c.says))) << outcome.words.toStdString();
         EXPECT_EQ(rows(), live);
+    }
+}
+
+// A large table is judged in pieces of its row numbers read side by side: an entry missing for a
+// row anywhere in it, the first, the last or one at a piece's edge, is still told. One table is
+// large by its statistics, its row numbers close together; the other by its row numbers, which lie
+// as far apart as they can.
+TEST(IndexAgreement, ALargeTableReadInPiecesIsJudgedWhole) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.db"));
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &handle), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle,
+                           "CREATE TABLE t (id INTEGER PRIMARY KEY, k TEXT, n INTEGER);"
+                           "CREATE INDEX ix_t_k ON t (k, n);"
+                           "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
+                           "WHERE i < 2000) INSERT INTO t SELECT i, 'k' || (i % 977), i % 13 "
+                           "FROM r;"
+                           "CREATE TABLE u (id INTEGER PRIMARY KEY, k TEXT);"
+                           "CREATE INDEX ix_u_k ON u (k);"
+                           "INSERT INTO u VALUES (-9223372036854775807, 'low'), (0, 'zero'), "
+                           "(9223372036854775807, 'high');"
+                           "ANALYZE; DELETE FROM sqlite_stat1 WHERE tbl = 'u';"
+                           "UPDATE sqlite_stat1 SET stat = '2000000 1 1' WHERE tbl = 't';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(handle);
+    const QByteArray sound = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    EXPECT_EQ(db::sqliteIndexDisagreement(path, 4), QString());
+    const struct {
+        const char* index;
+        const char* table;
+        const char* entries;
+        const char* id;
+    } cases[] = {
+        {"ix_t_k", "t", "CREATE TABLE entries (k, n, r, PRIMARY KEY (k, n, r)) WITHOUT ROWID", "1"},
+        {"ix_t_k", "t", "CREATE TABLE entries (k, n, r, PRIMARY KEY (k, n, r)) WITHOUT ROWID",
+         "250"},
+        {"ix_t_k", "t", "CREATE TABLE entries (k, n, r, PRIMARY KEY (k, n, r)) WITHOUT ROWID",
+         "251"},
+        {"ix_t_k", "t", "CREATE TABLE entries (k, n, r, PRIMARY KEY (k, n, r)) WITHOUT ROWID",
+         "2000"},
+        {"ix_u_k", "u", "CREATE TABLE entries (k, r, PRIMARY KEY (k, r)) WITHOUT ROWID",
+         "-9223372036854775807"},
+        {"ix_u_k", "u", "CREATE TABLE entries (k, r, PRIMARY KEY (k, r)) WITHOUT ROWID", "0"},
+        {"ix_u_k", "u", "CREATE TABLE entries (k, r, PRIMARY KEY (k, r)) WITHOUT ROWID",
+         "9223372036854775807"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.id);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(sound);
+        }
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &handle), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT rootpage FROM sqlite_master WHERE name = ?", -1, &st,
+                           nullptr);
+        sqlite3_bind_text(st, 1, c.index, -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const int root = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_test_control(SQLITE_TESTCTRL_IMPOSTER, handle, "main", 1, root);
+        ASSERT_EQ(sqlite3_exec(handle, c.entries, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_test_control(SQLITE_TESTCTRL_IMPOSTER, handle, "main", 0, 0);
+        ASSERT_EQ(sqlite3_exec(handle, QByteArray("DELETE FROM entries WHERE r = ") + c.id, nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_changes(handle), 1);
+        sqlite3_close(handle);
+        EXPECT_EQ(db::sqliteIndexDisagreement(path, 4),
+                  QStringLiteral("its index %1 does not agree with the rows of its table %2")
+                      .arg(QLatin1String(c.index), QLatin1String(c.table)));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -313,6 +314,10 @@ struct TablePlan {
     QString name;
     qint64 rows = 0; // as the statistics have it, for the order of the work
     int rootPage = 0;
+    // The lowest and highest row numbers, for the pieces a large table is read in.
+    bool numbered = false;
+    sqlite3_int64 lowest = 0;
+    sqlite3_int64 highest = 0;
     QStringList columns;
     QList<Affinity> affinities;
     QList<int> indexes;
@@ -452,6 +457,18 @@ QString planOf(sqlite3* handle, QList<TablePlan>* tables, QList<IndexPlan>* inde
                 if (t.name == stat.text(0))
                     t.rows = sqlite3_column_int64(stat.get(), 1);
     }
+    for (TablePlan& t : *tables) {
+        if (t.withoutRowid)
+            continue;
+        SqliteStatement ends(
+            handle,
+            QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM main.%1").arg(quoted(t.name)));
+        if (ends.step() && sqlite3_column_type(ends.get(), 0) == SQLITE_INTEGER) {
+            t.numbered = true;
+            t.lowest = sqlite3_column_int64(ends.get(), 0);
+            t.highest = sqlite3_column_int64(ends.get(), 1);
+        }
+    }
     // Each index by the table the engine builds it on (the schema's own column naming a table
     // is not read by the engine), every one of them.
     SqliteStatement all(handle, QStringLiteral("SELECT m.name, t.name, m.rootpage, m.sql, "
@@ -522,6 +539,30 @@ struct Sums {
     std::uint64_t sum = 0;
 };
 
+// The same, added to by the readers of a table's pieces side by side.
+struct SharedSums {
+    std::atomic<std::uint64_t> count{0};
+    std::atomic<std::uint64_t> sum{0};
+    void add(const Sums& s) {
+        count.fetch_add(s.count, std::memory_order_relaxed);
+        sum.fetch_add(s.sum, std::memory_order_relaxed);
+    }
+};
+
+// What one reader reads at a time: a table, or the rows of a large one between two row numbers,
+// or an index.
+struct Work {
+    int table = -1;
+    int index = -1;
+    bool piece = false;
+    sqlite3_int64 from = 0;
+    sqlite3_int64 to = 0;
+    qint64 rows = 0;
+};
+
+// The rows a table's piece holds at most, as the statistics or its row numbers tell.
+constexpr qint64 kRowsPerPiece = 200000;
+
 class Judge {
 public:
     Judge(const QString& path, QList<TablePlan> tables, QList<IndexPlan> indexes)
@@ -531,17 +572,42 @@ public:
         QRandomGenerator* random = QRandomGenerator::system();
         key_ = {random->generate64(), random->generate64()};
         absent_ = QStringLiteral("none-%1").arg(random->generate64(), 16, 16, QLatin1Char('0'));
-        // The largest tables and their indexes first, so that the readers end at about the same
-        // time.
-        for (qsizetype i = 0; i < tables_.size() + indexes_.size(); ++i)
-            work_.push_back(static_cast<int>(i));
-        const auto rows = [this](int item) {
-            return item < tables_.size()
-                       ? tables_.at(item).rows
-                       : tables_.at(indexes_.at(item - tables_.size()).tableAt).rows;
-        };
+        // A large table in pieces of its row numbers, and the largest work first, so that the
+        // readers end at about the same time.
+        for (qsizetype t = 0; t < tables_.size(); ++t) {
+            const TablePlan& table = tables_.at(t);
+            // From the lowest row number to the highest, whatever they are.
+            const std::uint64_t width = static_cast<std::uint64_t>(table.highest) -
+                                        static_cast<std::uint64_t>(table.lowest);
+            const qint64 rows =
+                table.rows > 0
+                    ? table.rows
+                    : static_cast<qint64>(std::min<std::uint64_t>(width, INT64_MAX - 1)) + 1;
+            const std::uint64_t pieces =
+                table.numbered
+                    ? static_cast<std::uint64_t>(std::clamp<qint64>(rows / kRowsPerPiece, 1, 8))
+                    : 1;
+            if (pieces == 1) {
+                work_.push_back({static_cast<int>(t), -1, false, 0, 0, rows});
+                continue;
+            }
+            const std::uint64_t step = width / pieces + 1;
+            for (std::uint64_t i = 0; i < pieces && i * step <= width; ++i) {
+                const std::uint64_t first = i * step;
+                const std::uint64_t last =
+                    i + 1 == pieces ? width : std::min(width, first + step - 1);
+                work_.push_back(
+                    {static_cast<int>(t), -1, true,
+                     static_cast<sqlite3_int64>(static_cast<std::uint64_t>(table.lowest) + first),
+                     static_cast<sqlite3_int64>(static_cast<std::uint64_t>(table.lowest) + last),
+                     rows / static_cast<qint64>(pieces)});
+            }
+        }
+        for (qsizetype i = 0; i < indexes_.size(); ++i)
+            work_.push_back(
+                {-1, static_cast<int>(i), false, 0, 0, tables_.at(indexes_.at(i).tableAt).rows});
         std::stable_sort(work_.begin(), work_.end(),
-                         [&](int a, int b) { return rows(a) > rows(b); });
+                         [](const Work& a, const Work& b) { return a.rows > b.rows; });
     }
 
     QString run(int readers) {
@@ -557,9 +623,9 @@ public:
         if (!why.isEmpty())
             return why;
         for (qsizetype i = 0; i < indexes_.size(); ++i) {
-            const Sums& t = fromTables_.at(static_cast<std::size_t>(i));
+            const SharedSums& t = fromTables_.at(static_cast<std::size_t>(i));
             const Sums& x = fromIndexes_.at(static_cast<std::size_t>(i));
-            if (t.count != x.count || t.sum != x.sum)
+            if (t.count.load() != x.count || t.sum.load() != x.sum)
                 return QStringLiteral("its index %1 does not agree with the rows of its table %2")
                     .arg(indexes_.at(i).name, indexes_.at(i).table);
         }
@@ -571,6 +637,8 @@ private:
         const ReadOnlySqlite file(path_);
         if (!file.handle())
             return file.error();
+        // The tables made over the file's b-trees on this connection.
+        QSet<QString> made;
         try {
             for (;;) {
                 if (stop_.load())
@@ -578,10 +646,9 @@ private:
                 const std::size_t next = next_.fetch_add(1);
                 if (next >= work_.size())
                     return {};
-                const int item = work_.at(next);
-                const QString why = item < tables_.size()
-                                        ? readTable(file.handle(), tables_.at(item))
-                                        : readIndex(file.handle(), item - tables_.size());
+                const Work& work = work_.at(next);
+                const QString why = work.table >= 0 ? readTable(file.handle(), work, made)
+                                                    : readIndex(file.handle(), work.index, made);
                 if (!why.isEmpty()) {
                     stop_.store(true);
                     return why;
@@ -595,7 +662,8 @@ private:
 
     // Every row of the table, its values judged by their columns' types, and the entry each
     // index of the table ought to hold for it added to that index's sums.
-    QString readTable(sqlite3* handle, const TablePlan& table) {
+    QString readTable(sqlite3* handle, const Work& work, QSet<QString>& made) {
+        const TablePlan& table = tables_.at(work.table);
         QStringList select{table.withoutRowid ? QStringLiteral("NULL") : QStringLiteral("rowid")};
         for (const QString& c : table.columns)
             select << quoted(c);
@@ -624,10 +692,11 @@ private:
             }
             placed << p;
         }
-        SqliteStatement rows(handle,
-                             QStringLiteral("SELECT %1 FROM main.%2 NOT INDEXED")
-                                 .arg(select.join(QStringLiteral(", ")), quoted(table.name)));
+        SqliteStatement rows(
+            handle, QStringLiteral("SELECT %1 FROM main.%2 NOT INDEXED%3")
+                        .arg(select.join(QStringLiteral(", ")), quoted(table.name), piece(work)));
         sqlite3_stmt* st = rows.get();
+        bindPiece(st, work);
         std::vector<Sums> sums(static_cast<std::size_t>(placed.size()));
         EntryHash entry(key_);
         const int columns = static_cast<int>(table.columns.size());
@@ -672,22 +741,33 @@ private:
             }
         }
         for (qsizetype p = 0; p < placed.size(); ++p)
-            fromTables_.at(static_cast<std::size_t>(placed.at(p).index)) =
-                sums.at(static_cast<std::size_t>(p));
-        return readBeyond(handle, table);
+            fromTables_.at(static_cast<std::size_t>(placed.at(p).index))
+                .add(sums.at(static_cast<std::size_t>(p)));
+        return readBeyond(handle, work, made);
+    }
+
+    // The condition of a table's piece, its row numbers bound by bindPiece.
+    static QString piece(const Work& work) {
+        return work.piece ? QStringLiteral(" WHERE rowid BETWEEN ?1 AND ?2") : QString();
+    }
+    static void bindPiece(sqlite3_stmt* st, const Work& work) {
+        if (!work.piece)
+            return;
+        sqlite3_bind_int64(st, 1, work.from);
+        sqlite3_bind_int64(st, 2, work.to);
     }
 
     // Every entry of the index in the order of its b-tree: each after the one before by the
     // index's own order, a unique index's key never twice (a key with an empty value aside), all
     // added to its sums.
-    QString readIndex(sqlite3* handle, qsizetype which) {
+    QString readIndex(sqlite3* handle, qsizetype which, QSet<QString>& made) {
         const IndexPlan& index = indexes_.at(which);
         const QString name = QStringLiteral("medivane_entries_%1").arg(which);
         QStringList columns;
         for (qsizetype i = 0; i < index.values.size(); ++i)
             columns << QStringLiteral("v%1").arg(i);
         const QString list = columns.join(QStringLiteral(", "));
-        if (!overPages(handle, index.rootPage,
+        if (!overPages(handle, made, name, index.rootPage,
                        QStringLiteral("CREATE TABLE %1 (%2, beyond DEFAULT '%3', PRIMARY KEY "
                                       "(%2)) WITHOUT ROWID")
                            .arg(name, list, absent_)))
@@ -748,22 +828,27 @@ private:
         return {};
     }
 
-    // A table of this connection alone made by `create` over the b-tree at `rootPage` of the
-    // file, which it reads as its rows (written into no schema); false when it cannot be made.
-    static bool overPages(sqlite3* handle, int rootPage, const QString& create) {
+    // A table `name` of this connection alone made by `create` over the b-tree at `rootPage` of
+    // the file, which it reads as its rows (written into no schema), unless `made` (those made on
+    // the connection) holds it already; false when it cannot be made.
+    static bool overPages(sqlite3* handle, QSet<QString>& made, const QString& name, int rootPage,
+                          const QString& create) {
+        if (made.contains(name))
+            return true;
+        made.insert(name);
         // The schema read first, so that the table made next stands beside it.
         sqlite3_exec(handle, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
         sqlite3_test_control(SQLITE_TESTCTRL_IMPOSTER, handle, "main", 1, rootPage);
-        const int made =
-            sqlite3_exec(handle, create.toUtf8().constData(), nullptr, nullptr, nullptr);
+        const int rc = sqlite3_exec(handle, create.toUtf8().constData(), nullptr, nullptr, nullptr);
         sqlite3_test_control(SQLITE_TESTCTRL_IMPOSTER, handle, "main", 0, 0);
-        return made == SQLITE_OK;
+        return rc == SQLITE_OK;
     }
 
     // Whether a row of the table's b-tree holds a value past its columns, which a column added
     // later would show; read as the rows of a table of as many columns and one more, whose value
     // where a row ends is a text the file cannot foresee.
-    QString readBeyond(sqlite3* handle, const TablePlan& table) {
+    QString readBeyond(sqlite3* handle, const Work& work, QSet<QString>& made) {
+        const TablePlan& table = tables_.at(work.table);
         const QString name = QStringLiteral("medivane_rows_%1").arg(table.rootPage);
         QStringList columns;
         for (qsizetype i = 0; i < table.columns.size(); ++i)
@@ -777,12 +862,16 @@ private:
         } else {
             create += QLatin1Char(')');
         }
-        if (!overPages(handle, table.rootPage, create))
+        if (!overPages(handle, made, name, table.rootPage, create))
             return QStringLiteral("the rows of its table %1 cannot be read (%2)")
                 .arg(table.name, QString::fromUtf8(sqlite3_errmsg(handle)));
-        SqliteStatement beyond(handle, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE beyond IS "
-                                                      "NOT '%2'")
-                                           .arg(name, absent_));
+        SqliteStatement beyond(
+            handle,
+            QStringLiteral("SELECT COUNT(*) FROM %1%2 %3 beyond IS "
+                           "NOT '%4'")
+                .arg(name, piece(work),
+                     work.piece ? QStringLiteral("AND") : QStringLiteral("WHERE"), absent_));
+        bindPiece(beyond.get(), work);
         if (!beyond.step() || sqlite3_column_int64(beyond.get(), 0) != 0)
             return QStringLiteral("its table %1 holds more in a row than its columns")
                 .arg(table.name);
@@ -794,10 +883,10 @@ private:
     const QList<IndexPlan> indexes_;
     HashKey key_{};
     QString absent_;
-    std::vector<int> work_;
+    std::vector<Work> work_;
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};
-    std::vector<Sums> fromTables_;
+    std::vector<SharedSums> fromTables_;
     std::vector<Sums> fromIndexes_;
 };
 
