@@ -15,7 +15,8 @@ QString patientNameWithPanel(const QString& view) {
 }
 
 // The OPD query swaps the documents' sides (the patient's debit is the hospital's credit) and
-// groups them, leaving out the patients whose sides are equal.
+// groups them, leaving out the patients whose sides are equal. The others read the balances of
+// the patients whose balance may be other than 0 alone: every other one's is 0.
 db::Statement balancesStatement(const frame::ReportWindow& w) {
     const bool opd = w.shownText(QStringLiteral("Cbo_OPD")) == kOpdItem;
     const QString view =
@@ -32,7 +33,9 @@ db::Statement balancesStatement(const frame::ReportWindow& w) {
             : QStringLiteral("SELECT PatientID, ") + name +
                   QStringLiteral(
                       " AS PatientName, Opening, TotalDebit, TotalCredit FROM "
-                      "vw_PatientCurrentBalance WHERE Opening + TotalDebit - TotalCredit <> 0"));
+                      "vw_PatientCurrentBalance WHERE vw_PatientCurrentBalance.PatientID IN "
+                      "(SELECT PatientID FROM vw_PatientsUnsettled) "
+                      "AND Opening + TotalDebit - TotalCredit <> 0"));
     const QString company = view + QStringLiteral(".PanelCompanyID");
     if (const auto group = w.chosenKey(QStringLiteral("dbc_GPanel")))
         s.add(QStringLiteral(" AND ") + company +
