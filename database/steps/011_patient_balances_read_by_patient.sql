@@ -6,7 +6,7 @@
 
 CREATE INDEX ix_VoucherDetails_Patient ON VoucherDetails (DrOrCr, PatientID, VoucherID, Amount) WHERE PatientID <> 1;
 CREATE INDEX ix_ReceiptsInfo_Unsettled ON data_ReceiptsInfo (PatientID) WHERE COALESCE(Paid, 0) <> 1;
-DROP VIEW vw_PatientCurrentBalance;
+DROP VIEW IF EXISTS vw_PatientCurrentBalance;
 CREATE VIEW vw_PatientCurrentBalance AS
 SELECT
     q.PatientID,
