@@ -503,8 +503,8 @@ TEST_F(BalancesReportTest, ADatabaseOfTheVersionBeforeIsBroughtForwardWithItsBal
                                 "PhysicalPath) VALUES ('Hospitalbk', 'disk', ?)"),
                  {folder.filePath(QStringLiteral("Hospitalbk.BAK"))});
     old->execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
-    for (const auto& [id, name] : {std::pair<qint64, const char*>{0, "Zero"}, {2, "Asad"},
-                                   {3, "Bano"}, {4, "Chaudhry"}})
+    for (const auto& [id, name] :
+         {std::pair<qint64, const char*>{0, "Zero"}, {2, "Asad"}, {3, "Bano"}, {4, "Chaudhry"}})
         old->execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type, "
                                     "PanelCompanyID) VALUES (?, ?, 0, 0)"),
                      {id, QString::fromLatin1(name)});
@@ -557,9 +557,9 @@ TEST_F(BalancesReportTest, ADatabaseOfTheVersionBeforeIsBroughtForwardWithItsBal
     // The workstations read what the step made.
     const auto workstation = testsupport::connectAsWorkstation(*old);
     EXPECT_EQ(balances(*workstation), before);
-    EXPECT_EQ(workstation->scalar(QStringLiteral("SELECT COUNT(*) FROM vw_PatientsUnsettled"))
-                  .toInt(),
-              6);
+    EXPECT_EQ(
+        workstation->scalar(QStringLiteral("SELECT COUNT(*) FROM vw_PatientsUnsettled")).toInt(),
+        6);
     testsupport::dropDatabase(std::move(old));
 }
 
