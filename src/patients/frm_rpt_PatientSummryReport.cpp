@@ -15,8 +15,8 @@ QString patientNameWithPanel(const QString& view) {
 }
 
 // The OPD query swaps the documents' sides (the patient's debit is the hospital's credit) and
-// groups them, leaving out the patients whose sides are equal. The others read the balances of
-// the patients whose balance may be other than 0 alone: every other one's is 0.
+// groups them, leaving out the patients whose sides are equal. Either reads the patients whose
+// balance may be other than 0 alone: every other one's documents are on both sides alike.
 db::Statement balancesStatement(const frame::ReportWindow& w) {
     const bool opd = w.shownText(QStringLiteral("Cbo_OPD")) == kOpdItem;
     const QString view =
@@ -29,7 +29,8 @@ db::Statement balancesStatement(const frame::ReportWindow& w) {
                       "SUM(vw_ReceiptsInfo.Debit) AS Credit "
                       "FROM vw_PatientsInfo LEFT OUTER JOIN vw_ReceiptsInfo "
                       "ON vw_PatientsInfo.PatientID = vw_ReceiptsInfo.PatientID "
-                      "WHERE vw_ReceiptsInfo.OPD = 0")
+                      "WHERE vw_ReceiptsInfo.OPD = 0 AND vw_PatientsInfo.PatientID IN "
+                      "(SELECT PatientID FROM vw_PatientsUnsettled)")
             : QStringLiteral("SELECT PatientID, ") + name +
                   QStringLiteral(
                       " AS PatientName, Opening, TotalDebit, TotalCredit FROM "

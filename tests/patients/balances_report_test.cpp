@@ -436,7 +436,7 @@ TEST_F(BalancesReportTest, ShowPrintsEitherQueryThroughTheBalancesListAndRefuses
     delete f;
 }
 
-// The list reads the patients vw_PatientsUnsettled names alone: every patient whose balance is
+// Both lists read the patients vw_PatientsUnsettled names alone: every patient whose balance is
 // not 0 is among them, and the balances are those of every kind of row that counts or not.
 // Patient 0 is a patient like any other, his lines counted; a line of no patient (1), of none at
 // all or of a voucher that is not there counts for nobody; an unpaid receipt whose Paid is empty
@@ -488,6 +488,10 @@ TEST_F(BalancesReportTest, TheListReadsTheUnsettledPatientsAloneAndMissesNone) {
                                  {kErum, "Erum * Alpha Mills", 0, 400, 0},
                                  {kGul, "Gul * .", 0, 0, 60}};
     EXPECT_EQ(rows(f), expected);
+    opd_->setCurrentText(QStringLiteral("OPD"));
+    EXPECT_EQ(rows(f), (QList<Row>{{kZafar, "Zafar * .", 0, 100, 500},
+                                   {kBina, "Bina * Alpha Mills", 0, 300, 500},
+                                   {kGul, "Gul * .", 0, 0, 60}}));
     delete f;
 }
 
