@@ -1105,6 +1105,8 @@ TEST_F(BackupTest, AnotherDatabasesBackupIsTakenWholeOnlyWhenItsIndexesAgreeWith
 // large by its statistics, its row numbers close together; the other by its row numbers, which lie
 // as far apart as they can.
 TEST(IndexAgreement, ALargeTableReadInPiecesIsJudgedWhole) {
+    if (testsupport::usingPostgres())
+        GTEST_SKIP() << "Only SQLite takes a backup's pages as they are.";
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("large.db"));
     sqlite3* handle = nullptr;
