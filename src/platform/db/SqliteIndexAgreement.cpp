@@ -416,10 +416,13 @@ QString planOf(sqlite3* handle, QList<TablePlan>* tables, QList<IndexPlan>* inde
         TablePlan t;
         t.name = list.text(0);
         t.rootPage = sqlite3_column_int(list.get(), 1);
-        SqliteStatement info(handle, QStringLiteral("SELECT name, type FROM pragma_table_xinfo(?) "
-                                                    "ORDER BY cid"));
+        SqliteStatement info(handle, QStringLiteral("SELECT name, type, hidden FROM "
+                                                    "pragma_table_xinfo(?) ORDER BY cid"));
         sqlite3_bind_text(info.get(), 1, t.name.toUtf8().constData(), -1, SQLITE_TRANSIENT);
         while (info.step()) {
+            // A column the engine works out is not where its row's values are.
+            if (sqlite3_column_int(info.get(), 2) != 0)
+                return QStringLiteral("its table %1 has a column the engine works out").arg(t.name);
             t.columns << info.text(0);
             t.affinities << affinityOf(info.text(1));
         }
