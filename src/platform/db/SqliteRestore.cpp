@@ -544,13 +544,10 @@ private:
 };
 
 // A backup of the delivered version whose pages the live database can take as they are: of its
-// page size, encoding and vacuuming, in a rollback journal's mode (so that a read of it holds it
-// as it is for its readers while it lasts).
+// page size, encoding and vacuuming.
 bool pagesFitTheLiveDatabase(Connection& connection, const SqliteBackup& backup, int pageSize) {
     sqlite3* live = sqliteHandle(connection);
     return !backup.ofEarlierVersion() &&
-           sqliteText(backup.handle(), QStringLiteral("PRAGMA journal_mode")) !=
-               QLatin1String("wal") &&
            sqliteText(backup.handle(), QStringLiteral("PRAGMA page_size")) ==
                QString::number(pageSize) &&
            sqliteText(backup.handle(), QStringLiteral("PRAGMA auto_vacuum")) ==
@@ -909,7 +906,11 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
         // the work on the copy; else the working database is built around its rows.
         const bool own = isOwnBackupOfThisVersion(connection, backup, pageSize);
         std::optional<IndexAgreementBeside> agreement;
-        if (!own && pagesFitTheLiveDatabase(connection, backup, pageSize))
+        // In a rollback journal's mode, so that a read of it holds it as it is for the judge's
+        // readers while it lasts.
+        if (!own && pagesFitTheLiveDatabase(connection, backup, pageSize) &&
+            sqliteText(backup.handle(), QStringLiteral("PRAGMA journal_mode")) !=
+                QLatin1String("wal"))
             agreement.emplace(backup);
         const auto agrees = [&agreement] { return agreement->disagreement().isEmpty(); };
         // None when the pages were taken and the indexes turned out not to agree.
