@@ -274,8 +274,9 @@ int GetNextPartyAccountNo(db::Connection& connection, qint64 sectorId) {
 }
 
 db::Statement EmployeeNameRead(qint64 employeeCode) {
-    return db::Statement(QStringLiteral("SELECT EmployeeName FROM Employees WHERE EmployeeCode = ?"),
-                         {employeeCode});
+    return db::Statement(
+        QStringLiteral("SELECT EmployeeName FROM Employees WHERE EmployeeCode = ?"),
+        {employeeCode});
 }
 
 QString GetEmployeeName(db::Connection& connection, qint64 employeeCode) {

@@ -97,7 +97,8 @@ QVector<db::Statement> DoctorIncentivePieces(const frame::ReportWindow& w, qsize
     if (keys.isEmpty())
         return {};
     const receipts::IncentivePiece listed{keys}, others{keys, true};
-    return {receipts::DoctorIncentiveSQL(f, d, &listed), receipts::DoctorIncentiveSQL(f, d, &others)};
+    return {receipts::DoctorIncentiveSQL(f, d, &listed),
+            receipts::DoctorIncentiveSQL(f, d, &others)};
 }
 
 frame::ReportSpec DoctorIncentiveReport() {

@@ -23,7 +23,6 @@ QString IncentiveCriteria(const frame::ReportWindow& window);
 // doctor or type chosen, no more doctors or types than the first piece holds, and a period of
 // less than two days.
 QVector<db::Statement> DoctorIncentivePieces(const frame::ReportWindow& window,
-                                             qsizetype firstDoctors = 32,
-                                             qsizetype firstTypes = 2);
+                                             qsizetype firstDoctors = 32, qsizetype firstTypes = 1);
 
 } // namespace receipt_expenses

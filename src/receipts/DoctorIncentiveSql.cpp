@@ -59,8 +59,7 @@ void addPiece(db::Statement& s, const IncentiveFilters& f, const IncentivePiece*
           piece->keys);
 }
 
-db::Statement receiptLines(const IncentiveFilters& f, bool withPanel,
-                           const IncentivePiece* piece) {
+db::Statement receiptLines(const IncentiveFilters& f, bool withPanel, const IncentivePiece* piece) {
     db::Statement s(
         QStringLiteral(
             "SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.PartyID, vp.PartyTitle, ") +
@@ -140,8 +139,8 @@ db::Statement incentiveTypeDetail(const IncentiveFilters& f, const IncentivePiec
     addPiece(s, f, piece);
     // Each type's receipts by date and number, as the other listings give theirs: the same on
     // both engines and whatever plan the server takes.
-    s.add(QStringLiteral(
-        " ORDER BY rt.ReceiptTypeTitle, r.ReceiptDate, r.ReceiptVNo, r.ReceiptID"));
+    s.add(
+        QStringLiteral(" ORDER BY rt.ReceiptTypeTitle, r.ReceiptDate, r.ReceiptVNo, r.ReceiptID"));
     return s;
 }
 
@@ -188,10 +187,9 @@ db::Statement caseCounts(const IncentiveFilters& f, const db::Dialect& d) {
             " WHERE r.ReceiptID > 0 AND r.Type = 'REC'")
             .arg(month, name));
     addReceiptConditions(s, f, true);
-    s.add(QStringLiteral(
-              " GROUP BY r.ReceiptTypeID, %1, %2) c"
-              " JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = c.ReceiptTypeID"
-              " ORDER BY c.mymonthNo, rt.ReceiptTypeTitle")
+    s.add(QStringLiteral(" GROUP BY r.ReceiptTypeID, %1, %2) c"
+                         " JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = c.ReceiptTypeID"
+                         " ORDER BY c.mymonthNo, rt.ReceiptTypeTitle")
               .arg(month, name));
     return s;
 }
@@ -201,9 +199,9 @@ db::Statement caseCounts(const IncentiveFilters& f, const db::Dialect& d) {
 db::Statement DoctorIncentiveSQL(const IncentiveFilters& f, const db::Dialect& d,
                                  const IncentivePiece* piece) {
     const IncentivePiece* pieces = IncentiveOrderOf(f.style) == IncentiveOrder::Doctors ||
-                                        IncentiveOrderOf(f.style) == IncentiveOrder::Types
-                                    ? piece
-                                    : nullptr;
+                                           IncentiveOrderOf(f.style) == IncentiveOrder::Types
+                                       ? piece
+                                       : nullptr;
     switch (IncentiveStyle(f.style)) {
     case IncentiveStyle::A:
     case IncentiveStyle::B:
