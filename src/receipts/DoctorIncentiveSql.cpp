@@ -198,26 +198,26 @@ db::Statement caseCounts(const IncentiveFilters& f, const db::Dialect& d) {
 
 db::Statement DoctorIncentiveSQL(const IncentiveFilters& f, const db::Dialect& d,
                                  const IncentivePiece* piece) {
-    const IncentivePiece* pieces = IncentiveOrderOf(f.style) == IncentiveOrder::Doctors ||
-                                           IncentiveOrderOf(f.style) == IncentiveOrder::Types
-                                       ? piece
-                                       : nullptr;
+    // Only a listing by titles is read by keys.
+    const IncentiveOrder order = IncentiveOrderOf(f.style);
+    const IncentivePiece* byTitles =
+        order == IncentiveOrder::Doctors || order == IncentiveOrder::Types ? piece : nullptr;
     switch (IncentiveStyle(f.style)) {
     case IncentiveStyle::A:
     case IncentiveStyle::B:
     case IncentiveStyle::C:
     case IncentiveStyle::I:
     case IncentiveStyle::J:
-        return receiptLines(f, false, pieces);
+        return receiptLines(f, false, byTitles);
     case IncentiveStyle::F:
-        return receiptLines(f, true, pieces);
+        return receiptLines(f, true, byTitles);
     case IncentiveStyle::G:
     case IncentiveStyle::H:
         return dailyFeeCounts(f);
     case IncentiveStyle::D:
         return incentiveTypeTotals(f);
     case IncentiveStyle::E:
-        return incentiveTypeDetail(f, pieces);
+        return incentiveTypeDetail(f, byTitles);
     case IncentiveStyle::K:
         return caseCounts(f, d);
     }
