@@ -1156,8 +1156,9 @@ TEST_F(DbLayer, AStreamStartedAsTheOneBeforeIsStoppedTakesItsConnection) {
     const db::Statement first(QStringLiteral("SELECT pg_backend_pid() AS Process"));
     db::ReleaseIdleReaders();
     const std::shared_ptr<db::RowStream> stopped = db::RowStream::start(
-        conn(), {first, db::Statement(QStringLiteral(
-                            "SELECT pg_backend_pid() AS Process FROM pg_sleep(30)"))});
+        conn(),
+        {first,
+         db::Statement(QStringLiteral("SELECT pg_backend_pid() AS Process FROM pg_sleep(30)"))});
     ASSERT_TRUE(stopped);
     ASSERT_GE(stopped->waitForRows(1), 1);
     ASSERT_FALSE(stopped->isComplete());

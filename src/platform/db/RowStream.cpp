@@ -218,10 +218,10 @@ private:
         bool idle = false;
         bool quit = false;
         bool finished = false;
-        bool open = false;     // its connection is open (as the last job left it)
-        bool opening = false;  // its first job opens a connection ahead of any stream
+        bool open = false;             // its connection is open (as the last job left it)
+        bool opening = false;          // its first job opens a connection ahead of any stream
         std::function<bool()> stopped; // the running job's, while it runs
-        int serverProcess = 0; // on PostgreSQL, its server process while open
+        int serverProcess = 0;         // on PostgreSQL, its server process while open
     };
 
     static bool sameDatabase(const ConnectionSettings& a, const ConnectionSettings& b) {
