@@ -197,9 +197,9 @@ TEST_F(DoctorIncentiveWindowTest, ThePiecesGiveTheWholeStatementsRowsInItsOrder)
 
 // Showing a style asks the program's connection for the first doctors or types by title with the
 // user's name the criteria print, in one round trip, and the doctors or types of the last one's
-// title; the other styles for the user's name alone; then every style for the user's rights on
-// the window (print). The round trips of a second show are pinned (the statements prepared by
-// the first); the pieces are read on the readers' own connections.
+// title; the other styles for the user's name alone; and every style, beside its first rows,
+// for the user's rights on the window (print). The round trips of a second show are pinned (the
+// statements prepared by the first); the pieces are read on the readers' own connections.
 TEST_F(DoctorIncentiveWindowTest, EachStyleIsShownInItsRoundTripsOnPostgreSQL) {
     if (conn().engine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "round trips to a server: PostgreSQL only";
