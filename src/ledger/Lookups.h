@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Statement.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -10,7 +12,8 @@
 
 namespace db {
 class Connection;
-}
+struct Statement;
+} // namespace db
 
 // The read-only look-ups over the ledger tables and the account columns of other subsystems'
 // tables. Each returns its stated default when no row is found or the column is empty; the
@@ -36,6 +39,11 @@ double GetAccountBalanceBefore(db::Connection& connection, qint64 accountNo, con
 // opening row in the session (callers read empty as 0).
 std::optional<double> GetAccountBalance(db::Connection& connection, qint64 accountNo,
                                         const QDate& date, int sessionId, bool allDates);
+// The one read GetAccountBalance makes, for a caller that asks it of the server together with
+// other reads (Connection::queryEach): inside a Connection::ReadsOnce scope GetAccountBalance then
+// finds it read.
+db::Statement AccountBalanceSql(db::Connection& connection, qint64 accountNo, const QDate& date,
+                                int sessionId, bool allDates);
 
 // The account number when an account of the typed number exists, else 0; text that is not a
 // whole number finds nothing without reaching the database.
@@ -71,6 +79,9 @@ QString GetPartyDrPercent(db::Connection& connection, qint64 partyId); // "0" wh
 int GetNextPartyAccountNo(db::Connection& connection, qint64 sectorId);
 int GetSectorAssociatedAccount(db::Connection& connection, qint64 sectorId); // 0 when none
 QString GetEmployeeName(db::Connection& connection, qint64 employeeCode);    // "" when none
+// The statement GetEmployeeName reads: a build that reads it ahead with its own reads, in their
+// round trip, finds it read once (db::Connection::ReadsOnce).
+db::Statement EmployeeNameRead(qint64 employeeCode);
 // The same as GetNextPartyAccountNo for an employee of the staff group.
 int GetNextEmployeeAccountNo(db::Connection& connection, qint64 staffGroupId);
 int GetStaffGroupAssociatedAccount(db::Connection& connection, qint64 staffGroupId); // 0: none
