@@ -1,6 +1,7 @@
 #include "patients/PatientLedgerStatements.h"
 
 #include "inventory_master/DocumentKinds.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 
 #include <QStringList>
@@ -179,6 +180,28 @@ db::Statement ledgerOrdered(const QString& id, const QString& date, const QStrin
     return s;
 }
 
+// The lines of the period's vouchers lie between the lowest and the highest voucher number of the
+// period: said besides the period's own condition, PostgreSQL reads a patient's lines over the
+// period's stretch of the voucher index, where without it (no index holds the lines' patient) it
+// reads every line of the ledger. The bounds are taken from the vouchers' dates alone ("+ 0": not
+// by walking the voucher numbers in order until the period's first, which would read every
+// earlier voucher); a period without vouchers has no bounds, and no lines, as before.
+db::Statement periodsVoucherRange(const LedgerFilters& f) {
+    const auto bound = [&](const char* aggregate) {
+        db::Statement b(
+            QStringLiteral("(SELECT %1(pv.VoucherID + 0) FROM Voucher pv WHERE 0 = 0")
+                .arg(QLatin1String(aggregate)));
+        b.addWholeDays(QStringLiteral("pv.VoucherDate"), f.from, f.to);
+        b.add(QStringLiteral(")"));
+        return b;
+    };
+    db::Statement s(QStringLiteral(" AND d.VoucherID >= "));
+    s.add(bound("MIN"));
+    s.add(QStringLiteral(" AND d.VoucherID <= "));
+    s.add(bound("MAX"));
+    return s;
+}
+
 db::Statement hospitalLedger(const LedgerFilters& f) {
     const LedgerPart treatments{
         QStringLiteral(
@@ -235,9 +258,14 @@ db::Statement hospitalLedger(const LedgerFilters& f) {
                        " FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = d.VoucherID"
                        " WHERE d.DrOrCr = 'Dr' AND v.VoucherID > 0"),
         QStringLiteral("d"), QStringLiteral("v.VoucherDate"), ByDate | ByPatient};
+    db::Statement lines = ledgerPartStatement(voucherLines, f);
+    if (db::current().engine() == db::Engine::PostgreSQL && f.from.isValid())
+        lines.add(periodsVoucherRange(f));
     return ledgerOrdered(QStringLiteral("TreatmentID"), QStringLiteral("TreatmentDate"),
                          QStringLiteral("TreatmentVNo"),
-                         ledgerUnion({treatments, receipts, bills, journals, voucherLines}, f));
+                         ledgerUnion({treatments, receipts, bills, journals}, f)
+                             .add(QStringLiteral(" UNION ALL "))
+                             .add(lines));
 }
 
 db::Statement pharmacyLedger(const LedgerFilters& f) {
@@ -304,14 +332,15 @@ db::Statement receiptsDetail(const LedgerFilters& f) {
             "SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.ReceiptTypeID, rt.ReceiptTypeTitle,"
             " CASE WHEN r.Type = 'REC' THEN COALESCE(r.TotalAmount, 0)"
             " ELSE -1 * COALESCE(r.TotalAmount, 0) END AS TotalAmount, r.PatientID, pt.PatientName"
-            " FROM data_ReceiptsInfo r"
-            " JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
-            " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
-            " WHERE 0 = 0"),
+            " FROM data_ReceiptsInfo r JOIN ") +
+            kReceiptTypesByTitle +
+            QStringLiteral(" rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
+                           " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
+                           " WHERE 0 = 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptBookFilters};
-    // Within a type, in the order the documents were entered.
+    // By the types' titles, within a type in the order the documents were entered.
     return ledgerPartStatement(receipts, f)
-        .add(QStringLiteral(" ORDER BY rt.ReceiptTypeTitle, r.ReceiptID"));
+        .add(QStringLiteral(" ORDER BY rt.TitleRank, r.ReceiptID"));
 }
 
 db::Statement billsSummary(const LedgerFilters& f) {

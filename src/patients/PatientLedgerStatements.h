@@ -42,6 +42,14 @@ struct LedgerFilters {
     QList<qint64> pharmacyReceiptTypes;
 };
 
+// The receipt types with the place of their title among the titles (TitleRank: equal titles
+// share a place), joined in the place of gen_ReceiptTypesInfo by a listing ordered by the
+// types' titles. Sorting the listing's rows by the number, not by the case-insensitive title
+// itself, keeps their order and spares PostgreSQL's lowering both sides of every comparison.
+inline const QString kReceiptTypesByTitle = QStringLiteral(
+    "(SELECT ReceiptTypeID, ReceiptTypeTitle, RANK() OVER (ORDER BY ReceiptTypeTitle) AS "
+    "TitleRank FROM gen_ReceiptTypesInfo)");
+
 // The statement of a style, every value bound.
 db::Statement BuildReportSQL(LedgerStyle style, const LedgerFilters& filters);
 

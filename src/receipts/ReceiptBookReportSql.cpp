@@ -1,5 +1,6 @@
 #include "receipts/ReceiptBookReportSql.h"
 
+#include "patients/PatientLedgerStatements.h"
 #include "platform/db/Dialect.h"
 
 #include <QStringList>
@@ -260,13 +261,14 @@ db::Statement typeDetail(const ReceiptBookFilters& f, bool ordered) {
         QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, rt.ReceiptTypeID, "
                        "rt.ReceiptTypeTitle, ") +
             signedBy(QStringLiteral("COALESCE(r.TotalAmount, 0)"), QStringLiteral("'REC'")) +
-            QStringLiteral(" AS TotalAmount, r.PatientID, pt.PatientName"
-                           " FROM gen_ReceiptTypesInfo rt"
+            QStringLiteral(" AS TotalAmount, r.PatientID, pt.PatientName FROM ") +
+            (ordered ? patients::kReceiptTypesByTitle : QStringLiteral("gen_ReceiptTypesInfo")) +
+            QStringLiteral(" rt"
                            " JOIN data_ReceiptsInfo r ON r.ReceiptTypeID = rt.ReceiptTypeID"
                            " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
                            " WHERE 0 = 0"),
         kTypeConditions, f,
-        ordered ? QStringLiteral(" ORDER BY rt.ReceiptTypeTitle, r.ReceiptID")
+        ordered ? QStringLiteral(" ORDER BY rt.TitleRank, r.ReceiptID")
                 : QStringLiteral(" ORDER BY r.ReceiptID"));
 }
 
