@@ -3,6 +3,7 @@
 #include "inventory_master/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/RecordSet.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -326,8 +327,8 @@ db::Statement receiptsSummary(const LedgerFilters& f) {
     return s;
 }
 
-db::Statement receiptsDetail(const LedgerFilters& f) {
-    const LedgerPart receipts{
+const LedgerPart& receiptsDetailPart() {
+    static const LedgerPart receipts{
         QStringLiteral(
             "SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.ReceiptTypeID, rt.ReceiptTypeTitle,"
             " CASE WHEN r.Type = 'REC' THEN COALESCE(r.TotalAmount, 0)"
@@ -338,9 +339,30 @@ db::Statement receiptsDetail(const LedgerFilters& f) {
                            " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
                            " WHERE 0 = 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptBookFilters};
-    // By the types' titles, within a type in the order the documents were entered.
-    return ledgerPartStatement(receipts, f)
-        .add(QStringLiteral(" ORDER BY rt.TitleRank, r.ReceiptID"));
+    return receipts;
+}
+
+// By the types' titles, within a type in the order the documents were entered.
+const QString kByTypeTitle = QStringLiteral(" ORDER BY rt.TitleRank, r.ReceiptID");
+
+db::Statement receiptsDetail(const LedgerFilters& f) {
+    return ledgerPartStatement(receiptsDetailPart(), f).add(kByTypeTitle);
+}
+
+QVector<db::Statement> receiptsDetailPieces(db::Connection& c, const LedgerFilters& f) {
+    // Every condition of the listing is on the receipt: its receipts but those of a patient the
+    // register does not hold.
+    const LedgerPart keys{QStringLiteral("SELECT r.ReceiptID, rt.TitleRank FROM data_ReceiptsInfo "
+                                         "r JOIN ") +
+                              kReceiptTypesByTitle +
+                              QStringLiteral(" rt ON rt.ReceiptTypeID = r.ReceiptTypeID WHERE 0 = 0"),
+                          QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptBookFilters};
+    const std::optional<FirstReceipts> first =
+        FirstReceiptsOf(c, ledgerPartStatement(keys, f).add(kByTypeTitle), kFirstPieceReceipts);
+    if (!first)
+        return {};
+    return {ledgerPartStatement(receiptsDetailPart(), f).add(FirstPieceOf(*first)).add(kByTypeTitle),
+            ledgerPartStatement(receiptsDetailPart(), f).add(RestAfter(*first)).add(kByTypeTitle)};
 }
 
 db::Statement billsSummary(const LedgerFilters& f) {
@@ -377,6 +399,41 @@ db::Statement billsDetail(const LedgerFilters& f) {
 }
 
 } // namespace
+
+std::optional<FirstReceipts> FirstReceiptsOf(db::Connection& connection, db::Statement keys,
+                                             qsizetype count) {
+    // One more than the piece holds: none more, and the first piece would be the listing.
+    keys.add(QStringLiteral(" LIMIT ?"), {count + 1});
+    FirstReceipts first;
+    for (db::RecordSet rs = connection.query(keys); !rs.eof(); rs.moveNext()) {
+        if (first.keys.size() == count)
+            return first;
+        first.keys << rs.value(0);
+        if (rs.fieldCount() > 1)
+            first.lastRank = rs.value(1);
+    }
+    return std::nullopt;
+}
+
+db::Statement FirstPieceOf(const FirstReceipts& first) {
+    return db::Statement().addIn(QStringLiteral("r.ReceiptID"), first.keys);
+}
+
+db::Statement RestAfter(const FirstReceipts& first) {
+    const QVariant& last = first.keys.last();
+    if (first.lastRank.isNull())
+        return db::Statement(QStringLiteral(" AND r.ReceiptID > ?"), {last});
+    return db::Statement(
+        QStringLiteral(" AND (rt.TitleRank > ? OR (rt.TitleRank = ? AND r.ReceiptID > ?))"),
+        {first.lastRank, first.lastRank, last});
+}
+
+QVector<db::Statement> BuildReportPieces(db::Connection& connection, LedgerStyle style,
+                                         const LedgerFilters& filters) {
+    if (style == LedgerStyle::ReceiptsDetail)
+        return receiptsDetailPieces(connection, filters);
+    return {};
+}
 
 db::Statement BuildReportSQL(LedgerStyle style, const LedgerFilters& filters) {
     switch (style) {

@@ -4,10 +4,16 @@
 
 #include <QDate>
 #include <QList>
+#include <QVariant>
+#include <QVector>
 #include <QString>
 #include <QtGlobal>
 
 #include <optional>
+
+namespace db {
+class Connection;
+}
 
 // The statements of the patient-wise ledger report: one builder per report style, each a set of
 // parts (one per kind of document) that take only the filters their kind has.
@@ -52,5 +58,30 @@ inline const QString kReceiptTypesByTitle = QStringLiteral(
 
 // The statement of a style, every value bound.
 db::Statement BuildReportSQL(LedgerStyle style, const LedgerFilters& filters);
+
+// The first receipts of a listing of receipts, read ahead of it so that the listing is read in
+// two pieces and shows its first page once the first piece is read: the keys of the first
+// `count` receipts in the listing's order, and the last one's type's TitleRank where the
+// listing goes by the types' titles. `keys` selects the receipt's key (and then the rank) in
+// that order, without a LIMIT, over the receipts alone, narrowed by the listing's own
+// conditions on the receipt or fewer: it may give receipts the listing leaves out, never leave
+// out one it lists. Nothing when the listing has no more receipts than `count`: read whole.
+struct FirstReceipts {
+    QVariantList keys;
+    QVariant lastRank;
+};
+std::optional<FirstReceipts> FirstReceiptsOf(db::Connection& connection, db::Statement keys,
+                                             qsizetype count);
+// The conditions of the two pieces on `r` (and `rt`, by rank): the first piece's receipts, the
+// rest after the last of them in the listing's order.
+db::Statement FirstPieceOf(const FirstReceipts& first);
+db::Statement RestAfter(const FirstReceipts& first);
+// The rows of the listing's first piece: one batch of a row stream.
+inline constexpr qsizetype kFirstPieceReceipts = 256;
+
+// The statement of a style as pieces read one after the other (BuildReportSQL's rows in its
+// order); none: read whole.
+QVector<db::Statement> BuildReportPieces(db::Connection& connection, LedgerStyle style,
+                                         const LedgerFilters& filters);
 
 } // namespace patients

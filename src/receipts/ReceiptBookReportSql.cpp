@@ -87,9 +87,10 @@ void addInDoorConditions(db::Statement& s, const ReceiptBookFilters& f) {
 // A part of a statement: its columns, FROM and fixed conditions, then its own conditions and
 // its grouping.
 db::Statement bookPart(const QString& select, unsigned conditions, const ReceiptBookFilters& f,
-                       const QString& tail = QString()) {
+                       const QString& tail = QString(), const db::Statement& piece = {}) {
     db::Statement s(select);
     addBookConditions(s, conditions, f);
+    s.add(piece);
     s.add(tail);
     return s;
 }
@@ -218,12 +219,34 @@ db::Statement typeTotals(const db::Statement& inner) {
     return s;
 }
 
+db::Statement detailAIncome(const ReceiptBookFilters& f, const db::Statement& piece = {}) {
+    return bookPart(receiptListing(false) + QStringLiteral(" AND r.Type = 'REC'"),
+                    kListingConditions, f, QString(), piece);
+}
+
+db::Statement detailAExpenses(const ReceiptBookFilters& f) {
+    return bookPart(receiptListing(true) + QStringLiteral(" AND r.Type = 'EXP'"),
+                    kListingConditions, f);
+}
+
 db::Statement receiptDetailA(const ReceiptBookFilters& f) {
-    return listingOf({bookPart(receiptListing(false) + QStringLiteral(" AND r.Type = 'REC'"),
-                               kListingConditions, f),
-                      bookPart(receiptListing(true) + QStringLiteral(" AND r.Type = 'EXP'"),
-                               kListingConditions, f)},
-                     QStringLiteral("ReceiptID"));
+    return listingOf({detailAIncome(f), detailAExpenses(f)}, QStringLiteral("ReceiptID"));
+}
+
+// The receipts a listing in the order they were entered may give, narrowed by its conditions
+// on the receipt alone (the region is the party's), in that order: its first piece's keys.
+// "+ 0": the period's receipts sorted, not every receipt walked in order until enough of the
+// period's are found.
+std::optional<patients::FirstReceipts> firstInEntryOrder(db::Connection& c,
+                                                         const QString& condition,
+                                                         unsigned conditions,
+                                                         const ReceiptBookFilters& f) {
+    return patients::FirstReceiptsOf(
+        c,
+        bookPart(QStringLiteral("SELECT r.ReceiptID FROM data_ReceiptsInfo r WHERE 0 = 0") +
+                     condition,
+                 conditions & ~ByRegion, f, QStringLiteral(" ORDER BY r.ReceiptID + 0")),
+        patients::kFirstPieceReceipts);
 }
 
 db::Statement dailyPartyCounts(const ReceiptBookFilters& f) {
@@ -256,7 +279,8 @@ db::Statement typeSummary(const ReceiptBookFilters& f, bool journals) {
 }
 
 // Every document with its type and patient; income positive, every other kind negated.
-db::Statement typeDetail(const ReceiptBookFilters& f, bool ordered) {
+db::Statement typeDetail(const ReceiptBookFilters& f, bool ordered,
+                         const db::Statement& piece = {}) {
     return bookPart(
         QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, rt.ReceiptTypeID, "
                        "rt.ReceiptTypeTitle, ") +
@@ -269,7 +293,41 @@ db::Statement typeDetail(const ReceiptBookFilters& f, bool ordered) {
                            " WHERE 0 = 0"),
         kTypeConditions, f,
         ordered ? QStringLiteral(" ORDER BY rt.TitleRank, r.ReceiptID")
-                : QStringLiteral(" ORDER BY r.ReceiptID"));
+                : QStringLiteral(" ORDER BY r.ReceiptID"),
+        piece);
+}
+
+QVector<db::Statement> typeDetailPieces(db::Connection& c, const ReceiptBookFilters& f,
+                                        bool ordered) {
+    std::optional<patients::FirstReceipts> first;
+    if (ordered)
+        first = patients::FirstReceiptsOf(
+            c,
+            bookPart(QStringLiteral("SELECT r.ReceiptID, rt.TitleRank FROM ") +
+                         patients::kReceiptTypesByTitle +
+                         QStringLiteral(" rt JOIN data_ReceiptsInfo r ON r.ReceiptTypeID = "
+                                        "rt.ReceiptTypeID WHERE 0 = 0"),
+                     kTypeConditions, f, QStringLiteral(" ORDER BY rt.TitleRank, r.ReceiptID")),
+            patients::kFirstPieceReceipts);
+    else
+        first = firstInEntryOrder(c, QString(), kTypeConditions, f);
+    if (!first)
+        return {};
+    return {typeDetail(f, ordered, patients::FirstPieceOf(*first)),
+            typeDetail(f, ordered, patients::RestAfter(*first))};
+}
+
+QVector<db::Statement> detailAPieces(db::Connection& c, const ReceiptBookFilters& f) {
+    const std::optional<patients::FirstReceipts> first =
+        firstInEntryOrder(c, QStringLiteral(" AND r.ReceiptID > 0 AND r.Type = 'REC'"),
+                          kListingConditions, f);
+    if (!first)
+        return {};
+    // The income receipts in two, the expenses after them as they come.
+    return {listingOf({detailAIncome(f, patients::FirstPieceOf(*first))},
+                      QStringLiteral("ReceiptID")),
+            listingOf({detailAIncome(f, patients::RestAfter(*first)), detailAExpenses(f)},
+                      QStringLiteral("ReceiptID"))};
 }
 
 db::Statement journalDetail(const ReceiptBookFilters& f) {
@@ -333,6 +391,20 @@ db::Statement labDetail(const ReceiptBookFilters& f) {
 }
 
 } // namespace
+
+QVector<db::Statement> ReceiptBookReportPieces(db::Connection& connection,
+                                               const ReceiptBookFilters& f) {
+    switch (f.style) {
+    case int(ReceiptBookStyle::DetailA):
+        return detailAPieces(connection, f);
+    case int(ReceiptBookStyle::DetailC):
+        return typeDetailPieces(connection, f, true);
+    case int(ReceiptBookStyle::DetailD):
+        return typeDetailPieces(connection, f, false);
+    default:
+        return {};
+    }
+}
 
 db::Statement ReceiptBookReportSQL(const ReceiptBookFilters& f) {
     switch (f.style) {
