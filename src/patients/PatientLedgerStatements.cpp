@@ -189,9 +189,8 @@ db::Statement ledgerOrdered(const QString& id, const QString& date, const QStrin
 // earlier voucher); a period without vouchers has no bounds, and no lines, as before.
 db::Statement periodsVoucherRange(const LedgerFilters& f) {
     const auto bound = [&](const char* aggregate) {
-        db::Statement b(
-            QStringLiteral("(SELECT %1(pv.VoucherID + 0) FROM Voucher pv WHERE 0 = 0")
-                .arg(QLatin1String(aggregate)));
+        db::Statement b(QStringLiteral("(SELECT %1(pv.VoucherID + 0) FROM Voucher pv WHERE 0 = 0")
+                            .arg(QLatin1String(aggregate)));
         b.addWholeDays(QStringLiteral("pv.VoucherDate"), f.from, f.to);
         b.add(QStringLiteral(")"));
         return b;
@@ -349,20 +348,23 @@ db::Statement receiptsDetail(const LedgerFilters& f) {
     return ledgerPartStatement(receiptsDetailPart(), f).add(kByTypeTitle);
 }
 
-QVector<db::Statement> receiptsDetailPieces(db::Connection& c, const LedgerFilters& f) {
+QVector<db::Statement> receiptsDetailPieces(db::Connection& c, const LedgerFilters& f,
+                                            qsizetype count) {
     // Every condition of the listing is on the receipt: its receipts but those of a patient the
     // register does not hold.
-    const LedgerPart keys{QStringLiteral("SELECT r.ReceiptID, rt.TitleRank FROM data_ReceiptsInfo "
-                                         "r JOIN ") +
-                              kReceiptTypesByTitle +
-                              QStringLiteral(" rt ON rt.ReceiptTypeID = r.ReceiptTypeID WHERE 0 = 0"),
-                          QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptBookFilters};
+    const LedgerPart keys{
+        QStringLiteral("SELECT r.ReceiptID, rt.TitleRank FROM data_ReceiptsInfo "
+                       "r JOIN ") +
+            kReceiptTypesByTitle +
+            QStringLiteral(" rt ON rt.ReceiptTypeID = r.ReceiptTypeID WHERE 0 = 0"),
+        QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptBookFilters};
     const std::optional<FirstReceipts> first =
-        FirstReceiptsOf(c, ledgerPartStatement(keys, f).add(kByTypeTitle), kFirstPieceReceipts);
+        FirstReceiptsOf(c, ledgerPartStatement(keys, f).add(kByTypeTitle), count);
     if (!first)
         return {};
-    return {ledgerPartStatement(receiptsDetailPart(), f).add(FirstPieceOf(*first)).add(kByTypeTitle),
-            ledgerPartStatement(receiptsDetailPart(), f).add(RestAfter(*first)).add(kByTypeTitle)};
+    return {
+        ledgerPartStatement(receiptsDetailPart(), f).add(FirstPieceOf(*first)).add(kByTypeTitle),
+        ledgerPartStatement(receiptsDetailPart(), f).add(RestAfter(*first)).add(kByTypeTitle)};
 }
 
 db::Statement billsSummary(const LedgerFilters& f) {
@@ -429,9 +431,9 @@ db::Statement RestAfter(const FirstReceipts& first) {
 }
 
 QVector<db::Statement> BuildReportPieces(db::Connection& connection, LedgerStyle style,
-                                         const LedgerFilters& filters) {
+                                         const LedgerFilters& filters, qsizetype firstReceipts) {
     if (style == LedgerStyle::ReceiptsDetail)
-        return receiptsDetailPieces(connection, filters);
+        return receiptsDetailPieces(connection, filters, firstReceipts);
     return {};
 }
 

@@ -4,9 +4,9 @@
 
 #include <QDate>
 #include <QList>
+#include <QString>
 #include <QVariant>
 #include <QVector>
-#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -76,12 +76,10 @@ std::optional<FirstReceipts> FirstReceiptsOf(db::Connection& connection, db::Sta
 // rest after the last of them in the listing's order.
 db::Statement FirstPieceOf(const FirstReceipts& first);
 db::Statement RestAfter(const FirstReceipts& first);
-// The rows of the listing's first piece: one batch of a row stream.
-inline constexpr qsizetype kFirstPieceReceipts = 256;
-
 // The statement of a style as pieces read one after the other (BuildReportSQL's rows in its
-// order); none: read whole.
+// order), the first `firstReceipts` long at most (a batch of a row stream); none: read whole.
 QVector<db::Statement> BuildReportPieces(db::Connection& connection, LedgerStyle style,
-                                         const LedgerFilters& filters);
+                                         const LedgerFilters& filters,
+                                         qsizetype firstReceipts = 256);
 
 } // namespace patients

@@ -237,16 +237,15 @@ db::Statement receiptDetailA(const ReceiptBookFilters& f) {
 // on the receipt alone (the region is the party's), in that order: its first piece's keys.
 // "+ 0": the period's receipts sorted, not every receipt walked in order until enough of the
 // period's are found.
-std::optional<patients::FirstReceipts> firstInEntryOrder(db::Connection& c,
-                                                         const QString& condition,
-                                                         unsigned conditions,
-                                                         const ReceiptBookFilters& f) {
+std::optional<patients::FirstReceipts>
+firstInEntryOrder(db::Connection& c, const QString& condition, unsigned conditions,
+                  const ReceiptBookFilters& f, qsizetype count) {
     return patients::FirstReceiptsOf(
         c,
         bookPart(QStringLiteral("SELECT r.ReceiptID FROM data_ReceiptsInfo r WHERE 0 = 0") +
                      condition,
                  conditions & ~ByRegion, f, QStringLiteral(" ORDER BY r.ReceiptID + 0")),
-        patients::kFirstPieceReceipts);
+        count);
 }
 
 db::Statement dailyPartyCounts(const ReceiptBookFilters& f) {
@@ -298,7 +297,7 @@ db::Statement typeDetail(const ReceiptBookFilters& f, bool ordered,
 }
 
 QVector<db::Statement> typeDetailPieces(db::Connection& c, const ReceiptBookFilters& f,
-                                        bool ordered) {
+                                        bool ordered, qsizetype count) {
     std::optional<patients::FirstReceipts> first;
     if (ordered)
         first = patients::FirstReceiptsOf(
@@ -308,26 +307,26 @@ QVector<db::Statement> typeDetailPieces(db::Connection& c, const ReceiptBookFilt
                          QStringLiteral(" rt JOIN data_ReceiptsInfo r ON r.ReceiptTypeID = "
                                         "rt.ReceiptTypeID WHERE 0 = 0"),
                      kTypeConditions, f, QStringLiteral(" ORDER BY rt.TitleRank, r.ReceiptID")),
-            patients::kFirstPieceReceipts);
+            count);
     else
-        first = firstInEntryOrder(c, QString(), kTypeConditions, f);
+        first = firstInEntryOrder(c, QString(), kTypeConditions, f, count);
     if (!first)
         return {};
     return {typeDetail(f, ordered, patients::FirstPieceOf(*first)),
             typeDetail(f, ordered, patients::RestAfter(*first))};
 }
 
-QVector<db::Statement> detailAPieces(db::Connection& c, const ReceiptBookFilters& f) {
-    const std::optional<patients::FirstReceipts> first =
-        firstInEntryOrder(c, QStringLiteral(" AND r.ReceiptID > 0 AND r.Type = 'REC'"),
-                          kListingConditions, f);
+QVector<db::Statement> detailAPieces(db::Connection& c, const ReceiptBookFilters& f,
+                                     qsizetype count) {
+    const std::optional<patients::FirstReceipts> first = firstInEntryOrder(
+        c, QStringLiteral(" AND r.ReceiptID > 0 AND r.Type = 'REC'"), kListingConditions, f, count);
     if (!first)
         return {};
     // The income receipts in two, the expenses after them as they come.
-    return {listingOf({detailAIncome(f, patients::FirstPieceOf(*first))},
-                      QStringLiteral("ReceiptID")),
-            listingOf({detailAIncome(f, patients::RestAfter(*first)), detailAExpenses(f)},
-                      QStringLiteral("ReceiptID"))};
+    return {
+        listingOf({detailAIncome(f, patients::FirstPieceOf(*first))}, QStringLiteral("ReceiptID")),
+        listingOf({detailAIncome(f, patients::RestAfter(*first)), detailAExpenses(f)},
+                  QStringLiteral("ReceiptID"))};
 }
 
 db::Statement journalDetail(const ReceiptBookFilters& f) {
@@ -393,14 +392,15 @@ db::Statement labDetail(const ReceiptBookFilters& f) {
 } // namespace
 
 QVector<db::Statement> ReceiptBookReportPieces(db::Connection& connection,
-                                               const ReceiptBookFilters& f) {
+                                               const ReceiptBookFilters& f,
+                                               qsizetype firstReceipts) {
     switch (f.style) {
     case int(ReceiptBookStyle::DetailA):
-        return detailAPieces(connection, f);
+        return detailAPieces(connection, f, firstReceipts);
     case int(ReceiptBookStyle::DetailC):
-        return typeDetailPieces(connection, f, true);
+        return typeDetailPieces(connection, f, true, firstReceipts);
     case int(ReceiptBookStyle::DetailD):
-        return typeDetailPieces(connection, f, false);
+        return typeDetailPieces(connection, f, false, firstReceipts);
     default:
         return {};
     }

@@ -63,9 +63,11 @@ inline constexpr qint64 kInDoorLabCharge = 16;
 // style outside 0-9.
 db::Statement ReceiptBookReportSQL(const ReceiptBookFilters& filters);
 // The statement of the listings of many rows (Receipt Detail A, C and D) as two pieces read one
-// after the other, whose rows are the statement's in its order, the first a batch long, found by
-// a read on `connection`; none for the other styles, or a listing no longer than that.
+// after the other, whose rows are the statement's in its order, the first `firstReceipts` long
+// at most (a batch of a row stream), found by a read on `connection`; none for the other styles,
+// or a listing no longer than that.
 QVector<db::Statement> ReceiptBookReportPieces(db::Connection& connection,
-                                               const ReceiptBookFilters& filters);
+                                               const ReceiptBookFilters& filters,
+                                               qsizetype firstReceipts = 256);
 
 } // namespace receipts
