@@ -129,6 +129,9 @@ CREATE TABLE VoucherDetails (
 CREATE INDEX ix_VoucherDetails_Voucher ON VoucherDetails (VoucherID);
 -- an account's lines with their sides and amounts, so balances read the index alone
 CREATE INDEX ix_VoucherDetails_Account ON VoucherDetails (AccountNo, VoucherID, DrOrCr, Amount);
+-- the lines that name a patient (patient 1 is none), with their sides and amounts: a patient's
+-- balance reads his 'Dr' lines from the index alone, and the lines of no patient are not in it
+CREATE INDEX ix_VoucherDetails_Patient ON VoucherDetails (DrOrCr, PatientID, VoucherID, Amount) WHERE PatientID <> 1;
 
 -- The maintained totals of the voucher lines, so that balances and the trial balance read a few
 -- rows per account instead of every line. Amounts are whole ten-thousandths (12.3456 is kept as

@@ -140,38 +140,53 @@ WHERE r.PatientID > 1 AND r.ReceiptID > 0;
 -- Ending is the closing of that ledger. TotalDebit: the receipt-book documents' Credit,
 -- discharge bills' TotalAmount and treatment vouchers' TotalPackage; TotalCredit: the
 -- documents' Debit and the patient's 'Dr' voucher lines. There is no patient opening, so
--- Opening is 0. PanelCompanyName is '.' when the patient has no panel company.
+-- Opening is 0. PanelCompanyName is '.' when the patient has no panel company. Each total is
+-- read for its patient alone, through each table's patient index, so that a few patients cost a
+-- few index reads whatever the size of the ledger; the lines of patient 1 ("no patient", whom the
+-- view leaves out) are left out of the lines read, which the lines' patient index holds none of.
 CREATE VIEW vw_PatientCurrentBalance AS
 SELECT
-    p.PatientID,
-    p.PatientName,
-    p.PanelCompanyID,
-    COALESCE(pc.PanelCompanyName, '.') AS PanelCompanyName,
-    CAST(0 AS AMOUNT) AS Opening,
-    COALESCE(m.TotalDebit, 0) AS TotalDebit,
-    COALESCE(m.TotalCredit, 0) AS TotalCredit,
-    COALESCE(m.TotalDebit, 0) - COALESCE(m.TotalCredit, 0) AS Ending
-FROM gen_PatientsInfo p
-LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = p.PanelCompanyID AND p.PanelCompanyID <> 0
-LEFT JOIN (
-    SELECT x.PatientID, SUM(x.Debit) AS TotalDebit, SUM(x.Credit) AS TotalCredit
-    FROM (
-        SELECT ri.PatientID, ri.Credit AS Debit, ri.Debit AS Credit
-        FROM vw_ReceiptsInfo ri
-        UNION ALL
-        SELECT b.PatientID, COALESCE(b.TotalAmount, 0) AS Debit, 0 AS Credit
-        FROM data_PatientAdmitInfo b
-        WHERE b.Type = 'DISCHARGE' AND b.AdmitID > 0
-        UNION ALL
-        SELECT t.PatientID, COALESCE(t.TotalPackage, 0) AS Debit, 0 AS Credit
-        FROM data_PatientTreatmentInfo t
-        WHERE t.TreatmentID > 0
-        UNION ALL
-        SELECT d.PatientID, 0 AS Debit, COALESCE(d.Amount, 0) AS Credit
-        FROM VoucherDetails d
-        JOIN Voucher v ON v.VoucherID = d.VoucherID
-        WHERE d.DrOrCr = 'Dr' AND d.VoucherID > 0
-    ) x
-    GROUP BY x.PatientID
-) m ON m.PatientID = p.PatientID
-WHERE p.PatientID <> 1;
+    q.PatientID,
+    q.PatientName,
+    q.PanelCompanyID,
+    q.PanelCompanyName,
+    q.Opening,
+    q.TotalDebit,
+    q.TotalCredit,
+    q.TotalDebit - q.TotalCredit AS Ending
+FROM (
+    SELECT
+        p.PatientID,
+        p.PatientName,
+        p.PanelCompanyID,
+        COALESCE(pc.PanelCompanyName, '.') AS PanelCompanyName,
+        CAST(0 AS AMOUNT) AS Opening,
+        COALESCE((SELECT SUM(ri.Credit) FROM vw_ReceiptsInfo ri WHERE ri.PatientID = p.PatientID), 0)
+        + COALESCE((SELECT SUM(COALESCE(b.TotalAmount, 0)) FROM data_PatientAdmitInfo b
+                    WHERE b.PatientID = p.PatientID AND b.Type = 'DISCHARGE' AND b.AdmitID > 0), 0)
+        + COALESCE((SELECT SUM(COALESCE(t.TotalPackage, 0)) FROM data_PatientTreatmentInfo t
+                    WHERE t.PatientID = p.PatientID AND t.TreatmentID > 0), 0) AS TotalDebit,
+        COALESCE((SELECT SUM(ri.Debit) FROM vw_ReceiptsInfo ri WHERE ri.PatientID = p.PatientID), 0)
+        + COALESCE((SELECT SUM(COALESCE(d.Amount, 0)) FROM VoucherDetails d
+                    JOIN Voucher v ON v.VoucherID = d.VoucherID
+                    WHERE d.DrOrCr = 'Dr' AND d.PatientID = p.PatientID AND d.PatientID <> 1
+                      AND d.VoucherID > 0), 0) AS TotalCredit
+    FROM gen_PatientsInfo p
+    LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = p.PanelCompanyID AND p.PanelCompanyID <> 0
+    WHERE p.PatientID <> 1
+) q;
+
+-- The patients whose Ending in vw_PatientCurrentBalance may be other than 0, a patient perhaps
+-- more than once: those of an unpaid receipt-book document (a paid one is on both sides of his
+-- ledger alike, and so is every document of a kind the balance does not count), of a discharge
+-- bill, of a treatment voucher and of a 'Dr' voucher line. A patient not in it has Ending 0, so
+-- a list of the balances that are not 0 reads these patients alone; the unpaid documents and
+-- the lines that name a patient are read through partial indexes that hold them alone.
+CREATE VIEW vw_PatientsUnsettled AS
+SELECT r.PatientID FROM data_ReceiptsInfo r WHERE COALESCE(r.Paid, 0) <> 1
+UNION ALL
+SELECT b.PatientID FROM data_PatientAdmitInfo b WHERE b.Type = 'DISCHARGE'
+UNION ALL
+SELECT t.PatientID FROM data_PatientTreatmentInfo t
+UNION ALL
+SELECT d.PatientID FROM VoucherDetails d WHERE d.DrOrCr = 'Dr' AND d.PatientID <> 1;

@@ -51,6 +51,8 @@ CREATE UNIQUE INDEX ux_ReceiptsInfo_SessionReceiptVNo ON data_ReceiptsInfo (Sess
 CREATE UNIQUE INDEX ux_ReceiptsInfo_SessionJournalVNo ON data_ReceiptsInfo (SessionID, ReceiptVNo) WHERE Type IN ('Dr', 'Cr');
 -- the documents of a stay, patient balances and ledgers
 CREATE INDEX ix_ReceiptsInfo_PatientDate ON data_ReceiptsInfo (PatientID, ReceiptDate);
+-- the patients of the documents not paid, the only ones that move a patient's balance one way
+CREATE INDEX ix_ReceiptsInfo_Unsettled ON data_ReceiptsInfo (PatientID) WHERE COALESCE(Paid, 0) <> 1;
 -- receipt-book and incentive reports by period
 CREATE INDEX ix_ReceiptsInfo_Date ON data_ReceiptsInfo (ReceiptDate);
 CREATE INDEX ix_ReceiptsInfo_Party ON data_ReceiptsInfo (PartyID);

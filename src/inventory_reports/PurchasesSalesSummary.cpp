@@ -1,5 +1,6 @@
 #include "inventory_reports/PurchasesSalesSummary.h"
 
+#include "frame/Settings.h"
 #include "parties/PartyFilterPanel.h"
 
 namespace inventory_reports {
@@ -44,9 +45,12 @@ db::Statement summaryAccountRow(const frame::ReportWindow& w, const QString& acc
                                    "WHERE 0 = 0")
                         .arg(name, amount));
     addSummaryDocuments(s, w);
-    s.add(QStringLiteral(" HAVING COUNT(*) > 0) d CROSS JOIN gen_AppConfig INNER JOIN Accounts ON "
-                         "Accounts.AccountNo = gen_AppConfig.%1 GROUP BY Accounts.AccountTitle")
-              .arg(account));
+    // The account is read from the one settings row every window reads: a second row must not
+    // count the documents twice.
+    s.add(QStringLiteral(" HAVING COUNT(*) > 0) d CROSS JOIN (SELECT %1 FROM gen_AppConfig%2) cfg "
+                         "INNER JOIN Accounts ON Accounts.AccountNo = cfg.%1 "
+                         "GROUP BY Accounts.AccountTitle")
+              .arg(account, settingsRowOrder));
     if (onlyAboveZero)
         s.add(QStringLiteral(" HAVING SUM(d.Amount) > 0"));
     return s;

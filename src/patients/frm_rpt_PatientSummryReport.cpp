@@ -15,7 +15,8 @@ QString patientNameWithPanel(const QString& view) {
 }
 
 // The OPD query swaps the documents' sides (the patient's debit is the hospital's credit) and
-// groups them, leaving out the patients whose sides are equal.
+// groups them, leaving out the patients whose sides are equal. Either reads the patients whose
+// balance may be other than 0 alone: every other one's documents are on both sides alike.
 db::Statement balancesStatement(const frame::ReportWindow& w) {
     const bool opd = w.shownText(QStringLiteral("Cbo_OPD")) == kOpdItem;
     const QString view =
@@ -28,11 +29,14 @@ db::Statement balancesStatement(const frame::ReportWindow& w) {
                       "SUM(vw_ReceiptsInfo.Debit) AS Credit "
                       "FROM vw_PatientsInfo LEFT OUTER JOIN vw_ReceiptsInfo "
                       "ON vw_PatientsInfo.PatientID = vw_ReceiptsInfo.PatientID "
-                      "WHERE vw_ReceiptsInfo.OPD = 0")
+                      "WHERE vw_ReceiptsInfo.OPD = 0 AND vw_PatientsInfo.PatientID IN "
+                      "(SELECT PatientID FROM vw_PatientsUnsettled)")
             : QStringLiteral("SELECT PatientID, ") + name +
                   QStringLiteral(
                       " AS PatientName, Opening, TotalDebit, TotalCredit FROM "
-                      "vw_PatientCurrentBalance WHERE Opening + TotalDebit - TotalCredit <> 0"));
+                      "vw_PatientCurrentBalance WHERE vw_PatientCurrentBalance.PatientID IN "
+                      "(SELECT PatientID FROM vw_PatientsUnsettled) "
+                      "AND Opening + TotalDebit - TotalCredit <> 0"));
     const QString company = view + QStringLiteral(".PanelCompanyID");
     if (const auto group = w.chosenKey(QStringLiteral("dbc_GPanel")))
         s.add(QStringLiteral(" AND ") + company +

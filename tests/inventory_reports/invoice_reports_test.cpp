@@ -439,4 +439,18 @@ TEST_F(PurchasesSalesSummaryTest, AccountRowsOnlyForAPeriodWithDocuments) {
     }
 }
 
+// A second settings row (the table has no key) names the accounts too: the account rows still
+// sum the documents once, under the accounts of the row the program reads.
+TEST_F(PurchasesSalesSummaryTest, ASecondSettingsRowCountsNoDocumentTwice) {
+    doc({.number = 1, .total = 100, .expense = 5, .cash = 40});
+    writeSettings(QStringLiteral("INSERT INTO gen_AppConfig (SalesAccount, SalesExpenseAccount, "
+                                 "DatabaseIdentity) VALUES (489901, 489903, NULL)"));
+    open(inventory_reports::PurchasesSalesSummaryReport());
+    w->dtp_From->setDate(day.date);
+    w->dtp_To->setDate(day.date);
+    using Rows = QList<std::pair<QString, double>>;
+    EXPECT_EQ(pairs(inventory_reports::IncomeExpenseStatement(*w), "NetIncome"),
+              (Rows{{"Sales", 100}, {"Sales Expense", 5}}));
+}
+
 } // namespace

@@ -11,6 +11,8 @@
 #include "frame/Settings.h"
 #include "patients/frm_rpt_PatientSummryReport.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/SchemaForward.h"
+#include "platform/db/SchemaLoader.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/DataCombo.h"
@@ -22,7 +24,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <utility>
 
 namespace {
 
@@ -429,6 +434,137 @@ TEST_F(BalancesReportTest, ShowPrintsEitherQueryThroughTheBalancesListAndRefuses
     EXPECT_EQ(f->CRViewer->rendered().text(), shown);
     EXPECT_TRUE(f->cmd_Show->isEnabled());
     delete f;
+}
+
+// Both lists read the patients vw_PatientsUnsettled names alone: every patient whose balance is
+// not 0 is among them, and the balances are those of every kind of row that counts or not.
+// Patient 0 is a patient like any other, his lines counted; a line of no patient (1), of none at
+// all or of a voucher that is not there counts for nobody; an unpaid receipt whose Paid is empty
+// moves the balance as an unpaid one.
+TEST_F(BalancesReportTest, TheListReadsTheUnsettledPatientsAloneAndMissesNone) {
+    constexpr qint64 kZero = 0, kFaiz = 7, kGul = 8;
+    addPatient(kZero, "Zero", 0);
+    addPatient(kFaiz, "Faiz", 0);
+    addPatient(kGul, "Gul", 0);
+    // Faiz: paid documents only, of every kind, and a receipt of a kind the balance leaves out.
+    addReceipt(kFaiz, "REC", 1, 0, 120);
+    addReceipt(kFaiz, "EXP", 1, 0, 30);
+    addReceipt(kFaiz, "Cr", 1, 1, 45);
+    addReceipt(kFaiz, "Dr", 1, 1, 15);
+    addReceipt(kFaiz, "ADV", 1, 0, 500);
+    // Gul: an income receipt whose Paid is empty.
+    addReceipt(kGul, "REC", 1, 0, 60);
+    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET Paid = NULL WHERE PatientID = ?"),
+                   {kGul});
+    const qint64 voucher = conn().insertReturningId(
+        QStringLiteral(
+            "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (?, 'JV-2', 2)"),
+        {QDate(2026, 1, 11)}, QStringLiteral("VoucherID"));
+    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                  "DrOrCr, PatientID) VALUES (?, 100000, 70, 'Dr', ?), (?, "
+                                  "100000, 35, 'Dr', NULL), (?, 100000, 25, 'Dr', 1), (?, 100000, "
+                                  "40, 'Dr', ?), (?, 100000, 9, 'Cr', ?)"),
+                   {voucher, kZero, voucher, voucher, 999999, kBina, voucher, kFaiz});
+
+    db::RecordSet all = conn().query(QStringLiteral(
+        "SELECT PatientID, Ending, (SELECT COUNT(*) FROM vw_PatientsUnsettled u WHERE u.PatientID "
+        "= b.PatientID) AS Named FROM vw_PatientCurrentBalance b ORDER BY PatientID"));
+    QStringList unnamed;
+    for (; !all.eof(); all.moveNext())
+        if (all.value(1).toDouble() != 0 && all.value(2).toInt() == 0)
+            unnamed << all.value(0).toString();
+    EXPECT_EQ(unnamed, QStringList());
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM vw_PatientsUnsettled WHERE "
+                                         "PatientID = ?"),
+                          {kFaiz})
+                  .toInt(),
+              0);
+
+    auto* f = open();
+    const QList<Row> expected = {{kZero, "Zero * .", 0, 0, 70},
+                                 {kZafar, "Zafar * .", 0, 100, 500},
+                                 {kBina, "Bina * Alpha Mills", 0, 1750, 800},
+                                 {kErum, "Erum * Alpha Mills", 0, 400, 0},
+                                 {kGul, "Gul * .", 0, 0, 60}};
+    EXPECT_EQ(rows(f), expected);
+    opd_->setCurrentText(QStringLiteral("OPD"));
+    EXPECT_EQ(rows(f), (QList<Row>{{kZafar, "Zafar * .", 0, 100, 500},
+                                   {kBina, "Bina * Alpha Mills", 0, 300, 500},
+                                   {kGul, "Gul * .", 0, 0, 60}}));
+    delete f;
+}
+
+// A database of the schema version before patients' balances were read patient by patient,
+// brought forward: every patient's balance and the list read as they did.
+TEST_F(BalancesReportTest, ADatabaseOfTheVersionBeforeIsBroughtForwardWithItsBalances) {
+    constexpr int kVersionBefore = 10;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto old = testsupport::openDatabaseOfVersion(kVersionBefore);
+    ASSERT_EQ(db::storedSchemaVersion(*old), kVersionBefore);
+    old->execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, "
+                                "PhysicalPath) VALUES ('Hospitalbk', 'disk', ?)"),
+                 {folder.filePath(QStringLiteral("Hospitalbk.BAK"))});
+    old->execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+    for (const auto& [id, name] :
+         {std::pair<qint64, const char*>{0, "Zero"}, {2, "Asad"}, {3, "Bano"}, {4, "Chaudhry"}})
+        old->execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type, "
+                                    "PanelCompanyID) VALUES (?, ?, 0, 0)"),
+                     {id, QString::fromLatin1(name)});
+    old->execute(QStringLiteral(
+        "INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+        "TotalAmount, Paid, Type, OPD) VALUES ('2026-01-05', 1, 1, 2, 300, 0, 'REC', 0), "
+        "('2026-01-05', 2, 1, 2, 120.5, 1, 'REC', 0), ('2026-01-05', 3, 1, 3, 80, 1, 'EXP', 0), "
+        "('2026-01-05', 1, 1, 4, 50, 0, 'Cr', 1)"));
+    old->execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, PatientID, Type, "
+                                "TotalAmount) VALUES (1, 3, 'DISCHARGE', 900)"));
+    old->execute(QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, "
+                                "TreatmentDate, SessionID, PatientID, TotalPackage) VALUES (1, "
+                                "'2026-01-06', 1, 4, 250)"));
+    old->execute(QStringLiteral("INSERT INTO Voucher (VoucherID, VoucherDate, VoucherNo, "
+                                "SessionID) VALUES (1, '2026-01-07', 'JV-1', 1)"));
+    old->execute(QStringLiteral(
+        "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, PatientID) VALUES (1, "
+        "100000, 900, 'Dr', 3), (1, 100000, 15, 'Dr', 0), (1, 100000, 60, 'Dr', 1), (1, 200000, "
+        "975, 'Cr', 1)"));
+    const auto balances = [](db::Connection& c) {
+        QStringList out;
+        for (db::RecordSet rs = c.query(QStringLiteral(
+                 "SELECT PatientID, PanelCompanyName, Opening, TotalDebit, TotalCredit, Ending "
+                 "FROM vw_PatientCurrentBalance ORDER BY PatientID"));
+             !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                       .arg(rs.value(0).toString(), rs.value(1).toString())
+                       .arg(rs.value(2).toDouble())
+                       .arg(rs.value(3).toDouble())
+                       .arg(rs.value(4).toDouble())
+                       .arg(rs.value(5).toDouble());
+        return out;
+    };
+    const QStringList before = balances(*old);
+    EXPECT_EQ(before, QStringList({"0 . 0 0 15 -15", "2 . 0 120.5 420.5 -300", "3 . 0 980 980 0",
+                                   "4 . 0 300 0 300"}));
+
+    const db::SchemaForward forward = db::bringSchemaForward(*old, testsupport::databaseDir());
+    ASSERT_EQ(forward.refusal, QString());
+    EXPECT_EQ(forward.from, kVersionBefore);
+    EXPECT_EQ(db::storedSchemaVersion(*old),
+              db::SchemaLoader::deliveredVersion(testsupport::databaseDir()));
+    EXPECT_EQ(balances(*old), before);
+    QStringList unsettled;
+    for (db::RecordSet rs = old->query(QStringLiteral(
+             "SELECT DISTINCT PatientID FROM vw_PatientsUnsettled ORDER BY PatientID"));
+         !rs.eof(); rs.moveNext())
+        unsettled << rs.value(0).toString();
+    EXPECT_EQ(unsettled, QStringList({"0", "2", "3", "4"}));
+    // The workstations read what the step made.
+    const auto workstation = testsupport::connectAsWorkstation(*old);
+    EXPECT_EQ(balances(*workstation), before);
+    EXPECT_EQ(
+        workstation->scalar(QStringLiteral("SELECT COUNT(*) FROM vw_PatientsUnsettled")).toInt(),
+        6);
+    testsupport::dropDatabase(std::move(old));
 }
 
 // The printouts of both queries, over the filters that change them, read as they always have.
