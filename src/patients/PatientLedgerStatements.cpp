@@ -181,27 +181,6 @@ db::Statement ledgerOrdered(const QString& id, const QString& date, const QStrin
     return s;
 }
 
-// The lines of the period's vouchers lie between the lowest and the highest voucher number of the
-// period: said besides the period's own condition, PostgreSQL reads a patient's lines over the
-// period's stretch of the voucher index, where without it (no index holds the lines' patient) it
-// reads every line of the ledger. The bounds are taken from the vouchers' dates alone ("+ 0": not
-// by walking the voucher numbers in order until the period's first, which would read every
-// earlier voucher); a period without vouchers has no bounds, and no lines, as before.
-db::Statement periodsVoucherRange(const LedgerFilters& f) {
-    const auto bound = [&](const char* aggregate) {
-        db::Statement b(QStringLiteral("(SELECT %1(pv.VoucherID + 0) FROM Voucher pv WHERE 0 = 0")
-                            .arg(QLatin1String(aggregate)));
-        b.addWholeDays(QStringLiteral("pv.VoucherDate"), f.from, f.to);
-        b.add(QStringLiteral(")"));
-        return b;
-    };
-    db::Statement s(QStringLiteral(" AND d.VoucherID >= "));
-    s.add(bound("MIN"));
-    s.add(QStringLiteral(" AND d.VoucherID <= "));
-    s.add(bound("MAX"));
-    return s;
-}
-
 db::Statement hospitalLedger(const LedgerFilters& f) {
     const LedgerPart treatments{
         QStringLiteral(
@@ -258,14 +237,9 @@ db::Statement hospitalLedger(const LedgerFilters& f) {
                        " FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = d.VoucherID"
                        " WHERE d.DrOrCr = 'Dr' AND v.VoucherID > 0"),
         QStringLiteral("d"), QStringLiteral("v.VoucherDate"), ByDate | ByPatient};
-    db::Statement lines = ledgerPartStatement(voucherLines, f);
-    if (db::current().engine() == db::Engine::PostgreSQL && f.from.isValid())
-        lines.add(periodsVoucherRange(f));
     return ledgerOrdered(QStringLiteral("TreatmentID"), QStringLiteral("TreatmentDate"),
                          QStringLiteral("TreatmentVNo"),
-                         ledgerUnion({treatments, receipts, bills, journals}, f)
-                             .add(QStringLiteral(" UNION ALL "))
-                             .add(lines));
+                         ledgerUnion({treatments, receipts, bills, journals, voucherLines}, f));
 }
 
 db::Statement pharmacyLedger(const LedgerFilters& f) {
