@@ -300,23 +300,22 @@ db::Statement receiptsSummary(const LedgerFilters& f) {
     return s;
 }
 
-const LedgerPart& receiptsDetailPart() {
-    static const LedgerPart receipts{
+LedgerPart receiptsDetailPart() {
+    return {
         QStringLiteral(
             "SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.ReceiptTypeID, rt.ReceiptTypeTitle,"
             " CASE WHEN r.Type = 'REC' THEN COALESCE(r.TotalAmount, 0)"
             " ELSE -1 * COALESCE(r.TotalAmount, 0) END AS TotalAmount, r.PatientID, pt.PatientName"
             " FROM data_ReceiptsInfo r JOIN ") +
-            kReceiptTypesByTitle +
+            ReceiptTypesByTitle() +
             QStringLiteral(" rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
                            " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
                            " WHERE 0 = 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptBookFilters};
-    return receipts;
 }
 
 // By the types' titles, within a type in the order the documents were entered.
-const QString kByTypeTitle = QStringLiteral(" ORDER BY rt.TitleRank, r.ReceiptID");
+const QString kByTypeTitle = QStringLiteral(" ORDER BY rt.TitleOrder, r.ReceiptID");
 
 db::Statement receiptsDetail(const LedgerFilters& f) {
     return ledgerPartStatement(receiptsDetailPart(), f).add(kByTypeTitle);
@@ -327,9 +326,9 @@ QVector<db::Statement> receiptsDetailPieces(db::Connection& c, const LedgerFilte
     // Every condition of the listing is on the receipt: its receipts but those of a patient the
     // register does not hold.
     const LedgerPart keys{
-        QStringLiteral("SELECT r.ReceiptID, rt.TitleRank FROM data_ReceiptsInfo "
+        QStringLiteral("SELECT r.ReceiptID, rt.TitleOrder FROM data_ReceiptsInfo "
                        "r JOIN ") +
-            kReceiptTypesByTitle +
+            ReceiptTypesByTitle() +
             QStringLiteral(" rt ON rt.ReceiptTypeID = r.ReceiptTypeID WHERE 0 = 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptBookFilters};
     const std::optional<FirstReceipts> first =
@@ -376,6 +375,14 @@ db::Statement billsDetail(const LedgerFilters& f) {
 
 } // namespace
 
+QString ReceiptTypesByTitle() {
+    if (db::current().engine() == db::Engine::PostgreSQL)
+        return QStringLiteral("(SELECT ReceiptTypeID, ReceiptTypeTitle, RANK() OVER (ORDER BY "
+                              "ReceiptTypeTitle) AS TitleOrder FROM gen_ReceiptTypesInfo)");
+    return QStringLiteral("(SELECT ReceiptTypeID, ReceiptTypeTitle, ReceiptTypeTitle AS "
+                          "TitleOrder FROM gen_ReceiptTypesInfo)");
+}
+
 std::optional<FirstReceipts> FirstReceiptsOf(db::Connection& connection, db::Statement keys,
                                              qsizetype count) {
     // One more than the piece holds: none more, and the first piece would be the listing.
@@ -383,10 +390,11 @@ std::optional<FirstReceipts> FirstReceiptsOf(db::Connection& connection, db::Sta
     FirstReceipts first;
     for (db::RecordSet rs = connection.query(keys); !rs.eof(); rs.moveNext()) {
         if (first.keys.size() == count)
-            return first;
+            return first.byTitle && first.lastOrder.isNull() ? std::nullopt : std::optional(first);
         first.keys << rs.value(0);
-        if (rs.fieldCount() > 1)
-            first.lastRank = rs.value(1);
+        first.byTitle = rs.fieldCount() > 1;
+        if (first.byTitle)
+            first.lastOrder = rs.value(1);
     }
     return std::nullopt;
 }
@@ -397,11 +405,11 @@ db::Statement FirstPieceOf(const FirstReceipts& first) {
 
 db::Statement RestAfter(const FirstReceipts& first) {
     const QVariant& last = first.keys.last();
-    if (first.lastRank.isNull())
+    if (!first.byTitle)
         return db::Statement(QStringLiteral(" AND r.ReceiptID > ?"), {last});
     return db::Statement(
-        QStringLiteral(" AND (rt.TitleRank > ? OR (rt.TitleRank = ? AND r.ReceiptID > ?))"),
-        {first.lastRank, first.lastRank, last});
+        QStringLiteral(" AND (rt.TitleOrder > ? OR (rt.TitleOrder = ? AND r.ReceiptID > ?))"),
+        {first.lastOrder, first.lastOrder, last});
 }
 
 QVector<db::Statement> BuildReportPieces(db::Connection& connection, LedgerStyle style,

@@ -285,13 +285,13 @@ db::Statement typeDetail(const ReceiptBookFilters& f, bool ordered,
                        "rt.ReceiptTypeTitle, ") +
             signedBy(QStringLiteral("COALESCE(r.TotalAmount, 0)"), QStringLiteral("'REC'")) +
             QStringLiteral(" AS TotalAmount, r.PatientID, pt.PatientName FROM ") +
-            (ordered ? patients::kReceiptTypesByTitle : QStringLiteral("gen_ReceiptTypesInfo")) +
+            (ordered ? patients::ReceiptTypesByTitle() : QStringLiteral("gen_ReceiptTypesInfo")) +
             QStringLiteral(" rt"
                            " JOIN data_ReceiptsInfo r ON r.ReceiptTypeID = rt.ReceiptTypeID"
                            " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
                            " WHERE 0 = 0"),
         kTypeConditions, f,
-        ordered ? QStringLiteral(" ORDER BY rt.TitleRank, r.ReceiptID")
+        ordered ? QStringLiteral(" ORDER BY rt.TitleOrder, r.ReceiptID")
                 : QStringLiteral(" ORDER BY r.ReceiptID"),
         piece);
 }
@@ -302,11 +302,11 @@ QVector<db::Statement> typeDetailPieces(db::Connection& c, const ReceiptBookFilt
     if (ordered)
         first = patients::FirstReceiptsOf(
             c,
-            bookPart(QStringLiteral("SELECT r.ReceiptID, rt.TitleRank FROM ") +
-                         patients::kReceiptTypesByTitle +
+            bookPart(QStringLiteral("SELECT r.ReceiptID, rt.TitleOrder FROM ") +
+                         patients::ReceiptTypesByTitle() +
                          QStringLiteral(" rt JOIN data_ReceiptsInfo r ON r.ReceiptTypeID = "
                                         "rt.ReceiptTypeID WHERE 0 = 0"),
-                     kTypeConditions, f, QStringLiteral(" ORDER BY rt.TitleRank, r.ReceiptID")),
+                     kTypeConditions, f, QStringLiteral(" ORDER BY rt.TitleOrder, r.ReceiptID")),
             count);
     else
         first = firstInEntryOrder(c, QString(), kTypeConditions, f, count);
