@@ -50,13 +50,29 @@ Filter AccountFilter(const QString& required, const frame::LookupSource& source,
     return f;
 }
 
+namespace {
+
+// The date AccountOpening reads a session's balance before: at the current session's start
+// none, for the stored opening alone (nothing before it).
+QDate openingBefore(const QDate& from) {
+    return from == gSessionFrom ? QDate() : from;
+}
+
+} // namespace
+
 double AccountOpening(db::Connection& connection, qint64 accountNo, const QDate& from,
                       int sessionId) {
     if (sessionId <= 0)
         return ledger::GetAccountBalanceOverAll(connection, accountNo, from);
-    // At the current session's start the stored opening alone (no date: nothing before it).
-    const QDate before = from == gSessionFrom ? QDate() : from;
-    return ledger::GetAccountBalance(connection, accountNo, before, sessionId, false).value_or(0.0);
+    return ledger::GetAccountBalance(connection, accountNo, openingBefore(from), sessionId, false)
+        .value_or(0.0);
+}
+
+std::optional<db::Statement> AccountOpeningSql(db::Connection& connection, qint64 accountNo,
+                                               const QDate& from, int sessionId) {
+    if (sessionId <= 0)
+        return std::nullopt;
+    return ledger::AccountBalanceSql(connection, accountNo, openingBefore(from), sessionId, false);
 }
 
 double AccountOpening(const frame::ReportWindow& window, qint64 accountNo) {

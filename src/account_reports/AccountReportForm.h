@@ -2,8 +2,12 @@
 
 #include "frame/ReportRegistry.h"
 
+#include "platform/db/Statement.h"
+
 #include <QDate>
 #include <QString>
+
+#include <optional>
 
 namespace db {
 class Connection;
@@ -79,6 +83,11 @@ inline const QString kAccountBox = QStringLiteral("txt_AccountNo");
 // 0 when the account has none of these.
 double AccountOpening(db::Connection& connection, qint64 accountNo, const QDate& from,
                       int sessionId);
+// The one read AccountOpening makes with a session chosen, for a caller that asks it of the
+// server together with other reads (found read then inside a Connection::ReadsOnce scope); none
+// without a session, whose balance is read otherwise.
+std::optional<db::Statement> AccountOpeningSql(db::Connection& connection, qint64 accountNo,
+                                               const QDate& from, int sessionId);
 // The same for the session and From date a window's filters show.
 double AccountOpening(const frame::ReportWindow& window, qint64 accountNo);
 

@@ -180,6 +180,23 @@ db::Statement cashAtPieceStart(const frame::ReportWindow& w, const QList<qint64>
     return s;
 }
 
+// What the books' build and their parameters read of the cash, asked of the server in one round
+// trip where it answers several reads at once, ahead of them (Connection::ReadsOnce keeps it for
+// them): each cash account's opening at the period's start (the running balance's start, the
+// opening cash) and their movement over the period (the closing cash).
+void readCashAhead(const frame::ReportWindow& w, const QList<qint64>& cash) {
+    db::Connection& c = db::current();
+    QList<db::Statement> reads;
+    for (const qint64 account : cash)
+        if (std::optional<db::Statement> opening =
+                AccountOpeningSql(c, account, w.periodFromDate(), sessionOf(w)))
+            reads << *opening;
+    reads << ledger::PeriodMovementQuery(c,
+                                         cashPeriod(w, cash, w.periodFromDate(), w.periodToDate()));
+    if (c.engine() == db::Engine::PostgreSQL && c.remembersReads() && reads.size() > 1)
+        c.queryEach(reads);
+}
+
 } // namespace
 
 void AddCashAccountsCondition(db::Statement& s, const QList<qint64>& accounts, bool onCash,
@@ -235,6 +252,10 @@ double ClosingCash(const frame::ReportWindow& w) {
 db::Statement CashLinesSource(const frame::ReportWindow& w, const QList<CashBranch>& branches,
                               const QStringList& columns, CashForm form) {
     const QList<qint64> cash = CashAccounts(w);
+    // The books of a running balance show the opening and closing cash: read ahead with the
+    // opening the balance starts from.
+    if (form == CashForm::Running)
+        readCashAhead(w, cash);
     db::Statement listed;
     for (int i = 0; i < branches.size(); ++i) {
         if (i > 0)

@@ -278,6 +278,10 @@ QDate ReportFilterForm::periodFromDate() const {
     return dtp_From ? dtp_From->value() : QDate();
 }
 
+QDate ReportFilterForm::periodToDate() const {
+    return dtp_To ? dtp_To->value() : QDate();
+}
+
 QDate ReportFilterForm::toDate() const {
     if (piece_)
         return piece_->second;
@@ -467,7 +471,7 @@ void ReportFilterForm::ShowReport() {
     }
     job.layout = [this] { return layout(); };
     // The viewer prints and saves as PDF for a user whose rights on the window hold PRINT.
-    job.rights = frame::windowRights(objectName());
+    job.readRights = [name = objectName()] { return frame::windowRights(name); };
     job.viewer = CRViewer;
     job.zoomPercent = zoomPercent();
     job.refuseEmpty = refuseEmpty();

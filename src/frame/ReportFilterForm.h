@@ -68,9 +68,10 @@ public:
     // piece of the period is built (BuildStatementsByDays), the piece's dates.
     QDate fromDate() const;
     QDate toDate() const;
-    // The From of the whole period, also while a piece of it is built: what a piece counts from
-    // (a running balance over the period).
+    // The From and To of the whole period, also while a piece of it is built: what a piece counts
+    // from (a running balance over the period), what the period's reads ahead cover.
     QDate periodFromDate() const;
+    QDate periodToDate() const;
     // Empties a picker that may be left empty (the From picker empties To with it).
     void clearDate(ui::NullableDateBox* picker);
 

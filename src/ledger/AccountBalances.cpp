@@ -479,10 +479,14 @@ db::Statement PeriodMovementSql(db::Connection& connection, const BalancePeriod&
         parts.params);
 }
 
-double PeriodMovement(db::Connection& connection, const BalancePeriod& period) {
+db::Statement PeriodMovementQuery(db::Connection& connection, const BalancePeriod& period) {
     const db::Statement movement = PeriodMovementSql(connection, period);
-    const QVariant tenThousandths =
-        connection.scalar(QStringLiteral("SELECT ") + movement.sql, movement.params, 0);
+    return db::Statement(QStringLiteral("SELECT ") + movement.sql, movement.params);
+}
+
+double PeriodMovement(db::Connection& connection, const BalancePeriod& period) {
+    const db::Statement movement = PeriodMovementQuery(connection, period);
+    const QVariant tenThousandths = connection.scalar(movement.sql, movement.params, 0);
     return static_cast<double>(tenThousandths.toLongLong()) / 10000.0;
 }
 

@@ -75,6 +75,10 @@ db::Statement MonthlyMovementPartsSql(db::Connection& connection, const BalanceP
 db::Statement PeriodMovementSql(db::Connection& connection, const BalancePeriod& period);
 // The same movement read now, as an amount to 4 decimals.
 double PeriodMovement(db::Connection& connection, const BalancePeriod& period);
+// The one read PeriodMovement makes, for a caller that asks it of the server together with other
+// reads (Connection::queryEach): inside a Connection::ReadsOnce scope PeriodMovement then finds
+// it read.
+db::Statement PeriodMovementQuery(db::Connection& connection, const BalancePeriod& period);
 
 // Per account, the last day of the period that has a debit or a credit on it (the undated lines
 // left out), from the daily totals and what is queued: a derived table with the columns

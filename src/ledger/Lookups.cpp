@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/Statement.h"
 
 namespace ledger {
 
@@ -58,8 +59,8 @@ int nextAccountUnder(db::Connection& connection, qint64 associatedAccount) {
 // (before `date` unless `allDates`), the whole months from the monthly totals and the days of a
 // partial month from the daily ones, in ten-thousandths. Empty when the account has no opening
 // row in the session.
-std::optional<double> sessionBalance(db::Connection& connection, qint64 accountNo,
-                                     const QDate& date, int sessionId, bool allDates) {
+db::Statement sessionBalanceSql(db::Connection& connection, qint64 accountNo, const QDate& date,
+                                int sessionId, bool allDates) {
     // Before an empty date nothing is dated: the opening alone.
     MonthsAndDays range;
     if (allDates)
@@ -110,11 +111,16 @@ std::optional<double> sessionBalance(db::Connection& connection, qint64 accountN
                 .arg(before);
     }
     params << sessionId << accountNo;
-    db::RecordSet rs =
-        connection.query(QStringLiteral("SELECT sb.OpeningBal%1 FROM SessionBalances sb "
+    return db::Statement(QStringLiteral("SELECT sb.OpeningBal%1 FROM SessionBalances sb "
                                         "WHERE sb.SessionID = ? AND sb.AccountNo = ?")
                              .arg(movements),
                          params);
+}
+
+std::optional<double> sessionBalance(db::Connection& connection, qint64 accountNo,
+                                     const QDate& date, int sessionId, bool allDates) {
+    db::RecordSet rs =
+        connection.query(sessionBalanceSql(connection, accountNo, date, sessionId, allDates));
     if (rs.isEmpty())
         return std::nullopt;
     qint64 movement = 0;
@@ -155,6 +161,11 @@ double GetAccountBalanceBefore(db::Connection& connection, qint64 accountNo, con
 std::optional<double> GetAccountBalance(db::Connection& connection, qint64 accountNo,
                                         const QDate& date, int sessionId, bool allDates) {
     return sessionBalance(connection, accountNo, date, sessionId, allDates);
+}
+
+db::Statement AccountBalanceSql(db::Connection& connection, qint64 accountNo, const QDate& date,
+                                int sessionId, bool allDates) {
+    return sessionBalanceSql(connection, accountNo, date, sessionId, allDates);
 }
 
 int AccountExists(db::Connection& connection, const QString& accountNoText) {

@@ -10,7 +10,8 @@
 
 namespace db {
 class Connection;
-}
+struct Statement;
+} // namespace db
 
 // The read-only look-ups over the ledger tables and the account columns of other subsystems'
 // tables. Each returns its stated default when no row is found or the column is empty; the
@@ -36,6 +37,11 @@ double GetAccountBalanceBefore(db::Connection& connection, qint64 accountNo, con
 // opening row in the session (callers read empty as 0).
 std::optional<double> GetAccountBalance(db::Connection& connection, qint64 accountNo,
                                         const QDate& date, int sessionId, bool allDates);
+// The one read GetAccountBalance makes, for a caller that asks it of the server together with
+// other reads (Connection::queryEach): inside a Connection::ReadsOnce scope GetAccountBalance then
+// finds it read.
+db::Statement AccountBalanceSql(db::Connection& connection, qint64 accountNo, const QDate& date,
+                                int sessionId, bool allDates);
 
 // The account number when an account of the typed number exists, else 0; text that is not a
 // whole number finds nothing without reaching the database.

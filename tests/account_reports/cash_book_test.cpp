@@ -401,22 +401,33 @@ TEST_F(CashBookTest, TheTransactionsBookNeverListsACashLine) {
     EXPECT_EQ(messages().messages().last().title, "Preview Report");
 }
 
-// Showing the transactions book of a month reads what its pieces share (the cash accounts, the
-// session's months) once, the statements prepared before: the round trips of the program's own
-// connection are pinned, so a build that asks the server more often fails here.
-TEST_F(CashBookTest, AMonthsTransactionsBookIsBuiltInItsRoundTripsOnPostgreSQL) {
+// Showing the transactions book or the day book of a month reads what its pieces share (the cash
+// accounts, the session's months) once, the statements prepared before: the round trips of the
+// program's own connection are pinned, so a build that asks the server more often fails here.
+TEST_F(CashBookTest, AMonthsBooksAreBuiltInTheirRoundTripsOnPostgreSQL) {
     if (conn().engine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "round trips to a server: PostgreSQL only";
+    const auto trips = [&](int style) {
+        if (style >= 0)
+            form_->Cbo_Style->setCurrentIndex(style);
+        form_->dtp_From->setDate(QDate(2026, 3, 1));
+        form_->dtp_To->setDate(QDate(2026, 3, 31));
+        show(); // every statement prepared once
+        const qint64 before = conn().roundTrips();
+        show();
+        EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
+        return conn().roundTrips() - before;
+    };
+    // The cash accounts (every unit's), then in one round trip each one's opening and their
+    // movement over the period for the closing cash (the running balance of each piece counts
+    // within the pieces' own reads).
     open(account_reports::DailyTransactionsReport());
-    form_->dtp_From->setDate(QDate(2026, 3, 1));
-    form_->dtp_To->setDate(QDate(2026, 3, 31));
-    show(); // every statement prepared once
-    const qint64 before = conn().roundTrips();
-    show();
-    EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
-    // The cash accounts once, each one's opening, and their movement over the period for the
-    // closing cash (the running balance of each piece counts within the pieces' own reads).
-    EXPECT_EQ(conn().roundTrips() - before, 4);
+    EXPECT_EQ(trips(-1), 2);
+    // The unit's cash account, then its opening with the movement, and the window's rights (read
+    // while the first rows come); the subreports of Style B and Style D read nothing more.
+    open(account_reports::DayBookReport());
+    for (int style = 0; style < 4; ++style)
+        EXPECT_EQ(trips(style), 3) << "style " << style;
 }
 
 // A day's vouchers are found within the numbers of the day's first and last voucher: one typed

@@ -1142,6 +1142,37 @@ TEST_F(DbLayer, AStreamClosedMidReadLeavesItsConnectionToTheNext) {
     EXPECT_EQ(processOf(*next), first);
 }
 
+// A stream started as soon as the one before was stopped (a report shown in place of one still
+// being read) waits for that one's connection to be free, once its cancel is through, rather than
+// open a new server process beside it.
+TEST_F(DbLayer, AStreamStartedAsTheOneBeforeIsStoppedTakesItsConnection) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a cancel sent to a server process: PostgreSQL only";
+    const auto processOf = [](const db::RowStream& s) {
+        std::vector<std::shared_ptr<const db::RowStream::Batch>> batches;
+        s.takeBatches(batches);
+        return batches.front()->at(0).toLongLong();
+    };
+    const db::Statement first(QStringLiteral("SELECT pg_backend_pid() AS Process"));
+    db::ReleaseIdleReaders();
+    const std::shared_ptr<db::RowStream> stopped = db::RowStream::start(
+        conn(),
+        {first,
+         db::Statement(QStringLiteral("SELECT pg_backend_pid() AS Process FROM pg_sleep(30)"))});
+    ASSERT_TRUE(stopped);
+    ASSERT_GE(stopped->waitForRows(1), 1);
+    ASSERT_FALSE(stopped->isComplete());
+    QElapsedTimer t;
+    t.start();
+    stopped->stop(); // not waited for: its cancel is still on its way
+    const std::shared_ptr<db::RowStream> next = db::RowStream::start(conn(), first);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->waitForEnd(), 1);
+    EXPECT_EQ(next->error(), QString());
+    EXPECT_EQ(processOf(*next), processOf(*stopped));
+    EXPECT_LT(t.elapsed(), 10000);
+}
+
 // Streams stopped together end together, none waiting for the others' cancels, and leave their
 // connections to the next streams, whose statements no late cancel reaches.
 TEST_F(DbLayer, StreamsStoppedTogetherLeaveTheirConnectionsToTheNext) {

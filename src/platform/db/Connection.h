@@ -299,6 +299,8 @@ public:
         Connection& connection_;
     };
     static constexpr int kMostRememberedRows = 64;
+    // Whether a ReadsOnce scope is open: a read asked ahead of those that want it is kept for them.
+    bool remembersReads() const { return readsOnce_ > 0; }
 
     // The engine's own handle (SQLite's sqlite3* under Qt's driver, the PGconn* of the program's
     // own link to PostgreSQL), for what the connection does not offer: the online backup, the

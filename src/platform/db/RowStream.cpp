@@ -69,6 +69,9 @@ public:
     struct Job {
         std::function<bool(Connection&)> read;
         std::function<void()> done;
+        // Whether the stream being read was stopped: its connection is free again once the
+        // cancel is through (asked only while the job runs).
+        std::function<bool()> stopped{};
     };
 
     static Readers& instance() {
@@ -79,11 +82,15 @@ public:
 
     // False when no thread could be started for it (the job is not run).
     // A stream's job waits for a connection being opened ahead on its database (OpenReaderAhead)
-    // and takes it, rather than open one beside it. `opening`: the job opens a connection ahead.
+    // and takes it, rather than open one beside it; so it does, for a while, for a connection
+    // whose stream was stopped (the report shown before, closed for this one), free once its
+    // cancel is through. `opening`: the job opens a connection ahead.
     bool run(const ConnectionSettings& settings, Job job, bool opening = false) {
         std::unique_lock<std::mutex> lock(mutex_);
+        const auto freedBy = std::chrono::steady_clock::now() + kLongestWaitForStopped;
         for (;;) {
             bool beingOpened = false;
+            bool beingFreed = false;
             for (const std::shared_ptr<Reader>& r : readers_) {
                 if (r->quit || r->generation != generation_ || !sameDatabase(r->settings, settings))
                     continue;
@@ -94,10 +101,17 @@ public:
                     return true;
                 }
                 beingOpened = beingOpened || r->opening;
+                beingFreed = beingFreed || (r->stopped && r->stopped());
             }
-            if (!beingOpened || opening)
+            if (opening)
                 break;
-            opened_.wait(lock);
+            if (beingOpened) {
+                ready_.wait(lock);
+            } else if (beingFreed && std::chrono::steady_clock::now() < freedBy) {
+                ready_.wait_until(lock, freedBy);
+            } else {
+                break;
+            }
         }
         joinFinished(lock);
         auto r = std::make_shared<Reader>();
@@ -191,6 +205,9 @@ public:
 private:
     static constexpr auto kIdleFor = std::chrono::minutes(3);
     static constexpr int kMostIdle = 3;
+    // A cancel and the check after it take a few round trips; a new connection costs a server
+    // process whose first statements are slow, and one more to close again later.
+    static constexpr auto kLongestWaitForStopped = std::chrono::milliseconds(250);
 
     struct Reader {
         ConnectionSettings settings;
@@ -201,9 +218,10 @@ private:
         bool idle = false;
         bool quit = false;
         bool finished = false;
-        bool open = false;     // its connection is open (as the last job left it)
-        bool opening = false;  // its first job opens a connection ahead of any stream
-        int serverProcess = 0; // on PostgreSQL, its server process while open
+        bool open = false;             // its connection is open (as the last job left it)
+        bool opening = false;          // its first job opens a connection ahead of any stream
+        std::function<bool()> stopped; // the running job's, while it runs
+        int serverProcess = 0;         // on PostgreSQL, its server process while open
     };
 
     static bool sameDatabase(const ConnectionSettings& a, const ConnectionSettings& b) {
@@ -251,9 +269,12 @@ private:
             }
             Job job = std::move(r->job);
             r->job = Job{};
+            r->stopped = job.stopped;
             lock.unlock();
             const bool keep = job.read(own);
             lock.lock();
+            // Not asked once the job is done: its stream may be let go of then.
+            r->stopped = nullptr;
             r->open = own.isOpen();
             r->serverProcess = r->open && own.engine() == Engine::PostgreSQL
                                    ? PQbackendPID(static_cast<PGconn*>(own.nativeHandle()))
@@ -262,27 +283,31 @@ private:
                 // The streams that wait for it take it once it waits idle (or, failed to open,
                 // open their own).
                 r->opening = false;
-                opened_.notify_all();
+                ready_.notify_all();
             }
             if (!keep || r->quit || r->generation != generation_ || idleCount() >= kMostIdle) {
                 // Closed before the stream is told it is read: a database let go of after it
                 // has no connection of this program's left on it.
                 r->finished = true;
+                ready_.notify_all(); // a stream waiting for it opens its own
                 lock.unlock();
                 own.close();
                 job.done();
                 return;
             }
             job.done();
+            ready_.notify_all(); // free for a stream that waits for it
         }
         // Marked first: whoever joins this thread waits for the close below.
         r->finished = true;
+        ready_.notify_all();
         lock.unlock();
         own.close();
     }
 
     std::mutex mutex_;
-    std::condition_variable opened_;
+    // A reader opened ahead, freed by its stream or gone: the streams that wait look again.
+    std::condition_variable ready_;
     std::list<std::shared_ptr<Reader>> readers_;
     quint64 generation_ = 1;
     bool postRoutineAdded_ = false;
@@ -334,7 +359,7 @@ std::shared_ptr<RowStream> RowStream::startLane(const Connection& like,
     Readers::Job job{[s, settings, timeout = like.commandTimeout(), pieces](Connection& own) {
                          return s->readOn(own, settings, timeout, pieces);
                      },
-                     [s] { s->markFinished(); }};
+                     [s] { s->markFinished(); }, [s] { return s->stop_.load(); }};
     if (!Readers::instance().run(settings, std::move(job))) {
         stream->finished_ = true; // nothing reads it: the caller reads on its own connection
         return nullptr;

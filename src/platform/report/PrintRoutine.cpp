@@ -91,6 +91,13 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
     };
     status(QStringLiteral("Please Wait While loading Report..."));
     PrintResult result = PrintResult::Failed;
+    QString rights = job.rights;
+    bool rightsRead = !job.readRights;
+    const auto readRights = [&] {
+        if (!rightsRead)
+            rights = job.readRights();
+        rightsRead = true;
+    };
     try {
         // A report window's rows are read on a connection of their own while its viewer lays
         // out and shows the first page: a listing of years shows at once, as one of a day does.
@@ -108,6 +115,7 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
                                    ? QVector<db::Statement>{db::Statement(job.sql, job.params)}
                                    : job.pieces);
             if (stream) {
+                readRights(); // while the first rows come
                 stream->waitForRows(1);
                 if (!stream->opened())
                     stream.reset(); // no second connection: read here
@@ -115,6 +123,7 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
                     throw db::DbError(stream->error(), job.sql, stream->errorCode());
             }
         }
+        readRights();
         const db::RecordSet rows = job.rows ? *job.rows
                                    : stream ? db::RecordSet()
                                             : db::current().query(job.sql, job.params);
@@ -146,7 +155,7 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
             FillReport(report, rows, job);
         }
         // Printing needs the right to print: at once, and from the viewer's Print and Save as PDF.
-        const bool mayPrint = job.rights.contains(QStringLiteral("PRINT"));
+        const bool mayPrint = rights.contains(QStringLiteral("PRINT"));
         if (job.autoPrint && mayPrint) {
             result =
                 report.PrintOut(false, job.parent) ? PrintResult::Printed : PrintResult::Failed;

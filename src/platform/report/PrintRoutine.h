@@ -59,6 +59,10 @@ struct PrintJob {
     // PDF follow the same right.
     bool autoPrint = false;
     QString rights;
+    // When given, the rights are read by it in place of `rights`: on the program's own
+    // connection while a report window's rows are read beside it, rather than one round trip
+    // more before them.
+    std::function<QString()> readRights{};
 
     // Where a shown report goes: a new frm_ReportViewer window zoomed by the screen rule with
     // `zoomPercent`, or, for report windows, their embedded viewer.
