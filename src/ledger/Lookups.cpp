@@ -284,12 +284,15 @@ int GetNextPartyAccountNo(db::Connection& connection, qint64 sectorId) {
     return nextAccountUnder(connection, GetSectorAssociatedAccount(connection, sectorId));
 }
 
+db::Statement EmployeeNameRead(qint64 employeeCode) {
+    return db::Statement(
+        QStringLiteral("SELECT EmployeeName FROM Employees WHERE EmployeeCode = ?"),
+        {employeeCode});
+}
+
 QString GetEmployeeName(db::Connection& connection, qint64 employeeCode) {
-    return textOr(
-        lookup(connection,
-               QStringLiteral("SELECT EmployeeName FROM Employees WHERE EmployeeCode = ?"),
-               employeeCode),
-        QString());
+    const db::Statement read = EmployeeNameRead(employeeCode);
+    return textOr(looked(connection.scalar(read.sql, read.params)), QString());
 }
 
 int GetStaffGroupAssociatedAccount(db::Connection& connection, qint64 staffGroupId) {

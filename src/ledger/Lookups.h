@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Statement.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -77,6 +79,9 @@ QString GetPartyDrPercent(db::Connection& connection, qint64 partyId); // "0" wh
 int GetNextPartyAccountNo(db::Connection& connection, qint64 sectorId);
 int GetSectorAssociatedAccount(db::Connection& connection, qint64 sectorId); // 0 when none
 QString GetEmployeeName(db::Connection& connection, qint64 employeeCode);    // "" when none
+// The statement GetEmployeeName reads: a build that reads it ahead with its own reads, in their
+// round trip, finds it read once (db::Connection::ReadsOnce).
+db::Statement EmployeeNameRead(qint64 employeeCode);
 // The same as GetNextPartyAccountNo for an employee of the staff group.
 int GetNextEmployeeAccountNo(db::Connection& connection, qint64 staffGroupId);
 int GetStaffGroupAssociatedAccount(db::Connection& connection, qint64 staffGroupId); // 0: none

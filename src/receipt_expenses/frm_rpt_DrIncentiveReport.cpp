@@ -2,6 +2,7 @@
 
 #include "receipt_expenses/frm_rpt_ReeceiptBookVouchersReport.h"
 
+#include "frame/ReportPieces.h"
 #include "frame/SharedLookups.h"
 #include "ledger/Lookups.h"
 #include "platform/db/Connection.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "search/mod_Search.h"
+
+#include <algorithm>
 
 namespace receipt_expenses {
 
@@ -56,6 +59,48 @@ QString IncentiveCriteria(const frame::ReportWindow& w) {
     return text;
 }
 
+QVector<db::Statement> DoctorIncentivePieces(const frame::ReportWindow& w, qsizetype firstDoctors,
+                                             qsizetype firstTypes) {
+    using receipts::IncentiveOrder;
+    db::Connection& c = db::current();
+    // A server sorts or joins the whole period before it gives the first row, where SQLite, in
+    // this process, gives the first rows of the statement as soon as those of a piece (and sorts
+    // the receipts without a doctor first, where the server sorts them last, after every piece).
+    if (c.engine() != db::Engine::PostgreSQL)
+        return {};
+    const receipts::IncentiveFilters f = IncentiveFiltersOf(w);
+    const IncentiveOrder order = receipts::IncentiveOrderOf(f.style);
+    const db::Dialect d(c);
+    if (order == IncentiveOrder::Dates) {
+        if (!f.from.isValid() || !f.to.isValid() || f.to <= f.from)
+            return {};
+        QVector<db::Statement> pieces;
+        receipts::IncentiveFilters days = f;
+        qint64 length = 1;
+        for (QDate start = f.from; start <= f.to; length *= 2) {
+            days.from = start;
+            days.to = std::min(f.to, start.addDays(length - 1));
+            pieces << receipts::DoctorIncentiveSQL(days, d);
+            start = days.to.addDays(1);
+        }
+        return pieces;
+    }
+    if (order == IncentiveOrder::None || (order == IncentiveOrder::Doctors && f.party) ||
+        (order == IncentiveOrder::Types && f.receiptType))
+        return {};
+    // The user's name the criteria print goes in the same round trip.
+    const QVariantList keys = frame::FirstKeysByTitle(
+        c, receipts::IncentiveKeysByTitle(f),
+        order == IncentiveOrder::Doctors ? firstDoctors : firstTypes,
+        [&f](const QVariant& title) { return receipts::IncentiveKeysOfTitle(f, title); },
+        ledger::EmployeeNameRead(login::LoginManager::instance().UserCode()));
+    if (keys.isEmpty())
+        return {};
+    const receipts::IncentivePiece listed{keys}, others{keys, true};
+    return {receipts::DoctorIncentiveSQL(f, d, &listed),
+            receipts::DoctorIncentiveSQL(f, d, &others)};
+}
+
 frame::ReportSpec DoctorIncentiveReport() {
     using F = frame::ReportSpec::Filter;
     using P = frame::ReportSpec::Parameter;
@@ -89,6 +134,7 @@ frame::ReportSpec DoctorIncentiveReport() {
                 return receipts::DoctorIncentiveSQL(IncentiveFiltersOf(w),
                                                     db::Dialect(db::current()));
             },
+        .pieces = [](const frame::ReportWindow& w) { return DoctorIncentivePieces(w); },
         .titleOf =
             [](const frame::ReportWindow& w) {
                 if (w.style() != kCaseCountsStyle)

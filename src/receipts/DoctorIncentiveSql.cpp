@@ -1,5 +1,7 @@
 #include "receipts/DoctorIncentiveSql.h"
 
+#include <QStringList>
+
 namespace receipts {
 
 namespace {
@@ -28,7 +30,36 @@ void addReceiptConditions(db::Statement& s, const IncentiveFilters& f, bool byPl
     addKeyIf(s, QStringLiteral(" AND r.BUID = ?"), f.businessUnit);
 }
 
-db::Statement receiptLines(const IncentiveFilters& f, bool withPanel) {
+// The title and key columns of a style's order by doctors or by receipt types.
+struct OrderColumns {
+    QString title;
+    QString key;
+};
+
+OrderColumns orderColumns(IncentiveOrder order) {
+    if (order == IncentiveOrder::Doctors)
+        return {QStringLiteral("vp.PartyTitle"), QStringLiteral("r.PartyID")};
+    return {QStringLiteral("rt.ReceiptTypeTitle"), QStringLiteral("r.ReceiptTypeID")};
+}
+
+// Narrows a listing to the rows of a piece.
+void addPiece(db::Statement& s, const IncentiveFilters& f, const IncentivePiece* piece) {
+    if (!piece)
+        return;
+    const OrderColumns c = orderColumns(IncentiveOrderOf(f.style));
+    if (!piece->others) {
+        s.addIn(c.key, piece->keys);
+        return;
+    }
+    QStringList marks;
+    for (qsizetype i = 0; i < piece->keys.size(); ++i)
+        marks << QStringLiteral("?");
+    s.add(QStringLiteral(" AND (%1 IS NULL OR %1 NOT IN (%2))")
+              .arg(c.key, marks.join(QStringLiteral(", "))),
+          piece->keys);
+}
+
+db::Statement receiptLines(const IncentiveFilters& f, bool withPanel, const IncentivePiece* piece) {
     db::Statement s(
         QStringLiteral(
             "SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.PartyID, vp.PartyTitle, ") +
@@ -45,6 +76,7 @@ db::Statement receiptLines(const IncentiveFilters& f, bool withPanel) {
                        " LEFT JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
                        " WHERE r.ReceiptID > 0 AND r.Type = 'REC'"));
     addReceiptConditions(s, f, true);
+    addPiece(s, f, piece);
     // The layouts group consecutive rows, each style by its own fields: the rows come in that
     // order, then by date and number, so a group is never split and both engines print alike.
     QString groups;
@@ -95,7 +127,7 @@ db::Statement incentiveTypeTotals(const IncentiveFilters& f) {
     return s;
 }
 
-db::Statement incentiveTypeDetail(const IncentiveFilters& f) {
+db::Statement incentiveTypeDetail(const IncentiveFilters& f, const IncentivePiece* piece) {
     db::Statement s(QStringLiteral(
         "SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, rt.ReceiptTypeID, rt.ReceiptTypeTitle, "
         "COALESCE(r.TotalAmount, 0) AS TotalAmount, r.PatientID, pt.PatientName"
@@ -104,7 +136,11 @@ db::Statement incentiveTypeDetail(const IncentiveFilters& f) {
         " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
         " WHERE r.Type = 'REC'"));
     addReceiptConditions(s, f, false);
-    s.add(QStringLiteral(" ORDER BY rt.ReceiptTypeTitle"));
+    addPiece(s, f, piece);
+    // Each type's receipts by date and number, as the other listings give theirs: the same on
+    // both engines and whatever plan the server takes.
+    s.add(
+        QStringLiteral(" ORDER BY rt.ReceiptTypeTitle, r.ReceiptDate, r.ReceiptVNo, r.ReceiptID"));
     return s;
 }
 
@@ -139,45 +175,106 @@ db::Statement caseCounts(const IncentiveFilters& f, const db::Dialect& d) {
     }
     const QString month = d.month(QStringLiteral("r.ReceiptDate"));
     const QString name = d.monthName(QStringLiteral("r.ReceiptDate"));
+    // Counted by the type's key and the month, numbers alone, then given the type's title: a
+    // month's receipts are not sorted by their titles to be counted.
     db::Statement s(
         QStringLiteral(
-            "SELECT r.ReceiptTypeID, rt.ReceiptTypeTitle, %1 AS mymonthNo, %2 AS mymonthName, "
+            "SELECT c.ReceiptTypeID, rt.ReceiptTypeTitle, c.mymonthNo, c.mymonthName, c.MyCount"
+            " FROM (SELECT r.ReceiptTypeID, %1 AS mymonthNo, %2 AS mymonthName, "
             "COUNT(r.ReceiptTypeID) AS MyCount"
             " FROM data_ReceiptsInfo r"
-            " JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
             " LEFT JOIN gen_PartiesInfo vp ON vp.PartyID = r.PartyID"
             " WHERE r.ReceiptID > 0 AND r.Type = 'REC'")
             .arg(month, name));
     addReceiptConditions(s, f, true);
-    s.add(QStringLiteral(" GROUP BY r.ReceiptTypeID, rt.ReceiptTypeTitle, %1, %2 ORDER BY %1, "
-                         "rt.ReceiptTypeTitle")
+    s.add(QStringLiteral(" GROUP BY r.ReceiptTypeID, %1, %2) c"
+                         " JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = c.ReceiptTypeID"
+                         " ORDER BY c.mymonthNo, rt.ReceiptTypeTitle")
               .arg(month, name));
     return s;
 }
 
 } // namespace
 
-db::Statement DoctorIncentiveSQL(const IncentiveFilters& f, const db::Dialect& d) {
+db::Statement DoctorIncentiveSQL(const IncentiveFilters& f, const db::Dialect& d,
+                                 const IncentivePiece* piece) {
+    // Only a listing by titles is read by keys.
+    const IncentiveOrder order = IncentiveOrderOf(f.style);
+    const IncentivePiece* byTitles =
+        order == IncentiveOrder::Doctors || order == IncentiveOrder::Types ? piece : nullptr;
     switch (IncentiveStyle(f.style)) {
     case IncentiveStyle::A:
     case IncentiveStyle::B:
     case IncentiveStyle::C:
     case IncentiveStyle::I:
     case IncentiveStyle::J:
-        return receiptLines(f, false);
+        return receiptLines(f, false, byTitles);
     case IncentiveStyle::F:
-        return receiptLines(f, true);
+        return receiptLines(f, true, byTitles);
     case IncentiveStyle::G:
     case IncentiveStyle::H:
         return dailyFeeCounts(f);
     case IncentiveStyle::D:
         return incentiveTypeTotals(f);
     case IncentiveStyle::E:
-        return incentiveTypeDetail(f);
+        return incentiveTypeDetail(f, byTitles);
     case IncentiveStyle::K:
         return caseCounts(f, d);
     }
     return {};
+}
+
+IncentiveOrder IncentiveOrderOf(int style) {
+    switch (IncentiveStyle(style)) {
+    case IncentiveStyle::A:
+    case IncentiveStyle::I:
+    case IncentiveStyle::J:
+        return IncentiveOrder::Doctors;
+    case IncentiveStyle::C:
+    case IncentiveStyle::E:
+        return IncentiveOrder::Types;
+    case IncentiveStyle::B:
+    case IncentiveStyle::F:
+        return IncentiveOrder::Dates;
+    default:
+        return IncentiveOrder::None;
+    }
+}
+
+db::Statement IncentiveKeysByTitle(const IncentiveFilters& f) {
+    // A key is listed when the style's statement may give a receipt of it: the receipts under
+    // the style's own conditions.
+    const bool typeDetail = IncentiveStyle(f.style) == IncentiveStyle::E;
+    db::Statement s;
+    if (IncentiveOrderOf(f.style) == IncentiveOrder::Doctors) {
+        s.add(QStringLiteral(
+            "SELECT vp.PartyID, vp.PartyTitle FROM gen_PartiesInfo vp"
+            " WHERE vp.PartyTitle IS NOT NULL AND EXISTS (SELECT 1 FROM data_ReceiptsInfo r"
+            " WHERE r.PartyID = vp.PartyID AND r.ReceiptID > 0 AND r.Type = 'REC'"));
+        addReceiptConditions(s, f, true);
+        s.add(QStringLiteral(") ORDER BY vp.PartyTitle"));
+        return s;
+    }
+    s.add(QStringLiteral("SELECT rt.ReceiptTypeID, rt.ReceiptTypeTitle FROM gen_ReceiptTypesInfo "
+                         "rt WHERE rt.ReceiptTypeTitle IS NOT NULL AND EXISTS (SELECT 1 FROM "
+                         "data_ReceiptsInfo r") +
+          (typeDetail ? QString()
+                      : QStringLiteral(" LEFT JOIN gen_PartiesInfo vp ON vp.PartyID = r.PartyID")) +
+          QStringLiteral(" WHERE r.ReceiptTypeID = rt.ReceiptTypeID AND r.Type = 'REC'") +
+          (typeDetail ? QString() : QStringLiteral(" AND r.ReceiptID > 0")));
+    addReceiptConditions(s, f, !typeDetail);
+    s.add(QStringLiteral(") ORDER BY rt.ReceiptTypeTitle"));
+    return s;
+}
+
+db::Statement IncentiveKeysOfTitle(const IncentiveFilters& f, const QVariant& title) {
+    if (IncentiveOrderOf(f.style) == IncentiveOrder::Doctors)
+        return db::Statement(
+            QStringLiteral("SELECT vp.PartyID FROM gen_PartiesInfo vp WHERE vp.PartyTitle = ?"),
+            {title});
+    return db::Statement(QStringLiteral("SELECT rt.ReceiptTypeID FROM gen_ReceiptTypesInfo rt "
+                                        "WHERE rt.ReceiptTypeTitle = ?"),
+                         {title});
 }
 
 } // namespace receipts

@@ -49,8 +49,30 @@ struct IncentiveFilters {
 inline constexpr qint64 kTreatmentCasesType = 3;
 inline constexpr qint64 kAdmissionCasesType = 9;
 
+// A part of the rows of a listing that comes by its doctors' or its receipt types' titles first
+// (IncentiveOrder): the receipts of the keys listed, or every other receipt, those without a
+// title (no doctor, a doctor or type that is not there or has none) among them.
+struct IncentivePiece {
+    QVariantList keys;
+    bool others = false;
+};
+
 // The statement of the style the filters name, every value bound; an empty statement for a
-// style outside 0-10. The dialect spells the month of the case counts.
-db::Statement DoctorIncentiveSQL(const IncentiveFilters& filters, const db::Dialect& dialect);
+// style outside 0-10. The dialect spells the month of the case counts. `piece`: only those of
+// its rows, in the same order (the listings of IncentiveOrder alone).
+db::Statement DoctorIncentiveSQL(const IncentiveFilters& filters, const db::Dialect& dialect,
+                                 const IncentivePiece* piece = nullptr);
+
+// What a style's rows come by first, so that they may be read in pieces whose rows one after the
+// other are the whole statement's: its doctors' titles (A, I, J), its receipt types' titles (C,
+// E), its dates (B, F); None: a few rows, read whole.
+enum class IncentiveOrder { None, Doctors, Types, Dates };
+IncentiveOrder IncentiveOrderOf(int style);
+
+// The keys of the style's order (Doctors, Types) that the statement's rows may belong to, with
+// their titles, in the statement's order: key, title. Never an untitled one.
+db::Statement IncentiveKeysByTitle(const IncentiveFilters& filters);
+// Every key of the style's order with that title.
+db::Statement IncentiveKeysOfTitle(const IncentiveFilters& filters, const QVariant& title);
 
 } // namespace receipts

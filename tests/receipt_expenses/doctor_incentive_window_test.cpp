@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using receipt_expenses::DoctorIncentivePieces;
 using receipt_expenses::IncentiveCriteria;
 using receipt_expenses::IncentiveFiltersOf;
 
@@ -58,6 +59,19 @@ protected:
                 items << combo(name)->itemText(i);
         return items;
     }
+
+    // Every cell of every row, row after row, as texts.
+    static QStringList cells(db::RecordSet rs) {
+        QStringList out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                row << (rs.value(i).isNull() ? QStringLiteral("-") : rs.value(i).toString());
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    void show() { QTest::mouseClick(form_->cmd_Show, Qt::LeftButton); }
 
     qint64 sara_ = 0;
 };
@@ -135,6 +149,79 @@ TEST_F(DoctorIncentiveWindowTest, TheCriteriaTitlesAndAStyleShown) {
     testsupport::expectSameText(
         QStringLiteral("tests/receipt_expenses/expected/doctor_incentive_report.txt"),
         testsupport::shownPdfText(form_->CRViewer));
+}
+
+// The pieces the window reads on PostgreSQL give the whole statement's rows in its order: the
+// first doctor's receipts with those of another doctor of the same title in any case, which
+// interleave by date, then every other one's, the receipts without a doctor, of a doctor or a
+// type that is not there last; the dated listings a day at a time. SQLite reads every style
+// whole.
+TEST_F(DoctorIncentiveWindowTest, ThePiecesGiveTheWholeStatementsRowsInItsOrder) {
+    const qint64 caps = party(810004, "DR. HINA", 0, QVariant());
+    document(1, 5, kDay1, "REC", caps, kBilal, kLab, 70, 0, "", 0, morning_);
+    document(1, 6, kDay1, "REC", sara_, kBilal, kLab2, 90, 0, "", 0, morning_);
+    document(2, 3, kDay2, "REC", 0, kBilal, kLab, 40, 0, "", 0, night_);
+    document(2, 4, kDay2, "REC", 999999, kAyesha, 9999, 30, 0, "", 0, night_);
+    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET PartyID = NULL WHERE PartyID = 0"));
+    form_->dtp_From->setDate(kDay1);
+    form_->dtp_To->setDate(kDay2);
+    for (int style = 0; style < 11; ++style) {
+        form_->Cbo_Style->setCurrentIndex(style);
+        const QVector<db::Statement> pieces = DoctorIncentivePieces(*form_, 1, 1);
+        const bool inPieces = style != 3 && style != 6 && style != 7 && style != 10;
+        if (conn().engine() != db::Engine::PostgreSQL) {
+            EXPECT_TRUE(pieces.isEmpty()) << style;
+            continue;
+        }
+        ASSERT_EQ(!pieces.isEmpty(), inPieces) << style;
+        QStringList read;
+        for (const db::Statement& piece : pieces)
+            read << cells(conn().query(piece));
+        if (inPieces) {
+            EXPECT_EQ(read, cells(conn().query(form_->BuildStatement()))) << style;
+        }
+    }
+    // The first piece holds both doctors of the first title.
+    form_->Cbo_Style->setCurrentIndex(0);
+    if (conn().engine() == db::Engine::PostgreSQL) {
+        EXPECT_EQ(conn().query(DoctorIncentivePieces(*form_, 1, 1).first()).recordCount(), 4);
+    }
+    // A doctor chosen, or one day: read whole.
+    choose("dbc_Party", "Dr. Omar");
+    EXPECT_TRUE(DoctorIncentivePieces(*form_, 1, 1).isEmpty());
+    combo("dbc_Party")->setBoundText(QString());
+    form_->Cbo_Style->setCurrentIndex(1);
+    form_->dtp_From->setDate(kDay2);
+    EXPECT_TRUE(DoctorIncentivePieces(*form_, 1, 1).isEmpty());
+}
+
+// Showing a style asks the program's connection for the first doctors or types by title with the
+// user's name the criteria print, in one round trip, and the doctors or types of the last one's
+// title; the other styles for the user's name alone; and every style, beside its first rows,
+// for the user's rights on the window (print). The round trips of a second show are pinned (the
+// statements prepared by the first); the pieces are read on the readers' own connections.
+TEST_F(DoctorIncentiveWindowTest, EachStyleIsShownInItsRoundTripsOnPostgreSQL) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "round trips to a server: PostgreSQL only";
+    // More doctors than the first piece holds, each with a receipt.
+    for (int i = 0; i < 40; ++i)
+        document(2, 10 + i, kDay2, "REC",
+                 party(820000 + i, qPrintable(QStringLiteral("Dr. %1").arg(i, 2, 10, QChar('0'))),
+                       0, QVariant()),
+                 kAyesha, i % 2 ? kLab : kLab2, 100 + i, 0, "", 0, morning_);
+    form_->dtp_From->setDate(kDay1);
+    form_->dtp_To->setDate(kDay2);
+    const int trips[11] = {3, 2, 3, 2, 3, 2, 2, 2, 3, 3, 2};
+    for (int style = 0; style < 11; ++style) {
+        form_->Cbo_Style->setCurrentIndex(style);
+        show();
+        const qint64 before = conn().roundTrips();
+        show();
+        EXPECT_TRUE(messages().texts().isEmpty())
+            << messages().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_GT(form_->CRViewer->rendered().pagesReady(), 0) << style;
+        EXPECT_EQ(conn().roundTrips() - before, trips[style]) << "style " << style;
+    }
 }
 
 } // namespace
