@@ -1,7 +1,9 @@
 #include "patients/PatientLedgerStatements.h"
 
 #include "inventory_master/DocumentKinds.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/RecordSet.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -298,20 +300,44 @@ db::Statement receiptsSummary(const LedgerFilters& f) {
     return s;
 }
 
-db::Statement receiptsDetail(const LedgerFilters& f) {
-    const LedgerPart receipts{
+LedgerPart receiptsDetailPart() {
+    return {
         QStringLiteral(
             "SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.ReceiptTypeID, rt.ReceiptTypeTitle,"
             " CASE WHEN r.Type = 'REC' THEN COALESCE(r.TotalAmount, 0)"
             " ELSE -1 * COALESCE(r.TotalAmount, 0) END AS TotalAmount, r.PatientID, pt.PatientName"
-            " FROM data_ReceiptsInfo r"
-            " JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
-            " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
-            " WHERE 0 = 0"),
+            " FROM data_ReceiptsInfo r JOIN ") +
+            ReceiptTypesByTitle() +
+            QStringLiteral(" rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
+                           " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
+                           " WHERE 0 = 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptBookFilters};
-    // Within a type, in the order the documents were entered.
-    return ledgerPartStatement(receipts, f)
-        .add(QStringLiteral(" ORDER BY rt.ReceiptTypeTitle, r.ReceiptID"));
+}
+
+// By the types' titles, within a type in the order the documents were entered.
+const QString kByTypeTitle = QStringLiteral(" ORDER BY rt.TitleOrder, r.ReceiptID");
+
+db::Statement receiptsDetail(const LedgerFilters& f) {
+    return ledgerPartStatement(receiptsDetailPart(), f).add(kByTypeTitle);
+}
+
+QVector<db::Statement> receiptsDetailPieces(db::Connection& c, const LedgerFilters& f,
+                                            qsizetype count) {
+    // Every condition of the listing is on the receipt: its receipts but those of a patient the
+    // register does not hold.
+    const LedgerPart keys{
+        QStringLiteral("SELECT r.ReceiptID, rt.TitleOrder FROM data_ReceiptsInfo "
+                       "r JOIN ") +
+            ReceiptTypesByTitle() +
+            QStringLiteral(" rt ON rt.ReceiptTypeID = r.ReceiptTypeID WHERE 0 = 0"),
+        QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptBookFilters};
+    const std::optional<FirstReceipts> first =
+        FirstReceiptsOf(c, ledgerPartStatement(keys, f).add(kByTypeTitle), count);
+    if (!first)
+        return {};
+    return {
+        ledgerPartStatement(receiptsDetailPart(), f).add(FirstPieceOf(*first)).add(kByTypeTitle),
+        ledgerPartStatement(receiptsDetailPart(), f).add(RestAfter(*first)).add(kByTypeTitle)};
 }
 
 db::Statement billsSummary(const LedgerFilters& f) {
@@ -348,6 +374,50 @@ db::Statement billsDetail(const LedgerFilters& f) {
 }
 
 } // namespace
+
+QString ReceiptTypesByTitle() {
+    if (db::current().engine() == db::Engine::PostgreSQL)
+        return QStringLiteral("(SELECT ReceiptTypeID, ReceiptTypeTitle, RANK() OVER (ORDER BY "
+                              "ReceiptTypeTitle) AS TitleOrder FROM gen_ReceiptTypesInfo)");
+    return QStringLiteral("(SELECT ReceiptTypeID, ReceiptTypeTitle, ReceiptTypeTitle AS "
+                          "TitleOrder FROM gen_ReceiptTypesInfo)");
+}
+
+std::optional<FirstReceipts> FirstReceiptsOf(db::Connection& connection, db::Statement keys,
+                                             qsizetype count) {
+    // One more than the piece holds: none more, and the first piece would be the listing.
+    keys.add(QStringLiteral(" LIMIT ?"), {count + 1});
+    FirstReceipts first;
+    for (db::RecordSet rs = connection.query(keys); !rs.eof(); rs.moveNext()) {
+        if (first.keys.size() == count)
+            return first.byTitle && first.lastOrder.isNull() ? std::nullopt : std::optional(first);
+        first.keys << rs.value(0);
+        first.byTitle = rs.fieldCount() > 1;
+        if (first.byTitle)
+            first.lastOrder = rs.value(1);
+    }
+    return std::nullopt;
+}
+
+db::Statement FirstPieceOf(const FirstReceipts& first) {
+    return db::Statement().addIn(QStringLiteral("r.ReceiptID"), first.keys);
+}
+
+db::Statement RestAfter(const FirstReceipts& first) {
+    const QVariant& last = first.keys.last();
+    if (!first.byTitle)
+        return db::Statement(QStringLiteral(" AND r.ReceiptID > ?"), {last});
+    return db::Statement(
+        QStringLiteral(" AND (rt.TitleOrder > ? OR (rt.TitleOrder = ? AND r.ReceiptID > ?))"),
+        {first.lastOrder, first.lastOrder, last});
+}
+
+QVector<db::Statement> BuildReportPieces(db::Connection& connection, LedgerStyle style,
+                                         const LedgerFilters& filters, qsizetype firstReceipts) {
+    if (style == LedgerStyle::ReceiptsDetail)
+        return receiptsDetailPieces(connection, filters, firstReceipts);
+    return {};
+}
 
 db::Statement BuildReportSQL(LedgerStyle style, const LedgerFilters& filters) {
     switch (style) {

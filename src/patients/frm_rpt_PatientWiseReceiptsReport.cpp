@@ -3,6 +3,7 @@
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "patients/PatientRecords.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/FormHelpers.h"
 #include "search/mod_Search.h"
 
@@ -69,6 +70,11 @@ frame::ReportSpec PatientLedgerReport() {
             .statement =
                 [](const frame::ReportWindow& w) {
                     return BuildReportSQL(LedgerStyle(w.style()), LedgerFiltersOf(w));
+                },
+            .pieces =
+                [](const frame::ReportWindow& w) {
+                    return BuildReportPieces(db::current(), LedgerStyle(w.style()),
+                                             LedgerFiltersOf(w));
                 },
             .fromDaysBack = 30,
             .fromCaption = "From :",

@@ -68,6 +68,10 @@ frame::ReportSpec ReceiptBookVouchersReport() {
             [](const frame::ReportWindow& w) {
                 return receipts::ReceiptBookReportSQL(ReceiptBookFiltersOf(w));
             },
+        .pieces =
+            [](const frame::ReportWindow& w) {
+                return receipts::ReceiptBookReportPieces(db::current(), ReceiptBookFiltersOf(w));
+            },
         .datesMayBeEmpty = true,
         .fromDaysBack = 0,
         .fromCaption = "From :",

@@ -1,5 +1,6 @@
 #include "receipts/ReceiptBookReportSql.h"
 
+#include "patients/PatientLedgerStatements.h"
 #include "platform/db/Dialect.h"
 
 #include <QStringList>
@@ -86,9 +87,10 @@ void addInDoorConditions(db::Statement& s, const ReceiptBookFilters& f) {
 // A part of a statement: its columns, FROM and fixed conditions, then its own conditions and
 // its grouping.
 db::Statement bookPart(const QString& select, unsigned conditions, const ReceiptBookFilters& f,
-                       const QString& tail = QString()) {
+                       const QString& tail = QString(), const db::Statement& piece = {}) {
     db::Statement s(select);
     addBookConditions(s, conditions, f);
+    s.add(piece);
     s.add(tail);
     return s;
 }
@@ -217,12 +219,33 @@ db::Statement typeTotals(const db::Statement& inner) {
     return s;
 }
 
+db::Statement detailAIncome(const ReceiptBookFilters& f, const db::Statement& piece = {}) {
+    return bookPart(receiptListing(false) + QStringLiteral(" AND r.Type = 'REC'"),
+                    kListingConditions, f, QString(), piece);
+}
+
+db::Statement detailAExpenses(const ReceiptBookFilters& f) {
+    return bookPart(receiptListing(true) + QStringLiteral(" AND r.Type = 'EXP'"),
+                    kListingConditions, f);
+}
+
 db::Statement receiptDetailA(const ReceiptBookFilters& f) {
-    return listingOf({bookPart(receiptListing(false) + QStringLiteral(" AND r.Type = 'REC'"),
-                               kListingConditions, f),
-                      bookPart(receiptListing(true) + QStringLiteral(" AND r.Type = 'EXP'"),
-                               kListingConditions, f)},
-                     QStringLiteral("ReceiptID"));
+    return listingOf({detailAIncome(f), detailAExpenses(f)}, QStringLiteral("ReceiptID"));
+}
+
+// The receipts a listing in the order they were entered may give, narrowed by its conditions
+// on the receipt alone (the region is the party's), in that order: its first piece's keys.
+// "+ 0": the period's receipts sorted, not every receipt walked in order until enough of the
+// period's are found.
+std::optional<patients::FirstReceipts>
+firstInEntryOrder(db::Connection& c, const QString& condition, unsigned conditions,
+                  const ReceiptBookFilters& f, qsizetype count) {
+    return patients::FirstReceiptsOf(
+        c,
+        bookPart(QStringLiteral("SELECT r.ReceiptID FROM data_ReceiptsInfo r WHERE 0 = 0") +
+                     condition,
+                 conditions & ~ByRegion, f, QStringLiteral(" ORDER BY r.ReceiptID + 0")),
+        count);
 }
 
 db::Statement dailyPartyCounts(const ReceiptBookFilters& f) {
@@ -255,19 +278,55 @@ db::Statement typeSummary(const ReceiptBookFilters& f, bool journals) {
 }
 
 // Every document with its type and patient; income positive, every other kind negated.
-db::Statement typeDetail(const ReceiptBookFilters& f, bool ordered) {
+db::Statement typeDetail(const ReceiptBookFilters& f, bool ordered,
+                         const db::Statement& piece = {}) {
     return bookPart(
         QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, rt.ReceiptTypeID, "
                        "rt.ReceiptTypeTitle, ") +
             signedBy(QStringLiteral("COALESCE(r.TotalAmount, 0)"), QStringLiteral("'REC'")) +
-            QStringLiteral(" AS TotalAmount, r.PatientID, pt.PatientName"
-                           " FROM gen_ReceiptTypesInfo rt"
+            QStringLiteral(" AS TotalAmount, r.PatientID, pt.PatientName FROM ") +
+            (ordered ? patients::ReceiptTypesByTitle() : QStringLiteral("gen_ReceiptTypesInfo")) +
+            QStringLiteral(" rt"
                            " JOIN data_ReceiptsInfo r ON r.ReceiptTypeID = rt.ReceiptTypeID"
                            " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
                            " WHERE 0 = 0"),
         kTypeConditions, f,
-        ordered ? QStringLiteral(" ORDER BY rt.ReceiptTypeTitle, r.ReceiptID")
-                : QStringLiteral(" ORDER BY r.ReceiptID"));
+        ordered ? QStringLiteral(" ORDER BY rt.TitleOrder, r.ReceiptID")
+                : QStringLiteral(" ORDER BY r.ReceiptID"),
+        piece);
+}
+
+QVector<db::Statement> typeDetailPieces(db::Connection& c, const ReceiptBookFilters& f,
+                                        bool ordered, qsizetype count) {
+    std::optional<patients::FirstReceipts> first;
+    if (ordered)
+        first = patients::FirstReceiptsOf(
+            c,
+            bookPart(QStringLiteral("SELECT r.ReceiptID, rt.TitleOrder FROM ") +
+                         patients::ReceiptTypesByTitle() +
+                         QStringLiteral(" rt JOIN data_ReceiptsInfo r ON r.ReceiptTypeID = "
+                                        "rt.ReceiptTypeID WHERE 0 = 0"),
+                     kTypeConditions, f, QStringLiteral(" ORDER BY rt.TitleOrder, r.ReceiptID")),
+            count);
+    else
+        first = firstInEntryOrder(c, QString(), kTypeConditions, f, count);
+    if (!first)
+        return {};
+    return {typeDetail(f, ordered, patients::FirstPieceOf(*first)),
+            typeDetail(f, ordered, patients::RestAfter(*first))};
+}
+
+QVector<db::Statement> detailAPieces(db::Connection& c, const ReceiptBookFilters& f,
+                                     qsizetype count) {
+    const std::optional<patients::FirstReceipts> first = firstInEntryOrder(
+        c, QStringLiteral(" AND r.ReceiptID > 0 AND r.Type = 'REC'"), kListingConditions, f, count);
+    if (!first)
+        return {};
+    // The income receipts in two, the expenses after them as they come.
+    return {
+        listingOf({detailAIncome(f, patients::FirstPieceOf(*first))}, QStringLiteral("ReceiptID")),
+        listingOf({detailAIncome(f, patients::RestAfter(*first)), detailAExpenses(f)},
+                  QStringLiteral("ReceiptID"))};
 }
 
 db::Statement journalDetail(const ReceiptBookFilters& f) {
@@ -331,6 +390,21 @@ db::Statement labDetail(const ReceiptBookFilters& f) {
 }
 
 } // namespace
+
+QVector<db::Statement> ReceiptBookReportPieces(db::Connection& connection,
+                                               const ReceiptBookFilters& f,
+                                               qsizetype firstReceipts) {
+    switch (f.style) {
+    case int(ReceiptBookStyle::DetailA):
+        return detailAPieces(connection, f, firstReceipts);
+    case int(ReceiptBookStyle::DetailC):
+        return typeDetailPieces(connection, f, true, firstReceipts);
+    case int(ReceiptBookStyle::DetailD):
+        return typeDetailPieces(connection, f, false, firstReceipts);
+    default:
+        return {};
+    }
+}
 
 db::Statement ReceiptBookReportSQL(const ReceiptBookFilters& f) {
     switch (f.style) {

@@ -5,7 +5,13 @@
 #include <QDate>
 #include <QtGlobal>
 
+#include <QVector>
+
 #include <optional>
+
+namespace db {
+class Connection;
+}
 
 // The record sources of the receipt-book vouchers report: income receipts, expense receipts and
 // patient journal vouchers listed, counted and totalled in ten styles, two of which add the
@@ -56,5 +62,12 @@ inline constexpr qint64 kInDoorLabCharge = 16;
 // The statement of the style the filters name, every value bound; an empty statement for a
 // style outside 0-9.
 db::Statement ReceiptBookReportSQL(const ReceiptBookFilters& filters);
+// The statement of the listings of many rows (Receipt Detail A, C and D) as two pieces read one
+// after the other, whose rows are the statement's in its order, the first `firstReceipts` long
+// at most (a batch of a row stream), found by a read on `connection`; none for the other styles,
+// or a listing no longer than that.
+QVector<db::Statement> ReceiptBookReportPieces(db::Connection& connection,
+                                               const ReceiptBookFilters& filters,
+                                               qsizetype firstReceipts = 256);
 
 } // namespace receipts

@@ -431,6 +431,45 @@ TEST_F(PatientLedgerTest, APeriodTakesWholeDaysInEveryPart) {
     EXPECT_EQ(keys(LedgerStyle::BillsSummary, f), (QStringList{"-"}));
 }
 
+// The receipts detail read in two pieces, the first a few receipts found ahead, gives the whole
+// statement's rows in its order wherever the first piece ends, also within a title two types
+// share but for case and past another patient's receipt; no more receipts than the piece holds:
+// read whole.
+TEST_F(PatientLedgerTest, TheReceiptsDetailInTwoPiecesGivesTheWholeStatementsRows) {
+    conn().execute(QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeID, "
+                                  "ReceiptTypeTitle, Discontinue) VALUES (10, 'CONSULTATION', 0)"));
+    receipt("REC", 7, 0, 45, 10);
+    receipt("REC", 8, 0, 35, 3);
+    const auto texts = [&](const db::Statement& s) {
+        QStringList out;
+        for (db::RecordSet rs = conn().query(s.sql, s.params); !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(rs.value("ReceiptID").toString(),
+                            rs.value("ReceiptTypeTitle").toString(),
+                            rs.value("TotalAmount").toString());
+        return out;
+    };
+    LedgerFilters everyone = patientFilters();
+    everyone.patientBox.reset();
+    for (const LedgerFilters& f : {patientFilters(), everyone}) {
+        const QStringList whole = texts(patients::BuildReportSQL(LedgerStyle::ReceiptsDetail, f));
+        ASSERT_GE(whole.size(), 9);
+        for (qsizetype first = 1; first < whole.size(); ++first) {
+            const QVector<db::Statement> pieces =
+                patients::BuildReportPieces(conn(), LedgerStyle::ReceiptsDetail, f, first);
+            ASSERT_EQ(pieces.size(), 2) << first;
+            const QStringList head = texts(pieces.first());
+            EXPECT_LE(head.size(), first);
+            EXPECT_EQ(head + texts(pieces.last()), whole) << first;
+        }
+        EXPECT_TRUE(
+            patients::BuildReportPieces(conn(), LedgerStyle::ReceiptsDetail, f, whole.size() + 1)
+                .isEmpty());
+    }
+    EXPECT_TRUE(
+        patients::BuildReportPieces(conn(), LedgerStyle::HospitalLedger, everyone, 1).isEmpty());
+}
+
 TEST_F(PatientLedgerTest, TypedValuesTravelAsParameters) {
     LedgerFilters f = patientFilters();
     f.customer = QStringLiteral("12' OR '1'='1");
@@ -573,6 +612,28 @@ TEST_F(PatientLedgerWindowTest, TheBalanceRunsOnTheSideItsRowsAreMarked) {
         EXPECT_TRUE(lines.contains(QLatin1String(row)))
             << row << "\n"
             << lines.join(QStringLiteral("\n")).toStdString();
+}
+
+// The receipts detail finds its first piece's receipts before its rows are read: one round trip
+// of the program's connection more than the hospital ledger, whose lines of the period's
+// vouchers cost none of its own (one: what the show's criteria and parameters read); the rows
+// are read on the readers' own connections. Pinned on a second show, the statements prepared by
+// the first.
+TEST_F(PatientLedgerWindowTest, TheReceiptsDetailFindsItsFirstPieceInOneRoundTripOnPostgreSQL) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "round trips to a server: PostgreSQL only";
+    typePatient(QString::number(kLedgerPatient));
+    const auto tripsOf = [&](LedgerStyle style) {
+        form_->Cbo_Style->setCurrentIndex(int(style));
+        show();
+        const qint64 before = conn().roundTrips();
+        show();
+        EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
+        EXPECT_GT(form_->CRViewer->rendered().pagesReady(), 0) << int(style);
+        return conn().roundTrips() - before;
+    };
+    EXPECT_EQ(tripsOf(LedgerStyle::HospitalLedger), 1);
+    EXPECT_EQ(tripsOf(LedgerStyle::ReceiptsDetail), 2);
 }
 
 TEST_F(PatientLedgerWindowTest, EveryStyleShowsItsLayoutAlsoWithoutRows) {

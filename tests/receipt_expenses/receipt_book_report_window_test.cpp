@@ -179,4 +179,28 @@ TEST_F(ReceiptBookReportWindowTest, StylesShowTheirLayoutsWithTheirTitles) {
         QStringLiteral("tests/receipt_expenses/expected/receipt_book_report.txt"), text);
 }
 
+// The listings of many rows find their first piece's receipts before their rows are read: one
+// round trip of the program's connection more than a style read whole (two: what the show's
+// criteria and parameters read); the rows are read on the readers' own connections. Pinned on a
+// second show, the statements prepared by the first.
+TEST_F(ReceiptBookReportWindowTest, TheListingsFindTheirFirstPieceInOneRoundTripOnPostgreSQL) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "round trips to a server: PostgreSQL only";
+    form_->dtp_From->setDate(kDay1);
+    const auto tripsOf = [&](ReceiptBookStyle style) {
+        show(style);
+        const qint64 before = conn().roundTrips();
+        show(style);
+        EXPECT_TRUE(messages().texts().isEmpty())
+            << messages().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_GT(form_->CRViewer->rendered().pagesReady(), 0) << int(style);
+        return conn().roundTrips() - before;
+    };
+    const qint64 whole = tripsOf(ReceiptBookStyle::JVDetail);
+    EXPECT_EQ(whole, 2);
+    for (ReceiptBookStyle s :
+         {ReceiptBookStyle::DetailA, ReceiptBookStyle::DetailC, ReceiptBookStyle::DetailD})
+        EXPECT_EQ(tripsOf(s), whole + 1) << int(s);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "receipts/ReceiptBookReportSql.h"
 
 using receipts::ReceiptBookFilters;
+using receipts::ReceiptBookReportPieces;
 using receipts::ReceiptBookReportSQL;
 using receipts::ReceiptBookStyle;
 
@@ -215,6 +216,69 @@ TEST_F(ReceiptBookReportTest, PeriodsAreWholeDays) {
     ReceiptBookFilters open;
     open.to = kDay1;
     EXPECT_EQ(rows(open, ReceiptBookStyle::DetailA, {"ReceiptVNo"}).size(), 6);
+}
+
+// The long listings read in two pieces, the first a few receipts found ahead, give the whole
+// statement's rows in its order wherever the first piece ends: within a title two types share
+// but for case (their rows interleaved by number), past a receipt the listing leaves out (a
+// patient the register lacks, a doctor outside the region), and, with no more receipts than the
+// piece holds or ending on a type without a title, none (the listing read whole).
+TEST_F(ReceiptBookReportTest, TheLongListingsInTwoPiecesGiveTheWholeStatementsRows) {
+    const qint64 upper = key("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, Discontinue) "
+                             "VALUES ('LABORATORY', 0)",
+                             "ReceiptTypeID");
+    document(1, 5, kDay1, "REC", omar_, kBilal, upper, 70, 0, "", 0, morning_);
+    document(2, 3, kDay2, "REC", hina_, kAyesha, kLab, 90, 0, "", 0, morning_);
+    document(2, 4, kDay2, "REC", hina_, kAyesha, upper, 40, 0, "", 0, night_);
+    document(2, 5, kDay2, "EXP", omar_, kBilal, kLab, 30, 0, "Refund", 0, night_);
+    // A type without a title: first on one engine, last on the other.
+    const qint64 untitled =
+        key("INSERT INTO gen_ReceiptTypesInfo (Discontinue) VALUES (0)", "ReceiptTypeID");
+    document(2, 6, kDay2, "REC", hina_, kBilal, untitled, 20, 0, "", 0, night_);
+    document(2, 7, kDay2, "REC", hina_, kAyesha, untitled, 10, 0, "", 0, night_);
+    const QStringList columns = {"ReceiptID", "ReceiptTypeTitle", "PatientName", "TotalAmount"};
+    const auto texts = [&](const db::Statement& s) {
+        return testsupport::rowTexts(conn().query(s.sql, s.params), columns, kBookTextColumns,
+                                     false);
+    };
+    ReceiptBookFilters region;
+    region.region = region_;
+    ReceiptBookFilters day2;
+    day2.from = kDay2;
+    for (const ReceiptBookStyle style :
+         {ReceiptBookStyle::DetailA, ReceiptBookStyle::DetailC, ReceiptBookStyle::DetailD}) {
+        for (ReceiptBookFilters f : {all(), region, day2}) {
+            f.style = int(style);
+            const QStringList whole = texts(ReceiptBookReportSQL(f));
+            ASSERT_GE(whole.size(), 3) << int(style);
+            bool pieced = false;
+            for (qsizetype first = 1; first <= 16; ++first) {
+                const QVector<db::Statement> pieces = ReceiptBookReportPieces(conn(), f, first);
+                if (pieces.isEmpty())
+                    continue;
+                pieced = true;
+                ASSERT_EQ(pieces.size(), 2);
+                const QStringList head = texts(pieces.first());
+                EXPECT_LE(head.size(), first) << int(style) << " " << first;
+                EXPECT_EQ(head + texts(pieces.last()), whole) << int(style) << " " << first;
+            }
+            EXPECT_TRUE(pieced) << int(style);
+            EXPECT_TRUE(ReceiptBookReportPieces(conn(), f, 16).isEmpty()) << int(style);
+        }
+    }
+    // The order within the shared title is the receipts' own.
+    ReceiptBookFilters c;
+    c.style = int(ReceiptBookStyle::DetailC);
+    EXPECT_EQ(
+        texts(ReceiptBookReportSQL(c)).filter(QStringLiteral("|laboratory|"), Qt::CaseInsensitive),
+        (QStringList{"8|Laboratory|Bilal Shah|-80", "9|LABORATORY|Bilal Shah|70",
+                     "10|Laboratory|Ayesha Khan|90", "11|LABORATORY|Ayesha Khan|40",
+                     "12|Laboratory|Bilal Shah|-30"}));
+    for (const ReceiptBookStyle style : {ReceiptBookStyle::DetailB, ReceiptBookStyle::Summary,
+                                         ReceiptBookStyle::JVDetail, ReceiptBookStyle::LabDetail}) {
+        c.style = int(style);
+        EXPECT_TRUE(ReceiptBookReportPieces(conn(), c, 1).isEmpty()) << int(style);
+    }
 }
 
 TEST_F(ReceiptBookReportTest, EveryValueIsBound) {
