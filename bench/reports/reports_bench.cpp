@@ -583,8 +583,8 @@ private:
 // Restore window runs it (with the restore checks Hospital registers), each timed, and how many
 // times the backup's time the restore took; then the restore from the same file as a backup of
 // another database: the live database is given an identity of its own before each run, so that
-// the file is never this database's, and on SQLite its rows are copied into the delivered schema
-// and every index is built afresh.
+// the file is never this database's, and on SQLite its pages are taken once every index is found
+// to agree with its table.
 void measureRestore(db::Connection& c, const QString& engine) {
     if (gOptions.noRestore)
         return;

@@ -5,8 +5,10 @@
 
 #include "platform/db/Backup.h"
 #include "platform/db/DumpArchive.h"
+#include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
+#include "platform/db/SqliteIndexAgreement.h"
 
 #include "platform/db/Transaction.h"
 #include "platform/login/AccountRights.h"
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 namespace {
@@ -942,6 +945,238 @@ TEST_F(BackupTest, TheBackupPathIsOnePlainFileOfThisDatabase) {
     EXPECT_EQ(read(own), ownBytes);
     EXPECT_EQ(read(second), secondBytes);
     EXPECT_EQ(leftovers(), QStringList());
+}
+
+// A backup of another database of the delivered version is taken page for page when each of its
+// indexes holds exactly its table's rows in order and every value is stored as a statement stores
+// it; otherwise its rows are copied and the indexes built afresh, so that an index that disagrees
+// is never put in place as it is, and a key held twice is refused as a rebuild refuses it. The
+// files are changed as an editor of their pages would: an index's entries or a table's rows
+// written past the other (the engine's imposter table over its b-tree).
+TEST_F(BackupTest, AnotherDatabasesBackupIsTakenWholeOnlyWhenItsIndexesAgreeWithItsRows) {
+    if (!lite())
+        GTEST_SKIP() << "Only SQLite takes a backup's pages as they are.";
+    add(QStringLiteral("first"), 1);
+    add(QStringLiteral("second"), 2);
+    add(QStringLiteral("third"), 3);
+    const QStringList backedUp = rows();
+    const QByteArray genuine = read(goodBackup());
+    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET DatabaseIdentity = 'another'"));
+    const QString file = folder_.filePath(QStringLiteral("other.BAK"));
+    // `over` of the b-tree of `object` ("the title index" or the table), each statement then.
+    struct Over {
+        const char* object;
+        const char* table;
+    };
+    const Over index{"ux_RoomInfo_Title", "CREATE TABLE entries (t, r, PRIMARY KEY (t, r)) "
+                                          "WITHOUT ROWID"};
+    const Over reversed{"ux_RoomInfo_Title", "CREATE TABLE reversed (t, r, PRIMARY KEY (t DESC, "
+                                             "r)) WITHOUT ROWID"};
+    const Over rooms{"gen_RoomInfo", "CREATE TABLE rooms (RoomID INTEGER PRIMARY KEY, RoomTitle, "
+                                     "Remarks, DefaultRate, PRate, GID, Discontinue)"};
+    // One value more than an entry or a row holds: the engine takes an entry's last value for
+    // its row's number, and a column added later would show a row's.
+    const Over wider{"ux_RoomInfo_Title", "CREATE TABLE wider (t, r, x, PRIMARY KEY (t, r)) "
+                                          "WITHOUT ROWID"};
+    const Over widerRooms{"gen_RoomInfo", "CREATE TABLE widerRooms (RoomID INTEGER PRIMARY KEY, "
+                                          "RoomTitle, Remarks, DefaultRate, PRate, GID, "
+                                          "Discontinue, x)"};
+    const auto altered = [&](const QList<Over>& over, const QStringList& statements) {
+        write(file, genuine);
+        sqlite3* handle = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &handle,
+                                  SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        for (const Over& o : over) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(handle, "SELECT rootpage FROM sqlite_master WHERE name = ?", -1, &st,
+                               nullptr);
+            sqlite3_bind_text(st, 1, o.object, -1, SQLITE_STATIC);
+            EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+            const int root = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+            sqlite3_test_control(SQLITE_TESTCTRL_IMPOSTER, handle, "main", 1, root);
+            EXPECT_EQ(sqlite3_exec(handle, o.table, nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(handle);
+            sqlite3_test_control(SQLITE_TESTCTRL_IMPOSTER, handle, "main", 0, 0);
+        }
+        for (const QString& statement : statements)
+            EXPECT_EQ(
+                sqlite3_exec(handle, statement.toUtf8().constData(), nullptr, nullptr, nullptr),
+                SQLITE_OK)
+                << sqlite3_errmsg(handle);
+        sqlite3_close(handle);
+    };
+    const QString third = QStringLiteral("(SELECT r FROM entries WHERE t = 'third')");
+    struct Case {
+        const char* name;
+        QList<Over> over;
+        QStringList statements;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"sound", {}, {}, true},
+        {"an entry missing",
+         {index},
+         {QStringLiteral("DELETE FROM entries WHERE t = 'second'")},
+         false},
+        {"an entry of another title",
+         {index},
+         {QStringLiteral("UPDATE entries SET t = 'sekond' WHERE t = 'second'")},
+         false},
+        {"an entry of no room",
+         {index},
+         {QStringLiteral("INSERT INTO entries VALUES ('zz', 99)")},
+         false},
+        {"the entries out of order",
+         {index, reversed},
+         {QStringLiteral("CREATE TEMP TABLE gone AS SELECT t, r FROM entries WHERE t = 'first'"),
+          QStringLiteral("DELETE FROM entries WHERE t = 'first'"),
+          QStringLiteral("INSERT INTO reversed SELECT t, r FROM temp.gone")},
+         false},
+        {"an entry longer than the index's values",
+         {wider},
+         {QStringLiteral("UPDATE wider SET x = 1 WHERE t = 'second'")},
+         false},
+        {"a row longer than its columns",
+         {widerRooms},
+         {QStringLiteral("UPDATE widerRooms SET x = 'hidden' WHERE RoomTitle = 'third'")},
+         false},
+        {"a whole number stored as a real one",
+         {rooms},
+         {QStringLiteral("UPDATE rooms SET GID = 7.0 WHERE RoomTitle = 'third'")},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        altered(c.over, c.statements);
+        add(QStringLiteral("live"), 9);
+        QStringList steps;
+        db::RestoreOutcome outcome;
+        {
+            const db::ProgressReport report([&](const QString& step) { steps << step; }, [] {});
+            outcome = testsupport::restoreAsOwner(conn(), file);
+        }
+        ASSERT_TRUE(testsupport::restored(outcome));
+        EXPECT_EQ(rows(), backedUp);
+        const bool rebuilt = std::any_of(steps.cbegin(), steps.cend(), [](const QString& step) {
+            return step.startsWith(QLatin1String("Copying the rows of the table"));
+        });
+        EXPECT_EQ(!rebuilt, c.whole);
+        EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_RoomInfo WHERE typeof(GID) NOT "
+                                       "IN ('integer', 'null')")),
+                  0);
+    }
+    // Refused as a copy of the rows into the delivered tables refuses them: a title twice, its
+    // index agreeing, and a number kept as a text.
+    const struct {
+        const char* name;
+        QList<Over> over;
+        QStringList statements;
+        const char* says;
+    } refused[] = {
+        {"a title twice",
+         {index, rooms},
+         {QStringLiteral("UPDATE rooms SET RoomTitle = 'second' WHERE RoomTitle = 'third'"),
+          QStringLiteral("INSERT INTO entries SELECT 'second', %1").arg(third),
+          QStringLiteral("DELETE FROM entries WHERE t = 'third'")},
+         "UNIQUE constraint failed"},
+        {"a number stored as text",
+         {rooms},
+         {QStringLiteral("UPDATE rooms SET GID = '7' WHERE RoomTitle = 'third'")},
+         "it is damaged"},
+    };
+    add(QStringLiteral("live"), 9);
+    const QStringList live = rows();
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        altered(c.over, c.statements);
+        const db::RestoreOutcome outcome = testsupport::restoreAsOwner(conn(), file);
+        EXPECT_FALSE(outcome.done());
+        EXPECT_TRUE(outcome.words.contains(QLatin1String(c.says))) << outcome.words.toStdString();
+        EXPECT_EQ(rows(), live);
+    }
+}
+
+// A large table is judged in pieces of its row numbers read side by side: an entry missing for a
+// row anywhere in it, the first, the last or one at a piece's edge, is still told. One table is
+// large by its statistics, its row numbers close together; the other by its row numbers, which lie
+// as far apart as they can.
+TEST(IndexAgreement, ALargeTableReadInPiecesIsJudgedWhole) {
+    if (testsupport::usingPostgres())
+        GTEST_SKIP() << "Only SQLite takes a backup's pages as they are.";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.db"));
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &handle), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle,
+                           "CREATE TABLE t (id INTEGER PRIMARY KEY, k TEXT, n INTEGER);"
+                           "CREATE INDEX ix_t_k ON t (k, n);"
+                           "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
+                           "WHERE i < 2000) INSERT INTO t SELECT i, 'k' || (i % 977), i % 13 "
+                           "FROM r;"
+                           "CREATE TABLE u (id INTEGER PRIMARY KEY, k TEXT);"
+                           "CREATE INDEX ix_u_k ON u (k);"
+                           "INSERT INTO u VALUES (-9223372036854775807, 'low'), (0, 'zero'), "
+                           "(9223372036854775807, 'high');"
+                           "ANALYZE; DELETE FROM sqlite_stat1 WHERE tbl = 'u';"
+                           "UPDATE sqlite_stat1 SET stat = '2000000 1 1' WHERE tbl = 't';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(handle);
+    const QByteArray sound = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    EXPECT_EQ(db::sqliteIndexDisagreement(path, 4), QString());
+    const struct {
+        const char* index;
+        const char* table;
+        const char* entries;
+        const char* id;
+    } cases[] = {
+        {"ix_t_k", "t", "CREATE TABLE entries (k, n, r, PRIMARY KEY (k, n, r)) WITHOUT ROWID", "1"},
+        {"ix_t_k", "t", "CREATE TABLE entries (k, n, r, PRIMARY KEY (k, n, r)) WITHOUT ROWID",
+         "250"},
+        {"ix_t_k", "t", "CREATE TABLE entries (k, n, r, PRIMARY KEY (k, n, r)) WITHOUT ROWID",
+         "251"},
+        {"ix_t_k", "t", "CREATE TABLE entries (k, n, r, PRIMARY KEY (k, n, r)) WITHOUT ROWID",
+         "2000"},
+        {"ix_u_k", "u", "CREATE TABLE entries (k, r, PRIMARY KEY (k, r)) WITHOUT ROWID",
+         "-9223372036854775807"},
+        {"ix_u_k", "u", "CREATE TABLE entries (k, r, PRIMARY KEY (k, r)) WITHOUT ROWID", "0"},
+        {"ix_u_k", "u", "CREATE TABLE entries (k, r, PRIMARY KEY (k, r)) WITHOUT ROWID",
+         "9223372036854775807"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.id);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(sound);
+        }
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &handle), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT rootpage FROM sqlite_master WHERE name = ?", -1, &st,
+                           nullptr);
+        sqlite3_bind_text(st, 1, c.index, -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const int root = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_test_control(SQLITE_TESTCTRL_IMPOSTER, handle, "main", 1, root);
+        ASSERT_EQ(sqlite3_exec(handle, c.entries, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_test_control(SQLITE_TESTCTRL_IMPOSTER, handle, "main", 0, 0);
+        ASSERT_EQ(sqlite3_exec(handle, QByteArray("DELETE FROM entries WHERE r = ") + c.id, nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_changes(handle), 1);
+        sqlite3_close(handle);
+        EXPECT_EQ(db::sqliteIndexDisagreement(path, 4),
+                  QStringLiteral("its index %1 does not agree with the rows of its table %2")
+                      .arg(QLatin1String(c.index), QLatin1String(c.table)));
+    }
 }
 
 } // namespace

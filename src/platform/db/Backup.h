@@ -97,10 +97,11 @@ struct RestoreOutcome {
 // archive's rows as pg_restore writes them out, under COPY statements of this program), in one
 // transaction on PostgreSQL (run as the options' owner when one is given, else as the
 // connection's own login) and on SQLite in a working file that the online backup then puts in
-// the live database's place. On SQLite a backup of this very database (its identity) of the
-// delivered version is taken page for page into the working file instead. Either way the live
-// database keeps its identity, its backup device and the devices' files (BackupIdentity.h). The
-// steps are told to the work's progress report (Progress.h).
+// the live database's place. On SQLite a backup of the delivered version is taken page for page
+// into the working file instead when it is of this very database (its identity), or, of another,
+// once each of its indexes is found to agree with its table (SqliteIndexAgreement.h). Either way
+// the live database keeps its identity, its backup device and the devices' files
+// (BackupIdentity.h). The steps are told to the work's progress report (Progress.h).
 // While another workstation holds a transaction, the restore waits at most the command
 // time-out (30 seconds when there is none) and then gives up with restoreBusyText() (or the
 // engine's reason), leaving the live database as it was.

@@ -6,6 +6,7 @@
 #include "platform/db/RowStream.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/SqliteFile.h"
+#include "platform/db/SqliteIndexAgreement.h"
 #include "platform/db/Statistics.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/WorkstationRights.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <optional>
@@ -541,24 +543,87 @@ private:
     Connection work_;
 };
 
-// A backup of this very database (its identity) of the delivered version, with the live
-// database's page size and encoding: taken page for page.
-bool isOwnBackupOfThisVersion(Connection& connection, const SqliteBackup& backup, int pageSize) {
-    const QString identity = databaseIdentity(connection);
-    return !backup.ofEarlierVersion() && !identity.isEmpty() &&
-           backupFileIdentity(connection, backup.path()) == identity &&
+// A backup of the delivered version whose pages the live database can take as they are: of its
+// page size, encoding and vacuuming.
+bool pagesFitTheLiveDatabase(Connection& connection, const SqliteBackup& backup, int pageSize) {
+    sqlite3* live = sqliteHandle(connection);
+    return !backup.ofEarlierVersion() &&
            sqliteText(backup.handle(), QStringLiteral("PRAGMA page_size")) ==
                QString::number(pageSize) &&
+           sqliteText(backup.handle(), QStringLiteral("PRAGMA auto_vacuum")) ==
+               sqliteText(live, QStringLiteral("PRAGMA auto_vacuum")) &&
            sqliteText(backup.handle(), QStringLiteral("PRAGMA encoding")) ==
                sqliteText(sqliteHandle(connection), QStringLiteral("PRAGMA encoding"));
 }
 
+// A backup of this very database (its identity) of the delivered version whose pages fit: its
+// indexes are the ones this database kept, as trustworthy as the live database they were taken
+// from.
+bool isOwnBackupOfThisVersion(Connection& connection, const SqliteBackup& backup, int pageSize) {
+    const QString identity = databaseIdentity(connection);
+    return !identity.isEmpty() && backupFileIdentity(connection, backup.path()) == identity &&
+           pagesFitTheLiveDatabase(connection, backup, pageSize);
+}
+
+// Whether the indexes of a backup of another database agree with its tables
+// (sqliteIndexDisagreement), asked on read-only connections of their own beside its copy and the
+// work on the copy, the file held by a read of its own meanwhile so that nobody changes it between
+// what they read and what the copy takes. Until they are found to agree, nothing the work on the
+// copy found counts, and the copy does not take the live database's place.
+class IndexAgreementBeside {
+public:
+    explicit IndexAgreementBeside(const SqliteBackup& backup) : handle_(backup.handle()) {
+        open_ = sqlite3_exec(handle_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!open_ || sqlite3_exec(handle_, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr,
+                                   nullptr) != SQLITE_OK) {
+            // Not held, not taken as it is.
+            disagreement_ = QString::fromUtf8(sqlite3_errmsg(handle_));
+            end();
+            return;
+        }
+        const int readers = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+        found_ = std::async(std::launch::async, [path = backup.path(), readers] {
+            return sqliteIndexDisagreement(path, readers);
+        });
+    }
+    ~IndexAgreementBeside() {
+        if (found_.valid())
+            found_.wait();
+        end();
+    }
+    IndexAgreementBeside(const IndexAgreementBeside&) = delete;
+    IndexAgreementBeside& operator=(const IndexAgreementBeside&) = delete;
+    // Why the indexes cannot be taken as they are, once the readers are done: empty when they
+    // agree. The file is let go then; the work's progress report hears that it is alive meanwhile.
+    const QString& disagreement() {
+        if (found_.valid()) {
+            while (found_.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+                reportAlive();
+            disagreement_ = found_.get();
+        }
+        end();
+        return disagreement_;
+    }
+
+private:
+    void end() {
+        if (open_)
+            sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr);
+        open_ = false;
+    }
+    sqlite3* handle_;
+    bool open_ = false;
+    std::future<QString> found_;
+    QString disagreement_;
+};
+
 // The backup taken page for page into the working database, as the backup took it from the live
 // database: its schema is the delivered one object by object and every page of it reads (the
-// quick check), and its indexes are the ones this database kept, as trustworthy as the live
-// database they were taken from. What a restore keeps of the live database is put back into it,
-// and the rows are judged by the registered refusals, as after a rebuild; what the backup would
-// have changed and was kept. Throws RowsRefused, DbError.
+// quick check), and its indexes are the ones this database kept, or, of another database's
+// backup, are being judged beside the work (IndexAgreementBeside), whose outcome counts only once
+// they are found to agree. What a restore keeps of the live database is put back into it, and the
+// rows are judged by the registered refusals, as after a rebuild; what the backup would have
+// changed and was kept. Throws RowsRefused, DbError.
 QStringList copyPagesAround(Connection& fresh, const SqliteBackup& backup,
                             const KeptLiveRows& kept) {
     reportStep(QStringLiteral("Copying the backup"));
@@ -567,6 +632,13 @@ QStringList copyPagesAround(Connection& fresh, const SqliteBackup& backup,
                     QDeadlineTimer(QDeadlineTimer::Forever), &error, kPagesPerStep))
         throw DbError(error, QString());
     Transaction tx(fresh);
+    // The database is of the delivered version now, whatever the rows said, as a rebuild
+    // records it (the steps since the file's version change nothing it holds).
+    const int delivered = SchemaLoader::deliveredVersion(SchemaLoader::defaultDatabaseDir());
+    fresh.execute(QStringLiteral("DELETE FROM sys_SchemaVersion"));
+    if (delivered > 0)
+        fresh.execute(QStringLiteral("INSERT INTO sys_SchemaVersion (Version) VALUES (?)"),
+                      {delivered});
     const QStringList keptOverFile = kept.putBackAndJudge(fresh);
     tx.commit();
     return keptOverFile;
@@ -755,9 +827,12 @@ bool renameOver(Connection& live, const QString& workingPath) {
 // else by the engine's online backup, which the checks run beside, waiting for other
 // workstations at most the restore's wait. The checks' outcome; the live database as it was when
 // one failed. The working connection is closed when the working file took the live one's place.
-// Throws DbError.
-RestoreOutcome putInPlace(Connection& working, const QString& workingPath, Connection& live,
-                          const QString& filePath, const RestoreOutcome& restored) {
+// When `agreed` is given, none, the live database as it was, unless it says so once the checks
+// are under way. Throws DbError.
+std::optional<RestoreOutcome> putInPlace(Connection& working, const QString& workingPath,
+                                         Connection& live, const QString& filePath,
+                                         const RestoreOutcome& restored,
+                                         const std::function<bool()>& agreed) {
     reportStep(QStringLiteral("Putting the restored database in place"));
     // The pages the indexes were built in are let go for the checks' own.
     working.execute(QStringLiteral("PRAGMA cache_size = -16384"));
@@ -767,6 +842,8 @@ RestoreOutcome putInPlace(Connection& working, const QString& workingPath, Conne
     if (renamable)
         synced = std::async(std::launch::async, [workingPath] { return syncFile(workingPath); });
     ChecksBeside checks(workingPath, filePath, restored);
+    if (agreed && !agreed())
+        return std::nullopt;
     std::optional<RestoreOutcome> checked;
     if (renamable && takeAlone(live)) {
         checked = checks.outcome();
@@ -824,23 +901,54 @@ RestoreOutcome restoreSqlite(Connection& connection, const QString& filePath,
         const int pageSize = connection.scalar(QStringLiteral("PRAGMA page_size")).toInt();
         const KeptLiveRows kept(connection, options);
         BroughtForward forward(backup, connection.settings().database, pageSize);
-        // A working database beside the live one, which then replaces it as a whole.
-        const ScratchDatabase scratch(connection.settings().database);
-        Connection fresh;
-        openScratch(fresh, scratch, pageSize);
-        RestoreOutcome done;
-        {
-            const AliveWhileBusy building(sqliteHandle(fresh));
-            done.keptOverFile = isOwnBackupOfThisVersion(connection, backup, pageSize)
-                                    ? copyPagesAround(fresh, backup, kept)
-                                    : rebuildAround(fresh, backup, forward, kept);
-            if (const QString why = damage.damage(); !why.isEmpty())
-                throw RowsRefused(why);
-            reportStep(QStringLiteral("Measuring the restored tables"));
-            analyseIfNeverAnalysed(fresh);
+        // Of the delivered version, its pages are taken as they are when its indexes are this
+        // database's own, or, of another database's backup, found to agree with its tables beside
+        // the work on the copy; else the working database is built around its rows.
+        const bool own = isOwnBackupOfThisVersion(connection, backup, pageSize);
+        std::optional<IndexAgreementBeside> agreement;
+        // In a rollback journal's mode, so that a read of it holds it as it is for the judge's
+        // readers while it lasts.
+        if (!own && pagesFitTheLiveDatabase(connection, backup, pageSize) &&
+            sqliteText(backup.handle(), QStringLiteral("PRAGMA journal_mode")) !=
+                QLatin1String("wal"))
+            agreement.emplace(backup);
+        const auto agrees = [&agreement] { return agreement->disagreement().isEmpty(); };
+        // None when the pages were taken and the indexes turned out not to agree.
+        const auto restore = [&](bool whole) -> std::optional<RestoreOutcome> {
+            // A working database beside the live one, which then replaces it as a whole.
+            const ScratchDatabase scratch(connection.settings().database);
+            Connection fresh;
+            openScratch(fresh, scratch, pageSize);
+            RestoreOutcome done;
+            {
+                const AliveWhileBusy building(sqliteHandle(fresh));
+                done.keptOverFile = whole ? copyPagesAround(fresh, backup, kept)
+                                          : rebuildAround(fresh, backup, forward, kept);
+                if (const QString why = damage.damage(); !why.isEmpty())
+                    throw RowsRefused(why);
+                reportStep(QStringLiteral("Measuring the restored tables"));
+                analyseIfNeverAnalysed(fresh);
+            }
+            // Checked before it replaces the live database, which a check that fails leaves as
+            // it was.
+            return putInPlace(fresh, scratch.path(), connection, filePath, done,
+                              whole && agreement ? std::function<bool()>(agrees)
+                                                 : std::function<bool()>());
+        };
+        if (own || agreement) {
+            try {
+                if (std::optional<RestoreOutcome> taken = restore(true))
+                    return *taken;
+            } catch (const RowsRefused&) {
+                // What the work on the copy ran into counts once the indexes agree.
+                if (!agreement || !damage.damage().isEmpty() || agrees())
+                    throw;
+            } catch (const DbError&) {
+                if (!agreement || !damage.damage().isEmpty() || agrees())
+                    throw;
+            }
         }
-        // Checked before it replaces the live database, which a check that fails leaves as it was.
-        return putInPlace(fresh, scratch.path(), connection, filePath, done);
+        return *restore(false);
     } catch (const RowsRefused& r) {
         const QString& why = damage.damage();
         return RestoreOutcome::refusal(restoreRefusalText(filePath, why.isEmpty() ? r.why() : why));
