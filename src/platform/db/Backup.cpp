@@ -2,6 +2,7 @@
 
 #include "platform/db/BackupIdentity.h"
 #include "platform/db/BackupParts.h"
+#include "platform/db/DiskSync.h"
 #include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
@@ -106,7 +107,14 @@ QString temporaryBeside(const QString& filePath, QString* error) {
 }
 
 bool moveIntoPlace(const QString& temporary, const QString& filePath, QString* error) {
-    // rename() replaces the old backup in one step: there is never a moment without one.
+    // rename() replaces the old backup in one step: there is never a moment without one. The new
+    // file is on the disk before it takes the old one's name, so that a machine stopping then
+    // leaves the old backup or the new one, whole.
+    if (!syncFileToDisk(temporary)) {
+        *error = QStringLiteral("Cannot write the backup to the disk at %1.").arg(filePath);
+        removeTemporary(temporary);
+        return false;
+    }
     if (std::rename(QFile::encodeName(temporary).constData(),
                     QFile::encodeName(filePath).constData()) != 0) {
         *error = QStringLiteral("Cannot move the backup into place at %1.").arg(filePath);
@@ -114,6 +122,7 @@ bool moveIntoPlace(const QString& temporary, const QString& filePath, QString* e
         return false;
     }
     removeTemporary(temporary); // what the engine left beside it, if anything
+    syncFolderToDisk(QFileInfo(filePath).absolutePath());
     return true;
 }
 

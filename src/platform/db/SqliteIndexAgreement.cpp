@@ -386,7 +386,7 @@ bool splitIndexDefinition(const QString& sql, QStringList* terms, QString* condi
     return true;
 }
 
-QString quoted(const QString& name) {
+QString quotedName(const QString& name) {
     QString out = name;
     out.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + out + QLatin1Char('"');
@@ -465,7 +465,7 @@ QString planOf(sqlite3* handle, QList<TablePlan>* tables, QList<IndexPlan>* inde
             continue;
         SqliteStatement ends(
             handle,
-            QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM main.%1").arg(quoted(t.name)));
+            QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM main.%1").arg(quotedName(t.name)));
         if (ends.step() && sqlite3_column_type(ends.get(), 0) == SQLITE_INTEGER) {
             t.numbered = true;
             t.lowest = sqlite3_column_int64(ends.get(), 0);
@@ -669,7 +669,7 @@ private:
         const TablePlan& table = tables_.at(work.table);
         QStringList select{table.withoutRowid ? QStringLiteral("NULL") : QStringLiteral("rowid")};
         for (const QString& c : table.columns)
-            select << quoted(c);
+            select << quotedName(c);
         struct Placed {
             int index;
             QList<int> at; // of the select list, each value of the entry
@@ -695,9 +695,9 @@ private:
             }
             placed << p;
         }
-        SqliteStatement rows(
-            handle, QStringLiteral("SELECT %1 FROM main.%2 NOT INDEXED%3")
-                        .arg(select.join(QStringLiteral(", ")), quoted(table.name), piece(work)));
+        SqliteStatement rows(handle, QStringLiteral("SELECT %1 FROM main.%2 NOT INDEXED%3")
+                                         .arg(select.join(QStringLiteral(", ")),
+                                              quotedName(table.name), piece(work)));
         sqlite3_stmt* st = rows.get();
         bindPiece(st, work);
         std::vector<Sums> sums(static_cast<std::size_t>(placed.size()));

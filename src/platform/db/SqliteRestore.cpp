@@ -1,6 +1,7 @@
 #include "platform/db/BackupIdentity.h"
 #include "platform/db/BackupParts.h"
 #include "platform/db/DeliveredSchema.h"
+#include "platform/db/DiskSync.h"
 #include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/RowStream.h"
@@ -24,7 +25,6 @@
 
 #include <sqlite3.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -740,20 +740,6 @@ private:
     std::vector<std::future<RestoreOutcome>> running_;
 };
 
-// Writes what the file or folder at `path` holds to the disk; false when it cannot.
-bool syncToDisk(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-bool syncFile(const QString& path) {
-    return syncToDisk(path, O_RDONLY);
-}
-
 // Whether the working file at `workingPath` can take the place of the live database at `livePath`
 // by a rename: the live database one plain file of this user by one name, the working file beside
 // it on the same file system.
@@ -806,7 +792,8 @@ void openAgain(Connection& live) {
 bool renameOver(Connection& live, const QString& workingPath) {
     const QString livePath = live.settings().database;
     struct stat was {};
-    if (::stat(QFile::encodeName(livePath).constData(), &was) != 0 || !syncFile(workingPath) ||
+    if (::stat(QFile::encodeName(livePath).constData(), &was) != 0 ||
+        !syncFileToDisk(workingPath) ||
         ::chmod(QFile::encodeName(workingPath).constData(), was.st_mode & 07777) != 0)
         return false;
     // The connection writes nothing into the file it held once that is gone, not even the
@@ -818,7 +805,7 @@ bool renameOver(Connection& live, const QString& workingPath) {
         return false;
     }
     // The rename itself on the disk.
-    syncToDisk(QFileInfo(livePath).absolutePath(), O_RDONLY | O_DIRECTORY);
+    syncFolderToDisk(QFileInfo(livePath).absolutePath());
     return true;
 }
 
@@ -840,7 +827,8 @@ std::optional<RestoreOutcome> putInPlace(Connection& working, const QString& wor
     // Written without waiting for the disk: on it by the time the checks are done.
     std::future<bool> synced;
     if (renamable)
-        synced = std::async(std::launch::async, [workingPath] { return syncFile(workingPath); });
+        synced =
+            std::async(std::launch::async, [workingPath] { return syncFileToDisk(workingPath); });
     ChecksBeside checks(workingPath, filePath, restored);
     if (agreed && !agreed())
         return std::nullopt;
