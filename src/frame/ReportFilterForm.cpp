@@ -2,6 +2,7 @@
 
 #include "frame/FormLayout.h"
 #include "frame/LookupCatalogue.h"
+#include "frame/ReportPieces.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
@@ -289,21 +290,17 @@ QDate ReportFilterForm::toDate() const {
 }
 
 QVector<ReportFilterForm::Statement> ReportFilterForm::BuildStatementsByDays() const {
-    const QDate from = fromDate();
-    const QDate to = toDate();
-    if (!inDateOrder() || !from.isValid() || !to.isValid() || to <= from)
+    if (!inDateOrder())
         return {};
+    const QVector<std::pair<QDate, QDate>> days = frame::PeriodInDoublingDays(fromDate(), toDate());
     QVector<Statement> pieces;
     struct Restore {
         std::optional<std::pair<QDate, QDate>>& piece;
         ~Restore() { piece.reset(); }
     } restore{piece_};
-    qint64 days = 1;
-    for (QDate start = from; start <= to; days *= 2) {
-        const QDate end = std::min(to, start.addDays(days - 1));
-        piece_ = std::make_pair(start, end);
+    for (const auto& d : days) {
+        piece_ = d;
         pieces.push_back(BuildStatement());
-        start = end.addDays(1);
     }
     return pieces;
 }

@@ -3,6 +3,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 
+#include <algorithm>
+
 namespace frame {
 
 QVariantList FirstKeysByTitle(db::Connection& connection, db::Statement byTitle, qsizetype count,
@@ -35,6 +37,19 @@ QVariantList FirstKeysByTitle(db::Connection& connection, db::Statement byTitle,
         if (!keys.contains(rs.value(0)))
             keys << rs.value(0);
     return keys;
+}
+
+QVector<std::pair<QDate, QDate>> PeriodInDoublingDays(const QDate& from, const QDate& to) {
+    if (!from.isValid() || !to.isValid() || to <= from)
+        return {};
+    QVector<std::pair<QDate, QDate>> pieces;
+    qint64 days = 1;
+    for (QDate start = from; start <= to; days *= 2) {
+        const QDate end = std::min(to, start.addDays(days - 1));
+        pieces.push_back({start, end});
+        start = end.addDays(1);
+    }
+    return pieces;
 }
 
 } // namespace frame

@@ -3,10 +3,13 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Statement.h"
 
+#include <QDate>
 #include <QVariantList>
+#include <QVector>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace db {
 class Connection;
@@ -26,5 +29,10 @@ QVariantList FirstKeysByTitle(db::Connection& connection, db::Statement byTitle,
                               const std::function<db::Statement(const QVariant& title)>& ties,
                               const std::optional<db::Statement>& alongside = std::nullopt,
                               db::RecordSet* alongsideRows = nullptr);
+
+// The days from `from` to `to` in pieces of one day, then two, four ... (the last cut at `to`), for
+// a report read by its dates whose first page waits only for its first day. None, and the report
+// is read whole, for a period of one day or a date not given.
+QVector<std::pair<QDate, QDate>> PeriodInDoublingDays(const QDate& from, const QDate& to);
 
 } // namespace frame

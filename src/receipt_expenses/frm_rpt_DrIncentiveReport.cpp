@@ -12,8 +12,6 @@
 #include "platform/ui/FormHelpers.h"
 #include "search/mod_Search.h"
 
-#include <algorithm>
-
 namespace receipt_expenses {
 
 namespace {
@@ -72,16 +70,12 @@ QVector<db::Statement> DoctorIncentivePieces(const frame::ReportWindow& w, qsize
     const IncentiveOrder order = receipts::IncentiveOrderOf(f.style);
     const db::Dialect d(c);
     if (order == IncentiveOrder::Dates) {
-        if (!f.from.isValid() || !f.to.isValid() || f.to <= f.from)
-            return {};
         QVector<db::Statement> pieces;
         receipts::IncentiveFilters days = f;
-        qint64 length = 1;
-        for (QDate start = f.from; start <= f.to; length *= 2) {
-            days.from = start;
-            days.to = std::min(f.to, start.addDays(length - 1));
+        for (const auto& [from, to] : frame::PeriodInDoublingDays(f.from, f.to)) {
+            days.from = from;
+            days.to = to;
             pieces << receipts::DoctorIncentiveSQL(days, d);
-            start = days.to.addDays(1);
         }
         return pieces;
     }
