@@ -166,8 +166,9 @@ function(medivane_link_down target rank)
   endforeach()
 endfunction()
 
-# medivane_library(name LINKS ...): the static library of the current folder of src/, linked to
-# the libraries below it that it stands on and to outside libraries (names with "::").
+# medivane_library(name LINKS ...): the library of the current folder of src/ (static, or shared
+# in the sanitizer build: MEDIVANE_LIBRARY_KIND), linked to the libraries below it that it stands
+# on and to outside libraries (names with "::").
 function(medivane_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -176,7 +177,7 @@ function(medivane_library name)
     message(FATAL_ERROR "medivane_library(${name}): ${dir} is not a folder of src/")
   endif()
   medivane_folder_sources("${dir}" sources)
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${MEDIVANE_LIBRARY_KIND} ${sources})
   medivane_moc_depends(${name} ${sources})
   medivane_target_defaults(${name})
   target_precompile_headers(${name} REUSE_FROM medivane_pch)
