@@ -11,7 +11,6 @@
 
 namespace db {
 class Connection;
-struct Statement;
 } // namespace db
 
 // The frame of the account books and statements: the pieces their report descriptions share.

@@ -55,11 +55,9 @@ int nextAccountUnder(db::Connection& connection, qint64 associatedAccount) {
                             1);
 }
 
-// Balance in a session from its opening row: opening + debits - credits of the session's lines
-// (before `date` unless `allDates`), the whole months from the monthly totals and the days of a
-// partial month from the daily ones, in ten-thousandths. Empty when the account has no opening
-// row in the session.
-db::Statement sessionBalanceSql(db::Connection& connection, qint64 accountNo, const QDate& date,
+} // namespace
+
+db::Statement AccountBalanceSql(db::Connection& connection, qint64 accountNo, const QDate& date,
                                 int sessionId, bool allDates) {
     // Before an empty date nothing is dated: the opening alone.
     MonthsAndDays range;
@@ -117,10 +115,16 @@ db::Statement sessionBalanceSql(db::Connection& connection, qint64 accountNo, co
                          params);
 }
 
+namespace {
+
+// Balance in a session from its opening row: opening + debits - credits of the session's lines
+// (before `date` unless `allDates`), the whole months from the monthly totals and the days of a
+// partial month from the daily ones, in ten-thousandths. Empty when the account has no opening
+// row in the session.
 std::optional<double> sessionBalance(db::Connection& connection, qint64 accountNo,
                                      const QDate& date, int sessionId, bool allDates) {
     db::RecordSet rs =
-        connection.query(sessionBalanceSql(connection, accountNo, date, sessionId, allDates));
+        connection.query(AccountBalanceSql(connection, accountNo, date, sessionId, allDates));
     if (rs.isEmpty())
         return std::nullopt;
     qint64 movement = 0;
@@ -161,11 +165,6 @@ double GetAccountBalanceBefore(db::Connection& connection, qint64 accountNo, con
 std::optional<double> GetAccountBalance(db::Connection& connection, qint64 accountNo,
                                         const QDate& date, int sessionId, bool allDates) {
     return sessionBalance(connection, accountNo, date, sessionId, allDates);
-}
-
-db::Statement AccountBalanceSql(db::Connection& connection, qint64 accountNo, const QDate& date,
-                                int sessionId, bool allDates) {
-    return sessionBalanceSql(connection, accountNo, date, sessionId, allDates);
 }
 
 int AccountExists(db::Connection& connection, const QString& accountNoText) {

@@ -12,8 +12,7 @@
 
 namespace db {
 class Connection;
-struct Statement;
-} // namespace db
+}
 
 // The read-only look-ups over the ledger tables and the account columns of other subsystems'
 // tables. Each returns its stated default when no row is found or the column is empty; the

@@ -1,7 +1,5 @@
 #include "receipts/DoctorIncentiveSql.h"
 
-#include <QStringList>
-
 namespace receipts {
 
 namespace {
@@ -47,16 +45,10 @@ void addPiece(db::Statement& s, const IncentiveFilters& f, const IncentivePiece*
     if (!piece)
         return;
     const OrderColumns c = orderColumns(IncentiveOrderOf(f.style));
-    if (!piece->others) {
+    if (piece->others)
+        s.addNotInOrNull(c.key, piece->keys);
+    else
         s.addIn(c.key, piece->keys);
-        return;
-    }
-    QStringList marks;
-    for (qsizetype i = 0; i < piece->keys.size(); ++i)
-        marks << QStringLiteral("?");
-    s.add(QStringLiteral(" AND (%1 IS NULL OR %1 NOT IN (%2))")
-              .arg(c.key, marks.join(QStringLiteral(", "))),
-          piece->keys);
 }
 
 db::Statement receiptLines(const IncentiveFilters& f, bool withPanel, const IncentivePiece* piece) {

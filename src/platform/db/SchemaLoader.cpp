@@ -409,8 +409,7 @@ void SchemaLoader::load(Connection& connection, const QString& databaseDir) {
     if (engine == Engine::PostgreSQL)
         advanceIdentities(connection);
     if (const int version = deliveredVersion(databaseDir); version > 0)
-        connection.execute(QStringLiteral("INSERT INTO sys_SchemaVersion (Version) VALUES (?)"),
-                           {version});
+        recordVersion(connection, version);
     tx.commit();
 }
 
@@ -424,10 +423,7 @@ void SchemaLoader::buildAround(Connection& connection, const QString& databaseDi
     runAll(connection, parts.views, engine, true);
     loadRows();
     // The database is of the delivered version now, whatever the rows said.
-    connection.execute(QStringLiteral("DELETE FROM sys_SchemaVersion"));
-    if (const int version = deliveredVersion(databaseDir); version > 0)
-        connection.execute(QStringLiteral("INSERT INTO sys_SchemaVersion (Version) VALUES (?)"),
-                           {version});
+    recordVersion(connection, deliveredVersion(databaseDir));
     runAll(connection, parts.indexes, engine, true,
            QStringLiteral("Building the indexes (%1 of %2)"));
     runAll(connection, parts.triggers, engine, true,
@@ -456,6 +452,13 @@ int SchemaLoader::deliveredVersion(const QString& databaseDir) {
     return static_cast<int>(steps(databaseDir).size());
 }
 
+void SchemaLoader::recordVersion(Connection& connection, int version) {
+    connection.execute(QStringLiteral("DELETE FROM sys_SchemaVersion"));
+    if (version > 0)
+        connection.execute(QStringLiteral("INSERT INTO sys_SchemaVersion (Version) VALUES (?)"),
+                           {version});
+}
+
 void SchemaLoader::applySteps(Connection& connection, const QString& databaseDir, int from) {
     const QStringList paths = steps(databaseDir);
     if (from < 0 || from > paths.size())
@@ -475,11 +478,8 @@ void SchemaLoader::applySteps(Connection& connection, const QString& databaseDir
             statements.push_back({paths[i], s});
         runAll(connection, statements, engine, true);
     }
-    if (paths.size() > from) {
-        connection.execute(QStringLiteral("DELETE FROM sys_SchemaVersion"));
-        connection.execute(QStringLiteral("INSERT INTO sys_SchemaVersion (Version) VALUES (?)"),
-                           {static_cast<int>(paths.size())});
-    }
+    if (paths.size() > from)
+        recordVersion(connection, static_cast<int>(paths.size()));
 }
 
 QSet<QString> SchemaLoader::tablesOfSteps(const QString& databaseDir) {

@@ -61,6 +61,9 @@ public:
     // The version of the delivered schema (database/schema): the number of its last step, 0 when
     // there is none. A database the loader builds records it.
     static int deliveredVersion(const QString& databaseDir);
+    // Records `version` as the database's schema version, in place of the one it held (none for
+    // 0, a database made before versions were recorded).
+    static void recordVersion(Connection& connection, int version);
     // Runs the steps after version `from` up to the delivered version, in order and each
     // statement as written, inside the caller's transaction, then records the delivered version.
     // Throws DbError naming the step file and the statement that failed, and for a `from` below 0

@@ -1,6 +1,7 @@
 #include "platform/db/SqliteIndexAgreement.h"
 
 #include "platform/db/SqliteFile.h"
+#include "platform/db/WorkstationRights.h"
 
 #include <QByteArray>
 #include <QList>
@@ -386,12 +387,6 @@ bool splitIndexDefinition(const QString& sql, QStringList* terms, QString* condi
     return true;
 }
 
-QString quotedName(const QString& name) {
-    QString out = name;
-    out.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
-}
-
 // The collation of an index's value by its name; false for one this judge does not know.
 bool collationNamed(const QString& name, Collation* c) {
     const QString upper = name.toUpper();
@@ -463,9 +458,8 @@ QString planOf(sqlite3* handle, QList<TablePlan>* tables, QList<IndexPlan>* inde
     for (TablePlan& t : *tables) {
         if (t.withoutRowid)
             continue;
-        SqliteStatement ends(
-            handle,
-            QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM main.%1").arg(quotedName(t.name)));
+        SqliteStatement ends(handle, QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM main.%1")
+                                         .arg(delimitedIdentifier(t.name)));
         if (ends.step() && sqlite3_column_type(ends.get(), 0) == SQLITE_INTEGER) {
             t.numbered = true;
             t.lowest = sqlite3_column_int64(ends.get(), 0);
@@ -669,7 +663,7 @@ private:
         const TablePlan& table = tables_.at(work.table);
         QStringList select{table.withoutRowid ? QStringLiteral("NULL") : QStringLiteral("rowid")};
         for (const QString& c : table.columns)
-            select << quotedName(c);
+            select << delimitedIdentifier(c);
         struct Placed {
             int index;
             QList<int> at; // of the select list, each value of the entry
@@ -697,7 +691,7 @@ private:
         }
         SqliteStatement rows(handle, QStringLiteral("SELECT %1 FROM main.%2 NOT INDEXED%3")
                                          .arg(select.join(QStringLiteral(", ")),
-                                              quotedName(table.name), piece(work)));
+                                              delimitedIdentifier(table.name), piece(work)));
         sqlite3_stmt* st = rows.get();
         bindPiece(st, work);
         std::vector<Sums> sums(static_cast<std::size_t>(placed.size()));

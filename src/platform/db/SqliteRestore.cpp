@@ -553,7 +553,7 @@ bool pagesFitTheLiveDatabase(Connection& connection, const SqliteBackup& backup,
            sqliteText(backup.handle(), QStringLiteral("PRAGMA auto_vacuum")) ==
                sqliteText(live, QStringLiteral("PRAGMA auto_vacuum")) &&
            sqliteText(backup.handle(), QStringLiteral("PRAGMA encoding")) ==
-               sqliteText(sqliteHandle(connection), QStringLiteral("PRAGMA encoding"));
+               sqliteText(live, QStringLiteral("PRAGMA encoding"));
 }
 
 // A backup of this very database (its identity) of the delivered version whose pages fit: its
@@ -634,11 +634,8 @@ QStringList copyPagesAround(Connection& fresh, const SqliteBackup& backup,
     Transaction tx(fresh);
     // The database is of the delivered version now, whatever the rows said, as a rebuild
     // records it (the steps since the file's version change nothing it holds).
-    const int delivered = SchemaLoader::deliveredVersion(SchemaLoader::defaultDatabaseDir());
-    fresh.execute(QStringLiteral("DELETE FROM sys_SchemaVersion"));
-    if (delivered > 0)
-        fresh.execute(QStringLiteral("INSERT INTO sys_SchemaVersion (Version) VALUES (?)"),
-                      {delivered});
+    SchemaLoader::recordVersion(fresh,
+                                SchemaLoader::deliveredVersion(SchemaLoader::defaultDatabaseDir()));
     const QStringList keptOverFile = kept.putBackAndJudge(fresh);
     tx.commit();
     return keptOverFile;

@@ -32,4 +32,12 @@ Statement& Statement::addNotIn(const QString& column, const QVariantList& values
                values);
 }
 
+Statement& Statement::addNotInOrNull(const QString& column, const QVariantList& values) {
+    if (values.isEmpty())
+        return *this;
+    return add(QStringLiteral(" AND (%1 IS NULL OR %1 NOT IN (%2))")
+                   .arg(column, placeholders(values.size())),
+               values);
+}
+
 } // namespace db

@@ -34,6 +34,9 @@ struct Statement {
     Statement& addIn(const QString& column, const QVariantList& values);
     // " AND column NOT IN (?, ...)", one bound value per entry; an empty list adds nothing.
     Statement& addNotIn(const QString& column, const QVariantList& values);
+    // " AND (column IS NULL OR column NOT IN (?, ...))": the rows of none of the values, those
+    // without a value among them; an empty list adds nothing.
+    Statement& addNotInOrNull(const QString& column, const QVariantList& values);
 
     bool operator==(const Statement& o) const { return sql == o.sql && params == o.params; }
 };
