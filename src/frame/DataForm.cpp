@@ -2,6 +2,8 @@
 
 #include "frame/DeleteGuard.h"
 #include "frame/FormCycle.h"
+#include "frame/SessionHold.h"
+#include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "frame/WindowKeys.h"
 #include "platform/db/Connection.h"
@@ -772,6 +774,10 @@ void DataForm::New() {
     if (!options_.newRecords || refuseNew())
         return;
     guarded(QStringLiteral("starting a new record"), [this] {
+        // Started in the current session, also after another workstation started the next one:
+        // the session box lists it.
+        if (layerEntersSession() && frame::FollowCurrentSession(db::current()))
+            fillAllCombos(false);
         SetButtonState(ModeNew);
         SetFieldState(FieldsEntry);
         SetFieldState(FieldsClear);
@@ -796,7 +802,7 @@ void DataForm::Edit() {
     // The right and the record's lock are asked again here: a button state is no proof of them.
     if (!may(RightEdit) || layerRecordLocked())
         return;
-    if (refuseEdit())
+    if (refuseEdit() || refuseClosedSession(false))
         return;
     const Question& q = options_.editQuestion;
     if (!ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
@@ -934,8 +940,33 @@ bool DataForm::untouched() const {
     return editStart_ && *editStart_ == entryImage() && fields_.lockedAsIn(nav_.recordSet);
 }
 
+std::optional<qint64> DataForm::layerSession(bool adding) const {
+    if (adding && options_.newRecordsInSession)
+        return gCurrentSessionID;
+    return std::nullopt;
+}
+
+bool DataForm::refuseClosedSession(bool deleting) {
+    const std::optional<qint64> session = layerSession(false);
+    if (!session)
+        return false;
+    QString why;
+    if (!guarded(QStringLiteral("reading the session"), [&] {
+            why = frame::SessionRefusal(
+                db::current(), *session,
+                deleting ? frame::SessionWrite::Delete : frame::SessionWrite::Change);
+        }))
+        return true;
+    if (why.isEmpty())
+        return false;
+    ui::msgInformation(why, frame::kClosedSessionTitle);
+    return true;
+}
+
 frame::SaveFlow::Steps DataForm::flowSteps() {
-    return {.checks = [this] { return passChecks(saveChecks()); },
+    return {.session = [this](bool adding) { return layerSession(adding); },
+            .newDocument = !options_.newRecordsInSession,
+            .checks = [this] { return passChecks(saveChecks()); },
             .lockFirst = [this](db::Connection& c, qint64 key) { lockBeforeRecord(c, key); },
             .restAsShown = [this](db::Connection& c, qint64 key) { return layerUnchanged(c, key); },
             .uniqueValues = fields_.hasUniqueOrCode(),
@@ -1093,7 +1124,7 @@ void DataForm::Delete() {
                            options_.noRecordTitle);
         return;
     }
-    if (!may(RightDelete) || layerRecordLocked())
+    if (!may(RightDelete) || layerRecordLocked() || refuseClosedSession(true))
         return;
     const qint64 key = nav_.currentKey;
     guarded(QStringLiteral("deleting the record"), [&] {

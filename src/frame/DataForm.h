@@ -339,6 +339,14 @@ private:
     // lock), asked again by each of them, not only through the buttons' states.
     virtual bool layerRecordLocked() const { return false; }
     virtual void layerBrowsing() {}
+    // The session a save writes into (`adding`: a new record's, else the record shown's), which
+    // the save holds and finds current (frame::HoldCurrentSession); none for a record of no
+    // session. By default a new record's rows of the session the settings name, with
+    // Options::newRecordsInSession.
+    virtual std::optional<qint64> layerSession(bool adding) const;
+    // Whether the window's new records go into the current session: New then follows a session
+    // another workstation started since the settings were loaded.
+    virtual bool layerEntersSession() const { return options_.newRecordsInSession; }
     // Writes a new record (returns its key) or the changes of the current one.
     virtual qint64 layerWrite(db::Connection& c, bool adding);
     virtual void layerSaved(bool adding) { Q_UNUSED(adding); }
@@ -382,6 +390,9 @@ private:
     // The print controls and the buttons the description did not place, under the entry area.
     QList<QWidget*> arrangeTail(QBoxLayout* outer, const QList<frame::Slot>& placed);
     bool runNamedCheck(frame::Check::Named named);
+    // Edit and Delete of a record of a closed session: refused in words before their questions
+    // (true), as the save's transaction would refuse them.
+    bool refuseClosedSession(bool deleting);
     // Inside the save's transaction, before the record is written: the window's beforeWrite,
     // then its field groups.
     void prepareWrite(db::Connection& c, bool adding);

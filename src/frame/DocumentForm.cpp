@@ -932,6 +932,21 @@ bool DocumentForm::lockedRecord(const db::RecordSet& record) const {
     return d.backDateLock && !gModifyBackDateVouchers && otherDay;
 }
 
+std::optional<qint64> DocumentForm::layerSession(bool adding) const {
+    const QString& column = document().sessionColumn;
+    if (column.isEmpty())
+        return std::nullopt;
+    qint64 session = 0;
+    if (adding) {
+        session = sessionId();
+    } else {
+        const db::RecordSet& record = navigation().recordSet;
+        if (!record.isEmpty() && record.hasField(column) && !record.isNull(column))
+            session = record.integer(column);
+    }
+    return session > 0 ? std::optional<qint64>(session) : std::nullopt;
+}
+
 bool DocumentForm::layerRecordLocked() const {
     return lockedRecord(navigation().recordSet);
 }

@@ -264,6 +264,10 @@ private:
     qint64 layerWrite(db::Connection& c, bool adding) final;
     void layerDeleteAt(db::Connection& c, qint64 key) final;
     bool layerRecordLocked() const final;
+    // The session box's for a new document, the record's own session for the document shown;
+    // none where the documents keep no session (an empty sessionColumn).
+    std::optional<qint64> layerSession(bool adding) const final;
+    bool layerEntersSession() const final { return !document().sessionColumn.isEmpty(); }
     bool layerUnchanged(db::Connection& c, qint64 key) final;
     bool lockedRecord(const db::RecordSet& record) const;
     // The lock asked again of the stored row at an update or a delete, inside its transaction.

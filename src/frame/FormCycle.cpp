@@ -1,6 +1,8 @@
 #include "frame/FormCycle.h"
 
 #include "frame/FieldTable.h"
+#include "frame/SessionHold.h"
+#include "frame/Settings.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -38,6 +40,10 @@ QString cleanText(const QString& text) {
 }
 
 void reportError(const QString& action, const std::exception& e) {
+    // Refused for a session closed since the settings were loaded: loaded again now that the
+    // save's transaction is over, so the next New works in the current session.
+    if (dynamic_cast<const frame::SessionClosed*>(&e))
+        LoadApplicationSettingsQuietly();
     if (const auto* refused = dynamic_cast<const db::SaveRefused*>(&e)) {
         // A refusal is no error of the program: its own words, nothing added.
         if (refused->isNotice())
@@ -49,7 +55,9 @@ void reportError(const QString& action, const std::exception& e) {
         return;
     }
     const auto* dbError = dynamic_cast<const db::DbError*>(&e);
-    if (dbError && dbError->isStop()) {
+    if (dbError && frame::WaitedForSessionStart(*dbError)) {
+        ui::msgInformation(frame::sessionStartWaitText());
+    } else if (dbError && dbError->isStop()) {
         // Stopped by a lock wait or a time-out, nothing written: the words alone, as a notice.
         ui::msgInformation(dbError->message());
     } else {

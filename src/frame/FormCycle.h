@@ -39,7 +39,9 @@ QString cleanText(const QString& text);
 // A database error during a save: the transaction was rolled back by its guard; the message
 // names the action and the engine's reason, and the main window is usable again. A save
 // refused by a shared procedure (db::SaveRefused) shows the refusal's own text, and a statement
-// stopped by a lock wait or the command time-out (db::DbError::isStop) its words alone.
+// stopped by a lock wait or the command time-out (db::DbError::isStop) its words alone (a wait
+// for a session start under way: frame::sessionStartWaitText()). A save refused because its
+// session was closed meanwhile (frame::SessionClosed) loads the settings again first.
 void reportError(const QString& action, const std::exception& e);
 
 // A window asked to close while an entry is under way in it (`entering`) refuses: it comes to

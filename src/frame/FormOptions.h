@@ -48,6 +48,10 @@ struct FormOptions {
     QList<Prerequisite> prerequisites;
     frame::AuditColumns audit;
 
+    // A new record writes rows of the session the settings name (a party's or a product's opening
+    // row, an account's): its save holds that session as a document's save holds its own, and
+    // is refused once another workstation has closed it (the settings are then loaded again).
+    bool newRecordsInSession = false;
     // False for a window that only changes records that exist (a package's contents): New
     // stays disabled while browsing, and cmd_New serves only as Update.
     bool newRecords = true;

@@ -2,6 +2,7 @@
 
 #include "frame/FieldTable.h"
 #include "frame/FormCycle.h"
+#include "frame/SessionHold.h"
 #include "frame/StoredRecord.h"
 #include "platform/db/Connection.h"
 
@@ -121,6 +122,7 @@ bool SaveFlow::writeOnce(const Save& s, const Steps& steps, Saved& out) {
     db::Connection& c = db::current();
     db::Transaction tx(c, db::Transaction::Save);
     const HeldForTheTransaction held(held_);
+    holdSession(c, steps, s.adding, false);
     // Two workstations saving one title, or taking the next code, at the same moment: the second
     // waits here until the first has committed, then sees what it stored.
     if (steps.uniqueValues)
@@ -153,6 +155,7 @@ bool SaveFlow::remove(qint64 key, const db::RecordSet& shown, const Steps& steps
         db::Connection& c = db::current();
         db::Transaction tx(c, db::Transaction::Save);
         const HeldForTheTransaction held(held_);
+        holdSession(c, steps, false, true);
         take(c, key, shown, steps, true);
         steps.remove(c, key);
         tx.commit();
@@ -165,6 +168,19 @@ bool SaveFlow::remove(qint64 key, const db::RecordSet& shown, const Steps& steps
             throw db::SaveRefused(lostCommitMessage(db::CommitOutcome::NotCommitted, true));
         throw;
     }
+}
+
+void SaveFlow::holdSession(db::Connection& c, const Steps& steps, bool adding, bool deleting) {
+    if (!steps.session)
+        return;
+    const std::optional<qint64> session = steps.session(adding);
+    if (!session)
+        return;
+    HoldCurrentSession(c, *session,
+                       deleting ? SessionWrite::Delete
+                       : !adding ? SessionWrite::Change
+                       : steps.newDocument ? SessionWrite::NewDocument
+                                           : SessionWrite::NewRecord);
 }
 
 void SaveFlow::take(db::Connection& c, qint64 key, const db::RecordSet& shown, const Steps& steps,

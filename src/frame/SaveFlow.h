@@ -30,6 +30,14 @@ public:
 
     // The window's parts of a save or a delete, run in this order.
     struct Steps {
+        // Inside the transaction, its first lock: the session the save or the delete writes
+        // into (`adding`: a new record's, else the record's as shown), held against a session
+        // start and refused unless it is the current one (frame::HoldCurrentSession); none for
+        // a record of no session.
+        std::function<std::optional<qint64>(bool adding)> session;
+        // What a new record writes into that session: a document entered in it, or rows of the
+        // session the settings name (a new party's opening row).
+        bool newDocument = true;
         // Before the transaction: the save checks in the window's order; false after a refusal
         // it showed itself.
         std::function<bool()> checks;
@@ -109,6 +117,9 @@ private:
     Saved trySave(const Save& s, const Steps& steps);
     // One try of the save's transaction; false when a repeated value refused it.
     bool writeOnce(const Save& s, const Steps& steps, Saved& out);
+    // The transaction's first lock: the session the steps write into held, and refused unless
+    // it is the current one.
+    static void holdSession(db::Connection& c, const Steps& steps, bool adding, bool deleting);
     // Inside a save's or a delete's transaction, before anything is written: the window's first
     // locks, then the record locked and read again; db::RecordGone when it is no longer stored,
     // db::RecordChanged when it is stored otherwise than it was shown (its row, and the rest).

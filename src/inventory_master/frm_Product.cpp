@@ -20,6 +20,8 @@ const QString kProductsTable = QStringLiteral("gen_ProductsInfo");
 MasterDataForm::Options productOptions() {
     MasterDataForm::Options o;
     o.tableName = kProductsTable;
+    // A new product's opening stock row is the current session's.
+    o.newRecordsInSession = true;
     o.keyColumn = QStringLiteral("ProductID");
     o.menuKey = QStringLiteral("mnuGeneralProducts");
     o.navigationButtons = true;

@@ -223,6 +223,8 @@ void FrmSessionClosing::CmdOk_Click() {
         CmdCancel->setEnabled(true);
         if (ledger::StartCameTooLate(e, previousId))
             ui::msgCritical(ledger::SessionStartConflict::text());
+        else if (ledger::StartWaitedForSaves(e))
+            ui::msgInformation(ledger::startWaitText(conn().lockWait()));
         else
             formcycle::reportError(QStringLiteral("starting the session"), e);
         if (QWidget* main = ui::mainWindow())

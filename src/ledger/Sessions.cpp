@@ -206,17 +206,27 @@ void ReloadSettingsOrThrow() {
                           QString());
 }
 
-void CloseSessionAndCarryForward(db::Connection& c, qint64 closedSessionId, qint64 newSessionId) {
-    ReloadSettingsOrThrow();
+void CarrySessionForward(db::Connection& c, qint64 closedSessionId, qint64 newSessionId,
+                         qint64 equityAccount) {
     sp_InsertIntoSessionBalances(c, newSessionId);
     sp_InsertIntoStockBalances(c, newSessionId);
-    CarryForwardAccountBalances(c, closedSessionId, newSessionId,
-                                static_cast<qint64>(gEquityAccount));
+    CarryForwardAccountBalances(c, closedSessionId, newSessionId, equityAccount);
     CarryForwardStock(c, closedSessionId, newSessionId);
+}
+
+void CloseSessionAndCarryForward(db::Connection& c, qint64 closedSessionId, qint64 newSessionId) {
+    ReloadSettingsOrThrow();
+    CarrySessionForward(c, closedSessionId, newSessionId, static_cast<qint64>(gEquityAccount));
 }
 
 qint64 InsertCurrentSession(db::Connection& c, qint64 closedId, const QString& title,
                             const QDate& from, const QDate& to) {
+    // The closing session's lock first, before anything else of the start: every save that
+    // writes into the session holds it shared from its own first statement (frame::
+    // HoldCurrentSession), so the start waits here for the saves under way, whose documents its
+    // carry then counts, and a save that comes later waits for the start and finds the session
+    // closed. The waits end within the lock wait, in words.
+    db::lockRows(c, QStringLiteral("SessionInfo"), {closedId});
     // The closed session loses its mark before the new one takes it. Writing its row first also
     // makes a second workstation's start wait for this one, and then find the session it would
     // close closed already: only one session is ever current.
@@ -230,14 +240,33 @@ qint64 InsertCurrentSession(db::Connection& c, qint64 closedId, const QString& t
         {title, from, to}, QStringLiteral("SessionID"));
 }
 
+qint64 BeginNewSession(db::Connection& c, qint64 closedSessionId, const QString& title,
+                       const QDate& from, const QDate& to) {
+    const qint64 newId =
+        InsertCurrentSession(c, closedSessionId, formcycle::cleanText(title), from, to);
+    c.execute(QStringLiteral("UPDATE DailyBalances SET CurrentDate = 0 WHERE CurrentDate = 1"));
+    OpenWorkingDate(c, from, newId);
+    return newId;
+}
+
 qint64 InsertNewSession(db::Connection& c, const QString& title, const QDate& from,
                         const QDate& to) {
     const qint64 closedId = gCurrentSessionID;
-    const qint64 newId = InsertCurrentSession(c, closedId, formcycle::cleanText(title), from, to);
-    c.execute(QStringLiteral("UPDATE DailyBalances SET CurrentDate = 0 WHERE CurrentDate = 1"));
-    OpenWorkingDate(c, from, newId);
+    const qint64 newId = BeginNewSession(c, closedId, title, from, to);
     CloseSessionAndCarryForward(c, closedId, newId);
     return newId;
+}
+
+bool StartWaitedForSaves(const std::exception& error) {
+    const auto* e = dynamic_cast<const db::DbError*>(&error);
+    return e && e->stop() == db::DbError::Stop::LockWait;
+}
+
+QString startWaitText(int seconds) {
+    return QStringLiteral("Documents Were Still Being Saved At Other Workstations After %1 "
+                          "Seconds, So The New Session Was Not Started And Nothing Was Changed. "
+                          "Please Try Again In A Moment.")
+        .arg(seconds);
 }
 
 SessionStartConflict::SessionStartConflict() : std::runtime_error(text().toStdString()) {}
@@ -293,6 +322,8 @@ bool StartNewSession(const QString& title, const QDate& from, const QDate& to) {
         LoadApplicationSettings();
         if (StartCameTooLate(e, closedId))
             ui::msgCritical(SessionStartConflict::text());
+        else if (StartWaitedForSaves(e))
+            ui::msgInformation(startWaitText(c.lockWait()));
         else
             formcycle::reportError(QStringLiteral("starting the new session"), e);
         return false;

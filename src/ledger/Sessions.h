@@ -56,6 +56,10 @@ QString equityAccountMissingText();
 // and StockRate the ending value over the ending quantity when that quantity is above 0.
 void CarryForwardStock(db::Connection& connection, qint64 closedSessionId, qint64 newSessionId);
 
+// The new session's opening rows seeded and the closed session's balances and stock carried
+// into them (the closing's result to `equityAccount`), inside the start's transaction.
+void CarrySessionForward(db::Connection& connection, qint64 closedSessionId, qint64 newSessionId,
+                         qint64 equityAccount);
 // The closing part of a session start, after the new session's rows exist: reloads the
 // settings (the new session becomes gCurrentSessionID), seeds the new session's opening rows
 // and carries the closed session's balances and stock forward.
@@ -63,11 +67,17 @@ void CloseSessionAndCarryForward(db::Connection& connection, qint64 closedSessio
                                  qint64 newSessionId);
 
 // Inserts the session as the one current session in place of `closedSessionId` (0 when there is
-// none): that session loses its mark first; SessionStartConflict when another one is current.
-// Returns the new session's id.
+// none): that session's lock is taken first, so the saves under way in it end before (a lock
+// wait that runs out stops the start: StartWaitedForSaves), then it loses its mark;
+// SessionStartConflict when another one is current. Returns the new session's id.
 qint64 InsertCurrentSession(db::Connection& connection, qint64 closedSessionId,
                             const QString& title, const QDate& from, const QDate& to);
 
+// The first statements of a session start, which close `closedSessionId` (InsertCurrentSession),
+// insert the new session as the current one (title trimmed, line breaks removed) and make its
+// first date the one current working date. Returns the new session's id.
+qint64 BeginNewSession(db::Connection& connection, qint64 closedSessionId, const QString& title,
+                       const QDate& from, const QDate& to);
 // The statements of a session start from the sessions window: closes the session the settings
 // name as current (refused with SessionStartConflict when another one is current), inserts the new
 // session as the current one (title trimmed, line breaks removed), makes its first date the one
@@ -80,6 +90,13 @@ qint64 InsertNewSession(db::Connection& connection, const QString& title, const 
 // settings are loaded again, the error is shown and the result is false; a start that comes
 // too late (SessionStartConflict) shows its own text.
 bool StartNewSession(const QString& title, const QDate& from, const QDate& to);
+
+// A start stopped because saves under way in the session it closes (or, on SQLite, any other
+// write) did not end within the lock wait; told in startWaitText's words.
+bool StartWaitedForSaves(const std::exception& error);
+// "Documents Were Still Being Saved At Other Workstations After 5 Seconds, So The New Session
+// Was Not Started And Nothing Was Changed. Please Try Again In A Moment."
+QString startWaitText(int seconds);
 
 // Loads the settings inside an open transaction; a load that fails throws, so that nothing
 // is written for a session the settings do not name.

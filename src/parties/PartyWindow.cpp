@@ -61,6 +61,8 @@ QString sectorsOfKindFirst(const PartyKind& kind) {
 MasterDataForm::Options partyOptions(const PartyKind& kind) {
     MasterDataForm::Options o;
     o.tableName = QStringLiteral("gen_PartiesInfo");
+    // A new party's account opens in the current session.
+    o.newRecordsInSession = true;
     o.keyColumn = QStringLiteral("PartyID");
     o.menuKey = QString::fromLatin1(kind.menuKey);
     o.navigationButtons = true;

@@ -28,6 +28,8 @@ const QString kTypeDeleteTitle = QStringLiteral("Delete Confirmation");
 MasterDataForm::Options partyTypeOptions() {
     MasterDataForm::Options o;
     o.tableName = QStringLiteral("gen_PartyTypesInfo");
+    // A new type's account opens in the current session.
+    o.newRecordsInSession = true;
     o.keyColumn = QStringLiteral("PartyTypeID");
     // No menu item opens the window: every button follows the mode alone.
     o.master.list = {{QStringLiteral("PartyTypeID"), QStringLiteral("ID")},

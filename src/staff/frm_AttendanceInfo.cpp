@@ -34,6 +34,8 @@ DataForm::Options attendanceOptions() {
     DataForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("AttendanceRefNo");
     d.remarksPrefix = QStringLiteral("Attendance.V.No. ");
+    // Attendance is kept by days, in no session: a session start closes none of it.
+    d.sessionColumn.clear();
     // Days of the workstation's clock, never compared with a session or the working date.
     d.clearsToToday = true;
     d.backDateLock = false;

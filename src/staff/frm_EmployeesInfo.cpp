@@ -44,6 +44,8 @@ const QString kEmployeeNoControlAccount =
 MasterDataForm::Options employeeOptions() {
     MasterDataForm::Options o;
     o.tableName = QStringLiteral("Employees");
+    // A new employee's account opens in the current session.
+    o.newRecordsInSession = true;
     o.keyColumn = QStringLiteral("EmployeeID");
     o.menuKey = QStringLiteral("mnuEmployeesInfo");
     o.navigationButtons = true;

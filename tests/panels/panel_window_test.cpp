@@ -184,8 +184,9 @@ TEST_F(PanelWindow, EachVariantListsAndFindsOnlyItsOwnBillsOfItsSession) {
     EXPECT_EQ(g->navigation().currentKey, swap); // back to the bill shown before
 }
 
-// The session a window works on is the one current at its first activation: a session started
-// elsewhere later changes neither its bills nor its numbering.
+// The session a window browses is the one current at its first activation: a session started
+// elsewhere later leaves its bills as they were. A new bill goes into the session current now:
+// New loads the settings again, says so, and numbers the bill in that session.
 TEST_F(PanelWindow, TheSessionIsTakenAtTheFirstActivation) {
     addBill(0, 8);
     auto* f = open<frm_PanelOPD>();
@@ -196,8 +197,13 @@ TEST_F(PanelWindow, TheSessionIsTakenAtTheFirstActivation) {
     addBill(0, 1, later);
     click(f->cmd_First);
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
+    messages().clear();
     click(f->cmd_New);
-    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("9"));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("The Session \"2026\" Is Closed And \"2027\" Is The Current Session "
+                             "Now: New Records Are Entered In It."));
+    EXPECT_EQ(f->dbc_Session->boundId(), later);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("2"));
 }
 
 // No session current: every session's bills of the variant, numbered over the whole table.

@@ -353,8 +353,9 @@ TEST_F(CashVoucherTest, TheSessionBoxIsNeverOpen) {
     }
 }
 
-// New proposes the working session, which the box may not list (a session no longer current);
-// cancelled, the voucher shown puts its own session back in the box, and Go finds its number there.
+// Settings that still name a session closed since (the box lists only the current one): New
+// loads them again, says so and proposes the current session, never a box without a choice;
+// cancelled, the voucher shown keeps its own session in the box, and Go finds its number there.
 TEST_F(CashVoucherTest, AVoucherShownSetsTheSessionBoxFromItsSession) {
     const qint64 older =
         testsupport::addSession(conn(), QStringLiteral("Older"), day.from.addYears(-1),
@@ -364,8 +365,14 @@ TEST_F(CashVoucherTest, AVoucherShownSetsTheSessionBoxFromItsSession) {
     auto* w = openWindow<frm_CashPaymentVoucher>();
     ASSERT_EQ(w->navigation().currentKey, shown);
     ASSERT_EQ(w->dbc_Session->boundId(), day.session);
+    messages().clear();
     click(w->cmd_New);
-    ASSERT_FALSE(w->dbc_Session->hasChoice());
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("The Session \"Older\" Is Closed And \"This year\" Is The Current "
+                             "Session Now: New Records Are Entered In It."));
+    EXPECT_EQ(gCurrentSessionID, day.session);
+    ASSERT_TRUE(w->dbc_Session->hasChoice());
+    EXPECT_EQ(w->dbc_Session->boundId(), day.session);
     messages().answerYes();
     click(w->cmd_Close);
     EXPECT_EQ(w->dbc_Session->boundId(), day.session);

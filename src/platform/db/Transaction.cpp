@@ -95,21 +95,24 @@ void lockNumberSeries(Connection& c, const QString& table, const QString& series
 
 namespace {
 
+const char* const kRowLock = "pg_advisory_xact_lock";
+const char* const kSharedRowLock = "pg_advisory_xact_lock_shared";
+
 // "(SELECT COUNT(pg_advisory_xact_lock(<table>, k)) FROM (VALUES (?), ... [UNION stored]) ORDER
-// BY k)": the rows' locks taken one after another in the keys' order as the count is made.
+// BY k)": the rows' locks taken one after another in the keys' order as the count is made
+// (`shared`: their shared form).
 Statement rowLocks(Connection& c, const QString& table, const QList<qint64>& keys,
-                   const Statement& storedKeys = {}) {
+                   const Statement& storedKeys = {}, bool shared = false) {
     if ((keys.isEmpty() && storedKeys.sql.isEmpty()) || !c.inTransaction() ||
         c.engine() != Engine::PostgreSQL)
         return {};
     QList<qint64> sorted = keys;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    Statement s(
-        QStringLiteral(
-            "(SELECT COUNT(pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(k.Id AS INTEGER))) "
-            "FROM (SELECT u.Id FROM ("),
-        {nameCode(table.trimmed())});
+    Statement s(QStringLiteral("(SELECT COUNT(%1(CAST(? AS INTEGER), CAST(k.Id AS INTEGER))) "
+                               "FROM (SELECT u.Id FROM (")
+                    .arg(shared ? QLatin1String(kSharedRowLock) : QLatin1String(kRowLock)),
+                {nameCode(table.trimmed())});
     if (!sorted.isEmpty()) {
         s.add(QStringLiteral("SELECT v.Id FROM (VALUES "));
         for (qsizetype i = 0; i < sorted.size(); ++i)
@@ -135,6 +138,17 @@ void lockRows(Connection& c, const QString& table, const QList<qint64>& keys,
     const Statement locks = rowLocks(c, table, keys, storedKeys);
     if (!locks.sql.isEmpty())
         c.executeLater(QStringLiteral("SELECT ") + locks.sql, locks.params);
+}
+
+void shareRows(Connection& c, const QString& table, const QList<qint64>& keys) {
+    const Statement locks = rowLocks(c, table, keys, {}, true);
+    if (!locks.sql.isEmpty())
+        c.executeLater(QStringLiteral("SELECT ") + locks.sql, locks.params);
+}
+
+bool waitedForSharedRows(const DbError& error) {
+    return error.stop() == DbError::Stop::LockWait &&
+           error.sql().contains(QLatin1String(kSharedRowLock));
 }
 
 void lockNumberSeries(Connection& c, const QString& table, const QString& series, qint64 sessionId,

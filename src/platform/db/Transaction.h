@@ -12,6 +12,7 @@
 namespace db {
 
 class Connection;
+class DbError;
 class RecordSet;
 
 // A step of every commit: what the program does in each transaction just before it commits, on
@@ -122,6 +123,18 @@ void lockNumberSeries(Connection& connection, const QString& table, const QStrin
 // before it, so it finds what another workstation's save left.
 void lockRows(Connection& connection, const QString& table, const QList<qint64>& keys,
               const Statement& storedKeys = {});
+// The same locks shared, for what a save counts on and a rare change must wait for (the session
+// a save writes into, which a session start closes): any number of transactions hold one at
+// once; lockRows of the row waits until every holder has ended, and a holder that asks while
+// lockRows waits or holds it waits behind it (so a stream of holders never keeps lockRows
+// waiting past its turn). On PostgreSQL the lock goes with the next statement that is waited for
+// (Connection::executeLater), which runs once it is held and so sees what lockRows' holder left.
+// PostgreSQL: transaction-scoped shared advisory locks, waiting at most the lock wait; SQLite and
+// outside a transaction: nothing more to take.
+void shareRows(Connection& connection, const QString& table, const QList<qint64>& keys);
+// Whether `error` stopped a wait for shared row locks (shareRows): the holder of one of their
+// rows (lockRows) did not end within the lock wait.
+bool waitedForSharedRows(const DbError& error);
 // The number series' lock and then the rows' locks, in one statement.
 void lockNumberSeries(Connection& connection, const QString& table, const QString& series,
                       qint64 sessionId, const QString& rowsTable, const QList<qint64>& rowKeys);
