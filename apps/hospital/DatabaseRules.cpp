@@ -9,6 +9,7 @@ namespace hospital {
 void registerDatabaseRules() {
     login::registerDatabasePolicy();
     ledger::registerRestoreCheck();
+    ledger::registerForwardCheck();
     inventory_master::registerRestoreCheck();
     ledger::registerTotalsFold();
 }

@@ -932,19 +932,21 @@ bool DocumentForm::lockedRecord(const db::RecordSet& record) const {
     return d.backDateLock && !gModifyBackDateVouchers && otherDay;
 }
 
-std::optional<qint64> DocumentForm::layerSession(bool adding) const {
+std::optional<qint64> DocumentForm::recordSession() const {
     const QString& column = document().sessionColumn;
-    if (column.isEmpty())
+    const db::RecordSet& record = navigation().recordSet;
+    if (column.isEmpty() || record.isEmpty() || !record.hasField(column) || record.isNull(column) ||
+        record.integer(column) <= 0)
         return std::nullopt;
-    qint64 session = 0;
-    if (adding) {
-        session = sessionId();
-    } else {
-        const db::RecordSet& record = navigation().recordSet;
-        if (!record.isEmpty() && record.hasField(column) && !record.isNull(column))
-            session = record.integer(column);
-    }
-    return session > 0 ? std::optional<qint64>(session) : std::nullopt;
+    return record.integer(column);
+}
+
+std::optional<qint64> DocumentForm::layerSession(bool adding) const {
+    if (!adding)
+        return recordSession();
+    if (document().sessionColumn.isEmpty() || sessionId() <= 0)
+        return std::nullopt;
+    return sessionId();
 }
 
 bool DocumentForm::layerRecordLocked() const {

@@ -172,6 +172,8 @@ protected:
     qint64 number() const;
     QString defaultRemarks() const;
     qint64 sessionId() const;
+    // The session of the document shown (its sessionColumn); none without one.
+    std::optional<qint64> recordSession() const;
     // The document a search window chose (its key), when it is one of those the window browses
     // (baseStatement: its session and kind); else "Sorry.. Voucher No Not Found..." and none, so
     // the document shown stays.

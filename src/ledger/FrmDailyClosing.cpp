@@ -1,6 +1,7 @@
 #include "ledger/FrmDailyClosing.h"
 
 #include "frame/FormCycle.h"
+#include "frame/SessionHold.h"
 #include "frame/Settings.h"
 #include "ledger/Sessions.h"
 #include "platform/db/Connection.h"
@@ -104,6 +105,8 @@ bool FrmDailyClosing::GreaterDateExist() {
 }
 
 void FrmDailyClosing::myNewWorkingDate(db::Connection& c) {
+    // The working dates are the current session's, which a session start replaces.
+    frame::HoldCurrentSession(c, gCurrentSessionID, frame::SessionWrite::NewRecord);
     c.execute(QStringLiteral(
                   "INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
               {DTPDateTo->date(), gCurrentSessionID});
@@ -232,6 +235,7 @@ void FrmDailyClosingRevert::Form_Activate() {
 }
 
 void FrmDailyClosingRevert::myNewWorkingDateRevert(db::Connection& c) {
+    frame::HoldCurrentSession(c, gCurrentSessionID, frame::SessionWrite::NewRecord);
     c.execute(QStringLiteral("DELETE FROM DailyBalances WHERE DailyDate = ?"),
               {DTPDateFrom->date()});
     c.execute(QStringLiteral("UPDATE DailyBalances SET CurrentDate = 1 WHERE DailyDate = ?"),

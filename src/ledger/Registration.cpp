@@ -10,7 +10,11 @@
 #include "ledger/frm_ReceiptTypeInfo.h"
 #include "ledger/frm_SessionClosing.h"
 #include "ledger/frm_rpt_COA.h"
+#include "frame/Settings.h"
+#include "ledger/Sessions.h"
 #include "platform/db/Backup.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SchemaForward.h"
 
 namespace ledger {
 
@@ -45,6 +49,19 @@ QStringList CheckRestoredTotals(db::Connection& connection) {
 
 void registerRestoreCheck() {
     db::registerRestoreCheck(QStringLiteral("ledger totals"), CheckRestoredTotals);
+}
+
+void registerForwardCheck() {
+    db::registerForwardCheck(QStringLiteral("closed sessions' carried openings"),
+                             [](db::Connection& c) {
+                                 const qint64 equity =
+                                     c.scalar(QStringLiteral("SELECT EquityAccount FROM "
+                                                             "gen_AppConfig") +
+                                                  settingsRowOrder,
+                                              {}, 0)
+                                         .toLongLong();
+                                 return CarryDifferencesText(CarryDifferences(c, equity));
+                             });
 }
 
 } // namespace ledger

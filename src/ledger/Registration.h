@@ -27,6 +27,11 @@ inline QString totalsFoldStepName() {
     return QStringLiteral("ledger totals");
 }
 
+// Makes every database brought forward from an earlier version list, in words, the closed
+// sessions whose next sessions open otherwise than they closed (an earlier program let a window
+// still write into a closed session): CarryDifferences, with the settings' equity account.
+void registerForwardCheck();
+
 // The check itself, inside the caller's transaction: empty when the totals agree with the lines,
 // else the one text that says they were rebuilt.
 QStringList CheckRestoredTotals(db::Connection& connection);

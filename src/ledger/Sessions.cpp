@@ -9,7 +9,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QMap>
@@ -66,6 +68,15 @@ bool isResult(double net) {
     return std::fabs(net) >= 0.00005;
 }
 
+// The net of a session's profit and loss endings (debit positive): its result.
+double resultOf(db::RecordSet& endings) {
+    double net = 0;
+    for (endings.moveFirst(); !endings.eof(); endings.moveNext())
+        if (isResultType(endings.text(QStringLiteral("AccountType"))))
+            net += endings.number(QStringLiteral("EndingBalance"));
+    return net;
+}
+
 // The closing result of a session from its ending balances: the revenue and expense rows,
 // replacing what an earlier closing of the session wrote. Returns their net (debit positive).
 double writeClosingResult(db::Connection& c, qint64 sessionId, db::RecordSet& endings) {
@@ -81,6 +92,33 @@ double writeClosingResult(db::Connection& c, qint64 sessionId, db::RecordSet& en
         net += amount;
     }
     return net;
+}
+
+// Every product's ending stock in a session (of vw_ProductsInfo, by ProductID): its opening
+// quantity and value plus every movement of the session.
+db::RecordSet endingStock(db::Connection& c, qint64 sessionId) {
+    return c.query(
+        QStringLiteral(
+            "SELECT p.ProductID, p.ProductTitle, "
+            "COALESCE(o.OpeningQty, 0) AS OpeningQty, COALESCE(m.StockIn, 0) AS StockIn, "
+            "COALESCE(m.StockOut, 0) AS StockOut, "
+            "COALESCE(o.OpeningQty, 0) + COALESCE(m.StockIn, 0) - COALESCE(m.StockOut, 0) AS "
+            "EndingQty, "
+            "COALESCE(o.OpeningAmount, 0) AS OpeningAmount, COALESCE(m.InAmount, 0) AS InAmount, "
+            "COALESCE(m.OutAmount, 0) AS OutAmount, "
+            "COALESCE(o.OpeningAmount, 0) + COALESCE(m.InAmount, 0) - COALESCE(m.OutAmount, 0) "
+            "AS EndingAmount "
+            "FROM vw_ProductsInfo p "
+            "LEFT OUTER JOIN (SELECT g.ProductID, SUM(COALESCE(sb.OpeningBal, 0)) AS OpeningQty, "
+            "SUM(COALESCE(sb.StockAmount, 0)) AS OpeningAmount FROM gen_ProductsInfo g "
+            "INNER JOIN StockBalances sb ON sb.ProductID = g.ProductID WHERE sb.SessionID = ? "
+            "GROUP BY g.ProductID) o ON o.ProductID = p.ProductID "
+            "LEFT OUTER JOIN (SELECT ProductID, SUM(COALESCE(StockIn, 0)) AS StockIn, "
+            "SUM(COALESCE(StockOut, 0)) AS StockOut, SUM(COALESCE(InAmount, 0)) AS InAmount, "
+            "SUM(COALESCE(OutAmount, 0)) AS OutAmount FROM data_StockInfo WHERE SessionID = ? "
+            "GROUP BY ProductID) m ON m.ProductID = p.ProductID "
+            "ORDER BY p.ProductID"),
+        {sessionId, sessionId});
 }
 
 } // namespace
@@ -121,23 +159,30 @@ void OpenWorkingDate(db::Connection& c, const QDate& date, qint64 sessionId) {
               {date, sessionId});
 }
 
-void CarryForwardAccountBalances(db::Connection& c, qint64 closedSessionId, qint64 newSessionId,
-                                 qint64 equityAccount) {
-    db::RecordSet endings = endingBalances(c, closedSessionId);
+// The openings a closing carries from its endings: each balance-sheet account's ending, and the
+// result of the profit and loss accounts (`net`) added to the equity account's.
+QMap<qint64, double> carriedOpenings(db::RecordSet& endings, double net, qint64 equityAccount) {
     QMap<qint64, double> openings;
     for (endings.moveFirst(); !endings.eof(); endings.moveNext()) {
         if (isBalanceSheetType(endings.text(QStringLiteral("AccountType"))))
             openings[endings.integer(QStringLiteral("AccountNo"))] +=
                 endings.number(QStringLiteral("EndingBalance"));
     }
+    if (isResult(net))
+        openings[equityAccount] += net;
+    return openings;
+}
+
+void CarryForwardAccountBalances(db::Connection& c, qint64 closedSessionId, qint64 newSessionId,
+                                 qint64 equityAccount) {
+    db::RecordSet endings = endingBalances(c, closedSessionId);
     const double net = writeClosingResult(c, closedSessionId, endings);
     const bool withResult = isResult(net);
     // Without the equity account the result would vanish and the new session's openings would
     // be off by exactly that much.
     if (withResult && !IsDetailAccount(c, equityAccount))
         throw db::SaveRefused(equityAccountMissingText());
-    if (withResult)
-        openings[equityAccount] += net;
+    const QMap<qint64, double> openings = carriedOpenings(endings, net, equityAccount);
     for (auto it = openings.cbegin(); it != openings.cend(); ++it) {
         const double opening = it.value();
         const int changed = c.execute(
@@ -150,34 +195,131 @@ void CarryForwardAccountBalances(db::Connection& c, qint64 closedSessionId, qint
     }
 }
 
+namespace {
+
+// Two amounts that differ at the 4 decimals stored.
+bool differ(double a, double b) {
+    return std::llround(a * 10000) != std::llround(b * 10000);
+}
+
+QString figure(double v) {
+    return ui::plainNumber(db::roundHalfEven(v, 4));
+}
+
+} // namespace
+
+QList<CarryDifference> CarryDifferences(db::Connection& c, qint64 equityAccount) {
+    struct Session {
+        qint64 id = 0;
+        QString title;
+        bool current = false;
+    };
+    QList<Session> sessions;
+    db::RecordSet rows = c.query(QStringLiteral(
+        "SELECT SessionID, SessionTitle, CurrentSession FROM SessionInfo ORDER BY SessionID"));
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        sessions.append({rows.integer(QStringLiteral("SessionID")),
+                         rows.text(QStringLiteral("SessionTitle")),
+                         rows.integer(QStringLiteral("CurrentSession")) == 1});
+    QList<CarryDifference> out;
+    for (qsizetype i = 0; i + 1 < sessions.size(); ++i) {
+        const Session& closed = sessions.at(i);
+        const Session& next = sessions.at(i + 1);
+        if (closed.current)
+            continue;
+        CarryDifference pair;
+        pair.closedSession = closed.title;
+        pair.nextSession = next.title;
+        db::RecordSet endings = endingBalances(c, closed.id);
+        const QMap<qint64, double> carried =
+            carriedOpenings(endings, resultOf(endings), equityAccount);
+        db::RecordSet opened = c.query(
+            QStringLiteral("SELECT a.AccountNo, a.AccountTitle, SUM(COALESCE(sb.OpeningBal, 0)) "
+                           "AS OpeningBal FROM Accounts a LEFT OUTER JOIN SessionBalances sb "
+                           "ON sb.AccountNo = a.AccountNo AND sb.SessionID = ? "
+                           "WHERE a.AccountNature = 'Detail' "
+                           "GROUP BY a.AccountNo, a.AccountTitle ORDER BY a.AccountNo"),
+            {next.id});
+        for (opened.moveFirst(); !opened.eof(); opened.moveNext()) {
+            const qint64 account = opened.integer(QStringLiteral("AccountNo"));
+            const double closing = carried.value(account, 0.0);
+            const double opening = opened.number(QStringLiteral("OpeningBal"));
+            if (!differ(closing, opening))
+                continue;
+            CarryDifference d = pair;
+            d.key = account;
+            d.title = opened.text(QStringLiteral("AccountTitle"));
+            d.closing = closing;
+            d.opening = opening;
+            out << d;
+        }
+        QMap<qint64, std::pair<double, double>> openingStock;
+        db::RecordSet stocked = c.query(
+            QStringLiteral("SELECT ProductID, SUM(COALESCE(OpeningBal, 0)) AS Quantity, "
+                           "SUM(COALESCE(StockAmount, 0)) AS Amount FROM StockBalances "
+                           "WHERE SessionID = ? GROUP BY ProductID"),
+            {next.id});
+        for (stocked.moveFirst(); !stocked.eof(); stocked.moveNext())
+            openingStock.insert(stocked.integer(QStringLiteral("ProductID")),
+                                {stocked.number(QStringLiteral("Quantity")),
+                                 stocked.number(QStringLiteral("Amount"))});
+        db::RecordSet stock = endingStock(c, closed.id);
+        for (stock.moveFirst(); !stock.eof(); stock.moveNext()) {
+            const qint64 product = stock.integer(QStringLiteral("ProductID"));
+            const auto [quantity, amount] = openingStock.value(product, {0.0, 0.0});
+            const double endingQty = stock.number(QStringLiteral("EndingQty"));
+            const double endingAmount = stock.number(QStringLiteral("EndingAmount"));
+            if (!differ(endingQty, quantity) && !differ(endingAmount, amount))
+                continue;
+            CarryDifference d = pair;
+            d.product = true;
+            d.key = product;
+            d.title = stock.text(QStringLiteral("ProductTitle"));
+            d.closing = endingQty;
+            d.opening = quantity;
+            d.closingValue = endingAmount;
+            d.openingValue = amount;
+            out << d;
+        }
+    }
+    return out;
+}
+
+QString CarryDifferencesText(const QList<CarryDifference>& differences) {
+    if (differences.isEmpty())
+        return {};
+    constexpr qsizetype kShown = 30;
+    QStringList lines{QStringLiteral(
+        "These closed sessions close otherwise than the sessions after them open (nothing was "
+        "changed; the README's \"Closed sessions\" says how to carry them again):")};
+    for (qsizetype i = 0; i < differences.size() && i < kShown; ++i) {
+        const CarryDifference& d = differences.at(i);
+        const QString sessions = QStringLiteral("\"%1\" to \"%2\"").arg(d.closedSession.trimmed(),
+                                                                        d.nextSession.trimmed());
+        lines << (d.product
+                      ? QStringLiteral("%1: product %2 \"%3\" closes at %4 (value %5) and opens "
+                                       "at %6 (value %7).")
+                            .arg(sessions)
+                            .arg(d.key)
+                            .arg(d.title.trimmed(), figure(d.closing), figure(d.closingValue),
+                                 figure(d.opening), figure(d.openingValue))
+                      : QStringLiteral("%1: account %2 \"%3\" closes at %4 and opens at %5.")
+                            .arg(sessions)
+                            .arg(d.key)
+                            .arg(d.title.trimmed(), figure(d.closing), figure(d.opening)));
+    }
+    if (differences.size() > kShown)
+        lines << QStringLiteral("... and %1 more.").arg(differences.size() - kShown);
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString equityAccountMissingText() {
     return ConfiguredAccountMissing(
         QStringLiteral("Equity Account is not Defined in Application Configuration..."));
 }
 
 void CarryForwardStock(db::Connection& c, qint64 closedSessionId, qint64 newSessionId) {
-    db::RecordSet rows = c.query(
-        QStringLiteral(
-            "SELECT p.ProductID, p.ProductTitle, "
-            "COALESCE(o.OpeningQty, 0) AS OpeningQty, COALESCE(m.StockIn, 0) AS StockIn, "
-            "COALESCE(m.StockOut, 0) AS StockOut, "
-            "COALESCE(o.OpeningQty, 0) + COALESCE(m.StockIn, 0) - COALESCE(m.StockOut, 0) AS "
-            "EndingQty, "
-            "COALESCE(o.OpeningAmount, 0) AS OpeningAmount, COALESCE(m.InAmount, 0) AS InAmount, "
-            "COALESCE(m.OutAmount, 0) AS OutAmount, "
-            "COALESCE(o.OpeningAmount, 0) + COALESCE(m.InAmount, 0) - COALESCE(m.OutAmount, 0) "
-            "AS EndingAmount "
-            "FROM vw_ProductsInfo p "
-            "LEFT OUTER JOIN (SELECT g.ProductID, SUM(COALESCE(sb.OpeningBal, 0)) AS OpeningQty, "
-            "SUM(COALESCE(sb.StockAmount, 0)) AS OpeningAmount FROM gen_ProductsInfo g "
-            "INNER JOIN StockBalances sb ON sb.ProductID = g.ProductID WHERE sb.SessionID = ? "
-            "GROUP BY g.ProductID) o ON o.ProductID = p.ProductID "
-            "LEFT OUTER JOIN (SELECT ProductID, SUM(COALESCE(StockIn, 0)) AS StockIn, "
-            "SUM(COALESCE(StockOut, 0)) AS StockOut, SUM(COALESCE(InAmount, 0)) AS InAmount, "
-            "SUM(COALESCE(OutAmount, 0)) AS OutAmount FROM data_StockInfo WHERE SessionID = ? "
-            "GROUP BY ProductID) m ON m.ProductID = p.ProductID "
-            "ORDER BY p.ProductID"),
-        {closedSessionId, closedSessionId});
+    db::RecordSet rows = endingStock(c, closedSessionId);
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         const double qty = rows.number(QStringLiteral("EndingQty"));
         const double amount = rows.number(QStringLiteral("EndingAmount"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -60,6 +61,26 @@ void CarryForwardStock(db::Connection& connection, qint64 closedSessionId, qint6
 // into them (the closing's result to `equityAccount`), inside the start's transaction.
 void CarrySessionForward(db::Connection& connection, qint64 closedSessionId, qint64 newSessionId,
                          qint64 equityAccount);
+// A figure a closed session closes at that the session after it (by SessionID) does not open
+// with: an account's ending balance against its opening (the carry's, the closing's result in
+// the equity account), or a product's ending quantity and value against its opening ones.
+struct CarryDifference {
+    QString closedSession;
+    QString nextSession;
+    bool product = false;
+    qint64 key = 0; // the account's number or the product's id
+    QString title;
+    double closing = 0; // the balance, or the quantity
+    double opening = 0;
+    double closingValue = 0; // a product's value
+    double openingValue = 0;
+};
+// Every such figure of every closed session and the session after it, accounts by number, then
+// products by id; `equityAccount` the account the closing's result goes to. Reads only.
+QList<CarryDifference> CarryDifferences(db::Connection& connection, qint64 equityAccount);
+// The differences in words, a line each (the first 30, then how many more); empty for none.
+QString CarryDifferencesText(const QList<CarryDifference>& differences);
+
 // The closing part of a session start, after the new session's rows exist: reloads the
 // settings (the new session becomes gCurrentSessionID), seeds the new session's opening rows
 // and carries the closed session's balances and stock forward.

@@ -3,6 +3,7 @@
 #include "frame/FormCycle.h"
 #include "frame/FormLayout.h"
 #include "frame/LookupCatalogue.h"
+#include "frame/SessionHold.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
@@ -209,6 +210,7 @@ void frm_AccOpening::UpdateOpeningBalance() {
     const double credit = balance < 0 ? -balance : 0.0;
     try {
         db::Transaction tx(conn(), db::Transaction::Save);
+        frame::HoldCurrentSession(conn(), gCurrentSessionID, frame::SessionWrite::Change);
         const int written = conn().execute(
             QStringLiteral(
                 "UPDATE SessionBalances SET SessionID = ?, AccountNo = ?, OpeningBal = ?, "

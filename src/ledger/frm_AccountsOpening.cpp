@@ -2,6 +2,7 @@
 
 #include "frame/FormCycle.h"
 #include "frame/LookupCatalogue.h"
+#include "frame/SessionHold.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
@@ -330,6 +331,7 @@ bool frm_AccountsOpening::UpdateBalances() {
     {
         formcycle::MainWindowBusy busy;
         db::Transaction tx(conn(), db::Transaction::Save);
+        frame::HoldCurrentSession(conn(), session, frame::SessionWrite::Change);
         for (int r = 1; r < Grid->rows() && refusedRow == 0; ++r) {
             const qint64 account = Grid->textMatrix(r, ColKey).toLongLong();
             const StoredRow shown = stored_.value(account);

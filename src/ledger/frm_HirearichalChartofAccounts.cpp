@@ -2,6 +2,7 @@
 
 #include "frame/FormCycle.h"
 #include "frame/LookupCatalogue.h"
+#include "frame/SessionHold.h"
 #include "frame/Settings.h"
 #include "frame/StoredRecord.h"
 #include "frame/WindowDress.h"
@@ -550,6 +551,8 @@ void frm_HirearichalChartofAccounts::SaveNewAccount() {
         {
             formcycle::MainWindowBusy busy;
             db::Transaction tx(conn(), db::Transaction::Save);
+            // Its zero opening row goes into the current session.
+            frame::HoldCurrentSession(conn(), gCurrentSessionID, frame::SessionWrite::NewRecord);
             // A number another workstation took since the check is refused as the check refuses it.
             ledger::OpenAccount(conn(), accountRow(number), gCurrentSessionID,
                                 db::SaveRefused(kAccountNoExists, kRepetition, true));
@@ -635,6 +638,8 @@ void frm_HirearichalChartofAccounts::SaveEditedAccount() {
         {
             formcycle::MainWindowBusy busy;
             db::Transaction tx(conn(), db::Transaction::Save);
+            // An account without its opening row gets one in the current session.
+            frame::HoldCurrentSession(conn(), gCurrentSessionID, frame::SessionWrite::NewRecord);
             // Held from here on, and refused when another workstation changed or deleted it
             // since it was shown.
             frame::takeStoredRow(conn(), QStringLiteral("Accounts"), QStringLiteral("AccountNo"),

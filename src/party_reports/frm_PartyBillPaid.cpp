@@ -2,6 +2,7 @@
 
 #include "frame/FormCycle.h"
 #include "frame/FormLayout.h"
+#include "frame/SessionHold.h"
 #include "frame/Settings.h"
 #include "inventory_master/DocumentKinds.h"
 #include "ledger/OpeningBalances.h"
@@ -482,6 +483,8 @@ void frm_PartyBillPaid::UpdateBillStatus() {
             rows << r;
     try {
         db::Transaction tx(conn(), db::Transaction::Save);
+        // The bills listed are the current session's.
+        frame::HoldCurrentSession(conn(), gCurrentSessionID, frame::SessionWrite::Change);
         const QList<qint64> documents = lockedDocumentsOf(rows);
         if (!documents.isEmpty()) {
             QVariantList ids;

@@ -2,6 +2,7 @@
 
 #include "frame/FieldTable.h"
 #include "frame/SaveChecks.h"
+#include "frame/SessionHold.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
@@ -468,6 +469,11 @@ QList<frame::Check> StayServicesForm::lineChecks() {
              dtp_ServiceDateTime}};
 }
 
+void StayServicesForm::holdStaySession(db::Connection& c) const {
+    if (const std::optional<qint64> session = recordSession())
+        frame::HoldCurrentSession(c, *session, frame::SessionWrite::Change);
+}
+
 bool StayServicesForm::acceptLine(frame::Line& line) {
     // The entry row's Save stores the line at once with the stay's totals (2A). A product is no
     // charge type: the covered row of the default variant stores nothing.
@@ -477,6 +483,7 @@ bool StayServicesForm::acceptLine(frame::Line& line) {
     return guarded(QStringLiteral("saving the service"), [&] {
         db::Connection& c = db::current();
         db::Transaction t(c, db::Transaction::Save);
+        holdStaySession(c);
         const qint64 stored = c.insertReturningId(
             QStringLiteral(
                 "INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, "
@@ -516,6 +523,7 @@ void StayServicesForm::lineChosen(int line) {
         const bool ok = guarded(QStringLiteral("deleting the service"), [&] {
             db::Connection& c = db::current();
             db::Transaction t(c, db::Transaction::Save);
+            holdStaySession(c);
             c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE ChargesDetailID "
                                      "= ? AND AdmitID = ?"),
                       {stored, currentKey()});

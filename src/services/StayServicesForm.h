@@ -59,6 +59,9 @@ protected:
     bool acceptLine(frame::Line& line) override;
     // No Clear beside the entry row's Save.
     void lineChosen(int line) override;
+    // A service stored or taken away at once changes the stay as its Update does: the stay's
+    // session is held, and a closed one refuses it.
+    void holdStaySession(db::Connection& c) const;
     bool refuseEdit() override;
     // Print: the stay shown with its service lines as the services estimate (default variant)
     // or as the services bill, summarised by charge or line by line (2A).

@@ -3,6 +3,7 @@
 #include "frame/DeleteGuard.h"
 #include "frame/FormCycle.h"
 #include "frame/FormLayout.h"
+#include "frame/SessionHold.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
@@ -414,6 +415,8 @@ void frm_ProductRatesInfo::SaveRateGrid() {
         {
             formcycle::MainWindowBusy busy;
             db::Transaction tx(conn(), db::Transaction::Save);
+            // An opening typed over is the current session's.
+            frame::HoldCurrentSession(conn(), gCurrentSessionID, frame::SessionWrite::Change);
             // The rows typed over, each with the columns that were: the others are never
             // written, so a change made elsewhere to them stays.
             struct Typed {

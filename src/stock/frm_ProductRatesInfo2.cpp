@@ -3,6 +3,7 @@
 #include "frame/FormCycle.h"
 #include "frame/FormLayout.h"
 #include "frame/LookupCatalogue.h"
+#include "frame/SessionHold.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "inventory_master/ProductChanged.h"
@@ -205,6 +206,9 @@ void frm_ProductRatesInfo2::UpdateProductRates() {
     const bool salePriceTyped = txt_SPrice->text() != shown.salePrice;
     try {
         db::Transaction tx(conn(), db::Transaction::Save);
+        // An adjustment writes the current session's opening stock.
+        if (adjustment != 0)
+            frame::HoldCurrentSession(conn(), gCurrentSessionID, frame::SessionWrite::Change);
         // The product's lock first, as a document's save takes it before it writes the prices or
         // reads the stock; then the product as it is stored now, which must be the one shown.
         db::lockRows(conn(), QStringLiteral("gen_ProductsInfo"), {product});

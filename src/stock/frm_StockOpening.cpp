@@ -2,6 +2,7 @@
 
 #include "frame/FormCycle.h"
 #include "frame/LookupCatalogue.h"
+#include "frame/SessionHold.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "inventory_master/ProductChanged.h"
@@ -279,6 +280,7 @@ void frm_StockOpening::SaveStockGrid() {
         {
             formcycle::MainWindowBusy busy;
             db::Transaction tx(conn(), db::Transaction::Save);
+            frame::HoldCurrentSession(conn(), session, frame::SessionWrite::Change);
             struct Changed {
                 qint64 product;
                 QString title;

@@ -4,6 +4,7 @@
 #include "platform/db/BackupIdentity.h"
 #include "platform/db/Progress.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Registered.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/WorkstationRights.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <utility>
 
 namespace db {
 
@@ -40,7 +42,31 @@ OwnerLogin postgresOwner(Connection& connection) {
             rs.value(QStringLiteral("Allowed")).toBool()};
 }
 
+Registered<ForwardCheck>& forwardChecks() {
+    static Registered<ForwardCheck> checks;
+    return checks;
+}
+
+// What the registered checks tell of a database just brought forward; a check that cannot read
+// says so, and the database is opened all the same.
+QStringList runForwardChecks(Connection& connection) {
+    QStringList notices;
+    for (const Named<ForwardCheck>& check : forwardChecks()) {
+        try {
+            if (const QString text = check.value(connection); !text.isEmpty())
+                notices << text;
+        } catch (const DbError& e) {
+            notices << QStringLiteral("The %1 could not be checked: %2").arg(check.name, e.message());
+        }
+    }
+    return notices;
+}
+
 } // namespace
+
+void registerForwardCheck(const QString& name, ForwardCheck check) {
+    registerNamed(forwardChecks(), name, std::move(check));
+}
 
 SchemaForward bringSchemaForward(Connection& connection, const QString& databaseDir) {
     SchemaForward r;
@@ -147,6 +173,8 @@ SchemaForward bringSchemaForward(Connection& connection, const QString& database
         }
         // The steps may have replaced what the connection's prepared statements read.
         connection.clearPreparedStatements();
+        if (r.refusal.isEmpty() && r.to > r.from)
+            r.notices = runForwardChecks(connection);
     } catch (const DbError& e) {
         r.refusal = QStringLiteral("The schema version of the database %1 could not be checked: %2")
                         .arg(database, e.message());
@@ -157,12 +185,14 @@ SchemaForward bringSchemaForward(Connection& connection, const QString& database
 QString broughtForwardText(const SchemaForward& forward, const QString& database) {
     if (forward.to == forward.from)
         return {};
-    return QStringLiteral("The database %1 was brought forward from schema version %2 to version "
-                          "%3. The backup taken before is %4.")
-        .arg(database)
-        .arg(forward.from)
-        .arg(forward.to)
-        .arg(forward.backupFile);
+    QStringList text{QStringLiteral("The database %1 was brought forward from schema version %2 "
+                                    "to version %3. The backup taken before is %4.")
+                         .arg(database)
+                         .arg(forward.from)
+                         .arg(forward.to)
+                         .arg(forward.backupFile)};
+    text << forward.notices;
+    return text.join(QStringLiteral("\n\n"));
 }
 
 } // namespace db

@@ -3,6 +3,9 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace db {
 
@@ -12,7 +15,17 @@ struct SchemaForward {
     int to = 0;         // the version it holds now
     QString backupFile; // the backup taken before the steps ran; empty when none ran
     QString refusal;    // why the database may not be used; empty when it may
+    // What the checks found in a database brought forward (registerForwardCheck), a text each.
+    QStringList notices;
 };
+
+// A check the layers above register, run on a database just brought forward from an earlier
+// version, once its steps are committed: what the user must know of what the earlier program left
+// in it (closed sessions whose next sessions open otherwise than they close), read without
+// changing anything; empty when there is nothing to tell. Registered once per program, before the
+// first database is opened.
+using ForwardCheck = std::function<QString(Connection&)>;
+void registerForwardCheck(const QString& name, ForwardCheck check);
 
 // Brings the schema of the connection's database to the delivered version, as the program and the
 // server wizard do when they open a database. A database of the delivered version is left as it
@@ -29,7 +42,8 @@ struct SchemaForward {
 SchemaForward bringSchemaForward(Connection& connection, const QString& databaseDir);
 
 // What bringing `database` forward did, for the user: "The database ... was brought forward from
-// schema version ... to version .... The backup taken before is ...."; empty when nothing was.
+// schema version ... to version .... The backup taken before is ....", then what the checks
+// found, a paragraph each; empty when nothing was.
 QString broughtForwardText(const SchemaForward& forward, const QString& database);
 
 } // namespace db
