@@ -774,10 +774,9 @@ void DataForm::New() {
     if (!options_.newRecords || refuseNew())
         return;
     guarded(QStringLiteral("starting a new record"), [this] {
-        // Started in the current session, also after another workstation started the next one:
-        // the session box lists it.
-        if (layerEntersSession() && frame::FollowCurrentSession(db::current()))
-            fillAllCombos(false);
+        // Started in the current session, also after another workstation started the next one.
+        if (layerEntersSession())
+            frame::FollowCurrentSession(db::current());
         SetButtonState(ModeNew);
         SetFieldState(FieldsEntry);
         SetFieldState(FieldsClear);

@@ -955,6 +955,12 @@ bool DocumentForm::layerRecordLocked() const {
 
 void DocumentForm::layerStartNew() {
     dbc_Session->setBoundText(QString::number(gCurrentSessionID));
+    // A session started since the lists were filled (here, or the settings loaded again since at
+    // another workstation's start): the lists are read again, so the box holds it.
+    if (!dbc_Session->hasChoice()) {
+        fillAllCombos(false);
+        dbc_Session->setBoundText(QString::number(gCurrentSessionID));
+    }
     txt_Code->setText(document().numberPrefix);
     // A proposal: the save takes the number again inside its transaction. Without a session
     // chosen (the working session not among the current ones) it runs over every session.

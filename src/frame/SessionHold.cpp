@@ -68,9 +68,9 @@ QString refusalOf(const SessionFacts& f, qint64 sessionId, SessionWrite write) {
         return {};
     if (f.current && sessionId == gCurrentSessionID)
         return {};
-    const QString now = f.currentId != 0 ? quoted(f.currentTitle) +
-                                               QStringLiteral(" Is The Current Session Now.")
-                                         : QStringLiteral("No Session Is Current.");
+    const QString now =
+        f.currentId != 0 ? quoted(f.currentTitle) + QStringLiteral(" Is The Current Session Now.")
+                         : QStringLiteral("No Session Is Current.");
     if (f.current) {
         // The record is of the current session, but this workstation still works in the one
         // its settings named when they were loaded: another workstation has closed it since.
@@ -81,7 +81,8 @@ QString refusalOf(const SessionFacts& f, qint64 sessionId, SessionWrite write) {
                  write == SessionWrite::Delete ? QStringLiteral("Deleted")
                                                : QStringLiteral("Saved"));
     }
-    const QString head = QStringLiteral("The Session %1 Is Closed And %2").arg(quoted(f.title), now);
+    const QString head =
+        QStringLiteral("The Session %1 Is Closed And %2").arg(quoted(f.title), now);
     switch (write) {
     case SessionWrite::NewDocument:
         return head + (f.currentId != 0
