@@ -951,9 +951,9 @@ bool DataForm::refuseClosedSession(bool deleting) {
         return false;
     QString why;
     if (!guarded(QStringLiteral("reading the session"), [&] {
-            why = frame::SessionRefusal(
-                db::current(), *session,
-                deleting ? frame::SessionWrite::Delete : frame::SessionWrite::Change);
+            why = frame::SessionRefusal(db::current(), *session,
+                                        deleting ? frame::SessionWrite::Delete
+                                                 : frame::SessionWrite::Change);
         }))
         return true;
     if (why.isEmpty())

@@ -177,8 +177,8 @@ void SaveFlow::holdSession(db::Connection& c, const Steps& steps, bool adding, b
     if (!session)
         return;
     HoldCurrentSession(c, *session,
-                       deleting ? SessionWrite::Delete
-                       : !adding ? SessionWrite::Change
+                       deleting            ? SessionWrite::Delete
+                       : !adding           ? SessionWrite::Change
                        : steps.newDocument ? SessionWrite::NewDocument
                                            : SessionWrite::NewRecord);
 }

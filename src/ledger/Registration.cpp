@@ -1,17 +1,17 @@
 #include "ledger/Registration.h"
 
+#include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
 #include "ledger/FrmDailyClosing.h"
 #include "ledger/FrmSessionClosing.h"
 #include "ledger/MonthlyBalances.h"
+#include "ledger/Sessions.h"
 #include "ledger/frm_AccOpening.h"
 #include "ledger/frm_AccountsOpening.h"
 #include "ledger/frm_HirearichalChartofAccounts.h"
 #include "ledger/frm_ReceiptTypeInfo.h"
 #include "ledger/frm_SessionClosing.h"
 #include "ledger/frm_rpt_COA.h"
-#include "frame/Settings.h"
-#include "ledger/Sessions.h"
 #include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaForward.h"
@@ -52,16 +52,15 @@ void registerRestoreCheck() {
 }
 
 void registerForwardCheck() {
-    db::registerForwardCheck(QStringLiteral("closed sessions' carried openings"),
-                             [](db::Connection& c) {
-                                 const qint64 equity =
-                                     c.scalar(QStringLiteral("SELECT EquityAccount FROM "
-                                                             "gen_AppConfig") +
-                                                  settingsRowOrder,
-                                              {}, 0)
-                                         .toLongLong();
-                                 return CarryDifferencesText(CarryDifferences(c, equity));
-                             });
+    db::registerForwardCheck(
+        QStringLiteral("closed sessions' carried openings"), [](db::Connection& c) {
+            const qint64 equity = c.scalar(QStringLiteral("SELECT EquityAccount FROM "
+                                                          "gen_AppConfig") +
+                                               settingsRowOrder,
+                                           {}, 0)
+                                      .toLongLong();
+            return CarryDifferencesText(CarryDifferences(c, equity));
+        });
 }
 
 } // namespace ledger

@@ -254,11 +254,11 @@ QList<CarryDifference> CarryDifferences(db::Connection& c, qint64 equityAccount)
             out << d;
         }
         QMap<qint64, std::pair<double, double>> openingStock;
-        db::RecordSet stocked = c.query(
-            QStringLiteral("SELECT ProductID, SUM(COALESCE(OpeningBal, 0)) AS Quantity, "
-                           "SUM(COALESCE(StockAmount, 0)) AS Amount FROM StockBalances "
-                           "WHERE SessionID = ? GROUP BY ProductID"),
-            {next.id});
+        db::RecordSet stocked =
+            c.query(QStringLiteral("SELECT ProductID, SUM(COALESCE(OpeningBal, 0)) AS Quantity, "
+                                   "SUM(COALESCE(StockAmount, 0)) AS Amount FROM StockBalances "
+                                   "WHERE SessionID = ? GROUP BY ProductID"),
+                    {next.id});
         for (stocked.moveFirst(); !stocked.eof(); stocked.moveNext())
             openingStock.insert(stocked.integer(QStringLiteral("ProductID")),
                                 {stocked.number(QStringLiteral("Quantity")),
@@ -294,8 +294,8 @@ QString CarryDifferencesText(const QList<CarryDifference>& differences) {
         "changed; the README's \"Closed sessions\" says how to carry them again):")};
     for (qsizetype i = 0; i < differences.size() && i < kShown; ++i) {
         const CarryDifference& d = differences.at(i);
-        const QString sessions = QStringLiteral("\"%1\" to \"%2\"").arg(d.closedSession.trimmed(),
-                                                                        d.nextSession.trimmed());
+        const QString sessions = QStringLiteral("\"%1\" to \"%2\"")
+                                     .arg(d.closedSession.trimmed(), d.nextSession.trimmed());
         lines << (d.product
                       ? QStringLiteral("%1: product %2 \"%3\" closes at %4 (value %5) and opens "
                                        "at %6 (value %7).")

@@ -56,7 +56,8 @@ QStringList runForwardChecks(Connection& connection) {
             if (const QString text = check.value(connection); !text.isEmpty())
                 notices << text;
         } catch (const DbError& e) {
-            notices << QStringLiteral("The %1 could not be checked: %2").arg(check.name, e.message());
+            notices
+                << QStringLiteral("The %1 could not be checked: %2").arg(check.name, e.message());
         }
     }
     return notices;
