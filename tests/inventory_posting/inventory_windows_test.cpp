@@ -6,6 +6,7 @@
 #include "Keyboard.h"
 #include "Mouse.h"
 #include "PostingFixture.h"
+#include "SessionStart.h"
 #include "WindowDriving.h"
 
 #include "inventory_posting/InventoryDocumentForm.h"
@@ -677,6 +678,117 @@ TEST_F(InventoryWindows, SearchWaitsForADocumentAndAMissingNumberSendsTheClerkTo
         click(f->cmd_New);
         ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
         EXPECT_TRUE(f->cmd_Search->isEnabled());
+    }
+}
+
+// In each of the six inventory windows a session started at another workstation leaves the
+// closed session's documents as they are: Edit and Delete of its document are refused in words,
+// a document typed in New before the next start is refused at Save, nothing is written, and the
+// customer's, the supplier's and every product's closings are their next session's openings.
+TEST_F(InventoryWindows, ADocumentOfAClosedSessionIsNeitherChangedNorDeleted) {
+    QList<Kind> kinds = postingKinds();
+    kinds += stockKinds();
+    const QDate from(workingDay().year(), 1, 1);
+    const auto title = [this](qint64 session) {
+        return conn()
+            .scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo WHERE SessionID = ?"),
+                    {session})
+            .toString();
+    };
+    const auto documents = [this] {
+        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo"), {}, 0).toInt();
+    };
+    testsupport::sessionKeysAfterStored(conn());
+    int round = 0;
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        InventoryDocumentForm* f = k.open();
+        startNew(f, k.partyCode);
+        enterLine(f, 1, "3");
+        click(f->cmd_New);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        const qint64 closed = gCurrentSessionID;
+        const QStringList stored = storedRows(f->navigation().currentKey);
+        const qint64 current = testsupport::startSessionElsewhere(
+            conn(), QStringLiteral("Stock %1").arg(++round), from);
+        for (QPushButton* button : {f->cmd_Edit, f->cmd_Delete}) {
+            messages().clear();
+            click(button);
+            EXPECT_EQ(
+                messages().texts(),
+                QStringList{button == f->cmd_Edit
+                                ? testsupport::closedSessionChange(title(closed), title(current))
+                                : testsupport::closedSessionDelete(title(closed), title(current))});
+            EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
+        }
+        EXPECT_EQ(storedRows(f->navigation().currentKey), stored);
+        // The settings were loaded again at the refusal, as a log-on loads them.
+        EXPECT_EQ(gCurrentSessionID, current);
+        configureAccounts();
+        const int before = documents();
+        startNew(f, k.partyCode);
+        enterLine(f, 1, "1");
+        ASSERT_EQ(f->Grid->rows(), 2) << messages().lastText().toStdString();
+        const qint64 next = testsupport::startSessionElsewhere(
+            conn(), QStringLiteral("Stock %1").arg(++round), from);
+        messages().clear();
+        click(f->cmd_New);
+        EXPECT_EQ(messages().lastText(),
+                  testsupport::closedSessionNewDocument(title(current), title(next)));
+        EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+        EXPECT_EQ(documents(), before);
+        messages().answerYes();
+        click(f->cmd_Close);
+        configureAccounts();
+        EXPECT_EQ(testsupport::carriedApart(conn()), QString());
+    }
+}
+
+// A sale of 3 x 12 saved through the sales invoice window while another workstation starts the
+// next session, 20 times each way: saved first, it is carried (the customer's balance and the
+// product's stock open where they closed); second, it is refused with nothing written.
+TEST_F(InventoryWindows, ASaleAndAStartAtOnceAreCarriedOrRefused) {
+    const QDate from(workingDay().year(), 1, 1);
+    testsupport::sessionKeysAfterStored(conn());
+    auto* f = open<inventory_posting::frm_SalesStyle1>();
+    const auto documents = [this] {
+        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo"), {}, 0).toInt();
+    };
+    int round = 0;
+    for (const bool saveFirst : {true, false}) {
+        for (int run = 0; run < 20; ++run) {
+            SCOPED_TRACE(testing::Message()
+                         << (saveFirst ? "save first" : "start first") << ", run " << run);
+            ASSERT_TRUE(LoadApplicationSettings());
+            configureAccounts();
+            const qint64 session = gCurrentSessionID;
+            startNew(f, code(kCustomer));
+            enterLine(f, 1, "3");
+            const int before = documents();
+            const QString started = QStringLiteral("Sale race %1").arg(++round);
+            messages().clear();
+            EXPECT_EQ(testsupport::saveBesideAStart(conn(), saveFirst, session, started, from,
+                                                    [&] { click(f->cmd_New); }),
+                      QString());
+            if (saveFirst) {
+                EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse)
+                    << messages().lastText().toStdString();
+                EXPECT_EQ(documents(), before + 1);
+            } else {
+                EXPECT_EQ(messages().lastText(),
+                          testsupport::closedSessionNewDocument(
+                              conn()
+                                  .scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo "
+                                                         "WHERE SessionID = ?"),
+                                          {session})
+                                  .toString(),
+                              started));
+                EXPECT_EQ(documents(), before);
+                messages().answerYes();
+                click(f->cmd_Close);
+            }
+            EXPECT_EQ(testsupport::carriedApart(conn()), QString());
+        }
     }
 }
 

@@ -12,7 +12,10 @@
 #include "platform/db/Transaction.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QString>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,25 @@ inline qint64 startSessionElsewhere(db::Connection& mine, const QString& title, 
     const QString error = other.join();
     EXPECT_EQ(error, QString()) << "the other workstation's start";
     return started;
+}
+
+// A save pressed (`press`, on `mine`) and another workstation's start of the next session,
+// closing `session`, at the same moment: the save holds the session first and commits once the
+// start waits for it (`saveFirst`), or the start holds it first and commits once the save waits
+// for it. The other's error, empty when none; the run took less than the lock wait.
+inline QString saveBesideAStart(db::Connection& mine, bool saveFirst, qint64 session,
+                                const QString& title, const QDate& from,
+                                const std::function<void()>& press) {
+    const qint64 equity = static_cast<qint64>(gEquityAccount);
+    const auto start = [&](db::Connection& other) {
+        startSessionOn(other, session, title, from, equity);
+    };
+    QElapsedTimer took;
+    took.start();
+    const QString error = saveFirst ? actBeforeAnotherWrites(mine, start, press)
+                                    : actAfterAnotherWrites(mine, start, press);
+    EXPECT_LT(took.elapsed(), 1000 * db::Connection::kLockWaitSeconds);
+    return error;
 }
 
 // The figures the closed sessions close at that the sessions after them do not open with, in

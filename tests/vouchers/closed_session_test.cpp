@@ -9,8 +9,6 @@
 
 #include "vouchers_bank/BankVoucherWindows.h"
 
-#include <QElapsedTimer>
-
 #include <functional>
 
 namespace {
@@ -250,7 +248,6 @@ TEST_F(ClosedSessionVouchers, ThisWorkstationsStartLeavesTheVoucherShownAsItIs) 
 TEST_F(ClosedSessionVouchers, ASaveAndAStartAtOnceAreCarriedOrRefused) {
     auto* w = openWindow<frm_CashReceiptVoucher>();
     const Kind kind = kinds().front();
-    const double equity = gEquityAccount;
     int round = 0;
     for (const bool saveFirst : {true, false}) {
         for (int run = 0; run < 20; ++run) {
@@ -263,19 +260,10 @@ TEST_F(ClosedSessionVouchers, ASaveAndAStartAtOnceAreCarriedOrRefused) {
             kind.type(w, "70");
             const int before = vouchers();
             const QString started = QStringLiteral("Race %1").arg(++round);
-            const auto start = [&](db::Connection& other) {
-                testsupport::startSessionOn(other, session, started, day.from,
-                                            static_cast<qint64>(equity));
-            };
-            const auto press = [&] { click(w->cmd_New); };
             messages().clear();
-            QElapsedTimer took;
-            took.start();
-            const QString error = saveFirst
-                                      ? testsupport::actBeforeAnotherWrites(conn(), start, press)
-                                      : testsupport::actAfterAnotherWrites(conn(), start, press);
-            EXPECT_LT(took.elapsed(), 1000 * db::Connection::kLockWaitSeconds);
-            EXPECT_EQ(error, QString());
+            EXPECT_EQ(testsupport::saveBesideAStart(conn(), saveFirst, session, started, day.from,
+                                                    [&] { click(w->cmd_New); }),
+                      QString());
             if (saveFirst) {
                 EXPECT_EQ(w->FormMode(), DataForm::ModeBrowse)
                     << messages().lastText().toStdString();
