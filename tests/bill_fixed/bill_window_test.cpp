@@ -5,6 +5,7 @@
 #include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "PdfText.h"
+#include "SessionStart.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
@@ -886,6 +887,60 @@ TEST_F(BillWindow, ARefusedPostingWritesNothingAndKeepsTheEntry) {
                 QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
                 {stay})
             .isNull());
+}
+
+// A bill of a session closed at another workstation: a fee edited from 1,000 to 1,500 meanwhile is
+// refused at Update and the delete before its question, in words; the bill, its voucher and its
+// stay stay as they were, and every closing is its next session's opening.
+TEST_F(BillWindow, ABillOfAClosedSessionIsNeitherChangedNorDeleted) {
+    postingAccounts();
+    testsupport::useEquityAccount(conn());
+    testsupport::sessionKeysAfterStored(conn());
+    const qint64 stay = addStay(604, kAdmitted);
+    frm_HospitalServicesB* f = open();
+    f->chk_AutoPrint->setChecked(false);
+    startNew(f);
+    choosePatient(f, 604);
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 bill = f->navigation().currentKey;
+    const auto stored = [&](const char* column, qint64 row) {
+        return conn()
+            .scalar(QStringLiteral("SELECT %1 FROM data_PatientAdmitInfo WHERE AdmitID = ?")
+                        .arg(QLatin1String(column)),
+                    {row})
+            .toString();
+    };
+    const QString fee = stored("SurgeonFee", bill);
+    const QString total = stored("TotalAmount", bill);
+    const QString voucher = stored("AccountVoucherID", bill);
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Edit, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    typeInto(f->feeBox(QStringLiteral("txt_SurgeonFee")), QStringLiteral("1500"));
+    const QString closed = conn()
+                               .scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo "
+                                                      "WHERE SessionID = ?"),
+                                       {day_.session})
+                               .toString();
+    testsupport::startSessionElsewhere(conn(), QStringLiteral("Next"), kBillSessionStart);
+    messages().clear();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(),
+              testsupport::closedSessionChange(closed, QStringLiteral("Next")));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
+    messages().clear();
+    QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(),
+              QStringList{testsupport::closedSessionDelete(closed, QStringLiteral("Next"))});
+    EXPECT_EQ(stored("SurgeonFee", bill), fee);
+    EXPECT_EQ(stored("TotalAmount", bill), total);
+    EXPECT_EQ(stored("AccountVoucherID", bill), voucher);
+    EXPECT_FALSE(stored("DischargeDate", stay).isEmpty());
+    EXPECT_EQ(testsupport::carriedApart(conn()), QString());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and the update with the bill's two vouchers, the delete with them, and the voucher print.
 #include "PanelFixture.h"
 #include "PdfText.h"
+#include "SessionStart.h"
 #include "UntouchedUpdate.h"
 
 #include "platform/report/PrintRoutine.h"
@@ -526,6 +527,44 @@ TEST_F(PanelSaving, AutoPrintAfterASavePrintsTheJournalVoucher) {
     click(f->cmd_New);
     EXPECT_EQ(printed, QStringList{});
     EXPECT_TRUE(reportViewers().isEmpty());
+}
+
+// An OPD bill of a session closed at another workstation: its settlement typed meanwhile is
+// refused at Update and its delete before the question, in words; the bill and its vouchers stay
+// as they were, and every closing is its next session's opening.
+TEST_F(PanelSaving, ABillOfAClosedSessionIsNeitherSettledNorDeleted) {
+    testsupport::useEquityAccount(conn());
+    testsupport::sessionKeysAfterStored(conn());
+    auto* f = typedBill(QStringLiteral("1200"), QString());
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const db::RecordSet before = newestBill();
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    typeOver(testsupport::field<QLineEdit>(f, "txt_CHQNo"), QStringLiteral("A-77"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Gross"), QStringLiteral("1000"));
+    testsupport::startSessionElsewhere(conn(), QStringLiteral("2027"), QDate(2026, 1, 1));
+    messages().clear();
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(),
+              testsupport::closedSessionChange(QStringLiteral("2026"), QStringLiteral("2027")));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
+    // The settings loaded again name the server's day: the case's working day again, so that no
+    // back-date lock keeps Delete from being pressed.
+    gDailyDate = day.date;
+    messages().answerYes();
+    click(f->cmd_Close);
+    messages().clear();
+    click(f->cmd_Delete);
+    EXPECT_EQ(messages().texts(), QStringList{testsupport::closedSessionDelete(
+                                      QStringLiteral("2026"), QStringLiteral("2027"))});
+    const db::RecordSet after = newestBill();
+    for (const char* column : {"PanelID", "Gross", "CHQNo", "AccountVoucherID", "BRID"})
+        EXPECT_EQ(after.text(QLatin1String(column)), before.text(QLatin1String(column))) << column;
+    EXPECT_EQ(lines(before.value(QStringLiteral("BRID"))), QStringList{});
+    expectLedgerSound();
+    EXPECT_EQ(testsupport::carriedApart(conn()), QString());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "OtherWorkstation.h"
 #include "Readability.h"
 #include "ReceiptBookFixture.h"
+#include "SessionStart.h"
 
 #include "frame/DocumentPosting.h"
 #include "frame/Settings.h"
@@ -620,6 +621,42 @@ TEST_F(ReceiptBookTest, PastedTextsThatAreNoNumberReadAsTheirLeadingNumber) {
         count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE Amount = 9999999999 "
                              "AND DrAmount = 0")),
         1);
+}
+
+// A receipt of a session closed at another workstation: an edit under way (100 to 150) is
+// refused at Update and the delete before its question, in words; the receipt, its vouchers and
+// the cash's closing stay as they were, and every closing is its next session's opening.
+TEST_F(ReceiptBookTest, AReceiptOfAClosedSessionIsNeitherChangedNorDeleted) {
+    testsupport::useEquityAccount(conn());
+    testsupport::sessionKeysAfterStored(conn());
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("100"), QString());
+    const qint64 id = save(f);
+    const db::RecordSet before = receipt(id);
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    typeInto(f->txt_Amount, QStringLiteral("150"));
+    const qint64 next =
+        testsupport::startSessionElsewhere(conn(), QStringLiteral("Next year"), today);
+    ASSERT_GT(next, 0);
+    messages().clear();
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(), testsupport::closedSessionChange(QStringLiteral("This year"),
+                                                                      QStringLiteral("Next year")));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
+    messages().answerYes();
+    click(f->cmd_Close);
+    messages().clear();
+    click(f->cmd_Delete);
+    EXPECT_EQ(messages().texts(), QStringList{testsupport::closedSessionDelete(
+                                      QStringLiteral("This year"), QStringLiteral("Next year"))});
+    const db::RecordSet after = receipt(id);
+    for (const char* column : {"TotalAmount", "AccountVoucherID", "CashVoucherID", "SessionID"})
+        EXPECT_EQ(after.text(QLatin1String(column)), before.text(QLatin1String(column))) << column;
+    EXPECT_EQ(logActions(id), QList<int>{0});
+    expectLedgerSound();
+    EXPECT_EQ(testsupport::carriedApart(conn()), QString());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // operation itself); and what the closed sessions close at against what the sessions after them
 // open with. Header only, for the test programs whose windows link the ledger.
 #include "OtherWorkstation.h"
+#include "TestDatabase.h"
 
 #include "frame/Settings.h"
 #include "ledger/Sessions.h"
@@ -55,6 +56,19 @@ inline void sessionKeysAfterStored(db::Connection& c) {
     if (c.engine() == db::Engine::PostgreSQL)
         c.scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence('sessioninfo', 'sessionid'), "
                                 "(SELECT MAX(SessionID) FROM SessionInfo))"));
+}
+
+// The equity account a closing adds the session's result to: a Detail account under the delivered
+// EQUITY heading, named in the settings row (which every settings load reads) and in the settings.
+inline void useEquityAccount(db::Connection& c, qint64 account = 310001) {
+    c.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
+                             "AccountNature, ParentAccount, AccountLevel) VALUES (?, 'Owner''s "
+                             "Equity', 'EQUITY', 'Detail', 300000, 2)"),
+              {account});
+    asOwner(c, [account](db::Connection& owner) {
+        owner.execute(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = ?"), {account});
+    });
+    gEquityAccount = static_cast<double>(account);
 }
 
 // The statements of a session start on `c`, in the transaction it holds: `closed` loses its mark,
