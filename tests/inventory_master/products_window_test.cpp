@@ -7,6 +7,7 @@
 #include "Keyboard.h"
 #include "OtherWorkstation.h"
 #include "ProductFixture.h"
+#include "SessionStart.h"
 
 #include "frame/FieldTable.h"
 #include "inventory_master/frm_Product.h"
@@ -379,6 +380,34 @@ TEST_F(ProductWindow, TheWriteButtonsFollowTheMenuItemsRights) {
     auto* f = openProducts();
     EXPECT_EQ(buttonsEnabled(f), (QStringList{"cmd_First", "cmd_Previous", "cmd_Next", "cmd_Last",
                                               "cmd_Edit", "cmd_Search", "cmd_Close"}));
+}
+
+// A product typed in New on a workstation whose session another workstation has closed meanwhile:
+// its Save is refused in words with nothing written, the settings are loaded again, and the next
+// Save gives the product its opening stock row in the current session alone.
+TEST_F(ProductWindow, ANewProductAfterAStartElsewhereOpensInTheCurrentSession) {
+    testsupport::sessionKeysAfterStored(conn());
+    auto* f = openProducts();
+    click(f->cmd_New);
+    f->txt_Title->setPlainText(QStringLiteral("Cough Syrup"));
+    const qint64 current =
+        testsupport::startSessionElsewhere(conn(), QStringLiteral("Next"), QDate(2026, 1, 1));
+    messages().clear();
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(),
+              testsupport::closedSessionNewRecord(QStringLiteral("2026"), QStringLiteral("Next")));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    const QString stored =
+        QStringLiteral("SELECT ProductID FROM gen_ProductsInfo WHERE ProductTitle = 'Cough Syrup'");
+    EXPECT_EQ(value(stored).toLongLong(), 0);
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 id = value(stored).toLongLong();
+    ASSERT_NE(id, 0);
+    const QString rows =
+        QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE ProductID = ? AND SessionID = ?");
+    EXPECT_EQ(value(rows, {id, session_}).toInt(), 0);
+    EXPECT_EQ(value(rows, {id, current}).toInt(), 1);
 }
 
 } // namespace

@@ -8,8 +8,11 @@
 #include "ledger/Posting.h"
 #include "ledger/Sessions.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/SchemaForward.h"
+#include "platform/db/SchemaLoader.h"
 #include "platform/ui/ChildWindows.h"
 
+#include <QTemporaryDir>
 #include <QWidget>
 
 namespace {
@@ -397,6 +400,73 @@ TEST_F(SessionClosingTest, SeedingProceduresGiveOneRowEach) {
     EXPECT_NO_THROW(ledger::sp_InsertSessionEndingBalances(conn(), 9999));
     EXPECT_NO_THROW(ledger::sp_InsertStockEndingBalances(conn(), 9999));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalancesInc")), 0);
+}
+
+// A database of the version before, whose closed session closes otherwise than its next session
+// opens (a voucher of the closed session and a stock issue written after the start, as an earlier
+// program let a window write them): brought forward, it is told account by account and product
+// by product beside the version's words, and nothing is changed.
+TEST_F(SessionClosingTest, ADatabaseBroughtForwardListsTheClosingsItsNextSessionsDoNotOpenWith) {
+    const int before = db::SchemaLoader::deliveredVersion(testsupport::databaseDir()) - 1;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto old = testsupport::openDatabaseOfVersion(before);
+    old->execute(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, "
+                                "PhysicalPath) VALUES ('Hospitalbk', 'disk', ?)"),
+                 {folder.filePath(QStringLiteral("Hospitalbk.BAK"))});
+    old->execute(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+    old->execute(
+        QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, "
+                       "CurrentSession) VALUES (1, '2024', '2024-01-01', '2024-12-31', 0), "
+                       "(2, '2025', '2025-01-01', '2025-12-31', 1)"));
+    old->execute(QStringLiteral(
+        "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+        "ParentAccount, AccountLevel) VALUES (120005, 'Receivable A', 'ASSESTS', 'Detail', "
+        "120000, 3)"));
+    // Carried when the session started: the receivable's 100; the cash's 60 of its 100 then.
+    old->execute(QStringLiteral(
+        "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
+        "VALUES (2, 110001, 60, 60, 0), (2, 120005, -100, 0, -100)"));
+    old->execute(QStringLiteral("INSERT INTO Voucher (VoucherID, VoucherDate, VoucherNo, "
+                                "SessionID) VALUES (1, '2024-06-01', 'JV-1', 1)"));
+    old->execute(
+        QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES "
+                       "(1, 110001, 100, 'Dr'), (1, 120005, 100, 'Cr')"));
+    const qint64 product = old->insertReturningId(
+        QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle) VALUES (1, "
+                       "'Paracetamol')"),
+        {}, QStringLiteral("ProductID"));
+    old->execute(
+        QStringLiteral("INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, "
+                       "StockOut, StockRate, StockAmount) VALUES (1, ?, 10, 10, 0, 10, 100), "
+                       "(2, ?, 10, 10, 0, 10, 100)"),
+        {product, product});
+    old->execute(
+        QStringLiteral("INSERT INTO data_StockInfo (SessionID, ProductID, StockDate, StockIn, "
+                       "StockOut, InAmount, OutAmount) VALUES (1, ?, '2024-07-01', 0, 3, 0, 30)"),
+        {product});
+
+    const db::SchemaForward forward = db::bringSchemaForward(*old, testsupport::databaseDir());
+    ASSERT_EQ(forward.refusal, QString());
+    const QString told =
+        QStringLiteral("These closed sessions close otherwise than the sessions after them open "
+                       "(nothing was changed; the README's \"Closed sessions\" says how to carry "
+                       "them again):\n"
+                       "\"2024\" to \"2025\": account 110001 \"Cash In Hand\" closes at 100 and "
+                       "opens at 60.\n"
+                       "\"2024\" to \"2025\": product %1 \"Paracetamol\" closes at 7 (value 70) "
+                       "and opens at 10 (value 100).")
+            .arg(product);
+    EXPECT_EQ(forward.notices, QStringList{told});
+    EXPECT_TRUE(db::broughtForwardText(forward, QStringLiteral("Hospital"))
+                    .endsWith(QStringLiteral("\n\n") + told));
+    EXPECT_EQ(old->scalar(QStringLiteral("SELECT OpeningBal FROM SessionBalances WHERE "
+                                         "SessionID = 2 AND AccountNo = 110001"))
+                  .toDouble(),
+              60);
+    // Brought forward already, the database is not told again.
+    EXPECT_EQ(db::bringSchemaForward(*old, testsupport::databaseDir()).notices, QStringList{});
+    testsupport::dropDatabase(std::move(old));
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // The sessions window and the start-up session window driven offscreen: their checks and
 // messages, the rows a start writes, and the window's life after it.
 #include "Keyboard.h"
+#include "OtherWorkstation.h"
 #include "SessionFixture.h"
 #include "WindowDriving.h"
 
 #include "frame/ProgramEnd.h"
+#include "frame/SessionHold.h"
 #include "ledger/FrmSessionClosing.h"
 #include "ledger/Registration.h"
+#include "ledger/Sessions.h"
 #include "ledger/frm_SessionClosing.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/ChildWindows.h"
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
@@ -134,6 +138,39 @@ TEST_F(SessionsWindowTest, SavingANewSessionStartsItAndClosesTheWindow) {
     EXPECT_EQ(rs.text(QStringLiteral("SessionTitle")), QStringLiteral("2022 - 2023"));
     EXPECT_EQ(gCurrentSessionID, rs.integer(QStringLiteral("SessionID")));
     EXPECT_EQ(gSessionFrom, QDate(2022, 7, 1));
+}
+
+// A save under way at another workstation holds the session: the start waits for it, and when it
+// has not ended within the lock wait (2 s here) the start says so and changes nothing; the window
+// stays in its new-session mode.
+TEST_F(SessionsWindowTest, AStartWaitsForASaveUnderWayAndSaysSoWhenItDoesNotEnd) {
+    frm_SessionClosing& w = *window_;
+    std::atomic<bool> held{false};
+    testsupport::OtherWorkstation saving(conn().settings(), [&](db::Connection& c) {
+        db::Transaction t(c, db::Transaction::Save);
+        frame::HoldCurrentSession(c, gCurrentSessionID, frame::SessionWrite::NewDocument);
+        c.sendPending();
+        held = true;
+        QThread::msleep(3500);
+    });
+    ASSERT_TRUE(testsupport::awaitUpTo20s([&] { return held || saving.done(); }));
+    conn().setLockWait(2);
+    click(w.cmd_New);
+    type(w.txt_SessionTitle, QStringLiteral("2025 - 2026"));
+    w.dtp_DateFrom->setDate(QDate(2025, 7, 1));
+    w.dtp_DateTo->setDate(QDate(2026, 6, 30));
+    QElapsedTimer took;
+    took.start();
+    click(w.cmd_New);
+    const qint64 waited = took.elapsed();
+    conn().setLockWait(db::Connection::kLockWaitSeconds);
+    EXPECT_EQ(messages().lastText(), ledger::startWaitText(2));
+    EXPECT_GE(waited, 1900);
+    EXPECT_LT(waited, 3500);
+    EXPECT_EQ(w.FormMode(), MasterDataForm::ModeNew);
+    EXPECT_EQ(saving.join(), QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo")), 2);
+    EXPECT_EQ(gCurrentSessionID, session2);
 }
 
 TEST_F(SessionsWindowTest, EditingChangesTitleAndDatesOnly) {

@@ -4,6 +4,7 @@
 // visit account, the discontinued parties and the search window's choice.
 #include "Eventually.h"
 #include "PartyFixture.h"
+#include "SessionStart.h"
 #include "WindowDriving.h"
 
 #include "frame/Settings.h"
@@ -542,6 +543,38 @@ TEST_F(PartyWindows, EnterWalksANewPayablePartyFromItsTypedSectorToSaved) {
     EXPECT_TRUE(p.isNull(QStringLiteral("DrVisitAccount")));
     EXPECT_EQ(p.text(QStringLiteral("Remarks")), QStringLiteral("Weekly orders"));
     EXPECT_EQ(p.integer(QStringLiteral("Discontinue")), 0);
+}
+
+// A party typed in New on a workstation whose session another workstation has closed meanwhile:
+// its Save is refused in words with nothing written (no party, account or opening row), the
+// settings are loaded again, and the next Save opens the party with its opening row in the
+// current session alone.
+TEST_F(PartyWindows, ANewPartyAfterAStartElsewhereOpensInTheCurrentSession) {
+    const qint64 closed =
+        testsupport::openWorkingDay(conn(), {.date = gDailyDate, .title = QStringLiteral("2024")})
+            .session;
+    testsupport::sessionKeysAfterStored(conn());
+    auto* w = open(parties::kReceivableKind);
+    chooseSector(w, QStringLiteral("Clinics"));
+    click(w->cmd_New);
+    type(w->txt_Title, QStringLiteral("City Clinic"));
+    const qint64 current = testsupport::startSessionElsewhere(conn(), QStringLiteral("2025"),
+                                                              QDate(2024, 1, 1), closed);
+    messages().clear();
+    click(w->cmd_New);
+    EXPECT_EQ(messages().lastText(),
+              testsupport::closedSessionNewRecord(QStringLiteral("2024"), QStringLiteral("2025")));
+    EXPECT_EQ(w->FormMode(), PartyWindow::ModeNew);
+    EXPECT_EQ(partyId(QStringLiteral("City Clinic")), 0);
+    EXPECT_EQ(gCurrentSessionID, current);
+    const QString openingRows = QStringLiteral(
+        "SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ? AND SessionID = ?");
+    EXPECT_EQ(value(openingRows, {kClinicsControl + 1, closed}).toInt(), 0);
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), PartyWindow::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_NE(partyId(QStringLiteral("City Clinic")), 0);
+    EXPECT_EQ(value(openingRows, {kClinicsControl + 1, closed}).toInt(), 0);
+    EXPECT_EQ(value(openingRows, {kClinicsControl + 1, current}).toInt(), 1);
 }
 
 } // namespace
