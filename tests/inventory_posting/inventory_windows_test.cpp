@@ -711,16 +711,7 @@ TEST_F(InventoryWindows, ADocumentOfAClosedSessionIsNeitherChangedNorDeleted) {
         const QStringList stored = storedRows(f->navigation().currentKey);
         const qint64 current = testsupport::startSessionElsewhere(
             conn(), QStringLiteral("Stock %1").arg(++round), from);
-        for (QPushButton* button : {f->cmd_Edit, f->cmd_Delete}) {
-            messages().clear();
-            click(button);
-            EXPECT_EQ(
-                messages().texts(),
-                QStringList{button == f->cmd_Edit
-                                ? testsupport::closedSessionChange(title(closed), title(current))
-                                : testsupport::closedSessionDelete(title(closed), title(current))});
-            EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
-        }
+        testsupport::expectEditAndDeleteRefused(f, messages(), title(closed), title(current));
         EXPECT_EQ(storedRows(f->navigation().currentKey), stored);
         // The settings were loaded again at the refusal, as a log-on loads them.
         EXPECT_EQ(gCurrentSessionID, current);

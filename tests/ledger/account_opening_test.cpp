@@ -2,6 +2,7 @@
 // search list, the signed amount stored on Update, the amount box's keys and the print.
 #include "Keyboard.h"
 #include "OpeningFixture.h"
+#include "SessionStart.h"
 
 #include "ledger/Sessions.h"
 #include "ledger/frm_AccOpening.h"
@@ -123,6 +124,29 @@ TEST_F(AccOpeningTest, DatabaseErrorOnUpdateKeepsTheEntry) {
     EXPECT_EQ(w->dbc_AccountTitle->currentText(), QStringLiteral("Alpha Bank"));
     EXPECT_EQ(w->txt_Balance->text(), QStringLiteral("90"));
     EXPECT_FALSE(stored(session2, 110002).exists);
+}
+
+// An opening typed while another workstation starts the next session is refused in words at
+// Update: neither the closed session's opening nor the new session's carried one is written.
+TEST_F(AccOpeningTest, AnOpeningOfASessionClosedMeanwhileIsNotWritten) {
+    testsupport::sessionKeysAfterStored(conn());
+    frm_AccOpening* w = open();
+    typeInto(w->txt_AccountNo, QStringLiteral("110002"));
+    typeInto(w->txt_Balance, QStringLiteral("90"));
+    const QString closed =
+        conn()
+            .scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo WHERE SessionID = ?"),
+                    {session2})
+            .toString();
+    const qint64 next = testsupport::startSessionElsewhere(conn(), QStringLiteral("Next"),
+                                                           QDate(2025, 1, 1), session2);
+    messages().clear();
+    w->Cmd_Update->click();
+    EXPECT_EQ(messages().texts(),
+              QStringList{testsupport::closedSessionChange(closed, QStringLiteral("Next"))});
+    EXPECT_FALSE(stored(session2, 110002).exists);
+    EXPECT_DOUBLE_EQ(stored(int(next), 110002).openingBal, 0);
+    EXPECT_EQ(w->txt_Balance->text(), QStringLiteral("90"));
 }
 
 TEST_F(AccOpeningTest, OnlyOpenDetailAccountsOtherThanCashCanBeChosen) {

@@ -7,14 +7,19 @@
 #include "OtherWorkstation.h"
 #include "TestDatabase.h"
 
+#include "frame/DataForm.h"
 #include "frame/Settings.h"
 #include "ledger/Sessions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QString>
+#include <QStringList>
+#include <QTest>
 
 #include <functional>
 
@@ -24,29 +29,47 @@ namespace testsupport {
 
 // What a window tells of a document of a closed session changed, deleted or entered new, and of
 // a new record whose session was closed meanwhile: the closed session's title, the current one's.
+inline QString closedSessionWords(const QString& closed, const QString& current,
+                                  const QString& then) {
+    return QStringLiteral("The Session \"%1\" Is Closed And \"%2\" Is The Current Session Now. ")
+               .arg(closed, current) +
+           then;
+}
 inline QString closedSessionChange(const QString& closed, const QString& current) {
-    return QStringLiteral("The Session \"%1\" Is Closed And \"%2\" Is The Current Session Now. A "
-                          "Document Of A Closed Session Can Be Viewed But Not Changed, So Your "
-                          "Change Was Not Saved.")
-        .arg(closed, current);
+    return closedSessionWords(closed, current,
+                              QStringLiteral("A Document Of A Closed Session Can Be Viewed But Not "
+                                             "Changed, So Your Change Was Not Saved."));
 }
 inline QString closedSessionDelete(const QString& closed, const QString& current) {
-    return QStringLiteral("The Session \"%1\" Is Closed And \"%2\" Is The Current Session Now. A "
-                          "Document Of A Closed Session Can Be Viewed But Not Changed, So It Was "
-                          "Not Deleted.")
-        .arg(closed, current);
+    return closedSessionWords(closed, current,
+                              QStringLiteral("A Document Of A Closed Session Can Be Viewed But Not "
+                                             "Changed, So It Was Not Deleted."));
 }
 inline QString closedSessionNewDocument(const QString& closed, const QString& current) {
-    return QStringLiteral("The Session \"%1\" Is Closed And \"%2\" Is The Current Session Now. "
-                          "This Document Was Not Saved: Cancel It, Then Enter It Again With New "
-                          "In The Session \"%2\".")
-        .arg(closed, current);
+    return closedSessionWords(closed, current,
+                              QStringLiteral("This Document Was Not Saved: Cancel It, Then Enter "
+                                             "It Again With New In The Session \"%1\".")
+                                  .arg(current));
 }
 inline QString closedSessionNewRecord(const QString& closed, const QString& current) {
-    return QStringLiteral("The Session \"%1\" Is Closed And \"%2\" Is The Current Session Now. "
-                          "Nothing Was Saved. This Workstation Works In The Current Session From "
-                          "Now On: Please Save Again.")
-        .arg(closed, current);
+    return closedSessionWords(closed, current,
+                              QStringLiteral("Nothing Was Saved. This Workstation Works In The "
+                                             "Current Session From Now On: Please Save Again."));
+}
+
+// Edit and Delete pressed on the document `w` shows, of the closed session `closed`: each refused
+// in words before its question, and the window still browsing.
+inline void expectEditAndDeleteRefused(DataForm* w, ui::ScriptedMessages& messages,
+                                       const QString& closed, const QString& current) {
+    for (QPushButton* button : {w->cmd_Edit, w->cmd_Delete}) {
+        messages.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(messages.texts(),
+                  QStringList{button == w->cmd_Edit ? closedSessionChange(closed, current)
+                                                    : closedSessionDelete(closed, current)})
+            << button->objectName().toStdString();
+        EXPECT_EQ(w->FormMode(), DataForm::ModeBrowse);
+    }
 }
 
 // PostgreSQL: the sessions a fixture stored under keys of its own are passed by the identity, so

@@ -147,16 +147,7 @@ TEST_F(ClosedSessionVouchers, AnotherWorkstationsStartLeavesEveryVoucherOfTheClo
         // Edit and Delete of a voucher of the closed session.
         click(w->cmd_Next);
         ASSERT_EQ(w->navigation().currentKey, b);
-        for (QPushButton* button : {w->cmd_Edit, w->cmd_Delete}) {
-            messages().clear();
-            click(button);
-            EXPECT_EQ(
-                messages().texts(),
-                QStringList{button == w->cmd_Edit
-                                ? testsupport::closedSessionChange(title(session), title(second))
-                                : testsupport::closedSessionDelete(title(session), title(second))});
-            EXPECT_EQ(w->FormMode(), DataForm::ModeBrowse);
-        }
+        testsupport::expectEditAndDeleteRefused(w, messages(), title(session), title(second));
 
         // New works in the new session; its voucher deleted while the next start commits.
         const int before = vouchers();
@@ -220,15 +211,7 @@ TEST_F(ClosedSessionVouchers, ThisWorkstationsStartLeavesTheVoucherShownAsItIs) 
         ASSERT_NE(started, session);
         gModifyBackDateVouchers = c.backDates;
         ASSERT_EQ(w->navigation().currentKey, shown);
-        for (QPushButton* button : {w->cmd_Edit, w->cmd_Delete}) {
-            messages().clear();
-            click(button);
-            EXPECT_EQ(messages().texts(),
-                      QStringList{
-                          button == w->cmd_Edit
-                              ? testsupport::closedSessionChange(title(session), title(started))
-                              : testsupport::closedSessionDelete(title(session), title(started))});
-        }
+        testsupport::expectEditAndDeleteRefused(w, messages(), title(session), title(started));
         EXPECT_EQ(header(shown, "SessionID").toLongLong(), session);
         messages().clear();
         click(w->cmd_New);
