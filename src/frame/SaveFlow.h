@@ -20,10 +20,10 @@ struct Field;
 // The save and the delete of a data window's record, each in one transaction: the save checks,
 // the locks (the session written into first, then the unique values and codes, the window's own,
 // the record's), the record compared with what the window showed, the write, the COMMIT and what
-// a lost COMMIT turned out to be, and the words of every refusal met on the way. The window keeps the window: the rights, the
-// questions, the mode and what is shown after (DataForm). Nothing here waits for a person: what
-// refuses is thrown once the transaction is rolled back (db::SaveRefused, RecordGone,
-// RecordChanged), and the window's guard shows it.
+// a lost COMMIT turned out to be, and the words of every refusal met on the way. The window keeps
+// the window: the rights, the questions, the mode and what is shown after (DataForm). Nothing here
+// waits for a person: what refuses is thrown once the transaction is rolled back (db::SaveRefused,
+// RecordGone, RecordChanged), and the window's guard shows it.
 class SaveFlow {
 public:
     SaveFlow(QString table, QString keyColumn);
