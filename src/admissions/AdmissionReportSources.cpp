@@ -102,7 +102,9 @@ QString dischargeFeeColumns() {
         "v.Sugar AS Sugar, v.Others + v.OtherConsultant AS Others, v.Labs AS Labs, v.XRays AS "
         "XRays, "
         "v.Pharmacy AS Pharmacy, v.TotalCharges AS TotalCharges, v.TotalReceipts AS TotalReceipts, "
-        "CASE WHEN v.Balance = 0 THEN v.Balance ELSE v.Balance - v.Discount END AS Balance");
+        // The balance as the bill stored it: both bill windows store it with the discount
+        // already taken off.
+        "v.Balance AS Balance");
 }
 
 // The sixteen charges of the bill calculator.

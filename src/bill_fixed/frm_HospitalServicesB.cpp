@@ -491,7 +491,9 @@ void frm_HospitalServicesB::updateRecord(db::Connection& c, qint64 key) {
 // --------------------------------------------------------------------------------------
 
 QString frm_HospitalServicesB::deleteRefusal(db::Connection& c, qint64 key) const {
-    return admittedAgain(c, key) ? kBillReadmitted : QString();
+    if (admittedAgain(c, key))
+        return kBillReadmitted;
+    return roomTakenAgain(c, key) ? admissions::kBillRoomTaken : QString();
 }
 
 void frm_HospitalServicesB::deleteRecord(db::Connection& c, qint64 key) {
