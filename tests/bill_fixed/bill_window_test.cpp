@@ -261,15 +261,17 @@ TEST_F(BillWindow, FeeBoxesTakeOnlyKeysThatLeaveAnUnsignedNumber) {
     }
     testsupport::keyClick(fee, Qt::Key_Backspace);
     EXPECT_EQ(fee->text(), QStringLiteral("1."));
-    // The whole text selected: a key typed replaces it, a digit or the point that starts ".4".
+    // The whole text selected: a digit typed replaces it; a point cannot start a number.
     fee->setText(QStringLiteral("2.5"));
     fee->selectAll();
     testsupport::keyClick(fee, Qt::Key_4);
     EXPECT_EQ(fee->text(), QStringLiteral("4"));
     fee->selectAll();
     testsupport::keyClick(fee, Qt::Key_Period);
-    testsupport::keyClick(fee, Qt::Key_4);
-    EXPECT_EQ(fee->text(), QStringLiteral(".4"));
+    EXPECT_EQ(fee->text(), QStringLiteral("4"));
+    fee->selectAll();
+    testsupport::keyClicks(fee, QStringLiteral(".5..2"));
+    EXPECT_EQ(fee->text(), QStringLiteral("5.2"));
 }
 
 TEST_F(BillWindow, LoadRefusesInOrderAndFocusesWhereItSays) {

@@ -781,9 +781,12 @@ TEST_F(GridBillLoad, TheOpenStayLoadsItsSlotsReceiptsAndAdvance) {
     ASSERT_EQ(f->GridGRec->rows(), 3);
     EXPECT_EQ(f->GridGRec->textMatrix(1, 0), QString::number(advance));
     EXPECT_EQ(f->txt_NetGRAmount->text(), QStringLiteral("2000"));
-    EXPECT_EQ(f->txt_Advance->text(), QStringLiteral("1000"));
+    // The advance receipt counts among the receipts, not again in the advance, which holds
+    // only what no receipt holds (none typed at this admission).
+    EXPECT_TRUE(f->txt_Advance->text().isEmpty());
     EXPECT_EQ(f->GridExp->rows(), 2);
-    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("4753.5"));
+    // 5753.5 less the 2000 received, plus the 250 paid back.
+    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("4003.5"));
     EXPECT_EQ(QApplication::focusWidget(), f->txt_Remarks);
 }
 
@@ -810,7 +813,7 @@ TEST_F(GridBillLoad, ThePatientTypedAgainKeepsTheStayLoadedOrEmptiesItWithItsTot
         EXPECT_EQ(f->GridGRec->textMatrix(1, 0), QString::number(advance));
         EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("3000"));
         EXPECT_EQ(f->txt_NetGRAmount->text(), QStringLiteral("400"));
-        EXPECT_EQ(f->txt_Advance->text(), QStringLiteral("400"));
+        EXPECT_TRUE(f->txt_Advance->text().isEmpty());
         EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("2600"));
     };
     expectLoaded();
@@ -842,12 +845,14 @@ TEST_F(GridBillLoad, ThePatientTypedAgainKeepsTheStayLoadedOrEmptiesItWithItsTot
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 bill = f->navigation().currentKey;
     const db::RecordSet row = conn().query(
-        QStringLiteral("SELECT TotalCharges, TotalAmount, AdvanceRec FROM data_PatientAdmitInfo "
-                       "WHERE AdmitID = ?"),
+        QStringLiteral("SELECT TotalCharges, TotalAmount, AdvanceRec, TotalReceipts, Balance "
+                       "FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
         {bill});
     EXPECT_EQ(row.number(QStringLiteral("TotalCharges")), 3000);
     EXPECT_EQ(row.number(QStringLiteral("TotalAmount")), 3000);
-    EXPECT_EQ(row.number(QStringLiteral("AdvanceRec")), 400);
+    EXPECT_EQ(row.number(QStringLiteral("AdvanceRec")), 0);
+    EXPECT_EQ(row.number(QStringLiteral("TotalReceipts")), 400);
+    EXPECT_EQ(row.number(QStringLiteral("Balance")), 2600);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID "
                                    "= ? AND ReceiptID = ?"),
                     {bill, advance}),

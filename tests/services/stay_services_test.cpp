@@ -371,9 +371,8 @@ TEST_F(StayServices, TheUpdateRewritesExactlyTheLinesItLoadedAndRefusesWhenTheyW
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->objectName(), QStringLiteral("txt_Grid"));
     EXPECT_EQ(box->selectedText(), QStringLiteral("100"));
+    // Typed over the amount, "-5" is a number below 0: "0", never the 5 without its sign.
     testsupport::keyClicks(box, QStringLiteral("-5"));
-    EXPECT_EQ(box->text(), QStringLiteral("5"));
-    box->setText(QStringLiteral("-5"));
     EXPECT_EQ(box->text(), QStringLiteral("0"));
     testsupport::keyClick(box, Qt::Key_Escape);
     EXPECT_EQ(cell(f, 1, 5), QStringLiteral("100"));
