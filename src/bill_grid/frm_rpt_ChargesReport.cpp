@@ -84,14 +84,14 @@ db::Statement BuildReportQuery(const ReportWindow& w) {
         const QString title = patients::BillLineTitle(QStringLiteral("a"), QStringLiteral("d"),
                                                       QStringLiteral("c.ChargesTitle"));
         return summary(w, amount,
-                       QStringLiteral("SELECT ") + key + QStringLiteral(" AS ChargesID, ") + title +
+                       QStringLiteral("SELECT d.ChargesID, ") + title +
                            QStringLiteral(" AS ChargesTitle, SUM(%1) AS Amount FROM "
                                           "data_PatientChargesDetail d "
                                           "INNER JOIN data_PatientAdmitInfo a ON a.AdmitID = "
                                           "d.AdmitID "
                                           "LEFT JOIN gen_ChargesInfo c ON d.ChargesID = "
                                           "c.ChargesID"),
-                       key + QStringLiteral(", ") + title, key);
+                       key + QStringLiteral(", d.ChargesID, ") + title, key);
     }
     case RoomSummarize:
         return summary(
