@@ -11,14 +11,36 @@ QString FixedSlotCondition(const QString& bill, const QString& line) {
         .arg(FixedBillCondition(bill), line);
 }
 
-// The captions of the fixed-field bill's fee boxes.
+namespace {
+
+constexpr qint64 kFixedSlots[] = {9, 13, 14, 16, 17};
+
+} // namespace
+
+QString FixedSlotTitle(qint64 slot) {
+    switch (slot) {
+    case 9:
+        return QStringLiteral("Recovery Charges");
+    case 13:
+        return QStringLiteral("Refill Charges");
+    case 14:
+        return QStringLiteral("Service Charges");
+    case 16:
+        return QStringLiteral("Others Const. Visit Charges");
+    case 17:
+        return QStringLiteral("B.T/ Other Procedures");
+    default:
+        return QString();
+    }
+}
+
 QString BillLineTitle(const QString& bill, const QString& line, const QString& chargesTitle) {
-    return QStringLiteral("(CASE WHEN %1 THEN (CASE %2.ChargesID WHEN 9 THEN 'Recovery Charges' "
-                          "WHEN 13 THEN 'Refill Charges' WHEN 14 THEN 'Service Charges' "
-                          "WHEN 16 THEN 'Others Const. Visit Charges' "
-                          "ELSE 'B.T/ Other Procedures' END) "
-                          "ELSE %3 END)")
-        .arg(FixedSlotCondition(bill, line), line, chargesTitle);
+    // The captions are constants of the program, written into the statement as literals.
+    QString cases;
+    for (const qint64 slot : kFixedSlots)
+        cases += QStringLiteral(" WHEN %1 THEN '%2'").arg(slot).arg(FixedSlotTitle(slot));
+    return QStringLiteral("(CASE WHEN %1 THEN (CASE %2.ChargesID%3 END) ELSE %4 END)")
+        .arg(FixedSlotCondition(bill, line), line, cases, chargesTitle);
 }
 
 QString BillLineSlotKey(const QString& bill, const QString& line) {

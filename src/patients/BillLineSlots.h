@@ -11,6 +11,9 @@
 // bill's never does.
 namespace patients {
 
+// The caption of the fixed-field bill's fee box of slot 9, 13, 14, 16 or 17 (its own charge
+// type carries that title and the fee's income account); empty for any other slot.
+QString FixedSlotTitle(qint64 slot);
 // Whether the bill row `bill` (an alias of data_PatientAdmitInfo) was written by the fixed-field
 // bill, as an SQL condition.
 QString FixedBillCondition(const QString& bill);

@@ -138,7 +138,7 @@ protected:
             QStringLiteral("UPDATE gen_PartiesInfo SET AccountNo = 120007 WHERE PartyID = ?"),
             {doctor_});
         conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = 410001 WHERE "
-                                      "ChargesID BETWEEN 2 AND 21"));
+                                      "ChargesID BETWEEN 2 AND 21 OR ChargesID BETWEEN 31 AND 35"));
         gHospitalBillDebitAccount = 120501;
         gMyBusinessUnitID = 1;
     }
