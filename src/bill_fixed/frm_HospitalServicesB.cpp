@@ -330,8 +330,8 @@ void frm_HospitalServicesB::showMedicineBalance() {
     // A bill shown: the figures of the patient's bills; one entered: those of the open stay.
     const int status = FormMode() == ModeBrowse ? 1 : 0;
     const auto figure = [&](int kind) {
-        return QString::number(
-            qint64(GetPatientBalance(patient, kind, status, gPharmacyReceiptIDs)));
+        return QString::number(qint64(GetPatientBalance(patient, kind, status, gPharmacyReceiptIDs,
+                                                        status == 1 ? currentKey() : 0)));
     };
     guarded(QStringLiteral("reading the patient's medicine account"), [&] {
         lbl_PtBalance->setText(QStringLiteral("Total Medicine Bill = ") + figure(1));
