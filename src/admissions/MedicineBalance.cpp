@@ -59,10 +59,16 @@ StayPeriod stayPeriod(db::Connection& c, qint64 patientID, int statusFilter, qin
     return p;
 }
 
+// A bound moment: a midnight as its day, as whole-day periods are bound, so that a document
+// dated without a time compares as that day on every engine.
+QVariant boundMoment(const QDateTime& t) {
+    return t.time() == QTime(0, 0) ? QVariant(t.date()) : QVariant(t);
+}
+
 void addPeriod(db::Statement& s, const QString& column, const StayPeriod& p) {
-    s.add(QStringLiteral(" AND %1 >= ?").arg(column), {p.from});
+    s.add(QStringLiteral(" AND %1 >= ?").arg(column), {boundMoment(p.from)});
     if (p.until.isValid())
-        s.add(QStringLiteral(" AND %1 < ?").arg(column), {p.until});
+        s.add(QStringLiteral(" AND %1 < ?").arg(column), {boundMoment(p.until)});
 }
 
 } // namespace

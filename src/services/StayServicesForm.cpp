@@ -459,6 +459,13 @@ void StayServicesForm::insertLines(db::Connection& c, qint64 key) {
 // ---- lines
 // ---------------------------------------------------------------------------------------
 
+void StayServicesForm::keepStoredAsShown() {
+    // The stay as this window just stored it (its line and totals) is the one its Update
+    // compares with, not the one shown at Edit: the window's own write is no other
+    // workstation's change.
+    navigateTo(currentKey(), true);
+}
+
 void StayServicesForm::storeLineTotals(db::Connection& c) {
     // The stay's stored totals follow its stored lines, summed line by line.
     db::RecordSet amounts = c.query(QStringLiteral("SELECT Amount FROM data_PatientChargesDetail "
@@ -503,6 +510,7 @@ bool StayServicesForm::acceptLine(frame::Line& line) {
             QStringLiteral("ChargesDetailID"));
         storeLineTotals(c);
         t.commit();
+        keepStoredAsShown();
         line.set(QStringLiteral("ChargesDetailID"), stored);
         line.set(QStringLiteral("ServiceDateTime"), at.isValid() ? QVariant(at) : QVariant());
         dtp_ServiceDateTime->setDateTime(ui::DateTimeBox::now());
@@ -537,6 +545,7 @@ void StayServicesForm::lineChosen(int line) {
                       {stored, currentKey()});
             storeLineTotals(c);
             t.commit();
+            keepStoredAsShown();
         });
         if (!ok)
             return;

@@ -8,7 +8,9 @@
 #include "frame/LineModel.h"
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
 #include "receipts/ReceiptBookForm.h"
+#include "services/StayServicesForm.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -117,6 +119,23 @@ qint64 gridBillThroughWindow(Hospital& h, qint64 patient, const QList<TypedSlot>
     const qint64 key = saved(h, f, "grid bill");
     f->close();
     return key;
+}
+
+void stayServiceThroughWindow(Hospital& h, const QString& charge, const QString& amount) {
+    auto* f = h.open<frm_HospitalServices2A>();
+    h.shown().answerYes();
+    click(f->cmd_Edit);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeEdit) << h.shown().lastText().toStdString();
+    const int entry = f->dbc_Charges->findText(charge);
+    EXPECT_GE(entry, 0) << charge.toStdString();
+    f->dbc_Charges->setFocus();
+    f->dbc_Charges->setCurrentIndex(entry);
+    typeOver(f->txt_Amount, amount);
+    h.shown().clear();
+    click(f->Cmd_SaveDetail);
+    EXPECT_TRUE(h.shown().texts().isEmpty()) << h.shown().lastText().toStdString();
+    saved(h, f, "stay services");
+    f->close();
 }
 
 } // namespace reconciliation

@@ -32,4 +32,8 @@ struct TypedSlot {
 };
 qint64 gridBillThroughWindow(Hospital& h, qint64 patient, const QList<TypedSlot>& typedSlots);
 
+// The stay window 2A on the newest stay: Edit, one service of that charge type and amount
+// entered in its entry row and saved, then Update.
+void stayServiceThroughWindow(Hospital& h, const QString& charge, const QString& amount);
+
 } // namespace reconciliation
