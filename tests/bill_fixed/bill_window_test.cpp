@@ -643,6 +643,31 @@ TEST_F(BillWindow, TheEstimateHasLineOneAndTheLinesAboveNought) {
     EXPECT_TRUE(rows.value(QStringLiteral("DischargeDate")).isNull());
 }
 
+// Re-opening the stay would put the patient back into a room another patient holds: refused in
+// the window's words before its question, nothing changed.
+TEST_F(BillWindow, ADeleteIsRefusedWhileTheBillsRoomIsAnotherPatients) {
+    const QDateTime discharged(kBillToday, QTime(11, 0));
+    const qint64 stay = addStay(601, kAdmitted, discharged);
+    const qint64 bill = addBill(601, 1, kAdmitted, discharged);
+    conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, "
+                                  "SessionID, PatientID, RoomID, Type) VALUES (50, ?, ?, 602, ?, "
+                                  "'ADMIT')"),
+                   {QDateTime(kBillToday, QTime(12, 0)), day_.session, room_});
+    frm_HospitalServicesB* f = open();
+    messages().clear();
+    QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList{admissions::kBillRoomTaken});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                    {bill}),
+              1);
+    EXPECT_FALSE(
+        conn()
+            .scalar(
+                QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                {stay})
+            .isNull());
+}
+
 TEST_F(BillWindow, DeleteTakesEverythingOfTheBillAndOpensTheStayAgain) {
     const QDateTime discharged(kBillToday, QTime(11, 0));
     const qint64 stay = addStay(601, kAdmitted, discharged);
