@@ -5,21 +5,26 @@
 -- procedures post to the income account of the charge type titled as their box. A database
 -- without such a charge type gets one, discontinued, with the account the fee's slot had, so
 -- that its postings go on where they went until the hospital gives each its own account.
-INSERT INTO gen_ChargesInfo (ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue)
-SELECT 'Recovery Charges', '', '', 0, (SELECT s.ChargesAccountNo FROM gen_ChargesInfo s WHERE s.ChargesID = 9), 1
+INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue)
+SELECT (SELECT COALESCE(MAX(k.ChargesID), 0) + 1 FROM gen_ChargesInfo k), 'Recovery Charges', '', '', 0, (SELECT s.ChargesAccountNo FROM gen_ChargesInfo s WHERE s.ChargesID = 9), 1
 WHERE NOT EXISTS (SELECT 1 FROM gen_ChargesInfo o WHERE o.ChargesTitle = 'Recovery Charges');
-INSERT INTO gen_ChargesInfo (ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue)
-SELECT 'Refill Charges', '', '', 0, (SELECT s.ChargesAccountNo FROM gen_ChargesInfo s WHERE s.ChargesID = 13), 1
+INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue)
+SELECT (SELECT COALESCE(MAX(k.ChargesID), 0) + 1 FROM gen_ChargesInfo k), 'Refill Charges', '', '', 0, (SELECT s.ChargesAccountNo FROM gen_ChargesInfo s WHERE s.ChargesID = 13), 1
 WHERE NOT EXISTS (SELECT 1 FROM gen_ChargesInfo o WHERE o.ChargesTitle = 'Refill Charges');
-INSERT INTO gen_ChargesInfo (ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue)
-SELECT 'Service Charges', '', '', 0, (SELECT s.ChargesAccountNo FROM gen_ChargesInfo s WHERE s.ChargesID = 14), 1
+INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue)
+SELECT (SELECT COALESCE(MAX(k.ChargesID), 0) + 1 FROM gen_ChargesInfo k), 'Service Charges', '', '', 0, (SELECT s.ChargesAccountNo FROM gen_ChargesInfo s WHERE s.ChargesID = 14), 1
 WHERE NOT EXISTS (SELECT 1 FROM gen_ChargesInfo o WHERE o.ChargesTitle = 'Service Charges');
-INSERT INTO gen_ChargesInfo (ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue)
-SELECT 'Others Const. Visit Charges', '', '', 0, (SELECT s.ChargesAccountNo FROM gen_ChargesInfo s WHERE s.ChargesID = 16), 1
+INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue)
+SELECT (SELECT COALESCE(MAX(k.ChargesID), 0) + 1 FROM gen_ChargesInfo k), 'Others Const. Visit Charges', '', '', 0, (SELECT s.ChargesAccountNo FROM gen_ChargesInfo s WHERE s.ChargesID = 16), 1
 WHERE NOT EXISTS (SELECT 1 FROM gen_ChargesInfo o WHERE o.ChargesTitle = 'Others Const. Visit Charges');
-INSERT INTO gen_ChargesInfo (ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue)
-SELECT 'B.T/ Other Procedures', '', '', 0, (SELECT s.ChargesAccountNo FROM gen_ChargesInfo s WHERE s.ChargesID = 17), 1
+INSERT INTO gen_ChargesInfo (ChargesID, ChargesTitle, Remarks, CIDString, DefaultRate, ChargesAccountNo, Discontinue)
+SELECT (SELECT COALESCE(MAX(k.ChargesID), 0) + 1 FROM gen_ChargesInfo k), 'B.T/ Other Procedures', '', '', 0, (SELECT s.ChargesAccountNo FROM gen_ChargesInfo s WHERE s.ChargesID = 17), 1
 WHERE NOT EXISTS (SELECT 1 FROM gen_ChargesInfo o WHERE o.ChargesTitle = 'B.T/ Other Procedures');
+-- The keys are given, as a database restored from an earlier version's backup may hold a
+-- charge type sequence behind its rows; the next charge type entered takes the key after them.
+-- [postgresql]
+SELECT setval(pg_get_serial_sequence('gen_chargesinfo', 'chargesid'), (SELECT COALESCE(MAX(ChargesID), 0) + 1 FROM gen_ChargesInfo), false);
+-- [end]
 
 -- The grid bill's earlier bills (those without a voucher) stored neither their receipts nor
 -- their balance nor their fee columns. Their advance held the receipts of the advance types 9

@@ -9,13 +9,13 @@
 
 namespace {
 
-// The moments a stay's medicine account covers: from the start of its admission day, or from
-// the moment the patient's stay before it was discharged when that was later (a patient
-// admitted again the same day), to the end of its discharge day, or to the patient's next
-// admission when that came sooner; an open stay has no end. Invalid `from`: no such stay.
+// The days a stay's medicine account covers, whole days as the documents are dated (a sale
+// carries its day alone): from its admission day to its discharge day (an open stay has no
+// end). The day a patient's earlier stay was discharged is that stay's, whose bill counted its
+// documents: a stay begun that same day counts from the next. Invalid `from`: no such stay.
 struct StayPeriod {
-    QDateTime from;
-    QDateTime until; // invalid: open
+    QDate from;
+    QDate until; // the day after the last; invalid: open
 };
 
 StayPeriod stayPeriod(db::Connection& c, qint64 patientID, int statusFilter, qint64 billId) {
@@ -39,36 +39,22 @@ StayPeriod stayPeriod(db::Connection& c, qint64 patientID, int statusFilter, qin
     if (stay.isEmpty() || stay.value(QStringLiteral("AdmitDate")).isNull())
         return p;
     const QDateTime admitted = stay.dateTime(QStringLiteral("AdmitDate"));
-    p.from = QDateTime(admitted.date(), QTime(0, 0));
+    p.from = admitted.date();
     const QVariant before = c.scalar(
         QStringLiteral("SELECT MAX(DischargeDate) FROM data_PatientAdmitInfo WHERE PatientID = ? "
                        "AND Type = 'ADMIT' AND DischargeDate IS NOT NULL AND DischargeDate <= ?"),
         {patientID, admitted});
-    if (before.isValid() && !before.isNull() && db::toDateTime(before) > p.from)
-        p.from = db::toDateTime(before);
-    if (statusFilter == 1 && !stay.value(QStringLiteral("DischargeDate")).isNull()) {
-        const QDateTime discharged = stay.dateTime(QStringLiteral("DischargeDate"));
-        p.until = QDateTime(discharged.date().addDays(1), QTime(0, 0));
-        const QVariant next = c.scalar(
-            QStringLiteral("SELECT MIN(AdmitDate) FROM data_PatientAdmitInfo WHERE PatientID = ? "
-                           "AND Type = 'ADMIT' AND AdmitDate > ?"),
-            {patientID, admitted});
-        if (next.isValid() && !next.isNull() && db::toDateTime(next) < p.until)
-            p.until = db::toDateTime(next);
-    }
+    if (before.isValid() && !before.isNull() && db::toDateTime(before).date() == p.from)
+        p.from = p.from.addDays(1);
+    if (statusFilter == 1 && !stay.value(QStringLiteral("DischargeDate")).isNull())
+        p.until = stay.dateTime(QStringLiteral("DischargeDate")).date().addDays(1);
     return p;
 }
 
-// A bound moment: a midnight as its day, as whole-day periods are bound, so that a document
-// dated without a time compares as that day on every engine.
-QVariant boundMoment(const QDateTime& t) {
-    return t.time() == QTime(0, 0) ? QVariant(t.date()) : QVariant(t);
-}
-
 void addPeriod(db::Statement& s, const QString& column, const StayPeriod& p) {
-    s.add(QStringLiteral(" AND %1 >= ?").arg(column), {boundMoment(p.from)});
+    s.add(QStringLiteral(" AND %1 >= ?").arg(column), {p.from});
     if (p.until.isValid())
-        s.add(QStringLiteral(" AND %1 < ?").arg(column), {boundMoment(p.until)});
+        s.add(QStringLiteral(" AND %1 < ?").arg(column), {p.until});
 }
 
 } // namespace

@@ -7,9 +7,8 @@
 // to a whole number. `pharmacyReceiptIDs` are the receipt types whose receipts pay for medicines.
 // The account is one stay's: the open stay (statusFilter 0), or the stay of the bill `billId`
 // (statusFilter 1; without one, the patient's latest bill), its sales, returns and receipts
-// dated within it (from its admission day, or from the discharge of a stay that ended that same
-// day, to the end of its discharge day, or to the patient's next admission when that came
-// sooner). No patient (0 or less), no stay of that status or another kind gives 0. The
-// discharge bills and the pharmacy counter read it.
+// dated within it, in whole days (from its admission day, or the day after when the patient's
+// earlier stay was discharged that same day, to its discharge day). No patient (0 or less), no stay
+// of that status or another kind gives 0. The discharge bills and the pharmacy counter read it.
 double GetPatientBalance(qint64 patientID, int amountKind, int statusFilter,
                          const QList<qint64>& pharmacyReceiptIDs, qint64 billId = 0);

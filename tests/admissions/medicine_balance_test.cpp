@@ -55,7 +55,8 @@ TEST_F(MedicineBalance, PatientMedicineBalanceOverSalesReceiptsAndReturns) {
 }
 
 // Each stay has its own account: the sales, returns and receipts of a stay billed and closed
-// are its bill's, never the next stay's, also when the patient comes back the same day.
+// are its bill's, never the next stay's, also when the patient comes back the same day (that
+// day's documents, dated by the day alone, were the first bill's).
 TEST_F(MedicineBalance, EachStayCountsItsOwnDocumentsOnly) {
     exec(QStringLiteral(
         "INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (41, 'Twice')"));
@@ -65,18 +66,18 @@ TEST_F(MedicineBalance, EachStayCountsItsOwnDocumentsOnly) {
                             "DischargeDate, PatientID, Type) VALUES (?, ?, ?, ?, 41, ?)"),
              {id, id, QDateTime(day, in), out, QString::fromLatin1(type)});
     };
-    const auto sale = [&](const char* type, double amount, const QTime& at) {
+    const auto sale = [&](const char* type, double amount, const QDate& on) {
         exec(QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, Type, CustomerName, "
                             "GrossAmount, SpecialDiscount, CashReceived) VALUES (1, ?, ?, '41', ?, "
                             "0, 0)"),
-             {QDateTime(day, at), QString::fromLatin1(type), amount});
+             {on, QString::fromLatin1(type), amount});
     };
     const QVariant discharged = QDateTime(day, QTime(12, 0));
     // The first stay, 08:00 to 12:00, billed: a sale of 300 and a return of 100.
     stay(1, "ADMIT", QTime(8, 0), discharged);
     stay(2, "DISCHARGE", QTime(8, 0), discharged);
-    sale("SALES", 300, QTime(9, 0));
-    sale("SRETURN", 100, QTime(10, 0));
+    sale("SALES", 300, day);
+    sale("SRETURN", 100, day);
     // Admitted again at 15:00 the same day, nothing bought yet.
     stay(3, "ADMIT", QTime(15, 0), QVariant(QMetaType(QMetaType::QDateTime)));
     const QList<qint64> pharmacy{16};
@@ -86,8 +87,8 @@ TEST_F(MedicineBalance, EachStayCountsItsOwnDocumentsOnly) {
     // The first stay's bill keeps its own.
     EXPECT_DOUBLE_EQ(GetPatientBalance(41, 1, 1, pharmacy, 2), 300);
     EXPECT_DOUBLE_EQ(GetPatientBalance(41, 0, 1, pharmacy, 2), 200);
-    // A sale of the second stay is the second stay's alone.
-    sale("SALES", 50, QTime(16, 0));
+    // A sale of the second stay, the next day, is the second stay's alone.
+    sale("SALES", 50, day.addDays(1));
     EXPECT_DOUBLE_EQ(GetPatientBalance(41, 1, 0, pharmacy), 50);
     EXPECT_DOUBLE_EQ(GetPatientBalance(41, 1, 1, pharmacy, 2), 300);
 }

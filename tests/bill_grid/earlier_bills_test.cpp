@@ -77,7 +77,9 @@ TEST_F(EarlierBills, AreBroughtForwardWithTheFiguresTheirDocumentsGive) {
          !rs.eof(); rs.moveNext())
         own << QStringLiteral("%1 %2 %3")
                    .arg(rs.text(QStringLiteral("ChargesTitle")),
-                        rs.value(QStringLiteral("ChargesAccountNo")).toString(),
+                        rs.value(QStringLiteral("ChargesAccountNo")).isNull()
+                            ? QString()
+                            : rs.value(QStringLiteral("ChargesAccountNo")).toString(),
                         rs.text(QStringLiteral("Discontinue")));
     EXPECT_EQ(own,
               (QStringList{"Recovery Charges 410001 1", "Refill Charges  1", "Service Charges  1",

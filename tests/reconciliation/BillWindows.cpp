@@ -43,6 +43,18 @@ template <typename Window> qint64 saved(Hospital& h, Window* f, const char* what
     return f->navigation().currentKey;
 }
 
+// A bill window opened, New, the patient's number typed and Load pressed.
+template <typename Window> Window* newBillLoaded(Hospital& h, qint64 patient) {
+    auto* f = h.open<Window>();
+    click(f->cmd_New);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew) << h.shown().lastText().toStdString();
+    typeOver(f->txt_PatientID, QString::number(patient));
+    h.shown().clear();
+    click(f->Cmd_Load);
+    EXPECT_TRUE(h.shown().texts().isEmpty()) << h.shown().lastText().toStdString();
+    return f;
+}
+
 } // namespace
 
 qint64 admitThroughWindow(Hospital& h, qint64 patient, qint64 room) {
@@ -73,13 +85,7 @@ qint64 receiptThroughWindow(Hospital& h, qint64 patient, qint64 type, const QStr
 
 qint64 fixedBillThroughWindow(Hospital& h, qint64 patient, const QList<TypedBox>& fees,
                               const QString& discount) {
-    auto* f = h.open<frm_HospitalServicesB>();
-    click(f->cmd_New);
-    EXPECT_EQ(f->FormMode(), DataForm::ModeNew) << h.shown().lastText().toStdString();
-    typeOver(f->txt_PatientID, QString::number(patient));
-    h.shown().clear();
-    click(f->Cmd_Load);
-    EXPECT_TRUE(h.shown().texts().isEmpty()) << h.shown().lastText().toStdString();
+    auto* f = newBillLoaded<frm_HospitalServicesB>(h, patient);
     for (const TypedBox& fee : fees)
         typeOver(f->feeBox(QLatin1String(fee.box)), QLatin1String(fee.amount));
     typeOver(f->txt_Discount, discount);
@@ -89,13 +95,7 @@ qint64 fixedBillThroughWindow(Hospital& h, qint64 patient, const QList<TypedBox>
 }
 
 qint64 gridBillThroughWindow(Hospital& h, qint64 patient, const QList<TypedSlot>& typedSlots) {
-    auto* f = h.open<frm_HospitalServices>();
-    click(f->cmd_New);
-    EXPECT_EQ(f->FormMode(), DataForm::ModeNew) << h.shown().lastText().toStdString();
-    typeOver(f->txt_PatientID, QString::number(patient));
-    h.shown().clear();
-    click(f->Cmd_Load);
-    EXPECT_TRUE(h.shown().texts().isEmpty()) << h.shown().lastText().toStdString();
+    auto* f = newBillLoaded<frm_HospitalServices>(h, patient);
     for (const TypedSlot& s : typedSlots) {
         int row = 0;
         for (int r = 1; r < f->GridChrg->rows() && row == 0; ++r)

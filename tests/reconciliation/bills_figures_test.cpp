@@ -79,6 +79,20 @@ TEST_F(Hospital, TheDischargeListsPrintEachBillAsStored) {
         // 2,500 + 1,450 - 700 + 300.
         {report, "total balance", list.figure({"Total (4)"}, -1), "3,550.00"},
     });
+
+    // The day's activity: the bills of the day as the lists print them.
+    const Printed activity =
+        printed(QStringLiteral("frm_rpt_PatientAdmitRoomReport"), [&](frame::ReportWindow* w) {
+            w->Cbo_Style->setCurrentIndex(8);
+            w->dtp_From->setDate(today);
+            w->dtp_To->setDate(today);
+        });
+    show("activity", activity);
+    const QString day = QStringLiteral("Hospital activity");
+    expectFigures({
+        {day, "Sana: balance", activity.figure({"Sana Tariq"}, -2), "2,500.00"},
+        {day, "Ali: balance", activity.figure({"Ali O'Brien"}, -2), "1,450.00"},
+    });
 }
 
 TEST_F(Hospital, TheChargesReportTitlesAndTotalsEachBillByItsOwnLines) {
