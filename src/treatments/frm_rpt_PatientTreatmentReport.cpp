@@ -40,8 +40,8 @@ db::Statement balancesStatement(const frame::ReportWindow& w) {
     s.add(QStringLiteral(" GROUP BY r.PatientID) tr ON tr.PatientID = tp.PatientID WHERE 0 = 0"));
     if (!w.isChecked(QStringLiteral("Chk_ShowAll")))
         s.add(QStringLiteral(
-            " AND tp.TotalPackage - COALESCE(tr.TotalReceipt, 0) <> 0"
-            " AND (SELECT SUM(b.Opening) + SUM(b.TotalDebit) - SUM(b.TotalCredit)"
+            " AND ROUND(tp.TotalPackage - COALESCE(tr.TotalReceipt, 0), 4) <> 0"
+            " AND (SELECT ROUND(SUM(b.Opening) + SUM(b.TotalDebit) - SUM(b.TotalCredit), 4)"
             " FROM vw_PatientCurrentBalance b WHERE b.PatientID = tp.PatientID) <> 0"));
     s.add(w.isChecked(QStringLiteral("Chk_OrderBy"))
               ? QStringLiteral(" ORDER BY v.TreatmentDate, tp.PatientName")
