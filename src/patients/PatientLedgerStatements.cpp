@@ -75,9 +75,11 @@ QString ledgerJoined(const QStringList& expressions) {
     return db::Dialect::joinedText(expressions, QStringLiteral(", "));
 }
 
-// What a sale or return still owes.
+// What a sale or return still owes, to the ten-thousandth (a sale paid in full owes 0 on both
+// engines).
 const QString kSaleBalance = QStringLiteral(
-    "(COALESCE(s.GrossAmount, 0) - COALESCE(s.SpecialDiscount, 0) - COALESCE(s.CashReceived, 0))");
+    "ROUND(COALESCE(s.GrossAmount, 0) - COALESCE(s.SpecialDiscount, 0) - "
+    "COALESCE(s.CashReceived, 0), 4)");
 
 const QString kReceiptJoins =
     QStringLiteral(" FROM data_ReceiptsInfo r"
@@ -230,13 +232,15 @@ db::Statement hospitalLedger(const LedgerFilters& f) {
             QStringLiteral(", 3") + kReceiptJoins +
             QStringLiteral(" WHERE r.Type IN ('Dr', 'Cr') AND r.ReceiptID > 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptFilters};
+    // The ledger voucher lines that count for the patient, each on his side as his balance counts
+    // it: a receipt from him (whatever the counter-line setting made of the bank's side) on the
+    // credit side, a payment to him on the debit side, a panel bill's claim and settlement not
+    // at all (the panel company's).
     const LedgerPart voucherLines{
-        QStringLiteral("SELECT v.VoucherID, v.VoucherDate, v.VoucherNo, d.AccountNo, '*', 0, 0, "
-                       "d.Amount, d.DrOrCr,"
-                       " d.Remarks, 4"
-                       " FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = d.VoucherID"
-                       " WHERE d.DrOrCr = 'Dr' AND v.VoucherID > 0"),
-        QStringLiteral("d"), QStringLiteral("v.VoucherDate"), ByDate | ByPatient};
+        QStringLiteral("SELECT l.VoucherID, l.VoucherDate, l.VoucherNo, l.AccountNo, '*', 0, "
+                       "l.Debit, l.Credit, l.DrOrCr, l.Remarks, 4"
+                       " FROM vw_PatientVoucherLines l WHERE l.PatientID <> 1"),
+        QStringLiteral("l"), QStringLiteral("l.VoucherDate"), ByDate | ByPatient};
     return ledgerOrdered(QStringLiteral("TreatmentID"), QStringLiteral("TreatmentDate"),
                          QStringLiteral("TreatmentVNo"),
                          ledgerUnion({treatments, receipts, bills, journals, voucherLines}, f));

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,7 @@ TEST_F(ExactAmounts, SumsKeepTheirTypesAndEmptyResults) {
 struct Literal {
     int line = 0;
     QString text;
+    QString before{}; // the C++ text between the run before and this one
 };
 
 QList<Literal> literalRuns(const QString& source) {
@@ -133,15 +135,38 @@ QList<Literal> literalRuns(const QString& source) {
                 }
                 text += source[j++];
             }
-            if (lastEnd >= 0 && joiner.match(source.mid(lastEnd, i - lastEnd)).hasMatch())
+            const qsizetype from = lastEnd >= 0 ? lastEnd : 0;
+            const QString between = source.mid(from, i - from);
+            if (lastEnd >= 0 && joiner.match(between).hasMatch())
                 out.last().text += text;
             else
-                out.append({line, text});
+                out.append({line, text, between.right(120)});
             lastEnd = j + 1;
             i = j;
         }
     }
     return out;
+}
+
+// The runs of a file with a piece named before them put in front: a run that starts with a
+// comparison (`piece + " <> 0"`) compares the text of the string the file named `piece`
+// (`const QString piece = QStringLiteral("...")`), so the comparison is judged whole.
+QList<Literal> withNamedPieces(QList<Literal> runs) {
+    static const QRegularExpression definition(
+        QStringLiteral(R"((\w+)\s*=\s*(QStringLiteral\(|QLatin1String\()?\s*$)"));
+    static const QRegularExpression use(
+        QStringLiteral(R"((\w+)\s*\+\s*(QStringLiteral\(|QLatin1String\()?\s*$)"));
+    static const QRegularExpression comparesFirst(QStringLiteral(R"(^\s*(<>|!=|<=|>=|<|>|=))"));
+    QHash<QString, QString> named;
+    for (Literal& run : runs) {
+        if (const auto d = definition.match(run.before); d.hasMatch())
+            named.insert(d.captured(1), run.text);
+        else if (const auto u = use.match(run.before); u.hasMatch() &&
+                                                       named.contains(u.captured(1)) &&
+                                                       comparesFirst.match(run.text).hasMatch())
+            run.text = named.value(u.captured(1)) + run.text;
+    }
+    return runs;
 }
 
 // The statements of a schema file, its comments and its PostgreSQL function bodies left out
@@ -279,6 +304,12 @@ TEST(ExactAmountStatements, TheCheckFindsAnUnroundedComparison) {
         unroundedComparisons(
             QStringLiteral("UPDATE t SET Debit = Debit + ?, Credit = Credit + ? WHERE k = ?"))
             .isEmpty());
+    // A comparison made of a piece the file named before.
+    const QList<Literal> runs = withNamedPieces(
+        literalRuns(QStringLiteral("const QString owed = QStringLiteral(\" AND (g - d - c)\");\n"
+                                   "s.add(owed + QStringLiteral(\" <> 0\"));\n")));
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(unroundedComparisons(runs[1].text), QStringList{QStringLiteral("(g - d - c) <> 0")});
 }
 
 TEST(ExactAmountStatements, NoStatementOrViewComparesUnroundedArithmetic) {
@@ -291,7 +322,7 @@ TEST(ExactAmountStatements, NoStatementOrViewComparesUnroundedArithmetic) {
         const QString path = sources.next();
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-        for (const Literal& l : literalRuns(QString::fromUtf8(f.readAll()))) {
+        for (const Literal& l : withNamedPieces(literalRuns(QString::fromUtf8(f.readAll())))) {
             if (!looksLikeSql(l.text))
                 continue;
             ++statements;
