@@ -77,9 +77,9 @@ QString ledgerJoined(const QStringList& expressions) {
 
 // What a sale or return still owes, to the ten-thousandth (a sale paid in full owes 0 on both
 // engines).
-const QString kSaleBalance = QStringLiteral(
-    "ROUND(COALESCE(s.GrossAmount, 0) - COALESCE(s.SpecialDiscount, 0) - "
-    "COALESCE(s.CashReceived, 0), 4)");
+const QString kSaleBalance =
+    QStringLiteral("ROUND(COALESCE(s.GrossAmount, 0) - COALESCE(s.SpecialDiscount, 0) - "
+                   "COALESCE(s.CashReceived, 0), 4)");
 
 const QString kReceiptJoins =
     QStringLiteral(" FROM data_ReceiptsInfo r"
@@ -287,14 +287,18 @@ db::Statement pharmacyLedger(const LedgerFilters& f) {
                          QStringLiteral("ReceiptVNo"), ledgerUnion({receipts, sales, returns}, f));
 }
 
+// The receipt-book documents by type: income receipts and the 'Dr' patient journals, which count
+// as income, negative; expenses and the 'Cr' journals as they stand (the detail's signs
+// reversed).
 db::Statement receiptsSummary(const LedgerFilters& f) {
     const LedgerPart byType{
-        QStringLiteral("SELECT rt.ReceiptTypeID, rt.ReceiptTypeTitle, r.Type,"
-                       " CASE WHEN r.Type = 'REC' THEN -1 * SUM(COALESCE(r.TotalAmount, 0))"
-                       " ELSE SUM(COALESCE(r.TotalAmount, 0)) END AS TotalAmount"
-                       " FROM gen_ReceiptTypesInfo rt JOIN data_ReceiptsInfo r ON r.ReceiptTypeID "
-                       "= rt.ReceiptTypeID"
-                       " WHERE 0 = 0"),
+        QStringLiteral(
+            "SELECT rt.ReceiptTypeID, rt.ReceiptTypeTitle, r.Type,"
+            " CASE WHEN r.Type IN ('REC', 'Dr') THEN -1 * SUM(COALESCE(r.TotalAmount, 0))"
+            " ELSE SUM(COALESCE(r.TotalAmount, 0)) END AS TotalAmount"
+            " FROM gen_ReceiptTypesInfo rt JOIN data_ReceiptsInfo r ON r.ReceiptTypeID "
+            "= rt.ReceiptTypeID"
+            " WHERE 0 = 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptBookFilters};
     db::Statement s(QStringLiteral(
         "SELECT ReceiptTypeID, ReceiptTypeTitle, SUM(TotalAmount) AS TotalAmount FROM ("));
@@ -304,11 +308,13 @@ db::Statement receiptsSummary(const LedgerFilters& f) {
     return s;
 }
 
+// Every receipt-book document: income receipts and the 'Dr' journals positive, every other kind
+// negated.
 LedgerPart receiptsDetailPart() {
     return {
         QStringLiteral(
             "SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.ReceiptTypeID, rt.ReceiptTypeTitle,"
-            " CASE WHEN r.Type = 'REC' THEN COALESCE(r.TotalAmount, 0)"
+            " CASE WHEN r.Type IN ('REC', 'Dr') THEN COALESCE(r.TotalAmount, 0)"
             " ELSE -1 * COALESCE(r.TotalAmount, 0) END AS TotalAmount, r.PatientID, pt.PatientName"
             " FROM data_ReceiptsInfo r JOIN ") +
             ReceiptTypesByTitle() +

@@ -30,9 +30,10 @@ db::Statement balancesStatement(const frame::ReportWindow& w) {
             "t.PatientID "
             "WHERE 0 = 0"));
     s.addWholeDays(QStringLiteral("t.TreatmentDate"), from, to);
-    s.add(QStringLiteral(" GROUP BY t.PatientID, p.PatientName) tp "
-                         "LEFT OUTER JOIN data_PatientTreatmentInfo v ON v.PatientID = tp.PatientID "
-                         "LEFT OUTER JOIN "));
+    s.add(
+        QStringLiteral(" GROUP BY t.PatientID, p.PatientName) tp "
+                       "LEFT OUTER JOIN data_PatientTreatmentInfo v ON v.PatientID = tp.PatientID "
+                       "LEFT OUTER JOIN "));
     s.add(TreatmentPayments(from, to));
     s.add(QStringLiteral(" tr ON tr.PatientID = tp.PatientID WHERE 0 = 0"));
     if (!w.isChecked(QStringLiteral("Chk_ShowAll")))

@@ -291,13 +291,14 @@ TEST_F(PatientLedgerTest, HospitalStylesTakeEachDocumentWithItsSides) {
 }
 
 TEST_F(PatientLedgerTest, ReceiptStylesSignTheKindsOppositeWays) {
-    // Summary: income receipts negative, the other kinds positive; detail the reverse.
+    // Summary: income receipts and the 'Dr' journals (which count as income) negative, the other
+    // kinds positive; detail the reverse.
     db::RecordSet summary = run(LedgerStyle::ReceiptsSummary, patientFilters());
     std::map<QString, double> byType;
     for (int i = 0; i < summary.recordCount(); ++i)
         byType[at(summary, i, "ReceiptTypeTitle").toString()] =
             at(summary, i, "TotalAmount").toDouble();
-    EXPECT_EQ(byType, (std::map<QString, double>{{"Consultation", -800 + 50 + 200 + 80},
+    EXPECT_EQ(byType, (std::map<QString, double>{{"Consultation", -800 + 50 - 200 + 80},
                                                  {"Injections", -60},
                                                  {"Medicine", -120}}));
 
@@ -308,7 +309,7 @@ TEST_F(PatientLedgerTest, ReceiptStylesSignTheKindsOppositeWays) {
         EXPECT_EQ(at(detail, i, "PatientName").toString(), "Ayesha Khan");
     }
     std::sort(amounts.begin(), amounts.end());
-    EXPECT_EQ(amounts, (QList<double>{-200, -80, -50, 60, 120, 300, 500}));
+    EXPECT_EQ(amounts, (QList<double>{-80, -50, 60, 120, 200, 300, 500}));
 }
 
 TEST_F(PatientLedgerTest, PharmacyStylesListSalesByTheirBalance) {

@@ -223,11 +223,11 @@ TEST_F(TreatmentBalancesTest, TheCriteriaTextAndThePrintout) {
     QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
     const QString text = testsupport::shownPdfText(f->CRViewer);
-    for (const char* shown :
-         {"City Hospital", "Patients Treatment Package Current Balance Report",
-          "From: 01-Jan-2026 To 31-Jan-2026", "10 Ayesha, 10/01/2026 1,500.00 50.00 400.00 1,150.00",
-          "10 Ayesha, 20/01/2026 1,500.00 50.00 400.00 1,150.00",
-          "12 Asad, 01/12/2025 600.00 0.00 600.00", "Main Road, Kavrel"})
+    for (const char* shown : {"City Hospital", "Patients Treatment Package Current Balance Report",
+                              "From: 01-Jan-2026 To 31-Jan-2026",
+                              "10 Ayesha, 10/01/2026 1,500.00 50.00 400.00 1,150.00",
+                              "10 Ayesha, 20/01/2026 1,500.00 50.00 400.00 1,150.00",
+                              "12 Asad, 01/12/2025 600.00 0.00 600.00", "Main Road, Kavrel"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n"
                                                                << text.toStdString();
     // No total across the rows: the patients' totals repeat on each of their rows.
