@@ -93,6 +93,44 @@ TEST_F(ReportTest, LongReportsBreakIntoPagesWithHeadersOnEveryPage) {
     EXPECT_GT(rpt.render().pageCount(), pages);
 }
 
+// A group's header is never left alone at the foot of a page: with two levels, the party's and
+// the bill's headers go to the next page with the bill's first line, however tall it prints (a
+// line whose item wraps over three lines). Tried at every top margin from 0 to 129 mm, so every
+// header meets the foot of a page.
+TEST_F(ReportTest, AGroupsHeadersAreKeptWithTheFirstRowUnderThemAtEveryLevel) {
+    const QString item = QStringLiteral("Item %1");
+    const QString wrapped = QStringLiteral(
+        "A long item whose text takes three lines of its column when it is printed, so that "
+        "the row it stands in is three lines tall in every party's first bill, item %1");
+    const db::RecordSet rows = conn().query(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE "
+                       "i < 59) SELECT i / 6 AS PartyID, 'Party ' || (i / 6) AS Party, i / 3 AS "
+                       "BillNo, CASE WHEN i % 6 = 0 THEN REPLACE(?, '%1', i) ELSE REPLACE(?, "
+                       "'%1', i) END AS Item, 10 AS Amount FROM n ORDER BY i"),
+        {wrapped, item});
+    ReportObject rpt = ReportLibrary::instance().open(QStringLiteral("TwoGroups"));
+    rpt.Database().SetDataSource(rows);
+    int broken = 0;
+    for (int margin = 0; margin < 130; ++margin) {
+        rpt.SetTopMargin(static_cast<int>(margin * 1440 / 25.4));
+        const RenderedReport r = rpt.render();
+        for (int p = 0; p + 1 < r.pageCount(); ++p) {
+            QStringList page = r.pageLines(p);
+            page.removeLast(); // the page footer
+            if (page.isEmpty())
+                continue;
+            if (page.last().startsWith(QStringLiteral("Party :")) ||
+                page.last().startsWith(QStringLiteral("Bill :"))) {
+                ++broken;
+                ADD_FAILURE() << "margin " << margin << ", page " << p + 1 << " ends on "
+                              << page.last().toStdString();
+            }
+        }
+        if (broken > 3)
+            break;
+    }
+}
+
 TEST(ReportLayout, ParameterFieldsByPositionAndTypeAndSavedData) {
     auto layout =
         loadLayoutFile(QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/report/layouts/rpt_Saved.json"),
