@@ -474,8 +474,8 @@ TEST_F(CashBookTest, TheCashInHandLedgerListsEveryMovementOfCash) {
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
     const QString text = testsupport::shownPdfText(form_->CRViewer);
     // 1000 + 500 on 1 March and the day's 250 + 40 + 60 - 80 + 300.
-    for (const char* shown :
-         {"From: 11-Mar-2026 To 11-Mar-2026", "Opening Cash 2,070 Dr", "Closing Cash 2,070 Dr"})
+    for (const char* shown : {"From: 11-Mar-2026 To 11-Mar-2026", "Opening Cash 2,070.00 Dr",
+                              "Closing Cash 2,070.00 Dr"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n"
                                                                << text.toStdString();
 }

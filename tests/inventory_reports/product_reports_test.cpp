@@ -452,6 +452,24 @@ TEST_F(ProductLedgerTest, ShowRefusesWithoutAProductAndPrintsTheOpeningAndRunnin
     }
 }
 
+// At the window's first choice of 0 decimals a movement of 0.5 and an opening of 2.5 print as
+// what they are, never as an empty cell or as 2: the rows add up to the balance printed.
+TEST_F(ProductLedgerTest, AtNoDecimalsAFractionOfAQuantityStillPrints) {
+    opening(current, beta, 2.5, 4, 10);
+    move(QStringLiteral("SALES"), current, kMar5, beta, 0.5, 6);
+    move(QStringLiteral("PURCHASE"), current, QDate(2025, 3, 6), beta, 3, 4);
+    auto* w = openLedger();
+    choose(product_, beta);
+    period(w, kMar1, QDate(2025, 3, 12));
+    ASSERT_EQ(testsupport::named<QComboBox>(w, "cbo_Decimal")->currentText(), QStringLiteral("0"));
+    QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
+    const QString shown = testsupport::shownPdfText(w->CRViewer);
+    for (const char* part : {"Opening Balance 2.5", "SALES", "0.5 2", "PURCHASE", "3 5",
+                             "Total 3 0.5", "Closing Balance 5"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(part))) << part << "\n"
+                                                               << shown.toStdString();
+}
+
 TEST_F(ProductReportsTest, TheProductsReportInItsThreeStyles) {
     auto* w = open(inventory_reports::ProductsReport());
     auto* style = testsupport::named<QComboBox>(w, "Cbo_Style");

@@ -607,9 +607,9 @@ TEST_F(PatientLedgerWindowTest, TheBalanceRunsOnTheSideItsRowsAreMarked) {
     typePatient(QString::number(kQuietPatient));
     show();
     const QStringList lines = form_->CRViewer->rendered().pageLines(0);
-    for (const char* row :
-         {"09-Mar-2026 | JV-32 | Cr | 80 | 80 Cr",
-          "10-Mar-2026 | REC-31 | Consultation | Dr | 800 | 720 Dr", "Closing Balance | 720 Dr"})
+    for (const char* row : {"09-Mar-2026 | JV-32 | Cr | 80.00 | 80.00 Cr",
+                            "10-Mar-2026 | REC-31 | Consultation | Dr | 800.00 | 720.00 Dr",
+                            "Closing Balance | 720.00 Dr"})
         EXPECT_TRUE(lines.contains(QLatin1String(row)))
             << row << "\n"
             << lines.join(QStringLiteral("\n")).toStdString();

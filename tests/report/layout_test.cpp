@@ -441,6 +441,10 @@ TEST(ReportLayout, ValuesAreWrittenInTheLayoutsFormats) {
     };
     FormatSpec blank = fmt("amount");
     blank.blankZero = true;
+    // A quantity: the decimals chosen at least, every further one it holds.
+    FormatSpec quantity = fmt("number:p1");
+    quantity.allDecimals = true;
+    quantity.blankZero = true;
     struct Case {
         QVariant value;
         FormatSpec format;
@@ -460,6 +464,14 @@ TEST(ReportLayout, ValuesAreWrittenInTheLayoutsFormats) {
         {3.14159, fmt("number:3"), {}, "3.142"},
         {3.14159, fmt("number:p2"), {QStringLiteral("x"), 1.0}, "3.1"},
         {3.14159, fmt("number:p2"), {QStringLiteral("x"), 0}, "3"},
+        {0.5, quantity, {0}, "0.5"},
+        {2.5, quantity, {0}, "2.5"},
+        {10.0, quantity, {0}, "10"},
+        {0.1 + 0.2, quantity, {0}, "0.3"},
+        {1.125, quantity, {2}, "1.125"},
+        {1.5, quantity, {2}, "1.50"},
+        {1234.56789, quantity, {0}, "1,234.5679"},
+        {0.0, quantity, {0}, ""},
         {QStringLiteral("2024-07-04"), fmt("date"), {}, "04-Jul-2024"}, // SQLite date text
         {QDate(2024, 12, 25), fmt("date"), {}, "25-Dec-2024"},
         {QDateTime(QDate(2024, 1, 2), QTime(14, 5)), fmt("datetime"), {}, "02-Jan-2024 14:05"},

@@ -430,7 +430,7 @@ TEST_F(BankVoucherTest, APatientsBankReceiptAndPaymentMoveHisBalanceUnderEitherS
     frame::ReportWindow* list = testsupport::openReport(patients::PatientBalancesReport());
     click(list->cmd_Show);
     EXPECT_TRUE(list->CRViewer->rendered().text().contains(
-        QStringLiteral("25 | Bilal Ahmed * . | 0 | 100 | 100")))
+        QStringLiteral("25 | Bilal Ahmed * . | 0.00 | 100.00 | 100.00")))
         << list->CRViewer->rendered().text().toStdString();
     delete list;
 }

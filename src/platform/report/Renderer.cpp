@@ -121,6 +121,19 @@ QString formatValue(const QVariant& value, const FormatSpec& format,
         decimals = std::clamp(decimals, 0, 8);
         const bool thousands = format.thousands && format.kind != FormatKind::Integer;
         const double number = toNumber(value);
+        // Every decimal the value holds, to the four stored: as many as it needs beyond those
+        // asked for.
+        if (format.allDecimals && decimals < 4) {
+            if (const std::optional<db::RoundedDecimal> r = db::roundedDecimal(number, 4)) {
+                qint64 units = r->units;
+                int kept = 4;
+                while (kept > decimals && units % 10 == 0) {
+                    units /= 10;
+                    --kept;
+                }
+                decimals = kept;
+            }
+        }
         // The rounded value's own digits, as the number's text below would give them.
         if (const std::optional<db::RoundedDecimal> r = db::roundedDecimal(number, decimals)) {
             if (format.blankZero && r->units == 0)
