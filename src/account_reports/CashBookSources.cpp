@@ -70,8 +70,7 @@ db::Statement branchStatement(const frame::ReportWindow& w, const QList<qint64>&
                 .arg(amounts));
         // The document's number with its kind's prefix.
         if (documents) {
-            s.add(inventory_master::KindPrefixSql(QStringLiteral("s.Type")));
-            s.add(QStringLiteral(" || CAST(s.SalesVNo AS VARCHAR(20))"));
+            s.add(inventory_master::DocumentNumberSql(QStringLiteral("s")));
         } else {
             s.add(QStringLiteral("CAST(NULL AS VARCHAR(30))"));
         }

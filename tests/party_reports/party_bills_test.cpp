@@ -173,6 +173,44 @@ TEST_F(PartyBillsTest, DetailListsTheLinesOfTheDaysSalesWithTheirDocumentsAmount
     EXPECT_EQ(w->CRViewer->ReportSource().layoutName(), QStringLiteral("rpt_PartyBillsDetail"));
 }
 
+// A sale No. 7 (net 10) and a sales return No. 7 (net 3) of one party are two bills, the return
+// counted against the party; two parties of one title ("Medical Store", 220011 and 220012) are
+// two parties. In the detail, the summary and the summary's detail alike.
+TEST_F(PartyBillsTest, BillsOfOneNumberAndPartiesOfOneTitleAreNeverMerged) {
+    const qint64 first = party(220011, QStringLiteral("Medical Store"), market);
+    const qint64 second = party(220012, QStringLiteral("Medical Store"), market);
+    line(doc({.number = 7, .party = first, .total = 10}), aspirin, 1, 10);
+    line(doc({.type = "SRETURN", .number = 7, .party = first, .total = 3}), aspirin, 1, 3);
+    line(doc({.number = 8, .party = second, .total = 5}), aspirin, 1, 5);
+    const auto shown = [this] {
+        pick("Cbo_Type", 0); // All
+        w->ShowReport();
+        return w->CRViewer->rendered().text();
+    };
+    open(party_reports::PartyBillsDetailReport());
+    QString text = shown();
+    for (const char* part :
+         {"No. SV-7 | 10-Mar-2026", "Net Bill 10.00", "No. SR-7 | 10-Mar-2026", "Net Bill 3.00",
+          "Party Total | 7.00", "No. SV-8", "Party Total | 5.00", "Total | 12.00"})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("220011 Medical Store")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("220012 Medical Store")), 1) << text.toStdString();
+    delete w;
+
+    open(party_reports::PartyBillsSummaryReport());
+    text = shown();
+    EXPECT_EQ(text.count(QStringLiteral("Medical Store")), 2) << text.toStdString();
+    for (const char* part :
+         {"SV-7 | 10-Mar-2026 | 10.00", "SR-7 | 10-Mar-2026 | 3.00",
+          "Party Total | 7.00 | 0.00 | 7.00", "Party Total | 5.00 | 0.00 | 5.00"})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+    named<QCheckBox>(w, "chk_Detail")->setChecked(true);
+    text = shown();
+    EXPECT_EQ(text.count(QStringLiteral("Medical Store")), 2) << text.toStdString();
+    for (const char* part : {"No. SV-7", "No. SR-7", "No. SV-8"})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+}
+
 TEST_F(PartyBillsTest, DetailAllTakesEveryBillButStockVouchersAndItsFiltersNarrowAsTyped) {
     for (const char* kind :
          {"SALES", "PENDING", "SRETURN", "PURCHASE", "PRETURN", "ISSUE", "RECEIVE"})
