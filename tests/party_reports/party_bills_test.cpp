@@ -271,8 +271,8 @@ TEST_F(PartyBillsTest, DetailAllTakesEveryBillButStockVouchersAndItsFiltersNarro
 }
 
 // A long period's bills are read as the first parties' by title, then the others': the same
-// rows in the same order. Titles alike but for case are one title, read in one piece, since
-// their bills interleave by date.
+// rows in the same order. Titles alike but for case are one title, read in one piece; each party
+// of it prints its own bills, one party after the other.
 TEST_F(PartyBillsTest, DetailOfTheFirstPartiesByTitleThenTheOthersIsTheWholeReport) {
     const qint64 acme = party(220004, QStringLiteral("Acme"), market);
     const qint64 acmeToo = party(220005, QStringLiteral("ACME"), bazaar);
@@ -301,8 +301,8 @@ TEST_F(PartyBillsTest, DetailOfTheFirstPartiesByTitleThenTheOthersIsTheWholeRepo
     };
     const QStringList all = rowsOf(whole);
     ASSERT_EQ(all.size(), 14);
-    EXPECT_EQ(all.mid(0, 8), (QStringList{"acme 2/2", "acme 2/1", "acme 3/3", "acme 3/1",
-                                          "acme 4/4", "acme 4/1", "acme 7/7", "acme 7/1"}));
+    EXPECT_EQ(all.mid(0, 8), (QStringList{"acme 3/3", "acme 3/1", "acme 7/7", "acme 7/1",
+                                          "acme 2/2", "acme 2/1", "acme 4/4", "acme 4/1"}));
     for (const qsizetype first : {1, 2, 3}) {
         SCOPED_TRACE(first);
         const QVector<db::Statement> pieces = party_reports::PartyBillsDetailPieces(*w, first);
