@@ -1,5 +1,7 @@
 #include "platform/db/Rounding.h"
 
+#include <QLocale>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -147,6 +149,13 @@ double roundHalfEvenAsText(double value, int decimals) {
 
 bool isStorableAmount(double value) {
     return std::isfinite(value) && std::fabs(roundHalfEven(value, 4)) <= kLargestAmount;
+}
+
+QString RoundsAwayText(const QString& what, double typed, int decimals) {
+    return QStringLiteral("The %1 is %2, which rounds to 0 at the %3 decimals it is kept with: "
+                          "type 0 or a larger amount.")
+        .arg(what, QLocale::c().toString(typed, 'f', QLocale::FloatingPointShortest))
+        .arg(decimals);
 }
 
 QString AmountTooLarge(const QString& what) {
