@@ -17,43 +17,47 @@ namespace {
 
 class ExactAmounts : public testsupport::DatabaseTest {
 protected:
-    // The amounts of `values` as rows (n, x) numbered from 1, in an amount column as the schema
-    // declares one (on SQLite a fraction is a binary double there); an empty text is Null.
-    QString rows(const QStringList& values) {
-        conn().execute(
-            QStringLiteral("CREATE TEMPORARY TABLE t_amounts (n INTEGER, x NUMERIC(19,4))"), {});
+    // The amounts of `values` as the rows (n, x) of a table named in the statements by "%1",
+    // numbered from 1, each bound and taken as an amount (on SQLite a fraction is then a binary
+    // double, as in every amount column of the schema); an empty text is Null.
+    void rows(const QStringList& values) {
+        amounts_ = db::Statement(QStringLiteral("("));
         for (int i = 0; i < values.size(); ++i)
-            conn().execute(
-                QStringLiteral("INSERT INTO t_amounts (n, x) VALUES (?, ?)"),
-                {i + 1, values[i].isEmpty() ? QVariant() : QVariant(values[i].toDouble())});
-        return QStringLiteral("t_amounts");
+            amounts_.add(QStringLiteral("%1SELECT %2 AS n, CAST(? AS NUMERIC(19,4)) AS x")
+                             .arg(i == 0 ? QString() : QStringLiteral(" UNION ALL "))
+                             .arg(i + 1),
+                         {values[i].isEmpty() ? QVariant() : QVariant(values[i].toDouble())});
+        amounts_.add(QStringLiteral(") t"));
     }
+    db::RecordSet query(const QString& sql) {
+        return conn().query(QString(sql).replace(QStringLiteral("%1"), amounts_.sql),
+                            amounts_.params);
+    }
+    QVariant value(const QString& sql) {
+        return conn().scalar(QString(sql).replace(QStringLiteral("%1"), amounts_.sql),
+                             amounts_.params, QVariant());
+    }
+
+    db::Statement amounts_;
 };
 
 TEST_F(ExactAmounts, SumsAreExactToTheTenThousandth) {
     // The table of cents that do not add up in binary, with a run of a window sum.
-    const QString t = rows({"0.10", "0.20", "-0.30", "100.10", "200.20", "-300.30", "", "0.0001"});
-    const auto value = [&](const QString& sql) { return conn().scalar(sql, {}, QVariant()); };
-
-    EXPECT_EQ(value(QStringLiteral("SELECT SUM(x) FROM %1 WHERE n <= 3").arg(t)).toDouble(), 0.0);
-    EXPECT_EQ(value(QStringLiteral("SELECT SUM(x) FROM %1 WHERE n IN (4, 5)").arg(t)).toDouble(),
-              300.3);
-    EXPECT_EQ(value(QStringLiteral("SELECT SUM(x) FROM %1").arg(t)).toDouble(), 0.0001);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1 HAVING SUM(x) <> 0.0001").arg(t)),
-              QVariant());
+    rows({"0.10", "0.20", "-0.30", "100.10", "200.20", "-300.30", "", "0.0001"});
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(x) FROM %1 WHERE n <= 3")).toDouble(), 0.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(x) FROM %1 WHERE n IN (4, 5)")).toDouble(), 300.3);
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(x) FROM %1")).toDouble(), 0.0001);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1 HAVING SUM(x) <> 0.0001")), QVariant());
     // Two totals equal in decimals are equal: their difference is 0, and neither is the larger.
     EXPECT_EQ(value(QStringLiteral("SELECT SUM(CASE WHEN n IN (1, 2) THEN x ELSE 0 END) - "
-                                   "SUM(CASE WHEN n = 3 THEN -x ELSE 0 END) FROM %1")
-                        .arg(t))
+                                   "SUM(CASE WHEN n = 3 THEN -x ELSE 0 END) FROM %1"))
                   .toDouble(),
               0.0);
-    EXPECT_EQ(value(QStringLiteral("SELECT AVG(x) FROM %1 WHERE n IN (1, 2)").arg(t)).toDouble(),
-              0.15);
+    EXPECT_EQ(value(QStringLiteral("SELECT AVG(x) FROM %1 WHERE n IN (1, 2)")).toDouble(), 0.15);
     // A running total steps exactly, and a window over the last two rows takes the first out.
-    auto running = conn().query(
-        QStringLiteral("SELECT n, SUM(x) OVER (ORDER BY n) AS r, SUM(x) OVER (ORDER BY n ROWS "
-                       "BETWEEN 1 PRECEDING AND CURRENT ROW) AS w FROM %1 ORDER BY n")
-            .arg(t));
+    auto running =
+        query(QStringLiteral("SELECT n, SUM(x) OVER (ORDER BY n) AS r, SUM(x) OVER (ORDER BY n "
+                             "ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) AS w FROM %1 ORDER BY n"));
     const QList<double> runningTotals{0.1, 0.3, 0, 100.1, 300.3, 0, 0, 0.0001};
     const QList<double> pairs{0.1, 0.3, -0.1, 99.8, 300.3, -100.1, -300.3, 0.0001};
     for (int i = 0; i < runningTotals.size(); ++i, running.moveNext()) {
@@ -63,19 +67,16 @@ TEST_F(ExactAmounts, SumsAreExactToTheTenThousandth) {
 }
 
 TEST_F(ExactAmounts, SumsKeepTheirTypesAndEmptyResults) {
-    const QString t = rows({"5", "7", ""});
+    rows({"5", "7", ""});
     // Integers alone sum to an integer (the ledger's ten-thousandths among them); nothing to add
     // gives Null.
-    const QVariant whole =
-        conn().scalar(QStringLiteral("SELECT SUM(CAST(x AS INTEGER)) FROM %1").arg(t), {}, {});
+    const QVariant whole = value(QStringLiteral("SELECT SUM(CAST(x AS INTEGER)) FROM %1"));
     EXPECT_EQ(whole.toLongLong(), 12);
-    EXPECT_TRUE(
-        conn().scalar(QStringLiteral("SELECT SUM(x) FROM %1 WHERE n > 5").arg(t), {}, {}).isNull());
+    EXPECT_TRUE(value(QStringLiteral("SELECT SUM(x) FROM %1 WHERE n > 5")).isNull());
     if (conn().engine() != db::Engine::SQLite)
         return;
     EXPECT_EQ(whole.typeId(), QMetaType::LongLong);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT TOTAL(x) FROM %1 WHERE n > 5").arg(t), {}, 1),
-              QVariant(0.0));
+    EXPECT_EQ(value(QStringLiteral("SELECT TOTAL(x) FROM %1 WHERE n > 5")), QVariant(0.0));
     // An integer sum beyond 64 bits is refused, as SQLite's own sum refuses it.
     EXPECT_THROW(conn().scalar(QStringLiteral("SELECT SUM(v) FROM (SELECT 9223372036854775807 AS "
                                               "v UNION ALL SELECT 1) q"),

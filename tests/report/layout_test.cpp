@@ -105,8 +105,9 @@ TEST_F(ReportTest, AGroupsHeadersAreKeptWithTheFirstRowUnderThemAtEveryLevel) {
     const db::RecordSet rows = conn().query(
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE "
                        "i < 59) SELECT i / 6 AS PartyID, 'Party ' || (i / 6) AS Party, i / 3 AS "
-                       "BillNo, CASE WHEN i % 6 = 0 THEN REPLACE(?, '%1', i) ELSE REPLACE(?, "
-                       "'%1', i) END AS Item, 10 AS Amount FROM n ORDER BY i"),
+                       "BillNo, CASE WHEN i % 6 = 0 THEN REPLACE(?, '%1', CAST(i AS VARCHAR(10))) "
+                       "ELSE REPLACE(?, "
+                       "'%1', CAST(i AS VARCHAR(10))) END AS Item, 10 AS Amount FROM n ORDER BY i"),
         {wrapped, item});
     ReportObject rpt = ReportLibrary::instance().open(QStringLiteral("TwoGroups"));
     rpt.Database().SetDataSource(rows);
