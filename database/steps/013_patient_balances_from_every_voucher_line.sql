@@ -1,4 +1,4 @@
--- From version 11 to version 12: a patient's balance counts every ledger voucher line that names
+-- From version 12 to version 13: a patient's balance counts every ledger voucher line that names
 -- him by its side (vw_PatientVoucherLines): a receipt through a bank voucher counts whether or not
 -- each entry has its counter line, a payment to him raises his balance, and a panel bill's claim
 -- and settlement are the panel company's; the totals and the balance are exact to the ten-
