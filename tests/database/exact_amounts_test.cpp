@@ -2,6 +2,7 @@
 // (platform/db/ExactSums.h), and no statement or view compares an expression that adds or
 // subtracts amounts without rounding it to the four decimals kept.
 #include "TestDatabase.h"
+#include "WorkstationLocale.h"
 
 #include "platform/db/RecordSet.h"
 
@@ -82,6 +83,17 @@ TEST_F(ExactAmounts, SumsKeepTheirTypesAndEmptyResults) {
                                               "v UNION ALL SELECT 1) q"),
                                {}, {}),
                  db::DbError);
+}
+
+// A total of more ten-thousandths than a double holds whole is read back from its decimals, the
+// same on a workstation whose language writes decimals after a comma.
+TEST_F(ExactAmounts, ALargeTotalReadsTheSameInAnyLanguage) {
+    testsupport::WorkstationLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.ok());
+    rows({"999999999999.25", "0.25", "-0.0001"});
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(x) FROM %1 WHERE n <= 2")).toDouble(),
+              999999999999.5);
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(x) FROM %1")).toDouble(), 999999999999.4999);
 }
 
 // ---- the statements and views -------------------------------------------------------------------

@@ -1,11 +1,11 @@
 #include "platform/db/ExactSums.h"
 
+#include "platform/db/NumberText.h"
 #include "platform/db/Rounding.h"
 
 #include <sqlite3.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -68,7 +68,7 @@ double amountOf(Units units) {
     }
     if (negative)
         *--p = '-';
-    return std::strtod(p, nullptr);
+    return numberFromText(p);
 }
 
 SumKind kindOf(sqlite3_context* context) {

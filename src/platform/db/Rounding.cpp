@@ -1,14 +1,14 @@
 #include "platform/db/Rounding.h"
 
+#include "platform/db/NumberText.h"
+
 #include <QLocale>
 
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace db {
 
@@ -107,11 +107,20 @@ double roundHalfEvenAsText(double value, int decimals) {
     // then the shortest decimal text that reads back as the double, every digit of it.
     double decimal = value;
     char text[400];
-    std::snprintf(text, sizeof text, "%.14e", value);
-    const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+    // Written and read in the C locale's form (std::to_chars, std::from_chars), whatever the
+    // workstation's: its digits are the number's, the point is a point.
+    const std::to_chars_result scientific =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
+    const std::string_view written14(text, static_cast<std::size_t>(scientific.ptr - text));
+    const std::string_view exponentText = written14.substr(written14.find('e') + 1);
+    int exponent = 0;
+    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                    exponentText.data() + exponentText.size(), exponent);
     if (exponent <= 13 - decimals) {
-        std::snprintf(text, sizeof text, "%.15g", value);
-        decimal = std::strtod(text, nullptr);
+        const std::to_chars_result general =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+        decimal =
+            numberFromText(std::string_view(text, static_cast<std::size_t>(general.ptr - text)));
     }
     const std::to_chars_result written =
         std::to_chars(text, text + sizeof text, decimal, std::chars_format::fixed);
@@ -141,7 +150,7 @@ double roundHalfEvenAsText(double value, int decimals) {
     std::string rounded = kept.substr(0, wholeDigits);
     if (decimals > 0)
         rounded += '.' + kept.substr(wholeDigits);
-    const double result = std::strtod(rounded.c_str(), nullptr);
+    const double result = numberFromText(rounded);
     if (result == 0.0)
         return 0.0; // no negative zero
     return negative ? -result : result;
@@ -154,7 +163,7 @@ bool isStorableAmount(double value) {
 QString RoundsAwayText(const QString& what, double typed, int decimals) {
     return QStringLiteral("The %1 is %2, which rounds to 0 at the %3 decimals it is kept with: "
                           "type 0 or a larger amount.")
-        .arg(what, QLocale::c().toString(typed, 'f', QLocale::FloatingPointShortest))
+        .arg(what, QString::number(typed, 'f', QLocale::FloatingPointShortest))
         .arg(decimals);
 }
 
