@@ -206,10 +206,10 @@ public:
 
     Cell cell(const QJsonObject& o, const Layout& layout, const QString& where) const {
         QStringList keys{
-            QStringLiteral("text"),     QStringLiteral("column"),    QStringLiteral("x"),
-            QStringLiteral("width"),    QStringLiteral("align"),     QStringLiteral("format"),
-            QStringLiteral("decimals"), QStringLiteral("blankZero"), QStringLiteral("thousands"),
-            QStringLiteral("drCr"),     QStringLiteral("wrap"),      QStringLiteral("onlyWhere"),
+            QStringLiteral("text"),       QStringLiteral("column"),    QStringLiteral("x"),
+            QStringLiteral("width"),      QStringLiteral("align"),     QStringLiteral("format"),
+            QStringLiteral("decimals"),   QStringLiteral("blankZero"), QStringLiteral("thousands"),
+            QStringLiteral("drCr"),       QStringLiteral("wrap"),      QStringLiteral("onlyWhere"),
             QStringLiteral("allDecimals")};
         keys += fontKeys();
         checkKeys(o, keys, where);
