@@ -286,8 +286,8 @@ TEST_F(DbLayer, ABatchWhoseThirdStatementIsRefusedRollsBackWhole) {
         }
     }
     EXPECT_EQ(conn().scalar(count).toInt(), 0);
-    // Accepted: the statements go with the read, and the last with the token, its answer before
-    // the COMMIT (this server process's first save: the token row's key is the server's to give).
+    // Accepted: the statements go with the read, and the last with the token and the COMMIT (the
+    // connection logged on, which made its token row ahead of its first save).
     const qint64 trips = conn().roundTrips();
     db::Transaction tx(conn(), db::Transaction::Save);
     conn().executeLater(insertProbe, {QStringLiteral("one"), 1});
@@ -296,7 +296,7 @@ TEST_F(DbLayer, ABatchWhoseThirdStatementIsRefusedRollsBackWhole) {
     conn().executeLater(insertProbe, {QStringLiteral("three"), 3});
     tx.commit();
     if (server) {
-        EXPECT_EQ(conn().roundTrips() - trips, 3);
+        EXPECT_EQ(conn().roundTrips() - trips, 2);
     }
     EXPECT_EQ(conn().scalar(count).toInt(), 3);
 }

@@ -5,7 +5,9 @@
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/WorkstationRights.h"
 #include "platform/login/LoginManager.h"
+#include "platform/login/RightsObjects.h"
 #include "platform/login/UserAccounts.h"
+#include "platform/menu/MenuItems.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -80,6 +82,10 @@ void makeProgramRolesOnce(db::Connection& server) {
 }
 
 QString newName(const char* prefix);
+QString storedTestsPassword(const db::Connection& connection, const QString& password);
+
+// The password every test's user is given unless the case gives him his own.
+const QString kTestsPassword = QStringLiteral("tests' password");
 
 } // namespace
 
@@ -310,7 +316,21 @@ void buildPostgresTemplate(db::Connection& server, bool rebuild) {
     try {
         if (rebuild || !db::postgresDatabaseExists(server, name)) {
             const QString building = newName("mv_build");
-            makeProgramDatabase(server, building, QString(), true);
+            {
+                // A database as its first log-on leaves it: the rights objects of the program's
+                // menu, and the administrator's password (the tests' own), which the preparation
+                // of a shared server sets. Every case's connection of the workstations' role logs
+                // on as him (logOnForTests): the role writes nothing from a session that has not.
+                auto owner = makeProgramDatabase(server, building, QString(), true);
+                login::rebuildRightsObjects(*owner, menu::mainMenuItems());
+                owner->execute(
+                    QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = 1"),
+                    {storedTestsPassword(*owner, kTestsPassword)});
+                owner->execute(QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) "
+                                              "SELECT 1, ? WHERE NOT EXISTS (SELECT 1 FROM "
+                                              "sec_Passwords WHERE EmployeeCode = 1)"),
+                               {storedTestsPassword(*owner, kTestsPassword)});
+            }
             // The pool's reset is the tests' own, not the program's: the server's administrator
             // keeps the delivered rows and owns the functions that put them back.
             {
@@ -391,6 +411,7 @@ void rebuildSlot(Lease& lease) {
         makeProgramDatabase(*lease.server, lease.name, tmpl, false);
     }
     auto c = openOrFail(pgDatabase(lease.name, workstationsRole()));
+    logOnForTests(*c);
     lease.fingerprint = c->scalar(QStringLiteral("SELECT mv_seed.mv_fingerprint()")).toString();
     if (!plainFingerprint(lease.fingerprint))
         throw db::DbError(
@@ -414,11 +435,14 @@ std::unique_ptr<db::Connection> resetSlot(Lease& lease) {
             if (!c->open(pgDatabase(lease.name, workstationsRole())))
                 return nullptr;
         }
-        c->execute(
-            QStringLiteral("DISCARD TEMP; DISCARD SEQUENCES; SELECT pg_advisory_unlock_all()"));
+        // The process's own key goes with its lock: the next log-on makes and holds a new one.
+        c->execute(QStringLiteral(
+            "DISCARD TEMP; DISCARD SEQUENCES; SELECT pg_advisory_unlock_all(), "
+            "set_config('medivane.process', '', false), set_config('medivane.session', '', false)"));
         if (c->commandTimeout() != 0)
             c->setCommandTimeout(0);
         c->execute(QStringLiteral("SELECT mv_seed.mv_reset(?)"), {lease.fingerprint});
+        logOnForTests(*c);
         return c;
     } catch (const db::DbError&) {
         return nullptr;
@@ -556,7 +580,43 @@ db::RoleLogin ownerLogin() {
 }
 
 std::unique_ptr<db::Connection> connectAsWorkstation(const db::Connection& connection) {
-    return connectAs(connection, workstationsRole());
+    auto c = connectAs(connection, workstationsRole());
+    logOnForTests(*c);
+    return c;
+}
+
+void logOnForTests(db::Connection& connection) {
+    if (connection.engine() != db::Engine::PostgreSQL ||
+        connection.settings().user != workstationsRole())
+        return;
+    const auto loggedOn = [&connection] {
+        try {
+            return login::checkLogin(connection, QStringLiteral("admin"), kTestsPassword).check ==
+                   login::LoginCheck::Accepted;
+        } catch (const std::exception&) {
+            return false; // the administrator has no password yet
+        }
+    };
+    if (loggedOn())
+        return;
+    // A database a case built itself, or one of an earlier version: a database of the delivered
+    // version is made as its first log-on and the server's preparation leave it (the rights
+    // objects of the program's menu, the administrator's password); an earlier one has no gates.
+    bool current = true;
+    asOwner(connection, [&current](db::Connection& owner) {
+        current = db::storedSchemaVersion(owner) ==
+                  db::SchemaLoader::deliveredVersion(databaseDir());
+        if (!current)
+            return;
+        if (owner.scalar(QStringLiteral("SELECT COUNT(*) FROM sec_RightsObjects")).toInt() == 0)
+            login::rebuildRightsObjects(owner, menu::mainMenuItems());
+        owner.execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = 1"));
+        owner.execute(
+            QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (1, ?)"),
+            {storedTestsPassword(owner, kTestsPassword)});
+    });
+    if (current && !loggedOn())
+        throw db::DbError(QStringLiteral("The tests' administrator could not log on."), QString());
 }
 
 std::unique_ptr<db::Connection> connectAsOwner(const db::Connection& connection) {
@@ -597,7 +657,7 @@ QString storedTestsPassword(const db::Connection& connection, const QString& pas
 } // namespace
 
 void logOnAs(db::Connection& connection, qint64 code, const QString& known) {
-    const QString password = known.isEmpty() ? QStringLiteral("tests' password") : known;
+    const QString password = known.isEmpty() ? kTestsPassword : known;
     QString name;
     asOwner(connection, [&](db::Connection& owner) {
         db::RecordSet employee = owner.query(

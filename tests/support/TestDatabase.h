@@ -34,9 +34,16 @@ QString ownerRole();
 // Whom a restore runs as: the owner on PostgreSQL (the tests' server trusts its local logins, so
 // no password), nobody on SQLite (the connection's own file).
 db::RoleLogin ownerLogin();
-// A new connection to the database of `connection` as the workstations' role, or as the owner
-// of its schema; on SQLite another connection to the same file (a file has no roles).
+// A new connection to the database of `connection` as the workstations' role (logged on as the
+// administrator, logOnForTests), or as the owner of its schema; on SQLite another connection to
+// the same file (a file has no roles).
 std::unique_ptr<db::Connection> connectAsWorkstation(const db::Connection& connection);
+// PostgreSQL, a connection of the workstations' role to a database of the tests' template: its
+// server session logged on as the administrator (the tests' password), as a workstation is once
+// its clerk has logged on, so that the case's set-up may write what a window writes (the role
+// writes nothing from a session that logged nobody on). A case logs on as another user when it
+// wants his rights (logOnAs). Nothing on SQLite, or for another role. Throws DbError.
+void logOnForTests(db::Connection& connection);
 std::unique_ptr<db::Connection> connectAsOwner(const db::Connection& connection);
 // Runs `setUp` on the database of `connection` as the owner of its schema, for what a case's
 // set-up writes that the workstations' role may not (rights, password verifiers, login names,
@@ -72,7 +79,8 @@ void prepareTemplate();
 // A database with the whole delivered schema and seed and nothing else, on the engine the
 // environment chooses. SQLite: a copy of the template file; PostgreSQL: a database of a pool of
 // copies of the template, leased to this test and reset to the template's rows, connected as the
-// workstations' role.
+// workstations' role and logged on as the administrator (logOnForTests); the template holds the
+// rights objects of the program's menu and the administrator's tests' password.
 std::unique_ptr<db::Connection> openFreshDatabase();
 // A brand-new database with nothing in it, on the same engine; on PostgreSQL owned by the owner
 // role, which the connection logs in as (it builds the schema), the workstations' role admitted.

@@ -156,6 +156,11 @@ using RestoreKeeping = std::function<RestorePutBack(Connection& live, bool takeF
 // registration.
 void registerRestoreKeeping(const QString& name, RestoreKeeping keeping);
 
+// A text of a backup's rows as a restore's words quote it, so that it can say nothing of its own
+// there: on one line (every line break and other control character a blank), cut to `length`
+// characters, in double quotes (a double quote in it doubled).
+QString quotedFileText(const QString& text, int length);
+
 // "Other workstations are using the database..."
 QString restoreBusyText();
 

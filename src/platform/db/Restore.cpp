@@ -154,6 +154,20 @@ void registerRestoreCheck(const QString& name, RestoreCheck check) {
     registerNamed(restoreChecks(), name, std::move(check));
 }
 
+QString quotedFileText(const QString& text, int length) {
+    QString line = text;
+    for (QChar& c : line)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    // Never half a character.
+    if (line.size() > length && length > 0 && line.at(length - 1).isHighSurrogate())
+        --length;
+    line = line.left(length);
+    line.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + line + QLatin1Char('"');
+}
+
 QString restoreBusyText() {
     return QStringLiteral("Other workstations are using the database...");
 }
