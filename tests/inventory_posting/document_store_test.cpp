@@ -526,6 +526,7 @@ TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
                        {session, p});
     db::Connection workstation;
     ASSERT_TRUE(workstation.open(conn().settings())) << qPrintable(workstation.lastError());
+    testsupport::logOnForTests(workstation);
     EXPECT_EQ(workstation.roundTrips(), 1);
     const auto saveOn = [&] {
         Cls_Sales posting;

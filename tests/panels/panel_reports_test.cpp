@@ -20,7 +20,7 @@ protected:
         PanelFixture::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("UPDATE PanelCompany SET GID = 1 WHERE PanelCompanyID = ?"),
+        owner().execute(QStringLiteral("UPDATE PanelCompany SET GID = 1 WHERE PanelCompanyID = ?"),
                        {kCompany});
         // OPD bills of the last 30 days, one older, one of a cheque date only; indoor and swap
         // bills.
@@ -38,11 +38,11 @@ protected:
                          QStringLiteral("RoomID, RoomType, PackageID, TotalBill, NetBill, Advance"),
                          {kRoom, QStringLiteral("A/C"), kPackage, 5000, 4000, 1000});
         swap = addBill(2, 2);
-        conn().execute(
+        owner().execute(
             QStringLiteral("UPDATE data_Panelinfo SET PanelCompanyID = ? WHERE PanelID IN (?, ?)"),
             {kOtherCompany, opdB, swap});
         // A row the discharge bill raised, late on the last day.
-        conn().execute(QStringLiteral("UPDATE data_Panelinfo SET PanelDate = ? WHERE PanelID = ?"),
+        owner().execute(QStringLiteral("UPDATE data_Panelinfo SET PanelDate = ? WHERE PanelID = ?"),
                        {QDateTime(QDate(2026, 3, 2), QTime(23, 59, 30)), swap});
     }
     // The windows a case opened are deleted with it (a case may delete one itself first).
@@ -226,9 +226,9 @@ TEST_F(PanelReports, TheFiltersNarrowTheBills) {
 }
 
 TEST_F(PanelReports, TheIndoorReport) {
-    conn().execute(QStringLiteral("UPDATE PanelCompany SET GID2 = 1 WHERE PanelCompanyID = ?"),
+    owner().execute(QStringLiteral("UPDATE PanelCompany SET GID2 = 1 WHERE PanelCompanyID = ?"),
                    {kCompany});
-    conn().execute(QStringLiteral("UPDATE PanelCompany SET GID2 = 2 WHERE PanelCompanyID = ?"),
+    owner().execute(QStringLiteral("UPDATE PanelCompany SET GID2 = 2 WHERE PanelCompanyID = ?"),
                    {kOtherCompany});
     auto* f = open(false);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Panel InDoor Bills Report"));

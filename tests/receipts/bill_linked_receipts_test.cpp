@@ -35,18 +35,18 @@ protected:
                                   QStringLiteral("mnuRecBookVoucher2"),
                                   QStringLiteral("mnuRecBookVoucher3")},
                                  testsupport::kAllRights, kUser);
-        conn().execute(
+        owner().execute(
             QStringLiteral(
                 "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
                 "AccountNature, ParentAccount, AccountLevel) "
                 "VALUES (?, 'Patients Bills Receivable', 'ASSESTS', 'Detail', 120000, 3)"),
             {kBillDebitAccount});
         gHospitalBillDebitAccount = kBillDebitAccount;
-        conn().execute(
+        owner().execute(
             QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID = 7"),
             {kTypeAccount});
         admitted = QDateTime(today.addDays(-2), QTime(10, 30));
-        conn().execute(
+        owner().execute(
             QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, "
                            "ShiftID, PatientID, PartyID, RoomID, RoomType, Type) "
                            "VALUES (1, ?, 1, 0, ?, ?, 3, 'A/C', 'ADMIT')"),
@@ -225,10 +225,10 @@ TEST_F(BillLinkedReceipts, ABillSavedWhileTheDeleteIsAskedKeepsTheReceipt) {
 TEST_F(BillLinkedReceipts, EachWindowKeepsTheAmountOfWhatABillCounts) {
     gAmountChangeInVouchers = 0;
     // The documents post where the receipt books post them: the type's income, the expenses.
-    conn().execute(QStringLiteral("UPDATE gen_ReceiptTypesInfo SET ReceiptAccountNo = ? WHERE "
+    owner().execute(QStringLiteral("UPDATE gen_ReceiptTypesInfo SET ReceiptAccountNo = ? WHERE "
                                   "ReceiptTypeID = ?"),
                    {kTypeAccount, kPlainType});
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
         "ParentAccount, AccountLevel) VALUES (510002, 'Sundry Expenses', 'EXPENSES', 'Detail', "
         "500000, 2)"));

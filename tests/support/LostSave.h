@@ -12,6 +12,7 @@
 
 #include "frame/DataForm.h"
 #include "ledger/LedgerCheck.h"
+#include "platform/login/LoginManager.h"
 #include "platform/db/Transaction.h"
 
 #include <QElapsedTimer>
@@ -63,6 +64,11 @@ public:
                  int timeoutSeconds)
         : c_(c), messages_(messages), d_(d), proxy(c.settings()),
           window(proxy.open(timeoutSeconds)) {
+        // The window's connection logged on as the case's user, as the program's is.
+        if (const qint64 user = login::LoginManager::instance().UserCode(); user > 0)
+            logOnAs(*window, user);
+        else
+            logOnForTests(*window);
         before_ = count(d.table);
         db::gConnection = window.get();
         form = d.open();
@@ -367,11 +373,11 @@ inline void expectLostSavesToldAcrossRestart(OwnPostgresServer& server, db::Conn
                 db::Connection other;
                 if (!other.open(c.settings()))
                     throw db::DbError(other.lastError(), QString());
+                logOnForTests(other);
                 while (others.size() < 50 && (others.isEmpty() || others.last() < lost)) {
                     db::Transaction tx(other);
                     other.execute(QStringLiteral(
-                        "INSERT INTO Groups (GID, GName, Type) "
-                        "SELECT COALESCE(MAX(GID), 0) + 1, 'Other workstation', 99 FROM Groups"));
+                        "INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Other workstation')"));
                     others << other.scalar(QStringLiteral("SELECT txid_current()")).toLongLong();
                     tx.commit();
                 }

@@ -19,8 +19,10 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <atomic>
+#include <map>
 #include <cstdio>
 #include <exception>
 #include <vector>
@@ -316,21 +318,7 @@ void buildPostgresTemplate(db::Connection& server, bool rebuild) {
     try {
         if (rebuild || !db::postgresDatabaseExists(server, name)) {
             const QString building = newName("mv_build");
-            {
-                // A database as its first log-on leaves it: the rights objects of the program's
-                // menu, and the administrator's password (the tests' own), which the preparation
-                // of a shared server sets. Every case's connection of the workstations' role logs
-                // on as him (logOnForTests): the role writes nothing from a session that has not.
-                auto owner = makeProgramDatabase(server, building, QString(), true);
-                login::rebuildRightsObjects(*owner, menu::mainMenuItems());
-                owner->execute(
-                    QStringLiteral("UPDATE sec_Passwords SET Password = ? WHERE EmployeeCode = 1"),
-                    {storedTestsPassword(*owner, kTestsPassword)});
-                owner->execute(QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) "
-                                              "SELECT 1, ? WHERE NOT EXISTS (SELECT 1 FROM "
-                                              "sec_Passwords WHERE EmployeeCode = 1)"),
-                               {storedTestsPassword(*owner, kTestsPassword)});
-            }
+            prepareLogOn(*makeProgramDatabase(server, building, QString(), true));
             // The pool's reset is the tests' own, not the program's: the server's administrator
             // keeps the delivered rows and owns the functions that put them back.
             {
@@ -585,6 +573,38 @@ std::unique_ptr<db::Connection> connectAsWorkstation(const db::Connection& conne
     return c;
 }
 
+namespace {
+
+std::map<QString, std::unique_ptr<db::Connection>>& setUpConnections() {
+    static std::map<QString, std::unique_ptr<db::Connection>> held;
+    return held;
+}
+
+} // namespace
+
+db::Connection& setUpConnection(db::Connection& connection) {
+    if (connection.engine() != db::Engine::PostgreSQL)
+        return connection;
+    if (connection.settings().user == ownerRole())
+        return connection;
+    std::unique_ptr<db::Connection>& held = setUpConnections()[connection.settings().database];
+    if (!held || !held->isOpen())
+        held = connectAsOwner(connection);
+    return *held;
+}
+
+void closeSetUpConnections() {
+    setUpConnections().clear();
+}
+
+void prepareLogOn(db::Connection& owner) {
+    if (owner.scalar(QStringLiteral("SELECT COUNT(*) FROM sec_RightsObjects")).toInt() == 0)
+        login::rebuildRightsObjects(owner, menu::mainMenuItems());
+    owner.execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = 1"));
+    owner.execute(QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (1, ?)"),
+                  {storedTestsPassword(owner, kTestsPassword)});
+}
+
 void logOnForTests(db::Connection& connection) {
     if (connection.engine() != db::Engine::PostgreSQL ||
         connection.settings().user != workstationsRole())
@@ -606,14 +626,8 @@ void logOnForTests(db::Connection& connection) {
     asOwner(connection, [&current](db::Connection& owner) {
         current = db::storedSchemaVersion(owner) ==
                   db::SchemaLoader::deliveredVersion(databaseDir());
-        if (!current)
-            return;
-        if (owner.scalar(QStringLiteral("SELECT COUNT(*) FROM sec_RightsObjects")).toInt() == 0)
-            login::rebuildRightsObjects(owner, menu::mainMenuItems());
-        owner.execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = 1"));
-        owner.execute(
-            QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (1, ?)"),
-            {storedTestsPassword(owner, kTestsPassword)});
+        if (current)
+            prepareLogOn(owner);
     });
     if (current && !loggedOn())
         throw db::DbError(QStringLiteral("The tests' administrator could not log on."), QString());
@@ -626,6 +640,13 @@ std::unique_ptr<db::Connection> connectAsOwner(const db::Connection& connection)
 void asOwner(db::Connection& connection, const std::function<void(db::Connection&)>& setUp) {
     if (connection.engine() != db::Engine::PostgreSQL) {
         setUp(connection);
+        return;
+    }
+    // The case's own set-up connection on the main thread; another thread's a connection of its
+    // own.
+    if (QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        setUp(setUpConnection(connection));
         return;
     }
     setUp(*connectAsOwner(connection));
@@ -811,11 +832,7 @@ void DatabaseTest::SetUp() {
 }
 
 db::Connection& DatabaseTest::owner() {
-    if (connection_->engine() != db::Engine::PostgreSQL)
-        return *connection_;
-    if (!owner_)
-        owner_ = connectAsOwner(*connection_);
-    return *owner_;
+    return setUpConnection(*connection_);
 }
 
 void DatabaseTest::TearDown() {
@@ -823,7 +840,7 @@ void DatabaseTest::TearDown() {
     // to the login component must not outlive its connection into the next case.
     login::LoginManager::instance().SetSession(nullptr, 0, QString());
     db::gConnection = nullptr;
-    owner_.reset();
+    closeSetUpConnections();
     closeDatabase(std::move(connection_));
     messages_.reset();
 }

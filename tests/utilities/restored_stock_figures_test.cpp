@@ -55,7 +55,7 @@ TEST_F(RestoredStockFigures, ADayTotalDifferingInAnyOneFigureIsRebuilt) {
     ASSERT_EQ(checkedAsRestored(), QStringList{});
     for (const char* figure : {"StockIn", "StockOut", "InAmount", "OutAmount"}) {
         SCOPED_TRACE(figure);
-        conn().execute(
+        owner().execute(
             QStringLiteral("UPDATE StockDayTotals SET %1 = %1 + 1").arg(QLatin1String(figure)));
         ASSERT_NE(rows("StockDayTotals"), sound);
         EXPECT_EQ(checkedAsRestored(),

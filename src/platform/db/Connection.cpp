@@ -534,7 +534,7 @@ void Connection::startSession() {
 }
 
 void Connection::keepSession(SessionResume resume, const Statement& release,
-                             const Statement& signOfLife) {
+                             const Statement& signOfLife, std::chrono::milliseconds every) {
     resume_ = std::move(resume);
     release_ = std::make_unique<Statement>(release);
     signOfLife_.reset();
@@ -544,7 +544,7 @@ void Connection::keepSession(SessionResume resume, const Statement& release,
         QThread::currentThread() == QCoreApplication::instance()->thread()) {
         signOfLife_ = std::make_unique<Statement>(signOfLife);
         lifeTimer_ = std::make_unique<QTimer>();
-        lifeTimer_->setInterval(kSignOfLifeSeconds * 1000);
+        lifeTimer_->setInterval(every);
         QObject::connect(lifeTimer_.get(), &QTimer::timeout, lifeTimer_.get(),
                          [this] { giveSignOfLife(); });
         lifeTimer_->start();

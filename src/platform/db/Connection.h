@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -244,14 +245,15 @@ public:
     // Both send their values bound out of sight of the server's other sessions (readRaw), as they
     // may carry the session's secrets; a failure of either (a DbError) leaves the session without
     // it. Opening the connection anew forgets them, as does releaseSession(). `signOfLife`, when
-    // given, is sent every kSignOfLifeSeconds while the session is kept, whenever the connection is
-    // idle then (no transaction open, no rows being read, not lost), from the program's main
-    // thread: the server learns that the session's program still runs, so that one whose program
-    // has ended acts for nobody minutes later whether or not anything else happened meanwhile.
+    // given, is sent `every` (a minute) while the session is kept, whenever the connection is idle
+    // then (no transaction open, no rows being read, not lost), from the program's main thread:
+    // the server learns that the session's program still runs, so that one whose program has
+    // ended acts for nobody minutes later whether or not anything else happened meanwhile.
     using SessionResume = std::function<void(Connection&)>;
+    static constexpr std::chrono::milliseconds kSignOfLifeEvery = std::chrono::minutes(1);
     void keepSession(SessionResume resume, const Statement& release,
-                     const Statement& signOfLife = Statement());
-    static constexpr int kSignOfLifeSeconds = 60;
+                     const Statement& signOfLife = Statement(),
+                     std::chrono::milliseconds every = kSignOfLifeEvery);
     // Runs the kept `release` now (when the connection is open and not lost) and forgets both.
     void releaseSession();
 
