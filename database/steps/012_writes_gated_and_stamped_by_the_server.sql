@@ -49,22 +49,24 @@ $$;
 -- write the table: ADD NEW or EDIT for an INSERT (an edit writes a document's lines anew), EDIT or
 -- DELETE for a DELETE, and any of the three for an UPDATE (a save fills a new record's links, a
 -- delete releases what pointed at it); for a window that asks for no such right (the session and
--- day closings, the company profile), the right to open it. One look-up a statement: the
+-- day closings, the company profile, the receipt types, the attendance vouchers), the right to
+-- open it. One look-up a statement: the
 -- session's row keeps what its employee may write, table by table.
 -- The windows whose saves write each table the workstations' role writes, by their menu keys:
 -- `MenuKeys` those whose buttons follow the rights words, `DoorKeys` those whose writes need only
--- the right to open them, '*' a window that takes no rights at all (whoever reaches it). A table
+-- the right to open them, '*' a window that takes no rights and that no menu item opens (whoever
+-- reaches it: the business units, the party types, the stores, the delete guard's rules). A table
 -- without a window is written by no window, and so by no statement of the role (the schema's own
 -- triggers write the totals). The tests of the windows, each logged on with the rights of its
 -- window alone, find a table a window writes that this list does not give it.
 CREATE FUNCTION sec_TableWindows() RETURNS TABLE (TableName TEXT, MenuKeys TEXT[], DoorKeys TEXT[]) LANGUAGE sql IMMUTABLE AS $$
 VALUES
-    ('accounts', ARRAY['mnuAccCOA', 'mnuAccReceiveables', 'mnuAccPayables', 'mnuEmployeesInfo'], ARRAY['*']),
+    ('accounts', ARRAY['mnuAccCOA', 'mnuAccReceiveables', 'mnuAccPayables', 'mnuEmployeesInfo'], ARRAY[]::TEXT[]),
     ('companyinfo', ARRAY[]::TEXT[], ARRAY['mnuCompanyInfo']),
     ('dailyaccountbalances', ARRAY[]::TEXT[], ARRAY[]::TEXT[]),
     ('dailybalances', ARRAY[]::TEXT[], ARRAY['mnuUtil_Session', 'mnuUtil_Daily']),
-    ('data_attendancedetail', ARRAY['mnuStaffAttendanceVoucher'], ARRAY[]::TEXT[]),
-    ('data_attendanceinfo', ARRAY['mnuStaffAttendanceVoucher'], ARRAY[]::TEXT[]),
+    ('data_attendancedetail', ARRAY[]::TEXT[], ARRAY['mnuStaffAttendanceVoucher']),
+    ('data_attendanceinfo', ARRAY[]::TEXT[], ARRAY['mnuStaffAttendanceVoucher']),
     ('data_empadvancedetail', ARRAY['mnuStaffAdvanceVoucher', 'mnuStaffLoanVoucher', 'mnuStaffRefundVoucher', 'mnuStaffPayRollVoucher'], ARRAY[]::TEXT[]),
     ('data_empadvanceinfo', ARRAY['mnuStaffAdvanceVoucher', 'mnuStaffLoanVoucher', 'mnuStaffRefundVoucher', 'mnuStaffPayRollVoucher'], ARRAY[]::TEXT[]),
     ('data_emppayrolldetail', ARRAY['mnuStaffPayRollVoucher'], ARRAY[]::TEXT[]),
@@ -84,7 +86,7 @@ VALUES
     ('data_patienttestsinfo', ARRAY['mnuPatientTestsDetail2', 'mnuPatientTestsDetail'], ARRAY[]::TEXT[]),
     ('data_patienttreatmentinfo', ARRAY['mnuPatientTreatmentInfo'], ARRAY[]::TEXT[]),
     ('data_receiptdetail', ARRAY['mnuRecBookVoucher', 'mnuRecBookVoucher2', 'mnuRecBookVoucher3'], ARRAY[]::TEXT[]),
-    ('data_receiptsinfo', ARRAY['mnuRecBookVoucher', 'mnuRecBookVoucher2', 'mnuRecBookVoucher3', 'mnuHospitalService'], ARRAY['*']),
+    ('data_receiptsinfo', ARRAY['mnuRecBookVoucher', 'mnuRecBookVoucher2', 'mnuRecBookVoucher3', 'mnuHospitalService'], ARRAY[]::TEXT[]),
     ('data_receiptsinfolog', ARRAY['mnuRecBookVoucher', 'mnuRecBookVoucher2', 'mnuRecBookVoucher3'], ARRAY[]::TEXT[]),
     ('data_salesdetail', ARRAY['mnuInvPurchase', 'mnuInv_PReturnVoucher', 'mnuInvSales', 'mnuInv_SRVoucher', 'mnuNetCashSale', 'mnuSalePending', 'mnuStockInVoucher', 'mnuStockOutVoucher', 'mnuTransferProductsData'], ARRAY[]::TEXT[]),
     ('data_salesinfo', ARRAY['mnuInvPurchase', 'mnuInv_PReturnVoucher', 'mnuInvSales', 'mnuInv_SRVoucher', 'mnuNetCashSale', 'mnuSalePending', 'mnuStockInVoucher', 'mnuStockOutVoucher', 'mnuModifyBackDateVouchers', 'mnuTransDateChange', 'mnuTransferPartyInvoices', 'mnuTransferAccData', 'mnuPartyBillPaidinfo'], ARRAY['mnuUtil_Daily']),
@@ -100,14 +102,14 @@ VALUES
     ('gen_partiesinfo', ARRAY['mnuAccReceiveables', 'mnuAccPayables', 'mnuPartyAreaSectorChange'], ARRAY[]::TEXT[]),
     ('gen_partytypesinfo', ARRAY[]::TEXT[], ARRAY['*']),
     ('gen_patientsinfo', ARRAY['mnuPatientInfo', 'mnuHospitalBirth', 'mnuHospitalDeath', 'mnuPatientAdmitInfo', 'mnuHospitalService', 'mnuHospitalService2', 'mnuPatientTestsDetail2', 'mnuPatientTestsDetail', 'mnuHospitalPanelIndoor', 'mnuHospitalPanelOPD', 'mnuPatientTreatmentInfo', 'mnuPatientFollowupInfo', 'mnuRecBookVoucher', 'mnuRecBookVoucher2', 'mnuRecBookVoucher3'], ARRAY[]::TEXT[]),
-    ('gen_productsinfo', ARRAY['mnuGeneralProducts', 'mnuInvPurchase', 'mnuProductGroupCategoryShifting', 'mnuProductOrderInfo'], ARRAY['*']),
-    ('gen_receipttypesinfo', ARRAY['mnuRecTypeInfo'], ARRAY[]::TEXT[]),
+    ('gen_productsinfo', ARRAY['mnuGeneralProducts', 'mnuInvPurchase', 'mnuProductGroupCategoryShifting', 'mnuProductOrderInfo'], ARRAY[]::TEXT[]),
+    ('gen_receipttypesinfo', ARRAY[]::TEXT[], ARRAY['mnuRecTypeInfo']),
     ('gen_regioninfo', ARRAY['mnuGeneralRegion'], ARRAY[]::TEXT[]),
     ('gen_roominfo', ARRAY['mnuRoomInfo'], ARRAY[]::TEXT[]),
     ('gen_sectorinfo', ARRAY['mnuGeneralSectors'], ARRAY[]::TEXT[]),
     ('gen_shiftinfo', ARRAY['mnuGeneralShift'], ARRAY[]::TEXT[]),
     ('gen_staffgroups', ARRAY['mnuStaffGroupInfo'], ARRAY[]::TEXT[]),
-    ('gen_storeinfo', ARRAY[]::TEXT[], ARRAY[]::TEXT[]),
+    ('gen_storeinfo', ARRAY[]::TEXT[], ARRAY['*']),
     ('gen_testcategoryinfo', ARRAY['mnuTestCategoryInfo'], ARRAY[]::TEXT[]),
     ('gen_testsinfo', ARRAY['mnuLabTestInfo'], ARRAY[]::TEXT[]),
     ('gen_unitcategoriesinfo', ARRAY['mnuGeneralUnitsInfo'], ARRAY[]::TEXT[]),
@@ -122,16 +124,16 @@ VALUES
     ('panelcompany', ARRAY['mnuGenralPanelCompanyInfo'], ARRAY[]::TEXT[]),
     ('productratequeue', ARRAY[]::TEXT[], ARRAY[]::TEXT[]),
     ('productratetotals', ARRAY[]::TEXT[], ARRAY[]::TEXT[]),
-    ('sessionbalances', ARRAY['mnuAccCOA', 'mnuAccReceiveables', 'mnuAccPayables', 'mnuEmployeesInfo'], ARRAY['mnuAccOpening', 'mnuUtil_Session', '*']),
+    ('sessionbalances', ARRAY['mnuAccCOA', 'mnuAccReceiveables', 'mnuAccPayables', 'mnuEmployeesInfo'], ARRAY['mnuAccOpening', 'mnuUtil_Session']),
     ('sessionbalancesinc', ARRAY[]::TEXT[], ARRAY['mnuUtil_Session']),
     ('sessioninfo', ARRAY[]::TEXT[], ARRAY['mnuUtil_Session']),
     ('sessiontotals', ARRAY[]::TEXT[], ARRAY[]::TEXT[]),
-    ('stockbalances', ARRAY['mnuInvStockOpening', 'mnuGeneralProducts'], ARRAY['mnuUtil_Session', '*']),
+    ('stockbalances', ARRAY['mnuInvStockOpening', 'mnuGeneralProducts'], ARRAY['mnuUtil_Session']),
     ('stockdaytotals', ARRAY[]::TEXT[], ARRAY[]::TEXT[]),
     ('stocktotalsqueue', ARRAY[]::TEXT[], ARRAY[]::TEXT[]),
     ('tablerelationships', ARRAY[]::TEXT[], ARRAY['*']),
-    ('voucher', ARRAY['mnuAccCPV', 'mnuAccCRV', 'mnuAccJV', 'mnuBankJV', 'mnuBPVoucher', 'mnuBRVoucher', 'mnuRecBookVoucher', 'mnuRecBookVoucher2', 'mnuRecBookVoucher3', 'mnuHospitalService', 'mnuHospitalPanelIndoor', 'mnuHospitalPanelOPD', 'mnuInvPurchase', 'mnuInv_PReturnVoucher', 'mnuInvSales', 'mnuInv_SRVoucher', 'mnuNetCashSale', 'mnuSalePending', 'mnuStockInVoucher', 'mnuStockOutVoucher', 'mnuTransDateChange', 'mnuStaffAdvanceVoucher', 'mnuStaffLoanVoucher', 'mnuStaffRefundVoucher', 'mnuStaffPayRollVoucher'], ARRAY['mnuUtil_Session', '*']),
-    ('voucherdetails', ARRAY['mnuAccCPV', 'mnuAccCRV', 'mnuAccJV', 'mnuBankJV', 'mnuBPVoucher', 'mnuBRVoucher', 'mnuRecBookVoucher', 'mnuRecBookVoucher2', 'mnuRecBookVoucher3', 'mnuHospitalService', 'mnuHospitalPanelIndoor', 'mnuHospitalPanelOPD', 'mnuInvPurchase', 'mnuInv_PReturnVoucher', 'mnuInvSales', 'mnuInv_SRVoucher', 'mnuNetCashSale', 'mnuSalePending', 'mnuStockInVoucher', 'mnuStockOutVoucher', 'mnuTransferAccData', 'mnuStaffAdvanceVoucher', 'mnuStaffLoanVoucher', 'mnuStaffRefundVoucher', 'mnuStaffPayRollVoucher'], ARRAY['mnuUtil_Session', '*'])
+    ('voucher', ARRAY['mnuAccCPV', 'mnuAccCRV', 'mnuAccJV', 'mnuBankJV', 'mnuBPVoucher', 'mnuBRVoucher', 'mnuRecBookVoucher', 'mnuRecBookVoucher2', 'mnuRecBookVoucher3', 'mnuHospitalService', 'mnuHospitalPanelIndoor', 'mnuHospitalPanelOPD', 'mnuInvPurchase', 'mnuInv_PReturnVoucher', 'mnuInvSales', 'mnuInv_SRVoucher', 'mnuNetCashSale', 'mnuSalePending', 'mnuStockInVoucher', 'mnuStockOutVoucher', 'mnuTransDateChange', 'mnuStaffAdvanceVoucher', 'mnuStaffLoanVoucher', 'mnuStaffRefundVoucher', 'mnuStaffPayRollVoucher'], ARRAY['mnuUtil_Session']),
+    ('voucherdetails', ARRAY['mnuAccCPV', 'mnuAccCRV', 'mnuAccJV', 'mnuBankJV', 'mnuBPVoucher', 'mnuBRVoucher', 'mnuRecBookVoucher', 'mnuRecBookVoucher2', 'mnuRecBookVoucher3', 'mnuHospitalService', 'mnuHospitalPanelIndoor', 'mnuHospitalPanelOPD', 'mnuInvPurchase', 'mnuInv_PReturnVoucher', 'mnuInvSales', 'mnuInv_SRVoucher', 'mnuNetCashSale', 'mnuSalePending', 'mnuStockInVoucher', 'mnuStockOutVoucher', 'mnuTransferAccData', 'mnuStaffAdvanceVoucher', 'mnuStaffLoanVoucher', 'mnuStaffRefundVoucher', 'mnuStaffPayRollVoucher'], ARRAY['mnuUtil_Session'])
 $$;
 -- What the employee `code` may write, table by table: the operations (add new 2, edit 4, delete
 -- 8) he holds on the windows that write each table (sec_TableWindows), as his letters give them

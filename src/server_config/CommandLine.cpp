@@ -170,11 +170,29 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
         QStringLiteral("if-no-entry"),
         QStringLiteral("Do nothing when the connection directory already holds an entry for "
                        "Hospital."));
-    parser.addOptions({help,          engine,       dbFolder,         bkFolder,  server,
-                       port,          sslMode,      sslRootCert,      adminRole, role,
-                       ownerPassword, rolePassword, useExistingRoles, alias,     database,
-                       skipDatabase,  skipBackup,   skipEntry,        justEntry, replaceEntries,
-                       adminPassword, forgetWrongPasswords, ifNoEntry});
+    parser.addOptions({help,
+                       engine,
+                       dbFolder,
+                       bkFolder,
+                       server,
+                       port,
+                       sslMode,
+                       sslRootCert,
+                       adminRole,
+                       role,
+                       ownerPassword,
+                       rolePassword,
+                       useExistingRoles,
+                       alias,
+                       database,
+                       skipDatabase,
+                       skipBackup,
+                       skipEntry,
+                       justEntry,
+                       replaceEntries,
+                       adminPassword,
+                       forgetWrongPasswords,
+                       ifNoEntry});
 
     if (!parser.parse(arguments)) {
         print(err, parser.errorText());

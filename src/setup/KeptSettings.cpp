@@ -101,10 +101,10 @@ db::RestorePutBack keepSettings(db::Connection& live, bool takeFiles) {
             if (file.rows.isEmpty())
                 restored.execute(QStringLiteral("INSERT INTO gen_AppConfig DEFAULT VALUES"));
             const QStringList marks(kept.columns.size(), QStringLiteral("?"));
-            restored.execute(QStringLiteral("UPDATE gen_AppConfig SET (%1) = ROW(%2)")
-                                 .arg(kept.columns.join(QStringLiteral(", ")),
-                                      marks.join(QStringLiteral(", "))),
-                             mine);
+            restored.execute(
+                QStringLiteral("UPDATE gen_AppConfig SET (%1) = ROW(%2)")
+                    .arg(kept.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                mine);
         }
         return changes;
     };

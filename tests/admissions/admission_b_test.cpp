@@ -37,9 +37,9 @@ protected:
         const QString package =
             QStringLiteral("INSERT INTO Packages (PackageName, Discontinue) VALUES (?, 0)");
         appendix = owner().insertReturningId(package, {QStringLiteral("Appendix")},
-                                            QStringLiteral("PackageID"));
+                                             QStringLiteral("PackageID"));
         hernia = owner().insertReturningId(package, {QStringLiteral("Hernia")},
-                                          QStringLiteral("PackageID"));
+                                           QStringLiteral("PackageID"));
     }
 
     frm_PatientsAdmitInfoB* openB() { return open<frm_PatientsAdmitInfoB>(); }
@@ -238,7 +238,7 @@ TEST_F(AdmissionsB, TheAgeMustBeANumberAndTheDoctorIsCheckedBeforeTheAdmittingDo
     frm_PatientsAdmitInfoB* f = openB();
     for (const char* age : {"", "0", "six"}) {
         owner().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Age = ? WHERE PatientID = 101"),
-                       {QString::fromLatin1(age)});
+                        {QString::fromLatin1(age)});
         fillNew(f, 101, wardA);
         f->cmd_New->setFocus();
         save(f);

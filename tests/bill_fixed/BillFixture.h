@@ -44,7 +44,7 @@ protected:
                                              "PartyTitle, AccountNo, Discontinue, ShowIn) "
                                              "VALUES (?, ?, ?, ?, 0, 0)");
         owner().execute(party, {kBillDoctor, kBillDoctorAccount, QStringLiteral("Dr. Amna Riaz"),
-                               kBillDoctorAccount});
+                                kBillDoctorAccount});
         owner().execute(
             party, {kDoctorWithoutAccount, 120008, QStringLiteral("Dr. Bilal Shah"), QVariant()});
         owner().execute(
@@ -52,8 +52,8 @@ protected:
                 "UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID BETWEEN 2 AND 21"),
             {kBillIncome});
         owner().execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomID, RoomTitle, DefaultRate) "
-                                      "VALUES (?, 'Room 3', 900)"),
-                       {kBillRoom});
+                                       "VALUES (?, 'Room 3', 900)"),
+                        {kBillRoom});
         owner().execute(QStringLiteral(
             "INSERT INTO gen_RoomInfo (RoomID, RoomTitle, DefaultRate) VALUES (4, 'Room 4', 900)"));
         const QString patient = QStringLiteral(

@@ -119,9 +119,10 @@ protected:
             QStringLiteral("ReceiptID"));
     }
     void link(qint64 bill, qint64 receipt, const QString& type) {
-        owner().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
-                                      "Type) VALUES (?, ?, ?)"),
-                       {bill, receipt, type});
+        owner().execute(
+            QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
+                           "Type) VALUES (?, ?, ?)"),
+            {bill, receipt, type});
     }
     qint64 count(const QString& sql, const QVariantList& params = {}) {
         return conn().scalar(sql, params, 0).toLongLong();
@@ -138,7 +139,7 @@ protected:
             QStringLiteral("UPDATE gen_PartiesInfo SET AccountNo = 120007 WHERE PartyID = ?"),
             {doctor_});
         owner().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = 410001 WHERE "
-                                      "ChargesID BETWEEN 2 AND 21"));
+                                       "ChargesID BETWEEN 2 AND 21"));
         gHospitalBillDebitAccount = 120501;
         gMyBusinessUnitID = 1;
     }

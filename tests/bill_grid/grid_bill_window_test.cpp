@@ -100,9 +100,10 @@ protected:
             {QDate(2026, 3, 5), number, day_.session, amount, type}, QStringLiteral("ReceiptID"));
     }
     void link(qint64 bill, qint64 receipt, const char* type) {
-        owner().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
-                                      "Type) VALUES (?, ?, ?)"),
-                       {bill, receipt, QString::fromLatin1(type)});
+        owner().execute(
+            QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
+                           "Type) VALUES (?, ?, ?)"),
+            {bill, receipt, QString::fromLatin1(type)});
     }
     GridBillWindow* open() { return openWindow<GridBillWindow>(); }
     void edit(frm_HospitalServices* f) {
@@ -615,7 +616,7 @@ TEST_F(GridBillSave,
 
     // Posted, the panel row keeps its bill; unposted, it goes with it and the stay opens again.
     owner().execute(QStringLiteral("UPDATE data_Panelinfo SET BRID = 5 WHERE SessionID = ?"),
-                   {day_.session});
+                    {day_.session});
     messages().clear();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
     EXPECT_EQ(
@@ -623,7 +624,7 @@ TEST_F(GridBillSave,
         QStringLiteral(
             "The Panel Bill Of This Bill Is Posted. Delete It In The Panel Bill Window First."));
     owner().execute(QStringLiteral("UPDATE data_Panelinfo SET BRID = NULL WHERE SessionID = ?"),
-                   {day_.session});
+                    {day_.session});
     messages().answerYes();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
     EXPECT_EQ(count(QStringLiteral(

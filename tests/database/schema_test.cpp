@@ -165,8 +165,8 @@ TEST_F(DeliveredDatabase, CashPartyHasItsDeliveredAccount) {
 // A voucher line written without a patient belongs to patient 1, "no patient".
 TEST_F(DeliveredDatabase, VoucherLineWithoutPatientReadsNoPatient) {
     owner().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
-                                  "DrOrCr) VALUES (?, ?, ?, ?)"),
-                   {7, 110001, 250.0, QStringLiteral("Dr")});
+                                   "DrOrCr) VALUES (?, ?, ?, ?)"),
+                    {7, 110001, 250.0, QStringLiteral("Dr")});
     EXPECT_EQ(
         conn()
             .scalar(QStringLiteral("SELECT PatientID FROM VoucherDetails WHERE VoucherID = ?"), {7})
@@ -182,9 +182,9 @@ TEST_F(DeliveredDatabase, OrderLinesReachTheOrderView) {
         "VALUES (?, ?, ?, ?, ?, ?, ?)");
     const QDateTime when(QDate(2024, 3, 5), QTime(10, 30));
     owner().execute(insert,
-                   {QStringLiteral("LT-12"), 5, 9, 40, 1.0, when, QStringLiteral("fasting")});
+                    {QStringLiteral("LT-12"), 5, 9, 40, 1.0, when, QStringLiteral("fasting")});
     owner().execute(insert,
-                   {QStringLiteral("LT-12"), 5, 9, 41, 2.0, when, QStringLiteral("fasting")});
+                    {QStringLiteral("LT-12"), 5, 9, 41, 2.0, when, QStringLiteral("fasting")});
     owner().execute(insert, {QStringLiteral("HS-3"), 5, 9, 7, 4.0, when, QVariant()});
 
     EXPECT_DOUBLE_EQ(

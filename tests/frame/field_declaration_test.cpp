@@ -118,7 +118,7 @@ protected:
                 .scalar(QStringLiteral("SELECT COALESCE(MAX(GID), 0) + 1 FROM Groups"), {}, 1)
                 .toLongLong();
         owner().execute(QStringLiteral("INSERT INTO Groups (GID, GName, Type) VALUES (?, ?, 2)"),
-                       {id, name});
+                        {id, name});
         return id;
     }
     template <typename T> T* field(const char* name) { return testsupport::field<T>(f_, name); }

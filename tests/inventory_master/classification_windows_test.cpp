@@ -89,8 +89,8 @@ protected:
              [this](const QString& t) { return store(t, 1); },
              [this](qint64 k) {
                  owner().execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SessionID, "
-                                               "Type, StoreID) VALUES (1, 1, 'SALES', ?)"),
-                                {k});
+                                                "Type, StoreID) VALUES (1, 1, 'SALES', ?)"),
+                                 {k});
              }},
         };
     }
@@ -561,7 +561,7 @@ TEST_F(ClassWindows, TheDiscontinueBoxIsKeptUnseenExceptForCompanies) {
 
 TEST_F(ClassWindows, AGroupWithoutAValidCodeCannotBeUpdated) {
     owner().execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, "
-                                  "Discontinue) VALUES (0, 'Loose', '', 0)"));
+                                   "Discontinue) VALUES (0, 'Loose', '', 0)"));
     auto* g = open<frm_GroupInfo>();
     messages().answerYes();
     click(g->cmd_Edit);

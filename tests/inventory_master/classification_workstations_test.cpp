@@ -53,11 +53,11 @@ TEST_F(ClassWorkstations, OneTitleSavedOnTwoWorkstationsIsStoredOnce) {
         for (const bool locks : {true, false}) {
             SCOPED_TRACE(locks ? "the other takes the lock" : "the other takes no lock");
             owner().execute(QStringLiteral("DELETE FROM ") + c.table + QStringLiteral(" WHERE ") +
-                           (c.table == QLatin1String("gen_StoreInfo") ? QStringLiteral("StoreName")
-                            : c.table == QLatin1String("gen_Units")
-                                ? QStringLiteral("UnitTitle")
-                                : QStringLiteral("CategoryTitle")) +
-                           QStringLiteral(" = 'Drops'"));
+                            (c.table == QLatin1String("gen_StoreInfo") ? QStringLiteral("StoreName")
+                             : c.table == QLatin1String("gen_Units")
+                                 ? QStringLiteral("UnitTitle")
+                                 : QStringLiteral("CategoryTitle")) +
+                            QStringLiteral(" = 'Drops'"));
             messages().clear();
             const QString error = testsupport::actWhileAnotherWrites(
                 conn().settings(),

@@ -69,6 +69,9 @@ TEST_F(PostingTest, EachKindStoresItsColumnsItsLinesAndItsStockRows) {
          0, QStringLiteral("Net Stock Receive|Ward 3|||0|0|"), QStringLiteral("<none>"),
          QStringLiteral("in")},
     };
+    // The entering user is the one logged on (on PostgreSQL the server stamps him whatever the
+    // document says): user 7, with every right.
+    testsupport::grantRights(conn(), {}, testsupport::kAllRights, 7);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         std::unique_ptr<DocumentPosting> posting = postingFor(k.type);
@@ -503,8 +506,8 @@ TEST_F(PostingTest, ADocumentNamingNoKindIsRefused) {
 // steady state, the closing), so that a change that asks the server more often fails here. A save
 // is four: the locks with the header's insert; the lines and their stock rows with the stock's
 // check, the accounts' read and the vouchers' keys; the vouchers, their lines and the links with
-// the totals' check; the token with the COMMIT (the first save of a server process that no clerk
-// logged on through sends its token before the COMMIT, the row's key being the server's to give).
+// the totals' check; the token with the COMMIT (also at the first save: the log-on made the
+// process's token row ahead, as it does for every workstation, which writes only once logged on).
 TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
     if (conn().engine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "round trips to a server: PostgreSQL only";
@@ -526,8 +529,8 @@ TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
                        {session, p});
     db::Connection workstation;
     ASSERT_TRUE(workstation.open(conn().settings())) << qPrintable(workstation.lastError());
-    testsupport::logOnForTests(workstation);
     EXPECT_EQ(workstation.roundTrips(), 1);
+    testsupport::logOnElsewhere(workstation);
     const auto saveOn = [&] {
         Cls_Sales posting;
         inventory_posting::InventoryDocument d = invoice();
@@ -538,7 +541,7 @@ TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
         t.commit();
         return workstation.roundTrips() - before;
     };
-    EXPECT_EQ(saveOn(), 5) << "the process's first save: its token answered before the COMMIT";
+    EXPECT_EQ(saveOn(), 4) << "the first save: its token row made with the log-on";
     EXPECT_EQ(saveOn(), 4);
     // An edit of the last one, its cash voucher kept: both vouchers rewritten in place, their
     // lines in one statement, the vouchers it links read once.
@@ -559,7 +562,8 @@ TEST_F(PostingTest, ATenLineInvoiceSavesInItsRoundTripsOnPostgreSQL) {
     EXPECT_EQ(editOn(), 13);
     const qint64 open = workstation.roundTrips();
     workstation.close();
-    EXPECT_EQ(workstation.roundTrips() - open, 1); // its save token's row taken away
+    // Its log-on ended and its save token's row taken away.
+    EXPECT_EQ(workstation.roundTrips() - open, 2);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail")).toInt(), 20);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo")).toInt(), 20);
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});

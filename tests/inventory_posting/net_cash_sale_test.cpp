@@ -612,7 +612,7 @@ TEST_F(NetCashSale, ThePrintedPartyIsThePatientWithTheRemarksOnTheNextLine) {
     EXPECT_TRUE(text.contains(QLatin1String("Sales Bill Invoice"))) << text.toStdString();
     // Without remarks the title still names the patient.
     owner().execute(QStringLiteral("UPDATE data_SalesInfo SET Remarks = NULL WHERE SalesID = ?"),
-                   {shown()});
+                    {shown()});
     EXPECT_TRUE(printedText(QStringLiteral("netcash-noremarks.pdf"))
                     .contains(QLatin1String("12 - Amna Bibi")));
 }

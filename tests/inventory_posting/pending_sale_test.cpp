@@ -32,8 +32,9 @@ protected:
         CounterWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        owner().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) "
-                                      "VALUES (12, 'Amna Bibi', 1)"));
+        owner().execute(
+            QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) "
+                           "VALUES (12, 'Amna Bibi', 1)"));
         // A package of two gauze and three of a product no longer on file; one without products.
         dressing = addPackage(1, QStringLiteral("Dressing"), {{gauze, 2}, {9999, 3}});
         emptyPackage = addPackage(2, QStringLiteral("Empty Kit"), {});

@@ -403,7 +403,7 @@ TEST_F(PurchaseReturn, ARefusedPostingStoresNothingAndAnUpdateKeepsNumberAndUser
             {id, productA, productB}),
         2);
     owner().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 77 WHERE SalesID = ?"),
-                   {id});
+                    {id});
     f->ShowKey(id); // as stored now: an edit of what was shown before is refused as changed
     const Links posted = links(id);
     messages().answerYes();

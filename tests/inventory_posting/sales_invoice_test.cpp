@@ -168,8 +168,8 @@ protected:
                            "Discontinue) VALUES (?, ?, ?, ?, 0)");
         owner().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1"));
         buyer = owner().insertReturningId(party,
-                                         {kCustomer, QStringLiteral("Zeta Traders"), kCustomer, 0},
-                                         QStringLiteral("PartyID"));
+                                          {kCustomer, QStringLiteral("Zeta Traders"), kCustomer, 0},
+                                          QStringLiteral("PartyID"));
         counterCashParty(kCashParty);
         gauze = pricedProduct(101, QStringLiteral("Gauze"), 12.5);
         saline = pricedProduct(102, QStringLiteral("Saline"), 40);
@@ -354,8 +354,8 @@ TEST_F(SalesInvoice, AKindsOwnFieldWithAColumnIsCheckedStoredAndShownAgain) {
 }
 
 TEST_F(SalesInvoice, AKindDescribedOtherwiseShowsAndUsesItsColumnsRatesAndMessages) {
-    owner().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 10 WHERE ProductID = ?"),
-                   {gauze});
+    owner().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 10 WHERE ProductID = ?"), {gauze});
     QPointer<TwoRateWindow> w = testsupport::openShown<TwoRateWindow>();
     auto* prate = testsupport::field<QLineEdit>(w, "txt_PRate");
     auto* srate = testsupport::field<QLineEdit>(w, "txt_SRate");
@@ -696,7 +696,7 @@ TEST_F(SalesInvoice, EachStylePrintsTheInvoiceWithItsLinesTotalsCompanyAndFooter
     gCompanyName = QStringLiteral("City Hospital");
     gLetterHeadFooter = QStringLiteral("Thank you for your visit");
     owner().execute(QStringLiteral("UPDATE Employees SET EmployeeName = ? WHERE EmployeeCode = 1"),
-                   {QStringLiteral("Asad Khan")});
+                    {QStringLiteral("Asad Khan")});
     stock(saline, 5);
     open();
     startNew();
@@ -709,7 +709,7 @@ TEST_F(SalesInvoice, EachStylePrintsTheInvoiceWithItsLinesTotalsCompanyAndFooter
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     owner().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryDateTime = ? WHERE SalesID = ?"),
-                   {QDateTime(QDate(2025, 1, 5), QTime(15, 7)), shown()});
+                    {QDateTime(QDate(2025, 1, 5), QTime(15, 7)), shown()});
     QTemporaryDir dir;
     for (const QString& style : inventory_posting::kInvoiceStyles) {
         SCOPED_TRACE(style.toStdString());
@@ -958,7 +958,7 @@ TEST_F(SalesInvoice, ABatchRefusedByItsThirdStatementRollsBackWholeInTheWindowsW
     {
         db::Connection other;
         ASSERT_TRUE(other.open(conn().settings())) << qPrintable(other.lastError());
-        testsupport::logOnForTests(other);
+        testsupport::logOnElsewhere(other);
         other.execute(QStringLiteral("DELETE FROM gen_ProductsInfo WHERE ProductID = ?"), {spare});
     }
     messages().clear();
@@ -1000,7 +1000,7 @@ TEST_F(SalesInvoice, ItsWaitsAreAFewRoundTripsEachOnPostgreSQL) {
     }
     db::Connection workstation;
     ASSERT_TRUE(workstation.open(conn().settings())) << qPrintable(workstation.lastError());
-    testsupport::logOnForTests(workstation);
+    testsupport::logOnElsewhere(workstation);
     testsupport::logOnAs(workstation, 1);
     db::Connection* const before = db::gConnection;
     db::gConnection = &workstation;

@@ -55,10 +55,12 @@ protected:
         owner().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         // Patient 12 admitted, with a medicine bill of 300 of an earlier sale; patient 40000 at
         // home.
-        owner().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) "
-                                      "VALUES (12, 'Amna Bibi', 1)"));
-        owner().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) "
-                                      "VALUES (40000, 'Bilal Ahmed', 1)"));
+        owner().execute(
+            QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) "
+                           "VALUES (12, 'Amna Bibi', 1)"));
+        owner().execute(
+            QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) "
+                           "VALUES (40000, 'Bilal Ahmed', 1)"));
         owner().execute(
             QStringLiteral(
                 "INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, PatientID, Type) "
@@ -361,7 +363,7 @@ TEST_F(SalesReturn, SaveAndUpdateBringTheLinesIntoStockUnderTheSameVouchersAndKe
     open();
     EXPECT_FALSE(f->cmd_New->isEnabled());
     owner().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 77 WHERE SalesID = ?"),
-                   {id});
+                    {id});
     f->ShowKey(id); // as stored now: an edit of what was shown before is refused as changed
     messages().answerYes();
     click(f->cmd_Edit);

@@ -38,9 +38,9 @@ protected:
             QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, "
                            "Discontinue) VALUES (?, ?, ?, 0)");
         gauze = owner().insertReturningId(product, {101, QStringLiteral("Gauze"), 12.5},
-                                         QStringLiteral("ProductID"));
-        saline = owner().insertReturningId(product, {102, QStringLiteral("Saline"), 40},
                                           QStringLiteral("ProductID"));
+        saline = owner().insertReturningId(product, {102, QStringLiteral("Saline"), 40},
+                                           QStringLiteral("ProductID"));
         owner().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         // A purchase of gauze at 2.5, then one at 3: the code proposes the later.
         for (double rate : {2.5, 3.0}) {
@@ -97,7 +97,7 @@ protected:
     qint64 stored(const QString& type) {
         inventory_posting::InventoryDocument d = document(type, 6);
         d.lines = {{.productId = gauze, .quantity = 2, .unitRate = 3}};
-        return save(d, classFor(type));
+        return savedElsewhere(d, classFor(type));
     }
     // The report viewers open, each closed as it is counted.
     int viewersClosed() {
@@ -286,7 +286,7 @@ TEST_F(StockVouchers, ABackDatedVoucherIsLockedUnlessBackDatedChangesAreAllowed)
                                         << c.backDates << " " << c.readOnly);
         gModifyBackDateVouchers = c.backDates;
         owner().execute(QStringLiteral("UPDATE data_SalesInfo SET ReadOnly = ? WHERE SalesID = ?"),
-                       {c.readOnly, c.voucher});
+                        {c.readOnly, c.voucher});
         w->ShowKey(c.voucher);
         EXPECT_EQ(w->cmd_Edit->isEnabled(), c.open);
         EXPECT_EQ(w->cmd_Delete->isEnabled(), c.open);

@@ -43,14 +43,14 @@ protected:
         empty =
             id("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('Empty Region', 0)",
                "RegionID");
-        area =
-            owner().insertReturningId(QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, "
-                                                    "RegionID, Discontinue) VALUES ('Town', ?, 0)"),
-                                     {north}, QStringLiteral("AreaID"));
-        sector =
-            owner().insertReturningId(QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, "
-                                                    "AreaID, Discontinue) VALUES ('Market', ?, 0)"),
-                                     {area}, QStringLiteral("SectorID"));
+        area = owner().insertReturningId(
+            QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, "
+                           "RegionID, Discontinue) VALUES ('Town', ?, 0)"),
+            {north}, QStringLiteral("AreaID"));
+        sector = owner().insertReturningId(
+            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, "
+                           "AreaID, Discontinue) VALUES ('Market', ?, 0)"),
+            {area}, QStringLiteral("SectorID"));
         customer = party(41, QStringLiteral("Ali Traders"));
         supplier = party(42, QStringLiteral("Pharma Supplies"));
     }

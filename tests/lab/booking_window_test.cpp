@@ -47,10 +47,10 @@ protected:
                                  testsupport::kAllRights);
         gModifyBackDateVouchers = true;
         owner().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
-                                      "Discontinue) VALUES (1, 'Morning', 0)"));
+                                       "Discontinue) VALUES (1, 'Morning', 0)"));
         owner().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
-                                      "Discontinue) VALUES (?, 'Night', 0)"),
-                       {kBookingShift});
+                                       "Discontinue) VALUES (?, 'Night', 0)"),
+                        {kBookingShift});
         owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
@@ -61,21 +61,22 @@ protected:
             QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryID, TestCategoryCode, "
                            "TestCategoryTitle, TestRate, Discontinue) VALUES (?, ?, ?, ?, ?)");
         owner().execute(category, {kGroupCp, 1, QStringLiteral("Blood CP"), 100,
-                                  1}); // discontinued, still listed
+                                   1}); // discontinued, still listed
         owner().execute(category, {kGroupEmpty, 2, QStringLiteral("Allergy Panel"), 50, 0});
         owner().execute(category,
-                       {kGroupFree, 3, QStringLiteral("Renal Free"), 0, 0}); // no rate: not listed
+                        {kGroupFree, 3, QStringLiteral("Renal Free"), 0, 0}); // no rate: not listed
         const QString test = QStringLiteral(
             "INSERT INTO gen_TestsInfo (TestID, TestCode, TestTitle, TestCategoryID, "
             "TestRate, DefaultValueT, Discontinue) VALUES (?, ?, ?, ?, ?, ?, 0)");
         owner().execute(
             test, {kSingleSugar, 1, QStringLiteral("Sugar"), 0, 150, QStringLiteral("  neg  ")});
-        owner().execute(test, {kCpHb, 2, QStringLiteral("Hb"), kGroupCp, 0, QStringLiteral(" 12 ")});
         owner().execute(test,
-                       {kCpTlc, 3, QStringLiteral("TLC"), kGroupCp, 20, QStringLiteral(" 4000 ")});
+                        {kCpHb, 2, QStringLiteral("Hb"), kGroupCp, 0, QStringLiteral(" 12 ")});
+        owner().execute(test,
+                        {kCpTlc, 3, QStringLiteral("TLC"), kGroupCp, 20, QStringLiteral(" 4000 ")});
         owner().execute(test, {kCpEsr, 4, QStringLiteral("ESR"), kGroupCp, 30, QVariant()});
-        owner().execute(test,
-                       {kFreeUrea, 5, QStringLiteral("Urea"), kGroupFree, 0, QStringLiteral("20")});
+        owner().execute(
+            test, {kFreeUrea, 5, QStringLiteral("Urea"), kGroupFree, 0, QStringLiteral("20")});
     }
     void patient(qint64 id, const QString& name, const QString& phone) {
         owner().execute(
@@ -564,7 +565,7 @@ TEST_F(BookingWindow, APatientRemovedMeanwhileRefusesTheSaveAndTheRegisterKeepsI
     // Removed at another workstation before the save: nothing is written.
     startFrom(f, 0, 4);
     owner().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"),
-                   {kBookedPatient});
+                    {kBookedPatient});
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid Patient ID..."));

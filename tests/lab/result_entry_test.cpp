@@ -70,13 +70,13 @@ protected:
             "INSERT INTO gen_TestsInfo (TestID, TestCode, TestTitle, TestCategoryID, "
             "TestRate, NormalValue, Discontinue) VALUES (?, ?, ?, ?, ?, ?, 0)");
         owner().execute(test,
-                       {kSugarTest, 1, QStringLiteral("Sugar"), 0, 150, QStringLiteral("70-110")});
+                        {kSugarTest, 1, QStringLiteral("Sugar"), 0, 150, QStringLiteral("70-110")});
         owner().execute(test,
-                       {kHbTest, 2, QStringLiteral("Hb"), kBloodCp, 0, QStringLiteral("12-16")});
+                        {kHbTest, 2, QStringLiteral("Hb"), kBloodCp, 0, QStringLiteral("12-16")});
         owner().execute(
             test, {kTlcTest, 3, QStringLiteral("TLC"), kBloodCp, 20, QStringLiteral("4000-11000")});
         owner().execute(test,
-                       {kEsrTest, 4, QStringLiteral("ESR"), kBloodCp, 30, QStringLiteral("0-20")});
+                        {kEsrTest, 4, QStringLiteral("ESR"), kBloodCp, 30, QStringLiteral("0-20")});
     }
     // A booking as the counter makes it: lines with default results and no rates.
     qint64 booking(qint64 number, const QDateTime& at, double amount, const QList<qint64>& tests,
@@ -417,9 +417,9 @@ TEST_F(ResultEntry, TheNumberIsTakenAtSaveAndABookingDeletedElsewhereIsNotWritte
     f->Edit();
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
     owner().execute(QStringLiteral("DELETE FROM data_PatientTestsDetail WHERE PatientTestID = ?"),
-                   {id});
+                    {id});
     owner().execute(QStringLiteral("DELETE FROM data_PatientTestsInfo WHERE PatientTestID = ?"),
-                   {id});
+                    {id});
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(
@@ -655,9 +655,10 @@ TEST_F(ResultEntry, TheSheetsRecordSources) {
     // A booking without lines: no row for result entry, its header for the booking window; a
     // missing patient and doctor still give the booking window its row.
     const qint64 empty = booking(3, QDateTime(day_.date, QTime(9, 0)), 0, {});
-    owner().execute(QStringLiteral("UPDATE data_PatientTestsInfo SET PatientID = 999, PartyID = 999 "
-                                  "WHERE PatientTestID = ?"),
-                   {empty});
+    owner().execute(
+        QStringLiteral("UPDATE data_PatientTestsInfo SET PatientID = 999, PartyID = 999 "
+                       "WHERE PatientTestID = ?"),
+        {empty});
     const report::PrintJob none =
         PrintLabSheet(V::ResultEntry, {.patientTestID = empty, .reportDate = reported}).job();
     EXPECT_TRUE(conn().query(none.sql, none.params).eof());
@@ -700,7 +701,7 @@ TEST_F(ResultEntry, PrintShowsEachBookingInItsOwnViewerAndABookingWithoutLinesIs
         delete v;
 
     owner().execute(QStringLiteral("DELETE FROM data_PatientTestsDetail WHERE PatientTestID = ?"),
-                   {first});
+                    {first});
     messages().clear();
     QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));

@@ -62,9 +62,9 @@ protected:
     }
     void booking(qint64 id, const QDateTime& at, const QList<qint64>& tests) {
         owner().execute(QStringLiteral("INSERT INTO data_PatientTestsInfo (PatientTestID, "
-                                      "PatientTestVNo, PatientTestDate, "
-                                      "SessionID, PatientID) VALUES (?, ?, ?, 1, 1)"),
-                       {id, id, at});
+                                       "PatientTestVNo, PatientTestDate, "
+                                       "SessionID, PatientID) VALUES (?, ?, ?, 1, 1)"),
+                        {id, id, at});
         for (qint64 t : tests)
             owner().execute(
                 QStringLiteral(

@@ -90,7 +90,7 @@ protected:
 };
 
 TEST_F(ChartWindow, TreeShowsTheThreeLevelsAndEveryAccountFindsAPlace) {
-    conn().execute(
+    owner().execute(
         QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                        "ParentAccount, AccountLevel, Discontinue) VALUES "
                        "(500001, 'Stray Detail', 'EXPENSES', 'Detail', 500000, 3, 0), "
@@ -319,7 +319,7 @@ TEST_F(ChartWindow, RightsAndProtectedAccountsGovernTheButtons) {
     f->close();
 
     // An empty browse set: Edit, Delete and Print off; New follows its right.
-    conn().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1"));
+    owner().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1"));
     f = open();
     EXPECT_FALSE(f->cmd_Edit->isEnabled());
     EXPECT_FALSE(f->cmd_Delete->isEnabled());
@@ -424,7 +424,7 @@ TEST_F(ChartWindow, RenumberingMovesTheOpeningRowsOrIsRefusedWhenReferenced) {
     f->cmd_Close->click();
 
     // A referenced account keeps its number but its title may change.
-    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+    owner().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
                                   "DrOrCr) VALUES (1, 110007, 5, 'Dr')"));
     click(f, 110007);
     messages().answerYes();
@@ -467,7 +467,7 @@ TEST_F(ChartWindow, DeleteRefusesWhatIsUsedAndRemovesTheRest) {
     }
     // Voucher lines are named before the opening balance.
     const qint64 v = addVoucher(QStringLiteral("JV-1"), session2);
-    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+    owner().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
                                   "DrOrCr) VALUES (?, 110001, 5, 'Dr')"),
                    {v});
     setOpening(session2, 110001, 1000);
@@ -517,8 +517,8 @@ TEST_F(ChartWindow, TheCounterIsTheBrowseSetsAfterEveryStep) {
     addAccount(120005, 120000);
     addAccount(120006, 120000);
     const auto deleteElsewhere = [this](qint64 no) {
-        conn().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {no});
-        conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {no});
+        owner().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {no});
+        owner().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {no});
     };
     deleteElsewhere(110002);
     ASSERT_EQ(addUnder(f, 110000, QStringLiteral("Counter Cash")), QStringLiteral("110002"));
@@ -539,7 +539,7 @@ TEST_F(ChartWindow, TheCounterIsTheBrowseSetsAfterEveryStep) {
     // the set's now, another workstation having added two since.
     addAccount(120007, 120000);
     addAccount(120008, 120000);
-    conn().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 120005"));
+    owner().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 120005"));
     click(f, 120005);
     EXPECT_EQ(f->stb_Message->currentMessage(), counter(0));
     // A click on the account shown reads it again, counted afresh; New and Cancel count afresh.
@@ -568,7 +568,7 @@ TEST_F(ChartWindow, TheCounterIsTheBrowseSetsAfterEveryStep) {
 // A chart of more than a thousand accounts is counted at every move as well: its counter is
 // never one of no count.
 TEST_F(ChartWindow, AChartOfManyAccountsIsCountedAtEveryMove) {
-    conn().execute(QStringLiteral(
+    owner().execute(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
         "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
         "ParentAccount, AccountLevel, Discontinue) SELECT 120100 + i, 'Bulk ' || i, 'ASSESTS', "

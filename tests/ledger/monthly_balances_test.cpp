@@ -654,7 +654,7 @@ TEST_F(Totals, ABackupTakenWhileAnotherWorkstationPostsRestoresToASoundLedger) {
             db::Connection c;
             if (!c.open(conn().settings()))
                 throw db::DbError(c.lastError(), QString());
-            testsupport::logOnForTests(c);
+            testsupport::logOnElsewhere(c);
             c.setCommandTimeout(20);
             for (int i = 0; !stop && i < 2000; ++i) {
                 db::Transaction t(c);

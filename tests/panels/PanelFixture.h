@@ -61,34 +61,34 @@ protected:
         owner().execute(party, {kDoctor, 120007, QStringLiteral("Dr. Amna Riaz")});
         owner().execute(party, {kOtherDoctor, 120008, QStringLiteral("Dr. Bilal Shah")});
         owner().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
-                                      "Discontinue) VALUES (1, 'Morning', 0)"));
+                                       "Discontinue) VALUES (1, 'Morning', 0)"));
         owner().execute(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftID, ShiftTitle, "
-                                      "Discontinue) VALUES (2, 'Evening', 0)"));
+                                       "Discontinue) VALUES (2, 'Evening', 0)"));
         const QString account =
             QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
                            "AccountNature, ParentAccount, AccountLevel) "
                            "VALUES (?, ?, ?, ?, ?, ?)");
         owner().execute(account, {kReceivable, QStringLiteral("Acme Textiles Receivable"),
-                                 QStringLiteral("ASSESTS"), QStringLiteral("Detail"), 120000, 3});
+                                  QStringLiteral("ASSESTS"), QStringLiteral("Detail"), 120000, 3});
         owner().execute(account, {kBanks, QStringLiteral("Banks"), QStringLiteral("ASSESTS"),
-                                 QStringLiteral("General"), 100000, 2});
+                                  QStringLiteral("General"), 100000, 2});
         owner().execute(account, {kBank, QStringLiteral("HBL Main"), QStringLiteral("ASSESTS"),
-                                 QStringLiteral("Detail"), kBanks, 3});
+                                  QStringLiteral("Detail"), kBanks, 3});
         owner().execute(account, {kOtherBank, QStringLiteral("MCB Mall Road"),
-                                 QStringLiteral("ASSESTS"), QStringLiteral("Detail"), kBanks, 3});
+                                  QStringLiteral("ASSESTS"), QStringLiteral("Detail"), kBanks, 3});
         owner().execute(account, {kTaxAccount, QStringLiteral("W.H Tax Deducted"),
-                                 QStringLiteral("ASSESTS"), QStringLiteral("Detail"), 100000, 2});
+                                  QStringLiteral("ASSESTS"), QStringLiteral("Detail"), 100000, 2});
         owner().execute(account, {kIncome, QStringLiteral("Panel Income"),
-                                 QStringLiteral("REVENUES"), QStringLiteral("Detail"), 400000, 2});
-        owner().execute(account, {kBadDebts, QStringLiteral("Bad Debts"), QStringLiteral("EXPENSES"),
-                                 QStringLiteral("Detail"), 500000, 2});
+                                  QStringLiteral("REVENUES"), QStringLiteral("Detail"), 400000, 2});
+        owner().execute(account, {kBadDebts, QStringLiteral("Bad Debts"),
+                                  QStringLiteral("EXPENSES"), QStringLiteral("Detail"), 500000, 2});
         const QString company =
             QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, "
                            "PanelCompanyName, Discontinue, GID, "
                            "PcAccountNo, GID2) VALUES (?, ?, ?, 0, ?, ?, ?)");
         owner().execute(company, {kCompany, 5, QStringLiteral("Acme Textiles"), 3, kReceivable, 1});
         owner().execute(company,
-                       {kOtherCompany, 6, QStringLiteral("Zenith Mills"), 2, QVariant(), 2});
+                        {kOtherCompany, 6, QStringLiteral("Zenith Mills"), 2, QVariant(), 2});
         owner().execute(
             QStringLiteral(
                 "INSERT INTO gen_RoomInfo (RoomID, RoomTitle, DefaultRate, Discontinue, GID) "
@@ -104,11 +104,11 @@ protected:
                            "NICNo, PhoneNo, Address, Type) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, 0)");
         owner().execute(patient, {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("27"), 1,
-                                 QStringLiteral("35202-1"), QStringLiteral("0300-1234567"),
-                                 QStringLiteral("Street 4")});
+                                  QStringLiteral("35202-1"), QStringLiteral("0300-1234567"),
+                                  QStringLiteral("Street 4")});
         owner().execute(patient, {kOtherPatient, QStringLiteral("Babar Ali"), QStringLiteral("45"),
-                                 0, QStringLiteral("35202-2"), QStringLiteral("0301"),
-                                 QStringLiteral("Mall Road")});
+                                  0, QStringLiteral("35202-2"), QStringLiteral("0301"),
+                                  QStringLiteral("Mall Road")});
         gBanksAccount = kBanks;
         gModifyBackDateVouchers = false;
         gAutoPrint = false;

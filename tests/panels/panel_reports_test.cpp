@@ -21,7 +21,7 @@ protected:
         if (HasFatalFailure())
             return;
         owner().execute(QStringLiteral("UPDATE PanelCompany SET GID = 1 WHERE PanelCompanyID = ?"),
-                       {kCompany});
+                        {kCompany});
         // OPD bills of the last 30 days, one older, one of a cheque date only; indoor and swap
         // bills.
         opdA = addBill(
@@ -43,7 +43,7 @@ protected:
             {kOtherCompany, opdB, swap});
         // A row the discharge bill raised, late on the last day.
         owner().execute(QStringLiteral("UPDATE data_Panelinfo SET PanelDate = ? WHERE PanelID = ?"),
-                       {QDateTime(QDate(2026, 3, 2), QTime(23, 59, 30)), swap});
+                        {QDateTime(QDate(2026, 3, 2), QTime(23, 59, 30)), swap});
     }
     // The windows a case opened are deleted with it (a case may delete one itself first).
     ~PanelReports() override {
@@ -227,9 +227,9 @@ TEST_F(PanelReports, TheFiltersNarrowTheBills) {
 
 TEST_F(PanelReports, TheIndoorReport) {
     owner().execute(QStringLiteral("UPDATE PanelCompany SET GID2 = 1 WHERE PanelCompanyID = ?"),
-                   {kCompany});
+                    {kCompany});
     owner().execute(QStringLiteral("UPDATE PanelCompany SET GID2 = 2 WHERE PanelCompanyID = ?"),
-                   {kOtherCompany});
+                    {kOtherCompany});
     auto* f = open(false);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Panel InDoor Bills Report"));
     EXPECT_EQ(f->Cbo_Style->currentText(), QStringLiteral("Main Sheet"));

@@ -468,8 +468,8 @@ TEST_F(PanelSaving, PrintShowsTheChosenVoucherOrSaysThereIsNoData) {
     ASSERT_TRUE(messages().texts().isEmpty())
         << messages().texts().join(QLatin1Char('|')).toStdString();
     owner().execute(QStringLiteral("UPDATE PanelCompany SET PanelCompanyName = 'Acme''s Textiles' "
-                                  "WHERE PanelCompanyID = ?"),
-                   {kCompany});
+                                   "WHERE PanelCompanyID = ?"),
+                    {kCompany});
     f->dbc_PanelCompany->setItemText(f->dbc_PanelCompany->currentIndex(),
                                      QStringLiteral("Acme's Textiles"));
 

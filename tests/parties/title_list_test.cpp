@@ -292,7 +292,7 @@ protected:
 TEST_F(TitleGuards, EachWorkstationShowsTheRegionItSaved) {
     db::Connection second;
     ASSERT_TRUE(second.open(conn().settings())) << second.lastError().toStdString();
-    testsupport::logOnForTests(second);
+    testsupport::logOnElsewhere(second);
     auto* mine = open<RegionsBesideAnotherWorkstation>();
     mine->other = &second;
     QTest::mouseClick(mine->cmd_New, Qt::LeftButton);

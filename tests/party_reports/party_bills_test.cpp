@@ -282,11 +282,11 @@ TEST_F(PartyBillsTest, DetailOfTheFirstPartiesByTitleThenTheOthersIsTheWholeRepo
     line(orphan, aspirin, 1, 1);
     EXPECT_TRUE(party_reports::PartyBillsDetailPieces(*w, 1).isEmpty());
     owner().execute(QStringLiteral("UPDATE data_SalesInfo SET PartyID = ? WHERE SalesID = ?"),
-                   {nil, orphan});
+                    {nil, orphan});
     ASSERT_EQ(party_reports::PartyBillsDetailPieces(*w, 1).size(), 2);
     // An untitled party sorts first on one engine (read whole there) and last on the other.
-    owner().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyTitle = NULL WHERE PartyID = ?"),
-                   {even});
+    owner().execute(
+        QStringLiteral("UPDATE gen_PartiesInfo SET PartyTitle = NULL WHERE PartyID = ?"), {even});
     const QStringList untitled = rowsOf(w->BuildStatement());
     ASSERT_EQ(untitled.size(), 15);
     for (const qsizetype first : {1, 3}) {
@@ -581,8 +581,8 @@ TEST_F(PartyBillsTest, ZeroBalanceModeListsThePartiesSettledOnTheWorkingDateAndM
 // another workstation, waited for) is refused naming the document.
 TEST_F(PartyBillsTest, TheMarkingBesideANewBillOrAChangedOneIsRefusedNamingIt) {
     owner().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, "
-                                  "DrAmount, CrAmount) VALUES (?, ?, 100, 0, 0)"),
-                   {day.session, kAli});
+                                   "DrAmount, CrAmount) VALUES (?, ?, 100, 0, 0)"),
+                    {day.session, kAli});
     voucher(day.date, kAli, -100);
     const qint64 seen = doc({.number = 1});
     openPaid();

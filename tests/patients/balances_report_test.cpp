@@ -455,16 +455,16 @@ TEST_F(BalancesReportTest, TheListReadsTheUnsettledPatientsAloneAndMissesNone) {
     // Gul: an income receipt whose Paid is empty.
     addReceipt(kGul, "REC", 1, 0, 60);
     owner().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET Paid = NULL WHERE PatientID = ?"),
-                   {kGul});
+                    {kGul});
     const qint64 voucher = owner().insertReturningId(
         QStringLiteral(
             "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (?, 'JV-2', 2)"),
         {QDate(2026, 1, 11)}, QStringLiteral("VoucherID"));
     owner().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
-                                  "DrOrCr, PatientID) VALUES (?, 100000, 70, 'Dr', ?), (?, "
-                                  "100000, 35, 'Dr', NULL), (?, 100000, 25, 'Dr', 1), (?, 100000, "
-                                  "40, 'Dr', ?), (?, 100000, 9, 'Cr', ?)"),
-                   {voucher, kZero, voucher, voucher, 999999, kBina, voucher, kFaiz});
+                                   "DrOrCr, PatientID) VALUES (?, 100000, 70, 'Dr', ?), (?, "
+                                   "100000, 35, 'Dr', NULL), (?, 100000, 25, 'Dr', 1), (?, 100000, "
+                                   "40, 'Dr', ?), (?, 100000, 9, 'Cr', ?)"),
+                    {voucher, kZero, voucher, voucher, 999999, kBina, voucher, kFaiz});
 
     db::RecordSet all = conn().query(QStringLiteral(
         "SELECT PatientID, Ending, (SELECT COUNT(*) FROM vw_PatientsUnsettled u WHERE u.PatientID "

@@ -69,7 +69,7 @@ protected:
         owner().execute(QStringLiteral(
             "INSERT INTO gen_ShiftInfo (ShiftTitle, Discontinue) VALUES ('Morning', 0)"));
         owner().execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, "
-                                      "Discontinue) VALUES (1, 'C-Section', 0)"));
+                                       "Discontinue) VALUES (1, 'C-Section', 0)"));
         owner().execute(QStringLiteral(
             "INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
             "Discontinue, GID) VALUES (5, 5, 'Acme Textiles', 0, 3)"));
@@ -78,12 +78,12 @@ protected:
                            "NICNo, PhoneNo, Address, Type) "
                            "VALUES (?, ?, '27', 1, '35202-1', ?, ?, 0)");
         owner().execute(patient,
-                       {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("0300-1234567"),
-                        QStringLiteral("Street 4, Kavrel")});
+                        {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("0300-1234567"),
+                         QStringLiteral("Street 4, Kavrel")});
         owner().execute(patient, {kNoPhone, QStringLiteral("Bina No Phone"), QStringLiteral(" "),
-                                 QStringLiteral("Street 5")});
+                                  QStringLiteral("Street 5")});
         owner().execute(patient, {kNoAddress, QStringLiteral("Dua No Address"),
-                                 QStringLiteral("0301"), QString()});
+                                  QStringLiteral("0301"), QString()});
         gModifyBackDateVouchers = false;
         gAutoPrint = false;
         gCompanyName = QStringLiteral("City Hospital");

@@ -307,7 +307,7 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
 
     db::Connection other;
     ASSERT_TRUE(other.open(conn().settings()));
-    testsupport::logOnForTests(other);
+    testsupport::logOnElsewhere(other);
     auto tx = std::make_unique<db::Transaction>(other);
     other.execute(
         QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES ('other', 3)"));

@@ -370,7 +370,7 @@ TEST_F(DbLayer, CommandTimeoutStopsALongWait) {
     // while the other still holds it (a slow machine only makes the wait longer).
     db::Connection other;
     ASSERT_TRUE(other.open(conn().settings()));
-    testsupport::logOnForTests(other);
+    testsupport::logOnElsewhere(other);
     db::Transaction lock(other);
     other.execute(QStringLiteral("INSERT INTO t_Probe (Title) VALUES ('locked')"));
     conn().setCommandTimeout(1);
@@ -425,7 +425,7 @@ TEST_F(DbLayer, ALockWaitEndsInWordsAfterTheBound) {
     {
         db::Connection other;
         ASSERT_TRUE(other.open(conn().settings()));
-        testsupport::logOnForTests(other);
+        testsupport::logOnElsewhere(other);
         db::Transaction holding(other, db::Transaction::Save);
         take(other);
         const struct {
@@ -489,7 +489,7 @@ TEST_F(DbLayer, ALockedRowIsHeldByTheTransactionThatTookItAlone) {
     const qint64 id = insert(QStringLiteral("held"));
     db::Connection other;
     ASSERT_TRUE(other.open(conn().settings()));
-    testsupport::logOnForTests(other);
+    testsupport::logOnElsewhere(other);
     db::LockedRow locked;
     {
         db::Transaction tx(conn(), db::Transaction::Save);
@@ -969,7 +969,7 @@ TEST(SqliteFiles, ADatabaseFileIsItsUsersAlone) {
         db::ConnectionSettings s;
         s.database = path;
         ASSERT_TRUE(c.open(s)) << c.lastError().toStdString();
-        testsupport::logOnForTests(c);
+        testsupport::logOnElsewhere(c);
         c.execute(QStringLiteral("PRAGMA journal_mode = WAL"));
         c.execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
         c.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
@@ -1395,7 +1395,7 @@ TEST(SqliteStatistics, TakenAtTheOpenOfAFileWithoutThemAndKeptAtTheClose) {
     {
         db::Connection c;
         ASSERT_TRUE(c.open(s));
-        testsupport::logOnForTests(c);
+        testsupport::logOnElsewhere(c);
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt(), 0)
             << "an empty file gains nothing at its open";
         c.execute(
@@ -1409,7 +1409,7 @@ TEST(SqliteStatistics, TakenAtTheOpenOfAFileWithoutThemAndKeptAtTheClose) {
     {
         db::Connection c;
         ASSERT_TRUE(c.open(s));
-        testsupport::logOnForTests(c);
+        testsupport::logOnElsewhere(c);
         c.execute(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
             "INSERT INTO t_Rows (KeyValue) SELECT i % 100 FROM n"));
@@ -1424,7 +1424,7 @@ TEST(SqliteStatistics, TakenAtTheOpenOfAFileWithoutThemAndKeptAtTheClose) {
     {
         db::Connection c;
         ASSERT_TRUE(c.open(s));
-        testsupport::logOnForTests(c);
+        testsupport::logOnElsewhere(c);
         EXPECT_EQ(
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM t_Rows WHERE KeyValue = 7")).toInt(), 50);
     }

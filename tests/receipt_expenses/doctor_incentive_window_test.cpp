@@ -162,7 +162,8 @@ TEST_F(DoctorIncentiveWindowTest, ThePiecesGiveTheWholeStatementsRowsInItsOrder)
     document(1, 6, kDay1, "REC", sara_, kBilal, kLab2, 90, 0, "", 0, morning_);
     document(2, 3, kDay2, "REC", 0, kBilal, kLab, 40, 0, "", 0, night_);
     document(2, 4, kDay2, "REC", 999999, kAyesha, 9999, 30, 0, "", 0, night_);
-    owner().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET PartyID = NULL WHERE PartyID = 0"));
+    owner().execute(
+        QStringLiteral("UPDATE data_ReceiptsInfo SET PartyID = NULL WHERE PartyID = 0"));
     form_->dtp_From->setDate(kDay1);
     form_->dtp_To->setDate(kDay2);
     for (int style = 0; style < 11; ++style) {

@@ -338,7 +338,8 @@ TEST_F(ExpenseReceiptTest, AMissingAccountRefusesThePostingAndNothingIsWritten) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         gReceiptExpenseAccount = kDefaultExpense;
-        owner().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET CashAccount = ?"), {kCash});
+        owner().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET CashAccount = ?"),
+                        {kCash});
         c.spoil();
         auto* f = open();
         enter(f, QStringLiteral("40"));
@@ -482,7 +483,7 @@ TEST_F(ExpenseReceiptTest, TheOpenAdmissionReplacesTheDoctorAndNewKeepsFiveField
     EXPECT_EQ(f->dbc_Accountof->boundId(), otherDoctor);
     // Discharged, then admitted again (one open admission at most): the open one.
     owner().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ?"),
-                   {QDateTime(today, QTime(10, 0))});
+                    {QDateTime(today, QTime(10, 0))});
     f->dbc_Accountof->setBoundText(QString::number(doctor));
     typeInto(f->txt_PatientID, QString::number(kPatient));
     EXPECT_TRUE(f->lbl_RoomNo->text().isEmpty());

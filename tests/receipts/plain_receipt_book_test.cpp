@@ -46,9 +46,9 @@ protected:
         if (HasFatalFailure())
             return;
         owner().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, "
-                                      "BusinessUnitTitle, CashAccount) "
-                                      "VALUES (?, 'City Clinic', 110001)"),
-                       {kPlainUnit});
+                                       "BusinessUnitTitle, CashAccount) "
+                                       "VALUES (?, 'City Clinic', 110001)"),
+                        {kPlainUnit});
         panel = owner().insertReturningId(
             QStringLiteral(
                 "INSERT INTO PanelCompany (PanelCompanyName, GID) VALUES ('Steel Mills', 2)"),
@@ -525,8 +525,8 @@ TEST_F(PlainReceiptBookTest, ABillLinkedReceiptIsNotDeleted) {
     enterReceipt(f, QStringLiteral("400"));
     const qint64 id = save(f);
     owner().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, "
-                                  "Type) VALUES (9, ?, 'REC')"),
-                   {id});
+                                   "Type) VALUES (9, ?, 'REC')"),
+                    {id});
     click(f->cmd_Delete);
     EXPECT_EQ(
         messages().lastText(),

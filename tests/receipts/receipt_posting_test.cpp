@@ -536,7 +536,7 @@ protected:
                     ++failures;
                     return;
                 }
-                testsupport::logOnForTests(c);
+                testsupport::logOnElsewhere(c);
                 c.setCommandTimeout(60);
                 for (int i = 0; i < savesEach; ++i) {
                     try {

@@ -287,8 +287,9 @@ TEST_F(ReceiptSlipTest, TheAddressCarriesTheRoomShownAsAValue) {
     filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r), &rows);
     ASSERT_EQ(rows.recordCount(), 4);
     EXPECT_EQ(rows.text(QStringLiteral("Address")), QStringLiteral("Street 4 # ") + r.roomText);
-    owner().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = ?"),
-                   {kPatient});
+    owner().execute(
+        QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = ?"),
+        {kPatient});
     r.roomText = QStringLiteral("Ward 3");
     filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r), &rows);
     EXPECT_EQ(rows.text(QStringLiteral("Address")), QStringLiteral("Ward 3"));
@@ -507,8 +508,8 @@ TEST_F(ReceiptSlipTest, TheAuditLineAndTheRemarksPrintWholeOnEverySlip) {
     const qint64 id = addReceipt(QStringLiteral(
         "Follow-up visit, Chest X-Ray PA view, CBC, Urine complete examination, ECG and a review"));
     owner().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET LoginID = 4711, ModifyID = 4712, "
-                                  "ModifyDateTime = ? WHERE ReceiptID = ?"),
-                   {QDateTime(QDate(2024, 9, 1), QTime(17, 4, 0)), id});
+                                   "ModifyDateTime = ? WHERE ReceiptID = ?"),
+                    {QDateTime(QDate(2024, 9, 1), QTime(17, 4, 0)), id});
     const QString audit = QStringLiteral(
         "( Entry ID# : 4711, 15-Aug-2024 09:30:05,  Modify ID# : 4712, 01-Sep-2024 17:04:00 )");
     for (int style : {0, 1, 2}) {

@@ -55,9 +55,10 @@ TEST(LogOnWaits, ALoopOfWrongPasswordsAtOneWorkstationSlowsThatWorkstationAlone)
     // but his own workstation's.
     EXPECT_EQ(logOn(*own, QStringLiteral("tests' password")), QStringLiteral("logged on"));
     const auto counts = [&] {
-        db::RecordSet rs = testsupport::setUpConnection(*own).query(QStringLiteral(
-            "SELECT string_agg(Workstation || '=' || Failures, ' ' ORDER BY Workstation) AS Counted "
-            "FROM sec_LogOnFailures"));
+        db::RecordSet rs = testsupport::setUpConnection(*own).query(
+            QStringLiteral("SELECT string_agg(Workstation || '=' || Failures, ' ' ORDER BY "
+                           "Workstation) AS Counted "
+                           "FROM sec_LogOnFailures"));
         return rs.text(QStringLiteral("Counted"));
     };
     EXPECT_EQ(counts(), QStringLiteral("127.0.0.1=3"));

@@ -270,10 +270,11 @@ TEST_F(RestoreRights, AClerksOwnBackupBringsBackNoSettingAndItsListQuotesTheFile
     };
     const QString live = settings();
     ASSERT_EQ(live, QStringLiteral("110001|none|0|Signature"));
-    QStringList named{
-        QStringLiteral("\"clerk\": login name \"noor (unchanged) Not\" in the backup, rights raised")};
+    QStringList named{QStringLiteral(
+        "\"clerk\": login name \"noor (unchanged) Not\" in the backup, rights raised")};
     if (testsupport::usingPostgres())
-        named << QStringLiteral("Setting ReportSign: \"Signature \" in the backup, \"Signature\" here")
+        named << QStringLiteral(
+                     "Setting ReportSign: \"Signature \" in the backup, \"Signature\" here")
               << QStringLiteral("Setting ModifyBackDateVouchers: \"1\" in the backup, \"0\" here")
               << QStringLiteral("Setting Cash: \"500000\" in the backup, \"110001\" here")
               << QStringLiteral("Setting SalesAccount: \"500000\" in the backup, none here");

@@ -199,7 +199,8 @@ TEST_F(RoleGuards, WrongPasswordsMakeTheNextLogOnWaitAndTheRightOneWorksAfterThe
     EXPECT_EQ(logOnThroughWindow(*ws_, QStringLiteral("Clerk "), QStringLiteral("clerk-pw")), 0)
         << "the right password too waits";
     EXPECT_EQ(messages().texts().join(QLatin1Char('|')),
-              QStringLiteral("Too Many Wrong Passwords Were Given For This Login Name At This Workstation. Please Wait "
+              QStringLiteral("Too Many Wrong Passwords Were Given For This Login Name At This "
+                             "Workstation. Please Wait "
                              "1 Second Before You Try Again."));
     EXPECT_THROW(
         other->execute(QStringLiteral("SELECT sec_LogOnAttempt('clerk', ?, NULL)"), {early}),
@@ -214,8 +215,9 @@ TEST_F(RoleGuards, WrongPasswordsMakeTheNextLogOnWaitAndTheRightOneWorksAfterThe
     EXPECT_EQ(refusalOfCall([&] {
                   login::checkLogin(*ws_, QStringLiteral("clerk"), QStringLiteral("clerk-pw"));
               }),
-              QStringLiteral("Login Information: Too Many Wrong Passwords Were Given For This "
-                             "Login Name At This Workstation. Please Wait 2 Seconds Before You Try Again."));
+              QStringLiteral(
+                  "Login Information: Too Many Wrong Passwords Were Given For This "
+                  "Login Name At This Workstation. Please Wait 2 Seconds Before You Try Again."));
     EXPECT_EVENTUALLY(
         logOnThroughWindow(*ws_, QStringLiteral("clerk"), QStringLiteral("clerk-pw")) == 2);
     EXPECT_EQ(failures(2), 0);
@@ -238,16 +240,18 @@ TEST_F(RoleGuards, WrongPasswordsMakeTheNextLogOnWaitAndTheRightOneWorksAfterThe
     EXPECT_EQ(refusalOfCall([&] {
                   login::checkLogin(*ws_, QStringLiteral("clerk"), QStringLiteral("clerk-pw"));
               }),
-              QStringLiteral("Login Information: Too Many Wrong Passwords Were Given For This "
-                             "Login Name At This Workstation. Please Wait 300 Seconds Before You Try Again."));
+              QStringLiteral(
+                  "Login Information: Too Many Wrong Passwords Were Given For This "
+                  "Login Name At This Workstation. Please Wait 300 Seconds Before You Try Again."));
     su_.execute(QStringLiteral("UPDATE sec_LogOnFailures SET LastFailedAt = clock_timestamp() - "
                                "INTERVAL '301 seconds' WHERE EmployeeCode = 2"));
     EXPECT_EQ(login::checkLogin(*ws_, QStringLiteral("clerk"), QStringLiteral("clerk-pw")).userCode,
               2);
 
     // The administrator's way in on the server: the wizard's run forgets every count.
-    su_.execute(QStringLiteral("INSERT INTO sec_LogOnFailures (EmployeeCode, Workstation, "
-                               "Failures, LastFailedAt) VALUES (1, 'local', 60, clock_timestamp())"));
+    su_.execute(
+        QStringLiteral("INSERT INTO sec_LogOnFailures (EmployeeCode, Workstation, "
+                       "Failures, LastFailedAt) VALUES (1, 'local', 60, clock_timestamp())"));
     server_config::ServerChoice forget = choice_;
     forget.DontRunDatabase = true;
     forget.DontRunBackup = true;
@@ -370,8 +374,8 @@ TEST_F(RoleGuards, ASavesTokenTravelsBoundAndItsRowIsItsProcesssOwn) {
     // Another session's own saves write its own row, never this one.
     auto other = openThroughEntry();
     ASSERT_TRUE(other);
-    ASSERT_EQ(login::checkLogin(*other, QStringLiteral("admin"), QStringLiteral("admin-pw")).userCode,
-              1);
+    ASSERT_EQ(
+        login::checkLogin(*other, QStringLiteral("admin"), QStringLiteral("admin-pw")).userCode, 1);
     {
         db::Transaction tx(*other, db::Transaction::Save);
         other->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('West')"));

@@ -51,9 +51,9 @@ protected:
         login::writeRightsLetters(su_, kClerk, letters);
     }
     void logOnAsClerk() {
-        ASSERT_EQ(login::checkLogin(*ws_, QStringLiteral("clerk"), QStringLiteral("clerk-pw"))
-                      .userCode,
-                  kClerk);
+        ASSERT_EQ(
+            login::checkLogin(*ws_, QStringLiteral("clerk"), QStringLiteral("clerk-pw")).userCode,
+            kClerk);
     }
     // The server's refusal of `sql` run on the workstation, empty when it ran.
     QString refusal(const QString& sql, const QVariantList& params = {}) {
@@ -89,13 +89,14 @@ TEST_F(WritesGate, ASessionThatHasNotLoggedOnWritesNothing) {
          "SELECT COUNT(*) FROM VoucherDetails", 0},
         {"UPDATE gen_RegionInfo SET RegionTitle = 'South' WHERE RegionID = 7",
          "SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = 'North'", 1},
-        {"DELETE FROM gen_RegionInfo", "SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionID = 7",
-         1},
+        {"DELETE FROM gen_RegionInfo", "SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionID = 7", 1},
         {"INSERT INTO data_ReceiptsInfoLog (LogAction, LogUserID, LogHostName, ReceiptID) VALUES "
          "(0, 1, 'ADMIN-PC', 5)",
          "SELECT COUNT(*) FROM data_ReceiptsInfoLog", 1},
-        {"UPDATE data_ReceiptsInfoLog SET LogAction = 2", "SELECT COUNT(*) FROM "
-         "data_ReceiptsInfoLog WHERE LogAction = 0", 1},
+        {"UPDATE data_ReceiptsInfoLog SET LogAction = 2",
+         "SELECT COUNT(*) FROM "
+         "data_ReceiptsInfoLog WHERE LogAction = 0",
+         1},
         {"DELETE FROM data_ReceiptsInfoLog", "SELECT COUNT(*) FROM data_ReceiptsInfoLog", 1},
     };
     for (const auto& c : cases) {
@@ -162,8 +163,8 @@ TEST_F(WritesGate, ALoggedOnClerksRowsAreStampedWithHisCodeAndHostWhateverTheSta
                       {1, QStringLiteral("ADMIN-PC")}),
               QString());
     EXPECT_EQ(refusal(QStringLiteral(
-                  "UPDATE data_ReceiptsInfo SET Amount = 1, ModifyID = 1, ModifyHostName = "
-                  "'ADMIN-PC', LoginID = ?, HostName = 'CLERK-PC' WHERE ReceiptID = 41"),
+                          "UPDATE data_ReceiptsInfo SET Amount = 1, ModifyID = 1, ModifyHostName = "
+                          "'ADMIN-PC', LoginID = ?, HostName = 'CLERK-PC' WHERE ReceiptID = 41"),
                       {kClerk}),
               QString());
     EXPECT_EQ(stamp(QStringLiteral("SELECT string_agg(LoginID || '|' || HostName || '/' || "
@@ -241,8 +242,8 @@ TEST_F(WritesGate, ALoggedOnProgramGivesASignOfLifeWhileItsConnectionIsIdle) {
                                    "sec_Sessions WHERE EmployeeCode = 2"))
             .toDouble();
     };
-    const QString longAgo = QStringLiteral(
-        "UPDATE sec_Sessions SET SeenAt = clock_timestamp() - INTERVAL '4 minutes'");
+    const QString longAgo =
+        QStringLiteral("UPDATE sec_Sessions SET SeenAt = clock_timestamp() - INTERVAL '4 minutes'");
     {
         db::Transaction tx(*ws_);
         ws_->scalar(QStringLiteral("SELECT 1"));
@@ -266,14 +267,14 @@ TEST_F(WritesGateList, EveryTableTheRoleWritesHasItsGateAndItsWindows) {
     // The catalogue, read as the owner.
     db::Connection& c = owner();
     QSet<QString> writable;
-    db::RecordSet tables = c.query(
-        QStringLiteral("SELECT c.relname AS Name FROM pg_class c WHERE c.relkind = 'r' AND "
-                       "c.relnamespace = CAST(current_schema() AS regnamespace) AND "
-                       "(has_any_column_privilege(?, c.oid, 'INSERT') OR "
-                       "has_any_column_privilege(?, c.oid, 'UPDATE') OR "
-                       "has_table_privilege(?, c.oid, 'DELETE'))"),
-        {testsupport::workstationsRole(), testsupport::workstationsRole(),
-         testsupport::workstationsRole()});
+    db::RecordSet tables =
+        c.query(QStringLiteral("SELECT c.relname AS Name FROM pg_class c WHERE c.relkind = 'r' AND "
+                               "c.relnamespace = CAST(current_schema() AS regnamespace) AND "
+                               "(has_any_column_privilege(?, c.oid, 'INSERT') OR "
+                               "has_any_column_privilege(?, c.oid, 'UPDATE') OR "
+                               "has_table_privilege(?, c.oid, 'DELETE'))"),
+                {testsupport::workstationsRole(), testsupport::workstationsRole(),
+                 testsupport::workstationsRole()});
     for (tables.moveFirst(); !tables.eof(); tables.moveNext())
         writable << tables.text(QStringLiteral("Name"));
     EXPECT_GE(writable.size(), 70);

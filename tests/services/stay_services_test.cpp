@@ -48,9 +48,9 @@ protected:
             "INSERT INTO gen_ChargesInfo (ChargesTitle, Remarks, CIDString, DefaultRate, "
             "Discontinue) VALUES (?, '', '', ?, 0)");
         dressing_ = owner().insertReturningId(charge, {QStringLiteral("Dressing"), 250},
-                                             QStringLiteral("ChargesID"));
+                                              QStringLiteral("ChargesID"));
         oxygen_ = owner().insertReturningId(charge, {QStringLiteral("Oxygen"), 400},
-                                           QStringLiteral("ChargesID"));
+                                            QStringLiteral("ChargesID"));
     }
     // Each stay its own patient: a patient has one open stay at a time.
     qint64 addStay(int number, const QDateTime& at, const QString& type = QStringLiteral("ADMIT"),
@@ -432,8 +432,8 @@ TEST_F(StayServices, TheUpdateRewritesExactlyTheLinesItLoadedAndRefusesWhenTheyW
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
     edit(f);
     owner().execute(QStringLiteral("UPDATE data_PatientChargesDetail SET Amount = 333 WHERE "
-                                  "ChargesID = ? AND Amount = 300"),
-                   {dressing_});
+                                   "ChargesID = ? AND Amount = 300"),
+                    {dressing_});
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(),
@@ -538,15 +538,15 @@ TEST_F(StayServices, TwoAsLoadListsThePatientsOrdersAndAnOrderRowDeletesNothingS
     const QDateTime today(QDate::currentDate(), QTime(23, 59, 30));
     // An order numbered as the other stay's line, a lab test, a medicine, and one before the stay.
     owner().execute(order,
-                   {otherLine, QStringLiteral("HS-1"), today, oxygen_, QStringLiteral("Oxygen"),
-                    QStringLiteral("2 cylinders"), QString(), 2, today});
-    owner().execute(order, {otherLine + 100, QStringLiteral("LT-4"), today, 77, QString(), QString(),
-                           QStringLiteral("CBC"), 1, today.addSecs(-3600)});
+                    {otherLine, QStringLiteral("HS-1"), today, oxygen_, QStringLiteral("Oxygen"),
+                     QStringLiteral("2 cylinders"), QString(), 2, today});
+    owner().execute(order, {otherLine + 100, QStringLiteral("LT-4"), today, 77, QString(),
+                            QString(), QStringLiteral("CBC"), 1, today.addSecs(-3600)});
     owner().execute(order, {otherLine + 101, QStringLiteral("MO-9"), today, 78,
-                           QStringLiteral("Tabs"), QString(), QString(), 10, today.addSecs(-60)});
+                            QStringLiteral("Tabs"), QString(), QString(), 10, today.addSecs(-60)});
     owner().execute(order, {otherLine + 102, QStringLiteral("HS-2"), today, oxygen_,
-                           QStringLiteral("Oxygen"), QString(), QString(), 1,
-                           QDateTime(kToday.addDays(-3), QTime(12, 0))});
+                            QStringLiteral("Oxygen"), QString(), QString(), 1,
+                            QDateTime(kToday.addDays(-3), QTime(12, 0))});
     auto* f = open<frm_HospitalServices2A>();
     f->ShowKey(stay);
     edit(f);

@@ -521,7 +521,7 @@ TEST_F(Utilities, RestoreRefusesWhileAnotherWorkstationIsConnected) {
     const int rows = regions();
     db::Connection other;
     ASSERT_TRUE(other.open(conn().settings())) << other.lastError().toStdString();
-    testsupport::logOnForTests(other);
+    testsupport::logOnElsewhere(other);
     messages().clear();
     auto w = restoreWindow(QFileInfo(path).fileName());
     messages().answerYes();

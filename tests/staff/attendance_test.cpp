@@ -492,7 +492,7 @@ TEST_F(Attendance, TheReportPrintsTheLinesOfEveryVoucherUnderThePresentGroup) {
         printed << rows.date(QStringLiteral("AttendanceDate"));
     EXPECT_EQ(printed, (QList<QDate>{march1_, QDate(2026, 3, 2), QDate(2026, 3, 3)}));
     owner().execute(QStringLiteral("UPDATE Employees SET StaffGroupID = ? WHERE EmployeeID = ?"),
-                   {nurses_, amir_});
+                    {nurses_, amir_});
     s = f->AttendanceReportStatement();
     EXPECT_EQ(conn().query(s.sql, s.params).recordCount(), 0);
     choose(f->dbc_Department, nurses_);
@@ -535,10 +535,10 @@ TEST_F(Attendance, F1ListsTheEmployeesOfThisWorkstationsUnitAndTheChosenGroup) {
     const qint64 savedUnit = gMyBusinessUnitID;
     gMyBusinessUnitID = 2;
     owner().execute(QStringLiteral("UPDATE Employees SET BusinessUnitID = 2 WHERE EmployeeID = ?"),
-                   {zara_});
+                    {zara_});
     const qint64 nora = employee(3, QStringLiteral("Nora"), nurses_);
     owner().execute(QStringLiteral("UPDATE Employees SET BusinessUnitID = 2 WHERE EmployeeID = ?"),
-                   {nora});
+                    {nora});
     auto* f = open<frm_AttendanceInfo>();
     click(f->cmd_New);
     choose(f->dbc_Department, doctors_);

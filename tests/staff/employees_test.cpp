@@ -285,7 +285,7 @@ TEST_F(Employees, AnAccountAnotherRecordUsesIsNeverTaken) {
         // As the schema's owner: the workstations' role deletes no employee with a statement.
         owner().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeName = ?"), {name});
         owner().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"),
-                       {account});
+                        {account});
         owner().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});
     }
     EXPECT_EQ(ledger::GetAccountTitle(conn(), kDoctorsControl + 1), QStringLiteral("Supplier"));
@@ -428,8 +428,8 @@ TEST_F(Employees, TheAdministratorIsNeitherEditedNorDeleted) {
             {c.code == 1 ? QString::fromLatin1(c.name) : QStringLiteral("Administrator")});
         if (c.code != 1)
             owner().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, "
-                                          "StaffGroupID) VALUES (9, ?, ?)"),
-                           {QString::fromLatin1(c.name), doctors_});
+                                           "StaffGroupID) VALUES (9, ?, ?)"),
+                            {QString::fromLatin1(c.name), doctors_});
         auto* f = open<frm_EmployeesInfo>();
         ASSERT_EQ(f->txt_Code->text(), QString::number(c.code)) << c.name;
         messages().clear();

@@ -12,7 +12,6 @@
 
 #include "frame/DataForm.h"
 #include "ledger/LedgerCheck.h"
-#include "platform/login/LoginManager.h"
 #include "platform/db/Transaction.h"
 
 #include <QElapsedTimer>
@@ -65,10 +64,7 @@ public:
         : c_(c), messages_(messages), d_(d), proxy(c.settings()),
           window(proxy.open(timeoutSeconds)) {
         // The window's connection logged on as the case's user, as the program's is.
-        if (const qint64 user = login::LoginManager::instance().UserCode(); user > 0)
-            logOnAs(*window, user);
-        else
-            logOnForTests(*window);
+        logOnAsTheCasesUser(*window);
         before_ = count(d.table);
         db::gConnection = window.get();
         form = d.open();
@@ -370,10 +366,13 @@ inline void expectLostSavesToldAcrossRestart(OwnPostgresServer& server, db::Conn
                 server.crashAndRestart();
                 if (!k.otherWrites)
                     return;
+                // Its transactions as the owner's, so that no log-on of its own takes the lost
+                // transaction's number first.
                 db::Connection other;
-                if (!other.open(c.settings()))
+                db::ConnectionSettings owner = c.settings();
+                owner.user = ownerRole();
+                if (!other.open(owner))
                     throw db::DbError(other.lastError(), QString());
-                logOnForTests(other);
                 while (others.size() < 50 && (others.isEmpty() || others.last() < lost)) {
                     db::Transaction tx(other);
                     other.execute(QStringLiteral(

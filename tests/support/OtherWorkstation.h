@@ -30,7 +30,7 @@ inline const QString kChangedNotDeleted =
 
 // Another workstation at work while the test holds its own transaction: `work` runs in a thread
 // of its own on a second connection to the test's database (command time-out 20 s; on PostgreSQL
-// logged on as the administrator, logOnForTests). done() says
+// logged on as a user of every right, logOnElsewhere). done() says
 // whether it has finished; join() waits for it and gives the error it met, empty when none.
 class OtherWorkstation {
 public:
@@ -43,7 +43,7 @@ public:
                       error_ = c.lastError();
                   } else {
                       c.setCommandTimeout(20);
-                      logOnForTests(c);
+                      logOnElsewhere(c);
                       work(c);
                   }
               } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/WorkstationRights.h"
 #include "platform/login/LoginManager.h"
+#include "platform/login/Rights.h"
 #include "platform/login/RightsObjects.h"
 #include "platform/login/UserAccounts.h"
 #include "platform/menu/MenuItems.h"
@@ -22,9 +23,9 @@
 #include <QThread>
 
 #include <atomic>
-#include <map>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <vector>
 
 namespace testsupport {
@@ -424,9 +425,10 @@ std::unique_ptr<db::Connection> resetSlot(Lease& lease) {
                 return nullptr;
         }
         // The process's own key goes with its lock: the next log-on makes and holds a new one.
-        c->execute(QStringLiteral(
-            "DISCARD TEMP; DISCARD SEQUENCES; SELECT pg_advisory_unlock_all(), "
-            "set_config('medivane.process', '', false), set_config('medivane.session', '', false)"));
+        c->execute(
+            QStringLiteral("DISCARD TEMP; DISCARD SEQUENCES; SELECT pg_advisory_unlock_all(), "
+                           "set_config('medivane.process', '', false), "
+                           "set_config('medivane.session', '', false)"));
         if (c->commandTimeout() != 0)
             c->setCommandTimeout(0);
         c->execute(QStringLiteral("SELECT mv_seed.mv_reset(?)"), {lease.fingerprint});
@@ -569,8 +571,40 @@ db::RoleLogin ownerLogin() {
 
 std::unique_ptr<db::Connection> connectAsWorkstation(const db::Connection& connection) {
     auto c = connectAs(connection, workstationsRole());
-    logOnForTests(*c);
+    logOnElsewhere(*c);
     return c;
+}
+
+void logOnElsewhere(db::Connection& connection) {
+    if (connection.engine() != db::Engine::PostgreSQL ||
+        connection.settings().user != workstationsRole())
+        return;
+    static QMutex oneAtATime;
+    const QMutexLocker locked(&oneAtATime);
+    // The user made as the owner may (once a database, his letters every right of the rights
+    // objects there are now), then logged on through the program's log-on.
+    asOwner(connection, [](db::Connection& owner) {
+        if (owner.scalar(QStringLiteral("SELECT COUNT(*) FROM sec_RightsObjects")).toInt() == 0)
+            login::rebuildRightsObjects(owner, menu::mainMenuItems());
+        owner.execute(QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, "
+                                     "EmployeeName, LoginName) SELECT (SELECT "
+                                     "COALESCE(MAX(EmployeeID), 0) + 1000 FROM Employees), ?, "
+                                     "'Another Workstation', 'elsewhere' WHERE NOT EXISTS (SELECT "
+                                     "1 FROM Employees WHERE EmployeeCode = ?)"),
+                      {kElsewhereUser, kElsewhereUser});
+        owner.execute(QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES "
+                                     "(?, ?) ON CONFLICT (EmployeeCode) DO UPDATE SET Password = "
+                                     "excluded.Password"),
+                      {kElsewhereUser, storedTestsPassword(owner, kTestsPassword)});
+        const int objects =
+            owner.scalar(QStringLiteral("SELECT MAX(ObjectId) FROM sec_RightsObjects"), {}, 0)
+                .toInt();
+        login::writeRightsLetters(owner, kElsewhereUser, QString(objects, QLatin1Char('Q')));
+    });
+    if (login::checkLogin(connection, QStringLiteral("elsewhere"), kTestsPassword).userCode !=
+        kElsewhereUser)
+        throw db::DbError(QStringLiteral("Another workstation of the tests could not log on."),
+                          QString());
 }
 
 namespace {
@@ -601,14 +635,19 @@ void prepareLogOn(db::Connection& owner) {
     if (owner.scalar(QStringLiteral("SELECT COUNT(*) FROM sec_RightsObjects")).toInt() == 0)
         login::rebuildRightsObjects(owner, menu::mainMenuItems());
     owner.execute(QStringLiteral("DELETE FROM sec_Passwords WHERE EmployeeCode = 1"));
-    owner.execute(QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (1, ?)"),
-                  {storedTestsPassword(owner, kTestsPassword)});
+    owner.execute(
+        QStringLiteral("INSERT INTO sec_Passwords (EmployeeCode, Password) VALUES (1, ?)"),
+        {storedTestsPassword(owner, kTestsPassword)});
 }
 
 void logOnForTests(db::Connection& connection) {
     if (connection.engine() != db::Engine::PostgreSQL ||
         connection.settings().user != workstationsRole())
         return;
+    // One log-on at a time: an answer counts as a wrong one until it is judged, so that
+    // workstations of one address logging the same user on at once could make each other wait.
+    static QMutex oneAtATime;
+    const QMutexLocker locked(&oneAtATime);
     const auto loggedOn = [&connection] {
         try {
             return login::checkLogin(connection, QStringLiteral("admin"), kTestsPassword).check ==
@@ -624,13 +663,20 @@ void logOnForTests(db::Connection& connection) {
     // objects of the program's menu, the administrator's password); an earlier one has no gates.
     bool current = true;
     asOwner(connection, [&current](db::Connection& owner) {
-        current = db::storedSchemaVersion(owner) ==
-                  db::SchemaLoader::deliveredVersion(databaseDir());
+        current =
+            db::storedSchemaVersion(owner) == db::SchemaLoader::deliveredVersion(databaseDir());
         if (current)
             prepareLogOn(owner);
     });
     if (current && !loggedOn())
         throw db::DbError(QStringLiteral("The tests' administrator could not log on."), QString());
+}
+
+void logOnAsTheCasesUser(db::Connection& connection) {
+    if (const qint64 user = login::LoginManager::instance().UserCode(); user > 0)
+        logOnAs(connection, user);
+    else
+        logOnForTests(connection);
 }
 
 std::unique_ptr<db::Connection> connectAsOwner(const db::Connection& connection) {

@@ -34,8 +34,8 @@ QString ownerRole();
 // Whom a restore runs as: the owner on PostgreSQL (the tests' server trusts its local logins, so
 // no password), nobody on SQLite (the connection's own file).
 db::RoleLogin ownerLogin();
-// A new connection to the database of `connection` as the workstations' role (logged on as the
-// administrator, logOnForTests), or as the owner of its schema; on SQLite another connection to
+// A new connection to the database of `connection` as the workstations' role (logged on as a
+// user of every right, logOnElsewhere), or as the owner of its schema; on SQLite another connection to
 // the same file (a file has no roles).
 std::unique_ptr<db::Connection> connectAsWorkstation(const db::Connection& connection);
 // The connection the case's set-up writes through into the database of `connection`, for the rows
@@ -52,6 +52,13 @@ void closeSetUpConnections();
 // writes nothing from a session that logged nobody on). A case logs on as another user when it
 // wants his rights (logOnAs). Nothing on SQLite, or for another role. Throws DbError.
 void logOnForTests(db::Connection& connection);
+// The same for another workstation at work beside the case's: logged on as a user of the tests'
+// who holds every right (whatever rights the case gave the administrator), code kElsewhereUser.
+void logOnElsewhere(db::Connection& connection);
+inline constexpr qint64 kElsewhereUser = 9999;
+// The same for another workstation of the case's user: logged on as the user the case logged the
+// program on as (the login's user code, logOnAs), the administrator when it logged nobody on.
+void logOnAsTheCasesUser(db::Connection& connection);
 // PostgreSQL, on a connection as the owner of a database of the delivered schema: the database as
 // its first log-on and the preparation of its server leave it, for logOnForTests: the rights
 // objects of the program's menu (when it has none) and the administrator's password, the tests'.

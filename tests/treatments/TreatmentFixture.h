@@ -76,10 +76,10 @@ protected:
                            "NICNo, PhoneNo, Address, Type) "
                            "VALUES (?, ?, '45', 1, '35202-1', ?, 'Street 4, Kavrel', 0)");
         owner().execute(patient,
-                       {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("0300-1234567")});
+                        {kPatient, QStringLiteral("Ayesha Khan"), QStringLiteral("0300-1234567")});
         owner().execute(patient, {kNoPhone, QStringLiteral("Bina No Phone"), QStringLiteral(" ")});
         owner().execute(patient,
-                       {kSecond, QStringLiteral("Chand Bibi"), QStringLiteral("0301-7654321")});
+                        {kSecond, QStringLiteral("Chand Bibi"), QStringLiteral("0301-7654321")});
         gModifyBackDateVouchers = false;
         gAutoPrint = false;
         gCompanyName = QStringLiteral("City Hospital");

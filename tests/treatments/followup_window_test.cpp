@@ -381,7 +381,7 @@ TEST_F(FollowupWindowTest, UpdateKeepsTheTokenUnlessTheDayMoves) {
     messages().answerYes();
     click(f->cmd_Edit);
     owner().execute(QStringLiteral("DELETE FROM data_PatientFollowupInfo WHERE FollowupID = ?"),
-                   {key});
+                    {key});
     messages().clear();
     click(f->cmd_New);
     EXPECT_EQ(

@@ -335,7 +335,7 @@ TEST_F(TreatmentWindowTest, EditUpdateAndTheRightsOfTheButtonThatStores) {
     messages().answerYes();
     click(f->cmd_Edit);
     owner().execute(QStringLiteral("DELETE FROM data_PatientTreatmentInfo WHERE TreatmentID = ?"),
-                   {key});
+                    {key});
     click(f->cmd_New);
     EXPECT_EQ(
         messages().lastText(),

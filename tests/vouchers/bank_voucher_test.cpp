@@ -217,7 +217,7 @@ TEST_F(BankVoucherTest, ReadBackUpdateAndTheSerial) {
 
     // The lines hidden are found by the voucher's stored bank account, not by the list's.
     owner().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = ?"),
-                   {kBankB});
+                    {kBankB});
     w->dbc_BankAccount->clearChoice();
     click(w->cmd_First);
     w->dbc_BankAccount->clearChoice();
@@ -323,14 +323,14 @@ TEST_F(BankVoucherTest, TheNetLineKeepsTheRemarksLineBreaksAndTheBoxStaysAsTyped
     addBankLine(w, kRent, "", "100", "Fee");
     // Refused by the ledger's last check: a line on an account that is no longer a detail one.
     owner().execute(QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE "
-                                  "AccountNo = ?"),
-                   {kRent});
+                                   "AccountNo = ?"),
+                    {kRent});
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), DataForm::ModeNew);
     EXPECT_EQ(w->txt_RemarksMaster->text(), typed);
     owner().execute(QStringLiteral("UPDATE Accounts SET AccountNature = 'Detail' WHERE "
-                                  "AccountNo = ?"),
-                   {kRent});
+                                   "AccountNo = ?"),
+                    {kRent});
     messages().clear();
     const qint64 id = save(w);
     EXPECT_EQ(header(id, "Remarks"), QStringLiteral("  RentMarch  "));

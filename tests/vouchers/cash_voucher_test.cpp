@@ -411,7 +411,7 @@ TEST_F(CashVoucherTest, ShowingLocksAndGo) {
 
     // The back-date lock; a line on an account gone from the chart.
     owner().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ? WHERE VoucherNo = 'CP-7'"),
-                   {day.date.addDays(-1)});
+                    {day.date.addDays(-1)});
     gModifyBackDateVouchers = false;
     click(p->cmd_First);
     EXPECT_FALSE(p->cmd_Edit->isEnabled());

@@ -277,7 +277,7 @@ TEST_F(JournalVoucherTest, TheBankJournalsOwnRules) {
                 "VALUES (?, ?, 0, 'Dr', 'more')"),
             {id, kZeta});
     owner().execute(QStringLiteral("UPDATE Voucher SET VoucherNo = 'bj-8' WHERE VoucherID = ?"),
-                   {id});
+                    {id});
     click(w->cmd_First);
     click(w->cmd_Last);
     ASSERT_EQ(w->Grid->rows(), 21);

@@ -250,7 +250,7 @@ TEST_F(PatientBlockTest, ARegisteredPatientIsRewrittenOnlyWhenAFieldChangedAndSt
                 "WHERE PatientID = ?"),
             {QStringLiteral("Street 4\r\nLahore"), kPatient});
         owner().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = ?"),
-                       {QDateTime::currentDateTime()});
+                        {QDateTime::currentDateTime()});
         DataForm* f = w.open();
         patients::PatientFields& p = block(f);
         startNew(f, false);

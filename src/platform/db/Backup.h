@@ -111,8 +111,9 @@ struct RestoreOutcome {
 // The restored database passes the restore checks (below), each in a transaction of its own, and
 // the outcome tells what they mended: on SQLite the working database, before it replaces the live
 // one (a check that fails fails the restore, and the live database stays as it was); on
-// PostgreSQL the restored database, before the restore returns (a check that fails fails the
-// restore, with words that say the backup is in place but the check failed).
+// PostgreSQL the restored database as the role the restore runs as, before the restore returns (a
+// check that fails fails the restore, with words that say the backup is in place but the check
+// failed).
 RestoreOutcome restoreDatabase(Connection& connection, const QString& filePath,
                                const RestoreOptions& options = {});
 

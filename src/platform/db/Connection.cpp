@@ -11,6 +11,7 @@
 #include "platform/db/StoredText.h"
 #include "platform/db/Transaction.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +22,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSysInfo>
-#include <QCoreApplication>
 #include <QThread>
 #include <QTimeZone>
 #include <QTimer>

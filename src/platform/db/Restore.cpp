@@ -202,9 +202,10 @@ RestoreOutcome restoreDatabase(Connection& connection, const QString& filePath,
                                                : restorePostgres(connection, filePath, options);
         if (!restored.done())
             return restored;
-        // The statements prepared so far were made for the tables the restore replaced.
+        // The statements prepared so far were made for the tables the restore replaced. (On
+        // PostgreSQL the restore's checks ran on its own connection already.)
         connection.clearPreparedStatements();
-        return sqlite ? restored : checkRestored(connection, filePath, restored, true);
+        return restored;
     } catch (const DbError& e) {
         return RestoreOutcome::failure(e.message());
     }

@@ -172,8 +172,9 @@ QStringList changesOfUsers(const UsersState& live, const UsersState& file) {
         if (!live.employees.contains(code) || !live.users.contains(code)) {
             if (file.users.contains(code))
                 changes << QStringLiteral("%1: a user only in the backup%2")
-                               .arg(name, would.rights.isEmpty() ? QString()
-                                                                 : QStringLiteral(", rights raised"));
+                               .arg(name, would.rights.isEmpty()
+                                              ? QString()
+                                              : QStringLiteral(", rights raised"));
             continue;
         }
         QStringList what;
@@ -210,8 +211,9 @@ db::RestorePutBack keepUsers(db::Connection& live, bool takeFilesUsers) {
     QList<QVariantList> failures; // code, workstation, wrong passwords, the last one's moment
     if (live.engine() == db::Engine::PostgreSQL &&
         hasTable(live, QStringLiteral("sec_logonfailures")))
-        failures = rowsOf(live, QStringLiteral("SELECT EmployeeCode, Workstation, Failures, "
-                                               "CAST(LastFailedAt AS TEXT) FROM sec_LogOnFailures"));
+        failures =
+            rowsOf(live, QStringLiteral("SELECT EmployeeCode, Workstation, Failures, "
+                                        "CAST(LastFailedAt AS TEXT) FROM sec_LogOnFailures"));
     if (live.engine() == db::Engine::PostgreSQL && hasTable(live, QStringLiteral("sec_sessions"))) {
         // Read raw, as they are put back, the tokens and resume digests out of sight: the digest
         // as text, the moments as the server writes them.
