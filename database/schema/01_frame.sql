@@ -1017,8 +1017,8 @@ $$;
 -- DELETE for a DELETE, and any of the three for an UPDATE (a save fills a new record's links, a
 -- delete releases what pointed at it); for a window that asks for no such right (the session and
 -- day closings, the company profile, the receipt types, the attendance vouchers), the right to
--- open it. One look-up a statement: the
--- session's row keeps what its employee may write, table by table.
+-- open it. One look-up a statement: the session's row keeps what its employee may write, table
+-- by table.
 -- The windows whose saves write each table the workstations' role writes, by their menu keys:
 -- `MenuKeys` those whose buttons follow the rights words, `DoorKeys` those whose writes need only
 -- the right to open them, '*' a window that takes no rights and that no menu item opens (whoever

@@ -70,7 +70,8 @@ TEST_F(PostingTest, EachKindStoresItsColumnsItsLinesAndItsStockRows) {
          QStringLiteral("in")},
     };
     // The entering user is the one logged on (on PostgreSQL the server stamps him whatever the
-    // document says): user 7, with every right.
+    // document says, on the stock vouchers too, whose store leaves him out): user 7, with every
+    // right.
     testsupport::grantRights(conn(), {}, testsupport::kAllRights, 7);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -95,13 +96,16 @@ TEST_F(PostingTest, EachKindStoresItsColumnsItsLinesAndItsStockRows) {
         const auto text = [&](const char* f) {
             return h.isNull(QLatin1String(f)) ? QStringLiteral("<none>") : h.text(QLatin1String(f));
         };
+        const QString stored = k.stored.endsWith(QLatin1Char('|')) && testsupport::usingPostgres()
+                                   ? k.stored + QLatin1Char('7')
+                                   : k.stored;
         EXPECT_EQ(
             QStringList({text("CustomerName"), text("Remarks"), h.text(QStringLiteral("PartyID")),
                          h.text(QStringLiteral("PackageID")),
                          QString::number(h.number(QStringLiteral("Expense"))),
                          h.text(QStringLiteral("Paid")), h.text(QStringLiteral("EntryLoginID"))})
                 .join(QLatin1Char('|')),
-            k.stored);
+            stored);
         EXPECT_EQ(h.text(QStringLiteral("ReadOnly")), QStringLiteral("0"));
         EXPECT_FALSE(h.isNull(QStringLiteral("EntryDateTime")));
         EXPECT_EQ(h.date(QStringLiteral("SalesDate")), QDate(2024, 8, 15));

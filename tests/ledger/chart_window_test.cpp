@@ -53,6 +53,13 @@ protected:
     void grant(const QString& words) {
         testsupport::grantRights(conn(), {QStringLiteral("mnuAccCOA")}, words, kUser);
     }
+    // A voucher another window stored: the chart's user holds no right on the vouchers.
+    qint64 voucherStoredElsewhere(const QString& voucherNo) {
+        return owner().insertReturningId(
+            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
+                           "BusinessUnitID, Remarks, ReadOnly) VALUES (?, ?, ?, 1, 'test', 1)"),
+            {QDate(2024, 7, 1), voucherNo, session2}, QStringLiteral("VoucherID"));
+    }
     frm_HirearichalChartofAccounts* open() {
         auto* f = new frm_HirearichalChartofAccounts();
         f->show();
@@ -396,7 +403,7 @@ TEST_F(ChartWindow, RenumberingMovesTheOpeningRowsOrIsRefusedWhenReferenced) {
          "UPDATE PanelCompany SET PcAccountNo = NULL",
          QStringLiteral("This Account No is Used in Panel Companies Information...")},
     };
-    addVoucher(QStringLiteral("CP-1"), session2);
+    voucherStoredElsewhere(QStringLiteral("CP-1"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The references are set up as the owner: the settings, one of them, are the owner's to
@@ -466,7 +473,7 @@ TEST_F(ChartWindow, DeleteRefusesWhatIsUsedAndRemovesTheRest) {
         EXPECT_EQ(account(c.account).recordCount(), 1);
     }
     // Voucher lines are named before the opening balance.
-    const qint64 v = addVoucher(QStringLiteral("JV-1"), session2);
+    const qint64 v = voucherStoredElsewhere(QStringLiteral("JV-1"));
     owner().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
                                   "DrOrCr) VALUES (?, 110001, 5, 'Dr')"),
                    {v});

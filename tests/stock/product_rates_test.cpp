@@ -147,6 +147,7 @@ TEST_F(ProductRatesTest, AnUpdateWhoseCommitLostTheServerIsToldWhetherItLanded) 
         SCOPED_TRACE(k.price);
         testsupport::LostConnectionProxy proxy(conn().settings());
         std::unique_ptr<db::Connection> mine = proxy.open(20);
+        testsupport::logOnAsTheCasesUser(*mine);
         db::gConnection = mine.get();
         frm_ProductRatesInfo2* w = open();
         typeCode(w, QStringLiteral("101"));

@@ -391,6 +391,7 @@ inline void expectLostSavesToldAcrossRestart(OwnPostgresServer& server, db::Conn
         EXPECT_LT(took.elapsed(), 10000);
         EXPECT_EQ(problem.toStdString(), "");
         c.reopen(); // the test's own connection went with the server
+        closeSetUpConnections(); // and so did the owner's the set-up wrote through
         EXPECT_EQ(t.proxy.cuts(), 1);
         if (!k.committed) {
             // The case as described: nothing of the save reached the log, and its number went to
