@@ -570,7 +570,8 @@ TEST_F(StayServices, TwoAsUpdateStoresTheTotalsOfItsStoredLines) {
     const qint64 stay = addStay(1, QDateTime(kToday.addDays(-1), QTime(9, 0)));
     addLine(stay, dressing_, 250);
     const QDateTime today(QDate::currentDate(), QTime(8, 0));
-    conn().execute(
+    // The ward's order entry writes the orders, from outside the program.
+    owner().execute(
         QStringLiteral("INSERT INTO Orders (OrderDetailID, OrderNo, OrderDate, PatientID, ItemID, "
                        "ChargesTitle, ChargesRemarks, Notes, QTY, EntryDateTime) VALUES (9001, "
                        "'HS-7', ?, 501, ?, 'Oxygen', '', '', 2, ?)"),
