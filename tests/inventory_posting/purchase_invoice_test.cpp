@@ -47,16 +47,16 @@ protected:
             {kSupplier});
         supplier =
             owner().insertReturningId(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, "
-                                                    "PartyTitle, AccountNo, ShowIn, Discontinue) "
-                                                    "VALUES (?, 'Alpha Pharma', ?, 1, 0)"),
-                                     {kSupplier, kSupplier}, QStringLiteral("PartyID"));
+                                                     "PartyTitle, AccountNo, ShowIn, Discontinue) "
+                                                     "VALUES (?, 'Alpha Pharma', ?, 1, 0)"),
+                                      {kSupplier, kSupplier}, QStringLiteral("PartyID"));
         const QString product =
             QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, "
                            "SalePrice, Discontinue) VALUES (?, ?, ?, ?, 0)");
         gauze = owner().insertReturningId(product, {101, QStringLiteral("Gauze"), 10, 12},
-                                         QStringLiteral("ProductID"));
-        saline = owner().insertReturningId(product, {102, QStringLiteral("Saline"), 20, 25},
                                           QStringLiteral("ProductID"));
+        saline = owner().insertReturningId(product, {102, QStringLiteral("Saline"), 20, 25},
+                                           QStringLiteral("ProductID"));
         owner().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")},
                                  QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
@@ -136,8 +136,8 @@ TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
 // from the combo's list; a party set by the window (New's) shows none.
 TEST_F(PurchaseInvoice, AHalfTypedPartyShowsItsBalanceAsAPickDoes) {
     owner().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, "
-                                  "DrAmount, CrAmount) VALUES (?, ?, -350, 0, -350)"),
-                   {session, kSupplier});
+                                   "DrAmount, CrAmount) VALUES (?, ?, -350, 0, -350)"),
+                    {session, kSupplier});
     startNew();
     auto* party = testsupport::field<ui::DataCombo>(f, "dbc_Party");
     auto* balance = testsupport::field<QLabel>(f, "lbl_Balance");
@@ -385,8 +385,8 @@ TEST_F(PurchaseInvoice,
     const qint64 id = f->navigation().currentKey;
     const Links before = links(id);
     // The product's sale price changed since: the line shows the price of now.
-    owner().execute(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = 32 WHERE ProductID = ?"),
-                   {saline});
+    owner().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = 32 WHERE ProductID = ?"), {saline});
     delete f.data();
     testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")}, QStringLiteral("EDIT"));
     open();
@@ -735,8 +735,8 @@ TEST_F(PurchaseInvoice, AnUpdateWritesOnlyThePricesItChangedAndNeverOverAnotherW
         EXPECT_EQ(savedShown(f), id);
         EXPECT_EQ(pricesOf(conn(), gauze), std::make_pair(11.0, 77.7));
         owner().execute(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = 13 WHERE "
-                                      "ProductID = ?"),
-                       {gauze});
+                                       "ProductID = ?"),
+                        {gauze});
         f->ShowKey(id);
     }
 
@@ -800,8 +800,8 @@ TEST_F(PurchaseInvoice, AnOlderPurchaseUpdatedNeverPutsBackTheRatesOfANewerOne) 
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
     owner().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 11, SalePrice = 13 "
-                                  "WHERE ProductID = ?"),
-                   {gauze});
+                                   "WHERE ProductID = ?"),
+                    {gauze});
     f->takeLineBack(0);
     type(testsupport::field<QLineEdit>(f, "txt_PRate"), QStringLiteral("11.3"));
     click(f->cmd_AddEntry);
@@ -817,8 +817,8 @@ TEST_F(PurchaseInvoice, AnOlderPurchaseUpdatedNeverPutsBackTheRatesOfANewerOne) 
 
     // A new purchase's line at the rates proposed when the product was chosen.
     owner().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 11, SalePrice = 13 "
-                                  "WHERE ProductID = ?"),
-                   {gauze});
+                                   "WHERE ProductID = ?"),
+                    {gauze});
     startNew();
     line(101, "1", "11", "13");
     newerPurchase();

@@ -432,7 +432,7 @@ TEST_F(ChartWindow, RenumberingMovesTheOpeningRowsOrIsRefusedWhenReferenced) {
 
     // A referenced account keeps its number but its title may change.
     owner().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
-                                  "DrOrCr) VALUES (1, 110007, 5, 'Dr')"));
+                                   "DrOrCr) VALUES (1, 110007, 5, 'Dr')"));
     click(f, 110007);
     messages().answerYes();
     f->cmd_Edit->click();
@@ -475,8 +475,8 @@ TEST_F(ChartWindow, DeleteRefusesWhatIsUsedAndRemovesTheRest) {
     // Voucher lines are named before the opening balance.
     const qint64 v = voucherStoredElsewhere(QStringLiteral("JV-1"));
     owner().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
-                                  "DrOrCr) VALUES (?, 110001, 5, 'Dr')"),
-                   {v});
+                                   "DrOrCr) VALUES (?, 110001, 5, 'Dr')"),
+                    {v});
     setOpening(session2, 110001, 1000);
     click(f, 110001);
     f->cmd_Delete->click();

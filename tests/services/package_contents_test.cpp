@@ -33,11 +33,11 @@ protected:
             QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, "
                            "Discontinue) VALUES (?, ?, 10, ?)");
         gauze_ = owner().insertReturningId(product, {101, QStringLiteral("Gauze"), 0},
-                                          QStringLiteral("ProductID"));
+                                           QStringLiteral("ProductID"));
         saline_ = owner().insertReturningId(product, {102, QStringLiteral("Saline"), 0},
-                                           QStringLiteral("ProductID"));
+                                            QStringLiteral("ProductID"));
         gloves_ = owner().insertReturningId(product, {103, QStringLiteral("Gloves"), 0},
-                                           QStringLiteral("ProductID"));
+                                            QStringLiteral("ProductID"));
         delivery_ = addPackage(QStringLiteral("Delivery"));
         checkup_ = addPackage(QStringLiteral("Checkup"));
     }

@@ -390,7 +390,7 @@ inline void expectLostSavesToldAcrossRestart(OwnPostgresServer& server, db::Conn
         t.save();
         EXPECT_LT(took.elapsed(), 10000);
         EXPECT_EQ(problem.toStdString(), "");
-        c.reopen(); // the test's own connection went with the server
+        c.reopen();              // the test's own connection went with the server
         closeSetUpConnections(); // and so did the owner's the set-up wrote through
         EXPECT_EQ(t.proxy.cuts(), 1);
         if (!k.committed) {

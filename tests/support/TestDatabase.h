@@ -35,8 +35,8 @@ QString ownerRole();
 // no password), nobody on SQLite (the connection's own file).
 db::RoleLogin ownerLogin();
 // A new connection to the database of `connection` as the workstations' role (logged on as a
-// user of every right, logOnElsewhere), or as the owner of its schema; on SQLite another connection to
-// the same file (a file has no roles).
+// user of every right, logOnElsewhere), or as the owner of its schema; on SQLite another connection
+// to the same file (a file has no roles).
 std::unique_ptr<db::Connection> connectAsWorkstation(const db::Connection& connection);
 // The connection the case's set-up writes through into the database of `connection`, for the rows
 // a case gives the data as other windows would have kept them (sessions, masters, documents
