@@ -4,7 +4,7 @@
 --   a right on a window whose saves write that table (sec_TableWindows); the session's row keeps
 --   what he may write (sec_WritesOf), worked out again whenever rights or rights objects change.
 -- - The columns that say who entered or changed a row and from which workstation are stamped by
---   the server from the session, whatever a statement sends (sec_StampEntry and its kin).
+--   the server from the session, whatever a statement sends (sec_StampEntry, sec_StampChange).
 -- - Wrong passwords are counted per login name and per workstation (its address), so a loop at
 --   one workstation slows that workstation alone: the counts start again.
 -- - A log-on's program gives a sign of life every minute (sec_StillHere), and a log-on whose
@@ -208,60 +208,23 @@ $$;
 -- workstation's name, whatever it sends; an update never changes them. The columns that say who
 -- changed it last: a statement that writes them (an insert or an update naming them) is stamped
 -- with its own. What a session acting as the owner writes (a restore's rows, the steps) stands.
+-- The entry's trigger names the table's two columns: its entering user's (LoginID, the inventory
+-- documents' EntryLoginID, the log rows' LogUserID) and his workstation's.
 CREATE FUNCTION sec_StampEntry() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE
     me RECORD;
+    who TEXT := lower(TG_ARGV[0]);
+    host TEXT := lower(TG_ARGV[1]);
 BEGIN
     IF pg_has_role(current_user, 'pg_database_owner', 'MEMBER') THEN
         RETURN NEW;
     END IF;
     IF TG_OP = 'INSERT' THEN
         SELECT * INTO me FROM sec_LoggedOn();
-        NEW.LoginID := me.code;
-        NEW.HostName := me.host;
-    ELSE
-        NEW.LoginID := OLD.LoginID;
-        NEW.HostName := OLD.HostName;
+        RETURN jsonb_populate_record(NEW, jsonb_build_object(who, me.code, host, me.host));
     END IF;
-    RETURN NEW;
-END
-$$;
--- The same for an inventory document, whose entering user is EntryLoginID.
-CREATE FUNCTION sec_StampDocumentEntry() RETURNS trigger LANGUAGE plpgsql AS $$
-DECLARE
-    me RECORD;
-BEGIN
-    IF pg_has_role(current_user, 'pg_database_owner', 'MEMBER') THEN
-        RETURN NEW;
-    END IF;
-    IF TG_OP = 'INSERT' THEN
-        SELECT * INTO me FROM sec_LoggedOn();
-        NEW.EntryLoginID := me.code;
-        NEW.HostName := me.host;
-    ELSE
-        NEW.EntryLoginID := OLD.EntryLoginID;
-        NEW.HostName := OLD.HostName;
-    END IF;
-    RETURN NEW;
-END
-$$;
--- The same for a log row, whose writer is LogUserID at LogHostName.
-CREATE FUNCTION sec_StampLog() RETURNS trigger LANGUAGE plpgsql AS $$
-DECLARE
-    me RECORD;
-BEGIN
-    IF pg_has_role(current_user, 'pg_database_owner', 'MEMBER') THEN
-        RETURN NEW;
-    END IF;
-    IF TG_OP = 'INSERT' THEN
-        SELECT * INTO me FROM sec_LoggedOn();
-        NEW.LogUserID := me.code;
-        NEW.LogHostName := me.host;
-    ELSE
-        NEW.LogUserID := OLD.LogUserID;
-        NEW.LogHostName := OLD.LogHostName;
-    END IF;
-    RETURN NEW;
+    RETURN jsonb_populate_record(NEW, jsonb_build_object(who, to_jsonb(OLD) -> who, host,
+                                                         to_jsonb(OLD) -> host));
 END
 $$;
 -- Who changed a row last (ModifyID at ModifyHostName): an update naming them, or an insert giving
@@ -500,23 +463,23 @@ CREATE TRIGGER tr_StockTotalsQueue_Gate BEFORE INSERT OR UPDATE OR DELETE ON Sto
 CREATE TRIGGER tr_TableRelationships_Gate BEFORE INSERT OR UPDATE OR DELETE ON TableRelationships FOR EACH STATEMENT EXECUTE FUNCTION sec_Gate();
 CREATE TRIGGER tr_Voucher_Gate BEFORE INSERT OR UPDATE OR DELETE ON Voucher FOR EACH STATEMENT EXECUTE FUNCTION sec_Gate();
 CREATE TRIGGER tr_VoucherDetails_Gate BEFORE INSERT OR UPDATE OR DELETE ON VoucherDetails FOR EACH STATEMENT EXECUTE FUNCTION sec_Gate();
-CREATE TRIGGER tr_data_Panelinfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_Panelinfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry();
+CREATE TRIGGER tr_data_Panelinfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_Panelinfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry('LoginID', 'HostName');
 CREATE TRIGGER tr_data_Panelinfo_StampChange BEFORE INSERT OR UPDATE OF ModifyID, ModifyHostName ON data_Panelinfo FOR EACH ROW EXECUTE FUNCTION sec_StampChange();
-CREATE TRIGGER tr_data_PatientAdmitInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_PatientAdmitInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry();
+CREATE TRIGGER tr_data_PatientAdmitInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_PatientAdmitInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry('LoginID', 'HostName');
 CREATE TRIGGER tr_data_PatientAdmitInfo_StampChange BEFORE INSERT OR UPDATE OF ModifyID, ModifyHostName ON data_PatientAdmitInfo FOR EACH ROW EXECUTE FUNCTION sec_StampChange();
-CREATE TRIGGER tr_data_PatientBirthInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_PatientBirthInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry();
+CREATE TRIGGER tr_data_PatientBirthInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_PatientBirthInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry('LoginID', 'HostName');
 CREATE TRIGGER tr_data_PatientBirthInfo_StampChange BEFORE INSERT OR UPDATE OF ModifyID, ModifyHostName ON data_PatientBirthInfo FOR EACH ROW EXECUTE FUNCTION sec_StampChange();
-CREATE TRIGGER tr_data_PatientDeathInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_PatientDeathInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry();
+CREATE TRIGGER tr_data_PatientDeathInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_PatientDeathInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry('LoginID', 'HostName');
 CREATE TRIGGER tr_data_PatientDeathInfo_StampChange BEFORE INSERT OR UPDATE OF ModifyID, ModifyHostName ON data_PatientDeathInfo FOR EACH ROW EXECUTE FUNCTION sec_StampChange();
-CREATE TRIGGER tr_data_PatientFollowupInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_PatientFollowupInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry();
-CREATE TRIGGER tr_data_PatientTestsInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_PatientTestsInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry();
-CREATE TRIGGER tr_data_PatientTreatmentInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_PatientTreatmentInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry();
-CREATE TRIGGER tr_data_ReceiptsInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_ReceiptsInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry();
+CREATE TRIGGER tr_data_PatientFollowupInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_PatientFollowupInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry('LoginID', 'HostName');
+CREATE TRIGGER tr_data_PatientTestsInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_PatientTestsInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry('LoginID', 'HostName');
+CREATE TRIGGER tr_data_PatientTreatmentInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_PatientTreatmentInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry('LoginID', 'HostName');
+CREATE TRIGGER tr_data_ReceiptsInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON data_ReceiptsInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry('LoginID', 'HostName');
 CREATE TRIGGER tr_data_ReceiptsInfo_StampChange BEFORE INSERT OR UPDATE OF ModifyID, ModifyHostName ON data_ReceiptsInfo FOR EACH ROW EXECUTE FUNCTION sec_StampChange();
-CREATE TRIGGER tr_data_ReceiptsInfoLog_StampEntry BEFORE INSERT OR UPDATE OF LogUserID, LogHostName ON data_ReceiptsInfoLog FOR EACH ROW EXECUTE FUNCTION sec_StampLog();
-CREATE TRIGGER tr_data_SalesInfo_StampEntry BEFORE INSERT OR UPDATE OF EntryLoginID, HostName ON data_SalesInfo FOR EACH ROW EXECUTE FUNCTION sec_StampDocumentEntry();
+CREATE TRIGGER tr_data_ReceiptsInfoLog_StampEntry BEFORE INSERT OR UPDATE OF LogUserID, LogHostName ON data_ReceiptsInfoLog FOR EACH ROW EXECUTE FUNCTION sec_StampEntry('LogUserID', 'LogHostName');
+CREATE TRIGGER tr_data_SalesInfo_StampEntry BEFORE INSERT OR UPDATE OF EntryLoginID, HostName ON data_SalesInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry('EntryLoginID', 'HostName');
 CREATE TRIGGER tr_data_SalesInfo_StampChange BEFORE INSERT OR UPDATE OF ModifyID, ModifyHostName ON data_SalesInfo FOR EACH ROW EXECUTE FUNCTION sec_StampChange();
-CREATE TRIGGER tr_gen_PatientsInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON gen_PatientsInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry();
+CREATE TRIGGER tr_gen_PatientsInfo_StampEntry BEFORE INSERT OR UPDATE OF LoginID, HostName ON gen_PatientsInfo FOR EACH ROW EXECUTE FUNCTION sec_StampEntry('LoginID', 'HostName');
 CREATE TRIGGER tr_gen_PatientsInfo_StampChange BEFORE INSERT OR UPDATE OF ModifyID, ModifyHostName ON gen_PatientsInfo FOR EACH ROW EXECUTE FUNCTION sec_StampChange();
 CREATE TRIGGER tr_LoginInfo_RightsChanged AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON LoginInfo FOR EACH STATEMENT EXECUTE FUNCTION sec_RightsChanged();
 CREATE TRIGGER tr_sec_RightsObjects_RightsChanged AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON sec_RightsObjects FOR EACH STATEMENT EXECUTE FUNCTION sec_RightsChanged();
