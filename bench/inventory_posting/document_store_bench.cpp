@@ -194,6 +194,16 @@ void printDelayed(double delay, const char* what, double ms, const Trips& trips)
     std::fflush(stdout);
 }
 
+// The administrator's password on PostgreSQL, where a workstation saves only once logged on.
+const QString kAdministratorPassword = QStringLiteral("bench's password");
+
+// A workstation's connection logged on as the administrator, as the login window logs him on.
+void logOn(db::Connection& c) {
+    if (c.engine() == db::Engine::PostgreSQL &&
+        bench::logOn(c, QStringLiteral("admin"), kAdministratorPassword) == 0)
+        fail(QStringLiteral("the administrator's log-on was refused"));
+}
+
 // The save, the first save of a new connection, the update and a connection's opening and
 // closing, through the delaying proxy at each round-trip delay.
 void measureAtDelays(db::Connection& conn, const Shop& shop, int& n, qint64 edited, int& edits) {
@@ -240,16 +250,6 @@ void measureAtDelays(db::Connection& conn, const Shop& shop, int& n, qint64 edit
                      updateTrips);
         printDelayed(delay, "the connection closed", bench::medianOf(closes), closeTrips);
     }
-}
-
-// The administrator's password on PostgreSQL, where a workstation saves only once logged on.
-const QString kAdministratorPassword = QStringLiteral("bench's password");
-
-// A workstation's connection logged on as the administrator, as the login window logs him on.
-void logOn(db::Connection& c) {
-    if (c.engine() == db::Engine::PostgreSQL &&
-        bench::logOn(c, QStringLiteral("admin"), kAdministratorPassword) == 0)
-        fail(QStringLiteral("the administrator's log-on was refused"));
 }
 
 void runEngine(bench::Medians& figures, db::Connection& built, int movements) {
