@@ -1,4 +1,4 @@
--- From version 12 to version 13, PostgreSQL: who wrote a row is the server's word.
+-- From version 13 to version 14, PostgreSQL: who wrote a row is the server's word.
 -- - Every statement of the workstations' role that writes a table passes a gate (sec_Gate): it
 --   is refused unless its server session has logged on, and unless the employee logged on holds
 --   a right on a window whose saves write that table (sec_TableWindows); the session's row keeps
